@@ -1,0 +1,40 @@
+# Entry points for a fresh machine. Each target installs what is missing,
+# configures and builds with all cores.
+JOBS    ?= $(shell nproc)
+PREFIX  ?= /usr/local
+CMAKE_FLAGS ?=
+
+.PHONY: all deps test build-test bench demo install fuzz clean
+
+all: test
+
+deps:
+	@./scripts/install-deps
+
+build-test: deps
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g" $(CMAKE_FLAGS)
+	cmake --build build/test -j$(JOBS)
+
+# The sanitizer runtimes abort on the first report, so any report fails the run.
+test: build-test
+	cd build/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j$(JOBS) --timeout 300
+
+bench: deps
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKX_BENCH=ON -DKX_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build/bench -j$(JOBS)
+	./scripts/run-benchmarks build/bench/bench
+
+demo: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKX_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build/release -j$(JOBS)
+	./scripts/run-demo build/release
+
+install: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKX_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build build/release -j$(JOBS)
+	cmake --install build/release
+
+clean:
+	rm -rf build

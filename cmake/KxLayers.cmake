@@ -1,0 +1,42 @@
+# A layer is one folder of sources built into a static library. Sources are
+# globbed so that adding a unit needs no edit here.
+set(KX_LAYERS "" CACHE INTERNAL "")
+
+function(kx_add_layer name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/x11/")
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src>
+    $<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/generated>)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  set(KX_LAYERS ${KX_LAYERS} ${name} CACHE INTERNAL "")
+endfunction()
+
+# libkxskin.a holds every layer, so that an application links one library.
+function(kx_combine_archive name)
+  set(out ${CMAKE_BINARY_DIR}/lib${name}.a)
+  set(mri ${CMAKE_BINARY_DIR}/${name}.mri)
+  set(script "CREATE ${out}\n")
+  set(deps "")
+  foreach(layer ${KX_LAYERS})
+    string(APPEND script "ADDLIB $<TARGET_FILE:${layer}>\n")
+    list(APPEND deps ${layer})
+  endforeach()
+  string(APPEND script "SAVE\nEND\n")
+  file(GENERATE OUTPUT ${mri} CONTENT "${script}")
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${out}
+    COMMAND ${CMAKE_AR} -M < ${mri}
+    DEPENDS ${deps} ${mri}
+    COMMENT "Combining layers into lib${name}.a")
+  add_custom_target(${name}_archive ALL DEPENDS ${out})
+  set(KX_ARCHIVE ${out} CACHE INTERNAL "")
+endfunction()
