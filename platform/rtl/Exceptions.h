@@ -32,6 +32,8 @@ KX_DECLARE_EXCEPTION(EOutOfResources, EOutOfMemory);
 KX_DECLARE_EXCEPTION(EListError, Exception);
 KX_DECLARE_EXCEPTION(EStringListError, Exception);
 KX_DECLARE_EXCEPTION(EInvalidArgument, Exception);
+KX_DECLARE_EXCEPTION(EMathError, Exception);
+KX_DECLARE_EXCEPTION(EInvalidOp, EMathError);
 KX_DECLARE_EXCEPTION(EOSError, Exception);
 KX_DECLARE_EXCEPTION(EComponentError, Exception);
 KX_DECLARE_EXCEPTION(EStreamError, Exception);

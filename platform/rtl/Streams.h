@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/classes/Object.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Types.h"
 
@@ -28,8 +29,6 @@ enum : Word {
     fmShareDenyNone = 0x0040,
     fmCreate = 0xFF00,
 };
-
-using TBytes = std::vector<Byte>;
 
 class TStream : public TObject {
 public:
