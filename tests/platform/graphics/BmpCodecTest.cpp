@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/PngCodec.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/platform/graphics/CodecTestUtil.h"
+
+namespace kx {
+namespace {
+
+using test::ReadFileBytes;
+using test::TestData;
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(TestData("bmpsuite/" + dir)))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::map<std::string, std::string> References() {
+    std::map<std::string, std::string> refs;
+    for (auto& line : test::ReadLines(TestData("bmpsuite/reference.tsv"))) {
+        auto tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        refs[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return refs;
+}
+
+std::string TestName(const testing::TestParamInfo<std::string>& info) {
+    std::string n = info.param;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+}
+
+class BmpSuiteGood : public testing::TestWithParam<std::string> {};
+
+// Each good file decodes to exactly the pixels of its reference rendering.
+// The bitmap with non-square pixels is paired with a rendering resampled to
+// square pixels; its "-e" rendering shows the stored pixels themselves.
+TEST_P(BmpSuiteGood, MatchesReference) {
+    const std::string name = "g/" + GetParam();
+    auto refs = References();
+    ASSERT_TRUE(refs.count(name)) << name << " has no reference";
+    auto bytes = ReadFileBytes(TestData("bmpsuite/" + name));
+    TRawImage img = DecodeBmp(bytes.data(), bytes.size());
+    std::string refName = refs[name];
+    if (refName == "ref/pal8nonsquare-v.png") refName = "ref/pal8nonsquare-e.png";
+    auto refBytes = ReadFileBytes(TestData("bmpsuite/" + refName));
+    TRawImage ref = DecodePng(refBytes.data(), refBytes.size());
+    ASSERT_EQ(img.Width, ref.Width);
+    ASSERT_EQ(img.Height, ref.Height);
+    int mismatches = 0;
+    for (Integer y = 0; y < ref.Height && mismatches < 5; ++y)
+        for (Integer x = 0; x < ref.Width && mismatches < 5; ++x) {
+            uint32_t got = img.Row(y)[x];
+            if (img.Transparency != rtAlpha) got |= 0xFF000000u;
+            uint32_t want = ref.Row(y)[x];
+            if (got != want) {
+                ++mismatches;
+                ADD_FAILURE() << name << " at " << x << "," << y << ": " << test::Hex(got) << " != " << test::Hex(want);
+            }
+        }
+
+    // The same file read from a stream gives the same pixels and leaves the
+    // stream at the end of the file.
+    TBytesStream stream(bytes);
+    TRawImage viaStream = ReadBmp(stream);
+    EXPECT_EQ(viaStream.Pixels, img.Pixels);
+    EXPECT_EQ(stream.Position(), static_cast<Int64>(bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BmpSuiteGood, testing::ValuesIn(FilesIn("g")), TestName);
+
+class BmpSuiteBad : public testing::TestWithParam<std::string> {};
+
+TEST_P(BmpSuiteBad, IsRefused) {
+    auto bytes = ReadFileBytes(TestData("bmpsuite/b/" + GetParam()));
+    // An exact-size heap copy lets the address sanitizer catch any read past the end.
+    std::unique_ptr<Byte[]> exact(new Byte[bytes.size()]);
+    std::copy(bytes.begin(), bytes.end(), exact.get());
+    auto refused = [](auto&& f) {
+        try {
+            f();
+        } catch (const EInvalidGraphic&) {
+            return true;
+        } catch (const EReadError&) {
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(refused([&] { DecodeBmp(exact.get(), bytes.size()); }));
+    TBytesStream stream(bytes);
+    EXPECT_TRUE(refused([&] { ReadBmp(stream); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BmpSuiteBad, testing::ValuesIn(FilesIn("b")), TestName);
+
+class BmpSuiteQuestionable : public testing::TestWithParam<std::string> {};
+
+TEST_P(BmpSuiteQuestionable, DecodesOrRefusesCleanly) {
+    auto bytes = ReadFileBytes(TestData("bmpsuite/q/" + GetParam()));
+    std::unique_ptr<Byte[]> exact(new Byte[bytes.size()]);
+    std::copy(bytes.begin(), bytes.end(), exact.get());
+    try {
+        TRawImage img = DecodeBmp(exact.get(), bytes.size());
+        EXPECT_EQ(img.Pixels.size(), static_cast<size_t>(img.Width) * static_cast<size_t>(img.Height));
+    } catch (const EInvalidGraphic&) {
+    } catch (const EReadError&) {
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BmpSuiteQuestionable, testing::ValuesIn(FilesIn("q")), TestName);
+
+uint32_t U32(const std::vector<Byte>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+uint16_t U16(const std::vector<Byte>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+
+// A 3 x 2 image whose pixels say where they are: red = x, green = y.
+TRawImage Tiny(uint32_t alpha) {
+    TRawImage img;
+    img.Allocate(3, 2);
+    for (Integer y = 0; y < 2; ++y)
+        for (Integer x = 0; x < 3; ++x) img.Row(y)[x] = alpha << 24 | uint32_t(0x10 + x) << 16 | uint32_t(0x20 + y) << 8 | 0x30;
+    return img;
+}
+
+// The written file is checked field by field against the format, not by
+// reading it back with our own reader.
+TEST(BmpEncode, TwentyFourBitFileLayout) {
+    std::vector<Byte> f = EncodeBmp(Tiny(0xFF), 24);
+    const size_t stride = 12; // 3 * 3 bytes padded to 4
+    ASSERT_EQ(f.size(), 14 + 40 + stride * 2);
+    EXPECT_EQ(f[0], 'B');
+    EXPECT_EQ(f[1], 'M');
+    EXPECT_EQ(U32(f, 2), f.size());
+    EXPECT_EQ(U32(f, 10), 54u);
+    EXPECT_EQ(U32(f, 14), 40u);
+    EXPECT_EQ(U32(f, 18), 3u);
+    EXPECT_EQ(U32(f, 22), 2u); // positive: bottom-up
+    EXPECT_EQ(U16(f, 26), 1);
+    EXPECT_EQ(U16(f, 28), 24);
+    EXPECT_EQ(U32(f, 30), 0u); // BI_RGB
+    EXPECT_EQ(U32(f, 34), stride * 2);
+    // The first stored row is the bottom one (y = 1): B, G, R per pixel.
+    const Byte bottom[12] = {0x30, 0x21, 0x10, 0x30, 0x21, 0x11, 0x30, 0x21, 0x12, 0, 0, 0};
+    const Byte top[12] = {0x30, 0x20, 0x10, 0x30, 0x20, 0x11, 0x30, 0x20, 0x12, 0, 0, 0};
+    EXPECT_TRUE(std::equal(bottom, bottom + 12, f.begin() + 54));
+    EXPECT_TRUE(std::equal(top, top + 12, f.begin() + 54 + 12));
+}
+
+TEST(BmpEncode, ThirtyTwoBitKeepsAlphaBytes) {
+    std::vector<Byte> f = EncodeBmp(Tiny(0x80), 32);
+    ASSERT_EQ(f.size(), 54u + 12 * 2);
+    EXPECT_EQ(U16(f, 28), 32);
+    EXPECT_EQ(U32(f, 30), 0u);
+    const Byte first[4] = {0x30, 0x21, 0x10, 0x80};
+    EXPECT_TRUE(std::equal(first, first + 4, f.begin() + 54));
+}
+
+TEST(BmpEncode, PalettedFilesCarryTheirPaletteAndPackedRows) {
+    struct Case { Integer Bits; size_t Stride; Byte FirstByte; };
+    // Indices of the top row 1, 0, 1 and of the bottom row 0, 1, 1.
+    const Case cases[] = {{1, 4, 0x60}, {4, 4, 0x01}, {8, 4, 0x00}};
+    for (const Case& c : cases) {
+        TRawImage img;
+        img.Allocate(3, 2);
+        img.Palette = {0xFF000000, 0xFFFFFFFF};
+        img.Indices = {1, 0, 1, 0, 1, 1};
+        for (size_t k = 0; k < 6; ++k) img.Pixels[k] = img.Palette[img.Indices[k]];
+        std::vector<Byte> f = EncodeBmp(img, c.Bits);
+        const size_t offBits = 54 + 2 * 4;
+        ASSERT_EQ(f.size(), offBits + c.Stride * 2) << c.Bits;
+        EXPECT_EQ(U32(f, 10), offBits);
+        EXPECT_EQ(U16(f, 28), c.Bits);
+        EXPECT_EQ(U32(f, 46), 2u); // colours used
+        EXPECT_EQ(U32(f, 54), 0u);
+        EXPECT_EQ(U32(f, 58), 0x00FFFFFFu);
+        EXPECT_EQ(f[offBits], c.FirstByte) << c.Bits;
+        if (c.Bits == 8) {
+            EXPECT_EQ(f[offBits + 1], 1);
+            EXPECT_EQ(f[offBits + 4], 1); // top row starts the second stored row
+        }
+        for (size_t pad = (3 * c.Bits + 7) / 8; pad < c.Stride; ++pad) EXPECT_EQ(f[offBits + pad], 0) << c.Bits;
+    }
+}
+
+} // namespace
+} // namespace kx

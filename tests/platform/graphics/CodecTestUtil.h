@@ -1,0 +1,57 @@
+// Helpers shared by the codec tests: whole files, reference arrays.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Types.h"
+
+namespace kx::test {
+
+inline std::string TestData(const std::string& rel) { return std::string(KX_TESTDATA_DIR) + "/" + rel; }
+
+inline std::vector<Byte> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<Byte>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Reads a flat JSON array of integers ("[r, g, b, a, ...]").
+inline std::vector<int> ReadJsonInts(const std::string& path) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int> out;
+    int value = 0;
+    bool inNumber = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            inNumber = true;
+        } else if (inNumber) {
+            out.push_back(value);
+            value = 0;
+            inNumber = false;
+        }
+    }
+    if (inNumber) out.push_back(value);
+    return out;
+}
+
+inline std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+inline std::string Hex(uint32_t v) {
+    std::ostringstream s;
+    s << std::hex << v;
+    return s.str();
+}
+
+} // namespace kx::test
