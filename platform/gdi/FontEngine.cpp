@@ -1,0 +1,476 @@
+#include "platform/gdi/FontEngine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace kx::gdi {
+
+// ---------------------------------------------------------------------------
+// UTF-8
+
+char32_t DecodeUtf8(const char*& p, const char* end) {
+    auto b = static_cast<unsigned char>(*p);
+    if (b < 0x80) { ++p; return b; }
+    int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    if (len == 0 || b >= 0xF8 || end - p < len) { ++p; return 0xFFFD; }
+    char32_t cp = b & (0x7F >> len);
+    for (int i = 1; i < len; ++i) {
+        auto c = static_cast<unsigned char>(p[i]);
+        if ((c & 0xC0) != 0x80) { ++p; return 0xFFFD; }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) { ++p; return 0xFFFD; }
+    p += len;
+    return cp;
+}
+
+void AppendUtf8(String& out, char32_t cp) {
+    if (cp < 0x80) out += static_cast<char>(cp);
+    else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::vector<char32_t> DecodeUtf8(const String& s, size_t begin, size_t end) {
+    std::vector<char32_t> out;
+    end = std::min(end, s.size());
+    if (begin >= end) return out;
+    out.reserve(end - begin);
+    const char* p = s.data() + begin;
+    const char* e = s.data() + end;
+    while (p < e) out.push_back(DecodeUtf8(p, e));
+    return out;
+}
+
+size_t ClampUtf8Count(const String& s, Integer count) {
+    if (count < 0 || static_cast<size_t>(count) >= s.size()) return s.size();
+    size_t n = static_cast<size_t>(count);
+    // Step back over continuation bytes to the start of the cut code point,
+    // unless the code point ends exactly at n.
+    size_t start = n;
+    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    return start;
+}
+
+// ---------------------------------------------------------------------------
+// FreeType library shared by every face; kept alive by the faces themselves so
+// that an instance outliving the engine still closes cleanly.
+
+namespace {
+
+struct TLibrary {
+    FT_Library Lib = nullptr;
+    TLibrary() {
+        if (FT_Init_FreeType(&Lib) != 0) Lib = nullptr;
+    }
+    ~TLibrary() {
+        if (Lib) FT_Done_FreeType(Lib);
+    }
+};
+
+constexpr Integer kDefaultCellHeight = 16;
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
+
+Integer RoundHalfUp(double v) { return static_cast<Integer>(std::floor(v + 0.5)); }
+
+String Lower(const String& s) {
+    String r = s;
+    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+bool IsControl(char32_t cp) { return cp < 0x20 || cp == 0x7F; }
+
+bool IsMonospaceName(const String& lower) {
+    static const char* const names[] = {"courier new", "courier", "consolas", "lucida console", "fixedsys",
+                                        "terminal", "lucida sans typewriter", "andale mono", "monaco",
+                                        "courier 10 pitch", "fixed", "monospace", "mono"};
+    for (const char* n : names)
+        if (lower == n) return true;
+    return false;
+}
+
+bool IsGenericName(const String& lower) {
+    return lower == "sans-serif" || lower == "sans" || lower == "serif" || lower == "monospace" || lower == "mono";
+}
+
+struct TResolved {
+    String File;
+    int Index = 0;
+    String Family;
+    bool Mono = false;
+};
+
+// One fontconfig match. Returns false when fontconfig has no font at all.
+bool MatchFamily(const String& family, bool bold, Integer weight, bool italic, TResolved& out,
+                 bool& familyMatched) {
+    FcPattern* pat = FcPatternCreate();
+    if (!pat) return false;
+    if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    int fcWeight = FC_WEIGHT_REGULAR;
+    if (bold) fcWeight = FC_WEIGHT_BOLD;
+    else if (weight > 0 && weight < 350) fcWeight = FcWeightFromOpenType(weight);
+    FcPatternAddInteger(pat, FC_WEIGHT, fcWeight);
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (!match) return false;
+    FcChar8* file = nullptr;
+    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (ok) {
+        out.File = reinterpret_cast<const char*>(file);
+        int index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        out.Index = index;
+        FcChar8* fam = nullptr;
+        out.Family.clear();
+        familyMatched = false;
+        String want = Lower(family);
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
+            String f = reinterpret_cast<const char*>(fam);
+            if (i == 0) out.Family = f;
+            if (Lower(f) == want) {
+                familyMatched = true;
+                out.Family = f;
+            }
+        }
+        int spacing = FC_PROPORTIONAL;
+        FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
+        out.Mono = spacing >= FC_MONO;
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+struct TRequestHash {
+    size_t operator()(const TFontRequest& r) const {
+        size_t h = std::hash<String>()(r.Face);
+        auto mix = [&](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+        mix(static_cast<uint32_t>(r.Height));
+        mix(static_cast<uint32_t>(r.Width));
+        mix(static_cast<uint32_t>(r.Weight));
+        mix((r.Italic ? 1u : 0u) | (uint32_t(r.CharSet) << 8) | (uint32_t(r.PitchAndFamily) << 16));
+        return h;
+    }
+};
+
+} // namespace
+
+struct TFontInstance::FaceRec {
+    std::shared_ptr<TLibrary> Library;
+    FT_Face Face = nullptr;
+    Integer BoldStrength = 0; // 26.6
+    ~FaceRec() {
+        if (Face) FT_Done_Face(Face);
+    }
+};
+
+TFontInstance::~TFontInstance() { delete face_; }
+
+bool TFontInstance::HasGlyph(char32_t cp) {
+    if (!face_) return false;
+    std::lock_guard lock(mutex_);
+    return FT_Get_Char_Index(face_->Face, cp) != 0;
+}
+
+const TGlyph& TFontInstance::Glyph(char32_t cp) {
+    std::lock_guard lock(mutex_);
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return it->second;
+    TGlyph& g = glyphs_[cp];
+    Render(cp, g);
+    return g;
+}
+
+void TFontInstance::Render(char32_t cp, TGlyph& g) {
+    if (IsControl(cp)) return;
+    if (!face_) {
+        g.Advance = std::max(1, metrics_.AveCharWidth);
+        return;
+    }
+    FT_Face face = face_->Face;
+    FT_UInt index = FT_Get_Char_Index(face, cp);
+    if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return;
+    FT_GlyphSlot slot = face->glyph;
+    g.Advance = static_cast<Integer>((slot->advance.x + 32) >> 6);
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
+    if (synthBold_) {
+        FT_Outline_EmboldenXY(&slot->outline, face_->BoldStrength, 0);
+        FT_Outline_Translate(&slot->outline, face_->BoldStrength / 2, 0);
+        g.Advance += face_->BoldStrength >> 6;
+    }
+    if (synthItalic_) {
+        FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000}; // tan(12 degrees)
+        FT_Outline_Transform(&slot->outline, &shear);
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
+    g.Left = slot->bitmap_left;
+    g.Top = slot->bitmap_top;
+    g.Width = static_cast<Integer>(bm.width);
+    g.Height = static_cast<Integer>(bm.rows);
+    g.Bits.resize(static_cast<size_t>(g.Width) * g.Height);
+    for (Integer y = 0; y < g.Height; ++y) {
+        const unsigned char* row = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch
+                                                 : bm.buffer + static_cast<ptrdiff_t>(g.Height - 1 - y) * -bm.pitch;
+        std::memcpy(g.Bits.data() + static_cast<size_t>(y) * g.Width, row, g.Width);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The engine
+
+struct TFontEngine::Impl {
+    std::mutex Mutex;
+    std::shared_ptr<TLibrary> Library = std::make_shared<TLibrary>();
+    bool FcReady = false;
+    std::unordered_map<TFontRequest, TFontInstancePtr, TRequestHash> Requests;
+    std::map<std::tuple<String, int, Integer, Integer, bool, bool, Integer, bool>, TFontInstancePtr> Instances;
+    std::vector<TFontFamilyInfo> FamilyList;
+    bool FamiliesListed = false;
+
+    TResolved ResolveFace(const TFontRequest& r, bool bold);
+    TFontInstancePtr MakeInstance(const TFontRequest& r, const TResolved& face, bool bold);
+};
+
+TFontEngine& TFontEngine::Instance() {
+    static TFontEngine engine;
+    return engine;
+}
+
+TFontEngine::TFontEngine() : impl_(std::make_unique<Impl>()) { impl_->FcReady = FcInit() == FcTrue; }
+
+TFontEngine::~TFontEngine() {
+    impl_.reset();
+    FcFini();
+}
+
+const std::vector<String>& TFontEngine::AliasedFamilies() {
+    static const std::vector<String> names = {"Arial", "MS Sans Serif", "Tahoma"};
+    return names;
+}
+
+TResolved TFontEngine::Impl::ResolveFace(const TFontRequest& r, bool bold) {
+    TResolved res;
+    if (!FcReady) return res;
+    String lower = Lower(r.Face);
+    bool matched = false;
+    if (!r.Face.empty() && MatchFamily(r.Face, bold, r.Weight, r.Italic, res, matched) &&
+        (matched || IsGenericName(lower)))
+        return res;
+    // A face that is not installed: the platform's substitutes are a sans face,
+    // or a monospace one for the typewriter faces and fixed-pitch requests.
+    bool mono = IsMonospaceName(lower) || (r.PitchAndFamily & 0x03) == 1 || (r.PitchAndFamily & 0xF0) == 0x30;
+    TResolved fallback;
+    if (MatchFamily(mono ? "monospace" : "sans-serif", bold, r.Weight, r.Italic, fallback, matched)) return fallback;
+    return res;
+}
+
+TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TResolved& face, bool bold) {
+    auto inst = std::shared_ptr<TFontInstance>(new TFontInstance());
+    inst->family_ = face.Family;
+    inst->file_ = face.File;
+    TFontMetrics& m = inst->metrics_;
+    m.Weight = r.Weight > 0 ? r.Weight : 400;
+    m.Italic = r.Italic;
+    m.FixedPitch = face.Mono;
+
+    FT_Face ft = nullptr;
+    if (Library->Lib && !face.File.empty() && FT_New_Face(Library->Lib, face.File.c_str(), face.Index, &ft) == 0) {
+        if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
+            FT_Done_Face(ft);
+            ft = nullptr;
+        }
+    }
+    if (!ft) {
+        // No usable face: keep sane metrics so that layout still works.
+        Integer cell = r.Height > 0 ? r.Height : r.Height < 0 ? RoundHalfUp(-r.Height * 1.2) : kDefaultCellHeight;
+        m.Height = std::max(1, cell);
+        m.Ascent = RoundHalfUp(m.Height * 0.8);
+        m.Descent = m.Height - m.Ascent;
+        m.AveCharWidth = std::max(1, m.Height / 2);
+        m.MaxCharWidth = m.Height;
+        m.UnderlineOffset = 1;
+        m.StrikeOutOffset = m.Ascent / 3;
+        return inst;
+    }
+    inst->face_ = new TFontInstance::FaceRec();
+    inst->face_->Library = Library;
+    inst->face_->Face = ft;
+
+    const double upem = ft->units_per_EM;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    // The face's own style, not fontconfig's merged pattern (which echoes the request).
+    bool faceBold = (ft->style_flags & FT_STYLE_FLAG_BOLD) || (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 600);
+    bool faceItalic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) ||
+                      (os2 && os2->version != 0xFFFF && (os2->fsSelection & ((1 << 0) | (1 << 9))));
+    if (FT_IS_FIXED_WIDTH(ft)) m.FixedPitch = true;
+    auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+    double winAscent = ft->ascender, winDescent = -ft->descender;
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        winAscent = os2->usWinAscent;
+        winDescent = os2->usWinDescent;
+    }
+    if (winAscent + winDescent <= 0) {
+        winAscent = upem * 0.8;
+        winDescent = upem * 0.2;
+    }
+    const double cellUnits = winAscent + winDescent;
+
+    double em;
+    if (r.Height < 0) em = -static_cast<double>(r.Height);
+    else em = (r.Height > 0 ? r.Height : kDefaultCellHeight) * upem / cellUnits;
+    em = std::clamp(em, 1.0, 2048.0);
+    double scale = em / upem;
+    if (r.Height < 0) {
+        m.Ascent = RoundHalfUp(winAscent * scale);
+        m.Descent = RoundHalfUp(winDescent * scale);
+    } else {
+        Integer cell = r.Height > 0 ? std::min<Integer>(r.Height, 4096) : kDefaultCellHeight;
+        m.Ascent = RoundHalfUp(winAscent * scale);
+        m.Descent = std::max(0, cell - m.Ascent);
+    }
+    m.Height = m.Ascent + m.Descent;
+    m.InternalLeading = std::max(0, m.Height - RoundHalfUp(em));
+    if (hhea) {
+        double gap = hhea->Line_Gap - (cellUnits - (hhea->Ascender - hhea->Descender));
+        m.ExternalLeading = std::max(0, RoundHalfUp(gap * scale));
+    }
+
+    double naturalAvg = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth * scale : 0;
+    double xscale = 1.0;
+    if (r.Width > 0 && naturalAvg > 0) xscale = std::clamp(r.Width / naturalAvg, 0.05, 20.0);
+    FT_F26Dot6 emY = static_cast<FT_F26Dot6>(std::lround(em * 64));
+    FT_F26Dot6 emX = static_cast<FT_F26Dot6>(std::lround(em * xscale * 64));
+    FT_Set_Char_Size(ft, std::max<FT_F26Dot6>(emX, 1), std::max<FT_F26Dot6>(emY, 1), 72, 72);
+
+    inst->synthBold_ = bold && !faceBold;
+    inst->synthItalic_ = r.Italic && !faceItalic;
+    inst->face_->BoldStrength = 64 * std::max(1, RoundHalfUp(em / 24.0));
+
+    if (naturalAvg > 0) m.AveCharWidth = std::max(1, RoundHalfUp(naturalAvg * xscale));
+    else m.AveCharWidth = std::max(1, inst->Glyph('x').Advance);
+    m.MaxCharWidth = std::max(m.AveCharWidth, RoundHalfUp(ft->max_advance_width * scale * xscale));
+    if (inst->synthBold_) {
+        Integer extra = inst->face_->BoldStrength >> 6;
+        m.AveCharWidth += extra;
+        m.MaxCharWidth += extra;
+    }
+
+    Integer ulThick = std::max(1, RoundHalfUp(ft->underline_thickness * scale));
+    Integer ulOff = RoundHalfUp(-ft->underline_position * scale - ulThick / 2.0);
+    if (ft->underline_position == 0) ulOff = std::max(1, m.Descent / 2);
+    ulOff = std::max(1, ulOff);
+    if (ulOff + ulThick > m.Descent) ulOff = std::max(0, m.Descent - ulThick);
+    m.UnderlineOffset = ulOff;
+    m.UnderlineThickness = ulThick;
+    if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+        m.StrikeOutThickness = std::max(1, RoundHalfUp(os2->yStrikeoutSize * scale));
+        m.StrikeOutOffset = RoundHalfUp(os2->yStrikeoutPosition * scale);
+    } else {
+        m.StrikeOutThickness = ulThick;
+        m.StrikeOutOffset = RoundHalfUp(m.Ascent * 0.3) + ulThick;
+    }
+    return inst;
+}
+
+TFontInstancePtr TFontEngine::Resolve(const TFontRequest& request) {
+    TFontRequest key = request;
+    key.Face = Lower(key.Face);
+    std::lock_guard lock(impl_->Mutex);
+    auto it = impl_->Requests.find(key);
+    if (it != impl_->Requests.end()) return it->second;
+    bool bold = request.Weight >= 700;
+    TResolved face = impl_->ResolveFace(request, bold);
+    TFontRequest norm = request;
+    auto ikey = std::make_tuple(face.File, face.Index, norm.Height, norm.Width, bold, norm.Italic,
+                                norm.Weight > 0 ? norm.Weight : 400, face.Mono);
+    TFontInstancePtr inst;
+    if (auto f = impl_->Instances.find(ikey); f != impl_->Instances.end()) inst = f->second;
+    else {
+        inst = impl_->MakeInstance(norm, face, bold);
+        impl_->Instances.emplace(ikey, inst);
+    }
+    // Requests are bounded by what callers create; the cap only guards a caller
+    // that sweeps through sizes.
+    if (impl_->Requests.size() > 4096) impl_->Requests.clear();
+    impl_->Requests.emplace(key, inst);
+    return inst;
+}
+
+std::vector<TFontFamilyInfo> TFontEngine::Families() {
+    std::lock_guard lock(impl_->Mutex);
+    if (impl_->FamiliesListed) return impl_->FamilyList;
+    impl_->FamiliesListed = true;
+    if (!impl_->FcReady) return {};
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pat, os);
+    std::map<String, TFontFamilyInfo> byName;
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* p = set->fonts[i];
+            int spacing = FC_PROPORTIONAL;
+            FcPatternGetInteger(p, FC_SPACING, 0, &spacing);
+            FcChar8* fam = nullptr;
+            for (int k = 0; FcPatternGetString(p, FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
+                String name = reinterpret_cast<const char*>(fam);
+                String lower = Lower(name);
+                auto& info = byName[lower];
+                if (info.Family.empty()) {
+                    info.Family = name;
+                    info.Serif = lower.find("serif") != String::npos && lower.find("sans") == String::npos;
+                }
+                if (spacing >= FC_MONO) info.FixedPitch = true;
+            }
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    for (auto& [k, v] : byName) impl_->FamilyList.push_back(v);
+    return impl_->FamilyList;
+}
+
+Integer TFontEngine::AddFontFile(const String& path) {
+    std::lock_guard lock(impl_->Mutex);
+    if (!impl_->FcReady || !impl_->Library->Lib) return 0;
+    FT_Face probe = nullptr;
+    if (FT_New_Face(impl_->Library->Lib, path.c_str(), -1, &probe) != 0) return 0;
+    Integer faces = static_cast<Integer>(probe->num_faces);
+    FT_Done_Face(probe);
+    if (faces <= 0) return 0;
+    if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) return 0;
+    impl_->Requests.clear();
+    impl_->FamiliesListed = false;
+    impl_->FamilyList.clear();
+    return faces;
+}
+
+} // namespace kx::gdi
