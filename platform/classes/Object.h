@@ -11,6 +11,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Types.h"
 
 namespace kx {
@@ -46,6 +47,16 @@ public:
     template <typename T>
     bool Is() const {
         return InheritsFrom<T>();
+    }
+    template <typename T>
+    T* As() {
+        if (auto* p = dynamic_cast<T*>(this)) return p;
+        throw EInvalidCast("Invalid class typecast");
+    }
+    template <typename T>
+    const T* As() const {
+        if (auto* p = dynamic_cast<const T*>(this)) return p;
+        throw EInvalidCast("Invalid class typecast");
     }
 };
 
