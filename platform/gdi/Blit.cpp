@@ -1,0 +1,823 @@
+// Raster operations and blits. One general path (any depth, any ternary
+// operation, any stretch) and fast paths for 32-bit copies, solid fills and
+// alpha blending; a fast path never changes a result.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/BlitCore.h"
+#include "platform/gdi/GdiInternal.h"
+
+namespace kx::gdi {
+
+// ---------------------------------------------------------------------------
+// Paints
+
+namespace {
+
+int floorMod(int a, int m) {
+    int r = a % m;
+    return r < 0 ? r + m : r;
+}
+
+// Hatch cells, 8 x 8: which pixels carry the hatch colour.
+bool hatchPixel(int style, int x, int y) {
+    switch (style) {
+    case HS_HORIZONTAL: return y == 0;
+    case HS_VERTICAL: return x == 0;
+    case HS_FDIAGONAL: return x == y;
+    case HS_BDIAGONAL: return x + y == 7;
+    case HS_CROSS: return x == 0 || y == 0;
+    case HS_DIAGCROSS: return x == y || x + y == 7;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void Paint::Row(int y, int x, int n, uint32_t* out, uint8_t* skip) const {
+    if (Solid) {
+        std::fill(out, out + n, Color);
+        if (skip) std::fill(skip, skip + n, uint8_t(0));
+        return;
+    }
+    int py = floorMod(y - OrgY, H);
+    const uint32_t* row = Pattern.data() + size_t(py) * W;
+    const uint8_t* srow = Skip.empty() ? nullptr : Skip.data() + size_t(py) * W;
+    int px = floorMod(x - OrgX, W);
+    for (int i = 0; i < n; ++i) {
+        out[i] = row[px];
+        if (skip) skip[i] = srow ? srow[px] : 0;
+        if (++px == W) px = 0;
+    }
+}
+
+Paint SolidPaint(const Target& t, COLORREF c) {
+    Paint p;
+    p.Color = RealizeColor(t, c);
+    return p;
+}
+
+Paint BrushPaint(DcObj* dc, const Target& t, HBRUSH brush) {
+    Paint p;
+    BrushObj* b = Brush(brush);
+    if (!b || b->Log.lbStyle == BS_NULL) {
+        p.Null = true;
+        return p;
+    }
+    if (b->DcBrush) return SolidPaint(t, dc->St.DcBrushColor);
+    if (b->Log.lbStyle == BS_SOLID) return SolidPaint(t, b->Log.lbColor);
+    p.Solid = false;
+    TPoint org = dc->St.BrushOrg + dc->DeviceOrigin;
+    p.OrgX = org.X;
+    p.OrgY = org.Y;
+    if (b->Log.lbStyle == BS_HATCHED) {
+        p.W = p.H = 8;
+        uint32_t fg = RealizeColor(t, b->Log.lbColor), bg = RealizeColor(t, dc->St.Text.BkColor);
+        bool transparent = dc->St.Text.BkMode == TRANSPARENT;
+        p.Pattern.resize(64);
+        if (transparent) p.Skip.resize(64);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                bool on = hatchPixel(int(b->Log.lbHatch), x, y);
+                p.Pattern[size_t(y * 8 + x)] = on ? fg : bg;
+                if (transparent) p.Skip[size_t(y * 8 + x)] = on ? 0 : 1;
+            }
+        return p;
+    }
+    p.W = b->PatternWidth;
+    p.H = b->PatternHeight;
+    if (p.W <= 0 || p.H <= 0) {
+        p.Null = true;
+        return p;
+    }
+    p.Pattern = b->Pattern;
+    if (b->Mono) {
+        uint32_t fg = RealizeColor(t, dc->St.Text.TextColor), bg = RealizeColor(t, dc->St.Text.BkColor);
+        for (auto& v : p.Pattern) v = v ? bg : fg;
+    } else if (t.Bpp == 1) {
+        for (auto& v : p.Pattern) v = RealizeColor(t, PixelToColor(v));
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// Raster operations
+
+void RopRow(uint32_t* dst, const uint32_t* src, const uint32_t* pat, int n, uint8_t rop) {
+    switch (rop) {
+    case 0x00: std::fill(dst, dst + n, 0u); return;
+    case 0xFF: std::fill(dst, dst + n, 0xFFFFFFFFu); return;
+    case 0xAA: return;
+    case 0xCC: std::memmove(dst, src, size_t(n) * 4); return;
+    case 0x33: for (int i = 0; i < n; ++i) dst[i] = ~src[i]; return;
+    case 0xF0: std::memcpy(dst, pat, size_t(n) * 4); return;
+    case 0x0F: for (int i = 0; i < n; ++i) dst[i] = ~pat[i]; return;
+    case 0x55: for (int i = 0; i < n; ++i) dst[i] = ~dst[i]; return;
+    case 0x66: for (int i = 0; i < n; ++i) dst[i] ^= src[i]; return;
+    case 0x88: for (int i = 0; i < n; ++i) dst[i] &= src[i]; return;
+    case 0xEE: for (int i = 0; i < n; ++i) dst[i] |= src[i]; return;
+    case 0x44: for (int i = 0; i < n; ++i) dst[i] = src[i] & ~dst[i]; return;
+    case 0x11: for (int i = 0; i < n; ++i) dst[i] = ~(src[i] | dst[i]); return;
+    case 0xBB: for (int i = 0; i < n; ++i) dst[i] = ~src[i] | dst[i]; return;
+    case 0xC0: for (int i = 0; i < n; ++i) dst[i] = src[i] & pat[i]; return;
+    case 0x5A: for (int i = 0; i < n; ++i) dst[i] ^= pat[i]; return;
+    case 0xFB: for (int i = 0; i < n; ++i) dst[i] = pat[i] | ~src[i] | dst[i]; return;
+    case 0xA0: for (int i = 0; i < n; ++i) dst[i] &= pat[i]; return;
+    case 0xFA: for (int i = 0; i < n; ++i) dst[i] |= pat[i]; return;
+    case 0xB8: for (int i = 0; i < n; ++i) dst[i] = (src[i] & pat[i]) | (dst[i] & ~src[i]); return;
+    case 0xE2: for (int i = 0; i < n; ++i) dst[i] = (src[i] & dst[i]) | (pat[i] & ~src[i]); return;
+    default: break;
+    }
+    // The general case: the union of the minterms the operation selects;
+    // bit i of rop is the result for (P, S, D) = (i >> 2 & 1, i >> 1 & 1, i & 1).
+    for (int k = 0; k < n; ++k) {
+        uint32_t P = pat ? pat[k] : 0, S = src ? src[k] : 0, D = dst[k], r = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (!((rop >> i) & 1)) continue;
+            r |= ((i & 4) ? P : ~P) & ((i & 2) ? S : ~S) & ((i & 1) ? D : ~D);
+        }
+        dst[k] = r;
+    }
+}
+
+namespace {
+
+// One row of a paint into a target with a ternary operation.
+void paintRow(const Target& t, int y, int x0, int x1, const Paint& p, uint8_t rop, bool keepAlpha,
+              std::vector<uint32_t>& a, std::vector<uint32_t>& b, std::vector<uint8_t>& skip) {
+    int n = x1 - x0;
+    if (n <= 0) return;
+    bool usesP = RopUsesPat(rop);
+    if (t.Bpp == 32 && p.Solid && !RopUsesDst(rop) && usesP && rop == 0xF0) {
+        auto* row = reinterpret_cast<uint32_t*>(t.Row(y)) + x0;
+        std::fill(row, row + n, p.Color & 0x00FFFFFF);
+        return;
+    }
+    if (a.size() < size_t(n)) a.resize(size_t(n)), b.resize(size_t(n)), skip.resize(size_t(n));
+    uint32_t* pat = nullptr;
+    bool hasSkip = false;
+    if (usesP) {
+        p.Row(y, x0, n, b.data(), p.HasSkip() ? skip.data() : nullptr);
+        pat = b.data();
+        hasSkip = p.HasSkip();
+    }
+    uint32_t* dst;
+    if (t.Bpp == 32) dst = reinterpret_cast<uint32_t*>(t.Row(y)) + x0;
+    else {
+        ReadRow(t, x0, y, n, a.data(), true);
+        dst = a.data();
+    }
+    if (hasSkip) {
+        std::vector<uint32_t> keep(dst, dst + n);
+        RopRow(dst, nullptr, pat, n, rop);
+        for (int i = 0; i < n; ++i)
+            if (skip[size_t(i)]) dst[i] = keep[size_t(i)];
+            else if (!keepAlpha) dst[i] &= 0x00FFFFFF;
+    } else {
+        RopRow(dst, nullptr, pat, n, rop);
+        if (!keepAlpha && t.Bpp == 32)
+            for (int i = 0; i < n; ++i) dst[i] &= 0x00FFFFFF;
+    }
+    if (t.Bpp != 32) WriteRow(t, x0, y, n, dst);
+}
+
+} // namespace
+
+void PaintSpans(const Target& t, const Region& clip, const std::vector<TRect>& spans, const Paint& p, uint8_t rop,
+                bool keepAlpha) {
+    if (p.Null && RopUsesPat(rop)) return;
+    std::vector<TRect> copy(spans);
+    Region r = RegionFromSpans(copy);
+    r.Intersect(clip);
+    r.Intersect(t.Bounds());
+    int n = 0;
+    const pixman_box32_t* boxes = r.Boxes(n);
+    std::vector<uint32_t> a, b;
+    std::vector<uint8_t> skip;
+    for (int i = 0; i < n; ++i)
+        for (int y = boxes[i].y1; y < boxes[i].y2; ++y)
+            paintRow(t, y, boxes[i].x1, boxes[i].x2, p, rop, keepAlpha, a, b, skip);
+}
+
+void PaintRect(const Target& t, const Region& clip, const TRect& rc, const Paint& p, uint8_t rop) {
+    PaintSpans(t, clip, std::vector<TRect>{rc}, p, rop);
+}
+
+// ---------------------------------------------------------------------------
+// Geometry of blits
+
+TRect NormaliseRect(int x, int y, int w, int h, bool& negX, bool& negY) {
+    negX = w < 0;
+    negY = h < 0;
+    int64_t l = x, r = int64_t(x) + w, t = y, b = int64_t(y) + h;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    auto c = [](int64_t v) { return int(std::clamp<int64_t>(v, -(1 << 28), 1 << 28)); };
+    return {c(l), c(t), c(r), c(b)};
+}
+
+void NormaliseDest(DcObj* dc, int x, int y, int w, int h, TRect& out, bool& negX, bool& negY) {
+    TRect r = NormaliseRect(x, y, w, h, negX, negY);
+    TPoint o = ToDevice(dc, TPoint{0, 0});
+    out = r.Offset(o.X, o.Y);
+}
+
+namespace {
+
+// Source index for destination index j of dw, sampling nearest to the
+// destination pixel's centre, halves towards the lower index.
+inline int nearestIndex(int j, int sw, int dw) {
+    return int(((2 * int64_t(j) + 1) * sw - 1) / (2 * int64_t(dw)));
+}
+
+struct Axis {
+    std::vector<int> Map;       // source index per destination index (-1: outside the source)
+    std::vector<int> From, To;  // source ranges for combining stretch modes
+    bool Identity = false;
+};
+
+Axis buildAxis(int dLen, int sStart, int sLen, int sLimit, bool flip, bool ranges) {
+    Axis a;
+    a.Map.resize(size_t(dLen));
+    a.Identity = !flip && dLen == sLen;
+    if (ranges) a.From.resize(size_t(dLen)), a.To.resize(size_t(dLen));
+    for (int i = 0; i < dLen; ++i) {
+        int j = flip ? dLen - 1 - i : i;
+        int s = sStart + (dLen == sLen ? j : nearestIndex(j, sLen, dLen));
+        a.Map[size_t(i)] = s >= 0 && s < sLimit ? s : -1;
+        if (ranges) {
+            int f = sStart + int(int64_t(j) * sLen / dLen), t = sStart + int(int64_t(j + 1) * sLen / dLen);
+            if (t <= f) t = f + 1;
+            a.From[size_t(i)] = std::max(f, 0);
+            a.To[size_t(i)] = std::min(t, sLimit);
+            if (a.From[size_t(i)] >= a.To[size_t(i)]) a.Map[size_t(i)] = -1;
+        }
+    }
+    return a;
+}
+
+// The valid part of [x0, x1) (destination offsets) where the map hits the source.
+void validRange(const Axis& a, int& x0, int& x1) {
+    while (x0 < x1 && a.Map[size_t(x0)] < 0) ++x0;
+    while (x1 > x0 && a.Map[size_t(x1 - 1)] < 0) --x1;
+}
+
+// Source pixels converted into the destination's raster-operation space.
+void convertSource(const BlitSource& s, const Target& dt, DcObj* ddc, int sy, int x0, int n, uint32_t* out,
+                   bool forBlend) {
+    const Target& st = *s.T;
+    if (dt.Bpp == 1 && !forBlend) {
+        if (st.Bpp == 1) {
+            ReadRow(st, x0, sy, n, out, true);
+        } else {
+            ReadRow(st, x0, sy, n, out);
+            uint32_t bk = ColorToPixel(s.BkColor);
+            for (int i = 0; i < n; ++i) out[i] = (out[i] & 0xFFFFFF) == bk ? 0xFFFFFFu : 0u;
+        }
+    } else if (st.Bpp == 1 && st.MonoDdb) {
+        ReadRow(st, x0, sy, n, out, true);
+        uint32_t fg = ColorToPixel(ddc->St.Text.TextColor), bg = ColorToPixel(ddc->St.Text.BkColor);
+        for (int i = 0; i < n; ++i) out[i] = out[i] ? bg : fg;
+    } else {
+        ReadRow(st, x0, sy, n, out);
+    }
+}
+
+// A private copy of the source rows when source and destination share pixels.
+struct SourceCopy {
+    std::vector<uint8_t> Bytes;
+    Target T;
+};
+
+bool overlaps(const BlitDest& d, const BlitSource& s) {
+    if (!s.T->Identity || s.T->Identity != d.T.Identity) return false;
+    return !d.Rect.Intersected(s.Rect).IsEmpty();
+}
+
+void copySource(const BlitSource& s, SourceCopy& c, BlitSource& out) {
+    const Target& st = *s.T;
+    int y0 = std::max(s.Rect.Top, 0), y1 = std::min(s.Rect.Bottom, st.Height);
+    size_t rowBytes = size_t(std::abs(st.Pitch));
+    int rows = std::max(y1 - y0, 0);
+    c.Bytes.assign(rowBytes * size_t(std::max(rows, 1)), 0);
+    for (int y = y0; y < y1; ++y) std::memcpy(c.Bytes.data() + size_t(y - y0) * rowBytes, st.Row(y), rowBytes);
+    c.T = st;
+    c.T.Base = c.Bytes.data();
+    c.T.Pitch = ptrdiff_t(rowBytes);
+    c.T.Height = rows;
+    c.T.Identity = c.Bytes.data();
+    out = s;
+    out.T = &c.T;
+    out.Rect = s.Rect.Offset(0, -y0);
+}
+
+Region blitClip(BlitDest& d) {
+    Region clip = DeviceClip(d.Dc, d.T);
+    clip.Intersect(d.Rect);
+    if (d.ExtraClip) clip.Intersect(*d.ExtraClip);
+    return clip;
+}
+
+uint32_t combine(int mode, uint32_t a, uint32_t b) { return mode == WHITEONBLACK ? (a | b) : (a & b); }
+
+} // namespace
+
+bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
+    Target& dt = d.T;
+    bool useS = RopUsesSrc(rop);
+    if (useS && (!sIn || !sIn->T)) return false;
+    bool useP = RopUsesPat(rop);
+    Paint pat;
+    if (useP) {
+        pat = BrushPaint(d.Dc, dt, d.Dc->St.Brush);
+        if (pat.Null) return true;
+    }
+    Region clip = blitClip(d);
+    if (clip.Empty()) return true;
+    int nBoxes = 0;
+    const pixman_box32_t* boxes = clip.Boxes(nBoxes);
+    std::vector<uint32_t> a, b, c;
+    std::vector<uint8_t> skip;
+
+    if (!useS) {
+        for (int i = 0; i < nBoxes; ++i)
+            for (int y = boxes[i].y1; y < boxes[i].y2; ++y)
+                paintRow(dt, y, boxes[i].x1, boxes[i].x2, pat, rop, false, a, b, skip);
+        return true;
+    }
+
+    SourceCopy copy;
+    BlitSource s = *sIn;
+    if (overlaps(d, s)) copySource(*sIn, copy, s);
+    const Target& st = *s.T;
+    int dw = d.Rect.Width(), dh = d.Rect.Height();
+    int sw = s.Rect.Width(), sh = s.Rect.Height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return true;
+    bool combX = sw > dw && stretchMode != COLORONCOLOR;
+    bool combY = sh > dh && stretchMode != COLORONCOLOR;
+    Axis ax = buildAxis(dw, s.Rect.Left, sw, st.Width, d.FlipX, combX);
+    Axis ay = buildAxis(dh, s.Rect.Top, sh, st.Height, d.FlipY, combY);
+    bool keepAlpha = st.Bpp == 32 && dt.Bpp == 32;
+    bool fast32 = st.Bpp == 32 && dt.Bpp == 32 && !combX && !combY && rop == 0xCC;
+    bool halftone = stretchMode == HALFTONE;
+
+    // Source columns needed, converted once per source row.
+    int sx0 = std::max(s.Rect.Left, 0), sx1 = std::min(s.Rect.Right, st.Width);
+    if (sx0 >= sx1) return true;
+    std::vector<uint32_t> srcRow(size_t(sx1 - sx0)), acc(size_t(sx1 - sx0));
+    std::vector<uint32_t> sums;
+    int cachedRow = INT32_MIN;
+    auto sourceRow = [&](int sy) -> const uint32_t* {
+        if (sy != cachedRow) {
+            convertSource(s, dt, d.Dc, sy, sx0, sx1 - sx0, srcRow.data(), false);
+            cachedRow = sy;
+        }
+        return srcRow.data() - sx0;
+    };
+
+    for (int bi = 0; bi < nBoxes; ++bi) {
+        int bx0 = boxes[bi].x1 - d.Rect.Left, bx1 = boxes[bi].x2 - d.Rect.Left;
+        validRange(ax, bx0, bx1);
+        if (bx0 >= bx1) continue;
+        int n = bx1 - bx0;
+        if (a.size() < size_t(n)) a.resize(size_t(n)), b.resize(size_t(n)), c.resize(size_t(n)), skip.resize(size_t(n));
+        for (int y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
+            int j = y - d.Rect.Top;
+            int sy = ay.Map[size_t(j)];
+            if (sy < 0) continue;
+            int dx = d.Rect.Left + bx0;
+            if (fast32) {
+                auto* drow = reinterpret_cast<uint32_t*>(dt.Row(y)) + dx;
+                auto* srow = reinterpret_cast<const uint32_t*>(st.Row(sy));
+                if (ax.Identity) std::memmove(drow, srow + ax.Map[size_t(bx0)], size_t(n) * 4);
+                else {
+                    const int* m = ax.Map.data() + bx0;
+                    for (int i = 0; i < n; ++i) drow[i] = srow[m[i]];
+                }
+                continue;
+            }
+            // Gather the source for this row.
+            uint32_t* sp = c.data();
+            if (!combX && !combY) {
+                const uint32_t* row = sourceRow(sy);
+                for (int i = 0; i < n; ++i) sp[i] = row[ax.Map[size_t(bx0 + i)]];
+            } else {
+                int ry0 = combY ? ay.From[size_t(j)] : sy, ry1 = combY ? ay.To[size_t(j)] : sy + 1;
+                if (halftone) sums.assign(size_t(n) * 5, 0);
+                for (int ry = ry0; ry < ry1; ++ry) {
+                    const uint32_t* row = sourceRow(ry);
+                    for (int i = 0; i < n; ++i) {
+                        int f = combX ? ax.From[size_t(bx0 + i)] : ax.Map[size_t(bx0 + i)];
+                        int t = combX ? ax.To[size_t(bx0 + i)] : f + 1;
+                        for (int x = f; x < t; ++x) {
+                            uint32_t v = row[x];
+                            if (halftone) {
+                                uint32_t* sm = &sums[size_t(i) * 5];
+                                sm[0] += v & 0xFF, sm[1] += (v >> 8) & 0xFF, sm[2] += (v >> 16) & 0xFF,
+                                    sm[3] += v >> 24, sm[4] += 1;
+                            } else if (ry == ry0 && x == f) {
+                                sp[i] = v;
+                            } else {
+                                sp[i] = combine(stretchMode, sp[i], v);
+                            }
+                        }
+                    }
+                }
+                if (halftone)
+                    for (int i = 0; i < n; ++i) {
+                        uint32_t* sm = &sums[size_t(i) * 5];
+                        uint32_t k = std::max<uint32_t>(sm[4], 1), h = k / 2;
+                        sp[i] = ((sm[0] + h) / k) | (((sm[1] + h) / k) << 8) | (((sm[2] + h) / k) << 16) |
+                                (((sm[3] + h) / k) << 24);
+                    }
+            }
+            uint32_t* pp = nullptr;
+            bool hasSkip = false;
+            if (useP) {
+                pat.Row(y, dx, n, b.data(), pat.HasSkip() ? skip.data() : nullptr);
+                pp = b.data();
+                hasSkip = pat.HasSkip();
+            }
+            uint32_t* dst;
+            if (dt.Bpp == 32) dst = reinterpret_cast<uint32_t*>(dt.Row(y)) + dx;
+            else {
+                ReadRow(dt, dx, y, n, a.data(), true);
+                dst = a.data();
+            }
+            std::vector<uint32_t> keep;
+            if (hasSkip) keep.assign(dst, dst + n);
+            RopRow(dst, sp, pp, n, rop);
+            if (!keepAlpha && dt.Bpp == 32)
+                for (int i = 0; i < n; ++i) dst[i] &= 0x00FFFFFF;
+            if (hasSkip)
+                for (int i = 0; i < n; ++i)
+                    if (skip[size_t(i)]) dst[i] = keep[size_t(i)];
+            if (dt.Bpp != 32) WriteRow(dt, dx, y, n, dst);
+        }
+    }
+    return true;
+}
+
+bool KernelBlit(BlitDest& d, const BlitSource& sIn, const RowKernel& kernel) {
+    Target& dt = d.T;
+    Region clip = blitClip(d);
+    if (clip.Empty()) return true;
+    SourceCopy copy;
+    BlitSource s = sIn;
+    if (overlaps(d, s)) copySource(sIn, copy, s);
+    const Target& st = *s.T;
+    int dw = d.Rect.Width(), dh = d.Rect.Height();
+    int sw = s.Rect.Width(), sh = s.Rect.Height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return true;
+    Axis ax = buildAxis(dw, s.Rect.Left, sw, st.Width, d.FlipX, false);
+    Axis ay = buildAxis(dh, s.Rect.Top, sh, st.Height, d.FlipY, false);
+    int sx0 = std::max(s.Rect.Left, 0), sx1 = std::min(s.Rect.Right, st.Width);
+    if (sx0 >= sx1) return true;
+    std::vector<uint32_t> srcRow(size_t(sx1 - sx0)), a, c;
+    int cachedRow = INT32_MIN;
+    int nBoxes = 0;
+    const pixman_box32_t* boxes = clip.Boxes(nBoxes);
+    bool direct32 = st.Bpp == 32;
+    for (int bi = 0; bi < nBoxes; ++bi) {
+        int bx0 = boxes[bi].x1 - d.Rect.Left, bx1 = boxes[bi].x2 - d.Rect.Left;
+        validRange(ax, bx0, bx1);
+        if (bx0 >= bx1) continue;
+        int n = bx1 - bx0;
+        if (a.size() < size_t(n)) a.resize(size_t(n)), c.resize(size_t(n));
+        for (int y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
+            int sy = ay.Map[size_t(y - d.Rect.Top)];
+            if (sy < 0) continue;
+            int dx = d.Rect.Left + bx0;
+            const uint32_t* sp;
+            if (direct32 && ax.Identity) {
+                sp = reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.Map[size_t(bx0)];
+            } else {
+                const uint32_t* row;
+                if (direct32) row = reinterpret_cast<const uint32_t*>(st.Row(sy));
+                else {
+                    if (sy != cachedRow) {
+                        convertSource(s, dt, d.Dc, sy, sx0, sx1 - sx0, srcRow.data(), true);
+                        cachedRow = sy;
+                    }
+                    row = srcRow.data() - sx0;
+                }
+                const int* m = ax.Map.data() + bx0;
+                for (int i = 0; i < n; ++i) c[size_t(i)] = row[m[i]];
+                sp = c.data();
+            }
+            if (dt.Bpp == 32) {
+                kernel(reinterpret_cast<uint32_t*>(dt.Row(y)) + dx, sp, n);
+            } else {
+                ReadRow(dt, dx, y, n, a.data());
+                kernel(a.data(), sp, n);
+                WriteRow(dt, dx, y, n, a.data());
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace kx::gdi
+
+// ---------------------------------------------------------------------------
+// The public blits
+
+namespace kx {
+
+using namespace gdi;
+
+namespace {
+
+uint8_t ropIndex(DWORD rop) { return uint8_t((rop >> 16) & 0xFF); }
+
+bool makeDest(HDC dc, int x, int y, int w, int h, BlitDest& d, bool& negX, bool& negY) {
+    d.Dc = Dc(dc);
+    if (!d.Dc || !TargetOf(d.Dc, d.T)) return false;
+    NormaliseDest(d.Dc, x, y, w, h, d.Rect, negX, negY);
+    return true;
+}
+
+bool makeSource(HDC dc, int x, int y, int w, int h, Target& t, BlitSource& s, bool& negX, bool& negY) {
+    DcObj* sd = Dc(dc);
+    if (!sd || !TargetOf(sd, t)) return false;
+    NormaliseDest(sd, x, y, w, h, s.Rect, negX, negY);
+    s.T = &t;
+    s.BkColor = sd->St.Text.BkColor;
+    return true;
+}
+
+inline uint32_t div255(uint32_t v) {
+    v += 0x80;
+    return (v + (v >> 8)) >> 8;
+}
+
+// Source over with a constant alpha: every channel scaled by ca, then the
+// destination scaled by what the scaled source alpha leaves.
+void blendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t ca, bool perPixel) {
+    if (perPixel && ca == 255) {
+        for (int i = 0; i < n; ++i) {
+            uint32_t s = src[i], sa = s >> 24;
+            if (sa == 255) {
+                dst[i] = s;
+                continue;
+            }
+            if (sa == 0 && s == 0) continue;
+            uint32_t d = dst[i], f = 255 - sa;
+            // Two channels at a time, with the rounding of div255.
+            uint32_t rb = (d & 0x00FF00FF) * f + 0x00800080;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+            uint32_t ag = ((d >> 8) & 0x00FF00FF) * f + 0x00800080;
+            ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
+            uint32_t t = rb | ag;
+            // Saturating add of the source.
+            uint32_t lo = (t & 0x00FF00FF) + (s & 0x00FF00FF);
+            uint32_t hi = ((t >> 8) & 0x00FF00FF) + ((s >> 8) & 0x00FF00FF);
+            lo |= 0x01000100 - ((lo >> 8) & 0x00010001);
+            hi |= 0x01000100 - ((hi >> 8) & 0x00010001);
+            dst[i] = (lo & 0x00FF00FF) | ((hi & 0x00FF00FF) << 8);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        uint32_t s = src[i], d = dst[i];
+        uint32_t sc[4], dc[4];
+        for (int k = 0; k < 4; ++k) sc[k] = div255(((s >> (8 * k)) & 0xFF) * ca), dc[k] = (d >> (8 * k)) & 0xFF;
+        uint32_t f = 255 - (perPixel ? sc[3] : ca);
+        uint32_t out = 0;
+        for (int k = 0; k < 4; ++k) out |= std::min<uint32_t>(sc[k] + div255(dc[k] * f), 255) << (8 * k);
+        dst[i] = out;
+    }
+}
+
+} // namespace
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
+    BlitDest d;
+    bool nx, ny, sx, sy;
+    if (!makeDest(dest, x, y, width, height, d, nx, ny)) return FALSE;
+    uint8_t r = ropIndex(rop);
+    if (!RopUsesSrc(r)) return RopBlit(d, nullptr, r, d.Dc->St.StretchMode);
+    Target st;
+    BlitSource s;
+    if (!makeSource(src, xSrc, ySrc, width, height, st, s, sx, sy)) return FALSE;
+    return RopBlit(d, &s, r, COLORONCOLOR);
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+    BlitDest d;
+    bool nx, ny;
+    uint8_t r = ropIndex(rop);
+    if (RopUsesSrc(r) || !makeDest(dc, x, y, width, height, d, nx, ny)) return FALSE;
+    return RopBlit(d, nullptr, r, COLORONCOLOR);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
+                int srcHeight, DWORD rop) {
+    BlitDest d;
+    bool nx, ny, sx, sy;
+    if (!makeDest(dest, x, y, width, height, d, nx, ny)) return FALSE;
+    uint8_t r = ropIndex(rop);
+    if (!RopUsesSrc(r)) return RopBlit(d, nullptr, r, COLORONCOLOR);
+    Target st;
+    BlitSource s;
+    if (!makeSource(src, xSrc, ySrc, srcWidth, srcHeight, st, s, sx, sy)) return FALSE;
+    if (srcWidth == 0 || srcHeight == 0) return FALSE;
+    d.FlipX = nx != sx;
+    d.FlipY = ny != sy;
+    return RopBlit(d, &s, r, d.Dc->St.StretchMode);
+}
+
+BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, HBITMAP mask, int xMask,
+             int yMask, DWORD rop) {
+    DWORD fore = rop & 0x00FFFFFF;
+    DWORD back = (((rop >> 24) & 0xFF) << 16);
+    if (!mask) return BitBlt(dest, x, y, width, height, src, xSrc, ySrc, fore);
+    BitmapObj* m = Bmp(mask);
+    if (!m || m->Bpp != 1 || width < 0 || height < 0) return FALSE;
+    BlitDest d;
+    bool nx, ny, sx, sy;
+    if (!makeDest(dest, x, y, width, height, d, nx, ny)) return FALSE;
+    // The mask's set bits become a region in destination pixels.
+    Target mt = TargetOf(*m);
+    std::vector<TRect> spans;
+    std::vector<uint32_t> row(size_t(std::max(width, 1)));
+    for (int j = 0; j < height; ++j) {
+        int my = yMask + j;
+        if (my < 0 || my >= m->Height) continue;
+        int x0 = std::max(xMask, 0), x1 = std::min(xMask + width, m->Width);
+        if (x0 >= x1) continue;
+        ReadRow(mt, x0, my, x1 - x0, row.data(), true);
+        for (int i = 0; i < x1 - x0;) {
+            if (!row[size_t(i)]) { ++i; continue; }
+            int k = i;
+            while (k < x1 - x0 && row[size_t(k)]) ++k;
+            spans.push_back({d.Rect.Left + x0 - xMask + i, d.Rect.Top + j, d.Rect.Left + x0 - xMask + k,
+                             d.Rect.Top + j + 1});
+            i = k;
+        }
+    }
+    Region foreRgn = RegionFromSpans(spans);
+    Region backRgn(d.Rect);
+    backRgn.Subtract(foreRgn);
+    Target st;
+    BlitSource s;
+    bool haveSrc = src && makeSource(src, xSrc, ySrc, width, height, st, s, sx, sy);
+    uint8_t rf = ropIndex(fore), rb = ropIndex(back);
+    if ((RopUsesSrc(rf) || RopUsesSrc(rb)) && !haveSrc) return FALSE;
+    d.ExtraClip = &foreRgn;
+    RopBlit(d, haveSrc ? &s : nullptr, rf, COLORONCOLOR);
+    d.ExtraClip = &backRgn;
+    RopBlit(d, haveSrc ? &s : nullptr, rb, COLORONCOLOR);
+    return TRUE;
+}
+
+BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
+                    int srcHeight, UINT transparent) {
+    if (width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0) return FALSE;
+    BlitDest d;
+    bool nx, ny, sx, sy;
+    if (!makeDest(dest, x, y, width, height, d, nx, ny)) return FALSE;
+    Target st;
+    BlitSource s;
+    if (!makeSource(src, xSrc, ySrc, srcWidth, srcHeight, st, s, sx, sy)) return FALSE;
+    if (srcWidth == 0 || srcHeight == 0) return FALSE;
+    uint32_t key = ColorToPixel(transparent & 0x00FFFFFF);
+    uint32_t alphaMask = st.Bpp == 32 && d.T.Bpp == 32 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    return KernelBlit(d, s, [&](uint32_t* dst, const uint32_t* sp, int n) {
+        for (int i = 0; i < n; ++i)
+            if ((sp[i] & 0x00FFFFFF) != key) dst[i] = sp[i] & alphaMask;
+    });
+}
+
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
+                int srcHeight, BLENDFUNCTION blend) {
+    if (width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0) return FALSE;
+    if (blend.BlendOp != AC_SRC_OVER || (blend.AlphaFormat & ~AC_SRC_ALPHA) != 0) return FALSE;
+    BlitDest d;
+    bool nx, ny, sx, sy;
+    if (!makeDest(dest, x, y, width, height, d, nx, ny)) return FALSE;
+    Target st;
+    BlitSource s;
+    if (!makeSource(src, xSrc, ySrc, srcWidth, srcHeight, st, s, sx, sy)) return FALSE;
+    // The source rectangle must lie inside the source, and a blend within
+    // one DC must not overlap.
+    if (s.Rect.Left < 0 || s.Rect.Top < 0 || s.Rect.Right > st.Width || s.Rect.Bottom > st.Height) return FALSE;
+    if (dest == src && !d.Rect.Intersected(s.Rect).IsEmpty()) return FALSE;
+    if (width == 0 || height == 0) return TRUE;
+    uint32_t ca = blend.SourceConstantAlpha;
+    bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+    bool opaqueSource = st.Bpp != 32;
+    if (ca == 0) return TRUE;
+    return KernelBlit(d, s, [&](uint32_t* dst, const uint32_t* sp, int n) {
+        if (opaqueSource) {
+            std::vector<uint32_t> tmp(sp, sp + n);
+            for (auto& v : tmp) v |= 0xFF000000;
+            blendRow(dst, tmp.data(), n, ca, perPixel);
+        } else {
+            blendRow(dst, sp, n, ca, perPixel);
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// DIBs straight from caller memory
+
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+    BlitDest d;
+    bool nx, ny;
+    if (!makeDest(dc, xDest, yDest, destWidth, destHeight, d, nx, ny)) return 0;
+    uint8_t r = ropIndex(rop);
+    if (!RopUsesSrc(r)) return RopBlit(d, nullptr, r, COLORONCOLOR) ? std::abs(srcHeight) : 0;
+    DibFormat f;
+    if (!bits || !DescribeDib(info, usage, d.Dc, f)) return 0;
+    if (srcWidth == 0 || srcHeight == 0) return 0;
+    Target st = DibTarget(f, bits, 0, f.Height);
+    BlitSource s;
+    s.T = &st;
+    s.BkColor = d.Dc->St.Text.BkColor;
+    bool sx, sy;
+    TRect sr = NormaliseRect(xSrc, ySrc, srcWidth, srcHeight, sx, sy);
+    if (!f.TopDown) sr = {sr.Left, f.Height - sr.Bottom, sr.Right, f.Height - sr.Top};
+    s.Rect = sr;
+    d.FlipX = nx != sx;
+    d.FlipY = ny != sy;
+    return RopBlit(d, &s, r, d.Dc->St.StretchMode) ? std::abs(srcHeight) : 0;
+}
+
+int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+    BlitDest d;
+    bool nx, ny;
+    if (width > 0x7FFFFFFF || height > 0x7FFFFFFF) return 0;
+    if (!makeDest(dc, xDest, yDest, int(width), int(height), d, nx, ny)) return 0;
+    DibFormat f;
+    if (!bits || !DescribeDib(info, usage, d.Dc, f)) return 0;
+    if (startScan >= UINT(f.Height)) return 0;
+    lines = std::min<UINT>(lines, UINT(f.Height) - startScan);
+    if (lines == 0) return 0;
+    // The band of scan lines present, in top-down rows of the whole image.
+    int bandTop = f.TopDown ? int(startScan) : f.Height - int(startScan) - int(lines);
+    Target st = DibTarget(f, bits, 0, int(lines));
+    BlitSource s;
+    s.T = &st;
+    s.BkColor = d.Dc->St.Text.BkColor;
+    int top = f.TopDown ? ySrc : f.Height - ySrc - int(height);
+    s.Rect = TRect{xSrc, top, xSrc + int(width), top + int(height)}.Offset(0, -bandTop);
+    return RopBlit(d, &s, 0xCC, COLORONCOLOR) ? int(lines) : 0;
+}
+
+} // namespace kx
+
+// ---------------------------------------------------------------------------
+// For the text engine
+
+namespace kx::gdi {
+
+BOOL FillSolidRect(HDC dc, const TRect& logical, COLORREF color, const TRect* extraClip) {
+    DcObj* d = Dc(dc);
+    Target t;
+    if (!d || !TargetOf(d, t)) return FALSE;
+    Region clip = DeviceClip(d, t);
+    if (extraClip) clip.Intersect(ToDevice(d, *extraClip));
+    PaintRect(t, clip, ToDevice(d, logical), SolidPaint(t, color), 0xF0);
+    return TRUE;
+}
+
+BOOL BlendCoverage(HDC dc, int x, int y, const uint8_t* coverage, int width, int height, int stride, COLORREF color) {
+    DcObj* d = Dc(dc);
+    Target t;
+    if (!d || !TargetOf(d, t) || width < 0 || height < 0 || (!coverage && width * height > 0)) return FALSE;
+    if (width == 0 || height == 0) return TRUE;
+    TPoint o = ToDevice(d, TPoint{x, y});
+    TRect area{o.X, o.Y, o.X + width, o.Y + height};
+    Region clip = DeviceClip(d, t);
+    clip.Intersect(area);
+    uint32_t c = RealizeColor(t, color);
+    uint32_t cc[3] = {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
+    int n = 0;
+    const pixman_box32_t* boxes = clip.Boxes(n);
+    std::vector<uint32_t> row;
+    for (int i = 0; i < n; ++i) {
+        int w = boxes[i].x2 - boxes[i].x1;
+        row.resize(size_t(w));
+        for (int yy = boxes[i].y1; yy < boxes[i].y2; ++yy) {
+            const uint8_t* cov = coverage + size_t(yy - o.Y) * size_t(stride) + size_t(boxes[i].x1 - o.X);
+            ReadRow(t, boxes[i].x1, yy, w, row.data(), true);
+            for (int k = 0; k < w; ++k) {
+                uint32_t a = cov[k];
+                if (!a) continue;
+                uint32_t dv = row[size_t(k)], out = 0;
+                for (int ch = 0; ch < 3; ++ch) {
+                    uint32_t dch = (dv >> (8 * ch)) & 0xFF;
+                    out |= div255(cc[ch] * a + dch * (255 - a)) << (8 * ch);
+                }
+                row[size_t(k)] = out;
+            }
+            WriteRow(t, boxes[i].x1, yy, w, row.data());
+        }
+    }
+    return TRUE;
+}
+
+} // namespace kx::gdi

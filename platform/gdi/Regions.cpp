@@ -1,0 +1,415 @@
+// Regions over pixman's banded rectangle lists, the span generators shared
+// with the shape drawing (ellipses, rounded rectangles, polygons), and the
+// region painting calls.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi/BlitCore.h"
+#include "platform/gdi/GdiInternal.h"
+
+namespace kx::gdi {
+
+Region RegionFromSpans(std::vector<TRect>& rects) {
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(rects.size());
+    for (const TRect& r : rects)
+        if (!r.IsEmpty()) boxes.push_back({r.Left, r.Top, r.Right, r.Bottom});
+    Region out;
+    if (!boxes.empty()) {
+        pixman_region32_fini(out.Raw());
+        pixman_region32_init_rects(out.Raw(), boxes.data(), int(boxes.size()));
+    }
+    return out;
+}
+
+namespace {
+
+// The first pixel column inside the ellipse inscribed in a box of size
+// (w, h) at row dy (0 .. h-1), as an offset from the box's left; -1 when the
+// row holds no pixel. A pixel belongs to the ellipse when its centre does.
+int ellipseLeft(int w, int h, int dy) {
+    int64_t A = w, B = h;
+    int64_t d = 2 * int64_t(dy) + 1 - B;
+    int64_t rhs = A * A * (B * B - d * d); // k^2 * B^2 <= rhs
+    if (rhs < 0) return -1;
+    int64_t k = int64_t(std::sqrt(double(rhs) / double(B * B)));
+    while (k > 0 && k * k * B * B > rhs) --k;
+    while ((k + 1) * (k + 1) * B * B <= rhs) ++k;
+    // dx = 2 * x + 1 - w takes the parity of w + 1.
+    if (((k ^ (A + 1)) & 1) != 0) --k;
+    if (k < 0) return -1;
+    return int((A - 1 - k) / 2);
+}
+
+} // namespace
+
+void RoundRectSpans(const TRect& box, int ew, int eh, std::vector<TRect>& spans, const TRect* rowLimit) {
+    int w = box.Width(), h = box.Height();
+    if (w <= 0 || h <= 0) return;
+    ew = std::clamp(ew, 0, w);
+    eh = std::clamp(eh, 0, h);
+    int y0 = box.Top, y1 = box.Bottom;
+    if (rowLimit) y0 = std::max(y0, rowLimit->Top), y1 = std::min(y1, rowLimit->Bottom);
+    for (int y = y0; y < y1; ++y) {
+        int inset = 0;
+        if (ew > 0 && eh > 0) {
+            int dy = -1;
+            if (y < box.Top + eh / 2) dy = y - box.Top;
+            else if (y >= box.Bottom - eh / 2) dy = y - (box.Bottom - eh);
+            if (dy >= 0) {
+                inset = ellipseLeft(ew, eh, dy);
+                if (inset < 0) continue;
+            }
+        }
+        if (box.Left + inset < box.Right - inset) spans.push_back({box.Left + inset, y, box.Right - inset, y + 1});
+    }
+}
+
+namespace {
+
+struct Edge {
+    double X0, Y0, X1, Y1;
+    int Dir;
+};
+
+void addEdge(std::vector<Edge>& edges, double ax, double ay, double bx, double by) {
+    if (ay == by) return;
+    if (ay < by) edges.push_back({ax, ay, bx, by, 1});
+    else edges.push_back({bx, by, ax, ay, -1});
+}
+
+void scanEdges(const std::vector<Edge>& edges, int y0, int y1, int fillMode, std::vector<TRect>& spans,
+               const TRect* rowLimit);
+
+} // namespace
+
+void PolygonSpansF(const std::vector<TPointF>& pts, int fillMode, std::vector<TRect>& spans, const TRect* rowLimit) {
+    std::vector<Edge> edges;
+    double yMin = 1e18, yMax = -1e18;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const TPointF& a = pts[i];
+        const TPointF& b = pts[(i + 1) % pts.size()];
+        yMin = std::min(yMin, a.Y);
+        yMax = std::max(yMax, a.Y);
+        addEdge(edges, a.X, a.Y, b.X, b.Y);
+    }
+    if (edges.empty()) return;
+    int y0 = int(std::max(std::floor(yMin), -1073741824.0)), y1 = int(std::min(std::ceil(yMax), 1073741824.0));
+    scanEdges(edges, y0, y1, fillMode, spans, rowLimit);
+}
+
+void PolygonSpans(const TPoint* pts, const int* counts, int polys, int fillMode, std::vector<TRect>& spans,
+                  const TRect* rowLimit) {
+    std::vector<Edge> edges;
+    int yMin = INT32_MAX, yMax = INT32_MIN;
+    size_t at = 0;
+    for (int p = 0; p < polys; ++p) {
+        int n = counts[p];
+        if (n < 2) {
+            at += size_t(std::max(n, 0));
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            TPoint a = pts[at + size_t(i)], b = pts[at + size_t((i + 1) % n)];
+            yMin = std::min(yMin, a.Y);
+            yMax = std::max(yMax, a.Y);
+            addEdge(edges, a.X, a.Y, b.X, b.Y);
+        }
+        at += size_t(n);
+    }
+    if (edges.empty()) return;
+    scanEdges(edges, yMin, yMax, fillMode, spans, rowLimit);
+}
+
+namespace {
+
+void scanEdges(const std::vector<Edge>& edges, int y0, int y1, int fillMode, std::vector<TRect>& spans,
+               const TRect* rowLimit) {
+    if (rowLimit) y0 = std::max(y0, rowLimit->Top), y1 = std::min(y1, rowLimit->Bottom);
+    if (int64_t(y1) - y0 > (1 << 20)) y1 = y0 + (1 << 20);
+    std::vector<std::pair<double, int>> xs;
+    for (int y = y0; y < y1; ++y) {
+        double yc = y + 0.5;
+        xs.clear();
+        for (const Edge& e : edges)
+            if (yc >= e.Y0 && yc < e.Y1) xs.push_back({e.X0 + (yc - e.Y0) * (e.X1 - e.X0) / (e.Y1 - e.Y0), e.Dir});
+        std::sort(xs.begin(), xs.end());
+        auto emit = [&](double xa, double xb) {
+            double l = std::ceil(xa - 0.5), r = std::ceil(xb - 0.5);
+            l = std::max(l, -1073741824.0);
+            r = std::min(r, 1073741824.0);
+            if (l < r) spans.push_back({int(l), y, int(r), y + 1});
+        };
+        if (fillMode == WINDING) {
+            int wind = 0;
+            for (size_t i = 0; i + 1 < xs.size(); ++i) {
+                wind += xs[i].second;
+                if (wind != 0) emit(xs[i].first, xs[i + 1].first);
+            }
+        } else {
+            for (size_t i = 0; i + 1 < xs.size(); i += 2) emit(xs[i].first, xs[i + 1].first);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+HRGN newRegion(Region r) {
+    auto o = std::make_unique<RegionObj>();
+    o->Rgn = std::move(r);
+    return static_cast<HRGN>(Register(std::move(o)));
+}
+
+TRect ordered(int l, int t, int r, int b) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    return {l, t, r, b};
+}
+
+// Region coordinates stay well inside pixman's 32-bit range.
+constexpr int kLimit = 1 << 27;
+TRect limited(TRect r) {
+    r.Left = std::clamp(r.Left, -kLimit, kLimit);
+    r.Right = std::clamp(r.Right, -kLimit, kLimit);
+    r.Top = std::clamp(r.Top, -kLimit, kLimit);
+    r.Bottom = std::clamp(r.Bottom, -kLimit, kLimit);
+    return r;
+}
+
+} // namespace
+
+} // namespace kx::gdi
+
+namespace kx {
+
+using namespace gdi;
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    return newRegion(Region(limited(ordered(left, top, right, bottom))));
+}
+
+HRGN CreateRectRgnIndirect(const RECT* rect) {
+    if (!rect) return nullptr;
+    return CreateRectRgn(rect->Left, rect->Top, rect->Right, rect->Bottom);
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllipse, int heightEllipse) {
+    TRect box = limited(ordered(left, top, right, bottom));
+    if (box.Height() > (1 << 16)) return nullptr;
+    std::vector<TRect> spans;
+    RoundRectSpans(box, std::abs(widthEllipse), std::abs(heightEllipse), spans, nullptr);
+    return newRegion(RegionFromSpans(spans));
+}
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+    TRect box = limited(ordered(left, top, right, bottom));
+    return CreateRoundRectRgn(box.Left, box.Top, box.Right, box.Bottom, box.Width(), box.Height());
+}
+
+HRGN CreateEllipticRgnIndirect(const RECT* rect) {
+    if (!rect) return nullptr;
+    return CreateEllipticRgn(rect->Left, rect->Top, rect->Right, rect->Bottom);
+}
+
+HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygons, int fillMode) {
+    if (!points || !counts || polygons <= 0) return nullptr;
+    if (fillMode != ALTERNATE && fillMode != WINDING) return nullptr;
+    for (int i = 0; i < polygons; ++i)
+        if (counts[i] < 0) return nullptr;
+    TRect rows{0, -kLimit, 0, kLimit};
+    std::vector<TRect> spans;
+    PolygonSpans(points, counts, polygons, fillMode, spans, &rows);
+    return newRegion(RegionFromSpans(spans));
+}
+
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+    if (count < 0) return nullptr;
+    return CreatePolyPolygonRgn(points, &count, 1, fillMode);
+}
+
+HRGN ExtCreateRegion(const void* xform, DWORD count, const RGNDATA* data) {
+    if (xform || !data || count < sizeof(RGNDATAHEADER)) return nullptr;
+    RGNDATAHEADER h;
+    std::memcpy(static_cast<void*>(&h), static_cast<const void*>(data), sizeof h);
+    if (h.dwSize < sizeof(RGNDATAHEADER) || h.iType != RDH_RECTANGLES) return nullptr;
+    if (h.dwSize > count || h.nCount > (count - h.dwSize) / sizeof(RECT)) return nullptr;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(data) + h.dwSize;
+    std::vector<TRect> rects(h.nCount);
+    for (DWORD i = 0; i < h.nCount; ++i) {
+        RECT r;
+        std::memcpy(&r, p + size_t(i) * sizeof(RECT), sizeof r);
+        rects[i] = limited(r);
+    }
+    return newRegion(RegionFromSpans(rects));
+}
+
+DWORD GetRegionData(HRGN rgn, DWORD count, RGNDATA* data) {
+    RegionObj* r = Rgn(rgn);
+    if (!r) return 0;
+    int n = 0;
+    const pixman_box32_t* boxes = r->Rgn.Boxes(n);
+    if (r->Rgn.Empty()) n = 0;
+    DWORD need = DWORD(sizeof(RGNDATAHEADER) + size_t(n) * sizeof(RECT));
+    if (!data) return need;
+    if (count < need) return 0;
+    RGNDATAHEADER h{};
+    h.dwSize = sizeof(RGNDATAHEADER);
+    h.iType = RDH_RECTANGLES;
+    h.nCount = DWORD(n);
+    h.nRgnSize = DWORD(size_t(n) * sizeof(RECT));
+    h.rcBound = r->Rgn.Bounds();
+    auto* out = reinterpret_cast<uint8_t*>(data);
+    std::memcpy(out, &h, sizeof h);
+    for (int i = 0; i < n; ++i) {
+        RECT rc{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2};
+        std::memcpy(out + sizeof h + size_t(i) * sizeof(RECT), &rc, sizeof rc);
+    }
+    return count;
+}
+
+int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
+    RegionObj* d = Rgn(dest);
+    RegionObj* a = Rgn(src1);
+    if (!d || !a) return ERROR;
+    if (mode == RGN_COPY) {
+        d->Rgn = a->Rgn;
+        return d->Rgn.Type();
+    }
+    RegionObj* b = Rgn(src2);
+    if (!b) return ERROR;
+    Region r = a->Rgn;
+    switch (mode) {
+    case RGN_AND: r.Intersect(b->Rgn); break;
+    case RGN_OR: r.Union(b->Rgn); break;
+    case RGN_XOR: r.Xor(b->Rgn); break;
+    case RGN_DIFF: r.Subtract(b->Rgn); break;
+    default: return ERROR;
+    }
+    d->Rgn = std::move(r);
+    return d->Rgn.Type();
+}
+
+int OffsetRgn(HRGN rgn, int dx, int dy) {
+    RegionObj* r = Rgn(rgn);
+    if (!r) return ERROR;
+    TRect b = r->Rgn.Bounds();
+    if (!r->Rgn.Empty() && (int64_t(b.Left) + dx < -kLimit || int64_t(b.Right) + dx > kLimit ||
+                            int64_t(b.Top) + dy < -kLimit || int64_t(b.Bottom) + dy > kLimit))
+        return ERROR;
+    r->Rgn.Translate(dx, dy);
+    return r->Rgn.Type();
+}
+
+BOOL PtInRegion(HRGN rgn, int x, int y) {
+    RegionObj* r = Rgn(rgn);
+    return r && r->Rgn.Contains(x, y);
+}
+
+BOOL RectInRegion(HRGN rgn, const RECT* rect) {
+    RegionObj* r = Rgn(rgn);
+    if (!r || !rect) return FALSE;
+    TRect rc = ordered(rect->Left, rect->Top, rect->Right, rect->Bottom);
+    if (rc.IsEmpty()) return FALSE;
+    Region t(limited(rc));
+    t.Intersect(r->Rgn);
+    return !t.Empty();
+}
+
+BOOL EqualRgn(HRGN a, HRGN b) {
+    RegionObj* ra = Rgn(a);
+    RegionObj* rb = Rgn(b);
+    if (!ra || !rb) return ERROR;
+    return ra->Rgn.Equals(rb->Rgn);
+}
+
+int GetRgnBox(HRGN rgn, RECT* rect) {
+    RegionObj* r = Rgn(rgn);
+    if (!r || !rect) return ERROR;
+    *rect = r->Rgn.Bounds();
+    return r->Rgn.Type();
+}
+
+BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
+    RegionObj* r = Rgn(rgn);
+    if (!r) return FALSE;
+    r->Rgn.Set(limited(ordered(left, top, right, bottom)));
+    return TRUE;
+}
+
+namespace {
+
+// A logical region moved into target pixels and clipped.
+bool regionOnDc(HDC dc, HRGN rgn, DcObj*& d, Target& t, Region& out) {
+    d = Dc(dc);
+    RegionObj* r = Rgn(rgn);
+    if (!d || !r || !TargetOf(d, t)) return false;
+    out = r->Rgn;
+    TPoint o = ToDevice(d, TPoint{0, 0});
+    out.Translate(o.X, o.Y);
+    out.Intersect(DeviceClip(d, t));
+    return true;
+}
+
+void paintRegion(const Target& t, const Region& r, const Paint& p, uint8_t rop) {
+    int n = 0;
+    const pixman_box32_t* b = r.Boxes(n);
+    std::vector<TRect> spans;
+    spans.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) spans.push_back({b[i].x1, b[i].y1, b[i].x2, b[i].y2});
+    PaintSpans(t, Region(t.Bounds()), spans, p, rop);
+}
+
+} // namespace
+
+BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush) {
+    DcObj* d;
+    Target t;
+    Region r;
+    if (!Brush(brush) || !regionOnDc(dc, rgn, d, t, r)) return FALSE;
+    paintRegion(t, r, BrushPaint(d, t, brush), 0xF0);
+    return TRUE;
+}
+
+BOOL PaintRgn(HDC dc, HRGN rgn) {
+    DcObj* d;
+    Target t;
+    Region r;
+    if (!regionOnDc(dc, rgn, d, t, r)) return FALSE;
+    paintRegion(t, r, BrushPaint(d, t, d->St.Brush), Rop2ToRop3(d->St.Rop2));
+    return TRUE;
+}
+
+BOOL InvertRgn(HDC dc, HRGN rgn) {
+    DcObj* d;
+    Target t;
+    Region r;
+    if (!regionOnDc(dc, rgn, d, t, r)) return FALSE;
+    paintRegion(t, r, Paint{}, 0x55);
+    return TRUE;
+}
+
+BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height) {
+    RegionObj* src = Rgn(rgn);
+    if (!src || !Brush(brush) || width < 0 || height < 0) return FALSE;
+    // The frame is what erosion by (width, height) takes away.
+    Region inner = src->Rgn;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (!dx && !dy) continue;
+            Region s = src->Rgn;
+            s.Translate(dx * width, dy * height);
+            inner.Intersect(s);
+        }
+    auto frame = std::make_unique<RegionObj>();
+    frame->Rgn = src->Rgn;
+    frame->Rgn.Subtract(inner);
+    HRGN h = static_cast<HRGN>(Register(std::move(frame)));
+    BOOL ok = FillRgn(dc, h, brush);
+    DeleteObject(h);
+    return ok;
+}
+
+} // namespace kx
