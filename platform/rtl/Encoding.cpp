@@ -214,6 +214,15 @@ String DecodeText(const String& Bytes, TEncoding** Detected) {
     return DecodeText(reinterpret_cast<const Byte*>(Bytes.data()), Bytes.size(), Detected);
 }
 
+TEncoding* ChooseTextEncoding(const String& Text, TEncoding* Remembered, bool RememberedBOM, bool& WriteBOM) {
+    if (Remembered != nullptr && (Remembered != TEncoding::ANSI() || IsAnsiRepresentable(Text))) {
+        WriteBOM = RememberedBOM;
+        return Remembered;
+    }
+    WriteBOM = true;
+    return IsAnsiRepresentable(Text) ? TEncoding::ANSI() : TEncoding::UTF8();
+}
+
 bool IsValidUTF8(const char* S, size_t Count) {
     const auto* s = reinterpret_cast<const unsigned char*>(S);
     for (size_t i = 0; i < Count;) {

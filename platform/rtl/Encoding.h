@@ -48,6 +48,12 @@ public:
 String DecodeText(const Byte* Bytes, size_t Count, TEncoding** Detected = nullptr);
 String DecodeText(const String& Bytes, TEncoding** Detected = nullptr);
 
+// The encoding to write Text in when the caller named none: Remembered (the
+// encoding the text was read in, may be null) unless that is ANSI and some
+// character does not fit, else ANSI when every character fits, else UTF-8.
+// WriteBOM is cleared only for a remembered encoding read without a mark.
+TEncoding* ChooseTextEncoding(const String& Text, TEncoding* Remembered, bool RememberedBOM, bool& WriteBOM);
+
 bool IsValidUTF8(const char* S, size_t Count);
 inline bool IsValidUTF8(const String& S) { return IsValidUTF8(S.data(), S.size()); }
 

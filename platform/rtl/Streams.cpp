@@ -215,8 +215,12 @@ TFileStream::TFileStream(const String& FileName, Word Mode, Cardinal Rights) : f
         default: flags |= O_RDONLY; break;
         }
     }
+    // Names from skin files may use "\" between folders.
+    String path = FileName;
+    for (char& c : path)
+        if (c == '\\') c = '/';
     do {
-        fd_ = ::open(FileName.c_str(), flags, static_cast<mode_t>(Rights));
+        fd_ = ::open(path.c_str(), flags, static_cast<mode_t>(Rights));
     } while (fd_ < 0 && errno == EINTR);
     int err = fd_ < 0 ? errno : 0;
     if (fd_ >= 0) {

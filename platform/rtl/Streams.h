@@ -102,7 +102,8 @@ private:
 class TFileStream : public TStream {
 public:
     // Mode is fmCreate or an fmOpen* value, or'ed with an fmShare* value
-    // (share flags are accepted and have no effect here).
+    // (share flags are accepted and have no effect here). "\" in FileName
+    // reads as "/".
     TFileStream(const String& FileName, Word Mode);
     TFileStream(const String& FileName, Word Mode, Cardinal Rights);
     ~TFileStream() override;

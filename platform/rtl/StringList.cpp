@@ -336,12 +336,8 @@ void TStrings::LoadFromFile(const String& FileName, TEncoding* AEncoding) {
 
 void TStrings::SaveToStream(TStream& Stream, TEncoding* AEncoding) const {
     String text = GetTextStr();
-    TEncoding* enc = AEncoding ? AEncoding : encoding_;
     bool bom = writeBOM_;
-    if (enc == nullptr) {
-        enc = IsAnsiRepresentable(text) ? TEncoding::ANSI() : TEncoding::UTF8();
-        bom = true;
-    }
+    TEncoding* enc = AEncoding ? AEncoding : ChooseTextEncoding(text, encoding_, writeBOM_, bom);
     if (bom) {
         TBytes preamble = enc->GetPreamble();
         if (!preamble.empty()) Stream.WriteBuffer(preamble.data(), static_cast<Integer>(preamble.size()));

@@ -6,9 +6,10 @@
 // byte-order mark (UTF-8, UTF-16 LE/BE), else UTF-8 when the bytes are valid
 // UTF-8, else Windows-1252, and remember it (Encoding(), WriteBOM()).
 // SaveToStream / SaveToFile without an encoding write in the remembered one;
-// a list that was never loaded writes Windows-1252 ("ANSI") when every
-// character is representable there and UTF-8 with a byte-order mark when not,
-// so that no text is lost.
+// a list that was never loaded, or was loaded as ANSI and now holds a
+// character outside it, writes Windows-1252 ("ANSI") when every character is
+// representable there and UTF-8 with a byte-order mark when not, so that no
+// text is lost.
 #pragma once
 
 #include <functional>

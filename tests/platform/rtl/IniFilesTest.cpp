@@ -1,0 +1,341 @@
+#include "platform/rtl/IniFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/platform/rtl/TempDir.h"
+
+namespace kx {
+namespace {
+
+using Lines = std::vector<String>;
+
+Lines lines(const TStrings& s) {
+    Lines v;
+    for (Integer i = 0; i < s.Count(); ++i) v.push_back(s[i]);
+    return v;
+}
+
+std::unique_ptr<TMemIniFile> fromText(const String& text) {
+    auto ini = std::make_unique<TMemIniFile>("");
+    TStringList l;
+    l.SetText(text);
+    ini->SetStrings(l);
+    return ini;
+}
+
+// A string literal with embedded zero bytes, without its terminator.
+template <size_t N>
+String bin(const char (&bytes)[N]) {
+    return String(bytes, N - 1);
+}
+
+String textOf(TMemIniFile& ini) {
+    TStringList l;
+    ini.GetStrings(l);
+    return l.Text();
+}
+
+TEST(IniFile, ReadingRules) {
+    auto ini = fromText(
+        "orphan=1\n"
+        "[Main]\n"
+        "  Name  =  padded value  \n"
+        "; note=comment\n"
+        "quoted=\"  kept inside  \"\n"
+        "single='x'\n"
+        "half=\"open\n"
+        "dup=first\n"
+        "DUP=second\n"
+        "empty=\n"
+        "eq=a=b\n"
+        "no equals here\n"
+        "=nameless\n"
+        "[ other ] trailing\n"
+        "k=v\n"
+        "[MAIN]\n"
+        "dup=third\n"
+        "late=from the second block\n");
+    struct Case { const char* section; const char* key; const char* expected; };
+    const Case cases[] = {
+        {"main", "name", "padded value"},         // names match without case, values trimmed
+        {"MAIN", " NAME ", "padded value"},
+        {"Main", "quoted", "  kept inside  "},    // one pair of quotes removed
+        {"Main", "single", "x"},
+        {"Main", "half", "\"open"},
+        {"Main", "dup", "first"},                 // the first of equal keys wins
+        {"Main", "empty", ""},
+        {"Main", "eq", "a=b"},                    // split at the first "="
+        {"Main", "; note", "(default)"},          // comments are no keys
+        {"Main", "no equals here", "(default)"},
+        {"Main", "", "(default)"},
+        {"Main", "late", "from the second block"}, // a repeated section reads as one
+        {"Other", "k", "v"},
+        {"", "orphan", "(default)"},              // text before the first section is in none
+        {"Missing", "k", "(default)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini->ReadString(c.section, c.key, "(default)"), c.expected) << c.section << "/" << c.key;
+
+    TStringList l;
+    ini->ReadSection("main", l);
+    EXPECT_EQ(lines(l), (Lines{"Name", "quoted", "single", "half", "dup", "empty", "eq", "late"}));
+    ini->ReadSectionValues("Other", l);
+    EXPECT_EQ(lines(l), (Lines{"k=v"}));
+    ini->ReadSections(l);
+    EXPECT_EQ(lines(l), (Lines{"Main", "other"}));
+    EXPECT_TRUE(ini->ValueExists("main", "EMPTY"));
+    EXPECT_FALSE(ini->ValueExists("main", "nothing"));
+}
+
+TEST(IniFile, TypedValues) {
+    auto ini = fromText("[n]\ni=42\nneg=-7\nhex=0x10\ndollar=$ff\nbad=12abc\nspaced= 5 \nb1=1\nb0=0\nb2=2\nbt=true\nf=1.5\nfe=2e3\nfb=x\n");
+    struct IntCase { const char* key; Integer expected; };
+    const IntCase ints[] = {{"i", 42}, {"neg", -7}, {"hex", 16}, {"dollar", 255}, {"bad", 99}, {"spaced", 5}, {"missing", 99}};
+    for (const auto& c : ints) EXPECT_EQ(ini->ReadInteger("n", c.key, 99), c.expected) << c.key;
+    EXPECT_TRUE(ini->ReadBool("n", "b1", false));
+    EXPECT_FALSE(ini->ReadBool("n", "b0", true));
+    EXPECT_TRUE(ini->ReadBool("n", "b2", false));
+    EXPECT_TRUE(ini->ReadBool("n", "bt", true)) << "not an integer: the default";
+    EXPECT_FALSE(ini->ReadBool("n", "bt", false));
+    EXPECT_DOUBLE_EQ(ini->ReadFloat("n", "f", 0), 1.5);
+    EXPECT_DOUBLE_EQ(ini->ReadFloat("n", "fe", 0), 2000);
+    EXPECT_DOUBLE_EQ(ini->ReadFloat("n", "fb", -1), -1);
+    ini->WriteInteger("w", "i", -12);
+    ini->WriteBool("w", "t", true);
+    ini->WriteBool("w", "f", false);
+    ini->WriteFloat("w", "x", 0.25);
+    EXPECT_EQ(textOf(*ini).substr(textOf(*ini).find("[w]")), "[w]\r\ni=-12\r\nt=1\r\nf=0\r\nx=0.25\r\n");
+}
+
+TEST(IniFile, WriteEraseDeleteTable) {
+    using Op = std::function<void(TMemIniFile&)>;
+    struct Case { const char* what; String before; Op op; String after; bool changed; };
+    const Case cases[] = {
+        {"replace in place", "[a]\nx = 1\ny=2\n", [](TMemIniFile& i) { i.WriteString("A", "X", "5"); },
+         "[a]\r\nx=5\r\ny=2\r\n", true},
+        {"same value keeps the line", "[a]\nx = 1\n", [](TMemIniFile& i) { i.WriteString("a", "x", "1"); },
+         "[a]\r\nx = 1\r\n", false},
+        {"new key after the last key", "[a]\nx=1\n\n; about b\n[b]\ny=2\n", [](TMemIniFile& i) { i.WriteString("a", "z", "3"); },
+         "[a]\r\nx=1\r\nz=3\r\n\r\n; about b\r\n[b]\r\ny=2\r\n", true},
+        {"new key in a section without keys", "[a]\n; c\n\n[b]\n", [](TMemIniFile& i) { i.WriteString("a", "k", "v"); },
+         "[a]\r\n; c\r\nk=v\r\n\r\n[b]\r\n", true},
+        {"first of two equal keys replaced", "[a]\nk=1\nk=2\n", [](TMemIniFile& i) { i.WriteString("a", "K", "3"); },
+         "[a]\r\nk=3\r\nk=2\r\n", true},
+        {"new section at the end", "[a]\nx=1", [](TMemIniFile& i) { i.WriteString("c", "k", "v"); },
+         "[a]\r\nx=1\r\n\r\n[c]\r\nk=v\r\n", true},
+        {"new section in an empty file", "", [](TMemIniFile& i) { i.WriteString("c", "k", "v"); },
+         "[c]\r\nk=v\r\n", true},
+        {"erase keeps the others in order", "[a]\nx=1\n[b]\n;gone\ny=2\n[c]\nz=3\n[B]\nw=4\n",
+         [](TMemIniFile& i) { i.EraseSection("b"); }, "[a]\r\nx=1\r\n[c]\r\nz=3\r\n", true},
+        {"erase of a missing section", "[a]\nx=1\n", [](TMemIniFile& i) { i.EraseSection("q"); }, "[a]\r\nx=1\r\n", false},
+        {"delete removes every line of the key", "[a]\nk=1\nj=0\nK=2\n[b]\nk=3\n",
+         [](TMemIniFile& i) { i.DeleteKey("a", "k"); }, "[a]\r\nj=0\r\n[b]\r\nk=3\r\n", true},
+        {"delete of a missing key", "[a]\nk=1\n", [](TMemIniFile& i) { i.DeleteKey("a", "q"); }, "[a]\r\nk=1\r\n", false},
+        {"line breaks in a value stay on one line", "", [](TMemIniFile& i) { i.WriteString("a", "k", "x\r\ny"); },
+         "[a]\r\nk=x  y\r\n", true},
+        {"erase then write moves the section last", "[a]\nx=1\n[b]\ny=2\n",
+         [](TMemIniFile& i) {
+             i.EraseSection("a");
+             i.WriteString("a", "x", "1");
+         },
+         "[b]\r\ny=2\r\n\r\n[a]\r\nx=1\r\n", true},
+    };
+    for (const auto& c : cases) {
+        auto ini = fromText(c.before);
+        ASSERT_TRUE(ini->Modified()) << "SetStrings counts as a change";
+        c.op(*ini);
+        EXPECT_EQ(textOf(*ini), c.after) << c.what;
+    }
+    // Modified tracks real changes only.
+    for (const auto& c : cases) {
+        kx::testing::TempDir dir;
+        dir.Write("x.ini", c.before);
+        TMemIniFile ini(dir.File("x.ini"));
+        EXPECT_FALSE(ini.Modified());
+        c.op(ini);
+        EXPECT_EQ(ini.Modified(), c.changed) << c.what;
+    }
+}
+
+TEST(IniFile, SectionExistsNeedsAKey) {
+    auto ini = fromText("[empty]\n; only a comment\n\n[full]\nk=v\n[blankkey]\n=x\n");
+    EXPECT_FALSE(ini->SectionExists("empty"));
+    EXPECT_TRUE(ini->SectionExists("FULL"));
+    EXPECT_FALSE(ini->SectionExists("blankkey"));
+    EXPECT_FALSE(ini->SectionExists("missing"));
+    ini->WriteString("empty", "k", "1");
+    EXPECT_TRUE(ini->SectionExists("empty"));
+    ini->DeleteKey("empty", "k");
+    EXPECT_FALSE(ini->SectionExists("empty"));
+    TStringList l;
+    ini->ReadSections(l);
+    EXPECT_EQ(lines(l), (Lines{"empty", "full", "blankkey"}));
+}
+
+TEST(IniFile, GetStringsKeepsCommentsAndSetStringsReplaces) {
+    const String text = "; skin made by hand\r\n[VERSION]\r\nskinname = Blue\r\n\r\n; pictures\r\n[PICTURES]\r\npicture=a.bmp\r\n";
+    auto ini = fromText(text);
+    EXPECT_EQ(textOf(*ini), text);
+    TStringList other;
+    other.SetText("[x]\ny=1");
+    ini->SetStrings(other);
+    EXPECT_EQ(ini->ReadString("VERSION", "skinname", "-"), "-");
+    EXPECT_EQ(ini->ReadString("x", "y", "-"), "1");
+    ini->Clear();
+    EXPECT_EQ(textOf(*ini), "");
+}
+
+struct FileState {
+    String bytes;
+    Int64 mtimeNs;
+};
+
+FileState stateOf(const kx::testing::TempDir& dir, const String& name) {
+    struct stat st{};
+    ::stat(dir.File(name).c_str(), &st);
+    return {dir.Read(name), static_cast<Int64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+TEST(MemIniFile, UpdateFileWritesOnlyAfterAChange) {
+    kx::testing::TempDir dir;
+    // LF line ends and odd spacing would be rewritten as CR LF by a write.
+    const String original = "; c\n[VERSION]\nskinname = Blue\n[PICTURES]\npicture=a.bmp\n[KEEP]\nz=1\n";
+    dir.Write("skin.ini", original);
+    FileState before = stateOf(dir, "skin.ini");
+    {
+        TMemIniFile ini(dir.File("skin.ini"));
+        EXPECT_EQ(ini.ReadString("version", "SKINNAME", ""), "Blue");
+        EXPECT_TRUE(ini.SectionExists("pictures"));
+        ini.WriteString("VERSION", "skinname", "Blue"); // same value
+        ini.UpdateFile();
+    }
+    FileState after = stateOf(dir, "skin.ini");
+    EXPECT_EQ(after.bytes, original);
+    EXPECT_EQ(after.mtimeNs, before.mtimeNs) << "an unchanged file was rewritten";
+
+    TMemIniFile ini(dir.File("skin.ini"));
+    ini.EraseSection("VERSION");
+    ini.WriteString("VERSION", "ver", "2");
+    ini.WriteString("PICTURES", "mask", "m.bmp");
+    ini.UpdateFile();
+    EXPECT_EQ(dir.Read("skin.ini"),
+              "; c\r\n[PICTURES]\r\npicture=a.bmp\r\nmask=m.bmp\r\n[KEEP]\r\nz=1\r\n\r\n[VERSION]\r\nver=2\r\n");
+    EXPECT_FALSE(ini.Modified());
+    FileState written = stateOf(dir, "skin.ini");
+    ini.UpdateFile();
+    EXPECT_EQ(stateOf(dir, "skin.ini").mtimeNs, written.mtimeNs);
+
+    TMemIniFile created(dir.File("sub\\new.ini"));
+    created.WriteString("a", "b", "c");
+    EXPECT_THROW(created.UpdateFile(), EFCreateError) << "the folder does not exist";
+    TMemIniFile missing(dir.File("none.ini"));
+    EXPECT_EQ(missing.ReadString("a", "b", "d"), "d");
+    missing.UpdateFile();
+    EXPECT_FALSE(FileExists(dir.File("none.ini"))) << "nothing to write, nothing created";
+}
+
+TEST(MemIniFile, KeepsTheEncodingItWasReadIn) {
+    kx::testing::TempDir dir;
+    const String cafe = "caf\xC3\xA9";
+    struct Case { const char* name; String bytes; String rewritten; };
+    const Case cases[] = {
+        {"ansi.ini", "[s]\r\nk=caf\xE9\r\n", "[s]\r\nk=caf\xE9\r\nn=1\r\n"},
+        {"utf8.ini", "[s]\r\nk=" + cafe + "\r\n", "[s]\r\nk=" + cafe + "\r\nn=1\r\n"},
+        {"bom.ini", "\xEF\xBB\xBF[s]\r\nk=" + cafe + "\r\n", "\xEF\xBB\xBF[s]\r\nk=" + cafe + "\r\nn=1\r\n"},
+        {"utf16.ini", bin("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0c\0a\0f\0\xE9\0"),
+         bin("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0c\0a\0f\0\xE9\0\r\0\n\0n\0=\0001\0\r\0\n\0")},
+    };
+    for (const auto& c : cases) {
+        dir.Write(c.name, c.bytes);
+        TMemIniFile ini(dir.File(c.name));
+        EXPECT_EQ(ini.ReadString("s", "k", ""), cafe) << c.name;
+        ini.WriteString("s", "n", "1");
+        ini.UpdateFile();
+        EXPECT_EQ(dir.Read(c.name), c.rewritten) << c.name;
+    }
+    // An ANSI file that gets a character outside the code page becomes UTF-8 with a mark.
+    TMemIniFile ini(dir.File("ansi.ini"));
+    ini.WriteString("s", "cjk", "\xE4\xB8\xAD");
+    ini.UpdateFile();
+    EXPECT_EQ(dir.Read("ansi.ini"), "\xEF\xBB\xBF[s]\r\nk=" + cafe + "\r\nn=1\r\ncjk=\xE4\xB8\xAD\r\n");
+    TMemIniFile fresh(dir.File("fresh.ini"));
+    fresh.WriteString("s", "k", cafe);
+    fresh.UpdateFile();
+    EXPECT_EQ(dir.Read("fresh.ini"), "[s]\r\nk=caf\xE9\r\n") << "a new file is ANSI when it can be";
+}
+
+TEST(IniFile, WritesThroughAndNeverRewritesOnRead) {
+    kx::testing::TempDir dir;
+    const String original = "[VERSION]\nskinname=Blue\n[FORMINFO]\nx=1\n";
+    dir.Write("skin.ini", original);
+    FileState before = stateOf(dir, "skin.ini");
+    {
+        TIniFile ini(dir.File("skin.ini"));
+        EXPECT_EQ(ini.ReadString("VERSION", "skinname", ""), "Blue");
+        EXPECT_EQ(ini.ReadInteger("forminfo", "X", 0), 1);
+        EXPECT_TRUE(ini.SectionExists("FORMINFO"));
+        EXPECT_FALSE(ini.SectionExists("SKINOBJECTS"));
+        TStringList l;
+        ini.ReadSection("VERSION", l);
+        ini.ReadSections(l);
+        ini.WriteString("VERSION", "skinname", "Blue");
+        ini.EraseSection("nothing");
+        ini.DeleteKey("VERSION", "nothing");
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(dir.Read("skin.ini"), original);
+    EXPECT_EQ(stateOf(dir, "skin.ini").mtimeNs, before.mtimeNs);
+
+    TIniFile ini(dir.File("skin.ini"));
+    ini.WriteString("VERSION", "skinname", "Red");
+    EXPECT_EQ(dir.Read("skin.ini"), "[VERSION]\r\nskinname=Red\r\n[FORMINFO]\r\nx=1\r\n") << "written without UpdateFile";
+    ini.WriteInteger("new", "n", 5);
+    ini.DeleteKey("FORMINFO", "x");
+    EXPECT_EQ(dir.Read("skin.ini"), "[VERSION]\r\nskinname=Red\r\n[FORMINFO]\r\n\r\n[new]\r\nn=5\r\n");
+    EXPECT_FALSE(ini.SectionExists("FORMINFO"));
+
+    // A second writer is seen by the next read.
+    TIniFile other(dir.File("skin.ini"));
+    other.WriteString("VERSION", "skinname", "Green, a longer name");
+    EXPECT_EQ(ini.ReadString("VERSION", "skinname", ""), "Green, a longer name");
+
+    TIniFile missing(dir.File("missing.ini"));
+    EXPECT_EQ(missing.ReadString("a", "b", "def"), "def");
+    EXPECT_FALSE(FileExists(dir.File("missing.ini")));
+    missing.WriteString("a", "b", "v");
+    EXPECT_EQ(dir.Read("missing.ini"), "[a]\r\nb=v\r\n");
+
+    TIniFile nowhere(dir.File("no/such/folder.ini"));
+    try {
+        nowhere.WriteString("a", "b", "c");
+        FAIL();
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + dir.File("no/such/folder.ini"));
+    }
+    EXPECT_EQ(nowhere.ReadString("a", "b", "gone"), "gone") << "a failed write leaves nothing behind";
+}
+
+TEST(IniFile, ManyKeysAndSections) {
+    TMemIniFile ini("");
+    for (int s = 0; s < 200; ++s)
+        for (int k = 0; k < 50; ++k) ini.WriteInteger("S" + std::to_string(s), "k" + std::to_string(k), s * 100 + k);
+    for (int s = 0; s < 200; s += 7)
+        for (int k = 0; k < 50; k += 3)
+            ASSERT_EQ(ini.ReadInteger("s" + std::to_string(s), "K" + std::to_string(k), -1), s * 100 + k);
+    ini.EraseSection("S3");
+    EXPECT_EQ(ini.ReadInteger("S4", "k9", -1), 409) << "the index follows an erase";
+    TStringList l;
+    ini.ReadSections(l);
+    EXPECT_EQ(l.Count(), 199);
+    EXPECT_EQ(l[3], "S4");
+}
+
+} // namespace
+} // namespace kx
