@@ -3,7 +3,6 @@
 #include <cstring>
 #include <set>
 
-#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 
 using namespace kx;
@@ -12,9 +11,12 @@ namespace {
 
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
-// The current position through the DC's own record.
-void MoveTo(HDC dc, int x, int y) { *gdi::CurrentPosition(dc) = {x, y}; }
-TPoint CurrentPos(HDC dc) { return *gdi::CurrentPosition(dc); }
+void MoveTo(HDC dc, int x, int y) { MoveToEx(dc, x, y, nullptr); }
+TPoint CurrentPos(HDC dc) {
+    POINT p{};
+    GetCurrentPositionEx(dc, &p);
+    return p;
+}
 
 LOGFONT MakeLogFont(const char* face, LONG height, LONG weight = FW_NORMAL) {
     LOGFONT lf{};
