@@ -697,7 +697,8 @@ TValueType TReader::NextValue() {
     Byte b;
     readBytes(&b, 1);
     stream_->Seek(Int64{-1}, soCurrent);
-    if (b > vaDouble && (b & 0xF0) != 0xF0) invalidStream();
+    // Not checked here: where a list may end, the next byte can also be the
+    // length of a name or a filer prefix.
     return static_cast<TValueType>(b);
 }
 

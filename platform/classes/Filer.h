@@ -163,6 +163,7 @@ public:
     void ReadSignature();
     void ReadPrefix(TFilerFlags& Flags, Integer& ChildPos);
     TValueType ReadValue();
+    // The next byte without consuming it, unchecked (ReadValue checks).
     TValueType NextValue();
     bool EndOfList() { return NextValue() == vaNull; }
     void ReadListBegin();

@@ -183,6 +183,7 @@ private:
             reader_.ReadListEnd();
             put(">");
             break;
+        default: throw EReadError("Invalid stream format");
         }
         --depth_;
     }
