@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -182,6 +183,7 @@ struct TRequestHash {
 
 struct TFontInstance::FaceRec {
     std::shared_ptr<TLibrary> Library;
+    std::shared_ptr<const std::vector<uint8_t>> Data; // the file, shared by every size of it
     FT_Face Face = nullptr;
     Integer BoldStrength = 0; // 26.6
     ~FaceRec() {
@@ -253,10 +255,30 @@ struct TFontEngine::Impl {
     std::map<std::tuple<String, int, Integer, Integer, bool, bool, Integer, bool>, TFontInstancePtr> Instances;
     std::vector<TFontFamilyInfo> FamilyList;
     bool FamiliesListed = false;
+    // Faces are opened from memory so that sizes of one file share its bytes
+    // and hold no file descriptors.
+    std::map<String, std::shared_ptr<const std::vector<uint8_t>>> Files;
+
+    std::shared_ptr<const std::vector<uint8_t>> FileData(const String& path);
 
     TResolved ResolveFace(const TFontRequest& r, bool bold);
     TFontInstancePtr MakeInstance(const TFontRequest& r, const TResolved& face, bool bold);
 };
+
+std::shared_ptr<const std::vector<uint8_t>> TFontEngine::Impl::FileData(const String& path) {
+    if (auto it = Files.find(path); it != Files.end()) return it->second;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    constexpr std::streamoff kMaxFontFile = 256 << 20;
+    if (size <= 0 || size > kMaxFontFile) return nullptr;
+    auto data = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data->data()), size)) return nullptr;
+    Files.emplace(path, data);
+    return data;
+}
 
 TFontEngine& TFontEngine::Instance() {
     static TFontEngine engine;
@@ -301,7 +323,9 @@ TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TR
     m.FixedPitch = face.Mono;
 
     FT_Face ft = nullptr;
-    if (Library->Lib && !face.File.empty() && FT_New_Face(Library->Lib, face.File.c_str(), face.Index, &ft) == 0) {
+    auto data = face.File.empty() ? nullptr : FileData(face.File);
+    if (Library->Lib && data &&
+        FT_New_Memory_Face(Library->Lib, data->data(), static_cast<FT_Long>(data->size()), face.Index, &ft) == 0) {
         if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
             FT_Done_Face(ft);
             ft = nullptr;
@@ -309,8 +333,8 @@ TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TR
     }
     if (!ft) {
         // No usable face: keep sane metrics so that layout still works.
-        Integer cell = r.Height > 0 ? r.Height : r.Height < 0 ? RoundHalfUp(-r.Height * 1.2) : kDefaultCellHeight;
-        m.Height = std::max(1, cell);
+        double cell = r.Height > 0 ? r.Height : r.Height < 0 ? -1.2 * r.Height : kDefaultCellHeight;
+        m.Height = RoundHalfUp(std::clamp(cell, 1.0, 4096.0));
         m.Ascent = RoundHalfUp(m.Height * 0.8);
         m.Descent = m.Height - m.Ascent;
         m.AveCharWidth = std::max(1, m.Height / 2);
@@ -322,6 +346,7 @@ TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TR
     inst->face_ = new TFontInstance::FaceRec();
     inst->face_->Library = Library;
     inst->face_->Face = ft;
+    inst->face_->Data = data;
 
     const double upem = ft->units_per_EM;
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
@@ -351,7 +376,7 @@ TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TR
         m.Ascent = RoundHalfUp(winAscent * scale);
         m.Descent = RoundHalfUp(winDescent * scale);
     } else {
-        Integer cell = r.Height > 0 ? std::min<Integer>(r.Height, 4096) : kDefaultCellHeight;
+        Integer cell = std::min(r.Height > 0 ? r.Height : kDefaultCellHeight, RoundHalfUp(cellUnits * scale));
         m.Ascent = RoundHalfUp(winAscent * scale);
         m.Descent = std::max(0, cell - m.Ascent);
     }
@@ -414,6 +439,7 @@ TFontInstancePtr TFontEngine::Resolve(const TFontRequest& request) {
     if (auto f = impl_->Instances.find(ikey); f != impl_->Instances.end()) inst = f->second;
     else {
         inst = impl_->MakeInstance(norm, face, bold);
+        if (impl_->Instances.size() >= 512) impl_->Instances.clear(); // instances in use live on in their owners
         impl_->Instances.emplace(ikey, inst);
     }
     // Requests are bounded by what callers create; the cap only guards a caller

@@ -138,7 +138,7 @@ TFontRequest RequestOf(const LOGFONT& lf) {
     TFontRequest r;
     r.Face = FaceOf(lf);
     r.Height = lf.lfHeight;
-    r.Width = std::abs(lf.lfWidth);
+    r.Width = lf.lfWidth == INT_MIN ? INT_MAX : std::abs(lf.lfWidth);
     r.Weight = lf.lfWeight;
     r.Italic = lf.lfItalic != 0;
     r.CharSet = lf.lfCharSet;
@@ -188,7 +188,32 @@ void DrawTextRun(HDC dc, const TDcText& text, TPoint ref, UINT align, const TTex
 
     double c, s;
     Direction(text.Font, c, s);
-    const TRect cell{u0, base - m.Ascent, u0 + run.Width, base + m.Descent};
+
+    // Only what can be seen is rasterised: the clip box, turned back into the
+    // text's frame, bounds every mask.
+    TRect visible;
+    int kind = GetClipBox(dc, &visible);
+    if (kind == ERROR || kind == NULLREGION) return;
+    if (clip) visible = visible.Intersected(*clip);
+    if (visible.IsEmpty()) return;
+    TRect limit;
+    {
+        const double xs[4] = {double(visible.Left - ref.X), double(visible.Right - ref.X),
+                              double(visible.Left - ref.X), double(visible.Right - ref.X)};
+        const double ys[4] = {double(visible.Top - ref.Y), double(visible.Top - ref.Y),
+                              double(visible.Bottom - ref.Y), double(visible.Bottom - ref.Y)};
+        double u[4], v[4];
+        for (int i = 0; i < 4; ++i) {
+            u[i] = xs[i] * c - ys[i] * s;
+            v[i] = xs[i] * s + ys[i] * c;
+        }
+        limit = {static_cast<Integer>(std::floor(*std::min_element(u, u + 4))) - 1,
+                 static_cast<Integer>(std::floor(*std::min_element(v, v + 4))) - 1,
+                 static_cast<Integer>(std::ceil(*std::max_element(u, u + 4))) + 1,
+                 static_cast<Integer>(std::ceil(*std::max_element(v, v + 4))) + 1};
+    }
+
+    const TRect cell = TRect{u0, base - m.Ascent, u0 + run.Width, base + m.Descent}.Intersected(limit);
     if ((parts & rpCell) && !cell.IsEmpty()) {
         if (c == 1 && s == 0) FillSolidRect(dc, cell.Offset(ref.X, ref.Y), text.State->BkColor, clip);
         else {
@@ -213,21 +238,23 @@ void DrawTextRun(HDC dc, const TDcText& text, TPoint ref, UINT align, const TTex
                               underline.Bottom};
 
     TRect bounds;
+    std::vector<std::pair<const TGlyph*, TPoint>> placed;
     if (parts & rpGlyphs)
         for (const auto& g : run.Glyphs) {
             const TGlyph& gl = font.Glyph(g.Char);
-            if (gl.Width > 0) bounds = Union(bounds, Bounds(u0 + g.X + gl.Left, base - gl.Top, gl.Width, gl.Height));
+            if (gl.Width == 0) continue;
+            TRect box = Bounds(u0 + g.X + gl.Left, base - gl.Top, gl.Width, gl.Height);
+            if (box.Intersected(limit).IsEmpty()) continue;
+            bounds = Union(bounds, box);
+            placed.push_back({&gl, box.TopLeft()});
         }
     for (int i = 0; i < lineCount; ++i) bounds = Union(bounds, lines[i]);
+    bounds = bounds.Intersected(limit);
     if (bounds.IsEmpty()) return;
 
     TMask mask;
     mask.Init(bounds);
-    if (parts & rpGlyphs)
-        for (const auto& g : run.Glyphs) {
-            const TGlyph& gl = font.Glyph(g.Char);
-            if (gl.Width > 0) mask.Max(u0 + g.X + gl.Left, base - gl.Top, gl.Bits.data(), gl.Width, gl.Height, gl.Width);
-        }
+    for (const auto& [gl, at] : placed) mask.Max(at.X, at.Y, gl->Bits.data(), gl->Width, gl->Height, gl->Width);
     for (int i = 0; i < lineCount; ++i) mask.Fill(lines[i]);
     BlendMask(dc, mask, ref, c, s, clip, text.State->TextColor);
 }
@@ -279,12 +306,12 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const Stri
     TTextRun run;
     if (dx) {
         const size_t step = (options & ETO_PDY) ? 2 : 1;
-        Integer pos = 0;
+        int64_t pos = 0;
         for (size_t i = 0; i < chars.size(); ++i) {
-            run.Glyphs.push_back({chars[i], pos});
-            pos += dx[i * step];
+            run.Glyphs.push_back({chars[i], static_cast<Integer>(pos)});
+            pos = std::clamp<int64_t>(pos + dx[i * step], -(int64_t(1) << 30), int64_t(1) << 30);
         }
-        run.Width = pos;
+        run.Width = static_cast<Integer>(pos);
     } else run = MakeRun(*t.Instance, chars, t.State->TextCharacterExtra);
     const TRect* clip = (options & ETO_CLIPPED) && rect ? rect : nullptr;
     return OutputRun(dc, t, x, y, run, clip);

@@ -652,3 +652,66 @@ TEST_F(TextDraw, BadHandlesFail) {
     EXPECT_EQ(TabbedTextOut(bad, 0, 0, "x", -1, 0, nullptr, 0), 0);
     EXPECT_EQ(EnumFontFamilies(bad, nullptr, CALLBACK_Collect, 0), 0);
 }
+
+TEST_F(TextDraw, DrawTextClipsUnlessNoClip) {
+    const TRect r{20, 20, 60, 40};
+    TRect a = r;
+    DrawText(dc_, "Far too long for it", -1, &a, DT_SINGLELINE);
+    EXPECT_FALSE(InkBox().IsEmpty());
+    EXPECT_EQ(InkOutside(r), 0);
+    Clear();
+    TRect b = r;
+    DrawText(dc_, "Far too long for it", -1, &b, DT_SINGLELINE | DT_NOCLIP);
+    EXPECT_GT(InkOutside(r), 0);
+}
+
+TEST_F(TextDraw, DrawTextOpaqueFillsEachLineCell) {
+    SetBkMode(dc_, OPAQUE);
+    TEXTMETRIC tm = Metrics();
+    TRect r{10, 10, 210, 150};
+    DrawText(dc_, "nun\nnunnun", -1, &r, DT_CENTER);
+    // Two cells, each as wide as its line and centred on its own.
+    const int w1 = Extent("nun").cx, w2 = Extent("nunnun").cx;
+    const TRect c1 = Bounds(10 + (200 - w1) / 2, 10, w1, tm.tmHeight);
+    const TRect c2 = Bounds(10 + (200 - w2) / 2, 10 + tm.tmHeight, w2, tm.tmHeight);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            bool inside = c1.Contains({x, y}) || c2.Contains({x, y});
+            ASSERT_EQ(Ink(x, y), inside) << x << "," << y;
+        }
+}
+
+TEST_F(TextDraw, DrawTextInternalMeasuresWithTheSystemFont) {
+    UseFont(MakeLogFont("Tahoma", -30));
+    TRect big{0, 0, 200, 200};
+    DrawText(dc_, "System", -1, &big, DT_CALCRECT | DT_SINGLELINE);
+    TRect internal{0, 0, 200, 200};
+    DrawText(dc_, "System", -1, &internal, DT_CALCRECT | DT_SINGLELINE | DT_INTERNAL);
+    HGDIOBJ prev = SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(internal, Bounds(0, 0, Extent("System").cx, Metrics().tmHeight));
+    SelectObject(dc_, prev);
+    EXPECT_GT(big.Height(), internal.Height());
+}
+
+TEST_F(TextDraw, ExtremeInputsStayBounded) {
+    // A long string draws only what the bitmap can show.
+    String longText(200000, 'W');
+    EXPECT_TRUE(TextOut(dc_, -5, 10, longText, -1));
+    EXPECT_EQ(InkBox().Right, W);
+    TRect r{0, 0, 1 << 30, 1 << 30};
+    EXPECT_EQ(DrawText(dc_, longText, -1, &r, DT_CALCRECT | DT_WORDBREAK), Metrics().tmHeight);
+    // Out-of-range LOGFONT values give some font, not a crash.
+    for (LONG v : {LONG(INT32_MIN), LONG(-100000), LONG(100000), LONG(INT32_MAX)}) {
+        LOGFONT lf = MakeLogFont("Tahoma", v);
+        lf.lfWidth = v;
+        lf.lfEscapement = v;
+        lf.lfWeight = v;
+        UseFont(lf);
+        TEXTMETRIC tm = Metrics();
+        EXPECT_GT(tm.tmHeight, 0) << v;
+        EXPECT_LE(tm.tmHeight, 4096) << v;
+        EXPECT_TRUE(TextOut(dc_, 0, 0, "x", -1));
+        const int dx[] = {INT32_MAX, INT32_MAX, INT32_MAX};
+        EXPECT_TRUE(ExtTextOut(dc_, 0, 0, 0, nullptr, "xyz", 3, dx));
+    }
+}
