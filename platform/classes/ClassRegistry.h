@@ -65,6 +65,8 @@ private:
 };
 
 using TClass = const TMetaClass*;
+using TPersistentClass = TClass;
+using TComponentClass = TClass;
 
 TClass ClassOf(const std::type_info& Type);
 template <typename T>

@@ -212,9 +212,12 @@ TComponent* FindNamedComponent(TComponent* Root, const String& Name) {
         if (SameName(Name, "Owner")) return Root;
         return Root->FindComponent(Name);
     }
+    // The first part: a component of Root (a sub-component path), Root
+    // itself, or another root.
     String first = Name.substr(0, dot);
-    TComponent* current =
-        Root && SameName(Root->Name(), first) ? Root : FindGlobalComponent(first);
+    TComponent* current = Root ? Root->FindComponent(first) : nullptr;
+    if (!current && Root && SameName(Root->Name(), first)) current = Root;
+    if (!current) current = FindGlobalComponent(first);
     size_t pos = dot + 1;
     while (current && pos <= Name.size()) {
         size_t next = Name.find('.', pos);
@@ -570,9 +573,15 @@ void TWriter::writeProperty(TPersistent* Instance, const TPropInfo* Prop) {
 }
 
 void TWriter::WriteProperties(TPersistent* Instance) {
+    // Sub-objects that lead back to themselves would never end.
+    if (++depth_ > MaxFilerDepth) {
+        depth_ = 0;
+        throw EWriteError("Objects nested too deeply to write");
+    }
     for (const TPropInfo* p : GetPropList(Instance))
         if (IsStoredProp(Instance, p)) writeProperty(Instance, p);
     Instance->DefineProperties(*this);
+    --depth_;
 }
 
 void TWriter::WriteCollection(TCollection* Value) {

@@ -133,6 +133,7 @@ private:
     String componentValue(TComponent* Component) const;
 
     String propPath_;
+    int depth_ = 0;
     TComponent* rootAncestor_ = nullptr;
     std::vector<TComponent*> ancestorList_;
 };

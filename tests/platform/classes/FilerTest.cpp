@@ -477,6 +477,66 @@ TEST_F(FilerTest, DamagedStreamsRaiseReadError) {
     }
 }
 
+// Owns a sub-component that streams inside it ("Inner.Caption").
+class TTestHost : public TComponent {
+public:
+    explicit TTestHost(TComponent* AOwner) : TComponent(AOwner), inner_(new TTestWidget(this)) {
+        inner_->SetName("Inner");
+        inner_->SetSubComponent(true);
+    }
+    TTestWidget* Inner() const { return inner_; }
+
+private:
+    TTestWidget* inner_;
+};
+
+TEST_F(FilerTest, SubComponentStreamsInPlaceAndCanBeLinked) {
+    static TPublishedRegistration published(typeid(TTestHost), {Prop("Inner", &TTestHost::Inner)});
+    RegisterClass<TTestHost>();
+    TTestForm form;
+    form.SetName("F");
+    auto* host = new TTestHost(&form);
+    host->SetName("Host");
+    host->Inner()->SetCaption("inside");
+    auto* w = new TTestWidget(&form);
+    w->SetName("W");
+    w->SetBuddy(host->Inner());
+    String text = ComponentToText(&form);
+    EXPECT_NE(text.find("    Inner.Caption = 'inside'\r\n"), String::npos) << text;
+    EXPECT_NE(text.find("    Buddy = Host.Inner\r\n"), String::npos) << text;
+    EXPECT_EQ(text.find("object Inner"), String::npos) << text;
+    std::unique_ptr<TComponent> copy(TextToComponent(text));
+    auto* h = dynamic_cast<TTestHost*>(copy->FindComponent("Host"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->Inner()->Caption(), "inside");
+    EXPECT_EQ(static_cast<TTestWidget*>(copy->FindComponent("W"))->Buddy(), h->Inner());
+    EXPECT_EQ(PendingFixupCount(), 0);
+}
+
+// A sub-object that hands out itself as its own sub-object.
+class TTestLoop : public TPersistent {
+public:
+    TTestLoop* Self() const { return const_cast<TTestLoop*>(this); }
+};
+
+class TTestLoopHolder : public TComponent {
+public:
+    using TComponent::TComponent;
+    TTestLoop* Loop() const { return const_cast<TTestLoop*>(&loop_); }
+
+private:
+    TTestLoop loop_;
+};
+
+TEST_F(FilerTest, SubObjectCycleRaisesWriteError) {
+    static TPublishedRegistration loop(typeid(TTestLoop), {Prop("Self", &TTestLoop::Self)});
+    static TPublishedRegistration holder(typeid(TTestLoopHolder), {Prop("Loop", &TTestLoopHolder::Loop)});
+    TTestLoopHolder h(nullptr);
+    TMemoryStream s;
+    EXPECT_THROW(WriteComponent(s, &h), EWriteError);
+    EXPECT_FALSE(h.ComponentState().Contains(csWriting));
+}
+
 TEST_F(FilerTest, UnregisteredClassRaisesClassNotFound) {
     TMemoryStream s;
     load(s, Bytes().sig().str("TNotThere").str("X").raw({0, 0}).b);
