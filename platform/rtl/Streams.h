@@ -38,6 +38,8 @@ public:
     // Returns the new position.
     virtual Int64 Seek(Int64 Offset, TSeekOrigin Origin) = 0;
     Int64 Seek(Int64 Offset, TSeekOriginWord Origin) { return Seek(Offset, static_cast<TSeekOrigin>(Origin)); }
+    // A plain number as origin (0, 1, 2), as the class library accepts.
+    Int64 Seek(Int64 Offset, int Origin) { return Seek(Offset, static_cast<TSeekOrigin>(Origin)); }
 
     // Raise EReadError / EWriteError when fewer than Count bytes move.
     void ReadBuffer(void* Buffer, Integer Count);

@@ -425,6 +425,8 @@ String QuotedStr(const String& S) {
     return out + "'";
 }
 
+void Abort() { throw EAbort("Operation aborted"); }
+
 // ---- Format ----
 
 String FormatArgs(const String& Fmt, const TVarRec* Args, size_t Count) {

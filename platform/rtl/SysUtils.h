@@ -60,6 +60,9 @@ String StringReplace(const String& S, const String& OldPattern, const String& Ne
 
 String QuotedStr(const String& S);
 
+// Raises the silent EAbort ("Operation aborted").
+[[noreturn]] void Abort();
+
 // ---- Format ----
 
 // One argument of Format, as the class library's "array of const" element.

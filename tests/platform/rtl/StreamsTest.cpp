@@ -23,6 +23,10 @@ TEST(MemoryStream, WriteSeekReadAndShortReadsRaise) {
     EXPECT_EQ(ms.Seek(Int64{1}, soFromBeginning), 1);
     EXPECT_EQ(ms.Seek(Int64{1}, soFromCurrent), 2);
     EXPECT_EQ(ms.Seek(Int64{-1}, soFromEnd), 5);
+    EXPECT_EQ(ms.Seek(0, soBeginning), 0);
+    EXPECT_EQ(ms.Seek(-2, soFromEnd), 4);
+    EXPECT_EQ(ms.Seek(-1, 1), 3) << "a plain number as origin";
+    EXPECT_EQ(ms.Seek(0, 2), 6);
 
     char buf[8] = {};
     ms.SetPosition(4);
@@ -170,7 +174,7 @@ TEST(FileStream, CreateWriteReopenReadAndSaveLoad) {
         EXPECT_THROW(f.WriteBuffer("z", 1), EWriteError);
     }
     TMemoryStream ms;
-    ms.LoadFromFile(name);
+    ms.LoadFromFile(dir.Path().string() + "\\data.bin"); // a name written on Windows
     EXPECT_EQ(ms.Size(), 5);
     EXPECT_EQ(ms.Position(), 0);
     ms.SaveToFile(dir.File("copy.bin"));

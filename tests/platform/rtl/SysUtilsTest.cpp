@@ -101,6 +101,7 @@ TEST(Strings, TrimCaseCompareAndSearch) {
     EXPECT_EQ(StringReplace("aaa", "a", "aa", {rfReplaceAll}), "aaaaaa") << "replacements are not rescanned";
     EXPECT_EQ(StringReplace("abc", "", "x", {rfReplaceAll}), "abc");
     EXPECT_EQ(QuotedStr("it's"), "'it''s'");
+    EXPECT_THROW(Abort(), EAbort);
 
     EXPECT_EQ(IntToStr(-123), "-123");
     EXPECT_EQ(IntToStr(std::numeric_limits<Int64>::min()), "-9223372036854775808");
