@@ -21,6 +21,12 @@ struct TItem {
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 bool IsBreakSpace(char32_t c) { return c == ' ' || c == '\t'; }
 
+// Full-width scripts break between any two characters.
+bool IsFullWidth(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
 Integer FloorDiv(Integer a, Integer b) {
     Integer q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -167,6 +173,7 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
     const bool singleLine = format & DT_SINGLELINE;
     const bool wordBreak = (format & DT_WORDBREAK) && !singleLine;
     const bool prefixes = !(format & DT_NOPREFIX);
+    const bool fullWidthBreaks = !(format & DT_NOFULLWIDTHCHARBREAK);
     const UINT ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS);
     TMeasurer m{font, (format & DT_EXPANDTABS) != 0, tabChars * font.AveCharWidth};
 
@@ -215,6 +222,11 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
                         if (i > start && !IsBreakSpace(items[i - 1].Char)) lastBreak = i;
                         x += w;
                         continue;
+                    }
+                    if (fullWidthBreaks && i > start && !IsBreakSpace(items[i - 1].Char) &&
+                        (IsFullWidth(c) || IsFullWidth(items[i - 1].Char))) {
+                        if (overflow) { lineEnd = i; break; }
+                        lastBreak = i;
                     }
                     if (!overflow && i > start && x + w > avail) {
                         if (lastBreak != kNoSource) { lineEnd = lastBreak; break; }

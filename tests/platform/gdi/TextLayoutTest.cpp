@@ -80,6 +80,21 @@ TEST(TextLayout, LongWordsStayWholeUnlessEditControl) {
     EXPECT_EQ(calc.CalcRect.Width(), 70);
 }
 
+TEST(TextLayout, FullWidthTextBreaksBetweenCharacters) {
+    const String han = "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94"; // five ideographs
+    auto l = Layout(han, {0, 0, 22, 100}, DT_WORDBREAK);
+    ASSERT_EQ(l.Lines.size(), 2u);
+    EXPECT_EQ(l.Lines[0].Glyphs.size(), 3u);
+    EXPECT_EQ(l.Lines[1].Glyphs.size(), 2u);
+    EXPECT_EQ(l.Modified, han);
+    // Mixed with Latin: the break falls at the script change too.
+    auto mixed = Layout("ab\xE4\xB8\x80\xE4\xBA\x8C", {0, 0, 15, 100}, DT_WORDBREAK);
+    ASSERT_EQ(mixed.Lines.size(), 2u);
+    EXPECT_EQ(LineText(mixed.Lines[0]), "ab");
+    // DT_NOFULLWIDTHCHARBREAK keeps the run whole.
+    EXPECT_EQ(Layout(han, {0, 0, 22, 100}, DT_WORDBREAK | DT_NOFULLWIDTHCHARBREAK).Lines.size(), 1u);
+}
+
 TEST(TextLayout, Prefixes) {
     struct Case {
         String text;
