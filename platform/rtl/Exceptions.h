@@ -47,6 +47,7 @@ KX_DECLARE_EXCEPTION(EClassNotFound, EFilerError);
 KX_DECLARE_EXCEPTION(EPropertyError, Exception);
 KX_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 KX_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception);
+KX_DECLARE_EXCEPTION(EResNotFound, Exception);
 KX_DECLARE_EXCEPTION(EMenuError, Exception);
 
 } // namespace kx
