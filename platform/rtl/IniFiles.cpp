@@ -100,6 +100,7 @@ public:
         for (char& c : value)
             if (c == '\r' || c == '\n') c = ' ';
         const String name = Trim(ident);
+        if (name.empty()) return false; // "=value" would not read back as a key
         const String lowerSection = LowerCase(Trim(section));
         const String lowerName = LowerCase(name);
         auto sit = index_.find(lowerSection);

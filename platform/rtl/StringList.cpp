@@ -206,26 +206,26 @@ void TStrings::SetValueFromIndex(Integer Index, const String& Value) {
     }
 }
 
-String TStrings::DelimitedText() const {
+String TStrings::delimitedText(char delimiter, char quoteChar, bool strict) const {
     Integer n = GetCount();
-    if (n == 1 && Get(0).empty()) return String(2, quoteChar_);
+    if (n == 1 && Get(0).empty()) return String(2, quoteChar);
     String out;
     for (Integer i = 0; i < n; ++i) {
         String s = Get(i);
         bool quote = false;
         for (char c : s)
-            if (c == quoteChar_ || c == delimiter_ || c == '\0' || (!strictDelimiter_ && static_cast<unsigned char>(c) <= ' ')) {
+            if (c == quoteChar || c == delimiter || c == '\0' || (!strict && static_cast<unsigned char>(c) <= ' ')) {
                 quote = true;
                 break;
             }
-        if (i > 0) out += delimiter_;
+        if (i > 0) out += delimiter;
         if (quote) {
-            out += quoteChar_;
+            out += quoteChar;
             for (char c : s) {
                 out += c;
-                if (c == quoteChar_) out += c;
+                if (c == quoteChar) out += c;
             }
-            out += quoteChar_;
+            out += quoteChar;
         } else {
             out += s;
         }
@@ -233,36 +233,40 @@ String TStrings::DelimitedText() const {
     return out;
 }
 
-void TStrings::SetDelimitedText(const String& Value) {
+String TStrings::DelimitedText() const { return delimitedText(delimiter_, quoteChar_, strictDelimiter_); }
+
+void TStrings::SetDelimitedText(const String& Value) { setDelimitedText(Value, delimiter_, quoteChar_, strictDelimiter_); }
+
+void TStrings::setDelimitedText(const String& Value, char delimiter, char quote, bool strict) {
     BeginUpdate();
     try {
         Clear();
         const size_t n = Value.size();
         size_t i = 0;
         auto skipBlanks = [&] {
-            if (!strictDelimiter_)
+            if (!strict)
                 while (i < n && isBlankChar(Value[i])) ++i;
         };
         skipBlanks();
         while (i < n) {
             String s;
-            if (Value[i] == quoteChar_) {
+            if (Value[i] == quote) {
                 ++i;
                 while (i < n) {
-                    if (Value[i] == quoteChar_) {
+                    if (Value[i] == quote) {
                         ++i;
-                        if (i >= n || Value[i] != quoteChar_) break;
+                        if (i >= n || Value[i] != quote) break;
                     }
                     s += Value[i++];
                 }
             } else {
                 size_t start = i;
-                while (i < n && Value[i] != delimiter_ && (strictDelimiter_ || !isBlankChar(Value[i]))) ++i;
+                while (i < n && Value[i] != delimiter && (strict || !isBlankChar(Value[i]))) ++i;
                 s = Value.substr(start, i - start);
             }
             Add(s);
             skipBlanks();
-            if (i < n && Value[i] == delimiter_) {
+            if (i < n && Value[i] == delimiter) {
                 ++i;
                 if (i >= n) Add(String());
                 skipBlanks();
@@ -275,32 +279,9 @@ void TStrings::SetDelimitedText(const String& Value) {
     EndUpdate();
 }
 
-String TStrings::CommaText() const {
-    if (delimiter_ == ',' && quoteChar_ == '"') return DelimitedText();
-    TStrings* self = const_cast<TStrings*>(this);
-    char d = delimiter_, q = quoteChar_;
-    self->delimiter_ = ',';
-    self->quoteChar_ = '"';
-    String r = DelimitedText();
-    self->delimiter_ = d;
-    self->quoteChar_ = q;
-    return r;
-}
+String TStrings::CommaText() const { return delimitedText(',', '"', false); }
 
-void TStrings::SetCommaText(const String& Value) {
-    char d = delimiter_, q = quoteChar_;
-    bool strict = strictDelimiter_;
-    delimiter_ = ',';
-    quoteChar_ = '"';
-    strictDelimiter_ = false;
-    try {
-        SetDelimitedText(Value);
-    } catch (...) {
-        delimiter_ = d, quoteChar_ = q, strictDelimiter_ = strict;
-        throw;
-    }
-    delimiter_ = d, quoteChar_ = q, strictDelimiter_ = strict;
-}
+void TStrings::SetCommaText(const String& Value) { setDelimitedText(Value, ',', '"', false); }
 
 void TStrings::LoadFromStream(TStream& Stream, TEncoding* AEncoding) {
     Int64 size = Stream.Size() - Stream.Position();

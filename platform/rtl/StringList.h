@@ -122,6 +122,9 @@ protected:
     [[noreturn]] static void Error(const String& Msg, Integer Data);
 
 private:
+    String delimitedText(char Delimiter, char QuoteChar, bool Strict) const;
+    void setDelimitedText(const String& Value, char Delimiter, char QuoteChar, bool Strict);
+
     Integer updateCount_ = 0;
     String lineBreak_ = "\r\n";
     char nameValueSeparator_ = '=';

@@ -495,7 +495,8 @@ String FormatArgs(const String& Fmt, const TVarRec* Args, size_t Count) {
         }
         if (i < n && Fmt[i] == '.') {
             ++i;
-            if (!number(i, precision) || precision < 0) precision = 0;
+            if (!number(i, precision)) precision = 0;
+            else if (precision < 0) precision = -1; // a negative "*" means none
         }
         if (i >= n) invalidFormat(Fmt);
         char type = asciiLower(Fmt[i++]);

@@ -138,6 +138,8 @@ TEST(IniFile, WriteEraseDeleteTable) {
         {"delete removes every line of the key", "[a]\nk=1\nj=0\nK=2\n[b]\nk=3\n",
          [](TMemIniFile& i) { i.DeleteKey("a", "k"); }, "[a]\r\nj=0\r\n[b]\r\nk=3\r\n", true},
         {"delete of a missing key", "[a]\nk=1\n", [](TMemIniFile& i) { i.DeleteKey("a", "q"); }, "[a]\r\nk=1\r\n", false},
+        {"a key without a name is not written", "[a]\n", [](TMemIniFile& i) { i.WriteString("a", " ", "v"); },
+         "[a]\r\n", false},
         {"line breaks in a value stay on one line", "", [](TMemIniFile& i) { i.WriteString("a", "k", "x\r\ny"); },
          "[a]\r\nk=x  y\r\n", true},
         {"erase then write moves the section last", "[a]\nx=1\n[b]\ny=2\n",
