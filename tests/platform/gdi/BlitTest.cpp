@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+#include <pixman.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Surface.h"
+#include "tests/platform/gdi/GdiTestUtil.h"
+
+namespace kx {
+namespace {
+
+using test::Dib32;
+
+// 0x00BBGGRR as 0xAARRGGBB.
+uint32_t px(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+
+HBITMAP makeDib(int bpp, int w, int h, const std::vector<RGBQUAD>& colors, void** bits, DWORD compression = BI_RGB,
+                const DWORD* masks = nullptr) {
+    std::vector<uint8_t> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* bi = reinterpret_cast<BITMAPINFO*>(buf.data());
+    bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi->bmiHeader.biWidth = w;
+    bi->bmiHeader.biHeight = -h;
+    bi->bmiHeader.biPlanes = 1;
+    bi->bmiHeader.biBitCount = WORD(bpp);
+    bi->bmiHeader.biCompression = compression;
+    bi->bmiHeader.biClrUsed = DWORD(colors.size());
+    if (masks) std::memcpy(bi->bmiColors, masks, 12);
+    else std::copy(colors.begin(), colors.end(), bi->bmiColors);
+    return CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+// Every raster operation on 2 x 2 source, pattern and destination pixels,
+// against the documented boolean definition of each operation. Results keep
+// the alpha byte only for operations that read the 32-bit source.
+TEST(RasterOps, EveryNamedOperationOnTwoByTwo) {
+    const uint32_t S[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
+    const uint32_t D[4] = {0xFFFF00, 0x00FFFF, 0x333333, 0xCCCCCC};
+    const uint32_t P[4] = {0xFF00FF, 0x00FF00, 0x0F0F0F, 0xF0F0F0};
+    using Fn = std::function<uint32_t(uint32_t, uint32_t, uint32_t)>;
+    struct Case {
+        const char* Name;
+        DWORD Rop;
+        bool UsesSource;
+        Fn F;
+    } cases[] = {
+        {"SRCCOPY", SRCCOPY, true, [](uint32_t, uint32_t s, uint32_t) { return s; }},
+        {"SRCPAINT", SRCPAINT, true, [](uint32_t, uint32_t s, uint32_t d) { return s | d; }},
+        {"SRCAND", SRCAND, true, [](uint32_t, uint32_t s, uint32_t d) { return s & d; }},
+        {"SRCINVERT", SRCINVERT, true, [](uint32_t, uint32_t s, uint32_t d) { return s ^ d; }},
+        {"SRCERASE", SRCERASE, true, [](uint32_t, uint32_t s, uint32_t d) { return s & ~d; }},
+        {"NOTSRCCOPY", NOTSRCCOPY, true, [](uint32_t, uint32_t s, uint32_t) { return ~s; }},
+        {"NOTSRCERASE", NOTSRCERASE, true, [](uint32_t, uint32_t s, uint32_t d) { return ~(s | d); }},
+        {"MERGECOPY", MERGECOPY, true, [](uint32_t p, uint32_t s, uint32_t) { return p & s; }},
+        {"MERGEPAINT", MERGEPAINT, true, [](uint32_t, uint32_t s, uint32_t d) { return ~s | d; }},
+        {"PATCOPY", PATCOPY, false, [](uint32_t p, uint32_t, uint32_t) { return p; }},
+        {"PATPAINT", PATPAINT, true, [](uint32_t p, uint32_t s, uint32_t d) { return p | ~s | d; }},
+        {"PATINVERT", PATINVERT, false, [](uint32_t p, uint32_t, uint32_t d) { return p ^ d; }},
+        {"DSTINVERT", DSTINVERT, false, [](uint32_t, uint32_t, uint32_t d) { return ~d; }},
+        {"BLACKNESS", BLACKNESS, false, [](uint32_t, uint32_t, uint32_t) { return 0u; }},
+        {"WHITENESS", WHITENESS, false, [](uint32_t, uint32_t, uint32_t) { return 0xFFFFFFFFu; }},
+        {"0xB8 (general path)", 0x00B8074A, true,
+         [](uint32_t p, uint32_t s, uint32_t d) { return (p & s) | (~s & d); }},
+        {"0x1E (general path)", 0x001E01A8, true, [](uint32_t p, uint32_t s, uint32_t d) { return p ^ (s | d); }},
+    };
+    Dib32 pat(2, 2), src(2, 2);
+    for (int i = 0; i < 4; ++i) pat.Bits[i] = P[i], src.Bits[i] = S[i];
+    HBRUSH brush = CreatePatternBrush(pat.Bmp);
+    for (const Case& c : cases) {
+        for (bool viaPatBlt : {false, true}) {
+            if (viaPatBlt && c.UsesSource) continue;
+            Dib32 dst(2, 2);
+            for (int i = 0; i < 4; ++i) dst.Bits[i] = D[i];
+            HGDIOBJ old = SelectObject(dst.Dc, brush);
+            BOOL ok = viaPatBlt ? PatBlt(dst.Dc, 0, 0, 2, 2, c.Rop) : BitBlt(dst.Dc, 0, 0, 2, 2, src.Dc, 0, 0, c.Rop);
+            EXPECT_TRUE(ok) << c.Name;
+            SelectObject(dst.Dc, old);
+            uint32_t keep = c.UsesSource ? 0xFFFFFFFFu : 0x00FFFFFFu;
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(dst.Bits[i], c.F(P[i], S[i], D[i]) & keep) << c.Name << " pixel " << i << " patblt " << viaPatBlt;
+        }
+    }
+    // PatBlt refuses an operation that reads a source.
+    Dib32 dst(2, 2);
+    EXPECT_FALSE(PatBlt(dst.Dc, 0, 0, 2, 2, SRCCOPY));
+    DeleteObject(brush);
+}
+
+TEST(RasterOps, BrushKindsInPatternSpace) {
+    // A monochrome pattern paints 0 bits in the text colour and 1 bits in the
+    // background colour; a hatch leaves its background alone in TRANSPARENT mode.
+    const uint8_t bits[4] = {0x80, 0, 0x40, 0}; // rows: "10", "01" (2 x 2, word-aligned rows)
+    HBITMAP mono = CreateBitmap(2, 2, 1, 1, bits);
+    HBRUSH monoBrush = CreatePatternBrush(mono);
+    DeleteObject(mono); // the brush keeps its own copy
+    Dib32 dst(4, 2, 0x777777);
+    SetTextColor(dst.Dc, 0x0000FF);
+    SetBkColor(dst.Dc, 0x00FF00);
+    HGDIOBJ old = SelectObject(dst.Dc, monoBrush);
+    PatBlt(dst.Dc, 0, 0, 4, 2, PATCOPY);
+    EXPECT_EQ(dst.Picture(0x00FF00, 0xFF0000), (std::vector<std::string>{"#.#.", ".#.#"}));
+    HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, 0xFF0000);
+    SelectObject(dst.Dc, hatch);
+    SetBkMode(dst.Dc, TRANSPARENT);
+    Dib32 big(10, 2, 0x777777);
+    SelectObject(big.Dc, hatch);
+    SetBkMode(big.Dc, TRANSPARENT);
+    RECT r{0, 0, 10, 2};
+    FillRect(big.Dc, &r, hatch);
+    EXPECT_EQ(big.Picture(0x0000FF, 0x777777), (std::vector<std::string>{"#.......#.", "#.......#."}));
+    SetBkMode(big.Dc, OPAQUE);
+    SetBkColor(big.Dc, 0xFFFFFF);
+    SetBrushOrgEx(big.Dc, 3, 0, nullptr);
+    FillRect(big.Dc, &r, hatch);
+    EXPECT_EQ(big.Picture(0x0000FF, 0xFFFFFF), (std::vector<std::string>{"...#......", "...#......"}));
+    SelectObject(dst.Dc, old);
+    SelectObject(big.Dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(monoBrush);
+    DeleteObject(hatch);
+}
+
+TEST(Blits, DepthConversionsIntoThirtyTwoBits) {
+    Dib32 dst(4, 1, 0xDEADBEEF);
+    struct Case {
+        int Bpp;
+        std::vector<RGBQUAD> Colors;
+        std::vector<uint8_t> Row; // first row bytes
+        uint32_t Expected[4];
+    } cases[] = {
+        {1, {{0, 0, 255, 0}, {255, 0, 0, 0}}, {0xA0}, {0x0000FF, 0xFF0000, 0x0000FF, 0xFF0000}},
+        {4, {{0, 0, 0, 0}, {1, 2, 3, 0}, {10, 20, 30, 0}}, {0x12, 0x01}, {0x030201, 0x1E140A, 0, 0x030201}},
+        {8, {{9, 8, 7, 0}, {1, 2, 3, 0}, {50, 60, 70, 0}}, {2, 0, 1, 2}, {0x463C32, 0x070809, 0x030201, 0x463C32}},
+        // 5-5-5: red 31, green 16, blue 1, white
+        {16, {}, {0x00, 0x7C, 0x00, 0x02, 0x01, 0x00, 0xFF, 0x7F}, {0xFF0000, 0x008400, 0x000008, 0xFFFFFF}},
+        {24, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {0x030201, 0x060504, 0x090807, 0x0C0B0A}},
+    };
+    for (auto& c : cases) {
+        void* bits = nullptr;
+        HBITMAP b = makeDib(c.Bpp, 4, 1, c.Colors, &bits);
+        ASSERT_NE(b, nullptr) << c.Bpp;
+        std::memcpy(bits, c.Row.data(), c.Row.size());
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, b);
+        ASSERT_TRUE(BitBlt(dst.Dc, 0, 0, 4, 1, dc, 0, 0, SRCCOPY));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(dst.Bits[i], c.Expected[i]) << c.Bpp << " bpp pixel " << i;
+        // GetPixel reads the source's colours too.
+        EXPECT_EQ(px(GetPixel(dc, 1, 0)), c.Expected[1]) << c.Bpp;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(b);
+    }
+}
+
+TEST(Blits, DepthConversionsFromThirtyTwoBits) {
+    Dib32 src(4, 1);
+    const uint32_t colours[4] = {0xFF102030, 0x00FFFFFF, 0x80000000, 0x00F8FC08};
+    for (int i = 0; i < 4; ++i) src.Bits[i] = colours[i];
+    SetBkColor(src.Dc, 0xFFFFFF); // colour to monochrome: the source's background colour becomes 1
+    struct Case {
+        int Bpp;
+        std::vector<RGBQUAD> Colors;
+        std::vector<uint8_t> Expected;
+    } cases[] = {
+        {24, {}, {0x30, 0x20, 0x10, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x08, 0xFC, 0xF8}},
+        // 5-5-5 truncates each channel.
+        {16, {}, {0x86, 0x08, 0xFF, 0x7F, 0x00, 0x00, 0xE1, 0x7F}},
+        // Nearest entry of the colour table.
+        {8, {{0, 0, 0, 0}, {255, 255, 255, 0}, {40, 30, 10, 0}, {0, 255, 255, 0}}, {2, 1, 0, 3}},
+        {4, {{0, 0, 0, 0}, {255, 255, 255, 0}, {40, 30, 10, 0}, {0, 255, 255, 0}}, {0x21, 0x03}},
+        // Only the background colour turns white.
+        {1, {{0, 0, 0, 0}, {255, 255, 255, 0}}, {0x40}},
+    };
+    for (auto& c : cases) {
+        void* bits = nullptr;
+        HBITMAP b = makeDib(c.Bpp, 4, 1, c.Colors, &bits);
+        ASSERT_NE(b, nullptr);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, b);
+        ASSERT_TRUE(BitBlt(dc, 0, 0, 4, 1, src.Dc, 0, 0, SRCCOPY));
+        auto* p = static_cast<uint8_t*>(bits);
+        for (size_t i = 0; i < c.Expected.size(); ++i) EXPECT_EQ(p[i], c.Expected[i]) << c.Bpp << " bpp byte " << i;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(b);
+    }
+}
+
+TEST(Blits, MonochromeDeviceBitmapsUseTheDestinationColours) {
+    const uint8_t bits[2] = {0x50, 0}; // 0 1 0 1
+    HBITMAP mono = CreateBitmap(4, 1, 1, 1, bits);
+    HDC mdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mdc, mono);
+    Dib32 dst(4, 1);
+    SetTextColor(dst.Dc, 0x0000FF); // 0 bits
+    SetBkColor(dst.Dc, 0xFF0000);   // 1 bits
+    BitBlt(dst.Dc, 0, 0, 4, 1, mdc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.Pixels(), (std::vector<uint32_t>{0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF}));
+    // The classic mask idiom: SRCAND with the mask keeps the 1 (white) parts.
+    Dib32 img(4, 1, 0x00ABCDEF);
+    SetTextColor(img.Dc, 0);
+    SetBkColor(img.Dc, 0xFFFFFF);
+    BitBlt(img.Dc, 0, 0, 4, 1, mdc, 0, 0, SRCAND);
+    EXPECT_EQ(img.Pixels(), (std::vector<uint32_t>{0, 0xABCDEF, 0, 0xABCDEF}));
+    SelectObject(mdc, old);
+    DeleteDC(mdc);
+    DeleteObject(mono);
+}
+
+TEST(Blits, OverlappingCopyWithinOneBitmapActsAsThroughACopy) {
+    Dib32 d(5, 5);
+    for (int i = 0; i < 25; ++i) d.Bits[i] = uint32_t(i);
+    std::vector<uint32_t> before = d.Pixels();
+    BitBlt(d.Dc, 1, 1, 4, 4, d.Dc, 0, 0, SRCCOPY);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) {
+            uint32_t want = x >= 1 && y >= 1 ? before[size_t((y - 1) * 5 + x - 1)] : before[size_t(y * 5 + x)];
+            EXPECT_EQ(d.At(x, y), want) << x << "," << y;
+        }
+}
+
+TEST(Blits, SourceIsClippedToItsBitmap) {
+    Dib32 src(2, 2, 0x111111), dst(4, 4, 0x999999);
+    BitBlt(dst.Dc, 0, 0, 4, 4, src.Dc, -1, -1, SRCCOPY);
+    EXPECT_EQ(dst.Picture(0x111111, 0x999999), (std::vector<std::string>{"....", ".##.", ".##.", "...."}));
+}
+
+// Source row A B C D stretched into various widths.
+TEST(Stretch, NearestSamplingAndMirroring) {
+    const uint32_t row[4] = {0xA, 0xB, 0xC, 0xD};
+    Dib32 src(4, 1);
+    for (int i = 0; i < 4; ++i) src.Bits[i] = row[i];
+    struct Case {
+        int X, W, SX, SW;
+        std::vector<uint32_t> Expected; // destination pixels 0 .. n
+    } cases[] = {
+        {0, 8, 0, 4, {0xA, 0xA, 0xB, 0xB, 0xC, 0xC, 0xD, 0xD}},
+        {0, 2, 0, 4, {0xA, 0xC}},                  // centres at 1.0 and 3.0: the lower pixel
+        {0, 5, 0, 3, {0xA, 0xA, 0xB, 0xC, 0xC}},   // centres 0.3 0.9 1.5 2.1 2.7
+        {0, 6, 0, 2, {0xA, 0xA, 0xA, 0xB, 0xB, 0xB}},
+        {4, -4, 0, 4, {0xD, 0xC, 0xB, 0xA}},       // mirrored by the destination
+        {0, 4, 4, -4, {0xD, 0xC, 0xB, 0xA}},       // mirrored by the source
+        {4, -4, 4, -4, {0xA, 0xB, 0xC, 0xD}},      // both: upright
+        {8, -8, 0, 4, {0xD, 0xD, 0xC, 0xC, 0xB, 0xB, 0xA, 0xA}},
+    };
+    for (auto& c : cases) {
+        int n = int(c.Expected.size());
+        Dib32 dst(n, 1, 0xEEEEEE);
+        SetStretchBltMode(dst.Dc, COLORONCOLOR);
+        EXPECT_TRUE(StretchBlt(dst.Dc, c.X, 0, c.W, 1, src.Dc, c.SX, 0, c.SW, 1, SRCCOPY));
+        EXPECT_EQ(dst.Pixels(), c.Expected) << c.X << " " << c.W << " " << c.SX << " " << c.SW;
+    }
+    // Vertical mirroring of a column.
+    Dib32 col(1, 3), out(1, 3);
+    col.Bits[0] = 1, col.Bits[1] = 2, col.Bits[2] = 3;
+    SetStretchBltMode(out.Dc, STRETCH_DELETESCANS);
+    StretchBlt(out.Dc, 0, 3, 1, -3, col.Dc, 0, 0, 1, 3, SRCCOPY);
+    EXPECT_EQ(out.Pixels(), (std::vector<uint32_t>{3, 2, 1}));
+}
+
+TEST(Stretch, ShrinkingModesCombineTheEliminatedPixels) {
+    Dib32 src(4, 1);
+    const uint32_t row[4] = {0x0F0F0F, 0x3C3C3C, 0xF0F0F0, 0x808080};
+    for (int i = 0; i < 4; ++i) src.Bits[i] = row[i];
+    struct Case {
+        int Mode;
+        uint32_t A, B;
+    } cases[] = {
+        {BLACKONWHITE, 0x0F0F0F & 0x3C3C3C, 0xF0F0F0 & 0x808080},
+        {WHITEONBLACK, 0x0F0F0F | 0x3C3C3C, 0xF0F0F0 | 0x808080},
+        {COLORONCOLOR, 0x0F0F0F, 0xF0F0F0},
+        {HALFTONE, 0x262626, 0xB8B8B8}, // averages (15 + 60) / 2 = 37.5 -> 38, (240 + 128) / 2 = 184
+    };
+    for (auto& c : cases) {
+        Dib32 dst(2, 1);
+        SetStretchBltMode(dst.Dc, c.Mode);
+        StretchBlt(dst.Dc, 0, 0, 2, 1, src.Dc, 0, 0, 4, 1, SRCCOPY);
+        EXPECT_EQ(dst.Pixels(), (std::vector<uint32_t>{c.A, c.B})) << "mode " << c.Mode;
+    }
+}
+
+// Pixman's nearest filter on an exact scale is an independent reference.
+TEST(Stretch, MatchesPixmanNearestOnExactScales) {
+    std::mt19937 rng(7);
+    const int sw = 24, sh = 10;
+    Dib32 src(sw, sh);
+    for (int i = 0; i < sw * sh; ++i) src.Bits[i] = rng();
+    for (int scale : {2, 4}) {
+        for (bool up : {true, false}) {
+            int dw = up ? sw * scale : sw / scale, dh = up ? sh * scale : std::max(sh / scale, 1);
+            if (!up && sh % scale) continue;
+            Dib32 dst(dw, dh);
+            SetStretchBltMode(dst.Dc, COLORONCOLOR);
+            StretchBlt(dst.Dc, 0, 0, dw, dh, src.Dc, 0, 0, sw, sh, SRCCOPY);
+            std::vector<uint32_t> ref(size_t(dw * dh));
+            pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, sw, sh, src.Bits, sw * 4);
+            pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, dw, dh, ref.data(), dw * 4);
+            pixman_transform_t t;
+            pixman_transform_init_scale(&t, pixman_double_to_fixed(double(sw) / dw), pixman_double_to_fixed(double(sh) / dh));
+            pixman_image_set_transform(s, &t);
+            pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, dw, dh);
+            pixman_image_unref(s);
+            pixman_image_unref(d);
+            EXPECT_EQ(dst.Pixels(), ref) << "scale " << scale << (up ? " up" : " down");
+        }
+    }
+}
+
+TEST(AlphaBlend, PerPixelAndConstantAlphaMatchPixman) {
+    std::mt19937 rng(11);
+    const int w = 37, h = 5;
+    Dib32 src(w, h), dst(w, h);
+    for (int i = 0; i < w * h; ++i) {
+        uint32_t a = rng() & 0xFF;
+        if (i % 7 == 0) a = 0;
+        if (i % 5 == 0) a = 255;
+        auto ch = [&](int) { return a ? uint32_t(rng() % (a + 1)) : 0u; };
+        src.Bits[i] = (a << 24) | (ch(0) << 16) | (ch(1) << 8) | ch(2);
+        dst.Bits[i] = rng();
+    }
+    for (int sca : {255, 128, 1}) {
+        std::vector<uint32_t> ref = dst.Pixels();
+        Dib32 out(w, h);
+        std::copy(ref.begin(), ref.end(), out.Bits);
+        BLENDFUNCTION bf{AC_SRC_OVER, 0, BYTE(sca), AC_SRC_ALPHA};
+        ASSERT_TRUE(AlphaBlend(out.Dc, 0, 0, w, h, src.Dc, 0, 0, w, h, bf));
+        pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, src.Bits, w * 4);
+        pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, ref.data(), w * 4);
+        pixman_color_t mc{0, 0, 0, uint16_t(sca * 257)};
+        pixman_image_t* m = pixman_image_create_solid_fill(&mc);
+        pixman_image_composite32(PIXMAN_OP_OVER, s, sca == 255 ? nullptr : m, d, 0, 0, 0, 0, 0, 0, w, h);
+        pixman_image_unref(s);
+        pixman_image_unref(d);
+        pixman_image_unref(m);
+        EXPECT_EQ(out.Pixels(), ref) << "constant alpha " << sca;
+    }
+}
+
+TEST(AlphaBlend, ConstantAlphaWithoutSourceAlphaAndFailures) {
+    Dib32 src(2, 1), dst(2, 1);
+    src.Bits[0] = 0x00FF0000, src.Bits[1] = 0x40102030;
+    dst.Bits[0] = 0x000000FF, dst.Bits[1] = 0xFF808080;
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, 64, 0};
+    ASSERT_TRUE(AlphaBlend(dst.Dc, 0, 0, 2, 1, src.Dc, 0, 0, 2, 1, bf));
+    // Each channel: round(s * 64 / 255) + round(d * 191 / 255).
+    auto mix = [](uint32_t s, uint32_t d) {
+        uint32_t out = 0;
+        for (int k = 0; k < 32; k += 8) {
+            uint32_t sc = ((s >> k) & 0xFF) * 64, dc = ((d >> k) & 0xFF) * 191;
+            out |= std::min<uint32_t>((sc + 127) / 255 + (dc + 127) / 255, 255) << k;
+        }
+        return out;
+    };
+    EXPECT_EQ(dst.Bits[0], mix(0x00FF0000, 0x000000FF));
+    EXPECT_EQ(dst.Bits[1], mix(0x40102030, 0xFF808080));
+    EXPECT_FALSE(AlphaBlend(dst.Dc, 0, 0, -2, 1, src.Dc, 0, 0, 2, 1, bf));
+    EXPECT_FALSE(AlphaBlend(dst.Dc, 0, 0, 2, 1, src.Dc, 1, 0, 2, 1, bf)) << "source outside its bitmap";
+    EXPECT_FALSE(AlphaBlend(dst.Dc, 0, 0, 1, 1, dst.Dc, 0, 0, 1, 1, bf)) << "overlap in one DC";
+    EXPECT_TRUE(AlphaBlend(dst.Dc, 1, 0, 1, 1, dst.Dc, 0, 0, 1, 1, bf));
+}
+
+TEST(TransparentBlt, KeyColourStaysOutAlsoWhenStretched) {
+    Dib32 src(2, 1), dst(4, 1, 0x555555);
+    src.Bits[0] = 0x7F007F, src.Bits[1] = 0x123456; // key 0x7F007F is magenta in both orders
+    EXPECT_TRUE(TransparentBlt(dst.Dc, 0, 0, 4, 1, src.Dc, 0, 0, 2, 1, 0x7F007F));
+    EXPECT_EQ(dst.Pixels(), (std::vector<uint32_t>{0x555555, 0x555555, 0x123456, 0x123456}));
+    EXPECT_FALSE(TransparentBlt(dst.Dc, 4, 0, -4, 1, src.Dc, 0, 0, 2, 1, 0));
+}
+
+TEST(Dibs, GetDibitsSetDibitsAndDibsToDevice) {
+    Dib32 src(3, 2);
+    const uint32_t pix[6] = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
+    std::copy(pix, pix + 6, src.Bits);
+    // 24-bit top-down copy through a screen-compatible DC.
+    HDC screen = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 3;
+    bi.bmiHeader.biHeight = -2;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    std::vector<uint8_t> out(24, 0xEE);
+    SelectObject(src.Dc, src.Old); // GetDIBits on a deselected bitmap, as the real one wants
+    EXPECT_EQ(GetDIBits(screen, src.Bmp, 0, 2, out.data(), &bi, DIB_RGB_COLORS), 2);
+    const uint8_t want[24] = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0xEE, 0xEE, 0xEE, 12, 11, 10, 15, 14, 13, 18, 17, 16, 0xEE, 0xEE, 0xEE};
+    for (int i = 0; i < 24; ++i)
+        if (i % 12 < 9) {
+            EXPECT_EQ(out[size_t(i)], want[i]) << i;
+        }
+    // Bottom-up: the first row in memory is the bottom row.
+    bi.bmiHeader.biHeight = 2;
+    GetDIBits(screen, src.Bmp, 0, 2, out.data(), &bi, DIB_RGB_COLORS);
+    EXPECT_EQ(out[0], 12);
+    EXPECT_EQ(out[12], 3);
+    SelectObject(src.Dc, src.Bmp);
+    // SetDIBitsToDevice with the same bottom-up bits draws them upright.
+    Dib32 dst(3, 2);
+    EXPECT_EQ(SetDIBitsToDevice(dst.Dc, 0, 0, 3, 2, 0, 0, 0, 2, out.data(), &bi, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(dst.Pixels(), src.Pixels());
+    // StretchDIBits with a negative destination height flips it.
+    Dib32 flip(3, 2);
+    StretchDIBits(flip.Dc, 0, 2, 3, -2, 0, 0, 3, 2, out.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(flip.At(0, 0), pix[3]);
+    EXPECT_EQ(flip.At(2, 1), pix[2]);
+    // Querying the format.
+    BITMAPINFO q{};
+    q.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    EXPECT_NE(GetDIBits(screen, src.Bmp, 0, 0, nullptr, &q, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(q.bmiHeader.biWidth, 3);
+    EXPECT_EQ(q.bmiHeader.biBitCount, 32);
+    // SetDIBits into a device bitmap.
+    HBITMAP ddb = CreateBitmap(3, 2, 1, 32, nullptr);
+    EXPECT_EQ(SetDIBits(screen, ddb, 0, 2, out.data(), &bi, DIB_RGB_COLORS), 2);
+    std::vector<uint32_t> raw(6);
+    EXPECT_EQ(GetBitmapBits(ddb, 24, raw.data()), 24);
+    EXPECT_EQ(raw, src.Pixels());
+    DeleteObject(ddb);
+    DeleteDC(screen);
+}
+
+TEST(Dibs, ColourTablesOfTheSelectedSection) {
+    void* bits = nullptr;
+    HBITMAP b = makeDib(8, 2, 1, {{1, 2, 3, 0}, {4, 5, 6, 0}}, &bits);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, b);
+    RGBQUAD q[4];
+    EXPECT_EQ(GetDIBColorTable(dc, 0, 4, q), 2u);
+    EXPECT_EQ(q[1].rgbRed, 6);
+    RGBQUAD nq{200, 100, 50, 0};
+    EXPECT_EQ(SetDIBColorTable(dc, 1, 1, &nq), 1u);
+    static_cast<uint8_t*>(bits)[0] = 1;
+    EXPECT_EQ(GetPixel(dc, 0, 0), COLORREF(50 | (100 << 8) | (200 << 16)));
+    DeleteDC(dc);
+    DeleteObject(b);
+}
+
+} // namespace
+} // namespace kx
