@@ -331,7 +331,11 @@ String GetPropValue(const TObject* Instance, const String& PropName) {
     case pkClass:
     case pkCollection: {
         TObject* o = p.GetObj(Instance);
-        return o ? "(" + o->ClassName() + ")" : String();
+        if (!o) return {};
+        String s = "(";
+        s += o->ClassName();
+        s += ')';
+        return s;
     }
     case pkEvent: return GetMethodProp(Instance, PropName);
     }

@@ -67,7 +67,8 @@ private:
             if (c < 32 || c == 127) {
                 if (inQuote) out += '\'';
                 inQuote = false;
-                out += "#" + std::to_string(c);
+                out += '#';
+                out += std::to_string(c);
                 continue;
             }
             if (!inQuote) out += '\'';
@@ -457,7 +458,8 @@ private:
         String name = parser_.expectSymbol();
         while (parser_.isChar('.')) {
             parser_.next();
-            name += "." + parser_.expectSymbol();
+            name += '.';
+            name += parser_.expectSymbol();
         }
         if (name.size() > 255) parser_.error("Property name too long");
         writer_.WriteStr(name);
@@ -489,7 +491,8 @@ private:
             parser_.next();
             while (parser_.isChar('.')) {
                 parser_.next();
-                ident += "." + parser_.expectSymbol();
+                ident += '.';
+                ident += parser_.expectSymbol();
             }
             if (ident.size() > 255) parser_.error("Identifier too long");
             writer_.WriteIdent(ident);

@@ -31,7 +31,7 @@ struct Bytes {
         return str(s);
     }
     Bytes& sig() {
-        b.insert(b.end(), {'T', 'P', 'F', '0'});
+        for (char c : {'T', 'P', 'F', '0'}) b.push_back(static_cast<Byte>(c));
         return *this;
     }
     Bytes& repeat(const std::vector<Byte>& part, int n) {
