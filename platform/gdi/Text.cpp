@@ -136,7 +136,9 @@ void BlendMask(HDC dc, const TMask& mask, TPoint ref, double c, double s, const 
 
 TFontRequest RequestOf(const LOGFONT& lf) {
     TFontRequest r;
-    r.Face = FaceOf(lf);
+    // The name goes to fontconfig as UTF-8: broken sequences become U+FFFD.
+    const String raw = FaceOf(lf);
+    for (char32_t c : DecodeUtf8(raw, 0, raw.size())) AppendUtf8(r.Face, c);
     r.Height = lf.lfHeight;
     r.Width = lf.lfWidth == INT_MIN ? INT_MAX : std::abs(lf.lfWidth);
     r.Weight = lf.lfWeight;

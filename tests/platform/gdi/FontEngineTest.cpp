@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/gdi/FontEngine.h"
 
@@ -172,4 +174,20 @@ TEST(FontEngine, Utf8Helpers) {
         size_t bytes;
     } cases[] = {{-1, 10}, {0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 3}, {6, 6}, {9, 6}, {10, 10}, {99, 10}};
     for (auto c : cases) EXPECT_EQ(ClampUtf8Count(s, c.count), c.bytes) << c.count;
+}
+
+TEST(FontEngine, RegisteringBadFilesAddsNothing) {
+    auto dir = std::filesystem::temp_directory_path() / ("kx-font-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto garbage = dir / "garbage.ttf";
+    {
+        std::ofstream out(garbage, std::ios::binary);
+        for (int i = 0; i < 4096; ++i) out.put(static_cast<char>(i * 7));
+    }
+    EXPECT_EQ(TFontEngine::Instance().AddFontFile(garbage.string()), 0);
+    EXPECT_EQ(TFontEngine::Instance().AddFontFile((dir / "missing.ttf").string()), 0);
+    std::filesystem::remove_all(dir);
+    // Resolution still works afterwards.
+    EXPECT_EQ(TFontEngine::Instance().Resolve(Req("Tahoma", -11))->Family(),
+              TFontEngine::Instance().Resolve(Req("sans-serif", -11))->Family());
 }
