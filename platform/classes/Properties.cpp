@@ -326,7 +326,7 @@ String GetPropValue(const TObject* Instance, const String& PropName) {
     case pkString: return p.GetStr(Instance);
     case pkComponent: {
         auto* c = dynamic_cast<TComponent*>(p.GetObj(Instance));
-        return c ? c->Name() : String();
+        return c ? ComponentReferenceName(c, lookupRoot(Instance)) : String();
     }
     case pkClass:
     case pkCollection: {

@@ -380,8 +380,8 @@ String GetSetProp(const TObject* Instance, const String& PropName, bool Brackets
 void SetSetProp(TObject* Instance, const String& PropName, const String& Value);
 
 // Any property as text and back: numbers, value names, sets in brackets,
-// "True"/"False", a single character, a linked component's name (looked up
-// among the owner's components), an event's method name.
+// "True"/"False", a single character, a linked component's name as form
+// files write it ("Button1", "Form2.Button1"), an event's method name.
 String GetPropValue(const TObject* Instance, const String& PropName);
 void SetPropValue(TObject* Instance, const String& PropName, const String& Value);
 

@@ -99,6 +99,19 @@ TEST(CollectionTest, UpdateNamesTheChangedItemUnlessUpdating) {
     EXPECT_EQ(items.Updates, std::vector<String>{"*"});
 }
 
+TEST(CollectionTest, NotifyTellsAddExtractAndDelete) {
+    TTestItems items, other;
+    items.Add();
+    auto* b = items.Add();
+    items.Delete(0);
+    b->SetCollection(&other); // moves, with a new ID there
+    EXPECT_EQ(items.Notices, (std::vector<String>{"added 0", "added 1", "deleting 0", "extracting 0", "extracting 1"}));
+    EXPECT_EQ(other.Notices, std::vector<String>{"added 0"});
+    EXPECT_EQ(items.Count(), 0);
+    EXPECT_EQ(other.Items(0), b);
+    EXPECT_EQ(b->Collection(), &other);
+}
+
 TEST(CollectionTest, AssignCopiesTheItems) {
     TTestItems source, dest;
     fill(source, "xyz");

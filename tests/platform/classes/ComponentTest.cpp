@@ -209,6 +209,22 @@ TEST_F(ComponentTest, SiblingSubscriberHearsOnceThroughTheOwner) {
     EXPECT_EQ(b->Buddy(), nullptr);
 }
 
+TEST_F(ComponentTest, RemovedComponentIsNoLongerOwned) {
+    auto* form = new TTestForm();
+    auto* listener = new TListener(form);
+    auto* w = new TTestWidget(form);
+    w->SetName("W");
+    form->RemoveComponent(w);
+    EXPECT_EQ(w->Owner(), nullptr);
+    EXPECT_EQ(form->ComponentCount(), 1);
+    EXPECT_EQ(listener->Heard.back(), "remove W");
+    delete form; // w is not freed with it
+    EXPECT_EQ(Log(), std::vector<String>{});
+    TTestForm other;
+    other.InsertComponent(w);
+    EXPECT_EQ(other.Components(0), w);
+}
+
 TEST_F(ComponentTest, DesigningSpreadsToOwnedAndInsertedComponents) {
     TTestForm form;
     auto* a = new TTestWidget(&form);

@@ -346,6 +346,27 @@ TEST_F(FilerTest, PendingLinkIsDroppedWithItsHolder) {
     delete b;
 }
 
+TEST_F(FilerTest, SecondCopyOfALoadedRootGetsAUniqueName) {
+    const char* text = "object Shared: TTestForm\r\nend";
+    std::unique_ptr<TComponent> a(TextToComponent(text)), b(TextToComponent(text)), c(TextToComponent(text));
+    EXPECT_EQ(a->Name(), "Shared");
+    EXPECT_EQ(b->Name(), "Shared_1");
+    EXPECT_EQ(c->Name(), "Shared_2");
+    EXPECT_EQ(FindGlobalComponent("shared_1"), b.get());
+    b.reset();
+    EXPECT_EQ(FindGlobalComponent("Shared_1"), nullptr);
+}
+
+TEST_F(FilerTest, LinksAsTextNameTheOtherRoot) {
+    Forms forms;
+    auto* w2 = forms.F1->FindComponent("W2");
+    EXPECT_EQ(GetPropValue(w2, "Buddy"), "F2.X1");
+    SetPropValue(w2, "Buddy", "");
+    SetPropValue(w2, "Buddy", "f2.x1");
+    EXPECT_EQ(static_cast<TTestWidget*>(w2)->Buddy(), forms.F2->FindComponent("X1"));
+    EXPECT_EQ(GetPropValue(forms.F1->FindComponent("W1"), "Buddy"), "W2");
+}
+
 TEST_F(FilerTest, ReadIntoAnExistingRootReusesItsComponents) {
     TTestForm form;
     auto* w = new TTestWidget(&form);

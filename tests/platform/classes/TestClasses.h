@@ -86,8 +86,13 @@ class TTestItems : public TCollectionOf<TTestItem> {
 public:
     using TCollectionOf<TTestItem>::TCollectionOf;
     std::vector<String> Updates;
+    std::vector<String> Notices;
 
 protected:
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
+        static const char* names[] = {"added", "extracting", "deleting"};
+        Notices.push_back(String(names[Action]) + " " + std::to_string(Item->ID()));
+    }
     void Update(TCollectionItem* Item) override {
         Updates.push_back(Item ? static_cast<TTestItem*>(Item)->Caption() : String("*"));
     }
