@@ -69,7 +69,11 @@ Integer TCustomMemoryStream::Read(void* Buffer, Integer Count) {
 
 Int64 TCustomMemoryStream::Seek(Int64 Offset, TSeekOrigin Origin) {
     Int64 base = Origin == soCurrent ? position_ : Origin == soEnd ? size_ : 0;
-    position_ = base + Offset;
+    // Saturate rather than overflow on a wild offset (from a damaged length field).
+    Int64 result;
+    if (__builtin_add_overflow(base, Offset, &result))
+        result = Offset > 0 ? std::numeric_limits<Int64>::max() : std::numeric_limits<Int64>::min();
+    position_ = result;
     return position_;
 }
 
@@ -112,7 +116,7 @@ void TMemoryStream::setCapacity(Int64 NewCapacity) {
 }
 
 Integer TMemoryStream::Write(const void* Buffer, Integer Count) {
-    if (Count <= 0 || position_ < 0) return 0;
+    if (Count <= 0 || position_ < 0 || position_ > std::numeric_limits<Int64>::max() / 2) return 0;
     Int64 end = position_ + Count;
     if (end > capacity_) setCapacity(std::max(end, capacity_ + capacity_ / 2));
     std::memcpy(data_ + position_, Buffer, static_cast<size_t>(Count));

@@ -15,7 +15,7 @@ namespace kx {
 // Old-style origins, as the class library's Seek(Longint, Word) takes them.
 enum TSeekOriginWord : Word { soFromBeginning = 0, soFromCurrent = 1, soFromEnd = 2 };
 
-enum TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+enum TSeekOrigin : int { soBeginning = 0, soCurrent = 1, soEnd = 2 };
 
 // TFileStream modes: one access mode or'ed with one share mode.
 enum : Word {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "tests/platform/rtl/TempDir.h"
 
@@ -42,6 +43,11 @@ TEST(MemoryStream, WriteSeekReadAndShortReadsRaise) {
         EXPECT_EQ(e.Message(), "Stream read error");
     }
     ms.SetPosition(100);
+    EXPECT_EQ(ms.Read(buf, 1), 0);
+    EXPECT_EQ(ms.Seek(std::numeric_limits<Int64>::max(), soCurrent), std::numeric_limits<Int64>::max());
+    EXPECT_EQ(ms.Read(buf, 1), 0);
+    EXPECT_EQ(ms.Write("x", 1), 0) << "no write at a wild position";
+    EXPECT_EQ(ms.Seek(std::numeric_limits<Int64>::min(), soCurrent), -1);
     EXPECT_EQ(ms.Read(buf, 1), 0);
     EXPECT_EQ(ms.Size(), 6);
 }
