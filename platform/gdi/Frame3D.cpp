@@ -103,9 +103,8 @@ void glyph(HDC dc, const TRect& r, std::initializer_list<const char*> rows, COLO
     }
 }
 
-void triangle(HDC dc, const TRect& r, UINT dir, COLORREF c, int shift) {
+void triangle(HDC dc, const TRect& r, UINT dir, COLORREF c, int shift, int s) {
     // Base across the arrow's direction, about 7/16 of the button, odd.
-    int s = std::min(r.Width(), r.Height());
     int base = std::max(3, (s * 7 / 16) | 1), height = (base + 1) / 2;
     int cx = r.Left + r.Width() / 2 + shift, cy = r.Top + r.Height() / 2 + shift;
     for (int i = 0; i < height; ++i) {
@@ -208,6 +207,7 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
     if (!Dc(dc) || !rect) return FALSE;
     TRect r = *rect;
     int shift = state & DFCS_PUSHED ? 1 : 0;
+    int size = std::min(r.Width(), r.Height());
     switch (type) {
     case DFC_BUTTON:
         if (state & DFCS_BUTTONPUSH) {
@@ -238,10 +238,10 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
         }
         button(dc, r, state);
         if (state & DFCS_INACTIVE) {
-            triangle(dc, r, kind, GetSysColor(COLOR_BTNHIGHLIGHT), shift + 1);
-            triangle(dc, r, kind, GetSysColor(COLOR_BTNSHADOW), shift);
+            triangle(dc, r, kind, GetSysColor(COLOR_BTNHIGHLIGHT), shift + 1, size);
+            triangle(dc, r, kind, GetSysColor(COLOR_BTNSHADOW), shift, size);
         } else {
-            triangle(dc, r, kind, GetSysColor(COLOR_BTNTEXT), shift);
+            triangle(dc, r, kind, GetSysColor(COLOR_BTNTEXT), shift, size);
         }
         return TRUE;
     }
@@ -278,8 +278,8 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
         // Menu glyphs are masks: black on white.
         fill(dc, r.Left, r.Top, r.Right, r.Bottom, 0xFFFFFF);
         switch (state & 0xFF) {
-        case DFCS_MENUARROW: triangle(dc, r, DFCS_SCROLLRIGHT, 0, 0); break;
-        case DFCS_MENUARROWRIGHT: triangle(dc, r, DFCS_SCROLLLEFT, 0, 0); break;
+        case DFCS_MENUARROW: triangle(dc, r, DFCS_SCROLLRIGHT, 0, 0, size); break;
+        case DFCS_MENUARROWRIGHT: triangle(dc, r, DFCS_SCROLLLEFT, 0, 0, size); break;
         case DFCS_MENUCHECK:
             glyph(dc, r, {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."}, 0);
             break;
