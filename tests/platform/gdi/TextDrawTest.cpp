@@ -715,3 +715,38 @@ TEST_F(TextDraw, ExtremeInputsStayBounded) {
         EXPECT_TRUE(ExtTextOut(dc_, 0, 0, 0, nullptr, "xyz", 3, dx));
     }
 }
+
+TEST_F(TextDraw, RandomTextAndFlagsStayInsideTheRectangle) {
+    // Fixed-seed sweep over awkward input: prefixes, tabs, breaks, multi-byte and broken UTF-8.
+    const char* pieces[] = {"a", "Wide", " ", "  ", "&", "&&", "\t", "\r\n", "\n\r", "\n", "\xC3\xA9", "\xE4\xB8\x80",
+                            "\xC3", "\xF0\x9F\x98\x80", "\\", "path\\", "...", "verylongwordwithoutspaces"};
+    const UINT flagPool[] = {DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM, DT_WORDBREAK, DT_SINGLELINE, DT_EXPANDTABS,
+                             DT_NOPREFIX, DT_EDITCONTROL, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS,
+                             DT_MODIFYSTRING, DT_HIDEPREFIX, DT_PREFIXONLY, DT_EXTERNALLEADING, DT_RTLREADING};
+    uint32_t seed = 12345;
+    auto next = [&] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+    const int lineHeight = Metrics().tmHeight;
+    for (int round = 0; round < 300; ++round) {
+        String text;
+        for (int n = next() % 12; n > 0; --n) text += pieces[next() % std::size(pieces)];
+        UINT format = 0;
+        for (int n = next() % 5; n > 0; --n) format |= flagPool[next() % std::size(flagPool)];
+        const TRect rect = Bounds(static_cast<int>(next() % 60), static_cast<int>(next() % 60),
+                                  static_cast<int>(next() % 150), static_cast<int>(next() % 90));
+        const int count = next() % 4 == 0 ? static_cast<int>(next() % (text.size() + 2)) : -1;
+        TRect calc = rect;
+        String copy = text;
+        int h = DrawText(dc_, copy, count, &calc, format | DT_CALCRECT);
+        ASSERT_GE(h, 0);
+        if (!(format & DT_EXTERNALLEADING)) {
+            ASSERT_EQ(h % lineHeight, 0) << text;
+        }
+        ASSERT_EQ(calc.Top, rect.Top);
+        ASSERT_EQ(calc.Left, rect.Left);
+        Clear();
+        TRect r = rect;
+        DrawText(dc_, copy, count, &r, format);
+        ASSERT_EQ(r, rect);
+        ASSERT_EQ(InkOutside(rect), 0) << text << " " << format;
+    }
+}
