@@ -436,6 +436,30 @@ TEST_F(FilerTest, EveryTruncationRaisesReadError) {
     EXPECT_EQ(PendingFixupCount(), 0);
 }
 
+TEST_F(FilerTest, FlippedBytesNeverCrash) {
+    Forms forms;
+    TMemoryStream full;
+    WriteComponent(full, forms.F1);
+    std::vector<Byte> bytes = bytesOf(full);
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    int failures = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<Byte> damaged = bytes;
+        for (int k = 0; k < 1 + round % 3; ++k) damaged[(next() >> 8) % damaged.size()] ^= static_cast<Byte>(1 + (next() >> 16) % 255);
+        TMemoryStream s;
+        load(s, damaged);
+        try {
+            delete ReadComponent(s);
+        } catch (const Exception&) {
+            ++failures;
+        }
+        EXPECT_LE(s.Position(), s.Size());
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(PendingFixupCount(), 0);
+}
+
 TEST_F(FilerTest, DamagedStreamsRaiseReadError) {
     auto widget = [](std::function<void(Bytes&)> props) {
         Bytes b;

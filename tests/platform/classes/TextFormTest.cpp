@@ -269,6 +269,24 @@ TEST_F(TextFormTest, DamagedTextNamesTheLine) {
     EXPECT_THROW(TextToComponent(deep), EReadError);
 }
 
+TEST_F(TextFormTest, EveryTruncatedTextRaisesParserError) {
+    TTestForm form;
+    form.SetName("F");
+    auto* w = new TTestWidget(&form);
+    w->SetName("W");
+    w->SetCaption("a'b");
+    w->SetRatio(-1.25);
+    w->Data = {1, 2};
+    w->Items()->Add()->SetCaption("i");
+    String text = ComponentToText(&form);
+    size_t end = text.rfind("end");
+    for (size_t n = 0; n < end + 3; ++n) {
+        TStringStream in(text.substr(0, n));
+        TMemoryStream out;
+        EXPECT_THROW(ObjectTextToBinary(in, out), EParserError) << "cut at " << n;
+    }
+}
+
 TEST_F(TextFormTest, DamagedBinaryRaisesReadErrorWhenConverted) {
     std::vector<std::vector<Byte>> cases = {
         {'T', 'P', 'F', '0'},
