@@ -483,9 +483,24 @@ bool TStringList::Find(const String& S, Integer& Index) const {
 }
 
 Integer TStringList::IndexOf(const String& S) const {
-    if (!sorted_) return TStrings::IndexOf(S);
-    Integer i;
-    return Find(S, i) ? i : -1;
+    if (sorted_) {
+        Integer i;
+        return Find(S, i) ? i : -1;
+    }
+    // In place: the base class would copy every line through Get.
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (CompareStrings(items_[i].S, S) == 0) return static_cast<Integer>(i);
+    return -1;
+}
+
+Integer TStringList::IndexOfName(const String& Name) const {
+    const char sep = NameValueSeparator();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const String& s = items_[i].S;
+        size_t p = s.find(sep);
+        if (p == Name.size() && CompareStrings(s.substr(0, p), Name) == 0) return static_cast<Integer>(i);
+    }
+    return -1;
 }
 
 void TStringList::CustomSort(const TStringListSortCompare& Compare) {

@@ -158,6 +158,7 @@ public:
     void Exchange(Integer Index1, Integer Index2) override;
     void Move(Integer CurIndex, Integer NewIndex) override;
     Integer IndexOf(const String& S) const override;
+    Integer IndexOfName(const String& Name) const override;
     void Assign(const TStrings& Source) override;
 
     // Binary search of a sorted list: true when found, Index the match or
