@@ -87,4 +87,47 @@ int EnumFontFamiliesEx(HDC dc, const LOGFONT* logFont, FONTENUMPROC proc, LPARAM
 // Makes a font file available to CreateFont; returns the number of faces added.
 int AddFontResourceEx(const char* fileName, DWORD flags, void* reserved);
 
+// The wide-character names of the same calls: strings are UTF-8 either way.
+inline BOOL TextOutW(HDC dc, int x, int y, const String& text, int count) { return TextOut(dc, x, y, text, count); }
+inline BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const String& text, UINT count,
+                        const int* dx) {
+    return ExtTextOut(dc, x, y, options, rect, text, count, dx);
+}
+inline LONG TabbedTextOutW(HDC dc, int x, int y, const String& text, int count, int tabCount, const int* tabStops,
+                           int tabOrigin) {
+    return TabbedTextOut(dc, x, y, text, count, tabCount, tabStops, tabOrigin);
+}
+inline DWORD GetTabbedTextExtentW(HDC dc, const String& text, int count, int tabCount, const int* tabStops) {
+    return GetTabbedTextExtent(dc, text, count, tabCount, tabStops);
+}
+inline int DrawTextW(HDC dc, const String& text, int count, RECT* rect, UINT format) {
+    return DrawText(dc, text, count, rect, format);
+}
+inline int DrawTextW(HDC dc, String& text, int count, RECT* rect, UINT format) {
+    return DrawText(dc, text, count, rect, format);
+}
+inline int DrawTextExW(HDC dc, const String& text, int count, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
+    return DrawTextEx(dc, text, count, rect, format, params);
+}
+inline int DrawTextExW(HDC dc, String& text, int count, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
+    return DrawTextEx(dc, text, count, rect, format, params);
+}
+inline BOOL GetTextExtentPoint32W(HDC dc, const String& text, int count, SIZE* size) {
+    return GetTextExtentPoint32(dc, text, count, size);
+}
+inline BOOL GetTextExtentPointW(HDC dc, const String& text, int count, SIZE* size) {
+    return GetTextExtentPoint32(dc, text, count, size);
+}
+inline BOOL GetTextExtentExPointW(HDC dc, const String& text, int count, int maxExtent, int* fit, int* dx, SIZE* size) {
+    return GetTextExtentExPoint(dc, text, count, maxExtent, fit, dx, size);
+}
+inline BOOL GetTextMetricsW(HDC dc, TEXTMETRIC* metrics) { return GetTextMetrics(dc, metrics); }
+inline int GetTextFaceW(HDC dc, int count, char* name) { return GetTextFace(dc, count, name); }
+inline int EnumFontFamiliesW(HDC dc, const char* family, FONTENUMPROC proc, LPARAM lParam) {
+    return EnumFontFamilies(dc, family, proc, lParam);
+}
+inline int EnumFontFamiliesExW(HDC dc, const LOGFONT* logFont, FONTENUMPROC proc, LPARAM lParam, DWORD flags) {
+    return EnumFontFamiliesEx(dc, logFont, proc, lParam, flags);
+}
+
 } // namespace kx
