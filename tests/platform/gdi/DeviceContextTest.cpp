@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Surface.h"
+#include "tests/platform/gdi/GdiTestUtil.h"
+
+namespace kx {
+namespace {
+
+using Pic = std::vector<std::string>;
+
+struct Surface {
+    std::vector<uint32_t> Pixels;
+    TSurface S;
+    HDC Dc;
+    Surface(int w, int h, int stride) : Pixels(size_t(stride * h), 0) {
+        S = {Pixels.data(), w, h, stride};
+        Dc = CreateSurfaceDC(S);
+    }
+    ~Surface() { DeleteDC(Dc); }
+    Pic Picture(uint32_t on) const {
+        Pic rows;
+        for (int y = 0; y < S.Height; ++y) {
+            std::string r;
+            for (int x = 0; x < S.Width; ++x) r += Pixels[size_t(y * S.Stride + x)] == on ? '#' : '.';
+            rows.push_back(r);
+        }
+        return rows;
+    }
+};
+
+// Every mapping and clip at once: logical (x, y) lands on surface pixel
+// x - windowOrg + viewportOrg + deviceOrigin; the application clip is kept in
+// device units, the system clip in surface units.
+TEST(DeviceContexts, OriginsAndClipsCombine) {
+    struct Case {
+        TPoint Device, Viewport, Window;
+        TRect SysClip;    // surface pixels, empty: none
+        TRect Intersect;  // logical, empty: none
+        TRect Fill;       // logical
+        TRect Expected;   // surface pixels
+        TRect ClipBox;    // logical
+    } cases[] = {
+        {{0, 0}, {0, 0}, {0, 0}, {}, {}, {1, 1, 3, 2}, {1, 1, 3, 2}, {0, 0, 10, 8}},
+        {{2, 1}, {0, 0}, {0, 0}, {}, {}, {0, 0, 2, 2}, {2, 1, 4, 3}, {-2, -1, 8, 7}},
+        {{2, 1}, {3, 0}, {1, 1}, {}, {}, {1, 1, 2, 2}, {5, 1, 6, 2}, {-4, 0, 6, 8}},
+        {{1, 1}, {1, 0}, {0, 0}, {3, 0, 10, 8}, {}, {0, 0, 5, 1}, {3, 1, 7, 2}, {1, -1, 8, 7}},
+        {{1, 1}, {1, 0}, {0, 0}, {}, {1, 0, 3, 5}, {0, 0, 5, 1}, {3, 1, 5, 2}, {1, 0, 3, 5}},
+        {{1, 1}, {1, 1}, {2, 0}, {0, 0, 5, 8}, {0, 0, 9, 9}, {0, 0, 9, 9}, {0, 2, 5, 8}, {0, 0, 5, 6}},
+    };
+    for (auto& c : cases) {
+        Surface s(10, 8, 12);
+        SetDCDeviceOrigin(s.Dc, c.Device);
+        if (!c.SysClip.IsEmpty()) {
+            HRGN r = CreateRectRgnIndirect(&c.SysClip);
+            SetDCSystemClip(s.Dc, r);
+            DeleteObject(r); // a copy is kept
+        }
+        SetViewportOrgEx(s.Dc, c.Viewport.X, c.Viewport.Y, nullptr);
+        SetWindowOrgEx(s.Dc, c.Window.X, c.Window.Y, nullptr);
+        if (!c.Intersect.IsEmpty())
+            IntersectClipRect(s.Dc, c.Intersect.Left, c.Intersect.Top, c.Intersect.Right, c.Intersect.Bottom);
+        FillRect(s.Dc, &c.Fill, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 12; ++x) {
+                bool want = c.Expected.Contains({x, y});
+                EXPECT_EQ(s.Pixels[size_t(y * 12 + x)] == 0xFFFFFF, want) << x << "," << y;
+            }
+        RECT box;
+        EXPECT_EQ(GetClipBox(s.Dc, &box), SIMPLEREGION);
+        EXPECT_EQ(box, c.ClipBox);
+        POINT o;
+        GetViewportOrgEx(s.Dc, &o);
+        EXPECT_EQ(o, c.Viewport) << "the device origin stays invisible";
+        EXPECT_EQ(gdi::LogicalToDevice(s.Dc, {0, 0}), c.Device + c.Viewport - c.Window);
+    }
+}
+
+TEST(DeviceContexts, ClipRegionCallsAndVisibility) {
+    test::Dib32 d(10, 10);
+    EXPECT_EQ(GetClipRgn(d.Dc, nullptr), -1);
+    HRGN probe = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(d.Dc, probe), 0);
+    EXPECT_EQ(ExcludeClipRect(d.Dc, 2, 2, 4, 4), COMPLEXREGION);
+    EXPECT_EQ(GetClipRgn(d.Dc, probe), 1);
+    EXPECT_FALSE(PtInRegion(probe, 3, 3));
+    EXPECT_TRUE(PtInRegion(probe, 9, 9));
+    EXPECT_FALSE(PtVisible(d.Dc, 2, 3));
+    EXPECT_TRUE(PtVisible(d.Dc, 4, 3));
+    RECT inside{2, 2, 4, 4}, touching{3, 3, 5, 5};
+    EXPECT_FALSE(RectVisible(d.Dc, &inside));
+    EXPECT_TRUE(RectVisible(d.Dc, &touching));
+    EXPECT_EQ(OffsetClipRgn(d.Dc, 1, 0), COMPLEXREGION);
+    EXPECT_TRUE(PtVisible(d.Dc, 2, 3));
+    EXPECT_EQ(IntersectClipRect(d.Dc, 0, 0, 2, 10), SIMPLEREGION);
+    EXPECT_EQ(IntersectClipRect(d.Dc, 5, 5, 6, 6), NULLREGION);
+    RECT box;
+    EXPECT_EQ(GetClipBox(d.Dc, &box), NULLREGION);
+    // A region selected through SelectObject is a copy; the result is its type.
+    HRGN r = CreateRectRgn(1, 1, 3, 3);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(SelectObject(d.Dc, r)), SIMPLEREGION);
+    SetRectRgn(r, 0, 0, 0, 0);
+    GetClipBox(d.Dc, &box);
+    EXPECT_EQ(box, Rect(1, 1, 3, 3));
+    EXPECT_EQ(ExtSelectClipRgn(d.Dc, r, RGN_OR), SIMPLEREGION);
+    SetRectRgn(r, 2, 0, 4, 2);
+    EXPECT_EQ(ExtSelectClipRgn(d.Dc, r, RGN_OR), COMPLEXREGION);
+    EXPECT_EQ(ExtSelectClipRgn(d.Dc, nullptr, RGN_AND), ERROR);
+    EXPECT_EQ(SelectClipRgn(d.Dc, nullptr), SIMPLEREGION);
+    GetClipBox(d.Dc, &box);
+    EXPECT_EQ(box, Rect(0, 0, 10, 10));
+    DeleteObject(r);
+    DeleteObject(probe);
+}
+
+TEST(DeviceContexts, SaveAndRestoreWithRelativeLevels) {
+    test::Dib32 d(8, 8);
+    HBRUSH red = CreateSolidBrush(0xFF);
+    EXPECT_EQ(SaveDC(d.Dc), 1);
+    SetViewportOrgEx(d.Dc, 1, 1, nullptr);
+    SelectObject(d.Dc, red);
+    SetBkColor(d.Dc, 0x00FF00);
+    IntersectClipRect(d.Dc, 0, 0, 2, 2);
+    EXPECT_EQ(SaveDC(d.Dc), 2);
+    SetViewportOrgEx(d.Dc, 2, 2, nullptr);
+    EXPECT_EQ(SaveDC(d.Dc), 3);
+    EXPECT_TRUE(RestoreDC(d.Dc, -1));
+    POINT o;
+    GetViewportOrgEx(d.Dc, &o);
+    EXPECT_EQ(o, Point(2, 2));
+    EXPECT_TRUE(RestoreDC(d.Dc, -1));
+    GetViewportOrgEx(d.Dc, &o);
+    EXPECT_EQ(o, Point(1, 1));
+    EXPECT_EQ(GetCurrentObject(d.Dc, OBJ_BRUSH), red);
+    EXPECT_FALSE(RestoreDC(d.Dc, 2)) << "level 2 was consumed";
+    EXPECT_FALSE(RestoreDC(d.Dc, -2));
+    EXPECT_TRUE(RestoreDC(d.Dc, 1));
+    EXPECT_EQ(GetCurrentObject(d.Dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(GetBkColor(d.Dc), 0xFFFFFFu);
+    RECT box;
+    GetClipBox(d.Dc, &box);
+    EXPECT_EQ(box, Rect(0, 0, 8, 8));
+    EXPECT_TRUE(DeleteObject(red)) << "no longer selected";
+    EXPECT_FALSE(RestoreDC(d.Dc, 1));
+}
+
+TEST(DeviceContexts, ModesTextStateAndCaps) {
+    test::Dib32 d(2, 2);
+    EXPECT_EQ(SetBkMode(d.Dc, TRANSPARENT), OPAQUE);
+    EXPECT_EQ(SetBkMode(d.Dc, 3), 0);
+    EXPECT_EQ(SetTextColor(d.Dc, 0x123456), 0u);
+    EXPECT_EQ(SetTextAlign(d.Dc, TA_BASELINE | TA_CENTER), 0u);
+    EXPECT_EQ(SetROP2(d.Dc, R2_XORPEN), R2_COPYPEN);
+    EXPECT_EQ(SetStretchBltMode(d.Dc, HALFTONE), BLACKONWHITE);
+    EXPECT_EQ(GetStretchBltMode(d.Dc), HALFTONE);
+    gdi::TTextState* ts = gdi::TextState(d.Dc);
+    ASSERT_NE(ts, nullptr);
+    EXPECT_EQ(ts->TextColor, 0x123456u);
+    EXPECT_EQ(ts->BkMode, TRANSPARENT);
+    EXPECT_EQ(ts->TextAlign, TA_BASELINE | TA_CENTER);
+    HFONT f = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    SelectObject(d.Dc, f);
+    EXPECT_EQ(ts->Font, f);
+    EXPECT_EQ(gdi::FontLogFont(f)->lfHeight, -20);
+    EXPECT_EQ(gdi::FontLogFont(nullptr), nullptr);
+    EXPECT_EQ(gdi::TextState(nullptr), nullptr);
+    SelectObject(d.Dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+    EXPECT_EQ(GetDeviceCaps(d.Dc, BITSPIXEL) * GetDeviceCaps(d.Dc, PLANES), 32);
+    EXPECT_EQ(GetDeviceCaps(d.Dc, LOGPIXELSY), 96);
+    EXPECT_EQ(GetDeviceCaps(d.Dc, NUMCOLORS), -1);
+    EXPECT_EQ(GetDeviceCaps(d.Dc, HORZRES), 1280);
+    SetScreenSize(1920, 1080);
+    EXPECT_EQ(GetDeviceCaps(d.Dc, HORZRES), 1920);
+    EXPECT_EQ(GetDeviceCaps(d.Dc, VERTRES), 1080);
+    SetScreenSize(1280, 1024);
+    EXPECT_NE(GetDeviceCaps(d.Dc, RASTERCAPS) & RC_STRETCHBLT, 0);
+    EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 0);
+}
+
+TEST(DeviceContexts, PixelsAndTextEngineHooks) {
+    test::Dib32 d(4, 3, 0xFF000000);
+    EXPECT_EQ(SetPixel(d.Dc, 1, 1, 0x0000FF), 0x0000FFu);
+    EXPECT_EQ(d.At(1, 1), 0x00FF0000u) << "drawing writes alpha 0";
+    EXPECT_EQ(GetPixel(d.Dc, 1, 1), 0x0000FFu);
+    EXPECT_EQ(GetPixel(d.Dc, 4, 0), CLR_INVALID);
+    EXPECT_FALSE(SetPixelV(d.Dc, -1, 0, 0));
+    // Coverage blending: 0 keeps, 255 paints, 128 mixes; clipped to the DC.
+    IntersectClipRect(d.Dc, 0, 0, 3, 3);
+    const uint8_t cov[4] = {0, 255, 128, 255};
+    EXPECT_TRUE(gdi::BlendCoverage(d.Dc, 0, 0, cov, 4, 1, 4, 0xFFFFFF));
+    EXPECT_EQ(d.At(0, 0), 0xFF000000u);
+    EXPECT_EQ(d.At(1, 0), 0x00FFFFFFu);
+    EXPECT_EQ(d.At(2, 0), 0x00808080u);
+    EXPECT_EQ(d.At(3, 0), 0xFF000000u) << "outside the clip";
+    TRect extra{0, 2, 2, 3};
+    EXPECT_TRUE(gdi::FillSolidRect(d.Dc, TRect{0, 1, 4, 3}, 0x00FF00, &extra));
+    EXPECT_EQ(d.At(1, 2), 0x0000FF00u);
+    EXPECT_EQ(d.At(2, 2), 0xFF000000u);
+    EXPECT_EQ(d.At(0, 1), 0xFF000000u);
+    MoveToEx(d.Dc, 3, 2, nullptr);
+    EXPECT_EQ(*gdi::CurrentPosition(d.Dc), Point(3, 2));
+}
+
+} // namespace
+} // namespace kx

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/gdi/Gdi.h"
+
+namespace kx {
+namespace {
+
+std::vector<TRect> rects(HRGN r) {
+    DWORD n = GetRegionData(r, 0, nullptr);
+    std::vector<uint8_t> buf(n);
+    EXPECT_EQ(GetRegionData(r, n, reinterpret_cast<RGNDATA*>(buf.data())), n);
+    RGNDATAHEADER h;
+    std::memcpy(static_cast<void*>(&h), buf.data(), sizeof h);
+    std::vector<TRect> out(h.nCount);
+    for (DWORD i = 0; i < h.nCount; ++i) std::memcpy(static_cast<void*>(&out[i]), buf.data() + 32 + 16 * i, 16);
+    return out;
+}
+
+struct Rgn {
+    HRGN H;
+    explicit Rgn(HRGN h) : H(h) {}
+    Rgn(int l, int t, int r, int b) : H(CreateRectRgn(l, t, r, b)) {}
+    ~Rgn() { DeleteObject(H); }
+    operator HRGN() const { return H; }
+};
+
+// Two overlapping rectangles, A = (0,0)-(4,4) and B = (2,2)-(6,6); the
+// results written as y-x banded rectangle lists by hand.
+TEST(Regions, CombineAgainstHandComputedBands) {
+    struct Case {
+        int Mode, Type;
+        std::vector<TRect> Expected;
+    } cases[] = {
+        {RGN_AND, SIMPLEREGION, {{2, 2, 4, 4}}},
+        {RGN_OR, COMPLEXREGION, {{0, 0, 4, 2}, {0, 2, 6, 4}, {2, 4, 6, 6}}},
+        {RGN_XOR, COMPLEXREGION, {{0, 0, 4, 2}, {0, 2, 2, 4}, {4, 2, 6, 4}, {2, 4, 6, 6}}},
+        {RGN_DIFF, COMPLEXREGION, {{0, 0, 4, 2}, {0, 2, 2, 4}}},
+        {RGN_COPY, SIMPLEREGION, {{0, 0, 4, 4}}},
+    };
+    for (auto& c : cases) {
+        Rgn a(0, 0, 4, 4), b(2, 2, 6, 6), out(0, 0, 0, 0);
+        EXPECT_EQ(CombineRgn(out, a, b, c.Mode), c.Type) << c.Mode;
+        EXPECT_EQ(rects(out), c.Expected) << c.Mode;
+    }
+    Rgn a(0, 0, 4, 4), b(4, 0, 8, 4), out(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(out, a, b, RGN_AND), NULLREGION);
+    EXPECT_EQ(CombineRgn(out, a, b, RGN_OR), SIMPLEREGION) << "touching rectangles merge";
+    EXPECT_EQ(rects(out), (std::vector<TRect>{{0, 0, 8, 4}}));
+    EXPECT_EQ(CombineRgn(out, a, b, 9), ERROR);
+    // The destination may be one of the sources.
+    EXPECT_EQ(CombineRgn(a, a, b, RGN_XOR), SIMPLEREGION);
+    EXPECT_EQ(rects(a), (std::vector<TRect>{{0, 0, 8, 4}}));
+}
+
+TEST(Regions, RegionDataBytesAndRoundTrip) {
+    Rgn a(10, 20, 30, 25), b(0, 30, 5, 31), u(0, 0, 0, 0);
+    CombineRgn(u, a, b, RGN_OR);
+    DWORD n = GetRegionData(u, 0, nullptr);
+    ASSERT_EQ(n, 32u + 2 * 16u);
+    std::vector<uint8_t> buf(n + 8, 0xCC);
+    EXPECT_EQ(GetRegionData(u, n - 1, reinterpret_cast<RGNDATA*>(buf.data())), 0u);
+    EXPECT_EQ(GetRegionData(u, n + 8, reinterpret_cast<RGNDATA*>(buf.data())), n + 8);
+    auto dw = [&](size_t off) {
+        int32_t v;
+        std::memcpy(&v, buf.data() + off, 4);
+        return v;
+    };
+    EXPECT_EQ(dw(0), 32);         // dwSize
+    EXPECT_EQ(dw(4), 1);          // RDH_RECTANGLES
+    EXPECT_EQ(dw(8), 2);          // nCount
+    EXPECT_EQ(dw(12), 32);        // nRgnSize
+    const int32_t bound[4] = {0, 20, 30, 31};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dw(16 + 4 * size_t(i)), bound[i]);
+    const int32_t r[8] = {10, 20, 30, 25, 0, 30, 5, 31};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(dw(32 + 4 * size_t(i)), r[i]);
+    Rgn back(ExtCreateRegion(nullptr, n, reinterpret_cast<RGNDATA*>(buf.data())));
+    ASSERT_NE(back.H, nullptr);
+    EXPECT_TRUE(EqualRgn(back, u));
+    // Damaged data is refused.
+    std::vector<uint8_t> bad(buf);
+    int32_t many = 1000;
+    std::memcpy(bad.data() + 8, &many, 4);
+    EXPECT_EQ(ExtCreateRegion(nullptr, n, reinterpret_cast<RGNDATA*>(bad.data())), nullptr);
+    bad = buf;
+    int32_t type = 2;
+    std::memcpy(bad.data() + 4, &type, 4);
+    EXPECT_EQ(ExtCreateRegion(nullptr, n, reinterpret_cast<RGNDATA*>(bad.data())), nullptr);
+    EXPECT_EQ(ExtCreateRegion(nullptr, 16, reinterpret_cast<RGNDATA*>(buf.data())), nullptr);
+    // Empty region: a header only, zero bound.
+    Rgn e(5, 5, 5, 5);
+    EXPECT_EQ(GetRegionData(e, 0, nullptr), 32u);
+    RECT box;
+    EXPECT_EQ(GetRgnBox(e, &box), NULLREGION);
+    EXPECT_EQ(box, TRect{});
+}
+
+TEST(Regions, QueriesAndShapes) {
+    Rgn r(-5, -5, 5, 5);
+    EXPECT_TRUE(PtInRegion(r, -5, -5));
+    EXPECT_FALSE(PtInRegion(r, 5, 0));
+    RECT in{4, 4, 10, 10}, out{5, 5, 10, 10};
+    EXPECT_TRUE(RectInRegion(r, &in));
+    EXPECT_FALSE(RectInRegion(r, &out));
+    EXPECT_EQ(OffsetRgn(r, 5, 5), SIMPLEREGION);
+    RECT box;
+    GetRgnBox(r, &box);
+    EXPECT_EQ(box, Rect(0, 0, 10, 10));
+    EXPECT_TRUE(SetRectRgn(r, 3, 3, 1, 1));
+    GetRgnBox(r, &box);
+    EXPECT_EQ(box, Rect(1, 1, 3, 3));
+    // Pixel-centre ellipse of a 4 x 4 box, by hand: .##. #### #### .##.
+    Rgn e(CreateEllipticRgn(0, 0, 4, 4));
+    EXPECT_EQ(rects(e), (std::vector<TRect>{{1, 0, 3, 1}, {0, 1, 4, 3}, {1, 3, 3, 4}}));
+    // Rounded corners are quarters of the 4 x 4 ellipse above.
+    Rgn rr(CreateRoundRectRgn(0, 0, 6, 4, 4, 4));
+    EXPECT_EQ(rects(rr), (std::vector<TRect>{{1, 0, 5, 1}, {0, 1, 6, 3}, {1, 3, 5, 4}}));
+    // A 2 x 2 corner ellipse holds all four centres of its box: nothing is cut.
+    Rgn r2(CreateRoundRectRgn(0, 0, 5, 3, 2, 2));
+    EXPECT_EQ(rects(r2), (std::vector<TRect>{{0, 0, 5, 3}}));
+    // Polygon regions: a right triangle with legs 4; centres x + y + 1 < 4, the
+    // ones on the hypotenuse (a right-hand edge) left out.
+    const POINT tri[] = {{0, 0}, {4, 0}, {0, 4}};
+    Rgn t(CreatePolygonRgn(tri, 3, ALTERNATE));
+    EXPECT_EQ(rects(t), (std::vector<TRect>{{0, 0, 3, 1}, {0, 1, 2, 2}, {0, 2, 1, 3}}));
+    // Overlapping squares drawn as one polygon: the overlap is a hole only when alternating.
+    const POINT two[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}};
+    Rgn alt(CreatePolygonRgn(two, 10, ALTERNATE)), win(CreatePolygonRgn(two, 10, WINDING));
+    EXPECT_FALSE(PtInRegion(alt, 3, 3));
+    EXPECT_TRUE(PtInRegion(win, 3, 3));
+    EXPECT_EQ(CreatePolygonRgn(tri, 3, 7), nullptr);
+}
+
+} // namespace
+} // namespace kx
