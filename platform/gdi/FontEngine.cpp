@@ -200,9 +200,20 @@ bool TFontInstance::HasGlyph(char32_t cp) {
 }
 
 const TGlyph& TFontInstance::Glyph(char32_t cp) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto it = glyphs_.find(cp);
     if (it != glyphs_.end()) return it->second;
+    if (face_ && cp >= 0x80 && FT_Get_Char_Index(face_->Face, cp) == 0) {
+        // Not under our lock: the engine may create instances meanwhile.
+        lock.unlock();
+        TFontInstancePtr other = TFontEngine::Instance().Fallback(*this, cp);
+        TGlyph borrowed;
+        if (other) borrowed = other->Glyph(cp);
+        lock.lock();
+        auto [at, inserted] = glyphs_.emplace(cp, std::move(borrowed));
+        if (inserted && !other) Render(cp, at->second); // the face's own "missing" glyph
+        return at->second;
+    }
     TGlyph& g = glyphs_[cp];
     Render(cp, g);
     return g;
@@ -371,6 +382,7 @@ TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TR
     if (r.Height < 0) em = -static_cast<double>(r.Height);
     else em = (r.Height > 0 ? r.Height : kDefaultCellHeight) * upem / cellUnits;
     em = std::clamp(em, 1.0, 2048.0);
+    inst->em_ = em;
     double scale = em / upem;
     if (r.Height < 0) {
         m.Ascent = RoundHalfUp(winAscent * scale);
@@ -422,6 +434,47 @@ TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TR
         m.StrikeOutOffset = RoundHalfUp(m.Ascent * 0.3) + ulThick;
     }
     return inst;
+}
+
+TFontInstancePtr TFontEngine::Fallback(const TFontInstance& base, char32_t cp) {
+    String family;
+    {
+        std::lock_guard lock(impl_->Mutex);
+        if (!impl_->FcReady || base.em_ <= 0) return nullptr;
+        FcPattern* pat = FcPatternCreate();
+        FcCharSet* cs = FcCharSetCreate();
+        if (!pat || !cs) {
+            if (pat) FcPatternDestroy(pat);
+            if (cs) FcCharSetDestroy(cs);
+            return nullptr;
+        }
+        FcCharSetAddChar(cs, cp);
+        FcPatternAddCharSet(pat, FC_CHARSET, cs);
+        FcCharSetDestroy(cs);
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(base.family_.c_str()));
+        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pat, &result);
+        FcPatternDestroy(pat);
+        if (!match) return nullptr;
+        FcChar8* fam = nullptr;
+        FcCharSet* has = nullptr;
+        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, cp) &&
+            FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch && fam)
+            family = reinterpret_cast<const char*>(fam);
+        FcPatternDestroy(match);
+    }
+    if (family.empty() || family == base.family_) return nullptr;
+    TFontRequest r;
+    r.Face = family;
+    r.Height = -std::max(1, RoundHalfUp(base.em_));
+    r.Weight = base.metrics_.Weight;
+    r.Italic = base.metrics_.Italic;
+    TFontInstancePtr other = Resolve(r);
+    if (!other || other.get() == &base || !other->HasGlyph(cp)) return nullptr;
+    return other;
 }
 
 TFontInstancePtr TFontEngine::Resolve(const TFontRequest& request) {

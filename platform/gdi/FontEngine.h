@@ -72,7 +72,8 @@ public:
     bool SyntheticItalic() const { return synthItalic_; }
     bool HasGlyph(char32_t cp);
 
-    // Control characters have no glyph and no width.
+    // Control characters have no glyph and no width. A character the face
+    // lacks comes from another installed face that has it, at the same size.
     const TGlyph& Glyph(char32_t cp);
     Integer Advance(char32_t cp) { return Glyph(cp).Advance; }
 
@@ -87,6 +88,7 @@ private:
     String file_;
     bool synthBold_ = false;
     bool synthItalic_ = false;
+    double em_ = 0;
     TFontMetrics metrics_;
     std::mutex mutex_;
     std::unordered_map<char32_t, TGlyph> glyphs_;
@@ -121,7 +123,9 @@ public:
     Integer AddFontFile(const String& path);
 
 private:
+    friend class TFontInstance;
     TFontEngine();
+    TFontInstancePtr Fallback(const TFontInstance& base, char32_t cp);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

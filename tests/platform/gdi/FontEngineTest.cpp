@@ -158,6 +158,21 @@ TEST(FontEngine, SyntheticBoldAndObliqueWhereTheFaceHasNone) {
     EXPECT_EQ(italic->Advance('l'), light->Advance('l'));
 }
 
+TEST(FontEngine, MissingCharactersComeFromAnotherFace) {
+    auto sans = TFontEngine::Instance().Resolve(Req("Tahoma", -20));
+    const char32_t boldA = 0x1D400; // MATHEMATICAL BOLD CAPITAL A: not in DejaVu Sans
+    if (sans->HasGlyph(boldA)) GTEST_SKIP() << "the sans face has the character";
+    const TGlyph& g = sans->Glyph(boldA);
+    const TGlyph& missing = sans->Glyph(0x10FFFD); // a private-use character no face has
+    EXPECT_GT(g.Width, 0);
+    if (g.Width > 0) {
+        EXPECT_NE(g.Bits, missing.Bits);
+        // Drawn at the same size: a capital, about as tall as the face's own.
+        EXPECT_NEAR(g.Top, sans->Glyph('A').Top, 2);
+    }
+    EXPECT_FALSE(sans->HasGlyph(boldA)); // coverage questions still answer for the face itself
+}
+
 TEST(FontEngine, Utf8Helpers) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 0, 10),
               (std::vector<char32_t>{'a', 0xE9, 0x20AC, 0x1F600}));
