@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/classes/Properties.h"
+#include "platform/rtl/StringList.h"
 
 namespace kx {
 
@@ -14,7 +15,7 @@ namespace kx {
 namespace {
 
 struct PendingFixup {
-    TPersistent* Instance;
+    TObject* Instance;
     const TPropInfo* Prop;
     TComponent* Root;
     String Name;
@@ -269,6 +270,38 @@ void RemoveFixupReferences(TObject* Object) {
 
 Integer PendingFixupCount() { return static_cast<Integer>(globals().pending.size()); }
 
+void TFiler::DefineObjectProperties(TObject* Instance) {
+    if (auto* persistent = dynamic_cast<TPersistent*>(Instance)) {
+        persistent->DefineProperties(*this);
+        return;
+    }
+    auto* strings = dynamic_cast<TStrings*>(Instance);
+    if (!strings) return;
+    auto* ancestor = dynamic_cast<TStrings*>(ancestor_);
+    bool hasData = ancestor ? !strings->Equals(*ancestor) : strings->Count() > 0;
+    DefineProperty(
+        "Strings",
+        [strings](TReader& Reader) {
+            Reader.ReadListBegin();
+            strings->BeginUpdate();
+            try {
+                strings->Clear();
+                while (!Reader.EndOfList()) strings->Add(Reader.ReadString());
+            } catch (...) {
+                strings->EndUpdate();
+                throw;
+            }
+            strings->EndUpdate();
+            Reader.ReadListEnd();
+        },
+        [strings](TWriter& Writer) {
+            Writer.WriteListBegin();
+            for (Integer i = 0; i < strings->Count(); ++i) Writer.WriteString(strings->Strings(i));
+            Writer.WriteListEnd();
+        },
+        hasData);
+}
+
 // --- Writer ------------------------------------------------------------------
 
 void TWriter::writeBytes(const void* Data, size_t Count) {
@@ -461,8 +494,8 @@ bool collectionsEqual(TCollection* A, TCollection* B, TComponent* LookupRoot) {
 
 } // namespace
 
-void TWriter::writeProperty(TPersistent* Instance, const TPropInfo* Prop) {
-    TPersistent* ancestor = ancestor_;
+void TWriter::writeProperty(TObject* Instance, const TPropInfo* Prop) {
+    TObject* ancestor = ancestor_;
     switch (Prop->Kind) {
     case pkInteger:
     case pkInt64:
@@ -508,10 +541,11 @@ void TWriter::writeProperty(TPersistent* Instance, const TPropInfo* Prop) {
         return;
     }
     case pkEvent: {
-        String v = Instance->EventBinding(Prop->Name);
-        if (!Prop->EventAssigned(Instance)) v.clear();
+        auto* persistent = dynamic_cast<TPersistent*>(Instance);
+        auto* ancestorPersistent = dynamic_cast<TPersistent*>(ancestor);
+        String v = persistent && Prop->EventAssigned(Instance) ? persistent->EventBinding(Prop->Name) : String();
         String a;
-        if (ancestor && Prop->EventAssigned(ancestor)) a = ancestor->EventBinding(Prop->Name);
+        if (ancestorPersistent && Prop->EventAssigned(ancestor)) a = ancestorPersistent->EventBinding(Prop->Name);
         if (v == a) return;
         writePropName(Prop->Name);
         if (v.empty()) WriteValue(vaNil);
@@ -523,9 +557,9 @@ void TWriter::writeProperty(TPersistent* Instance, const TPropInfo* Prop) {
         if (value && value->ComponentStyle().Contains(csSubComponent) && value->Owner() == Instance) {
             // A sub-component lives inside its owner and streams in place.
             String saved = propPath_;
-            TPersistent* savedAncestor = ancestor_;
+            TObject* savedAncestor = ancestor_;
             propPath_ += Prop->Name + ".";
-            ancestor_ = ancestor ? dynamic_cast<TPersistent*>(Prop->GetObj(ancestor)) : nullptr;
+            ancestor_ = ancestor ? Prop->GetObj(ancestor) : nullptr;
             WriteProperties(value);
             propPath_ = saved;
             ancestor_ = savedAncestor;
@@ -546,12 +580,12 @@ void TWriter::writeProperty(TPersistent* Instance, const TPropInfo* Prop) {
         return;
     }
     case pkClass: {
-        auto* value = dynamic_cast<TPersistent*>(Prop->GetObj(Instance));
+        TObject* value = Prop->GetObj(Instance);
         if (!value) return;
         String saved = propPath_;
-        TPersistent* savedAncestor = ancestor_;
+        TObject* savedAncestor = ancestor_;
         propPath_ += Prop->Name + ".";
-        ancestor_ = ancestor ? dynamic_cast<TPersistent*>(Prop->GetObj(ancestor)) : nullptr;
+        ancestor_ = ancestor ? Prop->GetObj(ancestor) : nullptr;
         WriteProperties(value);
         propPath_ = saved;
         ancestor_ = savedAncestor;
@@ -563,7 +597,7 @@ void TWriter::writeProperty(TPersistent* Instance, const TPropInfo* Prop) {
         auto* a = ancestor ? dynamic_cast<TCollection*>(Prop->GetObj(ancestor)) : nullptr;
         if (ancestor && collectionsEqual(value, a, lookupRoot_)) return;
         writePropName(Prop->Name);
-        TPersistent* savedAncestor = ancestor_;
+        TObject* savedAncestor = ancestor_;
         ancestor_ = a;
         WriteCollection(value);
         ancestor_ = savedAncestor;
@@ -572,7 +606,7 @@ void TWriter::writeProperty(TPersistent* Instance, const TPropInfo* Prop) {
     }
 }
 
-void TWriter::WriteProperties(TPersistent* Instance) {
+void TWriter::WriteProperties(TObject* Instance) {
     // Sub-objects that lead back to themselves would never end.
     if (++depth_ > MaxFilerDepth) {
         depth_ = 0;
@@ -580,14 +614,14 @@ void TWriter::WriteProperties(TPersistent* Instance) {
     }
     for (const TPropInfo* p : GetPropList(Instance))
         if (IsStoredProp(Instance, p)) writeProperty(Instance, p);
-    Instance->DefineProperties(*this);
+    DefineObjectProperties(Instance);
     --depth_;
 }
 
 void TWriter::WriteCollection(TCollection* Value) {
     WriteValue(vaCollection);
     auto* ancestorCollection = dynamic_cast<TCollection*>(ancestor_);
-    TPersistent* savedAncestor = ancestor_;
+    TObject* savedAncestor = ancestor_;
     String savedPath = propPath_;
     propPath_.clear();
     for (Integer i = 0; i < Value->Count(); ++i) {
@@ -611,7 +645,7 @@ void TWriter::WriteDescendent(TComponent* Root, TComponent* AAncestor) {
 }
 
 void TWriter::WriteComponent(TComponent* Component) {
-    TPersistent* savedAncestor = ancestor_;
+    TObject* savedAncestor = ancestor_;
     if (!ancestorList_.empty() || (rootAncestor_ && Component != root_)) {
         ancestor_ = nullptr;
         for (TComponent* a : ancestorList_)
@@ -926,10 +960,10 @@ void TReader::DefineBinaryProperty(const String& Name, const TStreamProc& ReadDa
     ReadData(data);
 }
 
-void TReader::propertyError(TPersistent* Instance, const String& Name, const String& Message) {
+void TReader::propertyError(TObject* Instance, const String& Name, const String& Message) {
     String owner;
     if (auto* c = dynamic_cast<TComponent*>(Instance)) owner = c->Name();
-    else if (Instance) owner = Instance->GetNamePath();
+    else if (auto* p = dynamic_cast<TPersistent*>(Instance)) owner = p->GetNamePath();
     throw EReadError("Error reading " + (owner.empty() ? String() : owner + ".") + Name + ": " + Message);
 }
 
@@ -945,7 +979,7 @@ Int64 TReader::readSet(const TPropInfo* Prop) {
     return static_cast<Int64>(bits);
 }
 
-void TReader::readPropValue(TPersistent* Instance, const TPropInfo* Prop) {
+void TReader::readPropValue(TObject* Instance, const TPropInfo* Prop) {
     switch (Prop->Kind) {
     case pkInteger:
     case pkInt64:
@@ -990,15 +1024,16 @@ void TReader::readPropValue(TPersistent* Instance, const TPropInfo* Prop) {
     }
     case pkEvent: {
         String name = ReadIdent();
+        auto* persistent = dynamic_cast<TPersistent*>(Instance);
         if (SameName(name, "nil")) {
             Prop->SetEvent(Instance, std::any());
-            Instance->SetEventBinding(Prop->Name, String());
+            if (persistent) persistent->SetEventBinding(Prop->Name, String());
             return;
         }
         const TMethodInfo* m = root_ ? ClassOf(root_)->FindMethod(name) : nullptr;
         if (!m) throw EPropertyError("Method " + name + " not found");
         Prop->SetEvent(Instance, m->Bind(root_));
-        Instance->SetEventBinding(Prop->Name, m->Name);
+        if (persistent) persistent->SetEventBinding(Prop->Name, m->Name);
         return;
     }
     case pkComponent: {
@@ -1034,10 +1069,10 @@ void TReader::readPropValue(TPersistent* Instance, const TPropInfo* Prop) {
     }
 }
 
-void TReader::ReadProperty(TPersistent* Instance) {
+void TReader::ReadProperty(TObject* Instance) {
     String fullName = ReadStr();
     if (fullName.empty()) invalidStream();
-    TPersistent* target = Instance;
+    TObject* target = Instance;
     String name = fullName;
     try {
         // "Font.Name": walk the sub-objects to the last part.
@@ -1047,7 +1082,7 @@ void TReader::ReadProperty(TPersistent* Instance) {
             if (++steps > MaxFilerDepth) throw EReadError("Form stream nested too deeply");
             String part = name.substr(0, dot);
             const TPropInfo* p = GetPropInfo(target, part);
-            auto* next = p && p->GetObj ? dynamic_cast<TPersistent*>(p->GetObj(target)) : nullptr;
+            auto* next = p && p->GetObj ? p->GetObj(target) : nullptr;
             if (!next) throw EPropertyError("Property " + part + " does not exist");
             target = next;
             name = name.substr(dot + 1);
@@ -1060,7 +1095,7 @@ void TReader::ReadProperty(TPersistent* Instance) {
         bool savedHandled = propHandled_;
         propName_ = name;
         propHandled_ = false;
-        target->DefineProperties(*this);
+        DefineObjectProperties(target);
         bool handled = propHandled_;
         propName_ = savedName;
         propHandled_ = savedHandled;

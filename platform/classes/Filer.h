@@ -60,8 +60,10 @@ public:
     TComponent* LookupRoot() const { return lookupRoot_; }
     // While writing a descendant: the ancestor of the object being written,
     // which DefineProperties compares against to decide HasData.
-    TPersistent* Ancestor() const { return ancestor_; }
-    void SetAncestor(TPersistent* Value) { ancestor_ = Value; }
+    TPersistent* Ancestor() const { return dynamic_cast<TPersistent*>(ancestor_); }
+    // The same for objects that are not persistent (string lists).
+    TObject* AncestorObject() const { return ancestor_; }
+    void SetAncestor(TObject* Value) { ancestor_ = Value; }
     bool IgnoreChildren = false;
 
     // A property streamed by the object's own code. The reader calls
@@ -75,10 +77,14 @@ public:
                                       bool HasData) = 0;
 
 protected:
+    // Asks Instance for the properties it streams itself: DefineProperties
+    // of a persistent object, "Strings" of a string list.
+    void DefineObjectProperties(TObject* Instance);
+
     TStream* stream_;
     TComponent* root_ = nullptr;
     TComponent* lookupRoot_ = nullptr;
-    TPersistent* ancestor_ = nullptr;
+    TObject* ancestor_ = nullptr;
 };
 
 class TWriter : public TFiler {
@@ -97,7 +103,7 @@ public:
     void WriteComponent(TComponent* Component);
     // The body of a component: header, properties, children (WriteState).
     void WriteData(TComponent* Instance);
-    void WriteProperties(TPersistent* Instance);
+    void WriteProperties(TObject* Instance);
     void WriteCollection(TCollection* Value);
 
     void WriteSignature();
@@ -129,7 +135,7 @@ public:
 private:
     void writeBytes(const void* Data, size_t Count);
     void writePropName(const String& Name);
-    void writeProperty(TPersistent* Instance, const TPropInfo* Prop);
+    void writeProperty(TObject* Instance, const TPropInfo* Prop);
     String componentValue(TComponent* Component) const;
 
     String propPath_;
@@ -158,7 +164,7 @@ public:
     TComponent* ReadComponent(TComponent* Component);
     // The body of a component: properties, then children (ReadState).
     void ReadData(TComponent* Instance);
-    void ReadProperty(TPersistent* Instance);
+    void ReadProperty(TObject* Instance);
     void ReadCollection(TCollection* Collection);
 
     void ReadSignature();
@@ -191,7 +197,7 @@ public:
     void SetParent(TComponent* Value) { parent_ = Value; }
 
     struct Fixup {
-        TPersistent* Instance;
+        TObject* Instance;
         const TPropInfo* Prop;
         TComponent* Root;
         String Name;
@@ -204,12 +210,12 @@ private:
     Int64 readIntValue(TValueType Type);
     String readStringValue(TValueType Type);
     double readFloatValue(TValueType Type);
-    void readPropValue(TPersistent* Instance, const TPropInfo* Prop);
+    void readPropValue(TObject* Instance, const TPropInfo* Prop);
     Int64 readSet(const TPropInfo* Prop);
     void enter();
     void leave() { --depth_; }
     void resolveFixups();
-    [[noreturn]] void propertyError(TPersistent* Instance, const String& Name, const String& Message);
+    [[noreturn]] void propertyError(TObject* Instance, const String& Name, const String& Message);
 
     TComponent* owner_ = nullptr;
     TComponent* parent_ = nullptr;

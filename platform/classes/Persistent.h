@@ -39,6 +39,7 @@ protected:
     [[noreturn]] void AssignError(TPersistent* Source);
 
 private:
+    friend class TFiler;
     friend class TReader;
     friend class TWriter;
     std::unique_ptr<std::map<String, String>> eventBindings_;

@@ -16,7 +16,9 @@
 //
 // The kind follows from the getter's type: bool, char/char16_t, an enum with
 // KX_ENUM names, TSet<enum>, integers, float/double, String, and pointers
-// to TCollection, TComponent or other TPersistent descendants.
+// to TCollection, TComponent or other TObject descendants (persistent
+// sub-objects and string lists, streamed in place as "Font.Name" and
+// "Lines.Strings").
 #pragma once
 
 #include <any>
@@ -214,7 +216,7 @@ TPublishedDecl makeProp(const char* Name, std::function<R(const C&)> Get, std::f
         if (Set) p->SetFloat = [Set](TObject* o, double v) { Set(*instanceOf<C>(o), static_cast<R>(v)); };
     } else if constexpr (std::is_pointer_v<R>) {
         using Obj = std::remove_cv_t<std::remove_pointer_t<R>>;
-        static_assert(std::is_base_of_v<TPersistent, Obj>, "object properties hold TPersistent descendants");
+        static_assert(std::is_base_of_v<TObject, Obj>, "object properties hold TObject descendants");
         if constexpr (std::is_base_of_v<TCollection, Obj>) p->Kind = pkCollection;
         else if constexpr (std::is_base_of_v<TComponent, Obj>) p->Kind = pkComponent;
         else p->Kind = pkClass;

@@ -2,6 +2,7 @@
 
 #include "TestClasses.h"
 #include "platform/classes/TextForm.h"
+#include "platform/rtl/StringList.h"
 
 namespace kx::test {
 
@@ -69,6 +70,18 @@ KX_PUBLISHED(TTestComponentWithALongClassName,
              Prop("AVeryLongPropertyNameIndeed", &TTestComponentWithALongClassName::AVeryLongPropertyNameIndeed,
                   &TTestComponentWithALongClassName::SetAVeryLongPropertyNameIndeed),
              Prop("Pictures", &TTestComponentWithALongClassName::Pictures));
+
+// A memo-like component with a published string list.
+class TTestMemo : public TComponent {
+public:
+    using TComponent::TComponent;
+    TStringList* Lines() const { return const_cast<TStringList*>(&lines_); }
+    void SetLines(TStringList* v) { lines_.Assign(*v); }
+
+private:
+    TStringList lines_;
+};
+KX_PUBLISHED(TTestMemo, Prop("Lines", &TTestMemo::Lines, &TTestMemo::SetLines));
 
 namespace {
 
@@ -231,6 +244,42 @@ TEST_F(TextFormTest, DefinedPropertiesLongNamesAndItemBinaryData) {
         EXPECT_EQ(copy->Pictures()->Items(0)->Picture()->Bits, String("\x89PNG\0\x01", 6));
         EXPECT_EQ(copy->Pictures()->Items(1)->Picture()->Bits, "");
     }
+}
+
+TEST_F(TextFormTest, StringListsStreamTheirStrings) {
+    RegisterClass<TTestMemo>();
+    TTestForm form;
+    form.SetName("F");
+    auto* memo = new TTestMemo(&form);
+    memo->SetName("M");
+    memo->Lines()->Add("first line");
+    memo->Lines()->Add("");
+    memo->Lines()->Add("\xC3\xA9");
+    String text = ComponentToText(&form);
+    EXPECT_NE(text.find("    Lines.Strings = (\r\n      'first line'\r\n      ''\r\n      '\xC3\xA9')\r\n"),
+              String::npos)
+        << text;
+    std::unique_ptr<TComponent> copy(TextToComponent(text));
+    auto* m = dynamic_cast<TTestMemo*>(copy->FindComponent("M"));
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Lines()->Count(), 3);
+    EXPECT_EQ(m->Lines()->Strings(0), "first line");
+    EXPECT_EQ(m->Lines()->Strings(2), "\xC3\xA9");
+    // Against an ancestor with the same lines nothing is written.
+    TTestForm ancestor;
+    ancestor.SetName("F");
+    auto* am = new TTestMemo(&ancestor);
+    am->SetName("M");
+    am->Lines()->Assign(*memo->Lines());
+    TMemoryStream s;
+    TWriter(s).WriteDescendent(&form, &ancestor);
+    s.SetPosition(0);
+    TStringStream t;
+    ObjectBinaryToText(s, t);
+    EXPECT_EQ(t.DataString(), "inherited F: TTestForm\r\n  inherited M: TTestMemo\r\n  end\r\nend\r\n");
+    // An empty list is not written at all.
+    memo->Lines()->Clear();
+    EXPECT_EQ(ComponentToText(&form).find("Lines"), String::npos);
 }
 
 TEST_F(TextFormTest, DamagedTextNamesTheLine) {
