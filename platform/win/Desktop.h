@@ -1,0 +1,91 @@
+// The virtual desktop: screen and monitors, the top-level windows as the
+// compositor sees them, the raw input entry points and the idle-wait hook.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/rtl/Handles.h"
+#include "platform/rtl/Types.h"
+
+namespace kx {
+
+struct TMonitorConfig {
+    TRect Monitor; // screen coordinates
+    TRect Work;    // inside Monitor
+};
+
+// One top-level window as the compositor draws it.
+struct TDesktopWindow {
+    HWND Handle = nullptr;
+    TRect Rect;                  // screen coordinates, frame included
+    bool Visible = false;        // always true in TopLevelWindows()
+    bool Topmost = false;
+    bool Transparent = false;    // WS_EX_TRANSPARENT: the pointer passes through
+    bool Layered = false;        // WS_EX_LAYERED
+    bool UseAlpha = false;       // LWA_ALPHA (or the constant alpha of UpdateLayeredWindow)
+    Byte Alpha = 255;
+    bool UseColorKey = false;    // LWA_COLORKEY / ULW_COLORKEY
+    COLORREF ColorKey = 0;       // 0x00BBGGRR
+    bool PerPixelAlpha = false;  // UpdateLayeredWindow with ULW_ALPHA: Surface holds premultiplied pixels
+    HRGN Region = nullptr;       // window region in window coordinates, owned by the window system; NULL = none
+    TSurface Surface;            // window-sized backing pixels, 0xAARRGGBB; valid until the window changes
+};
+
+enum TInputButton { ibLeft, ibRight, ibMiddle };
+
+class Desktop {
+public:
+    // ---- screen ----
+    // One monitor of the given size whose work area is the whole screen.
+    static void SetScreenSize(Integer width, Integer height);
+    // The first monitor is the primary one and should start at (0, 0).
+    static void SetMonitors(const std::vector<TMonitorConfig>& monitors);
+    static const std::vector<TMonitorConfig>& Monitors();
+    static TRect VirtualScreen(); // union of the monitors
+    static Integer Dpi();          // 96
+
+    // ---- windows for the compositor ----
+    // Visible top-level windows back to front: the normal band, then the
+    // topmost band; owned windows above their owner.
+    static std::vector<TDesktopWindow> TopLevelWindows();
+    // Grows on every change that alters the screen: painting, moving,
+    // showing, z-order, region and layered updates.
+    static uint64_t DamageCount();
+    static void SetDamageCallback(std::function<void()> callback);
+    // The composed screen that GetDC(NULL) reads; the compositor provides it.
+    // Without a provider, the screen DC draws into a desktop-sized buffer of
+    // the window system's own.
+    static void SetScreenSurfaceProvider(std::function<const TSurface*()> provider);
+
+    // ---- raw input ----
+    // Each turns into the message sequence a user's action makes and posts
+    // it to the queue (sent messages such as WM_NCHITTEST, WM_SETCURSOR and
+    // WM_MOUSEACTIVATE are sent at once); the caller pumps.
+    static void InputMouseMove(Integer x, Integer y); // screen coordinates
+    static void InputMouseButton(TInputButton button, bool down);
+    static void InputMouseWheel(Integer delta);       // multiples of WHEEL_DELTA; positive = away from the user
+    static void InputKey(UINT vk, bool down);         // Alt held or no focus -> WM_SYSKEY*
+    static void InputChar(uint32_t codepoint);        // text that has no key: WM_CHAR (UTF-16 units) to the focus
+    static TPoint CursorPos();
+
+    // ---- idle wait ----
+    // GetMessage on an empty queue with the real clock calls this with the
+    // time until the next timer (INFINITE = 0xFFFFFFFF when there is none).
+    // A presenter blocks until input arrives or the time has passed and
+    // returns true when it fed input. The default sleeps for a finite
+    // timeout and returns false.
+    static void SetWaitForInput(std::function<bool(uint32_t timeoutMs)> wait);
+    static bool WaitForInput(uint32_t timeoutMs);
+};
+
+// Test fixtures: destroys every window, empties the queue, kills timers,
+// unregisters the classes registered since start, clears focus, capture,
+// key state, clipboard, caret, beeps, window-message names, the version
+// override and the screen configuration, and puts the clock back to manual
+// at time 0.
+void ResetWindowSystem();
+
+} // namespace kx

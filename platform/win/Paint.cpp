@@ -1,0 +1,838 @@
+// Painting: backing surfaces, update regions, window device contexts clipped
+// to the visible area, BeginPaint/EndPaint, RedrawWindow, scrolling, window
+// regions and layered windows.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win/WindowSystem.h"
+
+namespace kx::win {
+
+namespace {
+
+constexpr Integer kMaxSurfaceSide = 16384;
+constexpr size_t kMaxSurfacePixels = size_t{64} * 1024 * 1024;
+
+struct TDCRecord {
+    HDC Dc = nullptr;
+    HWND Hwnd = nullptr;
+    DWORD Flags = 0;
+    HRGN Extra = nullptr;   // DCX_INTERSECTRGN / DCX_EXCLUDERGN region, screen coordinates (a copy)
+    TPixels Pixels;         // keeps the buffer alive while the DC exists
+};
+
+std::vector<TDCRecord>& DCs() {
+    static std::vector<TDCRecord> list;
+    return list;
+}
+
+std::vector<uint32_t>& ScreenBuffer() {
+    static std::vector<uint32_t> buf;
+    return buf;
+}
+
+HRGN EmptyRgn() { return CreateRectRgn(0, 0, 0, 0); }
+
+bool RgnEmpty(HRGN r) {
+    RECT box;
+    return !r || GetRgnBox(r, &box) == NULLREGION || GetRgnBox(r, &box) == ERROR;
+}
+
+void Subtract(HRGN target, const TRect& r, HRGN shape, TPoint shapeOffset) {
+    HRGN cut = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+    if (shape) {
+        HRGN s = EmptyRgn();
+        CombineRgn(s, shape, nullptr, RGN_COPY);
+        OffsetRgn(s, shapeOffset.X, shapeOffset.Y);
+        CombineRgn(cut, cut, s, RGN_AND);
+        DeleteObject(s);
+    }
+    CombineRgn(target, target, cut, RGN_DIFF);
+    DeleteObject(cut);
+}
+
+void IntersectShape(HRGN target, HRGN shape, TPoint offset) {
+    HRGN s = EmptyRgn();
+    CombineRgn(s, shape, nullptr, RGN_COPY);
+    OffsetRgn(s, offset.X, offset.Y);
+    CombineRgn(target, target, s, RGN_AND);
+    DeleteObject(s);
+}
+
+void ExcludeSiblingsAbove(HRGN rgn, TWnd* w) {
+    auto& list = SiblingList(w);
+    for (TWnd* sib : list) {
+        if (sib == w) break;
+        if (!sib->Visible()) continue;
+        TPoint o = OffsetInTopLevel(sib);
+        Subtract(rgn, Bounds(o.X, o.Y, sib->Rect.Width(), sib->Rect.Height()), sib->WindowRgn, o);
+    }
+}
+
+void ApplyDC(TDCRecord& rec) {
+    TWnd* w = W(rec.Hwnd);
+    if (!w) return;
+    TWnd* top = w->TopLevel();
+    EnsureSurface(top);
+    rec.Pixels = top->Pixels;
+    SetDCSurface(rec.Dc, SurfaceOf(top));
+    bool window = (rec.Flags & DCX_WINDOW) != 0;
+    TPoint origin = OffsetInTopLevel(w) + (window ? TPoint{} : w->Client.TopLeft());
+    SetDCDeviceOrigin(rec.Dc, origin);
+    HRGN vis;
+    if ((rec.Flags & DCX_PARENTCLIP) && w->IsChild()) {
+        vis = VisibleRegion(w->Parent, false, false, (w->Parent->Style & WS_CLIPSIBLINGS) != 0);
+    } else {
+        vis = VisibleRegion(w, window, (rec.Flags & DCX_CLIPCHILDREN) != 0, (rec.Flags & DCX_CLIPSIBLINGS) != 0);
+    }
+    if (rec.Extra && (rec.Flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
+        HRGN e = EmptyRgn();
+        CombineRgn(e, rec.Extra, nullptr, RGN_COPY);
+        OffsetRgn(e, -top->Rect.Left, -top->Rect.Top);
+        CombineRgn(vis, vis, e, (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
+        DeleteObject(e);
+    }
+    SetDCSystemClip(rec.Dc, vis);
+    DeleteObject(vis);
+}
+
+HRGN WholeWindowRgn(TWnd* w) { return CreateRectRgn(0, 0, w->Rect.Width(), w->Rect.Height()); }
+
+HRGN ClientRgn(TWnd* w) { return CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom); }
+
+bool ChildrenAffected(TWnd* w, UINT flags) {
+    if (flags & RDW_ALLCHILDREN) return true;
+    if (flags & RDW_NOCHILDREN) return false;
+    return !(w->Style & WS_CLIPCHILDREN);
+}
+
+// The part of rgn (w's window coordinates) that lies over child c, in c's window coordinates.
+HRGN RgnForChild(TWnd* w, TWnd* c, HRGN rgn) {
+    TPoint o{w->Client.Left + c->Rect.Left, w->Client.Top + c->Rect.Top};
+    HRGN r = CreateRectRgn(o.X, o.Y, o.X + c->Rect.Width(), o.Y + c->Rect.Height());
+    CombineRgn(r, r, rgn, RGN_AND);
+    OffsetRgn(r, -o.X, -o.Y);
+    return r;
+}
+
+void UpdateFrameFlag(TWnd* w) {
+    if (!w->Update) {
+        w->FrameNeeded = false;
+        return;
+    }
+    HRGN outside = EmptyRgn();
+    HRGN client = ClientRgn(w);
+    CombineRgn(outside, w->Update, client, RGN_DIFF);
+    if (RgnEmpty(outside)) w->FrameNeeded = false;
+    DeleteObject(outside);
+    DeleteObject(client);
+}
+
+void PaintNow(TWnd* w, UINT flags) {
+    HWND h = w->Handle;
+    ProcessErase(w, false);
+    if (!(w = W(h))) return;
+    if (NeedsPaint(w)) {
+        SendMessage(h, WM_PAINT, 0, 0);
+        if (!(w = W(h))) return;
+        if (NeedsPaint(w)) ValidateImpl(w, nullptr, RDW_NOCHILDREN | RDW_FRAME | RDW_NOINTERNALPAINT);
+    }
+    if (!(w = W(h)) || !ChildrenAffected(w, flags)) return;
+    std::vector<HWND> kids;
+    for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) kids.push_back((*it)->Handle);
+    for (HWND k : kids)
+        if (TWnd* c = W(k); c && ReallyVisible(c)) PaintNow(c, flags);
+}
+
+void EraseNow(TWnd* w, UINT flags) {
+    HWND h = w->Handle;
+    ProcessErase(w, false);
+    if (!(w = W(h)) || !ChildrenAffected(w, flags)) return;
+    std::vector<HWND> kids;
+    for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) kids.push_back((*it)->Handle);
+    for (HWND k : kids)
+        if (TWnd* c = W(k); c && ReallyVisible(c)) EraseNow(c, flags);
+}
+
+TWnd* FindPaintIn(TWnd* w, HWND filter, bool inFilter) {
+    if (!w->Visible()) return nullptr;
+    bool match = inFilter || !filter || w->Handle == filter;
+    if (match && NeedsPaint(w)) return w;
+    for (TWnd* c : w->Children)
+        if (TWnd* r = FindPaintIn(c, filter, match)) return r;
+    return nullptr;
+}
+
+} // namespace
+
+void EnsureSurface(TWnd* top) {
+    if (top->IsChild()) return;
+    Integer wd = std::clamp(top->Rect.Width(), 0, kMaxSurfaceSide);
+    Integer ht = std::clamp(top->Rect.Height(), 0, kMaxSurfaceSide);
+    if (static_cast<size_t>(wd) * static_cast<size_t>(ht) > kMaxSurfacePixels) ht = static_cast<Integer>(kMaxSurfacePixels / std::max(1, wd));
+    if (top->Pixels && top->SurfaceWidth == wd && top->SurfaceHeight == ht) return;
+    auto fresh = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(std::max(1, wd)) * std::max(1, ht), 0u);
+    if (top->Pixels) {
+        int cw = std::min(wd, top->SurfaceWidth), ch = std::min(ht, top->SurfaceHeight);
+        for (int y = 0; y < ch; ++y)
+            std::memcpy(fresh->data() + static_cast<size_t>(y) * wd,
+                        top->Pixels->data() + static_cast<size_t>(y) * top->SurfaceWidth, sizeof(uint32_t) * cw);
+    }
+    top->Pixels = std::move(fresh);
+    top->SurfaceWidth = wd;
+    top->SurfaceHeight = ht;
+}
+
+void ResizeSurface(TWnd* top) {
+    EnsureSurface(top);
+    RefreshDCs(top);
+}
+
+TSurface SurfaceOf(TWnd* top) {
+    EnsureSurface(top);
+    TSurface s;
+    s.Bits = top->Pixels->data();
+    s.Width = top->SurfaceWidth;
+    s.Height = top->SurfaceHeight;
+    s.Stride = std::max(1, top->SurfaceWidth);
+    return s;
+}
+
+void RefreshDCs(TWnd* top) {
+    for (TDCRecord& rec : DCs()) {
+        TWnd* w = W(rec.Hwnd);
+        if (w && w->TopLevel() == top) ApplyDC(rec);
+    }
+}
+
+void MovePixels(TWnd* top, HRGN dest, TPoint delta) {
+    if (!top->Pixels || RgnEmpty(dest)) return;
+    TSurface s = SurfaceOf(top);
+    DWORD size = GetRegionData(dest, 0, nullptr);
+    if (!size) return;
+    std::vector<Byte> buf(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buf.data());
+    if (!GetRegionData(dest, size, data)) return;
+    std::vector<uint32_t> snapshot(s.Bits, s.Bits + static_cast<size_t>(s.Stride) * s.Height);
+    const TRect bounds{0, 0, s.Width, s.Height};
+    auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        TRect r = TRect(rects[i]).Intersected(bounds);
+        r = r.Offset(-delta.X, -delta.Y).Intersected(bounds).Offset(delta.X, delta.Y);
+        if (r.IsEmpty()) continue;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::memcpy(s.Bits + static_cast<size_t>(y) * s.Stride + r.Left,
+                        snapshot.data() + static_cast<size_t>(y - delta.Y) * s.Stride + (r.Left - delta.X),
+                        sizeof(uint32_t) * r.Width());
+    }
+}
+
+HRGN VisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
+    if (!ReallyVisible(w)) return EmptyRgn();
+    TWnd* top = w->TopLevel();
+    TPoint off = OffsetInTopLevel(w);
+    TRect own = window ? Bounds(off.X, off.Y, w->Rect.Width(), w->Rect.Height())
+                       : w->Client.Offset(off.X, off.Y);
+    HRGN rgn = CreateRectRgn(own.Left, own.Top, own.Right, own.Bottom);
+    if (w->WindowRgn) IntersectShape(rgn, w->WindowRgn, off);
+    if (clipSiblings && w->IsChild()) ExcludeSiblingsAbove(rgn, w);
+    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
+        TWnd* p = cur->Parent;
+        TPoint po = OffsetInTopLevel(p);
+        TRect pc = p->Client.Offset(po.X, po.Y);
+        HRGN clip = CreateRectRgn(pc.Left, pc.Top, pc.Right, pc.Bottom);
+        CombineRgn(rgn, rgn, clip, RGN_AND);
+        DeleteObject(clip);
+        if (p->WindowRgn) IntersectShape(rgn, p->WindowRgn, po);
+        if (p->IsChild() && (p->Style & WS_CLIPSIBLINGS)) ExcludeSiblingsAbove(rgn, p);
+    }
+    HRGN bounds = CreateRectRgn(0, 0, top->SurfaceWidth, top->SurfaceHeight);
+    CombineRgn(rgn, rgn, bounds, RGN_AND);
+    DeleteObject(bounds);
+    if (clipChildren) {
+        TPoint co = off + w->Client.TopLeft();
+        for (TWnd* c : w->Children) {
+            if (!c->Visible()) continue;
+            Subtract(rgn, c->Rect.Offset(co.X, co.Y), c->WindowRgn, co + c->Rect.TopLeft());
+        }
+    }
+    return rgn;
+}
+
+bool NeedsPaint(TWnd* w) {
+    if (w->UlwUsed) return false;
+    return w->InternalPaint || (w->Update && !RgnEmpty(w->Update));
+}
+
+TWnd* FindPaintWindow(HWND filter) {
+    for (TWnd* t : S().TopLevels)
+        if (TWnd* r = FindPaintIn(t, filter, false)) return r;
+    return nullptr;
+}
+
+void DropPaintState(TWnd* w) {
+    if (w->Update) DeleteObject(w->Update);
+    w->Update = nullptr;
+    w->EraseNeeded = w->FrameNeeded = w->InternalPaint = w->EraseFailed = false;
+    for (TWnd* c : w->Children) DropPaintState(c);
+}
+
+void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
+    if (!ReallyVisible(w)) return;
+    if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
+    HRGN r = rgn ? EmptyRgn() : ((flags & RDW_FRAME) ? WholeWindowRgn(w) : ClientRgn(w));
+    if (rgn) {
+        CombineRgn(r, rgn, nullptr, RGN_COPY);
+        HRGN whole = WholeWindowRgn(w);
+        CombineRgn(r, r, whole, RGN_AND);
+        DeleteObject(whole);
+        if (!(flags & RDW_FRAME)) {
+            HRGN client = ClientRgn(w);
+            CombineRgn(r, r, client, RGN_AND);
+            DeleteObject(client);
+        }
+    }
+    if (!RgnEmpty(r)) {
+        if (!w->Update) w->Update = EmptyRgn();
+        CombineRgn(w->Update, w->Update, r, RGN_OR);
+        HRGN client = ClientRgn(w);
+        HRGN outside = EmptyRgn();
+        CombineRgn(outside, r, client, RGN_DIFF);
+        if (!RgnEmpty(outside)) w->FrameNeeded = true;
+        DeleteObject(outside);
+        DeleteObject(client);
+        if ((flags & RDW_ERASE) && !(flags & RDW_NOERASE)) w->EraseNeeded = true;
+        if (ChildrenAffected(w, flags)) {
+            for (TWnd* c : w->Children) {
+                if (!c->Visible()) continue;
+                HRGN cr = RgnForChild(w, c, r);
+                if (!RgnEmpty(cr)) InvalidateImpl(c, cr, (flags | RDW_FRAME) & ~RDW_NOCHILDREN);
+                DeleteObject(cr);
+            }
+        }
+    }
+    if (flags & RDW_NOERASE) w->EraseNeeded = false;
+    if (flags & RDW_NOFRAME) w->FrameNeeded = false;
+    DeleteObject(r);
+}
+
+void ValidateImpl(TWnd* w, HRGN rgn, UINT flags) {
+    if (flags & RDW_NOINTERNALPAINT) w->InternalPaint = false;
+    HRGN r = rgn ? EmptyRgn() : WholeWindowRgn(w);
+    if (rgn) CombineRgn(r, rgn, nullptr, RGN_COPY);
+    if (w->Update) {
+        CombineRgn(w->Update, w->Update, r, RGN_DIFF);
+        if (RgnEmpty(w->Update)) {
+            DeleteObject(w->Update);
+            w->Update = nullptr;
+            w->EraseNeeded = false;
+        }
+    }
+    UpdateFrameFlag(w);
+    if (flags & RDW_NOERASE) w->EraseNeeded = false;
+    if (flags & RDW_NOFRAME) w->FrameNeeded = false;
+    if (!rgn && !(flags & RDW_INTERNALPAINT)) w->InternalPaint = w->InternalPaint && !(flags & RDW_NOINTERNALPAINT);
+    if (ChildrenAffected(w, flags)) {
+        for (TWnd* c : w->Children) {
+            HRGN cr = RgnForChild(w, c, r);
+            if (!RgnEmpty(cr)) ValidateImpl(c, cr, flags & ~RDW_NOCHILDREN);
+            DeleteObject(cr);
+        }
+    }
+    DeleteObject(r);
+}
+
+void ProcessErase(TWnd* w, bool children) {
+    HWND h = w->Handle;
+    if (ReallyVisible(w) && !w->UlwUsed) {
+        if (w->FrameNeeded && w->Update) {
+            w->FrameNeeded = false;
+            HRGN screen = EmptyRgn();
+            CombineRgn(screen, w->Update, nullptr, RGN_COPY);
+            TPoint o = WindowOrigin(w);
+            OffsetRgn(screen, o.X, o.Y);
+            SendMessage(h, WM_NCPAINT, reinterpret_cast<WPARAM>(screen), 0);
+            DeleteObject(screen);
+            if (!(w = W(h))) return;
+            if (w->Update) {
+                HRGN client = ClientRgn(w);
+                CombineRgn(w->Update, w->Update, client, RGN_AND);
+                DeleteObject(client);
+                if (RgnEmpty(w->Update)) {
+                    DeleteObject(w->Update);
+                    w->Update = nullptr;
+                    w->EraseNeeded = false;
+                }
+            }
+        }
+        if (w->EraseNeeded && w->Update) {
+            w->EraseNeeded = false;
+            HRGN screen = EmptyRgn();
+            CombineRgn(screen, w->Update, nullptr, RGN_COPY);
+            TPoint o = WindowOrigin(w);
+            OffsetRgn(screen, o.X, o.Y);
+            DWORD f = DCX_CACHE | DCX_INTERSECTRGN | ((w->Style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
+                      ((w->Style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
+            HDC dc = GetDCEx(h, screen, f);
+            DeleteObject(screen);
+            LRESULT erased = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+            ReleaseDC(h, dc);
+            if (!(w = W(h))) return;
+            w->EraseFailed = erased == 0;
+        }
+    }
+    if (!children) return;
+    std::vector<HWND> kids;
+    for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) kids.push_back((*it)->Handle);
+    for (HWND k : kids)
+        if (TWnd* c = W(k); c && ReallyVisible(c)) ProcessErase(c, true);
+}
+
+void ReleaseDCsOf(TWnd* w) {
+    auto& list = DCs();
+    for (auto it = list.begin(); it != list.end();) {
+        if (it->Hwnd == w->Handle) {
+            DeleteDC(it->Dc);
+            if (it->Extra) DeleteObject(it->Extra);
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ResetPaint() {
+    for (TDCRecord& rec : DCs()) {
+        DeleteDC(rec.Dc);
+        if (rec.Extra) DeleteObject(rec.Extra);
+    }
+    DCs().clear();
+    ScreenBuffer().clear();
+    ScreenBuffer().shrink_to_fit();
+}
+
+} // namespace kx::win
+
+namespace kx {
+
+using namespace kx::win;
+
+namespace {
+
+std::function<const TSurface*()>& ScreenProvider() {
+    static std::function<const TSurface*()> p;
+    return p;
+}
+
+HRGN ClientToWindowRgn(TWnd* w, const RECT* rect, HRGN rgn) {
+    HRGN r;
+    if (rgn) {
+        r = CreateRectRgn(0, 0, 0, 0);
+        if (CombineRgn(r, rgn, nullptr, RGN_COPY) == ERROR) {
+            DeleteObject(r);
+            return nullptr;
+        }
+    } else if (rect) {
+        r = CreateRectRgn(rect->Left, rect->Top, rect->Right, rect->Bottom);
+    } else {
+        return nullptr;
+    }
+    OffsetRgn(r, w->Client.Left, w->Client.Top);
+    return r;
+}
+
+} // namespace
+
+void Desktop::SetScreenSurfaceProvider(std::function<const TSurface*()> provider) {
+    ScreenProvider() = std::move(provider);
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags) {
+    if (!hwnd) {
+        for (TWnd* t : S().TopLevels) RedrawWindow(t->Handle, nullptr, nullptr, flags | RDW_FRAME);
+        return TRUE;
+    }
+    TWnd* w = W(hwnd);
+    if (!w) return FALSE;
+    if (rgn && GetObjectType(rgn) != OBJ_REGION) return FALSE;
+    HRGN r = ClientToWindowRgn(w, rect, rgn);
+    if (flags & RDW_INVALIDATE) InvalidateImpl(w, r, flags);
+    else if (flags & RDW_VALIDATE) ValidateImpl(w, r, flags);
+    else if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
+    if (r) DeleteObject(r);
+    if (flags & RDW_UPDATENOW) PaintNow(w, flags);
+    else if (flags & RDW_ERASENOW) EraseNow(w, flags);
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    return RedrawWindow(hwnd, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
+    if (rgn && GetObjectType(rgn) != OBJ_REGION) return FALSE;
+    return RedrawWindow(hwnd, nullptr, rgn, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    if (!hwnd) return FALSE;
+    TWnd* w = W(hwnd);
+    if (!w) return FALSE;
+    if (!rect) {
+        // Validating the whole window also drops the frame and erase.
+        return RedrawWindow(hwnd, nullptr, nullptr, RDW_VALIDATE | RDW_FRAME | RDW_NOINTERNALPAINT);
+    }
+    return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE);
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN rgn) {
+    if (!rgn) return ValidateRect(hwnd, nullptr);
+    return RedrawWindow(hwnd, nullptr, rgn, RDW_VALIDATE);
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
+    TWnd* w = W(hwnd);
+    if (!w) return FALSE;
+    if (erase) ProcessErase(w, false);
+    if (!(w = W(hwnd))) return FALSE;
+    TRect box{};
+    if (w->Update) {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        HRGN client = CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
+        CombineRgn(r, w->Update, client, RGN_AND);
+        RECT b;
+        if (GetRgnBox(r, &b) > NULLREGION) box = TRect(b).Offset(-w->Client.Left, -w->Client.Top);
+        DeleteObject(r);
+        DeleteObject(client);
+    }
+    if (rect) *rect = box;
+    return !box.IsEmpty();
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
+    TWnd* w = W(hwnd);
+    if (!w || !rgn || GetObjectType(rgn) != OBJ_REGION) return ERROR;
+    if (erase) ProcessErase(w, false);
+    if (!(w = W(hwnd))) return ERROR;
+    if (!w->Update) {
+        SetRectRgn(rgn, 0, 0, 0, 0);
+        return NULLREGION;
+    }
+    HRGN client = CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
+    int type = CombineRgn(rgn, w->Update, client, RGN_AND);
+    DeleteObject(client);
+    OffsetRgn(rgn, -w->Client.Left, -w->Client.Top);
+    return type;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    if (!W(hwnd)) return FALSE;
+    return RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    TWnd* w = W(hwnd);
+    if (!w || !ps) return nullptr;
+    if (w->FrameNeeded) {
+        ProcessErase(w, false); // sends WM_NCPAINT first; the erase happens below with the paint DC
+        if (!(w = W(hwnd))) return nullptr;
+    }
+    HRGN paint = CreateRectRgn(0, 0, 0, 0);
+    if (w->Update) {
+        HRGN client = CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
+        CombineRgn(paint, w->Update, client, RGN_AND);
+        DeleteObject(client);
+        DeleteObject(w->Update);
+        w->Update = nullptr;
+    }
+    bool erase = w->EraseNeeded;
+    bool failed = w->EraseFailed;
+    w->EraseNeeded = w->FrameNeeded = w->InternalPaint = w->EraseFailed = false;
+    TPoint o = WindowOrigin(w);
+    OffsetRgn(paint, o.X, o.Y);
+    DWORD f = DCX_CACHE | DCX_INTERSECTRGN | ((w->Style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
+              ((w->Style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0) |
+              ((w->Class->Style & CS_PARENTDC) ? DCX_PARENTCLIP : 0);
+    HDC dc = GetDCEx(hwnd, paint, f);
+    RECT box;
+    TPoint co = ClientOrigin(w);
+    if (GetRgnBox(paint, &box) > NULLREGION) ps->rcPaint = TRect(box).Offset(-co.X, -co.Y);
+    else ps->rcPaint = {};
+    DeleteObject(paint);
+    ps->hdc = dc;
+    ps->fRestore = FALSE;
+    ps->fIncUpdate = FALSE;
+    ps->fErase = failed ? TRUE : FALSE;
+    if (erase && dc) {
+        LRESULT erased = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        ps->fErase = erased == 0;
+    }
+    if ((w = W(hwnd))) w->InPaint = true;
+    return dc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (!ps) return FALSE;
+    if (TWnd* w = W(hwnd)) w->InPaint = false;
+    ReleaseDC(hwnd, ps->hdc);
+    return TRUE;
+}
+
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
+    if (!hwnd) {
+        TRect vs = Desktop::VirtualScreen();
+        TSurface s;
+        const TSurface* provided = ScreenProvider() ? ScreenProvider()() : nullptr;
+        if (provided && provided->Bits) {
+            s = *provided;
+        } else {
+            auto& buf = ScreenBuffer();
+            size_t n = static_cast<size_t>(std::max(1, vs.Width())) * std::max(1, vs.Height());
+            if (buf.size() != n) buf.assign(n, 0u);
+            s.Bits = buf.data();
+            s.Width = vs.Width();
+            s.Height = vs.Height();
+            s.Stride = std::max(1, vs.Width());
+        }
+        HDC dc = CreateSurfaceDC(s);
+        if (!dc) return nullptr;
+        TDCRecord rec;
+        rec.Dc = dc;
+        DCs().push_back(rec);
+        return dc;
+    }
+    TWnd* w = W(hwnd);
+    if (!w) return nullptr;
+    TWnd* top = w->TopLevel();
+    EnsureSurface(top);
+    HDC dc = CreateSurfaceDC(SurfaceOf(top));
+    if (!dc) return nullptr;
+    TDCRecord rec;
+    rec.Dc = dc;
+    rec.Hwnd = hwnd;
+    rec.Flags = flags;
+    if (clip && clip != reinterpret_cast<HRGN>(1) && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)) &&
+        GetObjectType(clip) == OBJ_REGION) {
+        rec.Extra = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(rec.Extra, clip, nullptr, RGN_COPY);
+    }
+    ApplyDC(rec);
+    DCs().push_back(rec);
+    return dc;
+}
+
+HDC GetDC(HWND hwnd) {
+    if (!hwnd) return GetDCEx(nullptr, nullptr, 0);
+    TWnd* w = W(hwnd);
+    if (!w) return nullptr;
+    DWORD f = DCX_CACHE | ((w->Style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
+              ((w->Style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0) |
+              ((w->Class->Style & CS_PARENTDC) ? DCX_PARENTCLIP : 0);
+    return GetDCEx(hwnd, nullptr, f);
+}
+
+HDC GetWindowDC(HWND hwnd) {
+    if (!hwnd) return GetDC(nullptr);
+    TWnd* w = W(hwnd);
+    if (!w) return nullptr;
+    DWORD f = DCX_WINDOW | DCX_CACHE | ((w->Style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
+              ((w->Style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
+    return GetDCEx(hwnd, nullptr, f);
+}
+
+int ReleaseDC(HWND, HDC dc) {
+    auto& list = DCs();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->Dc == dc) {
+            DeleteDC(dc);
+            if (it->Extra) DeleteObject(it->Extra);
+            list.erase(it);
+            Damage();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+HWND WindowFromDC(HDC dc) {
+    for (const TDCRecord& rec : DCs())
+        if (rec.Dc == dc) return W(rec.Hwnd) ? rec.Hwnd : nullptr;
+    return nullptr;
+}
+
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN updateRgn, RECT* update,
+                   UINT flags) {
+    TWnd* w = W(hwnd);
+    if (!w) return ERROR;
+    TRect client{0, 0, w->Client.Width(), w->Client.Height()};
+    TRect sc = scroll ? TRect(*scroll).Intersected(client) : client;
+    TRect cl = clip ? TRect(*clip).Intersected(client) : client;
+    TWnd* top = w->TopLevel();
+    TPoint co = OffsetInTopLevel(w) + w->Client.TopLeft(); // client origin in the surface
+    bool children = (flags & SW_SCROLLCHILDREN) != 0;
+    HRGN vis = VisibleRegion(w, false, !children && (w->Style & WS_CLIPCHILDREN), (w->Style & WS_CLIPSIBLINGS) != 0);
+    OffsetRgn(vis, -co.X, -co.Y); // client coordinates
+    TRect area = sc.Intersected(cl);
+    HRGN src = CreateRectRgn(sc.Left, sc.Top, sc.Right, sc.Bottom);
+    CombineRgn(src, src, vis, RGN_AND);
+    HRGN dst = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(dst, src, nullptr, RGN_COPY);
+    OffsetRgn(dst, dx, dy);
+    HRGN clipRgn = CreateRectRgn(cl.Left, cl.Top, cl.Right, cl.Bottom);
+    CombineRgn(dst, dst, clipRgn, RGN_AND);
+    CombineRgn(dst, dst, vis, RGN_AND);
+    HRGN moved = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(moved, dst, nullptr, RGN_COPY);
+    OffsetRgn(moved, co.X, co.Y);
+    MovePixels(top, moved, {dx, dy});
+    HRGN exposed = CreateRectRgn(area.Left, area.Top, area.Right, area.Bottom);
+    CombineRgn(exposed, exposed, dst, RGN_DIFF);
+    // A pending update inside the scrolled area moves with the pixels.
+    if (w->Update) {
+        HRGN pend = CreateRectRgn(0, 0, 0, 0);
+        HRGN scW = CreateRectRgn(sc.Left + w->Client.Left, sc.Top + w->Client.Top, sc.Right + w->Client.Left,
+                                 sc.Bottom + w->Client.Top);
+        CombineRgn(pend, w->Update, scW, RGN_AND);
+        CombineRgn(w->Update, w->Update, scW, RGN_DIFF);
+        OffsetRgn(pend, dx, dy);
+        HRGN clW = CreateRectRgn(cl.Left + w->Client.Left, cl.Top + w->Client.Top, cl.Right + w->Client.Left,
+                                 cl.Bottom + w->Client.Top);
+        CombineRgn(pend, pend, clW, RGN_AND);
+        CombineRgn(w->Update, w->Update, pend, RGN_OR);
+        DeleteObject(pend);
+        DeleteObject(scW);
+        DeleteObject(clW);
+    }
+    int type = CombineRgn(exposed, exposed, nullptr, RGN_COPY);
+    if (updateRgn && GetObjectType(updateRgn) == OBJ_REGION) CombineRgn(updateRgn, exposed, nullptr, RGN_COPY);
+    if (update) {
+        RECT b;
+        if (GetRgnBox(exposed, &b) > NULLREGION) *update = b;
+        else *update = {};
+    }
+    if (children) {
+        std::vector<HWND> kids;
+        for (TWnd* c : w->Children)
+            if (!scroll || !c->Rect.Intersected(sc).IsEmpty()) kids.push_back(c->Handle);
+        for (HWND k : kids)
+            if (TWnd* c = W(k))
+                SetWindowPosImpl(c, nullptr, c->Rect.Left + dx, c->Rect.Top + dy, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+    if ((flags & SW_INVALIDATE) && (w = W(hwnd)))
+        RedrawWindow(hwnd, nullptr, exposed, RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) | RDW_ALLCHILDREN);
+    DeleteObject(src);
+    DeleteObject(dst);
+    DeleteObject(clipRgn);
+    DeleteObject(moved);
+    DeleteObject(exposed);
+    DeleteObject(vis);
+    Damage();
+    return type;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+    return ScrollWindowEx(hwnd, dx, dy, scroll, clip, nullptr, nullptr,
+                          SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
+}
+
+BOOL LockWindowUpdate(HWND) { return TRUE; }
+
+// ---------------------------------------------------------------------------
+// Window regions and layered windows
+
+int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
+    TWnd* w = W(hwnd);
+    if (!w) return 0;
+    if (rgn && GetObjectType(rgn) != OBJ_REGION) return 0;
+    if (w->WindowRgn == rgn) return 1;
+    HRGN before = nullptr;
+    if (w->IsChild() && redraw && ReallyVisible(w)) before = VisibleRegion(w, true, false, true);
+    if (w->WindowRgn) DeleteObject(w->WindowRgn);
+    w->WindowRgn = rgn;
+    SetWindowPosImpl(w, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
+                         (redraw ? 0 : SWP_NOREDRAW));
+    if (before && (w = W(hwnd))) {
+        TWnd* p = w->Parent;
+        TPoint po = OffsetInTopLevel(p);
+        OffsetRgn(before, -po.X, -po.Y);
+        InvalidateImpl(p, before, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    if (before) DeleteObject(before);
+    Damage();
+    return 1;
+}
+
+int GetWindowRgn(HWND hwnd, HRGN rgn) {
+    TWnd* w = W(hwnd);
+    if (!w || !w->WindowRgn || !rgn) return ERROR;
+    return CombineRgn(rgn, w->WindowRgn, nullptr, RGN_COPY);
+}
+
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
+    TWnd* w = W(hwnd);
+    if (!w || !(w->ExStyle & WS_EX_LAYERED)) return FALSE;
+    bool wasUlw = w->UlwUsed;
+    w->LwaFlags = flags & (LWA_ALPHA | LWA_COLORKEY);
+    w->Alpha = alpha;
+    w->ColorKey = key & 0x00FFFFFF;
+    w->UlwUsed = false;
+    w->PerPixel = false;
+    if (wasUlw) InvalidateImpl(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    Damage();
+    return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags) {
+    TWnd* w = W(hwnd);
+    if (!w || !(w->ExStyle & WS_EX_LAYERED) || w->UlwUsed) return FALSE;
+    if (key) *key = w->ColorKey;
+    if (alpha) *alpha = w->Alpha;
+    if (flags) *flags = w->LwaFlags;
+    return TRUE;
+}
+
+BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dstPos, const SIZE* size, HDC src, const POINT* srcPos,
+                         COLORREF key, const BLENDFUNCTION* blend, DWORD flags) {
+    TWnd* w = W(hwnd);
+    if (!w || !(w->ExStyle & WS_EX_LAYERED) || w->IsChild()) return FALSE;
+    if (size && (size->cx <= 0 || size->cy <= 0)) return FALSE;
+    if (src && GetObjectType(src) == 0) return FALSE;
+    if ((flags & ULW_ALPHA) && !blend) return FALSE;
+    UINT swp = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+    TRect r = w->Rect;
+    if (dstPos) r = Bounds(dstPos->X, dstPos->Y, r.Width(), r.Height());
+    else swp |= SWP_NOMOVE;
+    if (size) r = Bounds(r.Left, r.Top, size->cx, size->cy);
+    else swp |= SWP_NOSIZE;
+    w->UlwUsed = true;
+    if (!(swp & SWP_NOMOVE) || !(swp & SWP_NOSIZE)) {
+        SetWindowPosImpl(w, nullptr, r.Left, r.Top, r.Width(), r.Height(), swp);
+        if (!(w = W(hwnd))) return FALSE;
+    }
+    w->LwaFlags = 0;
+    w->PerPixel = (flags & ULW_ALPHA) && blend && (blend->AlphaFormat & AC_SRC_ALPHA);
+    w->Alpha = (flags & ULW_ALPHA) && blend ? blend->SourceConstantAlpha : 255;
+    if ((flags & ULW_ALPHA) && w->Alpha != 255) w->LwaFlags |= LWA_ALPHA;
+    if (flags & ULW_COLORKEY) {
+        w->LwaFlags |= LWA_COLORKEY;
+        w->ColorKey = key & 0x00FFFFFF;
+    }
+    if (flags & ULW_OPAQUE) {
+        w->PerPixel = false;
+        w->LwaFlags = 0;
+        w->Alpha = 255;
+    }
+    if (src) {
+        TSurface s = SurfaceOf(w);
+        HDC target = CreateSurfaceDC(s);
+        POINT sp = srcPos ? *srcPos : POINT{0, 0};
+        BitBlt(target, 0, 0, s.Width, s.Height, src, sp.X, sp.Y, SRCCOPY);
+        DeleteDC(target);
+    }
+    Damage();
+    return TRUE;
+}
+
+} // namespace kx

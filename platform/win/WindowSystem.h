@@ -1,0 +1,262 @@
+// Internal state of the window system, shared by its sources. Not for use
+// outside platform/win.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/Windows.h"
+
+namespace kx::win {
+
+struct TWndClass {
+    String Name;
+    UINT Style = 0;
+    WNDPROC Proc = nullptr;
+    int ClsExtra = 0;
+    int WndExtra = 0;
+    HINSTANCE Instance = nullptr;
+    HICON Icon = nullptr;
+    HICON IconSm = nullptr;
+    HCURSOR Cursor = nullptr;
+    HBRUSH Background = nullptr;
+    String MenuName;
+    ATOM Atom = 0;
+    bool BuiltIn = false;
+    int Windows = 0; // live windows of the class
+    std::vector<Byte> Extra;
+};
+
+// The pixels of a top-level window. Device contexts keep the buffer alive
+// so a resize never leaves a DC pointing at freed memory.
+using TPixels = std::shared_ptr<std::vector<uint32_t>>;
+
+struct TWnd {
+    HWND Handle = nullptr;
+    TWndClass* Class = nullptr;
+    WNDPROC Proc = nullptr;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    TWnd* Parent = nullptr;              // child windows only
+    TWnd* Owner = nullptr;               // top-level windows only
+    std::vector<TWnd*> Children;         // front to back
+    TRect Rect;                          // parent's client coordinates (screen for top-level)
+    TRect Client;                        // client area in window coordinates
+    String Text;
+    LONG_PTR UserData = 0;
+    LONG_PTR Id = 0;
+    HINSTANCE Instance = nullptr;
+    std::vector<Byte> Extra;
+    bool Destroying = false;
+    bool Minimized = false;
+    bool Maximized = false;
+    bool HasNormalRect = false;
+    bool RestoreToMax = false;
+    TRect NormalRect;
+    bool RedrawOff = false;              // WM_SETREDRAW FALSE
+    // painting, in window coordinates
+    HRGN Update = nullptr;
+    bool EraseNeeded = false;
+    bool FrameNeeded = false;
+    bool InternalPaint = false;
+    bool InPaint = false;
+    bool EraseFailed = false;            // WM_ERASEBKGND answered 0: BeginPaint reports fErase
+    HRGN WindowRgn = nullptr;            // window coordinates
+    // layered
+    DWORD LwaFlags = 0;
+    Byte Alpha = 255;
+    COLORREF ColorKey = 0;
+    bool UlwUsed = false;
+    bool PerPixel = false;
+    // backing surface (top-level only)
+    TPixels Pixels;
+    Integer SurfaceWidth = 0;
+    Integer SurfaceHeight = 0;
+    bool ActiveFrame = false;            // WM_NCACTIVATE state
+    HICON SmallIcon = nullptr;
+    HICON BigIcon = nullptr;
+
+    bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
+    bool Visible() const { return (Style & WS_VISIBLE) != 0; }
+    TWnd* TopLevel() { TWnd* w = this; while (w->IsChild()) w = w->Parent; return w; }
+};
+
+struct TTimer {
+    HWND Hwnd = nullptr;
+    UINT_PTR Id = 0;
+    UINT Interval = 0;
+    TIMERPROC Proc = nullptr;
+    uint64_t Due = 0;
+    uint64_t Seq = 0;
+};
+
+// Raw input waiting to become messages at retrieval, or the message it
+// became (kept when peeked without removal).
+struct TInputEvent {
+    enum TKind { ieMove, ieButton, ieWheel, ieKey, ieChar, ieCooked } Kind = ieMove;
+    TPoint Pt;
+    TInputButton Button = ibLeft;
+    bool Down = false;
+    Integer Delta = 0;
+    UINT Vk = 0;
+    uint32_t Codepoint = 0;
+    DWORD Time = 0;
+    MSG Cooked;
+};
+
+// Move/size tracking started by WM_SYSCOMMAND SC_MOVE / SC_SIZE.
+struct TTracking {
+    bool Active = false;
+    HWND Hwnd = nullptr;
+    LRESULT Hit = HTNOWHERE;             // HTCAPTION or HTLEFT..HTBOTTOMRIGHT
+    TPoint Start;                        // screen
+    TRect StartRect;                     // parent's client coordinates
+    TRect Current;
+    MINMAXINFO MinMax{};
+};
+
+struct TState {
+    std::vector<TWnd*> Slots;            // handle table
+    std::vector<uint32_t> Generations;
+    std::vector<uint32_t> FreeSlots;
+    std::vector<TWnd*> TopLevels;        // front to back
+    std::vector<std::unique_ptr<TWndClass>> Classes;
+    ATOM NextAtom = 0xC000;
+    std::deque<MSG> Posted;
+    std::deque<TInputEvent> Input;
+    bool QuitPosted = false;
+    int QuitCode = 0;
+    std::vector<TTimer> Timers;
+    uint64_t TimerSeq = 0;
+    UINT_PTR NextThreadTimerId = 1;
+    MSG Current{};                       // the message last retrieved
+    int SendDepth = 0;
+    // activation, focus, capture
+    HWND Active = nullptr;
+    HWND Focus = nullptr;
+    HWND Capture = nullptr;
+    // mouse
+    TPoint CursorPos{0, 0};
+    HWND LastMouseWnd = nullptr;         // window under the pointer at the last cooked move
+    LRESULT LastMouseHit = HTNOWHERE;
+    HWND LastClickWnd = nullptr;
+    UINT LastClickMsg = 0;
+    DWORD LastClickTime = 0;
+    TPoint LastClickPt;
+    bool LastWasDouble = false;
+    // TrackMouseEvent
+    HWND TrackWnd = nullptr;
+    DWORD TrackFlags = 0;
+    DWORD HoverTime = 400;
+    uint64_t HoverStart = 0;
+    TPoint HoverPt;
+    bool HoverArmed = false;
+    TTracking Tracking;
+    // keyboard
+    Byte Keys[256] = {};
+    bool AltAlone = false;               // Alt went down and nothing else since
+    // cursor and caret
+    HCURSOR Cursor = nullptr;
+    int CursorCount = 0;
+    HWND CaretWnd = nullptr;
+    TSize CaretSize;
+    TPoint CaretPos;
+    int CaretHide = 1;
+    UINT CaretBlink = 530;
+    UINT DoubleClickTime = 500;
+    // names
+    std::map<String, UINT> MessageNames;  // lower-case name -> id
+    UINT NextMessageId = 0xC000;
+    uint64_t Damage = 0;
+};
+
+TState& S();
+
+// handles
+TWnd* W(HWND hwnd);  // null for a stale or foreign handle
+HWND NewHandle(TWnd* wnd);
+void FreeHandle(HWND hwnd);
+void Damage();
+
+// classes and text
+void RegisterBuiltInClasses();
+void UnregisterUserClasses();
+int CopyWindowText(const String& text, char* buffer, int maxCount);
+void DestroyAllWindows();
+
+// messages
+LRESULT Send(TWnd* w, UINT msg, WPARAM wParam, LPARAM lParam);
+void RemoveQueuedFor(HWND hwnd);
+void KillTimersOf(HWND hwnd);
+bool NextTimerDue(uint64_t* due);
+void ResetQueue();
+void SetClockTime(uint64_t now);
+void ResetClock();
+
+// geometry
+TPoint ClientOrigin(TWnd* w);        // client origin in screen coordinates
+TPoint WindowOrigin(TWnd* w);        // window origin in screen coordinates
+TRect ScreenRect(TWnd* w);
+TPoint OffsetInTopLevel(TWnd* w);    // window origin in its top-level's surface
+bool ReallyVisible(TWnd* w);
+std::vector<TWnd*>& SiblingList(TWnd* w);
+void UnlinkZ(TWnd* w);
+void LinkTopLevelInitial(TWnd* w);
+bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT flags);
+void CalcNonClient(TWnd* w, const TRect& rect, TRect* client);
+TRect DefaultClientFor(TWnd* w, const TRect& rect); // what DefWindowProc's WM_NCCALCSIZE answers
+void DoMaximize(TWnd* w, bool show, bool activate);
+void DoMinimize(TWnd* w, bool show, bool activate);
+void DoRestore(TWnd* w, bool show, bool activate);
+void FrameSize(DWORD style, DWORD exStyle, TRect* insets); // Left/Top/Right/Bottom insets of the frame
+void GetMinMax(TWnd* w, MINMAXINFO* mmi);
+TWnd* HitWindow(TPoint screen, LRESULT* hit);   // the window that gets the pointer, with its hit code
+void EnsureSurface(TWnd* top);
+TSurface SurfaceOf(TWnd* top);
+TMonitorConfig MonitorForRect(const TRect& r, bool* found);
+
+// activation, focus, input
+void ActivateWindow(TWnd* w, WORD how);
+void DeactivateFor(TWnd* dying);
+void CleanupFocusAndCapture(TWnd* dying);
+// Turns a raw event into the messages it makes (possibly none), sending
+// what is sent on the way (hit tests, activation, cursor).
+void CookInput(const TInputEvent& ev, std::vector<MSG>& out);
+void ResetInput();
+void ResetCursorTable();
+void CheckHover();
+DWORD KeyModifiers(); // MK_SHIFT / MK_CONTROL and the mouse buttons
+
+// default window procedure pieces
+LRESULT DefNcHitTest(TWnd* w, TPoint screen);
+void DefNcPaint(TWnd* w, HRGN rgn);
+void StartTracking(TWnd* w, LRESULT hit);
+bool TrackingInput(const TInputEvent& ev);
+void EndTracking(bool cancel);
+
+// painting
+void InvalidateImpl(TWnd* w, HRGN rgn /* window coordinates, null = whole window */, UINT flags);
+void ValidateImpl(TWnd* w, HRGN rgn, UINT flags);
+void ProcessErase(TWnd* w, bool children);
+TWnd* FindPaintWindow(HWND filter);
+bool NeedsPaint(TWnd* w);
+void DropPaintState(TWnd* w);
+void ReleaseDCsOf(TWnd* w);
+void ResetPaint();
+HRGN VisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings); // top-level surface coordinates
+void ResizeSurface(TWnd* top);
+void RefreshDCs(TWnd* top);
+void MovePixels(TWnd* top, HRGN destRgn, TPoint delta); // destRgn in surface coordinates
+uint64_t ClockNow();              // without the auto-step side effect
+bool HoverDue(uint64_t* due);
+void ResetDefWindowProc();
+
+// system
+void ResetSystem();
+void ResetClipboardAndCaret();
+
+} // namespace kx::win

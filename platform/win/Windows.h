@@ -1,0 +1,273 @@
+// The window system's public calls, shaped as the Windows user-interface API.
+// Windows, window procedures and the message queue, geometry and z-order,
+// activation, focus, capture, timers, cursors, caret, keyboard state,
+// painting, window regions, layered windows, monitors and system facts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/rtl/Handles.h"
+#include "platform/rtl/Types.h"
+#include "platform/win/Clock.h"
+#include "platform/win/Messages.h"
+
+namespace kx {
+
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+
+inline const char* MAKEINTRESOURCE(UINT id) { return reinterpret_cast<const char*>(static_cast<uintptr_t>(id)); }
+inline bool IS_INTRESOURCE(const char* p) { return (reinterpret_cast<uintptr_t>(p) >> 16) == 0; }
+inline const char* const IDC_ARROW = MAKEINTRESOURCE(IDC_ARROW_ID);
+inline const char* const IDC_IBEAM = MAKEINTRESOURCE(IDC_IBEAM_ID);
+inline const char* const IDC_WAIT = MAKEINTRESOURCE(IDC_WAIT_ID);
+inline const char* const IDC_CROSS = MAKEINTRESOURCE(IDC_CROSS_ID);
+inline const char* const IDC_UPARROW = MAKEINTRESOURCE(IDC_UPARROW_ID);
+inline const char* const IDC_SIZE = MAKEINTRESOURCE(IDC_SIZE_ID);
+inline const char* const IDC_ICON = MAKEINTRESOURCE(IDC_ICON_ID);
+inline const char* const IDC_SIZENWSE = MAKEINTRESOURCE(IDC_SIZENWSE_ID);
+inline const char* const IDC_SIZENESW = MAKEINTRESOURCE(IDC_SIZENESW_ID);
+inline const char* const IDC_SIZEWE = MAKEINTRESOURCE(IDC_SIZEWE_ID);
+inline const char* const IDC_SIZENS = MAKEINTRESOURCE(IDC_SIZENS_ID);
+inline const char* const IDC_SIZEALL = MAKEINTRESOURCE(IDC_SIZEALL_ID);
+inline const char* const IDC_NO = MAKEINTRESOURCE(IDC_NO_ID);
+inline const char* const IDC_HAND = MAKEINTRESOURCE(IDC_HAND_ID);
+inline const char* const IDC_APPSTARTING = MAKEINTRESOURCE(IDC_APPSTARTING_ID);
+inline const char* const IDC_HELP = MAKEINTRESOURCE(IDC_HELP_ID);
+inline const char* const IDI_APPLICATION = MAKEINTRESOURCE(32512);
+inline const char* const IDI_HAND = MAKEINTRESOURCE(32513);
+inline const char* const IDI_QUESTION = MAKEINTRESOURCE(32514);
+inline const char* const IDI_EXCLAMATION = MAKEINTRESOURCE(32515);
+inline const char* const IDI_ASTERISK = MAKEINTRESOURCE(32516);
+inline const char* const IDI_WINLOGO = MAKEINTRESOURCE(32517);
+inline const char* const IDI_ERROR = IDI_HAND;
+inline const char* const IDI_WARNING = IDI_EXCLAMATION;
+inline const char* const IDI_INFORMATION = IDI_ASTERISK;
+
+// ---- classes ----
+ATOM RegisterClass(const WNDCLASS* wc);
+ATOM RegisterClassEx(const WNDCLASSEX* wc);
+BOOL UnregisterClass(const char* className, HINSTANCE instance);
+BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* out);
+BOOL GetClassInfoEx(HINSTANCE instance, const char* className, WNDCLASSEX* out);
+int GetClassName(HWND hwnd, char* buffer, int maxCount); // UTF-8, NUL-terminated, returns the length copied
+String GetClassNameString(HWND hwnd);
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index);
+ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
+DWORD GetClassLong(HWND hwnd, int index);
+DWORD SetClassLong(HWND hwnd, int index, LONG value);
+HINSTANCE GetModuleHandle(const char* name); // a fixed instance for the process
+
+// ---- windows ----
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param);
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+BOOL IsWindowVisible(HWND hwnd); // the window and all its ancestors
+BOOL IsWindowEnabled(HWND hwnd);
+BOOL IsIconic(HWND hwnd);
+BOOL IsZoomed(HWND hwnd);
+BOOL IsChild(HWND parent, HWND hwnd);
+HWND GetParent(HWND hwnd);        // parent of a child, owner of a pop-up
+HWND SetParent(HWND hwnd, HWND newParent);
+HWND GetAncestor(HWND hwnd, UINT flags);
+HWND GetWindow(HWND hwnd, UINT cmd);
+HWND GetTopWindow(HWND hwnd);     // NULL: the topmost top-level window
+HWND GetDesktopWindow();
+HWND FindWindow(const char* className, const char* windowName);
+BOOL EnumChildWindows(HWND parent, const std::function<BOOL(HWND)>& callback);
+BOOL EnumWindows(const std::function<BOOL(HWND)>& callback); // top-level, front to back
+LONG GetWindowLong(HWND hwnd, int index);
+LONG SetWindowLong(HWND hwnd, int index, LONG value);
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
+int GetDlgCtrlID(HWND hwnd);
+HWND GetDlgItem(HWND parent, int id);
+BOOL SetWindowText(HWND hwnd, const char* text);
+int GetWindowText(HWND hwnd, char* buffer, int maxCount);
+int GetWindowTextLength(HWND hwnd);
+String GetWindowTextString(HWND hwnd);
+BOOL EnableWindow(HWND hwnd, BOOL enable); // returns TRUE when the window was disabled before
+
+// A real function pointer that calls the given callable; the class library
+// binds object methods as window procedures with it. At most a few thousand
+// live at once.
+WNDPROC CreateWndProcThunk(std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)> method);
+void FreeWndProcThunk(WNDPROC thunk);
+
+// ---- messages and queue ----
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam); // hwnd NULL: a thread message
+BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+// Returns 0 for WM_QUIT, 1 otherwise. When nothing is pending it waits: with
+// the manual or auto-step clock it moves time to the next timer; with the
+// real clock it blocks in Desktop::WaitForInput. When nothing can ever
+// arrive (no timer, nothing to paint, no input source) it raises
+// EInvalidOperation instead of hanging.
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+BOOL WaitMessage();
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessage(const MSG* msg);
+DWORD GetQueueStatus(UINT flags);
+BOOL InSendMessage();
+UINT RegisterWindowMessage(const char* name);
+DWORD GetMessageTime();
+DWORD GetMessagePos();
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+DWORD GetCurrentThreadId();
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
+
+// ---- clock and timers ----
+DWORD GetTickCount();
+uint64_t GetTickCount64();
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
+void Sleep(DWORD ms); // advances a manual clock instead of sleeping
+UINT GetDoubleClickTime();
+BOOL SetDoubleClickTime(UINT ms);
+
+// ---- geometry and z-order ----
+BOOL GetWindowRect(HWND hwnd, RECT* rect);    // screen coordinates
+BOOL GetClientRect(HWND hwnd, RECT* rect);    // (0, 0, width, height)
+BOOL ClientToScreen(HWND hwnd, POINT* pt);
+BOOL ScreenToClient(HWND hwnd, POINT* pt);
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
+int MapWindowRect(HWND from, HWND to, RECT* rect);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL BringWindowToTop(HWND hwnd);
+BOOL ShowWindow(HWND hwnd, int cmd);           // returns TRUE when the window was visible before
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp);
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp);
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
+HWND WindowFromPoint(POINT pt);
+HWND ChildWindowFromPoint(HWND parent, POINT pt);             // client coordinates of parent
+HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags);
+HWND RealChildWindowFromPoint(HWND parent, POINT pt);
+
+// ---- activation, focus, capture ----
+HWND SetActiveWindow(HWND hwnd);
+HWND GetActiveWindow();
+BOOL SetForegroundWindow(HWND hwnd);
+HWND GetForegroundWindow();
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
+
+// ---- keyboard and cursor ----
+SHORT GetKeyState(int vk);       // high bit: down; low bit: toggled
+SHORT GetAsyncKeyState(int vk);
+BOOL GetKeyboardState(BYTE* keys256);
+BOOL SetKeyboardState(const BYTE* keys256);
+UINT MapVirtualKey(UINT code, UINT mapType);
+BOOL GetCursorPos(POINT* pt);
+BOOL SetCursorPos(int x, int y); // moves the pointer as the user would
+HCURSOR LoadCursor(HINSTANCE instance, const char* name); // standard IDC_ ids with a NULL instance
+HICON LoadIcon(HINSTANCE instance, const char* name);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+int ShowCursor(BOOL show);
+UINT CursorResourceId(HCURSOR cursor); // the IDC_ id of a standard cursor, 0 otherwise
+BOOL ClipCursor(const RECT* rect);
+
+// ---- caret ----
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hwnd);
+BOOL HideCaret(HWND hwnd);
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(POINT* pt);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT ms);
+
+// ---- painting ----
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // client coordinates; NULL rect: whole client
+BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+BOOL ValidateRgn(HWND hwnd, HRGN rgn);
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase);
+BOOL UpdateWindow(HWND hwnd);
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags);
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+HDC GetDC(HWND hwnd);       // NULL: the screen
+HDC GetWindowDC(HWND hwnd);
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
+int ReleaseDC(HWND hwnd, HDC dc);
+HWND WindowFromDC(HDC dc);
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN updateRgn, RECT* update,
+                   UINT flags);
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+BOOL LockWindowUpdate(HWND hwnd);
+
+// ---- window regions and layered windows ----
+int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw); // the region then belongs to the window
+int GetWindowRgn(HWND hwnd, HRGN rgn);              // copies into rgn; returns its type or ERROR (0)
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags);
+BOOL UpdateLayeredWindow(HWND hwnd, HDC dstScreen, const POINT* dstPos, const SIZE* size, HDC src,
+                         const POINT* srcPos, COLORREF key, const BLENDFUNCTION* blend, DWORD flags);
+
+// ---- monitors and system facts ----
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+HMONITOR MonitorFromPoint(POINT pt, DWORD flags);
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);
+int GetSystemMetrics(int index);
+BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni);
+DWORD GetVersion();          // low byte major, next byte minor, high word build
+void SetWindowsVersion(DWORD major, DWORD minor, DWORD build); // for tests; 10.0.19045 by default
+BOOL MessageBeep(UINT type);
+const std::vector<UINT>& MessageBeeps(); // every MessageBeep type since the last reset
+void ClearMessageBeeps();
+
+// ---- clipboard (in-process) ----
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE data); // CF_BITMAP: an HBITMAP, which the clipboard then owns
+HANDLE GetClipboardData(UINT format);              // CF_BITMAP: an HBITMAP owned by the clipboard
+BOOL IsClipboardFormatAvailable(UINT format);
+HWND GetClipboardOwner();
+// Text for CF_TEXT / CF_UNICODETEXT as UTF-8; the clipboard must be open for setting.
+BOOL SetClipboardText(const String& text);
+String GetClipboardText();
+
+} // namespace kx
+
+namespace kx {
+
+struct NONCLIENTMETRICS {
+    UINT cbSize = sizeof(NONCLIENTMETRICS);
+    int iBorderWidth = 0;
+    int iScrollWidth = 0;
+    int iScrollHeight = 0;
+    int iCaptionWidth = 0;
+    int iCaptionHeight = 0;
+    LOGFONT lfCaptionFont{};
+    int iSmCaptionWidth = 0;
+    int iSmCaptionHeight = 0;
+    LOGFONT lfSmCaptionFont{};
+    int iMenuWidth = 0;
+    int iMenuHeight = 0;
+    LOGFONT lfMenuFont{};
+    LOGFONT lfStatusFont{};
+    LOGFONT lfMessageFont{};
+    int iPaddedBorderWidth = 0;
+};
+
+} // namespace kx
