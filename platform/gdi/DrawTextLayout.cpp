@@ -103,7 +103,7 @@ String SourceOf(const String& text, const std::vector<TItem>& items, size_t from
 // DT_PATH_ELLIPSIS (keeping as much as possible after the last path separator).
 // Fills the DT_MODIFYSTRING replacement.
 std::vector<TItem> Ellipsise(const String& text, const std::vector<TItem>& items, Integer avail, UINT format,
-                             const TMeasurer& m, String& replacement) {
+                             const TMeasurer& m, String& replacement, bool keepAll = false) {
     auto join = [](const std::vector<TItem>& a, size_t an, const std::vector<TItem>& b, size_t bfrom) {
         std::vector<TItem> r(a.begin(), a.begin() + an);
         auto d = Dots();
@@ -146,7 +146,7 @@ std::vector<TItem> Ellipsise(const String& text, const std::vector<TItem>& items
             }
         }
     }
-    for (size_t keep = n; keep-- > 0;) {
+    for (size_t keep = n + (keepAll ? 1 : 0); keep-- > 0;) {
         auto cand = join(items, keep, items, n);
         if (m.Width(cand) <= avail || keep == 0) {
             replacement = SourceOf(text, items, 0, keep) + "...";
@@ -203,6 +203,7 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
         if (start < length) paragraphs.push_back({start, length});
     }
 
+    std::vector<std::vector<TItem>> sourceItems; // each line's characters before any ellipsis
     for (auto [pb, pe] : paragraphs) {
         std::vector<TItem> items = ParseItems(text, pb, pe, prefixes);
         const size_t n = items.size();
@@ -260,6 +261,7 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
                 Place(cut, m, line);
             }
             out.Lines.push_back(std::move(line));
+            sourceItems.push_back(std::vector<TItem>(items.begin() + a, items.begin() + z));
         }
     }
 
@@ -279,6 +281,22 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
         else line.X = options.LeftMargin;
         if ((format & DT_EDITCONTROL) && i > 0 && line.Y + lh > rect.Height()) line.Visible = false;
         maxWidth = std::max(maxWidth, line.Width);
+    }
+    // An edit control's way: when the text runs out of room, the last line shown
+    // ends in an ellipsis.
+    if (!(format & DT_CALCRECT) && wordBreak && (format & DT_EDITCONTROL) && (format & DT_END_ELLIPSIS)) {
+        size_t hidden = 0;
+        while (hidden < out.Lines.size() && out.Lines[hidden].Visible) ++hidden;
+        if (hidden > 0 && hidden < out.Lines.size()) {
+            TLayoutLine& last = out.Lines[hidden - 1];
+            auto cut = Ellipsise(text, sourceItems[hidden - 1], avail, DT_END_ELLIPSIS, m, last.Replacement, true);
+            last.SrcEnd = length;
+            last.Ellipsised = true;
+            Place(cut, m, last);
+            if (format & DT_CENTER) last.X = options.LeftMargin + (avail - last.Width) / 2;
+            else if (format & DT_RIGHT) last.X = options.LeftMargin + avail - last.Width;
+            out.Lines.resize(hidden);
+        }
     }
     out.Result = singleLine && (format & (DT_VCENTER | DT_BOTTOM)) && !(format & DT_CALCRECT) ? offset + total : total;
     out.CalcRect = {rect.Left, rect.Top, rect.Left + options.LeftMargin + maxWidth + options.RightMargin,

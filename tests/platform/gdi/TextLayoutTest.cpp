@@ -245,6 +245,32 @@ TEST(TextLayout, EditControlHidesAPartlyVisibleLastLine) {
     EXPECT_TRUE(Layout("a", {0, 0, 50, 3}, DT_EDITCONTROL).Lines[0].Visible);
 }
 
+TEST(TextLayout, EditControlEndsTheLastShownLineWithAnEllipsis) {
+    // Three lines of "aaa bbb" (46) in a box two lines high.
+    const String text = "aaa bbb ccc ddd eee fff";
+    const UINT f = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS;
+    auto l = Layout(text, {0, 0, 50, 25}, f | DT_MODIFYSTRING);
+    ASSERT_EQ(l.Lines.size(), 2u);
+    EXPECT_EQ(LineText(l.Lines[0]), "aaa bbb");
+    // "ccc ddd" (46) plus "..." (21) does not fit 50: characters give way, the
+    // longest start that fits stays ("ccc " + "..." = 46).
+    EXPECT_EQ(LineText(l.Lines[1]), "ccc ...");
+    EXPECT_LE(l.Lines[1].Width, 50);
+    EXPECT_EQ(l.Modified, "aaa bbb ccc ...");
+    // Room for everything: nothing changes.
+    auto all = Layout(text, {0, 0, 50, 100}, f);
+    EXPECT_EQ(all.Lines.size(), 3u);
+    EXPECT_EQ(all.Modified, text);
+    // Without DT_EDITCONTROL the lines are only clipped.
+    auto plain = Layout(text, {0, 0, 50, 25}, DT_WORDBREAK | DT_END_ELLIPSIS);
+    EXPECT_EQ(plain.Lines.size(), 3u);
+    EXPECT_EQ(LineText(plain.Lines[1]), "ccc ddd");
+    // A short last line keeps all of it.
+    auto shortLine = Layout("aaa bbb c\nd", {0, 0, 50, 25}, f);
+    ASSERT_EQ(shortLine.Lines.size(), 2u);
+    EXPECT_EQ(LineText(shortLine.Lines[1]), "c...");
+}
+
 TEST(TextLayout, EmptyTextAndCounts) {
     auto l = Layout("", {3, 4, 50, 60}, DT_CALCRECT);
     EXPECT_EQ(l.Result, 0);
