@@ -1,0 +1,106 @@
+// Image lists: equally sized images kept with their transparency, drawn
+// normally, blended or in the disabled (embossed) look.
+#pragma once
+
+#include "platform/classes/Component.h"
+#include "platform/graphics/Graphics.h"
+
+namespace kx {
+
+enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
+enum TImageType { itImage, itMask };
+
+class TCustomImageList : public TComponent {
+public:
+    explicit TCustomImageList(TComponent* AOwner);
+    TCustomImageList(Integer AWidth, Integer AHeight);
+    ~TCustomImageList() override;
+
+    void Assign(TPersistent* Source) override;
+
+    Integer Width() const { return width_; }
+    Integer Height() const { return height_; }
+    // A new size clears the list (except while a form file is being read).
+    void SetWidth(Integer Value);
+    void SetHeight(Integer Value);
+    void SetSize(Integer AWidth, Integer AHeight);
+    Integer Count() const { return static_cast<Integer>(images_.size()); }
+
+    // Bitmaps wider than the list give one image per Width pixels. Mask is a
+    // monochrome bitmap, white where the image is transparent; without one
+    // the image is opaque unless it carries 32-bit alpha. Results: the index
+    // of the first image added, -1 when nothing was added.
+    Integer Add(TBitmap* Image, TBitmap* Mask);
+    Integer AddMasked(TBitmap* Image, TColor MaskColor);
+    Integer AddIcon(class TIcon* Image);
+    void Insert(Integer Index, TBitmap* Image, TBitmap* Mask);
+    void InsertMasked(Integer Index, TBitmap* Image, TColor MaskColor);
+    void Delete(Integer Index);
+    void Replace(Integer Index, TBitmap* Image, TBitmap* Mask);
+    void ReplaceMasked(Integer Index, TBitmap* NewImage, TColor MaskColor);
+    void Move(Integer CurIndex, Integer NewIndex);
+    void Clear();
+
+    void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, bool Enabled = true);
+    void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, TDrawingStyle ADrawingStyle, TImageType AImageType,
+              bool Enabled = true);
+    // Sizes the bitmap to the list's size and draws the image on it (over white).
+    bool GetBitmap(Integer Index, TBitmap* Image);
+
+    TColor BkColor() const { return bkColor_; }
+    void SetBkColor(TColor Value);
+    TColor BlendColor() const { return blendColor_; }
+    void SetBlendColor(TColor Value) { blendColor_ = Value; }
+    TDrawingStyle DrawingStyle() const { return drawingStyle_; }
+    void SetDrawingStyle(TDrawingStyle Value);
+    TImageType ImageType() const { return imageType_; }
+    void SetImageType(TImageType Value) { imageType_ = Value; }
+    bool Masked() const { return masked_; }
+    void SetMasked(bool Value) { masked_ = Value; }
+    Integer AllocBy() const { return allocBy_; }
+    void SetAllocBy(Integer Value) { allocBy_ = Value; }
+
+    // The stored image: straight ARGB, Width x Height.
+    const TRawImage& Image(Integer Index) const;
+
+    TNotifyEvent OnChange;
+
+protected:
+    // Every Draw ends here; descendants draw their own way.
+    virtual void DoDraw(Integer Index, TCanvas* Canvas, Integer X, Integer Y, UINT Style, bool Enabled = true);
+    virtual void Change();
+    void BeginUpdate() { ++updating_; }
+    void EndUpdate();
+
+private:
+    void checkIndex(Integer Index, bool allowEnd = false) const;
+    std::vector<TRawImage> split(TBitmap* Image, TBitmap* Mask, TColor MaskColor, bool useColor) const;
+    Integer width_ = 16;
+    Integer height_ = 16;
+    std::vector<TRawImage> images_;
+    TColor bkColor_ = clNone;
+    TColor blendColor_ = clNone;
+    TDrawingStyle drawingStyle_ = dsNormal;
+    TImageType imageType_ = itImage;
+    bool masked_ = true;
+    Integer allocBy_ = 4;
+    Integer updating_ = 0;
+    bool changedWhileUpdating_ = false;
+};
+
+class TImageList : public TCustomImageList {
+public:
+    using TCustomImageList::TCustomImageList;
+};
+
+// Draw styles passed to DoDraw (the system image list's ILD_ values).
+constexpr UINT ILD_NORMAL = 0x0000;
+constexpr UINT ILD_TRANSPARENT = 0x0001;
+constexpr UINT ILD_MASK = 0x0010;
+constexpr UINT ILD_IMAGE = 0x0020;
+constexpr UINT ILD_BLEND25 = 0x0002;
+constexpr UINT ILD_FOCUS = ILD_BLEND25;
+constexpr UINT ILD_BLEND50 = 0x0004;
+constexpr UINT ILD_SELECTED = ILD_BLEND50;
+
+} // namespace kx

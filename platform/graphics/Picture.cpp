@@ -1,0 +1,114 @@
+#include <map>
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Icons.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/graphics/PngImage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace kx {
+
+namespace {
+
+struct FileFormat {
+    String Description;
+    TGraphicFactory Factory;
+};
+
+String lowerExt(const String& ext) {
+    String e = ext;
+    if (!e.empty() && e[0] == '.') e.erase(0, 1);
+    for (char& c : e)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return e;
+}
+
+std::map<String, FileFormat>& formats() {
+    static std::map<String, FileFormat> table = [] {
+        std::map<String, FileFormat> t;
+        t["bmp"] = {"Bitmaps", [] { return static_cast<TGraphic*>(new TBitmap); }};
+        t["png"] = {"Portable Network Graphics", [] { return static_cast<TGraphic*>(new TPngImage); }};
+        for (const char* e : {"jpg", "jpeg", "jpe", "jfif"})
+            t[e] = {"JPEG Image File", [] { return static_cast<TGraphic*>(new TJPEGImage); }};
+        t["ico"] = {"Icons", [] { return static_cast<TGraphic*>(new TIcon); }};
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+void RegisterFileFormat(const String& Extension, const String& Description, TGraphicFactory Factory) {
+    formats()[lowerExt(Extension)] = {Description, std::move(Factory)};
+}
+
+TGraphic* CreateGraphicForExtension(const String& Extension) {
+    auto it = formats().find(lowerExt(Extension));
+    return it == formats().end() ? nullptr : it->second.Factory();
+}
+
+TPicture::~TPicture() = default;
+
+void TPicture::changed() {
+    if (OnChange) OnChange(this);
+}
+
+void TPicture::setOwned(std::unique_ptr<TGraphic> g) {
+    graphic_ = std::move(g);
+    if (graphic_) graphic_->OnChange = [this](TObject*) { changed(); };
+    changed();
+}
+
+void TPicture::SetGraphic(TGraphic* Value) {
+    if (!Value) {
+        setOwned(nullptr);
+        return;
+    }
+    if (Value == graphic_.get()) return;
+    std::unique_ptr<TGraphic> copy(Value->NewInstance());
+    if (!copy) throw EInvalidGraphicOperation("Cannot copy a " + Value->ClassName());
+    copy->Assign(Value);
+    setOwned(std::move(copy));
+}
+
+TBitmap* TPicture::Bitmap() {
+    if (!dynamic_cast<TBitmap*>(graphic_.get())) setOwned(std::make_unique<TBitmap>());
+    return static_cast<TBitmap*>(graphic_.get());
+}
+
+void TPicture::SetBitmap(TBitmap* Value) { SetGraphic(Value); }
+
+Integer TPicture::Width() const { return graphic_ ? graphic_->Width() : 0; }
+Integer TPicture::Height() const { return graphic_ ? graphic_->Height() : 0; }
+
+void TPicture::LoadFromFile(const String& FileName) {
+    String ext = ExtractFileExt(FileName);
+    std::unique_ptr<TGraphic> g(CreateGraphicForExtension(ext));
+    if (!g) throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
+    g->LoadFromFile(FileName);
+    setOwned(std::move(g));
+}
+
+void TPicture::SaveToFile(const String& FileName) {
+    if (graphic_) graphic_->SaveToFile(FileName);
+}
+
+void TPicture::Assign(TPersistent* Source) {
+    if (!Source) {
+        SetGraphic(nullptr);
+    } else if (auto* p = dynamic_cast<TPicture*>(Source)) {
+        SetGraphic(p->Graphic());
+    } else if (auto* g = dynamic_cast<TGraphic*>(Source)) {
+        SetGraphic(g);
+    } else {
+        TPersistent::Assign(Source);
+    }
+}
+
+void TPicture::AssignTo(TPersistent* Dest) {
+    if (graphic_ && dynamic_cast<TGraphic*>(Dest)) Dest->Assign(graphic_.get());
+    else TPersistent::AssignTo(Dest);
+}
+
+} // namespace kx

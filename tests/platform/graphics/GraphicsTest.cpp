@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace kx {
+namespace {
+
+// The colour of a 32-bit bitmap's pixel as 0x00RRGGBB, read from its bits.
+uint32_t Rgb(TBitmap& b, Integer x, Integer y) { return static_cast<uint32_t*>(b.ScanLine(y))[x] & 0xFFFFFF; }
+
+std::unique_ptr<TBitmap> Surface(Integer w, Integer h, TColor fill) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(w, h);
+    b->Canvas()->Brush()->SetColor(fill);
+    b->Canvas()->FillRect(Rect(0, 0, w, h));
+    return b;
+}
+
+TEST(Font, SizeAndHeightAt96Dpi) {
+    struct Case { Integer Height; Integer Size; };
+    // Size = -MulDiv(Height, 72, 96), rounding halves away from zero.
+    const Case cases[] = {{-11, 8}, {-12, 9}, {-13, 10}, {-16, 12}, {-15, 11}, {-14, 11}, {12, -9}, {0, 0}};
+    TFont f;
+    for (const Case& c : cases) {
+        f.SetHeight(c.Height);
+        EXPECT_EQ(f.Size(), c.Size) << c.Height;
+    }
+    struct Back { Integer Size; Integer Height; };
+    for (const Back& c : {Back{8, -11}, Back{9, -12}, Back{10, -13}, Back{12, -16}, Back{7, -9}}) {
+        f.SetSize(c.Size);
+        EXPECT_EQ(f.Height(), c.Height) << c.Size;
+    }
+}
+
+TEST(Font, DefaultsHandleAndChangeNotice) {
+    TFont f;
+    EXPECT_EQ(f.Name(), "Tahoma");
+    EXPECT_EQ(f.Height(), -11);
+    EXPECT_EQ(f.Color(), clWindowText);
+    EXPECT_EQ(f.CharSet(), DEFAULT_CHARSET);
+    EXPECT_TRUE(f.Style().Empty());
+    int changes = 0;
+    f.OnChange = [&](TObject* s) {
+        EXPECT_EQ(s, &f);
+        ++changes;
+    };
+    f.SetStyle({fsBold, fsItalic});
+    f.SetName("Arial");
+    f.SetOrientation(900);
+    f.SetName("Arial"); // unchanged: no notice
+    EXPECT_EQ(changes, 3);
+    LOGFONT lf{};
+    ASSERT_EQ(GetObject(f.Handle(), sizeof lf, &lf), static_cast<int>(sizeof lf));
+    EXPECT_EQ(lf.lfHeight, -11);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfItalic, 1);
+    EXPECT_EQ(lf.lfUnderline, 0);
+    EXPECT_EQ(lf.lfEscapement, 900);
+    EXPECT_STREQ(lf.lfFaceName, "Arial");
+    TFont g;
+    g.Assign(&f);
+    EXPECT_EQ(g.Name(), "Arial");
+    EXPECT_EQ(g.Style(), (TFontStyles{fsBold, fsItalic}));
+    EXPECT_EQ(g.Orientation(), 900);
+}
+
+TEST(PenBrush, HandlesCarryTheDescription) {
+    TPen p;
+    p.SetColor(clRed);
+    p.SetWidth(3);
+    p.SetStyle(psDash);
+    LOGPEN lp{};
+    ASSERT_EQ(GetObject(p.Handle(), sizeof lp, &lp), static_cast<int>(sizeof lp));
+    EXPECT_EQ(lp.lopnColor, 0x0000FFu);
+    EXPECT_EQ(lp.lopnWidth.X, 3);
+    EXPECT_EQ(lp.lopnStyle & PS_STYLE_MASK, PS_SOLID); // wide pens are never dashed, as on the platform
+    p.SetWidth(1);
+    ASSERT_EQ(GetObject(p.Handle(), sizeof lp, &lp), static_cast<int>(sizeof lp));
+    EXPECT_EQ(lp.lopnStyle & PS_STYLE_MASK, PS_DASH);
+    // System colours are resolved when the handle is made.
+    p.SetColor(clBtnShadow);
+    ASSERT_EQ(GetObject(p.Handle(), sizeof lp, &lp), static_cast<int>(sizeof lp));
+    EXPECT_EQ(lp.lopnColor, GetSysColor(COLOR_BTNSHADOW));
+
+    TBrush b;
+    b.SetStyle(bsClear);
+    EXPECT_EQ(static_cast<HGDIOBJ>(b.Handle()), GetStockObject(NULL_BRUSH));
+    b.SetColor(clLime); // a colour makes a clear brush solid
+    EXPECT_EQ(b.Style(), bsSolid);
+    LOGBRUSH lb{};
+    ASSERT_EQ(GetObject(b.Handle(), sizeof lb, &lb), static_cast<int>(sizeof lb));
+    EXPECT_EQ(lb.lbStyle, BS_SOLID);
+    EXPECT_EQ(lb.lbColor, 0x00FF00u);
+}
+
+TEST(Canvas, ShapesFollowThePlatformPixelRules) {
+    auto b = Surface(8, 6, clWhite);
+    TCanvas* c = b->Canvas();
+    c->Pen()->SetColor(clBlack);
+    c->Brush()->SetColor(clRed);
+    c->Rectangle(1, 1, 5, 4); // outline on x = 1 and 4, y = 1 and 3; inside red
+    const char* want[] = {
+        "........",
+        ".####...",
+        ".#rr#...",
+        ".####...",
+        "........",
+        "........",
+    };
+    for (Integer y = 0; y < 6; ++y)
+        for (Integer x = 0; x < 8; ++x) {
+            uint32_t e = want[y][x] == '#' ? 0x000000 : want[y][x] == 'r' ? 0xFF0000 : 0xFFFFFF;
+            EXPECT_EQ(Rgb(*b, x, y), e) << x << "," << y;
+        }
+    // Lines leave out their end point and move the pen.
+    c->Pen()->SetColor(clBlue);
+    c->MoveTo(0, 5);
+    c->LineTo(4, 5);
+    EXPECT_EQ(c->PenPos(), TPoint(4, 5));
+    for (Integer x = 0; x < 8; ++x) EXPECT_EQ(Rgb(*b, x, 5), x < 4 ? 0x0000FFu : 0xFFFFFFu) << x;
+    // Pixels reads and writes COLORREF values through the DC.
+    c->SetPixels(7, 0, clLime);
+    EXPECT_EQ(c->Pixels(7, 0), clLime);
+    EXPECT_EQ(Rgb(*b, 7, 0), 0x00FF00u);
+    EXPECT_EQ(c->Pixels(2, 2), clRed);
+}
+
+TEST(Canvas, XorPenUndoesItselfAndClearBrushKeepsTheInside) {
+    auto b = Surface(6, 6, clWhite);
+    TCanvas* c = b->Canvas();
+    c->Pen()->SetMode(pmXor);
+    c->Pen()->SetColor(clWhite);
+    c->MoveTo(0, 2);
+    c->LineTo(6, 2);
+    for (Integer x = 0; x < 6; ++x) EXPECT_EQ(Rgb(*b, x, 2), 0x000000u);
+    c->MoveTo(0, 2);
+    c->LineTo(6, 2);
+    for (Integer x = 0; x < 6; ++x) EXPECT_EQ(Rgb(*b, x, 2), 0xFFFFFFu);
+
+    c->Pen()->SetMode(pmCopy);
+    c->Pen()->SetColor(clBlack);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(0, 0, 6, 6);
+    EXPECT_EQ(Rgb(*b, 0, 0), 0u);
+    EXPECT_EQ(Rgb(*b, 5, 5), 0u);
+    EXPECT_EQ(Rgb(*b, 3, 3), 0xFFFFFFu);
+}
+
+TEST(Canvas, FillAndFrameUseTheBrushAndCopyRectStretches) {
+    auto b = Surface(4, 4, clWhite);
+    b->Canvas()->Brush()->SetColor(clNavy);
+    b->Canvas()->FrameRect(Rect(0, 0, 4, 4));
+    EXPECT_EQ(Rgb(*b, 0, 0), 0x000080u);
+    EXPECT_EQ(Rgb(*b, 3, 3), 0x000080u);
+    EXPECT_EQ(Rgb(*b, 1, 1), 0xFFFFFFu);
+
+    auto src = Surface(2, 1, clRed);
+    src->Canvas()->SetPixels(1, 0, clLime);
+    auto dst = Surface(4, 2, clWhite);
+    dst->Canvas()->CopyRect(Rect(0, 0, 4, 2), src->Canvas(), Rect(0, 0, 2, 1));
+    EXPECT_EQ(Rgb(*dst, 0, 0), 0xFF0000u);
+    EXPECT_EQ(Rgb(*dst, 1, 1), 0xFF0000u);
+    EXPECT_EQ(Rgb(*dst, 2, 0), 0x00FF00u);
+    EXPECT_EQ(Rgb(*dst, 3, 1), 0x00FF00u);
+    dst->Canvas()->SetCopyMode(cmDstInvert);
+    dst->Canvas()->CopyRect(Rect(0, 0, 1, 1), src->Canvas(), Rect(0, 0, 1, 1));
+    EXPECT_EQ(Rgb(*dst, 0, 0), 0x00FFFFu);
+}
+
+TEST(Canvas, TextIsMeasuredAndDrawnWithTheFont) {
+    auto b = Surface(120, 40, clWhite);
+    TCanvas* c = b->Canvas();
+    TSize one = c->TextExtent("W");
+    TSize two = c->TextExtent("WW");
+    EXPECT_GT(one.cx, 0);
+    EXPECT_GT(one.cy, 0);
+    EXPECT_EQ(two.cx, 2 * one.cx);
+    EXPECT_EQ(c->TextHeight("Wg"), one.cy);
+    c->Font()->SetSize(20);
+    EXPECT_GT(c->TextHeight("W"), one.cy);
+
+    c->Font()->SetColor(clBlack);
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(2, 2, "Hi");
+    EXPECT_EQ(c->PenPos(), TPoint(2 + c->TextWidth("Hi"), 2));
+    bool ink = false;
+    for (Integer y = 0; y < 40; ++y)
+        for (Integer x = 0; x < 120; ++x) ink |= Rgb(*b, x, y) != 0xFFFFFF;
+    EXPECT_TRUE(ink);
+
+    // tfCalcRect measures without drawing; a single line is one text height tall.
+    TRect r(0, 0, 1000, 0);
+    String text = "Hello";
+    auto before = b->ToRaw().Pixels;
+    c->TextRect(r, text, {tfCalcRect, tfSingleLine});
+    EXPECT_EQ(r.Width(), c->TextWidth("Hello"));
+    EXPECT_EQ(r.Height(), c->TextHeight("Hello"));
+    EXPECT_EQ(b->ToRaw().Pixels, before);
+    EXPECT_EQ(TextFormatFlags({tfCenter, tfVerticalCenter, tfSingleLine, tfEndEllipsis, tfNoPrefix, tfWordBreak}),
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX | DT_WORDBREAK);
+}
+
+TEST(Canvas, WithoutAHandleDrawingRaises) {
+    TCanvas c;
+    EXPECT_THROW(c.FillRect(Rect(0, 0, 1, 1)), EInvalidOperation);
+    // An outside DC can be bound and unbound.
+    auto b = Surface(2, 2, clWhite);
+    TCanvas outside;
+    outside.SetHandle(b->Canvas()->Handle());
+    outside.Brush()->SetColor(clRed);
+    outside.FillRect(Rect(0, 0, 1, 1));
+    outside.SetHandle(nullptr);
+    EXPECT_EQ(Rgb(*b, 0, 0), 0xFF0000u);
+}
+
+TEST(Bitmap, ScanLineZeroIsTheTopRowOfABottomUpSection) {
+    auto b = Surface(3, 2, clWhite);
+    b->Canvas()->SetPixels(0, 0, clRed);
+    EXPECT_EQ(Rgb(*b, 0, 0), 0xFF0000u);
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObject(b->Handle(), sizeof ds, &ds), static_cast<int>(sizeof ds));
+    EXPECT_GT(ds.dsBmih.biHeight, 0);
+    EXPECT_EQ(ds.dsBmih.biBitCount, 32);
+    // Rows lie upwards in memory: row 1 comes first.
+    EXPECT_EQ(static_cast<Byte*>(b->ScanLine(0)) - static_cast<Byte*>(b->ScanLine(1)), b->BytesPerScanLine());
+    EXPECT_THROW(b->ScanLine(2), EInvalidGraphicOperation);
+    EXPECT_THROW(b->ScanLine(-1), EInvalidGraphicOperation);
+}
+
+TEST(Bitmap, TransparentModeAutoTakesTheLowerLeftPixel) {
+    auto b = Surface(3, 3, clWhite);
+    b->Canvas()->SetPixels(0, 2, clFuchsia);
+    EXPECT_EQ(b->TransparentMode(), tmAuto);
+    EXPECT_EQ(b->TransparentColor(), clFuchsia);
+    b->SetTransparentColor(clWhite);
+    EXPECT_EQ(b->TransparentMode(), tmFixed);
+    EXPECT_EQ(b->TransparentColor(), clWhite);
+    b->SetTransparentMode(tmAuto);
+    EXPECT_EQ(b->TransparentColor(), clFuchsia);
+
+    // Drawn transparently, the key colour's pixels leave the target alone.
+    b->SetTransparent(true);
+    auto target = Surface(3, 3, clBlue);
+    target->Canvas()->Draw(0, 0, b.get());
+    EXPECT_EQ(Rgb(*target, 0, 2), 0x0000FFu);
+    EXPECT_EQ(Rgb(*target, 1, 1), 0xFFFFFFu);
+    b->SetTransparent(false);
+    target->Canvas()->Draw(0, 0, b.get());
+    EXPECT_EQ(Rgb(*target, 0, 2), 0xFF00FFu);
+}
+
+TEST(Bitmap, MaskMarksTheTransparentColour) {
+    auto b = Surface(2, 1, clWhite);
+    b->Canvas()->SetPixels(1, 0, clRed);
+    b->SetTransparentColor(clRed);
+    HBITMAP mask = b->MaskHandle();
+    ASSERT_TRUE(mask);
+    BITMAP bm{};
+    ASSERT_EQ(GetObject(mask, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    b->Mask(clRed);
+    EXPECT_TRUE(b->Monochrome());
+    TRawImage raw = b->ToRaw();
+    EXPECT_EQ(raw.Pixels[0] & 0xFFFFFF, 0u);
+    EXPECT_EQ(raw.Pixels[1] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(Bitmap, StreamsAsBmpFilesKeepingDepthPaletteAndAlphaBytes) {
+    // An 8-bit file with a three-colour palette.
+    TRawImage src;
+    src.Allocate(3, 2);
+    src.Palette = {0xFF000000, 0xFFFF0000, 0xFF00FF00};
+    src.Indices = {0, 1, 2, 2, 1, 0};
+    for (size_t k = 0; k < 6; ++k) src.Pixels[k] = src.Palette[src.Indices[k]];
+    std::vector<Byte> file = EncodeBmp(src, 8);
+    TBytesStream in(TBytes(file.begin(), file.end()));
+    TBitmap b;
+    b.LoadFromStream(in);
+    EXPECT_EQ(b.PixelFormat(), pf8bit);
+    EXPECT_EQ(static_cast<Byte*>(b.ScanLine(0))[1], 1);
+    EXPECT_EQ(static_cast<Byte*>(b.ScanLine(1))[0], 2);
+    TBytesStream out;
+    b.SaveToStream(out);
+    EXPECT_EQ(out.Bytes(), TBytes(file.begin(), file.end()));
+
+    // 32-bit pixels keep their fourth byte both ways.
+    auto wide = Surface(2, 1, clWhite);
+    static_cast<uint32_t*>(wide->ScanLine(0))[0] = 0x80102030;
+    TBytesStream s32;
+    wide->SaveToStream(s32);
+    TBytes bytes = s32.Bytes();
+    ASSERT_EQ(bytes.size(), 54u + 8);
+    EXPECT_EQ(bytes[28], 32);
+    EXPECT_EQ(bytes[54 + 3], 0x80);
+    s32.SetPosition(0);
+    TBitmap back;
+    back.LoadFromStream(s32);
+    EXPECT_EQ(back.PixelFormat(), pf32bit);
+    EXPECT_EQ(static_cast<uint32_t*>(back.ScanLine(0))[0], 0x80102030u);
+}
+
+TEST(Bitmap, PixelFormatConversionsKeepRepresentableColours) {
+    auto b = Surface(4, 1, clWhite);
+    b->Canvas()->SetPixels(0, 0, clRed);
+    b->Canvas()->SetPixels(1, 0, clBlack);
+    b->Canvas()->SetPixels(2, 0, clBlue);
+    for (TPixelFormat f : {pf24bit, pf8bit, pf4bit, pf16bit, pf15bit, pf32bit}) {
+        b->SetPixelFormat(f);
+        EXPECT_EQ(b->PixelFormat(), f);
+        EXPECT_EQ(b->Canvas()->Pixels(0, 0), clRed) << f;
+        EXPECT_EQ(b->Canvas()->Pixels(1, 0), clBlack) << f;
+        EXPECT_EQ(b->Canvas()->Pixels(2, 0), clBlue) << f;
+        EXPECT_EQ(b->Canvas()->Pixels(3, 0), clWhite) << f;
+    }
+    b->SetMonochrome(true);
+    EXPECT_EQ(b->PixelFormat(), pf1bit);
+    EXPECT_EQ(b->Canvas()->Pixels(1, 0), clBlack);
+    EXPECT_EQ(b->Canvas()->Pixels(3, 0), clWhite);
+}
+
+TEST(Bitmap, SizeAssignAndHandles) {
+    auto b = Surface(2, 2, clRed);
+    b->SetSize(3, 3);
+    EXPECT_EQ(Rgb(*b, 1, 1), 0xFF0000u);
+    EXPECT_EQ(Rgb(*b, 2, 2), 0xFFFFFFu); // new pixels are white
+
+    TBitmap copy;
+    copy.Assign(b.get());
+    EXPECT_EQ(copy.Width(), 3);
+    EXPECT_EQ(copy.PixelFormat(), pf32bit);
+    EXPECT_NE(copy.Handle(), b->Handle());
+    EXPECT_EQ(Rgb(copy, 0, 0), 0xFF0000u);
+
+    HBITMAP h = copy.ReleaseHandle();
+    EXPECT_TRUE(copy.Empty());
+    TBitmap adopted;
+    adopted.SetHandle(h);
+    EXPECT_EQ(adopted.Width(), 3);
+    EXPECT_EQ(Rgb(adopted, 0, 0), 0xFF0000u);
+
+    copy.Assign(nullptr);
+    EXPECT_TRUE(copy.Empty());
+    int changes = 0;
+    adopted.OnChange = [&](TObject*) { ++changes; };
+    adopted.Canvas()->FillRect(Rect(0, 0, 1, 1));
+    EXPECT_GE(changes, 1);
+    EXPECT_TRUE(adopted.Modified());
+}
+
+} // namespace
+} // namespace kx
