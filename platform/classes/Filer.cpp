@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/classes/Properties.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/StringList.h"
 
 namespace kx {
@@ -60,18 +61,6 @@ void appendUTF8(String& out, uint32_t c) {
     }
 }
 
-// Windows-1252, the code page of short strings from older form files.
-String ansiToUTF8(const String& s) {
-    static const uint16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    if (isAscii(s)) return s;
-    String out;
-    for (unsigned char c : s) appendUTF8(out, c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c);
-    return out;
-}
-
 // Decodes one code point; invalid bytes become U+FFFD, one byte each.
 uint32_t nextCodePoint(const String& s, size_t& i) {
     auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -100,34 +89,10 @@ uint32_t nextCodePoint(const String& s, size_t& i) {
     return 0xFFFD;
 }
 
-std::u16string utf8ToUTF16(const String& s) {
-    std::u16string out;
-    for (size_t i = 0; i < s.size();) {
-        uint32_t c = nextCodePoint(s, i);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
-String utf16ToUTF8(const std::u16string& s) {
-    String out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        uint32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        appendUTF8(out, c);
-    }
-    return out;
+// Short and long strings of older form files are in the ANSI code page.
+String ansiToUTF8(const String& s) {
+    if (isAscii(s)) return s;
+    return TEncoding::ANSI()->GetString(reinterpret_cast<const Byte*>(s.data()), s.size());
 }
 
 void putLE(Byte* p, UInt64 v, int n) {
@@ -376,7 +341,7 @@ void TWriter::WriteUTF8Str(const String& Value) {
 }
 
 void TWriter::WriteWideString(const String& Value) {
-    std::u16string w = utf8ToUTF16(Value);
+    WideString w = UTF8ToUTF16(Value);
     WriteValue(vaWString);
     Byte n[4];
     putLE(n, w.size(), 4);
@@ -819,10 +784,10 @@ String TReader::readStringValue(TValueType Type) {
         if (static_cast<Int64>(n) > remaining() / 2) readError();
         String raw(static_cast<size_t>(n) * 2, '\0');
         readBytes(raw.data(), raw.size());
-        std::u16string w(static_cast<size_t>(n), u'\0');
+        WideString w(static_cast<size_t>(n), u'\0');
         for (size_t i = 0; i < w.size(); ++i)
             w[i] = static_cast<char16_t>(static_cast<Byte>(raw[2 * i]) | (static_cast<Byte>(raw[2 * i + 1]) << 8));
-        return utf16ToUTF8(w);
+        return UTF16ToUTF8(w);
     }
     default: invalidValue();
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/rtl/Encoding.h"
+
 namespace kx {
 
 namespace {
@@ -406,12 +408,13 @@ public:
     }
 
 private:
+    // UTF-8 or UTF-16 by their byte-order marks, else UTF-8 when valid, else ANSI.
     static String readAll(TStream& in) {
         Int64 left = in.Size() - in.Position();
         if (left < 0) left = 0;
         String s(static_cast<size_t>(left), '\0');
         if (left) in.ReadBuffer(s.data(), static_cast<Integer>(left));
-        return s;
+        return DecodeText(s);
     }
 
     void enter() {

@@ -282,6 +282,22 @@ TEST_F(TextFormTest, StringListsStreamTheirStrings) {
     EXPECT_EQ(ComponentToText(&form).find("Lines"), String::npos);
 }
 
+TEST_F(TextFormTest, TextInEachEncodingReadsTheSame) {
+    String utf8 = "object F: TTestForm\r\n  object W: TTestWidget\r\n    Caption = 'caf\xC3\xA9'\r\n  end\r\nend\r\n";
+    String ansi = "object F: TTestForm\r\n  object W: TTestWidget\r\n    Caption = 'caf\xE9'\r\n  end\r\nend\r\n";
+    String utf16 = "\xFF\xFE";
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c == 0xC3) continue;
+        utf16 += static_cast<char>(c == 0xA9 ? 0xE9 : c);
+        utf16 += '\0';
+    }
+    for (const String& text : {utf8, "\xEF\xBB\xBF" + utf8, ansi, utf16}) {
+        std::unique_ptr<TComponent> root(TextToComponent(text));
+        EXPECT_EQ(static_cast<TTestWidget*>(root->FindComponent("W"))->Caption(), "caf\xC3\xA9");
+    }
+}
+
 TEST_F(TextFormTest, DamagedTextNamesTheLine) {
     struct Case {
         const char* What;
