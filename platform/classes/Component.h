@@ -111,6 +111,7 @@ protected:
 private:
     friend class TReader;
     friend class TWriter;
+    friend void GlobalFixupReferences();
     void insert(TComponent* AComponent);
     void remove(TComponent* AComponent);
     void removeFreeNotifications();

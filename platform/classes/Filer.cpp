@@ -210,7 +210,8 @@ TComponent* FindGlobalComponent(const String& Name) {
 
 void GlobalFixupReferences() {
     auto& pending = globals().pending;
-    // Setters may load or free other forms; work on a snapshot.
+    // A setter may load or free other forms and so change the list: start
+    // over after each link set.
     bool progress = true;
     while (progress) {
         progress = false;
@@ -219,6 +220,8 @@ void GlobalFixupReferences() {
             if (!target) continue;
             PendingFixup f = pending[i];
             pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+            if (f.Root && std::none_of(pending.begin(), pending.end(), [&](auto& p) { return p.Root == f.Root; }))
+                f.Root->state_.Exclude(csFixups);
             f.Prop->SetObj(f.Instance, target);
             progress = true;
             break;

@@ -331,6 +331,7 @@ TEST_F(FilerTest, LinkIntoARootLoadedLaterIsResolvedThen) {
     EXPECT_TRUE(a->ComponentState().Contains(csFixups));
     TComponent* b = TextToComponent(second);
     EXPECT_EQ(PendingFixupCount(), 0);
+    EXPECT_FALSE(a->ComponentState().Contains(csFixups));
     EXPECT_EQ(w->Buddy(), b->FindComponent("X"));
     delete b; // the link is dropped through free notification
     EXPECT_EQ(w->Buddy(), nullptr);
