@@ -123,11 +123,38 @@ struct TResolved {
 };
 
 // One fontconfig match. Returns false when fontconfig has no font at all.
+// The language a character set asks for, so that a substitute face suits it.
+const char* LanguageOf(Byte charSet) {
+    switch (charSet) {
+    case 128: return "ja";                 // SHIFTJIS_CHARSET
+    case 129: case 130: return "ko";       // HANGUL_CHARSET, JOHAB_CHARSET
+    case 134: return "zh-cn";              // GB2312_CHARSET
+    case 136: return "zh-tw";              // CHINESEBIG5_CHARSET
+    case 161: return "el";                 // GREEK_CHARSET
+    case 162: return "tr";                 // TURKISH_CHARSET
+    case 163: return "vi";                 // VIETNAMESE_CHARSET
+    case 177: return "he";                 // HEBREW_CHARSET
+    case 178: return "ar";                 // ARABIC_CHARSET
+    case 186: return "lt";                 // BALTIC_CHARSET
+    case 204: return "ru";                 // RUSSIAN_CHARSET
+    case 222: return "th";                 // THAI_CHARSET
+    case 238: return "pl";                 // EASTEUROPE_CHARSET
+    default: return nullptr;
+    }
+}
+
 bool MatchFamily(const String& family, bool bold, Integer weight, bool italic, TResolved& out,
-                 bool& familyMatched) {
+                 bool& familyMatched, const char* language = nullptr) {
     FcPattern* pat = FcPatternCreate();
     if (!pat) return false;
     if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (language) {
+        if (FcLangSet* langs = FcLangSetCreate()) {
+            FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(language));
+            FcPatternAddLangSet(pat, FC_LANG, langs);
+            FcLangSetDestroy(langs);
+        }
+    }
     int fcWeight = FC_WEIGHT_REGULAR;
     if (bold) fcWeight = FC_WEIGHT_BOLD;
     else if (weight > 0 && weight < 350) fcWeight = FcWeightFromOpenType(weight);
@@ -320,7 +347,9 @@ TResolved TFontEngine::Impl::ResolveFace(const TFontRequest& r, bool bold) {
     // or a monospace one for the typewriter faces and fixed-pitch requests.
     bool mono = IsMonospaceName(lower) || (r.PitchAndFamily & 0x03) == 1 || (r.PitchAndFamily & 0xF0) == 0x30;
     TResolved fallback;
-    if (MatchFamily(mono ? "monospace" : "sans-serif", bold, r.Weight, r.Italic, fallback, matched)) return fallback;
+    if (MatchFamily(mono ? "monospace" : "sans-serif", bold, r.Weight, r.Italic, fallback, matched,
+                    LanguageOf(r.CharSet)))
+        return fallback;
     return res;
 }
 

@@ -46,6 +46,14 @@ TEST(FontEngine, MissingFacesResolveToInstalledFaces) {
         EXPECT_TRUE(f->Metrics().FixedPitch) << face;
         EXPECT_EQ(f->Advance('i'), f->Advance('W')) << face;
     }
+    // A character set picks a substitute suited to it; every one still resolves.
+    for (Byte cs : {128, 129, 134, 136, 161, 177, 178, 204, 222, 238}) {
+        TFontRequest r = Req("Tahoma", -12);
+        r.CharSet = cs;
+        auto f = engine.Resolve(r);
+        EXPECT_TRUE(std::filesystem::exists(f->FilePath())) << int(cs);
+        EXPECT_FALSE(f->Metrics().FixedPitch) << int(cs);
+    }
     // A fixed-pitch request for a missing face gets a monospace face too.
     TFontRequest fixed = Req("Unknown Face", -12);
     fixed.PitchAndFamily = 1; // FIXED_PITCH
