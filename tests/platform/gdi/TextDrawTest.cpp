@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Surface.h"
 
 using namespace kx;
 
@@ -749,4 +750,42 @@ TEST_F(TextDraw, RandomTextAndFlagsStayInsideTheRectangle) {
         ASSERT_EQ(r, rect);
         ASSERT_EQ(InkOutside(rect), 0) << text << " " << format;
     }
+}
+
+TEST(TextSurface, DeviceOriginAndSystemClip) {
+    constexpr int W = 160, H = 80;
+    std::vector<uint32_t> pixels(W * H, kWhite);
+    TSurface surface{pixels.data(), W, H, W};
+    HDC dc = CreateSurfaceDC(surface);
+    ASSERT_TRUE(dc);
+    LOGFONT lf = MakeLogFont("Tahoma", -16);
+    HFONT font = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, 0x00FF00);
+    SIZE sz{};
+    GetTextExtentPoint32(dc, "Hi", -1, &sz);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    auto box = [&] {
+        TRect r{W, H, 0, 0};
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if ((pixels[y * W + x] & 0xFFFFFF) != kWhite)
+                    r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+        return r.IsEmpty() ? TRect{} : r;
+    };
+    SetDCDeviceOrigin(dc, {30, 20});
+    TextOut(dc, 5, 5, "Hi", -1);
+    EXPECT_EQ(box(), Bounds(35, 25, sz.cx, tm.tmHeight));
+    // The system clip cuts the cell, in surface coordinates.
+    std::fill(pixels.begin(), pixels.end(), kWhite);
+    HRGN sys = CreateRectRgn(0, 0, 40, H);
+    SetDCSystemClip(dc, sys);
+    DeleteObject(sys);
+    TextOut(dc, 5, 5, "Hi", -1);
+    EXPECT_EQ(box(), TRect(35, 25, 40, 25 + tm.tmHeight));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
 }
