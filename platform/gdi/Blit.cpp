@@ -3,6 +3,9 @@
 // alpha blending; a fast path never changes a result.
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gdi/BlitCore.h"
 #include "platform/gdi/GdiInternal.h"
@@ -102,6 +105,32 @@ Paint BrushPaint(DcObj* dc, const Target& t, HBRUSH brush) {
 
 // ---------------------------------------------------------------------------
 // Raster operations
+
+namespace {
+
+// Row copy for non-overlapping rows. The library memcpy switches to string
+// moves on long rows, which stall when source and destination share their
+// offset within a page (both bitmaps page-aligned); plain vector moves do not.
+void copyRow32(uint32_t* dst, const uint32_t* src, int n) {
+#if defined(__SSE2__)
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 12), d);
+    }
+    for (; i < n; ++i) dst[i] = src[i];
+#else
+    std::memcpy(dst, src, size_t(n) * 4);
+#endif
+}
+
+} // namespace
 
 void RopRow(uint32_t* dst, const uint32_t* src, const uint32_t* pat, int n, uint8_t rop) {
     switch (rop) {
@@ -381,6 +410,8 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
         if (bx0 >= bx1) continue;
         int n = bx1 - bx0;
         if (a.size() < size_t(n)) a.resize(size_t(n)), b.resize(size_t(n)), c.resize(size_t(n)), skip.resize(size_t(n));
+        int prevSy = -1;
+        const uint32_t* prevRow = nullptr;
         for (int y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
             int j = y - d.Rect.Top;
             int sy = ay.Map[size_t(j)];
@@ -389,11 +420,14 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
             if (fast32) {
                 auto* drow = reinterpret_cast<uint32_t*>(dt.Row(y)) + dx;
                 auto* srow = reinterpret_cast<const uint32_t*>(st.Row(sy));
-                if (ax.Identity) std::memmove(drow, srow + ax.Map[size_t(bx0)], size_t(n) * 4);
+                if (ax.Identity) copyRow32(drow, srow + ax.Map[size_t(bx0)], n);
+                else if (sy == prevSy) copyRow32(drow, prevRow, n); // a repeated source row
                 else {
                     const int* m = ax.Map.data() + bx0;
                     for (int i = 0; i < n; ++i) drow[i] = srow[m[i]];
                 }
+                prevSy = sy;
+                prevRow = drow;
                 continue;
             }
             // Gather the source for this row.
@@ -555,7 +589,31 @@ inline uint32_t div255(uint32_t v) {
 // destination scaled by what the scaled source alpha leaves.
 void blendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t ca, bool perPixel) {
     if (perPixel && ca == 255) {
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time; the same arithmetic as the scalar loop below.
+        const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255), c80 = _mm_set1_epi16(0x80);
+        for (; i + 4 <= n; i += 4) {
+            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            __m128i alpha = _mm_srli_epi32(sv, 24);
+            int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, c255));
+            if (opaque == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), sv);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
+            __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            __m128i f = _mm_sub_epi32(c255, alpha);
+            f = _mm_or_si128(f, _mm_slli_epi32(f, 16));
+            __m128i fLo = _mm_unpacklo_epi32(f, f), fHi = _mm_unpackhi_epi32(f, f);
+            __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), fLo), c80);
+            __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), fHi), c80);
+            lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(_mm_packus_epi16(lo, hi), sv));
+        }
+#endif
+        for (; i < n; ++i) {
             uint32_t s = src[i], sa = s >> 24;
             if (sa == 255) {
                 dst[i] = s;
