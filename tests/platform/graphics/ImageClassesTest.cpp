@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <tuple>
+#include <unistd.h>
+#include <filesystem>
+
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/Icons.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/graphics/PngImage.h"
+#include "platform/graphics/Resources.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/platform/graphics/CodecTestUtil.h"
+
+namespace kx {
+namespace {
+
+using test::ReadFileBytes;
+using test::TestData;
+
+uint32_t Rgb(TBitmap& b, Integer x, Integer y) { return static_cast<uint32_t*>(b.ScanLine(y))[x] & 0xFFFFFF; }
+
+std::unique_ptr<TBitmap> Surface(Integer w, Integer h, TColor fill) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(w, h);
+    b->Canvas()->Brush()->SetColor(fill);
+    b->Canvas()->FillRect(Rect(0, 0, w, h));
+    return b;
+}
+
+std::unique_ptr<TPngImage> LoadPng(const std::string& name) {
+    auto png = std::make_unique<TPngImage>();
+    png->LoadFromFile(TestData("pngsuite/png/" + name + ".png"));
+    return png;
+}
+
+// Source-over of a straight-alpha colour on a background, channel by channel.
+uint32_t Over(uint32_t argb, uint32_t bg) {
+    uint32_t a = argb >> 24, out = 0;
+    for (int s = 0; s < 24; s += 8) {
+        uint32_t c = (argb >> s) & 0xFF, b = (bg >> s) & 0xFF;
+        out |= ((c * a + b * (255 - a) + 127) / 255) << s;
+    }
+    return out;
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
+    return true;
+}
+
+TEST(PngImage, HeaderAndTransparencyKinds) {
+    struct Case { const char* Name; Byte ColorType; Byte Depth; TPngTransparencyMode Mode; };
+    const Case cases[] = {
+        {"basn6a08", COLOR_RGBALPHA, 8, ptmPartial}, {"basn4a16", COLOR_GRAYSCALEALPHA, 16, ptmPartial},
+        {"tbrn2c08", COLOR_RGB, 8, ptmBit},          {"tbbn3p08", COLOR_PALETTE, 8, ptmBit},
+        {"basn2c08", COLOR_RGB, 8, ptmNone},         {"basn0g04", COLOR_GRAYSCALE, 4, ptmNone},
+    };
+    for (const Case& c : cases) {
+        auto png = LoadPng(c.Name);
+        EXPECT_EQ(png->Header().ColorType, c.ColorType) << c.Name;
+        EXPECT_EQ(png->Header().BitDepth, c.Depth) << c.Name;
+        EXPECT_EQ(png->TransparencyMode(), c.Mode) << c.Name;
+        EXPECT_EQ(png->Transparent(), c.Mode != ptmNone) << c.Name;
+        EXPECT_EQ(png->Width(), 32);
+        EXPECT_EQ(png->AlphaScanline(0) != nullptr, c.ColorType == COLOR_RGBALPHA || c.ColorType == COLOR_GRAYSCALEALPHA);
+    }
+}
+
+TEST(PngImage, PixelsAndAlphaMatchTheReference) {
+    auto png = LoadPng("basn6a08");
+    std::vector<int> want = test::ReadJsonInts(TestData("pngsuite/json/basn6a08.json"));
+    for (Integer y : {0, 7, 31})
+        for (Integer x : {0, 13, 31}) {
+            size_t i = 4 * (static_cast<size_t>(y) * 32 + x);
+            EXPECT_EQ(png->Pixels(x, y), TColor(want[i] | want[i + 1] << 8 | want[i + 2] << 16));
+            EXPECT_EQ(png->AlphaScanline(y)[x], want[i + 3]);
+        }
+}
+
+TEST(PngImage, DrawsWithAlphaOverTheCanvas) {
+    auto png = LoadPng("basn6a08");
+    auto target = Surface(32, 32, clWhite);
+    target->Canvas()->Draw(0, 0, png.get());
+    std::vector<int> want = test::ReadJsonInts(TestData("pngsuite/json/basn6a08.json"));
+    int bad = 0;
+    for (size_t i = 0; i < 32 * 32 && bad < 5; ++i) {
+        uint32_t src = uint32_t(want[4 * i + 3]) << 24 | uint32_t(want[4 * i]) << 16 | uint32_t(want[4 * i + 1]) << 8 |
+                       uint32_t(want[4 * i + 2]);
+        uint32_t got = Rgb(*target, static_cast<Integer>(i % 32), static_cast<Integer>(i / 32));
+        // Premultiplying and blending round twice.
+        if (!Near(got, Over(src, 0xFFFFFF), 2)) {
+            ++bad;
+            ADD_FAILURE() << i << ": " << test::Hex(got) << " vs " << test::Hex(Over(src, 0xFFFFFF));
+        }
+    }
+}
+
+TEST(PngImage, CreateAlphaRemoveTransparencyAndSaving) {
+    auto png = LoadPng("tbrn2c08");
+    TColor key = png->TransparentColor();
+    png->CreateAlpha();
+    EXPECT_EQ(png->Header().ColorType, COLOR_RGBALPHA);
+    EXPECT_EQ(png->TransparencyMode(), ptmPartial);
+    Integer keyed = 0;
+    for (Integer y = 0; y < 32; ++y)
+        for (Integer x = 0; x < 32; ++x) {
+            Byte a = png->AlphaScanline(y)[x];
+            EXPECT_EQ(a == 0, png->Pixels(x, y) == key);
+            EXPECT_TRUE(a == 0 || a == 255);
+            keyed += a == 0;
+        }
+    EXPECT_GT(keyed, 0);
+
+    TBytesStream s;
+    png->SaveToStream(s);
+    s.SetPosition(0);
+    TPngImage back;
+    back.LoadFromStream(s);
+    EXPECT_EQ(back.Header().ColorType, COLOR_RGBALPHA);
+    EXPECT_EQ(back.AlphaScanline(3)[3], png->AlphaScanline(3)[3]);
+
+    back.RemoveTransparency();
+    EXPECT_EQ(back.TransparencyMode(), ptmNone);
+    EXPECT_EQ(back.Header().ColorType, COLOR_RGB);
+    EXPECT_EQ(back.AlphaScanline(0), nullptr);
+
+    TPngImage blank(COLOR_RGBALPHA, 8, 4, 2);
+    EXPECT_EQ(blank.Width(), 4);
+    EXPECT_EQ(blank.AlphaScanline(1)[3], 0);
+    blank.SetPixels(1, 1, clRed);
+    EXPECT_EQ(blank.Pixels(1, 1), clRed);
+}
+
+TEST(PngImage, AssignsToAndFromBitmaps) {
+    auto png = LoadPng("basn6a08");
+    TBitmap b;
+    b.Assign(png.get());
+    EXPECT_EQ(b.PixelFormat(), pf32bit);
+    std::vector<int> want = test::ReadJsonInts(TestData("pngsuite/json/basn6a08.json"));
+    uint32_t px = static_cast<uint32_t*>(b.ScanLine(5))[9];
+    size_t i = 4 * (5 * 32 + 9);
+    EXPECT_EQ(px, uint32_t(want[i + 3]) << 24 | uint32_t(want[i]) << 16 | uint32_t(want[i + 1]) << 8 | uint32_t(want[i + 2]));
+
+    TPngImage again;
+    again.Assign(&b);
+    EXPECT_EQ(again.Header().ColorType, COLOR_RGBALPHA);
+    EXPECT_EQ(again.AlphaScanline(5)[9], want[i + 3]);
+
+    auto opaque = Surface(2, 2, clRed);
+    TPngImage rgb;
+    rgb.Assign(opaque.get());
+    EXPECT_EQ(rgb.Header().ColorType, COLOR_RGB);
+    EXPECT_EQ(rgb.Pixels(1, 1), clRed);
+
+    TPngImage copy;
+    copy.Assign(png.get());
+    EXPECT_EQ(copy.Pixels(4, 4), png->Pixels(4, 4));
+    EXPECT_THROW(copy.LoadFromFile(TestData("pngsuite/png/xcsn0g01.png")), EInvalidGraphic);
+}
+
+TEST(JpegImage, DecodesDrawsAndBecomesABitmap) {
+    auto src = Surface(16, 8, clRed);
+    src->Canvas()->Brush()->SetColor(clBlue);
+    src->Canvas()->FillRect(Rect(8, 0, 16, 8));
+    TJPEGImage jpg;
+    jpg.Assign(src.get());
+    EXPECT_EQ(jpg.Width(), 16);
+    EXPECT_EQ(jpg.Height(), 8);
+    EXPECT_FALSE(jpg.Grayscale());
+    auto target = Surface(16, 8, clWhite);
+    target->Canvas()->Draw(0, 0, &jpg);
+    EXPECT_TRUE(Near(Rgb(*target, 2, 2), 0xFF0000, 12)) << test::Hex(Rgb(*target, 2, 2));
+    EXPECT_TRUE(Near(Rgb(*target, 13, 5), 0x0000FF, 12)) << test::Hex(Rgb(*target, 13, 5));
+    TBitmap b;
+    b.Assign(&jpg);
+    EXPECT_EQ(b.PixelFormat(), pf24bit);
+    EXPECT_EQ(b.Width(), 16);
+
+    TBytesStream saved;
+    jpg.SaveToStream(saved);
+    TBytes bytes = saved.Bytes();
+    bytes.resize(bytes.size() / 2);
+    TBytesStream damaged(bytes);
+    TJPEGImage bad;
+    EXPECT_THROW(bad.LoadFromStream(damaged), EInvalidGraphic);
+    EXPECT_TRUE(bad.Empty());
+}
+
+TIconFile TwoPixelIcon() {
+    // Pixel 0: screen shows through; pixel 1: red; pixel 2: white XOR on a
+    // transparent mask inverts the screen.
+    TIconFrame f;
+    f.Image.Allocate(3, 1);
+    f.Image.Pixels = {0x00000000, 0xFFFF0000, 0x00FFFFFF};
+    f.AndMask = {1, 0, 1};
+    f.BitCount = 24;
+    TIconFile file;
+    file.Frames.push_back(f);
+    return file;
+}
+
+TEST(Icons, DrawIconExAppliesAndThenXor) {
+    HICON icon = CreateIconFromFrame(TwoPixelIcon().Frames[0], false);
+    ASSERT_TRUE(icon);
+    auto target = Surface(3, 1, TColor(0x00304050));
+    EXPECT_TRUE(DrawIconEx(target->Canvas()->Handle(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(Rgb(*target, 0, 0), 0x504030u);
+    EXPECT_EQ(Rgb(*target, 1, 0), 0xFF0000u);
+    EXPECT_EQ(Rgb(*target, 2, 0), 0xAFBFCFu); // 0x504030 inverted
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_FALSE(DestroyIcon(icon));
+    EXPECT_FALSE(DrawIconEx(target->Canvas()->Handle(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+}
+
+TEST(Icons, AlphaIconsBlendAndInfoRoundTrips) {
+    TIconFrame f;
+    f.Image.Allocate(2, 1);
+    f.Image.Pixels = {0x80FF0000, 0xFF00FF00};
+    f.AndMask = {0, 0};
+    f.HasAlpha = true;
+    f.BitCount = 32;
+    HICON icon = CreateIconFromFrame(f, false);
+    auto target = Surface(2, 1, clWhite);
+    DrawIconEx(target->Canvas()->Handle(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_TRUE(Near(Rgb(*target, 0, 0), Over(0x80FF0000, 0xFFFFFF), 2)) << test::Hex(Rgb(*target, 0, 0));
+    EXPECT_EQ(Rgb(*target, 1, 0), 0x00FF00u);
+
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    EXPECT_TRUE(info.fIcon);
+    HICON copy = CreateIconIndirect(&info);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(IconFrameOf(copy)->Image.Pixels, f.Image.Pixels);
+    HICON big = static_cast<HICON>(CopyImage(copy, IMAGE_ICON, 4, 2, 0));
+    ASSERT_TRUE(big);
+    EXPECT_EQ(IconFrameOf(big)->Image.Width, 4);
+    EXPECT_EQ(IconFrameOf(big)->Image.Pixels[7], 0xFF00FF00u);
+    DestroyIcon(big);
+    DestroyIcon(copy);
+    DestroyIcon(icon);
+}
+
+TEST(Icons, TIconAndCursorFiles) {
+    std::vector<Byte> bytes = EncodeIcon(TwoPixelIcon());
+    TBytesStream s(TBytes(bytes.begin(), bytes.end()));
+    TIcon icon;
+    icon.LoadFromStream(s);
+    EXPECT_EQ(icon.Width(), 3);
+    EXPECT_TRUE(icon.Transparent());
+    auto target = Surface(3, 1, TColor(0x00304050));
+    target->Canvas()->Draw(0, 0, &icon);
+    // Written icons are 32-bit with alpha, which leaves no inverting pixels.
+    EXPECT_EQ(Rgb(*target, 0, 0), 0x504030u);
+    EXPECT_EQ(Rgb(*target, 1, 0), 0xFF0000u);
+    EXPECT_EQ(Rgb(*target, 2, 0), 0x504030u);
+    TBitmap b;
+    b.Assign(&icon);
+    EXPECT_EQ(b.PixelFormat(), pf32bit);
+    EXPECT_EQ(static_cast<uint32_t*>(b.ScanLine(0))[1], 0xFFFF0000u);
+
+    auto dir = std::filesystem::temp_directory_path() / ("kx-icons-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    TIconFile cur = TwoPixelIcon();
+    cur.Cursor = true;
+    cur.Frames[0].HotSpot = TPoint(2, 0);
+    std::vector<Byte> curBytes = EncodeIcon(cur);
+    const std::string good = (dir / "arrow.cur").string(), bad = (dir / "broken.cur").string();
+    TBytesStream(TBytes(curBytes.begin(), curBytes.end())).SaveToFile(good);
+    TBytesStream(TBytes(curBytes.begin(), curBytes.begin() + 10)).SaveToFile(bad);
+    HCURSOR c = LoadCursorFromFile(good);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(IconFrameOf(c)->HotSpot, TPoint(2, 0));
+    EXPECT_EQ(IconStepCount(c), 1);
+    DestroyCursor(c);
+    EXPECT_EQ(LoadCursorFromFile(bad), nullptr);
+    EXPECT_EQ(LoadCursorFromFile((dir / "missing.cur").string()), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+// A 4 x 4 image: black pixel at (1, 1), blue at (2, 2), the rest the mask colour.
+std::unique_ptr<TBitmap> Glyph() {
+    auto b = Surface(4, 4, clFuchsia);
+    b->Canvas()->SetPixels(1, 1, clBlack);
+    b->Canvas()->SetPixels(2, 2, clBlue);
+    return b;
+}
+
+TEST(ImageList, AddDeleteAndSizeChangeClears) {
+    TImageList list(4, 4);
+    auto g = Glyph();
+    auto strip = Surface(12, 4, clRed); // three images side by side
+    EXPECT_EQ(list.AddMasked(g.get(), clFuchsia), 0);
+    EXPECT_EQ(list.Add(strip.get(), nullptr), 1);
+    EXPECT_EQ(list.Count(), 4);
+    int changes = 0;
+    list.OnChange = [&](TObject*) { ++changes; };
+    list.Delete(2);
+    EXPECT_EQ(list.Count(), 3);
+    list.Insert(0, strip.get(), nullptr);
+    EXPECT_EQ(list.Count(), 6);
+    EXPECT_EQ(list.Image(3).Pixels[0] >> 24, 0u); // the masked glyph moved to 3
+    EXPECT_THROW(list.Delete(6), EInvalidOperation);
+    list.SetWidth(8);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_GE(changes, 3);
+}
+
+TEST(ImageList, DrawEnabledAndDisabled) {
+    TImageList list(4, 4);
+    auto g = Glyph();
+    list.AddMasked(g.get(), clFuchsia);
+
+    auto target = Surface(6, 6, clWhite);
+    list.Draw(target->Canvas(), 1, 1, 0, true);
+    EXPECT_EQ(Rgb(*target, 2, 2), 0x000000u);
+    EXPECT_EQ(Rgb(*target, 3, 3), 0x0000FFu);
+    EXPECT_EQ(Rgb(*target, 1, 1), 0xFFFFFFu); // masked
+
+    // Disabled: each non-white pixel becomes highlight one pixel down-right,
+    // then shadow in place.
+    auto gray = Surface(6, 6, clWhite);
+    list.Draw(gray->Canvas(), 0, 0, 0, false);
+    auto rgb = [](TColor c) {
+        COLORREF v = ColorToRGB(c);
+        return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+    };
+    const uint32_t hi = rgb(clBtnHighlight), sh = rgb(clBtnShadow);
+    for (Integer y = 0; y < 6; ++y)
+        for (Integer x = 0; x < 6; ++x) {
+            uint32_t want = 0xFFFFFF;
+            if ((x == 2 && y == 2) || (x == 3 && y == 3)) want = hi;
+            if ((x == 1 && y == 1) || (x == 2 && y == 2)) want = sh;
+            EXPECT_EQ(Rgb(*gray, x, y), want) << x << "," << y;
+        }
+
+    TBitmap out;
+    EXPECT_TRUE(list.GetBitmap(0, &out));
+    EXPECT_EQ(out.Width(), 4);
+    EXPECT_EQ(out.Canvas()->Pixels(1, 1), clBlack);
+    EXPECT_EQ(out.Canvas()->Pixels(0, 0), clWhite);
+    EXPECT_FALSE(list.GetBitmap(5, &out));
+}
+
+// A descendant's DoDraw receives every Draw with the style it asked for.
+class RecordingList : public TImageList {
+public:
+    using TImageList::TImageList;
+    std::vector<std::tuple<Integer, UINT, bool>> Calls;
+
+protected:
+    void DoDraw(Integer Index, TCanvas*, Integer, Integer, UINT Style, bool Enabled) override {
+        Calls.emplace_back(Index, Style, Enabled);
+    }
+};
+
+TEST(ImageList, DrawGoesThroughDoDraw) {
+    RecordingList list(4, 4);
+    auto target = Surface(4, 4, clWhite);
+    list.Draw(target->Canvas(), 0, 0, 3, false);
+    list.SetDrawingStyle(dsTransparent);
+    list.Draw(target->Canvas(), 0, 0, 1);
+    list.Draw(target->Canvas(), 0, 0, 2, dsSelected, itMask);
+    ASSERT_EQ(list.Calls.size(), 3u);
+    EXPECT_EQ(list.Calls[0], std::make_tuple(3, ILD_NORMAL, false));
+    EXPECT_EQ(list.Calls[1], std::make_tuple(1, ILD_TRANSPARENT, true));
+    EXPECT_EQ(list.Calls[2], std::make_tuple(2, ILD_SELECTED | ILD_MASK, true));
+}
+
+TEST(Resources, RegisteredBitmapsLoadByNameInAnyCase) {
+    TRawImage img;
+    img.Allocate(2, 1);
+    img.Pixels = {0xFFFF0000, 0xFF0000FF};
+    std::vector<Byte> bmp = EncodeBmp(img, 24);
+    RegisterResource("KX_TEST_BMP", bmp);
+    TBitmap b;
+    b.LoadFromResourceName(nullptr, "kx_test_bmp");
+    EXPECT_EQ(b.Width(), 2);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), clRed);
+
+    TRawImage alpha = img;
+    alpha.Pixels[1] = 0x400000FF;
+    alpha.Transparency = rtAlpha;
+    RegisterResource("Kx_Test_Png", EncodePng(alpha));
+    b.LoadFromResourceName(nullptr, "KX_TEST_PNG");
+    EXPECT_EQ(b.PixelFormat(), pf32bit);
+    EXPECT_EQ(static_cast<uint32_t*>(b.ScanLine(0))[1], 0x400000FFu);
+    EXPECT_THROW(b.LoadFromResourceName(nullptr, "KX_NOT_THERE"), EResNotFound);
+    EXPECT_TRUE(UnregisterResource("kx_test_bmp"));
+    EXPECT_EQ(FindNamedResource("KX_TEST_BMP"), nullptr);
+    UnregisterResource("KX_TEST_PNG");
+}
+
+TEST(Picture, LoadsByExtension) {
+    auto dir = std::filesystem::temp_directory_path() / ("kx-picture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto b = Surface(3, 2, clLime);
+    b->SaveToFile((dir / "a.BMP").string());
+    TPicture pic;
+    int changes = 0;
+    pic.OnChange = [&](TObject*) { ++changes; };
+    pic.LoadFromFile((dir / "a.BMP").string());
+    EXPECT_TRUE(dynamic_cast<TBitmap*>(pic.Graphic()));
+    EXPECT_EQ(pic.Width(), 3);
+    EXPECT_GE(changes, 1);
+    pic.LoadFromFile(TestData("pngsuite/png/basn6a08.png"));
+    EXPECT_TRUE(dynamic_cast<TPngImage*>(pic.Graphic()));
+    // Bitmap replaces any other kind of graphic.
+    EXPECT_EQ(pic.Bitmap()->Width(), 0);
+    EXPECT_THROW(pic.LoadFromFile((dir / "a.xyz").string()), EInvalidGraphic);
+    TPicture other;
+    pic.SetGraphic(b.get());
+    other.Assign(&pic);
+    ASSERT_TRUE(other.Graphic());
+    EXPECT_NE(other.Graphic(), pic.Graphic());
+    EXPECT_EQ(other.Width(), 3);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace kx
