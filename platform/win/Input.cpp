@@ -376,6 +376,19 @@ void CookChar(const TInputEvent& ev, std::vector<MSG>& out) {
     }
 }
 
+// Already above every window of its band that it does not own.
+bool AtTopOfBand(TWnd* w) {
+    bool topmost = (w->ExStyle & WS_EX_TOPMOST) != 0;
+    for (TWnd* t : S().TopLevels) {
+        if (t == w) return true;
+        bool owned = false;
+        for (TWnd* o = t->Owner; o; o = o->Owner)
+            if (o == w) owned = true;
+        if (!owned && ((t->ExStyle & WS_EX_TOPMOST) != 0) == topmost) return false;
+    }
+    return true;
+}
+
 void QueueInput(TInputEvent ev) {
     ev.Time = static_cast<DWORD>(Clock::Now());
     S().Input.push_back(ev);
@@ -440,7 +453,7 @@ void ActivateWindow(TWnd* w, WORD how) {
     if (w) w = w->TopLevel();
     TState& s = S();
     if (w && s.Active == w->Handle) return;
-    if (w) {
+    if (w && !AtTopOfBand(w)) {
         HWND h = w->Handle;
         SetWindowPosImpl(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         w = W(h);

@@ -293,6 +293,7 @@ void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
         }
     }
     if (!RgnEmpty(r)) {
+        if (!rgn && (flags & RDW_FRAME)) w->FrameNeeded = true;
         if (!w->Update) w->Update = EmptyRgn();
         CombineRgn(w->Update, w->Update, r, RGN_OR);
         HRGN client = ClientRgn(w);
