@@ -14,11 +14,22 @@
 //       Event("OnClick", &TPanel::OnClick),
 //       Method("PanelClick", &TPanel::PanelClick));
 //
-// The kind follows from the getter's type: bool, char/char16_t, an enum with
-// KX_ENUM names, TSet<enum>, integers, float/double, String, and pointers
-// to TCollection, TComponent or other TObject descendants (persistent
-// sub-objects and string lists, streamed in place as "Font.Name" and
-// "Lines.Strings").
+// The kind follows from the const getter's type: bool, char/char16_t, an
+// enum with KX_ENUM names, TSet<enum>, integers, float/double, String, and
+// pointers to TCollection, TComponent or other TObject descendants
+// (persistent sub-objects and string lists, streamed in place as
+// "Font.Name" and "Lines.Strings"). Without a setter a property is
+// read-only; sub-objects and collections still stream through the getter.
+//
+// What a form file stores: ordinal values unless equal to a declared
+// Default (without one, always); strings unless empty; floats unless 0;
+// links unless nil; events bound to a method name; every collection; and
+// nothing whose Stored predicate says false. Against an ancestor, only
+// values that differ from it.
+//
+// The declaration registers itself when the program starts: keep it in
+// the header or in the .cpp that defines the class's members, so that the
+// linker keeps it.
 #pragma once
 
 #include <any>
