@@ -1,0 +1,813 @@
+#include "platform/controls/Controls.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/controls/Forms.h"
+#include "platform/gdi/Gdi.h"
+
+namespace kx {
+
+namespace {
+
+TControl* gCaptureControl = nullptr;
+TControl* gMouseControl = nullptr;
+
+} // namespace
+
+TControl* GetCaptureControl() {
+    // The window system may have taken the capture away.
+    if (gCaptureControl) {
+        HWND capture = GetCapture();
+        TWinControl* owner = FindControl(capture);
+        if (!owner) {
+            gCaptureControl = nullptr;
+        } else if (gCaptureControl != owner && gCaptureControl->Parent() != owner) {
+            gCaptureControl = owner;
+        }
+    }
+    if (!gCaptureControl) gCaptureControl = FindControl(GetCapture());
+    return gCaptureControl;
+}
+
+void SetCaptureControl(TControl* Control) {
+    ReleaseCapture();
+    gCaptureControl = nullptr;
+    if (!Control) return;
+    if (auto* win = dynamic_cast<TWinControl*>(Control)) {
+        SetCapture(win->Handle());
+        gCaptureControl = Control;
+        return;
+    }
+    if (Control->Parent()) {
+        SetCapture(Control->Parent()->Handle());
+        gCaptureControl = Control;
+    }
+}
+
+TControl* GetMouseControl() { return gMouseControl; }
+
+// Announces the control under the pointer: leave to the old one, enter to
+// the new one. LParam names the control.
+void SetMouseControl(TControl* Control) {
+    if (gMouseControl == Control) return;
+    TControl* old = gMouseControl;
+    gMouseControl = Control;
+    if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
+    if (gMouseControl == Control && Control) Control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(Control));
+}
+
+TShiftState MouseKeysToShiftState(WPARAM Keys) {
+    TShiftState s;
+    if (Keys & MK_SHIFT) s.Include(ssShift);
+    if (Keys & MK_CONTROL) s.Include(ssCtrl);
+    if (Keys & MK_LBUTTON) s.Include(ssLeft);
+    if (Keys & MK_RBUTTON) s.Include(ssRight);
+    if (Keys & MK_MBUTTON) s.Include(ssMiddle);
+    if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+    return s;
+}
+
+TCustomForm* GetParentForm(const TControl* Control) {
+    const TControl* c = Control;
+    while (c && c->Parent()) c = c->Parent();
+    return const_cast<TCustomForm*>(dynamic_cast<const TCustomForm*>(c));
+}
+
+TControl* FindVCLWindow(const TPoint& Pos) {
+    HWND h = WindowFromPoint(Pos);
+    while (h) {
+        if (TWinControl* c = FindControl(h)) {
+            TControl* under = c->ControlAtPos(c->ScreenToClient(Pos), false);
+            return under ? under : c;
+        }
+        h = GetParent(h);
+    }
+    return nullptr;
+}
+
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {
+    HWND h = WindowFromPoint(Pos);
+    TWinControl* win = nullptr;
+    while (h && !(win = FindControl(h))) h = GetParent(h);
+    if (!win) return nullptr;
+    TControl* under = win->ControlAtPos(win->ScreenToClient(Pos), AllowDisabled);
+    return under ? under : win;
+}
+
+// ---------------------------------------------------------------------------
+// TSizeConstraints
+
+void TSizeConstraints::SetMaxHeight(Integer Value) {
+    if (Value == FMaxHeight) return;
+    FMaxHeight = std::max(Value, 0);
+    if (FMaxHeight > 0 && FMaxHeight < FMinHeight) FMinHeight = FMaxHeight;
+    Change();
+}
+void TSizeConstraints::SetMaxWidth(Integer Value) {
+    if (Value == FMaxWidth) return;
+    FMaxWidth = std::max(Value, 0);
+    if (FMaxWidth > 0 && FMaxWidth < FMinWidth) FMinWidth = FMaxWidth;
+    Change();
+}
+void TSizeConstraints::SetMinHeight(Integer Value) {
+    if (Value == FMinHeight) return;
+    FMinHeight = std::max(Value, 0);
+    if (FMaxHeight > 0 && FMinHeight > FMaxHeight) FMaxHeight = FMinHeight;
+    Change();
+}
+void TSizeConstraints::SetMinWidth(Integer Value) {
+    if (Value == FMinWidth) return;
+    FMinWidth = std::max(Value, 0);
+    if (FMaxWidth > 0 && FMinWidth > FMaxWidth) FMaxWidth = FMinWidth;
+    Change();
+}
+void TSizeConstraints::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TSizeConstraints*>(Source)) {
+        FMaxHeight = s->FMaxHeight;
+        FMaxWidth = s->FMaxWidth;
+        FMinHeight = s->FMinHeight;
+        FMinWidth = s->FMinWidth;
+        Change();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+void TSizeConstraints::Change() {
+    if (OnChange) OnChange(this);
+}
+
+// ---------------------------------------------------------------------------
+// TControl
+
+KX_BEGIN_MESSAGE_MAP(TControl)
+KX_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown)
+KX_MESSAGE(WM_LBUTTONDBLCLK, WMLButtonDblClk)
+KX_MESSAGE(WM_LBUTTONUP, WMLButtonUp)
+KX_MESSAGE(WM_RBUTTONDOWN, WMRButtonDown)
+KX_MESSAGE(WM_RBUTTONDBLCLK, WMRButtonDblClk)
+KX_MESSAGE(WM_RBUTTONUP, WMRButtonUp)
+KX_MESSAGE(WM_MBUTTONDOWN, WMMButtonDown)
+KX_MESSAGE(WM_MBUTTONDBLCLK, WMMButtonDblClk)
+KX_MESSAGE(WM_MBUTTONUP, WMMButtonUp)
+KX_MESSAGE(WM_MOUSEMOVE, WMMouseMove)
+KX_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel)
+KX_MESSAGE(WM_CONTEXTMENU, WMContextMenu)
+KX_MESSAGE(WM_CANCELMODE, WMCancelMode)
+KX_MESSAGE(WM_WINDOWPOSCHANGED, WMWindowPosChanged)
+KX_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChanged)
+KX_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged)
+KX_MESSAGE(CM_COLORCHANGED, CMColorChanged)
+KX_MESSAGE(CM_FONTCHANGED, CMFontChanged)
+KX_MESSAGE(CM_PARENTCOLORCHANGED, CMParentColorChanged)
+KX_MESSAGE(CM_PARENTFONTCHANGED, CMParentFontChanged)
+KX_MESSAGE(CM_PARENTSHOWHINTCHANGED, CMParentShowHintChanged)
+KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
+KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
+KX_MESSAGE(CM_HITTEST, CMHitTest)
+KX_MESSAGE(CM_MOUSEWHEEL, CMMouseWheel)
+KX_END_MESSAGE_MAP
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), FConstraints(std::make_unique<TSizeConstraints>()), FColor(clWindow),
+      FFont(std::make_unique<TFont>()) {
+    WindowProc = [this](TMessage& m) { WndProc(m); };
+    FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    FFont->OnChange = [this](TObject* s) { FontChanged(s); };
+    FConstraints->OnChange = [this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); };
+}
+
+TControl::~TControl() {
+    Destroying();
+    if (gMouseControl == this) gMouseControl = nullptr;
+    if (gCaptureControl == this) {
+        gCaptureControl = nullptr;
+        ReleaseCapture();
+    }
+    if (FParent) FParent->RemoveControl(this);
+    delete FActionLink;
+    FActionLink = nullptr;
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    TMessage m{Msg, WParam, LParam, 0};
+    WindowProc(m);
+    return m.Result;
+}
+
+void TControl::Dispatch(TMessage& Message) { DispatchFrom(&GetMessageMap(), Message); }
+
+void TControl::DispatchFrom(const TMessageMap* map, TMessage& Message) {
+    if (map)
+        if (TMessageThunk h = map->Find(Message.Msg)) {
+            h(this, Message);
+            return;
+        }
+    DefaultHandler(Message);
+}
+
+void TControl::DefaultHandler(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(FText.size()); break;
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<char*>(Message.LParam);
+        size_t max = static_cast<size_t>(Message.WParam);
+        if (!buffer || max == 0) break;
+        size_t n = std::min(FText.size(), max - 1);
+        std::copy_n(FText.data(), n, buffer);
+        buffer[n] = 0;
+        Message.Result = static_cast<LRESULT>(n);
+        break;
+    }
+    case WM_SETTEXT:
+        FText = Message.LParam ? String(reinterpret_cast<const char*>(Message.LParam)) : String();
+        Message.Result = 1;
+        break;
+    default: break;
+    }
+}
+
+void TControl::WndProc(TMessage& Message) {
+    if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
+        if (!FControlStyle.Contains(csDoubleClicks)) {
+            switch (Message.Msg) {
+            case WM_LBUTTONDBLCLK:
+            case WM_RBUTTONDBLCLK:
+            case WM_MBUTTONDBLCLK: Message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN; break;
+            default: break;
+            }
+        }
+        switch (Message.Msg) {
+        case WM_MOUSEMOVE: Application()->HintMouseMessage(this, Message); break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: FControlState.Include(csLButtonDown); break;
+        case WM_LBUTTONUP: FControlState.Exclude(csLButtonDown); break;
+        default: break;
+        }
+    }
+    Dispatch(Message);
+}
+
+// ---- geometry ----
+
+void TControl::SetParent(TWinControl* AParent) {
+    if (FParent == AParent) return;
+    if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+    if (FParent) FParent->RemoveControl(this);
+    if (AParent) {
+        AParent->InsertControl(this);
+        UpdateAnchorRules();
+    }
+}
+
+TComponent* TControl::GetParentComponent() const { return FParent; }
+
+void TControl::SetParentComponent(TComponent* Value) {
+    if (auto* w = dynamic_cast<TWinControl*>(Value)) SetParent(w);
+}
+
+bool TControl::CanResize(Integer& NewWidth, Integer& NewHeight) {
+    bool result = true;
+    if (OnCanResize) OnCanResize(this, NewWidth, NewHeight, result);
+    return result;
+}
+
+bool TControl::CanAutoSize(Integer&, Integer&) { return true; }
+
+void TControl::ConstrainedResize(Integer&, Integer&, Integer&, Integer&) {}
+
+void TControl::DoConstrainedResize(Integer& NewWidth, Integer& NewHeight) {
+    Integer minW = FConstraints->MinWidth(), minH = FConstraints->MinHeight();
+    Integer maxW = FConstraints->MaxWidth(), maxH = FConstraints->MaxHeight();
+    ConstrainedResize(minW, minH, maxW, maxH);
+    if (maxW > 0 && NewWidth > maxW) NewWidth = maxW;
+    if (minW > 0 && NewWidth < minW) NewWidth = minW;
+    if (maxH > 0 && NewHeight > maxH) NewHeight = maxH;
+    if (minH > 0 && NewHeight < minH) NewHeight = minH;
+}
+
+bool TControl::CheckNewSize(Integer& NewWidth, Integer& NewHeight) {
+    Integer w = NewWidth, h = NewHeight;
+    if (!CanResize(w, h)) return false;
+    DoConstrainedResize(w, h);
+    NewWidth = w;
+    NewHeight = h;
+    return true;
+}
+
+void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    if (!CheckNewSize(AWidth, AHeight)) return;
+    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+    InvalidateControl(FVisible, false);
+    bool resized = AWidth != FWidth || AHeight != FHeight;
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    UpdateAnchorRules();
+    Invalidate();
+    Perform(WM_WINDOWPOSCHANGED, 0, 0);
+    RequestAlign();
+    if (resized && !ComponentState().Contains(csLoading)) Resize();
+}
+
+void TControl::Resize() {
+    if (OnResize) OnResize(this);
+}
+
+TRect TControl::GetClientRect() const { return {0, 0, FWidth, FHeight}; }
+
+void TControl::SetClientSize(TSize Value) {
+    TRect client = ClientRect();
+    SetBounds(FLeft, FTop, FWidth - client.Width() + Value.cx, FHeight - client.Height() + Value.cy);
+}
+
+TPoint TControl::GetClientOrigin() const {
+    if (!FParent) return {FLeft, FTop};
+    TPoint p = FParent->ClientOrigin();
+    return {p.X + FLeft, p.Y + FTop};
+}
+
+TPoint TControl::ClientToScreen(const TPoint& P) const {
+    TPoint o = ClientOrigin();
+    return {P.X + o.X, P.Y + o.Y};
+}
+
+TPoint TControl::ScreenToClient(const TPoint& P) const {
+    TPoint o = ClientOrigin();
+    return {P.X - o.X, P.Y - o.Y};
+}
+
+TPoint TControl::ClientToParent(const TPoint& P, TWinControl* AParent) const {
+    if (!AParent) AParent = FParent;
+    TPoint result = P;
+    const TControl* c = this;
+    while (c && c != AParent) {
+        result = {result.X + c->FLeft, result.Y + c->FTop};
+        c = c->FParent;
+    }
+    if (c != AParent) throw EInvalidOperation("Control is not a child of the given parent");
+    return result;
+}
+
+void TControl::SetAlign(TAlign Value) {
+    if (FAlign == Value) return;
+    TAlign old = FAlign;
+    FAlign = Value;
+    FAnchors = [&] {
+        switch (Value) {
+        case alTop: return TAnchors{akLeft, akTop, akRight};
+        case alBottom: return TAnchors{akLeft, akRight, akBottom};
+        case alLeft: return TAnchors{akLeft, akTop, akBottom};
+        case alRight: return TAnchors{akRight, akTop, akBottom};
+        case alClient: return TAnchors{akLeft, akTop, akRight, akBottom};
+        default: return old == alNone ? FAnchors : TAnchors{akLeft, akTop};
+        }
+    }();
+    RequestAlign();
+    UpdateAnchorRules();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+    if (FAnchors == Value) return;
+    FAnchors = Value;
+    UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+    if (FAnchorMove || ComponentState().Contains(csLoading)) return;
+    FAnchorBounds = BoundsRect();
+    if (FParent) {
+        TRect cr = FParent->ClientRect();
+        FOriginalParentSize = {cr.Width(), cr.Height()};
+    } else {
+        FOriginalParentSize = {};
+    }
+}
+
+void TControl::SetAutoSize(bool Value) {
+    if (FAutoSize == Value) return;
+    FAutoSize = Value;
+    if (Value) AdjustSize();
+}
+
+void TControl::AdjustSize() {
+    if (ComponentState().Contains(csLoading)) return;
+    Integer w = FWidth, h = FHeight;
+    if (CanAutoSize(w, h)) SetBounds(FLeft, FTop, w, h);
+}
+
+void TControl::RequestAlign() {
+    if (FParent) FParent->AlignControl(this);
+}
+
+// ---- state ----
+
+void TControl::SetVisible(bool Value) {
+    if (FVisible == Value) return;
+    VisibleChanging();
+    FVisible = Value;
+    Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
+    RequestAlign();
+}
+
+void TControl::Show() { SetVisible(true); }
+
+void TControl::Hide() { SetVisible(false); }
+
+bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
+
+void TControl::SetEnabledValue(bool Value) {
+    if (FEnabled == Value) return;
+    FEnabled = Value;
+    Perform(CM_ENABLEDCHANGED, 0, 0);
+}
+
+String TControl::GetText() const { return FText; }
+
+void TControl::SetTextValue(const String& Value) { FText = Value; }
+
+void TControl::SetText(const String& Value) {
+    if (GetText() == Value) return;
+    SetTextValue(Value);
+    Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TControl::SetColor(TColor Value) {
+    if (FColor == Value) {
+        FParentColor = false;
+        return;
+    }
+    FColor = Value;
+    FParentColor = false;
+    Perform(CM_COLORCHANGED, 0, 0);
+}
+
+void TControl::SetParentColor(bool Value) {
+    if (FParentColor == Value) return;
+    FParentColor = Value;
+    if (FParent && Value) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+void TControl::SetFont(TFont* Value) { FFont->Assign(Value); }
+
+void TControl::FontChanged(TObject*) {
+    FParentFont = false;
+    Perform(CM_FONTCHANGED, 0, 0);
+}
+
+void TControl::SetParentFont(bool Value) {
+    if (FParentFont == Value) return;
+    FParentFont = Value;
+    if (FParent && Value) Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
+
+void TControl::SetCursor(TCursor Value) {
+    if (FCursor == Value) return;
+    FCursor = Value;
+    Perform(CM_CURSORCHANGED, 0, 0);
+}
+
+void TControl::SetShowHint(bool Value) {
+    if (FShowHint == Value) {
+        FParentShowHint = false;
+        return;
+    }
+    FShowHint = Value;
+    FParentShowHint = false;
+    Perform(CM_SHOWHINTCHANGED, 0, 0);
+}
+
+void TControl::SetParentShowHint(bool Value) {
+    if (FParentShowHint == Value) return;
+    FParentShowHint = Value;
+    if (FParent && Value) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+    if (FPopupMenu == Value) return;
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = Value;
+    if (FPopupMenu) FPopupMenu->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+    if (FActionLink && AComponent == FActionLink->Action()) {
+        delete FActionLink;
+        FActionLink = nullptr;
+    }
+}
+
+bool TControl::MouseCapture() const { return GetCaptureControl() == this; }
+
+void TControl::SetMouseCapture(bool Value) {
+    if (MouseCapture() == Value) return;
+    SetCaptureControl(Value ? this : nullptr);
+}
+
+// ---- actions ----
+
+TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* Value) {
+    if (!Value) {
+        delete FActionLink;
+        FActionLink = nullptr;
+        FControlStyle.Exclude(csActionClient);
+        return;
+    }
+    FControlStyle.Include(csActionClient);
+    if (!FActionLink) FActionLink = new TControlActionLink(this);
+    FActionLink->SetAction(Value);
+    FActionLink->OnChange = [this](TObject* Sender) { DoActionChange(Sender); };
+    ActionChange(Value, ComponentState().Contains(csLoading));
+    Value->FreeNotification(this);
+}
+
+void TControl::DoActionChange(TObject* Sender) {
+    if (FActionLink && Sender == FActionLink->Action()) ActionChange(Sender, false);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (!CheckDefaults || Caption().empty() || Caption() == Name()) SetCaption(action->Caption());
+    if (!CheckDefaults || Enabled()) SetEnabled(action->Enabled());
+    if (!CheckDefaults || Hint().empty()) SetHint(action->Hint());
+    if (!CheckDefaults || Visible()) SetVisible(action->Visible());
+}
+
+void TControl::InitiateAction() {
+    if (FActionLink) FActionLink->Update();
+}
+
+void TControl::Click() {
+    // The action runs unless OnClick was set to something else.
+    if (FActionLink && FActionLink->Action() && !OnClick) FActionLink->Execute(this);
+    else if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+// ---- painting ----
+
+void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
+    if ((IsVisible || ComponentState().Contains(csDesigning)) && FParent && FParent->HandleAllocated()) {
+        TRect r = BoundsRect();
+        InvalidateRect(FParent->Handle(), &r, !(IsOpaque || FParent->ControlStyle().Contains(csOpaque)));
+    }
+}
+
+void TControl::Invalidate() { InvalidateControl(FVisible, FControlStyle.Contains(csOpaque)); }
+
+void TControl::Update() {
+    if (FParent) FParent->Update();
+}
+
+void TControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+void TControl::SetZOrder(bool TopMost) {
+    if (!FParent) return;
+    auto& list = FParent->FControls;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    if (TopMost) list.push_back(this);
+    else list.insert(list.begin(), this);
+    Invalidate();
+}
+
+// ---- mouse ----
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::DoMouseDown(TWMMouse& Message, TMouseButton Button, TShiftState Shift) {
+    if (FControlStyle.Contains(csNoStdEvents)) return;
+    MouseDown(Button, MouseKeysToShiftState(Message.Keys()) + Shift, Message.XPos(), Message.YPos());
+}
+
+void TControl::DoMouseUp(TWMMouse& Message, TMouseButton Button) {
+    if (FControlStyle.Contains(csNoStdEvents)) return;
+    MouseUp(Button, MouseKeysToShiftState(Message.Keys()), Message.XPos(), Message.YPos());
+}
+
+void TControl::WMLButtonDown(TWMMouse& Message) {
+    SendCancelMode(this);
+    InheritedMessage<TControl>(Message);
+    if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+    if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+    DoMouseDown(Message, mbLeft, {});
+}
+
+void TControl::WMLButtonDblClk(TWMMouse& Message) {
+    SendCancelMode(this);
+    InheritedMessage<TControl>(Message);
+    if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+    if (FControlStyle.Contains(csClickEvents)) DblClick();
+    DoMouseDown(Message, mbLeft, {ssDouble});
+}
+
+void TControl::WMLButtonUp(TWMMouse& Message) {
+    InheritedMessage<TControl>(Message);
+    if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
+    if (FControlState.Contains(csClicked)) {
+        FControlState.Exclude(csClicked);
+        if (ClientRect().Contains(Message.Pos())) Click();
+    }
+    DoMouseUp(Message, mbLeft);
+}
+
+void TControl::WMRButtonDown(TWMMouse& Message) {
+    InheritedMessage<TControl>(Message);
+    DoMouseDown(Message, mbRight, {});
+}
+
+void TControl::WMRButtonDblClk(TWMMouse& Message) {
+    InheritedMessage<TControl>(Message);
+    DoMouseDown(Message, mbRight, {ssDouble});
+}
+
+void TControl::WMRButtonUp(TWMMouse& Message) {
+    InheritedMessage<TControl>(Message);
+    DoMouseUp(Message, mbRight);
+}
+
+void TControl::WMMButtonDown(TWMMouse& Message) {
+    InheritedMessage<TControl>(Message);
+    DoMouseDown(Message, mbMiddle, {});
+}
+
+void TControl::WMMButtonDblClk(TWMMouse& Message) {
+    InheritedMessage<TControl>(Message);
+    DoMouseDown(Message, mbMiddle, {ssDouble});
+}
+
+void TControl::WMMButtonUp(TWMMouse& Message) {
+    InheritedMessage<TControl>(Message);
+    DoMouseUp(Message, mbMiddle);
+}
+
+void TControl::WMMouseMove(TWMMouse& Message) {
+    InheritedMessage<TControl>(Message);
+    // Under capture the control keeps getting moves outside itself; the
+    // pointer has then left it.
+    SetMouseControl(ClientRect().Contains(Message.Pos()) ? this : nullptr);
+    if (!FControlStyle.Contains(csNoStdEvents))
+        MouseMove(MouseKeysToShiftState(Message.Keys()), Message.XPos(), Message.YPos());
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    return handled;
+}
+
+void TControl::WMMouseWheel(TWMMouseWheel& Message) {
+    TShiftState shift = MouseKeysToShiftState(Message.Keys());
+    if (DoMouseWheel(shift, Message.WheelDelta(), Message.Pos())) {
+        Message.Result() = 1;
+        return;
+    }
+    // Not handled here: the parent may scroll.
+    if (FParent) {
+        Message.Result() = FParent->Perform(CM_MOUSEWHEEL, Message.Message.WParam, Message.Message.LParam);
+        if (Message.Result()) return;
+    }
+    InheritedMessage<TControl>(Message);
+}
+
+void TControl::CMMouseWheel(TMessage& Message) {
+    TWMMouseWheel m{{Message}};
+    Message.Result = DoMouseWheel(MouseKeysToShiftState(m.Keys()), m.WheelDelta(), m.Pos()) ? 1 : 0;
+    if (!Message.Result && FParent) Message.Result = FParent->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+}
+
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+    if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+}
+
+void TControl::WMContextMenu(TWMContextMenu& Message) {
+    if (Message.Result() != 0) return;
+    TPoint pt = Message.Pos();
+    bool fromKeyboard = pt.X == -1 && pt.Y == -1;
+    TPoint local = fromKeyboard ? TPoint{-1, -1} : ScreenToClient(pt);
+    bool handled = false;
+    DoContextPopup(local, handled);
+    Message.Result() = handled ? 1 : 0;
+    if (handled) return;
+    TPopupMenu* popup = GetPopupMenu();
+    if (popup && popup->AutoPopup()) {
+        SendCancelMode(nullptr);
+        popup->SetPopupComponent(this);
+        if (fromKeyboard) pt = ClientToScreen({0, 0});
+        popup->Popup(pt.X, pt.Y);
+        Message.Result() = 1;
+    }
+    if (Message.Result() == 0) InheritedMessage<TControl>(Message);
+}
+
+void TControl::SendCancelMode(TControl* Sender) {
+    if (TCustomForm* form = GetParentForm(this)) form->SendCancelMode(Sender);
+}
+
+void TControl::WMCancelMode(TMessage& Message) {
+    InheritedMessage<TControl>(Message);
+    if (MouseCapture()) {
+        SetMouseCapture(false);
+        FControlState -= TControlState{csLButtonDown, csClicked};
+    }
+}
+
+void TControl::WMWindowPosChanged(TWMWindowPosMsg& Message) { InheritedMessage<TControl>(Message); }
+
+void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+
+void TControl::CMVisibleChanged(TMessage&) {
+    if (!FVisible && gMouseControl == this) gMouseControl = nullptr;
+    InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque));
+}
+
+void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+
+void TControl::CMFontChanged(TMessage&) { Invalidate(); }
+
+void TControl::CMParentColorChanged(TMessage& Message) {
+    if (!FParentColor) return;
+    TColor c = Message.WParam ? static_cast<TColor>(Message.LParam) : FParent ? FParent->Color() : FColor;
+    SetColor(c);
+    FParentColor = true;
+}
+
+void TControl::CMParentFontChanged(TMessage& Message) {
+    if (!FParentFont) return;
+    TFont* f = Message.WParam ? reinterpret_cast<TFont*>(Message.LParam) : FParent ? FParent->Font() : nullptr;
+    if (f) FFont->Assign(f);
+    FParentFont = true;
+}
+
+void TControl::CMParentShowHintChanged(TMessage&) {
+    if (!FParentShowHint || !FParent) return;
+    SetShowHint(FParent->ShowHint());
+    FParentShowHint = true;
+}
+
+void TControl::CMMouseEnter(TMessage& Message) {
+    if (FParent) FParent->Perform(CM_MOUSEENTER, 0, Message.LParam);
+    if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) MouseEnter();
+}
+
+void TControl::CMMouseLeave(TMessage& Message) {
+    if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, Message.LParam);
+    if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) MouseLeave();
+}
+
+void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
+
+// ---------------------------------------------------------------------------
+// TControlActionLink
+
+bool TControlActionLink::IsCaptionLinked() {
+    return TActionLink::IsCaptionLinked() && FControl->Caption() == CustomAction()->Caption();
+}
+bool TControlActionLink::IsEnabledLinked() {
+    return TActionLink::IsEnabledLinked() && FControl->Enabled() == CustomAction()->Enabled();
+}
+bool TControlActionLink::IsHintLinked() {
+    return TActionLink::IsHintLinked() && FControl->Hint() == CustomAction()->Hint();
+}
+bool TControlActionLink::IsVisibleLinked() {
+    return TActionLink::IsVisibleLinked() && FControl->Visible() == CustomAction()->Visible();
+}
+bool TControlActionLink::IsOnExecuteLinked() { return !FControl->OnClick; }
+void TControlActionLink::SetCaption(const String& Value) {
+    if (IsCaptionLinked()) FControl->SetCaption(Value);
+}
+void TControlActionLink::SetEnabled(bool Value) {
+    if (IsEnabledLinked()) FControl->SetEnabled(Value);
+}
+void TControlActionLink::SetHint(const String& Value) {
+    if (IsHintLinked()) FControl->SetHint(Value);
+}
+void TControlActionLink::SetVisible(bool Value) {
+    if (IsVisibleLinked()) FControl->SetVisible(Value);
+}
+
+} // namespace kx

@@ -1,0 +1,659 @@
+// Controls: TControl (windowless or windowed), TWinControl (owns a window),
+// TGraphicControl (painted by its parent), TCustomControl (a window with a
+// canvas). Everything a control does passes through its WindowProc as a
+// TMessage and reaches the handler methods by number, then DefaultHandler.
+//
+// Painting: a TCustomControl overrides Paint (drawing on Canvas) or
+// PaintWindow(DC); a TGraphicControl overrides Paint and draws on Canvas,
+// which is then the parent's paint DC with the origin moved to the control
+// and clipped to its bounds. Window creation: override CreateParams to
+// change styles, class style or class name; CreateWnd/DestroyWnd around the
+// window's life; RecreateWnd rebuilds the window and keeps WindowProc.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Component.h"
+#include "platform/controls/ActnList.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/controls/Menus.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/win/Windows.h"
+
+namespace kx {
+
+class TWinControl;
+class TCustomForm;
+class TControlCanvas;
+class TControlActionLink;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+using TAlignSet = TSet<TAlign>;
+
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+enum TControlStyleFlag {
+    csAcceptsControls,
+    csCaptureMouse,
+    csDesignInteractive,
+    csClickEvents,
+    csFramed,
+    csSetCaption,
+    csOpaque,
+    csDoubleClicks,
+    csFixedWidth,
+    csFixedHeight,
+    csNoDesignVisible,
+    csReplicatable,
+    csNoStdEvents,
+    csDisplayDragImage,
+    csReflector,
+    csActionClient,
+    csMenuEvents,
+    csNeedsBorderPaint,
+    csParentBackground,
+    csPannable,
+    csAlignWithMargins,
+    csGestures,
+    csPaintBlackOpaqueOnGlass,
+    csOverrideStylePaint
+};
+using TControlStyle = TSet<TControlStyleFlag>;
+
+enum TControlStateFlag {
+    csLButtonDown,
+    csClicked,
+    csPalette,
+    csReadingState,
+    csAlignmentNeeded,
+    csFocusing,
+    csCreating,
+    csPaintCopy,
+    csCustomPaint,
+    csDestroyingHandle,
+    csDocking,
+    csDesignerHide,
+    csPanning,
+    csRecreating,
+    csAligning,
+    csGlassPaint,
+    csPrintClient
+};
+using TControlState = TSet<TControlStateFlag>;
+
+// Cursor numbers of the screen's cursor table.
+using TCursor = SmallInt;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSize = -22;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+
+using TModalResult = Integer;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrAll = 8;
+constexpr TModalResult mrNoToAll = 9;
+constexpr TModalResult mrYesToAll = 10;
+constexpr TModalResult mrClose = 11;
+
+using TCaption = String;
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, Integer X, Integer Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled)>;
+using TCanResizeEvent = std::function<void(TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TWndMethod = std::function<void(TMessage& Message)>;
+
+// Minimum and maximum sizes; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+public:
+    Integer MaxHeight() const { return FMaxHeight; }
+    Integer MaxWidth() const { return FMaxWidth; }
+    Integer MinHeight() const { return FMinHeight; }
+    Integer MinWidth() const { return FMinWidth; }
+    void SetMaxHeight(Integer Value);
+    void SetMaxWidth(Integer Value);
+    void SetMinHeight(Integer Value);
+    void SetMinWidth(Integer Value);
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+
+private:
+    void Change();
+    Integer FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
+};
+
+class TControl : public TComponent {
+public:
+    // Message dispatch root (see ControlMessages.h).
+    using TMessageMapBase = void;
+    static const TMessageMap& ClassMessageMap();
+    virtual const TMessageMap& GetMessageMap() const { return ClassMessageMap(); }
+
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    // ---- messages ----
+    TWndMethod WindowProc;
+    LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+    virtual void WndProc(TMessage& Message);
+    // Handler by number, else DefaultHandler.
+    void Dispatch(TMessage& Message);
+    virtual void DefaultHandler(TMessage& Message);
+    template <typename Self>
+    void InheritedMessage(TMessage& Message) {
+        DispatchFrom(BaseMessageMapOf<typename Self::TMessageMapBase>(), Message);
+    }
+    template <typename Self, typename View>
+    void InheritedMessage(View& Message) {
+        InheritedMessage<Self>(Message.Message);
+    }
+
+    // ---- parent and geometry ----
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* AParent);
+    Integer Left() const { return FLeft; }
+    Integer Top() const { return FTop; }
+    Integer Width() const { return FWidth; }
+    Integer Height() const { return FHeight; }
+    void SetLeft(Integer Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+    void SetTop(Integer Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+    void SetWidth(Integer Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+    void SetHeight(Integer Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+    virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+    TRect BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+    void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+    virtual TRect GetClientRect() const;
+    TRect ClientRect() const { return GetClientRect(); }
+    Integer ClientWidth() const { return ClientRect().Width(); }
+    Integer ClientHeight() const { return ClientRect().Height(); }
+    void SetClientWidth(Integer Value) { SetClientSize({Value, ClientHeight()}); }
+    void SetClientHeight(Integer Value) { SetClientSize({ClientWidth(), Value}); }
+    virtual TPoint GetClientOrigin() const;
+    TPoint ClientOrigin() const { return GetClientOrigin(); }
+    TPoint ClientToScreen(const TPoint& P) const;
+    TPoint ScreenToClient(const TPoint& P) const;
+    TPoint ClientToParent(const TPoint& P, TWinControl* AParent = nullptr) const;
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign Value);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value);
+    TSizeConstraints* Constraints() const { return FConstraints.get(); }
+    bool AutoSize() const { return FAutoSize; }
+    virtual void SetAutoSize(bool Value);
+
+    // ---- state ----
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    void Show();
+    void Hide();
+    virtual bool Showing() const;
+    bool Enabled() const { return GetEnabled(); }
+    void SetEnabled(bool Value) { SetEnabledValue(Value); }
+    String Caption() const { return GetText(); }
+    void SetCaption(const String& Value) { SetText(Value); }
+    String Text() const { return GetText(); }
+    void SetText(const String& Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(TFont* Value);
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
+    const String& Hint() const { return FHint; }
+    void SetHint(const String& Value) { FHint = Value; }
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value);
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+    TControlStyle ControlStyle() const { return FControlStyle; }
+    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+    TControlState ControlState() const { return FControlState; }
+    void SetControlState(TControlState Value) { FControlState = Value; }
+    bool MouseCapture() const;
+    void SetMouseCapture(bool Value);
+    bool IsControl() const { return FIsControl; }
+    void SetIsControl(bool Value) { FIsControl = Value; }
+
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    TControlActionLink* ActionLink() const { return FActionLink; }
+
+    // ---- painting ----
+    virtual void Invalidate();
+    virtual void Update();
+    virtual void Repaint();
+    void Refresh() { Repaint(); }
+    void BringToFront() { SetZOrder(true); }
+    void SendToBack() { SetZOrder(false); }
+    virtual void SetZOrder(bool TopMost);
+
+    virtual void Click();
+    virtual void DblClick();
+    virtual void InitiateAction();
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TMouseWheelEvent OnMouseWheel;
+    TNotifyEvent OnResize;
+    TCanResizeEvent OnCanResize;
+    TContextPopupEvent OnContextPopup;
+
+protected:
+    friend class TWinControl;
+    friend class TControlActionLink;
+    void DispatchFrom(const TMessageMap* map, TMessage& Message);
+
+    virtual String GetText() const;
+    virtual void SetTextValue(const String& Value);
+    virtual bool GetEnabled() const { return FEnabled; }
+    virtual void SetEnabledValue(bool Value);
+    virtual void SetClientSize(TSize Value);
+    virtual bool CanResize(Integer& NewWidth, Integer& NewHeight);
+    virtual bool CanAutoSize(Integer& NewWidth, Integer& NewHeight);
+    virtual void ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight);
+    bool CheckNewSize(Integer& NewWidth, Integer& NewHeight);
+    void DoConstrainedResize(Integer& NewWidth, Integer& NewHeight);
+    virtual void AdjustSize();
+    virtual void RequestAlign();
+    virtual void Resize();
+    virtual void VisibleChanging() {}
+    void UpdateAnchorRules();
+    void InvalidateControl(bool IsVisible, bool IsOpaque);
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    void DoActionChange(TObject* Sender);
+
+    // Mouse and key dispatchers.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+    virtual void MouseMove(TShiftState Shift, Integer X, Integer Y);
+    virtual bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos);
+    virtual void MouseEnter() { if (OnMouseEnter) OnMouseEnter(this); }
+    virtual void MouseLeave() { if (OnMouseLeave) OnMouseLeave(this); }
+    virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+    virtual TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
+
+    // Message handlers.
+    void WMLButtonDown(TWMMouse& Message);
+    void WMLButtonDblClk(TWMMouse& Message);
+    void WMLButtonUp(TWMMouse& Message);
+    void WMRButtonDown(TWMMouse& Message);
+    void WMRButtonDblClk(TWMMouse& Message);
+    void WMRButtonUp(TWMMouse& Message);
+    void WMMButtonDown(TWMMouse& Message);
+    void WMMButtonDblClk(TWMMouse& Message);
+    void WMMButtonUp(TWMMouse& Message);
+    void WMMouseMove(TWMMouse& Message);
+    void WMMouseWheel(TWMMouseWheel& Message);
+    void WMContextMenu(TWMContextMenu& Message);
+    void WMCancelMode(TMessage& Message);
+    void WMWindowPosChanged(TWMWindowPosMsg& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CMVisibleChanged(TMessage& Message);
+    void CMColorChanged(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
+    void CMParentColorChanged(TMessage& Message);
+    void CMParentFontChanged(TMessage& Message);
+    void CMParentShowHintChanged(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMHitTest(TMessage& Message);
+    void CMMouseWheel(TMessage& Message);
+
+    void SendCancelMode(TControl* Sender);
+    void FontChanged(TObject* Sender);
+    void DoMouseDown(TWMMouse& Message, TMouseButton Button, TShiftState Shift);
+    void DoMouseUp(TWMMouse& Message, TMouseButton Button);
+
+    TWinControl* FParent = nullptr;
+    Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    TAlign FAlign = alNone;
+    TAnchors FAnchors{akLeft, akTop};
+    // The bounds and the parent's client size when the anchors were last
+    // taken: parent resizes move or stretch the control from these.
+    TRect FAnchorBounds;
+    TSize FOriginalParentSize;
+    bool FAnchorMove = false;
+    std::unique_ptr<TSizeConstraints> FConstraints;
+    bool FAutoSize = false;
+    bool FVisible = true;
+    bool FEnabled = true;
+    String FText;
+    TColor FColor;
+    bool FParentColor = true;
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    TCursor FCursor = crDefault;
+    String FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    TPopupMenu* FPopupMenu = nullptr;
+    TControlStyle FControlStyle;
+    TControlState FControlState;
+    bool FIsControl = false;
+    TControlActionLink* FActionLink = nullptr;
+};
+
+// The control that has the mouse captured, windowless ones included.
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
+// The control (windowed or not) the pointer is over, as the CM_MOUSEENTER /
+// CM_MOUSELEAVE pair last announced.
+TControl* GetMouseControl();
+// Moves the pointer's control, sending CM_MOUSELEAVE and CM_MOUSEENTER.
+void SetMouseControl(TControl* Control);
+// The control object of a window of ours, or null.
+TWinControl* FindControl(HWND Handle);
+TControl* FindVCLWindow(const TPoint& Pos);
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
+TShiftState MouseKeysToShiftState(WPARAM Keys);
+TCustomForm* GetParentForm(const TControl* Control);
+
+// The window-creation description a control's CreateParams fills in.
+struct TCreateParams {
+    String Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    Integer X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = nullptr;
+    void* Param = nullptr;
+    WNDCLASS WindowClass;
+    String WinClassName;
+};
+
+enum TBorderStyleValue { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TFormBorderStyle = TBorderStyleValue;
+using TBorderStyle = TBorderStyleValue;
+
+class TWinControl : public TControl {
+    KX_MESSAGE_MAP(TWinControl, TControl)
+
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    HWND Handle();
+    HWND WindowHandle() const { return FHandle; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    void HandleNeeded();
+    void RecreateWnd();
+    HWND ParentWindow() const { return FParentWindow; }
+    void SetParentWindow(HWND Value);
+
+    Integer ControlCount() const { return static_cast<Integer>(FControls.size() + FWinControls.size()); }
+    // Back to front: the windowless children, then the windowed ones.
+    TControl* Controls(Integer Index) const;
+    Integer IndexOfControl(const TControl* Control) const;
+    void InsertControl(TControl* AControl);
+    void RemoveControl(TControl* AControl);
+    bool ContainsControl(const TControl* Control) const;
+    TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false) const;
+    void Broadcast(TMessage& Message);
+    void NotifyControls(UINT Msg);
+    void PaintControls(HDC DC, TControl* First);
+    // Draws the control and its children into a DC at (X, Y).
+    void PaintTo(HDC DC, Integer X, Integer Y);
+    void ScrollBy(Integer DeltaX, Integer DeltaY);
+
+    // Alignment.
+    void DisableAlign() { ++FAlignLevel; }
+    void EnableAlign();
+    void Realign();
+    bool AlignDisabled() const { return FAlignLevel > 0; }
+
+    // Focus and tab order.
+    Integer TabOrder() const;
+    void SetTabOrder(Integer Value);
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool Value);
+    virtual bool CanFocus() const;
+    virtual bool Focused() const;
+    virtual void SetFocus();
+    void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
+    void GetTabOrderList(std::vector<TWinControl*>& List) const;
+    virtual void SelectFirst();
+
+    bool Showing() const override { return FShowing; }
+    TRect GetClientRect() const override;
+    TPoint GetClientOrigin() const override;
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+    void Invalidate() override;
+    void Update() override;
+    void Repaint() override;
+    void SetZOrder(bool TopMost) override;
+    void SetZOrderPosition(Integer Position);
+    void SetParent(TWinControl* AParent) override;
+    void DefaultHandler(TMessage& Message) override;
+    void WndProc(TMessage& Message) override;
+    TBrush* Brush() const { return FBrush.get(); }
+    bool DoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+
+protected:
+    friend class TControl;
+    friend class TCustomForm;
+    friend LRESULT ControlWndProc(HWND, UINT, WPARAM, LPARAM);
+
+    virtual void CreateParams(TCreateParams& Params);
+    // Registers the window class of a system class under our class name, so
+    // that the control's default handling is that class's procedure.
+    void CreateSubClass(TCreateParams& Params, const char* ControlClassName);
+    virtual void CreateWnd();
+    virtual void CreateWindowHandle(const TCreateParams& Params);
+    virtual void DestroyWnd();
+    virtual void DestroyWindowHandle();
+    virtual void CreateHandle();
+    virtual void DestroyHandle();
+    void UpdateBounds();
+    void UpdateShowing();
+    void UpdateControlState();
+    virtual void AlignControls(TControl* AControl, TRect& Rect);
+    virtual void AdjustClientRect(TRect& Rect) { (void)Rect; }
+    virtual void CustomAlignPosition(TControl* Control, Integer& NewLeft, Integer& NewTop, Integer& NewWidth,
+                                     Integer& NewHeight, TRect& AlignRect);
+    void AlignControl(TControl* AControl);
+    bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
+    void SetEnabledValue(bool Value) override;
+    String GetText() const override;
+    void SetTextValue(const String& Value) override;
+    void SetClientSize(TSize Value) override;
+    virtual void PaintWindow(HDC DC);
+    void PaintHandler(TWMPaint& Message);
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual void KeyDown(Word& Key, TShiftState Shift);
+    virtual void KeyUp(Word& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    bool DoKeyDown(TWMKey& Message);
+    bool DoKeyUp(TWMKey& Message);
+    bool DoKeyPress(TWMKey& Message);
+    bool IsMenuKey(TWMKey& Message);
+    bool DoControlMsg(HWND ControlHandle, TMessage& Message);
+    bool IsControlMouseMsg(TWMMouse& Message);
+    void RemoveFocus(bool Removing);
+    HWND PrecedingWindow(TWinControl* Control) const;
+    void SetChildOrder(TComponent* Child, Integer Order) override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
+    void WMPaint(TWMPaint& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+    void WMSize(TWMSize& Message);
+    void WMMove(TWMMove& Message);
+    void WMWindowPosChanged(TWMWindowPosMsg& Message);
+    void WMSetFocus(TWMSetFocus& Message);
+    void WMKillFocus(TWMKillFocus& Message);
+    void WMKeyDown(TWMKey& Message);
+    void WMSysKeyDown(TWMKey& Message);
+    void WMKeyUp(TWMKey& Message);
+    void WMSysKeyUp(TWMKey& Message);
+    void WMChar(TWMKey& Message);
+    void WMSetCursor(TWMSetCursor& Message);
+    void WMCommand(TWMCommand& Message);
+    void WMNotify(TWMNotify& Message);
+    void WMReflected(TMessage& Message);
+    void WMContextMenu(TWMContextMenu& Message);
+    void WMMouseLeave(TMessage& Message);
+    void WMNCDestroy(TMessage& Message);
+    void WMPrintClient(TMessage& Message);
+    void CNKeyDown(TWMKey& Message);
+    void CNKeyUp(TWMKey& Message);
+    void CNChar(TWMKey& Message);
+    void CNSysKeyDown(TWMKey& Message);
+    void CNSysChar(TWMKey& Message);
+    void CMDialogKey(TWMKey& Message);
+    void CMDialogChar(TWMKey& Message);
+    void CMEnter(TMessage& Message);
+    void CMExit(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CMVisibleChanged(TMessage& Message);
+    void CMShowingChanged(TMessage& Message);
+    void CMColorChanged(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
+    void CMShowHintChanged(TMessage& Message);
+    void CMTextChanged(TMessage& Message);
+    void CMCursorChanged(TMessage& Message);
+    void CMRecreateWnd(TMessage& Message);
+
+    HWND FHandle = nullptr;
+    HWND FParentWindow = nullptr;
+    WNDPROC FDefWndProc = nullptr;
+    std::vector<TControl*> FControls;
+    std::vector<TWinControl*> FWinControls;
+    std::vector<TWinControl*> FTabList;
+    std::unique_ptr<TBrush> FBrush;
+    Integer FAlignLevel = 0;
+    bool FTabStop = false;
+    bool FShowing = false;
+    bool FDoubleBuffered = false;
+    bool FTrackingMouse = false;
+};
+
+// A canvas on a control: the control's own client DC for a windowed
+// control, the parent's DC moved to the control and clipped to its bounds
+// for a windowless one. During painting it holds the paint DC instead.
+class TControlCanvas : public TCanvas {
+public:
+    explicit TControlCanvas(TControl* AControl) : FControl(AControl) {}
+    ~TControlCanvas() override;
+    TControl* Control() const { return FControl; }
+    void FreeHandle();
+    void SetPaintDC(HDC DC);
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TControl* FControl;
+    HDC FDeviceContext = nullptr;
+    HWND FWindowHandle = nullptr;
+};
+
+class TGraphicControl : public TControl {
+    KX_MESSAGE_MAP(TGraphicControl, TControl)
+
+    explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
+    TCanvas* Canvas() const { return FCanvas.get(); }
+
+protected:
+    virtual void Paint() {}
+    void WMPaint(TWMPaint& Message);
+
+private:
+    std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+class TCustomControl : public TWinControl {
+    KX_MESSAGE_MAP(TCustomControl, TWinControl)
+
+    explicit TCustomControl(TComponent* AOwner);
+    ~TCustomControl() override;
+    TCanvas* Canvas() const { return FCanvas.get(); }
+
+    TNotifyEvent OnPaint;
+
+protected:
+    virtual void Paint();
+    void PaintWindow(HDC DC) override;
+    void WMPaint(TWMPaint& Message);
+
+private:
+    std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+// The link of controls that show an action's caption, enabled state,
+// hint, visibility and OnExecute.
+class TControlActionLink : public TActionLink {
+public:
+    explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), FControl(AClient) {}
+    bool IsCaptionLinked() override;
+    bool IsEnabledLinked() override;
+    bool IsHintLinked() override;
+    bool IsVisibleLinked() override;
+    bool IsOnExecuteLinked() override;
+    void SetCaption(const String& Value) override;
+    void SetEnabled(bool Value) override;
+    void SetHint(const String& Value) override;
+    void SetVisible(bool Value) override;
+
+protected:
+    TControl* FControl;
+};
+
+} // namespace kx

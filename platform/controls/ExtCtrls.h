@@ -1,0 +1,35 @@
+// TTimer: a component that fires OnTimer every Interval milliseconds while
+// Enabled, on the window system's timers through a hidden window.
+#pragma once
+
+#include "platform/controls/Controls.h"
+
+namespace kx {
+
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    Cardinal Interval() const { return FInterval; }
+    void SetInterval(Cardinal Value);
+    // Replaces the handler; the timer runs while Enabled, Interval > 0 and
+    // a handler is set.
+    void SetOnTimer(TNotifyEvent Value);
+    const TNotifyEvent& OnTimer() const { return FOnTimer; }
+
+protected:
+    virtual void Timer();
+
+private:
+    void UpdateTimer();
+    void WndProc(TMessage& Message);
+    HWND FWindowHandle = nullptr;
+    Cardinal FInterval = 1000;
+    bool FEnabled = true;
+    TNotifyEvent FOnTimer;
+};
+
+} // namespace kx

@@ -1,0 +1,1274 @@
+#include "platform/controls/Forms.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/controls/ExtCtrls.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win/Desktop.h"
+
+namespace kx {
+
+namespace {
+
+TApplication* gApplication = nullptr;
+TScreen* gScreen = nullptr;
+Integer gFocusCount = 0;
+constexpr UINT_PTR kHintTimerId = 1;
+
+bool SendFocusMessage(HWND Window, UINT Msg) {
+    Integer count = gFocusCount;
+    SendMessage(Window, Msg, 0, 0);
+    return gFocusCount == count;
+}
+
+} // namespace
+
+TApplication* Application() {
+    if (!gApplication) gApplication = new TApplication(nullptr);
+    return gApplication;
+}
+
+TScreen* Screen() {
+    if (!gScreen) gScreen = new TScreen(nullptr);
+    return gScreen;
+}
+
+void ResetApplication() {
+    TApplication* app = gApplication;
+    gApplication = nullptr;
+    delete app;
+    TScreen* screen = gScreen;
+    gScreen = nullptr;
+    delete screen;
+    gFocusCount = 0;
+    Clock::SetPump(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Utility windows
+
+namespace {
+std::unordered_map<HWND, std::function<void(TMessage&)>>& UtilWindows() {
+    static std::unordered_map<HWND, std::function<void(TMessage&)>> map;
+    return map;
+}
+
+LRESULT UtilWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto& map = UtilWindows();
+    auto it = map.find(hwnd);
+    if (it == map.end()) return DefWindowProc(hwnd, msg, wParam, lParam);
+    std::function<void(TMessage&)> method = it->second; // the method may deallocate the window
+    TMessage m{msg, wParam, lParam, 0};
+    method(m);
+    return m.Result;
+}
+
+const char* kUtilClass = "TPUtilWindow";
+} // namespace
+
+HWND AllocateHWnd(std::function<void(TMessage&)> Method) {
+    WNDCLASS wc;
+    HINSTANCE inst = GetModuleHandle(nullptr);
+    if (!GetClassInfo(inst, kUtilClass, &wc) || wc.lpfnWndProc != UtilWndProc) {
+        UnregisterClass(kUtilClass, inst);
+        WNDCLASS nc;
+        nc.lpfnWndProc = UtilWndProc;
+        nc.hInstance = inst;
+        nc.lpszClassName = kUtilClass;
+        RegisterClass(&nc);
+    }
+    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
+    if (h) {
+        UtilWindows()[h] = Method ? std::move(Method) : [h](TMessage& m) {
+            m.Result = DefWindowProc(h, m.Msg, m.WParam, m.LParam);
+        };
+    }
+    return h;
+}
+
+void DeallocateHWnd(HWND Wnd) {
+    if (!Wnd) return;
+    UtilWindows().erase(Wnd);
+    DestroyWindow(Wnd);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomForm
+
+KX_BEGIN_MESSAGE_MAP(TCustomForm)
+KX_MESSAGE(WM_ACTIVATE, WMActivate)
+KX_MESSAGE(WM_CLOSE, WMClose)
+KX_MESSAGE(WM_SYSCOMMAND, WMSysCommand)
+KX_MESSAGE(WM_DESTROY, WMDestroy)
+KX_MESSAGE(WM_PAINT, WMPaint)
+KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
+KX_MESSAGE(WM_GETMINMAXINFO, WMGetMinMaxInfo)
+KX_MESSAGE(CM_ACTIVATE, CMActivate)
+KX_MESSAGE(CM_DEACTIVATE, CMDeactivate)
+KX_MESSAGE(CM_DIALOGKEY, CMDialogKey)
+KX_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged)
+KX_MESSAGE(CM_RELEASE, CMRelease)
+KX_MESSAGE(CM_TEXTCHANGED, CMTextChanged)
+KX_END_MESSAGE_MAP
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {
+    FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    FVisible = false;
+    FLeft = 0;
+    FTop = 0;
+    FWidth = 320;
+    FHeight = 240;
+    FColor = clBtnFace;
+    FBrush->SetColor(FColor);
+    FParentColor = false;
+    FParentFont = false;
+    FParentShowHint = false;
+    FShowHint = false;
+    FText = "";
+    Screen()->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+    Destroying();
+    DoDestroy();
+    if (FMenu) FMenu->RemoveFreeNotification(this);
+    FCanvas->FreeHandle();
+    // While the form's own handlers are still there to see WM_DESTROY.
+    DestroyHandle();
+    if (gScreen) gScreen->RemoveForm(this);
+    if (gApplication && gApplication->FMainForm == this) gApplication->FMainForm = nullptr;
+}
+
+void TCustomForm::AfterConstruction() { DoCreate(); }
+
+void TCustomForm::DoCreate() {
+    if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::DoDestroy() {
+    if (OnDestroy) OnDestroy(this);
+}
+
+void TCustomForm::Loaded() {
+    TWinControl::Loaded();
+    if (FActiveControl) {
+        TWinControl* c = FActiveControl;
+        FActiveControl = nullptr;
+        if (c->CanFocus()) SetActiveControl(c);
+    }
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FMenu) FMenu = nullptr;
+    if (AComponent == FActiveControl) FActiveControl = nullptr;
+    if (AComponent == FFocusedControl) FFocusedControl = nullptr;
+    FActionLists.erase(std::remove(FActionLists.begin(), FActionLists.end(), AComponent), FActionLists.end());
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
+    RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+    if (FBorderIcons == Value) return;
+    FBorderIcons = Value;
+    RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+    if (FFormStyle == Value) return;
+    TFormStyle old = FFormStyle;
+    FFormStyle = Value;
+    if (!FHandle) return;
+    if ((Value == fsStayOnTop) != (old == fsStayOnTop))
+        SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+TWindowState TCustomForm::WindowState() const {
+    if (FHandle) {
+        if (IsIconic(FHandle)) return wsMinimized;
+        if (IsZoomed(FHandle)) return wsMaximized;
+        return wsNormal;
+    }
+    return FWindowState;
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+    FWindowState = Value;
+    if (FHandle && IsWindowVisible(FHandle)) {
+        static const int commands[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
+        ShowWindow(FHandle, commands[Value]);
+    }
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+    if (FMenu == Value) return;
+    if (FMenu) FMenu->RemoveFreeNotification(this);
+    FMenu = Value;
+    if (FMenu) FMenu->FreeNotification(this);
+}
+
+void TCustomForm::AddActionList(TCustomActionList* List) {
+    if (!List || std::find(FActionLists.begin(), FActionLists.end(), List) != FActionLists.end()) return;
+    FActionLists.push_back(List);
+    List->FreeNotification(this);
+}
+
+void TCustomForm::RemoveActionList(TCustomActionList* List) {
+    FActionLists.erase(std::remove(FActionLists.begin(), FActionLists.end(), List), FActionLists.end());
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+    TWinControl::CreateParams(Params);
+    if (!FParent && !FParentWindow) {
+        TForm* main = Application()->MainForm();
+        Params.WndParent = main && main != this && main->HandleAllocated() ? main->WindowHandle() : nullptr;
+        Params.Style &= ~(WS_CHILD | WS_GROUP | WS_TABSTOP);
+    }
+    Params.WindowClass.style = CS_DBLCLKS;
+    Params.Style &= ~(WS_POPUP | WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_DLGFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_SYSMENU);
+    bool topLevel = !FParent && !FParentWindow;
+    switch (FBorderStyle) {
+    case bsNone:
+        if (topLevel) Params.Style |= WS_POPUP;
+        break;
+    case bsSingle:
+    case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsSizeable:
+    case bsSizeToolWin: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsDialog:
+        Params.Style |= WS_POPUP | WS_CAPTION;
+        Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+        break;
+    }
+    if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
+    TBorderIcons icons = FBorderIcons;
+    switch (FBorderStyle) {
+    case bsNone: icons = {}; break;
+    case bsDialog: icons = icons * TBorderIcons{biSystemMenu, biHelp}; break;
+    case bsToolWindow:
+    case bsSizeToolWin: icons = icons * TBorderIcons{biSystemMenu}; break;
+    default: break;
+    }
+    if (FBorderStyle != bsNone && icons.Contains(biSystemMenu)) {
+        Params.Style |= WS_SYSMENU;
+        if (icons.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
+        if (icons.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+    }
+    if (icons.Contains(biHelp) && !icons.Contains(biMinimize) && !icons.Contains(biMaximize))
+        Params.ExStyle |= WS_EX_CONTEXTHELP;
+    if (FFormStyle == fsStayOnTop && topLevel) Params.ExStyle |= WS_EX_TOPMOST;
+    if (topLevel) {
+        if (FPosition == poDefault || FPosition == poDefaultPosOnly) {
+            Params.X = CW_USEDEFAULT;
+            Params.Y = CW_USEDEFAULT;
+        }
+    }
+}
+
+void TCustomForm::CreateWnd() {
+    TWinControl::CreateWnd();
+    if (FFormStyle == fsStayOnTop && !FParent)
+        SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::DestroyWindowHandle() {
+    if (FActive) {
+        FActive = false;
+    }
+    TWinControl::DestroyWindowHandle();
+}
+
+void TCustomForm::CMShowingChanged(TMessage& Message) {
+    if (ComponentState().Contains(csDesigning)) {
+        InheritedMessage<TCustomForm>(Message);
+        return;
+    }
+    if (FFormState.Contains(fsShowing)) throw EInvalidOperation("Cannot change Visible in OnShow or OnHide");
+    FFormState.Include(fsShowing);
+    try {
+        if (FShowing) {
+            try {
+                DoShow();
+            } catch (Exception& e) {
+                Application()->HandleException(this, &e);
+            }
+            if (!FParent) {
+                TRect area = Screen()->WorkAreaRect();
+                TRect bounds = BoundsRect();
+                TCustomForm* center = nullptr;
+                if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
+                    if (FPosition == poOwnerFormCenter) center = dynamic_cast<TCustomForm*>(Owner());
+                    if (!center) center = Application()->MainForm();
+                    if (center == this || (center && !center->HandleAllocated())) center = nullptr;
+                }
+                if (center) {
+                    TRect c = center->BoundsRect();
+                    SetBounds(c.Left + (c.Width() - FWidth) / 2, c.Top + (c.Height() - FHeight) / 2, FWidth, FHeight);
+                } else if (FPosition == poScreenCenter || FPosition == poDesktopCenter || FPosition == poMainFormCenter ||
+                           FPosition == poOwnerFormCenter) {
+                    TRect r = FPosition == poDesktopCenter ? Screen()->DesktopRect() : TRect{0, 0, Screen()->Width(), Screen()->Height()};
+                    (void)area;
+                    SetBounds(r.Left + (r.Width() - FWidth) / 2, r.Top + (r.Height() - FHeight) / 2, FWidth, FHeight);
+                }
+                (void)bounds;
+            }
+            static const int commands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+            if (FParent) {
+                InheritedMessage<TCustomForm>(Message);
+            } else if (FFormState.Contains(fsModal) || true) {
+                ShowWindow(FHandle, commands[FWindowState]);
+            }
+            if (FFormStyle == fsStayOnTop && !FParent)
+                SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        } else {
+            if (FParent) InheritedMessage<TCustomForm>(Message);
+            else if (FFormState.Contains(fsModal))
+                SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            else ShowWindow(FHandle, SW_HIDE);
+            DoHide();
+        }
+    } catch (...) {
+        FFormState.Exclude(fsShowing);
+        throw;
+    }
+    FFormState.Exclude(fsShowing);
+}
+
+void TCustomForm::DoShow() {
+    if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+    if (OnHide) OnHide(this);
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    BringToFront();
+}
+
+void TCustomForm::Hide() { SetVisible(false); }
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+    if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::Close() {
+    if (FFormState.Contains(fsModal)) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caNone) return;
+    if (Application()->MainForm() == this) Application()->Terminate();
+    else if (action == caHide) Hide();
+    else if (action == caMinimize) SetWindowState(wsMinimized);
+    else Release();
+}
+
+void TCustomForm::Release() {
+    if (FHandle) PostMessage(FHandle, CM_RELEASE, 0, 0);
+    else delete this;
+}
+
+void TCustomForm::CMRelease(TMessage&) { delete this; }
+
+void TCustomForm::CloseModal() {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    switch (action) {
+    case caNone: FModalResult = mrNone; break;
+    case caFree: Release(); break;
+    default: break;
+    }
+}
+
+TModalResult TCustomForm::ShowModal() {
+    if (FVisible || !Enabled() || FFormState.Contains(fsModal) || FFormStyle == fsMDIChild)
+        throw EInvalidOperation("Cannot make a visible window modal");
+    if (HWND cap = GetCapture()) SendMessage(cap, WM_CANCELMODE, 0, 0);
+    ReleaseCapture();
+    FFormState.Include(fsModal);
+    HWND activeWindow = GetActiveWindow();
+    Integer saveFocusCount = gFocusCount;
+    TScreen* screen = Screen();
+    screen->FSaveFocusedList.insert(screen->FSaveFocusedList.begin(), screen->FFocusedForm);
+    screen->FFocusedForm = this;
+    TCursor saveCursor = screen->Cursor();
+    screen->SetCursor(crDefault);
+    // The other top-level windows of the application take no input meanwhile.
+    std::vector<HWND> disabled;
+    HWND self = Handle();
+    EnumWindows([&](HWND h) {
+        if (h != self && IsWindowVisible(h) && IsWindowEnabled(h)) {
+            disabled.push_back(h);
+        }
+        return TRUE;
+    });
+    for (HWND h : disabled) EnableWindow(h, FALSE);
+    TModalResult result = mrNone;
+    auto restore = [&] {
+        for (HWND h : disabled)
+            if (IsWindow(h)) EnableWindow(h, TRUE);
+        if (!screen->FSaveFocusedList.empty()) {
+            screen->FFocusedForm = screen->FSaveFocusedList.front();
+            screen->FSaveFocusedList.erase(screen->FSaveFocusedList.begin());
+        } else {
+            screen->FFocusedForm = nullptr;
+        }
+        if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
+        gFocusCount = saveFocusCount;
+        FFormState.Exclude(fsModal);
+        screen->SetCursor(saveCursor);
+    };
+    try {
+        Show();
+        SendMessage(FHandle, CM_ACTIVATE, 0, 0);
+        FModalResult = mrNone;
+        do {
+            Application()->HandleMessage();
+            if (Application()->Terminated()) FModalResult = mrCancel;
+            else if (FModalResult != mrNone) CloseModal();
+        } while (FModalResult == mrNone);
+        result = FModalResult;
+        if (FHandle) SendMessage(FHandle, CM_DEACTIVATE, 0, 0);
+        if (GetActiveWindow() != FHandle) activeWindow = nullptr;
+        Hide();
+    } catch (...) {
+        if (FVisible) Hide();
+        restore();
+        throw;
+    }
+    restore();
+    return result;
+}
+
+// ---- focus and activation ----
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+    if (FActiveControl == Control) return;
+    if (Control && (Control == this || GetParentForm(Control) != this ||
+                    (!ComponentState().Contains(csLoading) && !Control->CanFocus())))
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    FActiveControl = Control;
+    if (!ComponentState().Contains(csLoading)) {
+        if (FActive) SetWindowFocus();
+    }
+}
+
+void TCustomForm::SetWindowFocus() {
+    HWND focus = FActiveControl ? FActiveControl->Handle() : Handle();
+    if (focus && GetFocus() != focus) ::kx::SetFocus(focus);
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+    bool wasActive = FActive;
+    SetActiveControl(Control);
+    if (!wasActive) SetFocus();
+}
+
+void TCustomForm::SetFocus() {
+    if (!FActive) {
+        if (!(FVisible && Enabled())) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+        SetWindowFocus();
+    }
+}
+
+void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
+    if (Removing && Control->ContainsControl(FFocusedControl)) FFocusedControl = Control->Parent();
+    if (Control->ContainsControl(FActiveControl)) SetActiveControl(nullptr);
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+    ++gFocusCount;
+    FActiveControl = Control != this ? Control : nullptr;
+    TScreen* screen = Screen();
+    screen->FActiveControl = Control;
+    screen->FActiveCustomForm = this;
+    auto& cf = screen->FCustomForms;
+    cf.erase(std::remove(cf.begin(), cf.end(), this), cf.end());
+    cf.insert(cf.begin(), this);
+    if (auto* form = dynamic_cast<TForm*>(this)) {
+        screen->FActiveForm = form;
+        auto& f = screen->FForms;
+        f.erase(std::remove(f.begin(), f.end(), form), f.end());
+        f.insert(f.begin(), form);
+    } else {
+        screen->FActiveForm = nullptr;
+    }
+    if (Control->FControlState.Contains(csFocusing)) return false;
+    Control->FControlState.Include(csFocusing);
+    bool ok = [&] {
+        if (screen->FFocusedForm != this) {
+            if (screen->FFocusedForm) {
+                HWND h = screen->FFocusedForm->WindowHandle();
+                screen->FFocusedForm = nullptr;
+                if (h && !SendFocusMessage(h, CM_DEACTIVATE)) return false;
+            }
+            screen->FFocusedForm = this;
+            if (!SendFocusMessage(Handle(), CM_ACTIVATE)) return false;
+        }
+        if (!FFocusedControl) FFocusedControl = this;
+        if (FFocusedControl != Control) {
+            while (FFocusedControl && !FFocusedControl->ContainsControl(Control)) {
+                HWND h = FFocusedControl->WindowHandle();
+                FFocusedControl = FFocusedControl->Parent();
+                if (h && !SendFocusMessage(h, CM_EXIT)) return false;
+            }
+            while (FFocusedControl != Control) {
+                TWinControl* temp = Control;
+                while (temp->Parent() != FFocusedControl) temp = temp->Parent();
+                FFocusedControl = temp;
+                if (!SendFocusMessage(temp->Handle(), CM_ENTER)) return false;
+            }
+            Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+        }
+        return true;
+    }();
+    Control->FControlState.Exclude(csFocusing);
+    if (ok && screen->OnActiveControlChange) screen->OnActiveControlChange(screen);
+    return ok;
+}
+
+void TCustomForm::SetActive(bool Value) {
+    FActive = Value;
+    if (Value) {
+        if (!FActiveControl && !ComponentState().Contains(csDesigning))
+            FActiveControl = FindNextControl(nullptr, true, true, false);
+        SetWindowFocus();
+    }
+}
+
+void TCustomForm::WMActivate(TWMActivate& Message) {
+    if (FFormStyle != fsMDIForm) SetActive(Message.Active() != WA_INACTIVE);
+}
+
+void TCustomForm::WMMouseActivate(TMessage& Message) { InheritedMessage<TCustomForm>(Message); }
+
+void TCustomForm::CMActivate(TMessage&) { Activate(); }
+void TCustomForm::CMDeactivate(TMessage&) { Deactivate(); }
+
+void TCustomForm::Activate() {
+    if (OnActivate) OnActivate(this);
+    if (Screen()->OnActiveFormChange) Screen()->OnActiveFormChange(Screen());
+}
+
+void TCustomForm::Deactivate() {
+    if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::SendCancelMode(TControl* Sender) {
+    if (FActive && FActiveControl) FActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
+    if (HWND cap = GetCapture()) {
+        TWinControl* c = FindControl(cap);
+        if (c && c != Sender && GetParentForm(c) == this) SendMessage(cap, WM_CANCELMODE, 0, 0);
+    }
+}
+
+void TCustomForm::CMDialogKey(TWMKey& Message) {
+    if (GetKeyState(VK_MENU) >= 0) {
+        switch (Message.CharCode()) {
+        case VK_TAB:
+            if (GetKeyState(VK_CONTROL) >= 0) {
+                SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+                Message.Result() = 1;
+                return;
+            }
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            if (FActiveControl && FActiveControl->Parent()) {
+                FActiveControl->Parent()->SelectNext(FActiveControl,
+                                                     Message.CharCode() == VK_RIGHT || Message.CharCode() == VK_DOWN, false);
+                Message.Result() = 1;
+            }
+            return;
+        default: break;
+        }
+    }
+    InheritedMessage<TCustomForm>(Message);
+}
+
+bool TCustomForm::IsShortCut(TWMKey& Message) {
+    bool handled = false;
+    if (OnShortCut) OnShortCut(Message, handled);
+    if (!handled && FMenu) handled = FMenu->IsShortCut(Message.Message);
+    for (size_t i = 0; !handled && i < FActionLists.size(); ++i) handled = FActionLists[i]->IsShortCut(Message.Message);
+    return handled;
+}
+
+void TCustomForm::UpdateActions() {
+    if (ComponentState().Contains(csDesigning)) return;
+    auto visit = [](TComponent* c) {
+        if (auto* control = dynamic_cast<TControl*>(c)) {
+            if (control->ActionLink()) control->InitiateAction();
+        } else if (auto* item = dynamic_cast<TMenuItem*>(c)) {
+            if (item->ActionLink()) item->InitiateAction();
+        }
+    };
+    visit(this);
+    for (Integer i = 0; i < ComponentCount(); ++i) visit(Components(i));
+    for (TCustomActionList* list : FActionLists)
+        for (Integer i = 0; i < list->ActionCount(); ++i) list->Actions(i)->Update();
+}
+
+// ---- window messages ----
+
+void TCustomForm::WMClose(TMessage&) { Close(); }
+
+void TCustomForm::WMSysCommand(TWMSysCommand& Message) {
+    if (Message.CmdType() == SC_MINIMIZE && Application()->MainForm() == this) {
+        InheritedMessage<TCustomForm>(Message);
+        if (Application()->OnMinimize) Application()->OnMinimize(Application());
+        return;
+    }
+    if (Message.CmdType() == SC_RESTORE && Application()->MainForm() == this && IsIconic(FHandle)) {
+        InheritedMessage<TCustomForm>(Message);
+        if (Application()->OnRestore) Application()->OnRestore(Application());
+        return;
+    }
+    InheritedMessage<TCustomForm>(Message);
+}
+
+void TCustomForm::WMDestroy(TMessage& Message) { InheritedMessage<TCustomForm>(Message); }
+
+void TCustomForm::WMGetMinMaxInfo(TWMGetMinMaxInfo& Message) {
+    InheritedMessage<TCustomForm>(Message);
+    MINMAXINFO* info = Message.MinMaxInfo();
+    if (!info) return;
+    if (Constraints()->MinWidth() > 0) info->ptMinTrackSize.X = Constraints()->MinWidth();
+    if (Constraints()->MinHeight() > 0) info->ptMinTrackSize.Y = Constraints()->MinHeight();
+    if (Constraints()->MaxWidth() > 0) info->ptMaxTrackSize.X = Constraints()->MaxWidth();
+    if (Constraints()->MaxHeight() > 0) info->ptMaxTrackSize.Y = Constraints()->MaxHeight();
+}
+
+void TCustomForm::WMPaint(TWMPaint& Message) {
+    FControlState.Include(csCustomPaint);
+    InheritedMessage<TCustomForm>(Message);
+    FControlState.Exclude(csCustomPaint);
+}
+
+void TCustomForm::WMEraseBkgnd(TWMEraseBkgnd& Message) { InheritedMessage<TCustomForm>(Message); }
+
+void TCustomForm::PaintWindow(HDC DC) {
+    FCanvas->SetPaintDC(DC);
+    try {
+        FCanvas->Font()->Assign(Font());
+        FCanvas->Brush()->SetColor(Color());
+        Paint();
+    } catch (...) {
+        FCanvas->SetPaintDC(nullptr);
+        throw;
+    }
+    FCanvas->SetPaintDC(nullptr);
+}
+
+void TCustomForm::Paint() {
+    if (OnPaint) OnPaint(this);
+}
+
+void TCustomForm::CMTextChanged(TMessage& Message) { InheritedMessage<TCustomForm>(Message); }
+
+TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) { Screen()->AddForm(this); }
+
+// ---------------------------------------------------------------------------
+// TScreen
+
+namespace {
+struct TStandardCursor {
+    TCursor Cursor;
+    UINT Id;
+};
+// The drag, split and multi-drag cursors have no system shape of their
+// own; they share the nearest standard one.
+constexpr TStandardCursor kStandardCursors[] = {
+    {crDefault, IDC_ARROW_ID},   {crArrow, IDC_ARROW_ID},     {crCross, IDC_CROSS_ID},
+    {crIBeam, IDC_IBEAM_ID},     {crSizeNESW, IDC_SIZENESW_ID}, {crSizeNS, IDC_SIZENS_ID},
+    {crSizeNWSE, IDC_SIZENWSE_ID}, {crSizeWE, IDC_SIZEWE_ID}, {crUpArrow, IDC_UPARROW_ID},
+    {crHourGlass, IDC_WAIT_ID},  {crDrag, IDC_ARROW_ID},      {crNoDrop, IDC_NO_ID},
+    {crHSplit, IDC_SIZEWE_ID},   {crVSplit, IDC_SIZENS_ID},   {crMultiDrag, IDC_ARROW_ID},
+    {crSQLWait, IDC_WAIT_ID},    {crNo, IDC_NO_ID},           {crAppStart, IDC_APPSTARTING_ID},
+    {crHelp, IDC_HELP_ID},       {crHandPoint, IDC_HAND_ID},  {crSizeAll, IDC_SIZEALL_ID},
+};
+} // namespace
+
+TScreen::TScreen(TComponent* AOwner)
+    : TComponent(AOwner), FHintFont(std::make_unique<TFont>()), FMenuFont(std::make_unique<TFont>()) {
+    for (const auto& c : kStandardCursors) FCursorList.emplace_back(c.Cursor, LoadCursor(nullptr, MAKEINTRESOURCE(c.Id)));
+    FCursorList.emplace_back(crNone, nullptr);
+    FHintFont->SetColor(clInfoText);
+}
+
+TScreen::~TScreen() = default;
+
+HCURSOR TScreen::Cursors(Integer Index) const {
+    for (const auto& [i, h] : FCursorList)
+        if (i == Index) return h;
+    for (const auto& [i, h] : FCursorList)
+        if (i == crDefault) return h;
+    return nullptr;
+}
+
+void TScreen::SetCursors(Integer Index, HCURSOR Handle) {
+    if (Index == crDefault && !Handle) Handle = LoadCursor(nullptr, IDC_ARROW);
+    for (auto& [i, h] : FCursorList)
+        if (i == Index) {
+            h = Handle;
+            return;
+        }
+    FCursorList.emplace_back(Index, Handle);
+}
+
+void TScreen::SetCursor(TCursor Value) {
+    if (FCursor == Value) return;
+    FCursor = Value;
+    if (Value == crDefault) {
+        // Let the window under the pointer choose again.
+        POINT p;
+        GetCursorPos(&p);
+        if (HWND h = WindowFromPoint(p)) SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MakeLParam(HTCLIENT, WM_MOUSEMOVE));
+    } else {
+        ::kx::SetCursor(Cursors(Value));
+    }
+}
+
+Integer TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
+Integer TScreen::Height() const { return GetSystemMetrics(SM_CYSCREEN); }
+TRect TScreen::DesktopRect() const { return Desktop::VirtualScreen(); }
+
+TRect TScreen::WorkAreaRect() const {
+    RECT r;
+    if (SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0)) return r;
+    return {0, 0, Width(), Height()};
+}
+
+const std::vector<String>& TScreen::Fonts() {
+    if (!FFontsLoaded) {
+        HDC dc = GetDC(nullptr);
+        LOGFONT lf{};
+        EnumFontFamiliesEx(
+            dc, &lf,
+            [](const LOGFONT* font, const TEXTMETRIC*, DWORD, LPARAM data) -> int {
+                auto* list = reinterpret_cast<std::vector<String>*>(data);
+                String name = font->lfFaceName;
+                if (std::find(list->begin(), list->end(), name) == list->end()) list->push_back(name);
+                return 1;
+            },
+            reinterpret_cast<LPARAM>(&FFonts), 0);
+        ReleaseDC(nullptr, dc);
+        std::sort(FFonts.begin(), FFonts.end());
+        FFontsLoaded = true;
+    }
+    return FFonts;
+}
+
+void TScreen::AddForm(TCustomForm* AForm) {
+    FCustomForms.push_back(AForm);
+}
+
+void TScreen::AddForm(TForm* AForm) { FForms.push_back(AForm); }
+
+void TScreen::RemoveForm(TCustomForm* AForm) {
+    FCustomForms.erase(std::remove(FCustomForms.begin(), FCustomForms.end(), AForm), FCustomForms.end());
+    FForms.erase(std::remove(FForms.begin(), FForms.end(), AForm), FForms.end());
+    FSaveFocusedList.erase(std::remove(FSaveFocusedList.begin(), FSaveFocusedList.end(), AForm), FSaveFocusedList.end());
+    if (FActiveForm == AForm) FActiveForm = nullptr;
+    if (FActiveCustomForm == AForm) FActiveCustomForm = nullptr;
+    if (FFocusedForm == AForm) FFocusedForm = nullptr;
+    if (FActiveControl && GetParentForm(FActiveControl) == AForm) FActiveControl = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication(TComponent* AOwner)
+    : TComponent(AOwner), FHintColor(clInfoBk) {
+    HintWindowClass = HintWindowClassOf<THintWindow>();
+    Clock::SetPump([] {
+        if (!gApplication) return;
+        while (gApplication->PumpStep()) {
+        }
+    });
+}
+
+TApplication::~TApplication() {
+    Destroying();
+    StopHintTimer();
+    // Forms first, while the hint window and the hidden window still exist.
+    DestroyComponents();
+    if (FHandle) DeallocateHWnd(FHandle);
+    FHandle = nullptr;
+}
+
+HWND TApplication::Handle() {
+    if (!FHandle) FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+    return FHandle;
+}
+
+void TApplication::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_TIMER && Message.WParam == kHintTimerId) {
+        HintTimerExpired();
+        return;
+    }
+    Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FMainForm) FMainForm = nullptr;
+    if (AComponent == FHintWindow) FHintWindow = nullptr;
+    if (AComponent == FHintControl) FHintControl = nullptr;
+}
+
+bool TApplication::Active() const {
+    HWND active = GetActiveWindow();
+    return active && FindControl(active);
+}
+
+void TApplication::Run() {
+    if (FMainForm && FShowMainForm) FMainForm->SetVisible(true);
+    while (!FTerminated) {
+        try {
+            HandleMessage();
+        } catch (Exception& e) {
+            HandleException(this, &e);
+        }
+    }
+}
+
+void TApplication::Terminate() {
+    PostQuitMessage(0);
+}
+
+bool TApplication::ProcessMessage(MSG& Msg) {
+    if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (Msg.message == WM_QUIT) {
+        FTerminated = true;
+        return true;
+    }
+    bool handled = false;
+    if (OnMessage) OnMessage(Msg, handled);
+    if (!IsHintMsg(Msg) && !handled && !IsKeyMsg(Msg)) {
+        TranslateMessage(&Msg);
+        DispatchMessage(&Msg);
+    }
+    return true;
+}
+
+bool TApplication::PumpStep() {
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) || msg.message == WM_QUIT) return false;
+    try {
+        return ProcessMessage(msg);
+    } catch (Exception& e) {
+        HandleException(this, &e);
+        return true;
+    }
+}
+
+void TApplication::ProcessMessages() {
+    MSG msg;
+    while (ProcessMessage(msg)) {
+    }
+}
+
+void TApplication::HandleMessage() {
+    MSG msg;
+    if (!ProcessMessage(msg)) Idle(msg);
+}
+
+void TApplication::Idle(const MSG&) {
+    DoMouseIdle();
+    bool done = true;
+    if (OnIdle) OnIdle(this, done);
+    if (done) UpdateActions();
+    if (done && !FTerminated) {
+        MSG peek;
+        if (!PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();
+    }
+}
+
+void TApplication::DoMouseIdle() {
+    POINT p;
+    GetCursorPos(&p);
+    TControl* target = FindDragTarget(p, true);
+    if (!target) {
+        // The pointer is over no window of ours: whatever had it, left.
+        if (GetMouseControl() && !GetCapture()) SetMouseControl(nullptr);
+    }
+    if (FShowHint && !target) CancelHint();
+    String hint = target ? target->Hint() : String();
+    if (auto bar = hint.find('|'); bar != String::npos) hint = hint.substr(bar + 1);
+    SetHint(hint);
+}
+
+void TApplication::UpdateActions() {
+    for (Integer i = 0; i < Screen()->CustomFormCount(); ++i) {
+        TCustomForm* form = Screen()->CustomForms(i);
+        if (form->Visible()) form->UpdateActions();
+    }
+}
+
+bool TApplication::IsKeyMsg(MSG& Msg) {
+    if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return false;
+    HWND wnd = GetCapture();
+    if (!wnd) {
+        wnd = Msg.hwnd;
+        while (wnd && !FindControl(wnd)) wnd = GetParent(wnd);
+        if (!wnd) wnd = Msg.hwnd;
+    } else if (!FindControl(wnd)) {
+        return false;
+    }
+    if (!wnd) return false;
+    return SendMessage(wnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+}
+
+bool TApplication::IsHintMsg(MSG& Msg) {
+    if (FHintWindow && FHintWindow->IsHintMsg(Msg)) CancelHint();
+    return false;
+}
+
+void TApplication::HandleException(TObject* Sender, Exception* E) {
+    (void)Sender;
+    if (HWND cap = GetCapture()) SendMessage(cap, WM_CANCELMODE, 0, 0);
+    if (!E) return;
+    if (dynamic_cast<EAbort*>(E)) return;
+    if (OnException) OnException(Sender, *E);
+    else ShowException(*E);
+}
+
+void TApplication::ShowException(Exception& E) {
+    String msg = E.Message();
+    if (!msg.empty() && msg.back() != '.') msg += '.';
+    FShownExceptions.push_back(msg);
+}
+
+void TApplication::Minimize() {
+    if (FMainForm && FMainForm->HandleAllocated() && !IsIconic(FMainForm->WindowHandle())) {
+        ShowWindow(FMainForm->WindowHandle(), SW_MINIMIZE);
+        if (OnMinimize) OnMinimize(this);
+    }
+}
+
+void TApplication::Restore() {
+    if (FMainForm && FMainForm->HandleAllocated() && IsIconic(FMainForm->WindowHandle())) {
+        ShowWindow(FMainForm->WindowHandle(), SW_RESTORE);
+        if (OnRestore) OnRestore(this);
+    }
+}
+
+void TApplication::BringToFront() {
+    if (FMainForm && FMainForm->HandleAllocated()) SetForegroundWindow(FMainForm->WindowHandle());
+}
+
+// ---- hints ----
+
+void TApplication::SetHint(const String& Value) {
+    if (FHint == Value) return;
+    FHint = Value;
+    if (OnHint) OnHint(this);
+}
+
+void TApplication::SetShowHint(bool Value) {
+    if (FShowHint == Value) return;
+    FShowHint = Value;
+    if (!Value) {
+        CancelHint();
+        if (FHintWindow) {
+            delete FHintWindow;
+            FHintWindow = nullptr;
+        }
+    }
+}
+
+namespace {
+TControl* GetHintControl(TControl* Control) {
+    TControl* c = Control;
+    while (c && !c->ShowHint()) c = c->Parent();
+    if (c && c->ComponentState().Contains(csDesigning)) c = nullptr;
+    return c;
+}
+
+String ShortHint(const String& hint) {
+    auto bar = hint.find('|');
+    return bar == String::npos ? hint : hint.substr(0, bar);
+}
+} // namespace
+
+void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
+    if (!FShowHint) return;
+    TPoint screenPos = Control->ClientToScreen(LParamToPoint(Message.LParam));
+    TControl* hintControl = GetHintControl(FindDragTarget(screenPos, true));
+    if (!hintControl || !hintControl->ShowHint()) {
+        CancelHint();
+        return;
+    }
+    if (hintControl != FHintControl || !FHintCursorRect.Contains(screenPos)) {
+        bool wasActive = FHintActive;
+        Integer pause = wasActive ? FHintShortPause : FHintPause;
+        hintControl->Perform(CM_HINTSHOWPAUSE, wasActive ? 1 : 0, reinterpret_cast<LPARAM>(&pause));
+        CancelHint();
+        FHintActive = wasActive;
+        FHintControl = hintControl;
+        FHintControl->FreeNotification(this);
+        StartHintTimer(pause, true);
+    }
+}
+
+void TApplication::StartHintTimer(Integer Value, bool ShowMode) {
+    StopHintTimer();
+    FHintShowMode = ShowMode;
+    if (SetTimer(Handle(), kHintTimerId, static_cast<UINT>(std::max(Value, 1)), nullptr)) FHintTimerRunning = true;
+    else CancelHint();
+}
+
+void TApplication::StopHintTimer() {
+    if (FHintTimerRunning && FHandle) KillTimer(FHandle, kHintTimerId);
+    FHintTimerRunning = false;
+}
+
+void TApplication::HintTimerExpired() {
+    StopHintTimer();
+    if (FHintShowMode) {
+        POINT p;
+        GetCursorPos(&p);
+        ActivateHint(p);
+    } else {
+        HideHint();
+    }
+}
+
+void TApplication::ActivateHint(const TPoint& CursorPos) {
+    TControl* control = GetHintControl(FindDragTarget(CursorPos, true));
+    if (!control || !control->ShowHint() || control != FHintControl) {
+        CancelHint();
+        return;
+    }
+    THintInfo info;
+    info.HintControl = control;
+    info.HintPos = {CursorPos.X, CursorPos.Y + GetSystemMetrics(SM_CYCURSOR)};
+    info.HintMaxWidth = Screen()->Width();
+    info.HintColor = FHintColor;
+    info.CursorRect = control->ClientRect();
+    info.CursorPos = control->ScreenToClient(CursorPos);
+    info.HintStr = ShortHint(control->Hint());
+    info.HideTimeout = FHintHidePause;
+    bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
+    if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
+    FHintActive = canShow;
+    if (!FHintActive || info.HintStr.empty()) {
+        HideHint();
+        return;
+    }
+    TPoint tl = control->ClientToScreen(info.CursorRect.TopLeft());
+    FHintCursorRect = {tl.X, tl.Y, tl.X + info.CursorRect.Width(), tl.Y + info.CursorRect.Height()};
+    if (!FHintWindow) {
+        FHintWindow = HintWindowClass ? HintWindowClass(this) : new THintWindow(this);
+        FHintWindow->FreeNotification(this);
+    }
+    FHintWindow->SetColor(info.HintColor);
+    TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
+    r = r.Offset(info.HintPos.X, info.HintPos.Y);
+    // Kept on the screen.
+    TRect area = Screen()->DesktopRect();
+    if (r.Right > area.Right) r = r.Offset(area.Right - r.Right, 0);
+    if (r.Left < area.Left) r = r.Offset(area.Left - r.Left, 0);
+    if (r.Bottom > area.Bottom) r = r.Offset(0, CursorPos.Y - r.Height() - r.Top);
+    FHintWindow->ActivateHintData(r, info.HintStr, info.HintData);
+    StartHintTimer(info.HideTimeout, false);
+}
+
+void TApplication::HideHint() {
+    if (FHintWindow) FHintWindow->ReleaseHandle();
+}
+
+void TApplication::CancelHint() {
+    if (FHintControl) {
+        HideHint();
+        FHintControl = nullptr;
+        FHintActive = false;
+        StopHintTimer();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// THintWindow
+
+KX_BEGIN_MESSAGE_MAP(THintWindow)
+KX_MESSAGE(WM_NCHITTEST, WMNCHitTest)
+KX_MESSAGE(WM_MOUSEACTIVATE, WMMouseActivate)
+KX_MESSAGE(CM_TEXTCHANGED, CMTextChanged)
+KX_END_MESSAGE_MAP
+
+THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
+    FColor = clInfoBk;
+    FBrush->SetColor(FColor);
+    FParentColor = false;
+    FParentFont = false;
+    Font()->Assign(Screen()->HintFont());
+    FVisible = false;
+}
+
+void THintWindow::CreateParams(TCreateParams& Params) {
+    TCustomControl::CreateParams(Params);
+    Params.Style = WS_POPUP | WS_BORDER;
+    Params.WndParent = nullptr;
+    Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    Params.WindowClass.style |= CS_SAVEBITS;
+}
+
+void THintWindow::WMNCHitTest(TMessage& Message) { Message.Result = HTTRANSPARENT; }
+
+void THintWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
+
+void THintWindow::WMNCPaint(TMessage& Message) { InheritedMessage<THintWindow>(Message); }
+
+void THintWindow::CMTextChanged(TMessage& Message) {
+    InheritedMessage<THintWindow>(Message);
+    if (FActivating) return;
+    // A text change on a shown hint resizes it.
+    if (FHandle && IsWindowVisible(FHandle)) {
+        TRect r = CalcHintRect(Screen()->Width(), Caption(), nullptr);
+        SetBounds(FLeft, FTop, r.Width(), r.Height());
+    }
+}
+
+TRect THintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void*) {
+    TRect r{0, 0, MaxWidth, 0};
+    HDC dc = GetDC(nullptr);
+    TFont* font = Font();
+    HGDIOBJ old = SelectObject(dc, font->Handle());
+    DrawText(dc, AHint.c_str(), -1, &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    r.Right += 6;
+    r.Bottom += 2;
+    return r;
+}
+
+void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
+    FActivating = true;
+    try {
+        SetCaption(AHint);
+        Integer height = Rect.Height();
+        TRect area = Screen()->DesktopRect();
+        if (Rect.Top + height > area.Bottom) Rect.Top = area.Bottom - height;
+        if (Rect.Top < area.Top) Rect.Top = area.Top;
+        Rect.Bottom = Rect.Top + height;
+        SetBoundsRect(Rect);
+        SetWindowPos(Handle(), HWND_TOPMOST, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+                     SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        FVisible = true;
+        Invalidate();
+    } catch (...) {
+        FActivating = false;
+        throw;
+    }
+    FActivating = false;
+}
+
+void THintWindow::ActivateHintData(TRect Rect, const String& AHint, void*) { ActivateHint(Rect, AHint); }
+
+void THintWindow::ReleaseHandle() {
+    FVisible = false;
+    DestroyHandle();
+}
+
+bool THintWindow::IsHintMsg(MSG& Msg) {
+    return (Msg.message >= WM_KEYFIRST && Msg.message <= WM_KEYLAST) ||
+           (Msg.message == WM_ACTIVATE && LOWORD(Msg.wParam) == WA_INACTIVE) ||
+           (Msg.message > WM_MOUSEMOVE && Msg.message <= WM_MOUSELAST) || Msg.message == WM_NCMOUSEMOVE;
+}
+
+void THintWindow::Paint() {
+    TRect r = ClientRect();
+    r.Left += 2;
+    r.Top += 2;
+    Canvas()->Font()->SetColor(Screen()->HintFont()->Color());
+    SetBkMode(Canvas()->Handle(), TRANSPARENT);
+    HGDIOBJ old = SelectObject(Canvas()->Handle(), Canvas()->Font()->Handle());
+    SetTextColor(Canvas()->Handle(), ColorToRGB(Canvas()->Font()->Color()));
+    String text = Caption();
+    DrawText(Canvas()->Handle(), text.c_str(), -1, &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+    SelectObject(Canvas()->Handle(), old);
+}
+
+// ---------------------------------------------------------------------------
+// TTimer
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+    FWindowHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+}
+
+TTimer::~TTimer() {
+    FEnabled = false;
+    UpdateTimer();
+    DeallocateHWnd(FWindowHandle);
+}
+
+void TTimer::UpdateTimer() {
+    if (!FWindowHandle) return;
+    KillTimer(FWindowHandle, 1);
+    if (FInterval != 0 && FEnabled && FOnTimer)
+        if (!SetTimer(FWindowHandle, 1, FInterval, nullptr)) throw EOutOfResources("Not enough timers available");
+}
+
+void TTimer::SetEnabled(bool Value) {
+    if (FEnabled == Value) return;
+    FEnabled = Value;
+    UpdateTimer();
+}
+
+void TTimer::SetInterval(Cardinal Value) {
+    if (FInterval == Value) return;
+    FInterval = Value;
+    UpdateTimer();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent Value) {
+    FOnTimer = std::move(Value);
+    UpdateTimer();
+}
+
+void TTimer::Timer() {
+    // A copy: the handler may replace itself.
+    TNotifyEvent handler = FOnTimer;
+    if (handler) handler(this);
+}
+
+void TTimer::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_TIMER) {
+        try {
+            Timer();
+        } catch (Exception& e) {
+            Application()->HandleException(this, &e);
+        }
+        return;
+    }
+    Message.Result = DefWindowProc(FWindowHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+} // namespace kx

@@ -1,0 +1,406 @@
+// Forms, the screen and the application: top-level windows with their
+// border styles, activation, close protocol and modal loop; the screen's
+// form list, cursors and metrics; the application's message loop, idle
+// processing, exception handling and hints.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/controls/Controls.h"
+
+namespace kx {
+
+class TIcon;
+class THintWindow;
+
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormStateFlag { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
+using TFormState = TSet<TFormStateFlag>;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TShortCutEvent = std::function<void(TWMKey& Msg, bool& Handled)>;
+
+class TCustomForm : public TWinControl {
+    KX_MESSAGE_MAP(TCustomForm, TWinControl)
+
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value);
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle Value);
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState Value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    TIcon* Icon() const { return FIcon; }
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* Control);
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* Value);
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    bool Active() const { return FActive; }
+    TFormState FormState() const { return FFormState; }
+    TCanvas* Canvas() const { return FCanvas.get(); }
+    void AddActionList(TCustomActionList* List);
+    void RemoveActionList(TCustomActionList* List);
+
+    void Show();
+    void Hide();
+    void Close();
+    // Frees the form once the messages queued before it are handled.
+    void Release();
+    virtual TModalResult ShowModal();
+    virtual bool CloseQuery();
+    void FocusControl(TWinControl* Control);
+    void DefocusControl(TWinControl* Control, bool Removing);
+    bool SetFocusedControl(TWinControl* Control);
+    void SetFocus() override;
+    bool CanFocus() const override { return FVisible && Enabled(); }
+    // OnShortCut, then the main menu, then the action lists.
+    virtual bool IsShortCut(TWMKey& Message);
+    void SendCancelMode(TControl* Sender);
+    // Gives every component with an action link a chance to update it.
+    virtual void UpdateActions();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnPaint;
+    TShortCutEvent OnShortCut;
+
+protected:
+    friend class TWinControl;
+    friend class TApplication;
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWindowHandle() override;
+    void PaintWindow(HDC DC) override;
+    virtual void Paint();
+    virtual void DoCreate();
+    virtual void DoDestroy();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+    virtual void Activate();
+    virtual void Deactivate();
+    void SetActive(bool Value);
+    void SetWindowFocus();
+    void CloseModal();
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The first TCustomForm of a user's class runs OnCreate from its
+    // constructor; the class library does it after the form file is read.
+    void AfterConstruction();
+
+    void WMActivate(TWMActivate& Message);
+    void WMClose(TMessage& Message);
+    void WMSysCommand(TWMSysCommand& Message);
+    void WMDestroy(TMessage& Message);
+    void WMPaint(TWMPaint& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+    void WMGetMinMaxInfo(TWMGetMinMaxInfo& Message);
+    void WMMouseActivate(TMessage& Message);
+    void CMActivate(TMessage& Message);
+    void CMDeactivate(TMessage& Message);
+    void CMDialogKey(TWMKey& Message);
+    void CMShowingChanged(TMessage& Message);
+    void CMRelease(TMessage& Message);
+    void CMTextChanged(TMessage& Message);
+
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    TFormStyle FFormStyle = fsNormal;
+    TWindowState FWindowState = wsNormal;
+    TPosition FPosition = poDesigned;
+    TIcon* FIcon = nullptr;
+    std::unique_ptr<TControlCanvas> FCanvas;
+    TWinControl* FActiveControl = nullptr;
+    TWinControl* FFocusedControl = nullptr;
+    TMainMenu* FMenu = nullptr;
+    std::vector<TCustomActionList*> FActionLists;
+    bool FKeyPreview = false;
+    bool FActive = false;
+    TModalResult FModalResult = mrNone;
+    TFormState FFormState;
+};
+
+class TForm : public TCustomForm {
+public:
+    explicit TForm(TComponent* AOwner);
+};
+
+// Creates T (a TCustomForm) with the application as owner and runs its
+// OnCreate; the first form made so becomes the main form.
+template <typename T>
+T* CreateForm(T*& Reference);
+
+// ---------------------------------------------------------------------------
+
+class TScreen : public TComponent {
+public:
+    explicit TScreen(TComponent* AOwner);
+    ~TScreen() override;
+
+    // Creation order, except that the form that last received the focus
+    // moves to the front: Forms(0) is the most recently active form.
+    Integer FormCount() const { return static_cast<Integer>(FForms.size()); }
+    TForm* Forms(Integer Index) const { return FForms.at(static_cast<size_t>(Index)); }
+    Integer CustomFormCount() const { return static_cast<Integer>(FCustomForms.size()); }
+    TCustomForm* CustomForms(Integer Index) const { return FCustomForms.at(static_cast<size_t>(Index)); }
+    TForm* ActiveForm() const { return FActiveForm; }
+    TCustomForm* ActiveCustomForm() const { return FActiveCustomForm; }
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    TCustomForm* FocusedForm() const { return FFocusedForm; }
+
+    // The cursor table: the standard numbers are filled in; an application
+    // adds its own with positive numbers. An unknown number gives the
+    // default cursor.
+    HCURSOR Cursors(Integer Index) const;
+    void SetCursors(Integer Index, HCURSOR Handle);
+    // A cursor for the whole application (crDefault: each control's own).
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
+
+    Integer Width() const;
+    Integer Height() const;
+    TRect DesktopRect() const;
+    TRect WorkAreaRect() const;
+    Integer PixelsPerInch() const { return 96; }
+    const std::vector<String>& Fonts();
+    TFont* HintFont() const { return FHintFont.get(); }
+    TFont* MenuFont() const { return FMenuFont.get(); }
+
+    TNotifyEvent OnActiveControlChange;
+    TNotifyEvent OnActiveFormChange;
+
+private:
+    friend class TCustomForm;
+    friend class TForm;
+    void AddForm(TCustomForm* AForm);
+    void AddForm(TForm* AForm);
+    void RemoveForm(TCustomForm* AForm);
+
+    std::vector<TForm*> FForms;
+    std::vector<TCustomForm*> FCustomForms;
+    std::vector<TCustomForm*> FSaveFocusedList;
+    TForm* FActiveForm = nullptr;
+    TCustomForm* FActiveCustomForm = nullptr;
+    TWinControl* FActiveControl = nullptr;
+    TCustomForm* FFocusedForm = nullptr;
+    std::vector<std::pair<Integer, HCURSOR>> FCursorList;
+    TCursor FCursor = crDefault;
+    std::vector<String> FFonts;
+    bool FFontsLoaded = false;
+    std::unique_ptr<TFont> FHintFont;
+    std::unique_ptr<TFont> FMenuFont;
+};
+
+// ---------------------------------------------------------------------------
+
+struct THintInfo {
+    TControl* HintControl = nullptr;
+    THintWindow* HintWindow = nullptr;
+    TPoint HintPos;          // screen
+    Integer HintMaxWidth = 0;
+    TColor HintColor = 0;
+    TRect CursorRect;        // control's client coordinates
+    TPoint CursorPos;        // control's client coordinates
+    Integer ReshowTimeout = 0;
+    Integer HideTimeout = 0;
+    String HintStr;
+    void* HintData = nullptr;
+};
+
+using THintWindowClass = std::function<THintWindow*(TComponent* AOwner)>;
+template <typename T>
+THintWindowClass HintWindowClassOf() {
+    return [](TComponent* AOwner) -> THintWindow* { return new T(AOwner); };
+}
+
+using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
+using TShowHintEvent = std::function<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+
+class TApplication : public TComponent {
+public:
+    explicit TApplication(TComponent* AOwner);
+    ~TApplication() override;
+
+    // A hidden window of the application (timers of the hint machinery).
+    HWND Handle();
+    TForm* MainForm() const { return FMainForm; }
+    void SetMainForm(TForm* Value) { FMainForm = Value; }
+    bool ShowMainForm() const { return FShowMainForm; }
+    void SetShowMainForm(bool Value) { FShowMainForm = Value; }
+    const String& Title() const { return FTitle; }
+    void SetTitle(const String& Value) { FTitle = Value; }
+    TIcon* Icon() const { return FIcon; }
+    bool Terminated() const { return FTerminated; }
+    bool Active() const;
+
+    template <typename T>
+    void CreateForm(T*& Reference) { ::kx::CreateForm(Reference); }
+    // Shows the main form and runs the message loop until Terminate.
+    void Run();
+    void Terminate();
+    // Handles every waiting message, then returns.
+    void ProcessMessages();
+    // One waiting message (false when none); WM_QUIT ends the loop.
+    bool ProcessMessage(MSG& Msg);
+    // One message, or idle processing and a wait when none is waiting.
+    void HandleMessage();
+    // A pump step for test drivers: one message, never WM_QUIT.
+    bool PumpStep();
+    void HandleException(TObject* Sender, Exception* E = nullptr);
+    void ShowException(Exception& E);
+    // What ShowException showed (the message boxes of a headless session).
+    const std::vector<String>& ShownExceptions() const { return FShownExceptions; }
+    void Minimize();
+    void Restore();
+    void BringToFront();
+
+    // Hints.
+    const String& Hint() const { return FHint; }
+    void SetHint(const String& Value);
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    TColor HintColor() const { return FHintColor; }
+    void SetHintColor(TColor Value) { FHintColor = Value; }
+    Integer HintPause() const { return FHintPause; }
+    void SetHintPause(Integer Value) { FHintPause = Value; }
+    Integer HintShortPause() const { return FHintShortPause; }
+    void SetHintShortPause(Integer Value) { FHintShortPause = Value; }
+    Integer HintHidePause() const { return FHintHidePause; }
+    void SetHintHidePause(Integer Value) { FHintHidePause = Value; }
+    THintWindowClass HintWindowClass;
+    THintWindow* HintWindow() const { return FHintWindow; }
+    void ActivateHint(const TPoint& CursorPos);
+    void CancelHint();
+    void HideHint();
+    void HintMouseMessage(TControl* Control, TMessage& Message);
+    // Updates the action of every form's components, as idle time does.
+    void UpdateActions();
+
+    TMessageEvent OnMessage;
+    TIdleEvent OnIdle;
+    TNotifyEvent OnHint;
+    TShowHintEvent OnShowHint;
+    TExceptionEvent OnException;
+    TNotifyEvent OnMinimize;
+    TNotifyEvent OnRestore;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend class TCustomForm;
+    void Idle(const MSG& Msg);
+    bool IsKeyMsg(MSG& Msg);
+    bool IsHintMsg(MSG& Msg);
+    void StartHintTimer(Integer Value, bool ShowMode);
+    void StopHintTimer();
+    void HintTimerExpired();
+    void WndProc(TMessage& Message);
+    void DoMouseIdle();
+
+    HWND FHandle = nullptr;
+    TForm* FMainForm = nullptr;
+    bool FShowMainForm = true;
+    bool FTerminated = false;
+    bool FHandleCreated = false;
+    String FTitle;
+    TIcon* FIcon = nullptr;
+    std::vector<String> FShownExceptions;
+    String FHint;
+    bool FShowHint = true;
+    bool FHintActive = false;
+    bool FHintShowMode = true;
+    bool FHintTimerRunning = false;
+    TColor FHintColor;
+    Integer FHintPause = 500;
+    Integer FHintShortPause = 50;
+    Integer FHintHidePause = 2500;
+    TControl* FHintControl = nullptr;
+    TRect FHintCursorRect;
+    THintWindow* FHintWindow = nullptr;
+    TControl* FIdleMouseControl = nullptr;
+};
+
+// The global objects, made on first use. ResetApplication frees both (and
+// the forms the application owns); test fixtures call it before the window
+// system is reset.
+TApplication* Application();
+TScreen* Screen();
+void ResetApplication();
+
+template <typename T>
+T* CreateForm(T*& Reference) {
+    Reference = new T(Application());
+    if (!Application()->MainForm())
+        if (auto* form = dynamic_cast<TForm*>(Reference)) Application()->SetMainForm(form);
+    return Reference;
+}
+
+// ---------------------------------------------------------------------------
+
+// A pop-up that shows a hint text: never activates, lets the pointer pass.
+class THintWindow : public TCustomControl {
+    KX_MESSAGE_MAP(THintWindow, TCustomControl)
+
+    explicit THintWindow(TComponent* AOwner);
+    // Shows the hint text at the screen rectangle.
+    virtual void ActivateHint(TRect Rect, const String& AHint);
+    virtual void ActivateHintData(TRect Rect, const String& AHint, void* AData);
+    // The size the text needs, at the origin.
+    virtual TRect CalcHintRect(Integer MaxWidth, const String& AHint, void* AData);
+    virtual void ReleaseHandle();
+    bool IsHintMsg(MSG& Msg);
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Paint() override;
+    void WMNCHitTest(TMessage& Message);
+    void WMMouseActivate(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void CMTextChanged(TMessage& Message);
+    bool FActivating = false;
+};
+
+// A hidden window whose procedure is a method (the class library's
+// AllocateHWnd); DeallocateHWnd destroys it.
+HWND AllocateHWnd(std::function<void(TMessage&)> Method);
+void DeallocateHWnd(HWND Wnd);
+
+} // namespace kx

@@ -1,0 +1,296 @@
+#include "ControlsTestSupport.h"
+
+#include "platform/controls/ExtCtrls.h"
+
+namespace kx::test {
+namespace {
+
+class Forms : public ControlsFixture {};
+
+TEST_F(Forms, ShowModalRunsANestedLoopUntilModalResultAndDisablesTheOtherForms) {
+    TForm* main = NewForm({0, 0, 300, 200});
+    Application()->SetMainForm(main);
+    TForm* dialog = NewForm({50, 50, 250, 150}, RGB(200, 200, 200), false);
+    auto* ok = new TPanelBox(dialog, dialog, {10, 10, 60, 40}, RGB(0, 0, 0));
+    bool mainDisabledMeanwhile = false;
+    ok->OnClick = [&](TObject*) {
+        mainDisabledMeanwhile = !IsWindowEnabled(main->Handle());
+        dialog->SetModalResult(mrOk);
+    };
+    // The user clicks the button a moment after the dialog opens.
+    auto* timer = new TTimer(dialog);
+    timer->SetInterval(100);
+    timer->SetOnTimer([&](TObject*) {
+        timer->SetEnabled(false);
+        Desktop::InputMouseMove(50 + 20, 50 + 20);
+        Desktop::InputMouseButton(ibLeft, true);
+        Desktop::InputMouseButton(ibLeft, false);
+    });
+    int closes = 0;
+    dialog->OnClose = [&](TObject*, TCloseAction& action) {
+        ++closes;
+        EXPECT_EQ(action, caHide);
+    };
+
+    TModalResult result = dialog->ShowModal();
+    EXPECT_EQ(result, mrOk);
+    EXPECT_TRUE(mainDisabledMeanwhile);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_FALSE(IsWindowVisible(dialog->Handle()));
+    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+    EXPECT_FALSE(dialog->FormState().Contains(fsModal));
+    // A modal form cannot be made modal while it shows.
+    dialog->Show();
+    EXPECT_THROW(dialog->ShowModal(), EInvalidOperation);
+}
+
+TEST_F(Forms, CloseQueryCanRefuseAModalResult) {
+    TForm* dialog = NewForm({50, 50, 250, 150}, RGB(200, 200, 200), false);
+    int attempts = 0;
+    dialog->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++attempts >= 2; };
+    auto* timer = new TTimer(dialog);
+    timer->SetInterval(10);
+    timer->SetOnTimer([&](TObject*) { dialog->SetModalResult(mrCancel); });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_EQ(attempts, 2);
+}
+
+TEST_F(Forms, CloseActions) {
+    struct Case {
+        const char* Name;
+        bool CanClose;
+        TCloseAction Action;
+        bool VisibleAfter;
+        bool FreedAfter;
+        bool MinimizedAfter;
+    };
+    const Case cases[] = {
+        {"refused by OnCloseQuery", false, caHide, true, false, false},
+        {"caNone", true, caNone, true, false, false},
+        {"caHide", true, caHide, false, false, false},
+        {"caFree", true, caFree, false, true, false},
+        {"caMinimize", true, caMinimize, true, false, true},
+    };
+    TForm* main = NewForm({0, 0, 100, 100});
+    Application()->SetMainForm(main);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm* form = NewForm({200, 200, 400, 300});
+        bool destroyed = false;
+        form->OnDestroy = [&](TObject*) { destroyed = true; };
+        form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = c.CanClose; };
+        form->OnClose = [&](TObject*, TCloseAction& action) { action = c.Action; };
+        HWND h = form->Handle();
+        PostMessage(h, WM_CLOSE, 0, 0);
+        PumpUntilIdle();
+        EXPECT_EQ(destroyed, c.FreedAfter);
+        EXPECT_EQ(!IsWindow(h), c.FreedAfter);
+        if (!c.FreedAfter) {
+            EXPECT_EQ(form->Visible(), c.VisibleAfter);
+            EXPECT_EQ(IsIconic(h) != 0, c.MinimizedAfter);
+            delete form;
+        }
+    }
+    // Closing the main form ends the application.
+    main->Close();
+    PumpUntilIdle();
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+TEST_F(Forms, FormEventsInOrder) {
+    TLog log;
+    auto* form = new TForm(Application());
+    form->SetBorderStyle(bsSingle);
+    form->SetBounds(10, 10, 200, 150);
+    form->OnShow = [&](TObject*) { log.push_back(IsWindowVisible(form->Handle()) ? "show visible" : "show"); };
+    form->OnActivate = [&](TObject*) { log.push_back("activate"); };
+    form->OnDeactivate = [&](TObject*) { log.push_back("deactivate"); };
+    form->OnHide = [&](TObject*) { log.push_back(IsWindowVisible(form->Handle()) ? "hide visible" : "hide"); };
+    form->OnResize = [&](TObject*) { log.push_back("resize"); };
+    form->OnPaint = [&](TObject*) { log.push_back("paint"); };
+    form->Show();
+    PumpUntilIdle();
+    auto* other = NewForm({400, 400, 500, 500});
+    form->Hide();
+    PumpUntilIdle();
+    const TLog expected = {"resize", "show", "activate", "paint", "deactivate", "hide"};
+    // Resizes beyond the first come from the window's creation steps; the rest is fixed.
+    TLog filtered;
+    bool seenResize = false;
+    for (const auto& e : log) {
+        if (e == "resize") {
+            if (seenResize) continue;
+            seenResize = true;
+        }
+        filtered.push_back(e);
+    }
+    EXPECT_EQ(filtered, expected);
+    EXPECT_EQ(Screen()->ActiveForm(), other);
+}
+
+TEST_F(Forms, ScreenFormsAreInCreationOrderWithTheActiveFormFirst) {
+    TForm* a = NewForm({0, 0, 100, 100}, RGB(1, 1, 1), false);
+    TForm* b = NewForm({100, 0, 200, 100}, RGB(1, 1, 1), false);
+    TForm* c = NewForm({200, 0, 300, 100}, RGB(1, 1, 1), false);
+    auto order = [] {
+        std::vector<TForm*> v;
+        for (Integer i = 0; i < Screen()->FormCount(); ++i) v.push_back(Screen()->Forms(i));
+        return v;
+    };
+    EXPECT_EQ(order(), (std::vector<TForm*>{a, b, c}));
+    b->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(order(), (std::vector<TForm*>{b, a, c}));
+    c->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(order(), (std::vector<TForm*>{c, b, a}));
+    Click(50, 50); // a is hidden: nothing there but the desktop
+    a->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(order(), (std::vector<TForm*>{a, c, b}));
+    EXPECT_EQ(Screen()->ActiveForm(), a);
+    delete c;
+    EXPECT_EQ(order(), (std::vector<TForm*>{a, b}));
+}
+
+TEST_F(Forms, BorderStylesMakeTheirWindowStyles) {
+    struct Case {
+        TFormBorderStyle Style;
+        DWORD Has;
+        DWORD HasNot;
+        DWORD ExHas;
+    };
+    const Case cases[] = {
+        {bsNone, WS_POPUP, WS_CAPTION | WS_THICKFRAME, 0},
+        {bsSingle, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_THICKFRAME, 0},
+        {bsSizeable, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, 0, 0},
+        {bsDialog, WS_CAPTION | WS_SYSMENU, WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_DLGMODALFRAME},
+        {bsToolWindow, WS_CAPTION, WS_THICKFRAME | WS_MINIMIZEBOX, WS_EX_TOOLWINDOW},
+        {bsSizeToolWin, WS_CAPTION | WS_THICKFRAME, WS_MAXIMIZEBOX, WS_EX_TOOLWINDOW},
+    };
+    auto* form = new TForm(Application());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Style));
+        form->SetBorderStyle(c.Style);
+        DWORD style = static_cast<DWORD>(GetWindowLongPtr(form->Handle(), GWL_STYLE));
+        DWORD ex = static_cast<DWORD>(GetWindowLongPtr(form->Handle(), GWL_EXSTYLE));
+        EXPECT_EQ(style & c.Has, c.Has);
+        EXPECT_EQ(style & c.HasNot, 0u);
+        EXPECT_EQ(ex & c.ExHas, c.ExHas);
+    }
+    form->SetFormStyle(fsStayOnTop);
+    EXPECT_TRUE(GetWindowLongPtr(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    form->SetBorderStyle(bsSingle);
+    EXPECT_TRUE(GetWindowLongPtr(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+TEST_F(Forms, PositionScreenCenter) {
+    auto* form = new TForm(Application());
+    form->SetBounds(0, 0, 200, 100);
+    form->SetPosition(poScreenCenter);
+    form->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(form->BoundsRect(), Bounds((Screen()->Width() - 200) / 2, (Screen()->Height() - 100) / 2, 200, 100));
+}
+
+TEST_F(Forms, TimersFireOnTheManualClock) {
+    TForm* form = NewForm({0, 0, 100, 100});
+    auto* timer = new TTimer(form);
+    std::vector<uint64_t> ticks;
+    timer->SetInterval(100);
+    timer->SetOnTimer([&](TObject*) {
+        ticks.push_back(GetTickCount64());
+        // A handler may change its own timer.
+        if (ticks.size() == 2) timer->SetInterval(30);
+        if (ticks.size() == 4) timer->SetEnabled(false);
+    });
+    uint64_t start = GetTickCount64();
+    Advance(99);
+    EXPECT_TRUE(ticks.empty());
+    Advance(500);
+    ASSERT_EQ(ticks.size(), 4u);
+    EXPECT_EQ(ticks[0] - start, 100u);
+    EXPECT_EQ(ticks[1] - start, 200u);
+    EXPECT_EQ(ticks[2] - start, 230u);
+    EXPECT_EQ(ticks[3] - start, 260u);
+    timer->SetEnabled(true);
+    Advance(30);
+    EXPECT_EQ(ticks.size(), 5u);
+    delete timer;
+    Advance(100);
+    EXPECT_EQ(ticks.size(), 5u);
+}
+
+TEST_F(Forms, HintAppearsAfterTheHintPauseAndHidesAgain) {
+    TForm* form = NewForm({100, 100, 300, 250});
+    auto* block = new TBlock(form, form, {20, 20, 80, 60}, RGB(0, 0, 255));
+    block->SetHint("Short|The long text for the status bar");
+    block->SetShowHint(true);
+    String statusHint;
+    Application()->OnHint = [&](TObject*) { statusHint = Application()->Hint(); };
+    Application()->SetHintPause(400);
+    Application()->SetHintHidePause(1000);
+    Move(100 + 30, 100 + 30);
+
+    auto hintShown = [] {
+        THintWindow* w = Application()->HintWindow();
+        return w && w->HandleAllocated() && IsWindowVisible(w->WindowHandle());
+    };
+    Advance(399);
+    EXPECT_FALSE(hintShown());
+    Advance(1);
+    ASSERT_TRUE(hintShown());
+    THintWindow* w = Application()->HintWindow();
+    EXPECT_EQ(w->Caption(), "Short");
+    DWORD ex = static_cast<DWORD>(GetWindowLongPtr(w->WindowHandle(), GWL_EXSTYLE));
+    EXPECT_EQ(ex & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST), WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    // Below the pointer, and the form keeps the activation.
+    RECT r;
+    GetWindowRect(w->WindowHandle(), &r);
+    EXPECT_EQ(r.Left, 130);
+    EXPECT_GT(r.Top, 130);
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+
+    Advance(1000);
+    EXPECT_FALSE(hintShown());
+
+    // Another control with a hint shows its own after the pause again.
+    auto* other = new TBlock(form, form, {100, 20, 160, 60}, RGB(0, 255, 0));
+    other->SetHint("Other");
+    other->SetShowHint(true);
+    Move(100 + 120, 100 + 30);
+    Advance(400);
+    ASSERT_TRUE(hintShown());
+    EXPECT_EQ(Application()->HintWindow()->Caption(), "Other");
+    // Leaving to a place without a hint hides it at once.
+    Move(100 + 150, 100 + 120);
+    EXPECT_FALSE(hintShown());
+    EXPECT_TRUE(statusHint.empty());
+
+    // A control without ShowHint inherits it from a parent that shows hints.
+    form->SetShowHint(true);
+    auto* plain = new TBlock(form, form, {20, 80, 60, 120}, RGB(9, 9, 9));
+    plain->SetHint("Inherited");
+    Move(100 + 30, 100 + 90);
+    Advance(400);
+    ASSERT_TRUE(hintShown());
+    EXPECT_EQ(Application()->HintWindow()->Caption(), "Inherited");
+}
+
+TEST_F(Forms, ExceptionsInHandlersGoToTheApplication) {
+    TForm* form = NewForm({0, 0, 100, 100});
+    form->OnClick = [](TObject*) { throw EInvalidOperation("Boom"); };
+    Click(50, 50);
+    ASSERT_EQ(Application()->ShownExceptions().size(), 1u);
+    EXPECT_EQ(Application()->ShownExceptions()[0], "Boom.");
+    String seen;
+    Application()->OnException = [&](TObject*, Exception& e) { seen = e.Message(); };
+    Advance(1000); // not a double click
+    Click(50, 50);
+    EXPECT_EQ(seen, "Boom");
+}
+
+} // namespace
+} // namespace kx::test

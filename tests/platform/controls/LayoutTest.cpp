@@ -1,0 +1,163 @@
+#include "ControlsTestSupport.h"
+
+namespace kx::test {
+namespace {
+
+class Layout : public ControlsFixture {};
+
+struct TChildSpec {
+    TAlign Align;
+    TRect Bounds;    // before alignment
+    TRect Expected;  // after
+    Integer MaxWidth = 0;
+};
+
+TEST_F(Layout, AlignmentTable) {
+    struct Case {
+        const char* Name;
+        std::vector<TChildSpec> Children;
+    };
+    // The client area is 200 x 100.
+    const Case cases[] = {
+        {"top", {{alTop, {5, 5, 50, 25}, {0, 0, 200, 20}}}},
+        {"bottom", {{alBottom, {5, 5, 50, 15}, {0, 90, 200, 100}}}},
+        {"left", {{alLeft, {5, 5, 35, 25}, {0, 0, 30, 100}}}},
+        {"right", {{alRight, {5, 5, 35, 25}, {170, 0, 200, 100}}}},
+        {"client", {{alClient, {5, 5, 35, 25}, {0, 0, 200, 100}}}},
+        {"none", {{alNone, {5, 5, 35, 25}, {5, 5, 35, 25}}}},
+        {"custom", {{alCustom, {7, 8, 37, 28}, {7, 8, 37, 28}}}},
+        {"all five: top and bottom take the width, then left and right, then the client the rest",
+         {{alClient, {0, 0, 10, 10}, {30, 20, 160, 90}},
+          {alRight, {0, 0, 40, 10}, {160, 20, 200, 90}},
+          {alLeft, {0, 0, 30, 10}, {0, 20, 30, 90}},
+          {alBottom, {0, 0, 10, 10}, {0, 90, 200, 100}},
+          {alTop, {0, 0, 10, 20}, {0, 0, 200, 20}}}},
+        {"two tops stack in the order of their tops",
+         {{alTop, {0, 50, 10, 60}, {0, 15, 200, 25}}, {alTop, {0, 0, 10, 15}, {0, 0, 200, 15}}}},
+        {"two bottoms: the lower one goes to the bottom",
+         {{alBottom, {0, 80, 10, 100}, {0, 80, 200, 100}}, {alBottom, {0, 10, 10, 20}, {0, 70, 200, 80}}}},
+        {"two lefts and two rights",
+         {{alLeft, {50, 0, 60, 10}, {20, 0, 30, 100}},
+          {alLeft, {0, 0, 20, 10}, {0, 0, 20, 100}},
+          {alRight, {100, 0, 110, 10}, {180, 0, 190, 100}},
+          {alRight, {150, 0, 160, 10}, {190, 0, 200, 100}}}},
+        {"a client narrowed by its constraints leaves the space to its right",
+         {{alClient, {0, 0, 10, 10}, {0, 0, 50, 100}, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm* form = NewForm({0, 0, 200, 100});
+        std::vector<TControl*> made;
+        form->DisableAlign();
+        for (const TChildSpec& spec : c.Children) {
+            auto* block = new TBlock(form, form, spec.Bounds, RGB(1, 2, 3));
+            block->Constraints()->SetMaxWidth(spec.MaxWidth);
+            block->SetAlign(spec.Align);
+            made.push_back(block);
+        }
+        form->EnableAlign();
+        for (size_t i = 0; i < made.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(made[i]->BoundsRect(), c.Children[i].Expected);
+        }
+        delete form;
+    }
+}
+
+TEST_F(Layout, AlignedWindowedChildrenFollowTheParentSize) {
+    TForm* form = NewForm({0, 0, 200, 100});
+    auto* top = new TPanelBox(form, form, {0, 0, 10, 20}, RGB(1, 1, 1));
+    auto* client = new TPanelBox(form, form, {0, 0, 10, 10}, RGB(2, 2, 2));
+    top->SetAlign(alTop);
+    client->SetAlign(alClient);
+    form->SetBounds(0, 0, 300, 150);
+    PumpUntilIdle();
+    EXPECT_EQ(top->BoundsRect(), TRect(0, 0, 300, 20));
+    EXPECT_EQ(client->BoundsRect(), TRect(0, 20, 300, 150));
+    RECT r;
+    GetWindowRect(client->Handle(), &r);
+    EXPECT_EQ(r, TRect(0, 20, 300, 150));
+
+    // Hiding one gives its space to the others.
+    top->SetVisible(false);
+    EXPECT_EQ(client->BoundsRect(), TRect(0, 0, 300, 150));
+}
+
+TEST_F(Layout, AnchorsOnParentResize) {
+    struct Case {
+        TAnchors Anchors;
+        TRect Expected; // after the parent grows from 200 x 100 to 300 x 160
+    };
+    const Case cases[] = {
+        {{akLeft, akTop}, {20, 10, 60, 30}},
+        {{akRight, akTop}, {120, 10, 160, 30}},
+        {{akLeft, akRight, akTop}, {20, 10, 160, 30}},
+        {{akLeft, akBottom}, {20, 70, 60, 90}},
+        {{akLeft, akTop, akBottom}, {20, 10, 60, 90}},
+        {{akLeft, akTop, akRight, akBottom}, {20, 10, 160, 90}},
+        // Neither side: the centre keeps its proportional place.
+        {{akTop}, {40 * 300 / 200 - 20, 10, 40 * 300 / 200 + 20, 30}},
+        {{}, {40, 20 * 160 / 100 - 10, 80, 20 * 160 / 100 + 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected.Left);
+        TForm* form = NewForm({0, 0, 200, 100});
+        auto* block = new TBlock(form, form, {20, 10, 60, 30}, RGB(1, 2, 3));
+        auto* box = new TPanelBox(form, form, {20, 10, 60, 30}, RGB(1, 2, 3));
+        block->SetAnchors(c.Anchors);
+        box->SetAnchors(c.Anchors);
+        form->SetBounds(0, 0, 300, 160);
+        EXPECT_EQ(block->BoundsRect(), c.Expected);
+        EXPECT_EQ(box->BoundsRect(), c.Expected);
+        // Back to the first size: back to the first place.
+        form->SetBounds(0, 0, 200, 100);
+        EXPECT_EQ(block->BoundsRect(), TRect(20, 10, 60, 30));
+        delete form;
+    }
+}
+
+TEST_F(Layout, ConstraintsLimitEveryWayOfSizing) {
+    TForm* form = NewForm({0, 0, 200, 100});
+    auto* block = new TBlock(form, form, {0, 0, 50, 50}, RGB(1, 2, 3));
+    block->Constraints()->SetMinWidth(20);
+    block->Constraints()->SetMaxWidth(80);
+    block->Constraints()->SetMinHeight(10);
+    block->Constraints()->SetMaxHeight(60);
+    struct Case {
+        Integer W, H, ExpectW, ExpectH;
+    };
+    const Case cases[] = {{5, 5, 20, 10}, {100, 100, 80, 60}, {30, 40, 30, 40}, {0, 70, 20, 60}};
+    for (const Case& c : cases) {
+        block->SetBounds(3, 4, c.W, c.H);
+        EXPECT_EQ(block->BoundsRect(), Bounds(3, 4, c.ExpectW, c.ExpectH));
+    }
+    // Tightening the constraints applies them at once.
+    block->SetBounds(3, 4, 60, 40);
+    block->Constraints()->SetMaxWidth(25);
+    EXPECT_EQ(block->Width(), 25);
+
+    // A form's window is held to them too, also when the user sizes it.
+    form->Constraints()->SetMaxWidth(250);
+    form->SetBounds(0, 0, 400, 100);
+    EXPECT_EQ(form->Width(), 250);
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    EXPECT_EQ(r.Width(), 250);
+
+    // OnCanResize can refuse.
+    block->OnCanResize = [](TObject*, Integer&, Integer& h, bool& resize) { resize = h < 50; };
+    block->SetBounds(0, 0, 22, 55);
+    EXPECT_EQ(block->Height(), 40);
+}
+
+TEST_F(Layout, ScrollByMovesAllChildren) {
+    TForm* form = NewForm({0, 0, 200, 100});
+    auto* block = new TBlock(form, form, {20, 10, 60, 30}, RGB(1, 2, 3));
+    auto* box = new TPanelBox(form, form, {50, 40, 70, 60}, RGB(1, 2, 3));
+    form->ScrollBy(-5, 7);
+    EXPECT_EQ(block->BoundsRect(), TRect(15, 17, 55, 37));
+    EXPECT_EQ(box->BoundsRect(), TRect(45, 47, 65, 67));
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,240 @@
+#include "ControlsTestSupport.h"
+
+#include "platform/gdi/Gdi.h"
+
+namespace kx::test {
+namespace {
+
+constexpr TColor kWhite = RGB(255, 255, 255);
+constexpr TColor kRed = RGB(255, 0, 0);
+constexpr TColor kBlue = RGB(0, 0, 255);
+constexpr TColor kGreen = RGB(0, 160, 0);
+
+class PaintAndMouse : public ControlsFixture {};
+
+TEST_F(PaintAndMouse, WindowlessChildrenPaintInZOrderClippedToTheirBounds) {
+    TForm* form = NewForm({100, 100, 300, 250}, kWhite, false);
+    auto* below = new TBlock(form, form, {10, 10, 60, 40}, kRed);
+    auto* above = new TBlock(form, form, {40, 20, 90, 50}, kBlue);
+    above->Overpaint = true;
+    auto* box = new TPanelBox(form, form, {120, 60, 180, 120}, kGreen);
+    form->Show();
+    PumpUntilIdle();
+
+    TSnapshot s = SnapshotScreen();
+    struct Probe {
+        Integer X, Y;
+        TColor Color;
+    };
+    const Probe probes[] = {
+        {100 + 10, 100 + 10, kRed},  {100 + 39, 100 + 39, kRed},   {100 + 59, 100 + 15, kRed},
+        {100 + 40, 100 + 20, kBlue}, {100 + 89, 100 + 49, kBlue},  {100 + 45, 100 + 39, kBlue},
+        {100 + 90, 100 + 30, kWhite}, {100 + 40, 100 + 50, kWhite}, {100 + 9, 100 + 9, kWhite},
+        {100 + 120, 100 + 60, kGreen}, {100 + 179, 100 + 119, kGreen}, {100 + 180, 100 + 60, kWhite},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.X) + "," + std::to_string(p.Y));
+        EXPECT_EQ(s.ColorAt(p.X, p.Y), static_cast<COLORREF>(p.Color));
+    }
+
+    // Bringing the lower one to the front repaints it over the other.
+    below->BringToFront();
+    PumpUntilIdle();
+    s = SnapshotScreen();
+    EXPECT_EQ(s.ColorAt(100 + 45, 100 + 25), static_cast<COLORREF>(kRed));
+    EXPECT_EQ(form->Controls(0), above);
+    EXPECT_EQ(form->Controls(1), below);
+    EXPECT_EQ(form->Controls(2), box);
+
+    // Hiding invalidates the area: the parent shows through.
+    below->SetVisible(false);
+    above->SetVisible(false);
+    PumpUntilIdle();
+    s = SnapshotScreen();
+    EXPECT_EQ(s.ColorAt(100 + 45, 100 + 25), static_cast<COLORREF>(kWhite));
+}
+
+TEST_F(PaintAndMouse, PaintToDrawsTheControlTreeIntoAnotherDC) {
+    TForm* form = NewForm({0, 0, 100, 80}, kWhite);
+    new TBlock(form, form, {10, 10, 30, 30}, kRed);
+    new TPanelBox(form, form, {50, 40, 70, 60}, kBlue);
+    PumpUntilIdle();
+
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 120;
+    bi.bmiHeader.biHeight = -100;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bmp, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    form->PaintTo(dc, 5, 7);
+    auto px = [&](int x, int y) { return static_cast<uint32_t*>(bits)[y * 120 + x] & 0xFFFFFF; };
+    EXPECT_EQ(px(5 + 10, 7 + 10), 0xFF0000u);
+    EXPECT_EQ(px(5 + 50, 7 + 40), 0x0000FFu);
+    EXPECT_EQ(px(5 + 0, 7 + 0), 0xFFFFFFu);
+    EXPECT_EQ(px(5 + 99, 7 + 79), 0xFFFFFFu);
+    EXPECT_EQ(px(5 + 100, 7 + 79), 0u); // outside the form
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+}
+
+class TClickBlock : public TBlock {
+public:
+    using TBlock::TBlock;
+    std::vector<TPoint> Downs;
+    int Clicks = 0;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
+        Downs.push_back({X, Y});
+        TBlock::MouseDown(Button, Shift, X, Y);
+    }
+};
+
+TEST_F(PaintAndMouse, WindowlessChildrenTakeClicksFromTheirParent) {
+    TForm* form = NewForm({100, 100, 300, 250});
+    auto* block = new TClickBlock(form, form, {20, 30, 70, 60}, kRed);
+    int blockClicks = 0, formClicks = 0;
+    block->OnClick = [&](TObject*) { ++blockClicks; };
+    form->OnClick = [&](TObject*) { ++formClicks; };
+
+    Click(100 + 25, 100 + 35);
+    EXPECT_EQ(blockClicks, 1);
+    EXPECT_EQ(formClicks, 0);
+    ASSERT_EQ(block->Downs.size(), 1u);
+    EXPECT_EQ(block->Downs[0], TPoint(5, 5));
+
+    Click(100 + 150, 100 + 100);
+    EXPECT_EQ(blockClicks, 1);
+    EXPECT_EQ(formClicks, 1);
+
+    // Pressed on the control, released elsewhere: captured, but no click.
+    Move(100 + 30, 100 + 40);
+    Press();
+    EXPECT_TRUE(block->MouseCapture());
+    Move(100 + 150, 100 + 100);
+    Release();
+    EXPECT_FALSE(block->MouseCapture());
+    EXPECT_EQ(blockClicks, 1);
+    EXPECT_EQ(formClicks, 1);
+
+    // A disabled windowless control lets the parent have the click.
+    block->SetEnabled(false);
+    Click(100 + 25, 100 + 35);
+    EXPECT_EQ(blockClicks, 1);
+    EXPECT_EQ(formClicks, 2);
+}
+
+TEST_F(PaintAndMouse, MouseEnterAndLeaveForBothKinds) {
+    TLog log;
+    TForm* form = NewForm({100, 100, 300, 250});
+    new TBlock(form, form, {10, 10, 50, 50}, kRed, &log, "graphic");
+    new TPanelBox(form, form, {100, 10, 150, 60}, kBlue, &log, "windowed");
+    Move(5, 5);
+    log.clear();
+
+    Move(100 + 20, 100 + 20);
+    Move(100 + 25, 100 + 25);
+    Move(100 + 120, 100 + 30);
+    Move(100 + 80, 100 + 100);
+    Move(100 + 30, 100 + 30);
+    Move(20, 20);
+    const TLog expected = {"enter graphic", "leave graphic", "enter windowed", "leave windowed",
+                           "enter graphic", "leave graphic"};
+    EXPECT_EQ(log, expected);
+}
+
+// Message dispatch by number, an inherited chain, and WindowProc surviving
+// a new window.
+constexpr UINT WM_PROBE = WM_USER + 7;
+
+class TBaseProbe : public TCustomControl {
+    KX_MESSAGE_MAP(TBaseProbe, TCustomControl)
+    using TCustomControl::TCustomControl;
+    TLog Log;
+    void Recreate() { RecreateWnd(); }
+
+protected:
+    void WMProbe(TMessage& Message) {
+        Log.push_back("base " + std::to_string(Message.WParam));
+        Message.Result = 10;
+    }
+    void DefaultHandler(TMessage& Message) override {
+        if (Message.Msg == WM_PROBE + 1) Log.push_back("default");
+        TCustomControl::DefaultHandler(Message);
+    }
+};
+
+class TDerivedProbe : public TBaseProbe {
+    KX_MESSAGE_MAP(TDerivedProbe, TBaseProbe)
+    using TBaseProbe::TBaseProbe;
+
+protected:
+    void WMProbe(TMessage& Message) {
+        Log.push_back("derived");
+        InheritedMessage<TDerivedProbe>(Message);
+        Message.Result += 1;
+    }
+    void WMProbe1(TMessage& Message) {
+        Log.push_back("derived 1");
+        InheritedMessage<TDerivedProbe>(Message);
+    }
+    void WMLButtonDown(TWMMouse& Message) {
+        Log.push_back("down at " + std::to_string(Message.XPos()) + "," + std::to_string(Message.YPos()));
+        InheritedMessage<TDerivedProbe>(Message);
+    }
+};
+
+KX_BEGIN_MESSAGE_MAP(TBaseProbe)
+KX_MESSAGE(WM_PROBE, WMProbe)
+KX_END_MESSAGE_MAP
+
+KX_BEGIN_MESSAGE_MAP(TDerivedProbe)
+KX_MESSAGE(WM_PROBE, WMProbe)
+KX_MESSAGE(WM_PROBE + 1, WMProbe1)
+KX_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown)
+KX_END_MESSAGE_MAP
+
+TEST_F(PaintAndMouse, HandlersByNumberChainToAncestorsThenDefaultHandler) {
+    TForm* form = NewForm({0, 0, 200, 200});
+    auto* probe = new TDerivedProbe(form);
+    probe->SetBoundsRect({10, 10, 60, 60});
+    probe->SetParent(form);
+    PumpUntilIdle();
+
+    EXPECT_EQ(probe->Perform(WM_PROBE, 3, 0), 11);
+    EXPECT_EQ(probe->Perform(WM_PROBE + 1, 0, 0), 0);
+    EXPECT_EQ(probe->Log, (TLog{"derived", "base 3", "derived 1", "default"}));
+
+    // Sent through the window: same dispatch.
+    probe->Log.clear();
+    EXPECT_EQ(SendMessage(probe->Handle(), WM_PROBE, 4, 0), 11);
+
+    // A replaced WindowProc sees everything first and stays across a new window.
+    int seen = 0;
+    TWndMethod old = probe->WindowProc;
+    probe->WindowProc = [&, old](TMessage& m) {
+        if (m.Msg == WM_PROBE) ++seen;
+        old(m);
+    };
+    HWND first = probe->Handle();
+    probe->Recreate();
+    PumpUntilIdle();
+    EXPECT_NE(probe->Handle(), first);
+    EXPECT_FALSE(IsWindow(first));
+    SendMessage(probe->Handle(), WM_PROBE, 5, 0);
+    EXPECT_EQ(seen, 1);
+
+    probe->Log.clear();
+    Click(10 + 7, 10 + 8);
+    EXPECT_EQ(probe->Log, (TLog{"down at 7,8"}));
+    probe->WindowProc = old;
+}
+
+} // namespace
+} // namespace kx::test
