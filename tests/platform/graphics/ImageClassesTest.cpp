@@ -425,3 +425,22 @@ TEST(Picture, LoadsByExtension) {
 
 } // namespace
 } // namespace kx
+
+namespace kx {
+namespace {
+
+// Every file of resources/ is compiled in under its upper-cased base name.
+TEST(Resources, EveryResourceFileIsEmbedded) {
+    std::filesystem::path dir = std::filesystem::path(KX_SOURCE_DIR) / "resources";
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        std::string name = e.path().stem().string();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::vector<Byte>* data = FindNamedResource(name);
+        ASSERT_NE(data, nullptr) << name;
+        EXPECT_EQ(*data, ReadFileBytes(e.path().string())) << name;
+    }
+}
+
+} // namespace
+} // namespace kx
