@@ -1,4 +1,5 @@
 #include <climits>
+#include <cstdint>
 
 #include "platform/gdi/TextRender.h"
 
@@ -49,7 +50,9 @@ int DrawTextImpl(HDC dc, const String& text, int count, RECT* rect, UINT format,
             run.Width = line.Width;
             run.UnderlineX = line.UnderlineX;
             run.UnderlineWidth = line.UnderlineWidth;
-            TPoint ref{rect->Left + line.X, rect->Top + line.Y};
+            const int64_t x = int64_t(rect->Left) + line.X, y = int64_t(rect->Top) + line.Y;
+            if (x < INT_MIN / 2 || x > INT_MAX / 2 || y < INT_MIN / 2 || y > INT_MAX / 2) continue;
+            TPoint ref{static_cast<Integer>(x), static_cast<Integer>(y)};
             DrawTextRun(dc, t, ref, TA_LEFT | TA_TOP, run, parts, layout.Clip ? &clip : nullptr);
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/gdi/DrawTextLayout.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 
@@ -45,11 +46,11 @@ struct TMeasurer {
             return (FloorDiv(x, TabWidth) + 1) * TabWidth - x;
         }
         if (IsControl(c)) return 0;
-        return Font.Advance(c) + Font.CharExtra;
+        return SatAdd(Font.Advance(c), Font.CharExtra);
     }
     Integer Width(const std::vector<TItem>& items) const {
         Integer x = 0;
-        for (const auto& it : items) x += Width(it.Char, x);
+        for (const auto& it : items) x = SatAdd(x, Width(it.Char, x));
         return x;
     }
 };
@@ -85,7 +86,7 @@ void Place(const std::vector<TItem>& items, const TMeasurer& m, TLayoutLine& lin
             line.UnderlineX = x;
             line.UnderlineWidth = w;
         }
-        x += w;
+        x = SatAdd(x, w);
     }
     line.Width = x;
 }
@@ -175,7 +176,8 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
     const bool prefixes = !(format & DT_NOPREFIX);
     const bool fullWidthBreaks = !(format & DT_NOFULLWIDTHCHARBREAK);
     const UINT ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS);
-    TMeasurer m{font, (format & DT_EXPANDTABS) != 0, tabChars * font.AveCharWidth};
+    TMeasurer m{font, (format & DT_EXPANDTABS) != 0,
+                static_cast<Integer>(std::clamp<int64_t>(int64_t(tabChars) * font.AveCharWidth, 0, kMaxTextExtent))};
 
     out.Clip = !(format & DT_NOCLIP);
     out.ClipRect = rect;
@@ -184,7 +186,9 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
     out.Modified = text.substr(0, length);
     if (length == 0) return out;
 
-    const Integer avail = rect.Width() - options.LeftMargin - options.RightMargin;
+    auto clamp = [](int64_t v) { return static_cast<Integer>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); };
+    const Integer avail = clamp(int64_t(rect.Right) - rect.Left - options.LeftMargin - options.RightMargin);
+    const Integer height = clamp(int64_t(rect.Bottom) - rect.Top);
 
     // Paragraphs: CR, LF, CR LF and LF CR each end one line.
     std::vector<std::pair<size_t, size_t>> paragraphs;
@@ -221,7 +225,7 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
                     if (IsBreakSpace(c)) {
                         if (overflow) { lineEnd = i; break; }
                         if (i > start && !IsBreakSpace(items[i - 1].Char)) lastBreak = i;
-                        x += w;
+                        x = SatAdd(x, w);
                         continue;
                     }
                     if (fullWidthBreaks && i > start && !IsBreakSpace(items[i - 1].Char) &&
@@ -234,7 +238,7 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
                         if (format & DT_EDITCONTROL) { lineEnd = i; break; }
                         overflow = true; // a word longer than the line stays whole
                     }
-                    x += w;
+                    x = SatAdd(x, w);
                 }
                 ranges.push_back({start, lineEnd});
                 if (lineEnd >= n) break;
@@ -266,20 +270,20 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
     }
 
     const Integer lh = font.LineHeight;
-    const Integer total = static_cast<Integer>(out.Lines.size()) * lh;
+    const Integer total = clamp(int64_t(out.Lines.size()) * lh);
     Integer offset = 0;
     if (singleLine && !(format & DT_CALCRECT)) {
-        if (format & DT_VCENTER) offset = (rect.Height() - total) / 2;
-        else if (format & DT_BOTTOM) offset = rect.Height() - total;
+        if (format & DT_VCENTER) offset = (height - total) / 2;
+        else if (format & DT_BOTTOM) offset = height - total;
     }
     Integer maxWidth = 0;
     for (size_t i = 0; i < out.Lines.size(); ++i) {
         TLayoutLine& line = out.Lines[i];
-        line.Y = offset + static_cast<Integer>(i) * lh;
-        if (format & DT_CENTER) line.X = options.LeftMargin + (avail - line.Width) / 2;
-        else if (format & DT_RIGHT) line.X = options.LeftMargin + avail - line.Width;
+        line.Y = clamp(int64_t(offset) + int64_t(i) * lh);
+        if (format & DT_CENTER) line.X = clamp(int64_t(options.LeftMargin) + (int64_t(avail) - line.Width) / 2);
+        else if (format & DT_RIGHT) line.X = clamp(int64_t(options.LeftMargin) + avail - line.Width);
         else line.X = options.LeftMargin;
-        if ((format & DT_EDITCONTROL) && i > 0 && line.Y + lh > rect.Height()) line.Visible = false;
+        if ((format & DT_EDITCONTROL) && i > 0 && line.Y + lh > height) line.Visible = false;
         maxWidth = std::max(maxWidth, line.Width);
     }
     // An edit control's way: when the text runs out of room, the last line shown
@@ -293,14 +297,16 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
             last.SrcEnd = length;
             last.Ellipsised = true;
             Place(cut, m, last);
-            if (format & DT_CENTER) last.X = options.LeftMargin + (avail - last.Width) / 2;
-            else if (format & DT_RIGHT) last.X = options.LeftMargin + avail - last.Width;
+            if (format & DT_CENTER) last.X = clamp(int64_t(options.LeftMargin) + (int64_t(avail) - last.Width) / 2);
+            else if (format & DT_RIGHT) last.X = clamp(int64_t(options.LeftMargin) + avail - last.Width);
             out.Lines.resize(hidden);
         }
     }
-    out.Result = singleLine && (format & (DT_VCENTER | DT_BOTTOM)) && !(format & DT_CALCRECT) ? offset + total : total;
-    out.CalcRect = {rect.Left, rect.Top, rect.Left + options.LeftMargin + maxWidth + options.RightMargin,
-                    rect.Top + total};
+    out.Result = singleLine && (format & (DT_VCENTER | DT_BOTTOM)) && !(format & DT_CALCRECT) ? clamp(int64_t(offset) + total)
+                                                                                                : total;
+    auto sum = [](int64_t v) { return static_cast<Integer>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+    out.CalcRect = {rect.Left, rect.Top, sum(int64_t(rect.Left) + options.LeftMargin + maxWidth + options.RightMargin),
+                    sum(int64_t(rect.Top) + total)};
     for (size_t i = out.Lines.size(); i-- > 0;) {
         const TLayoutLine& line = out.Lines[i];
         if (line.Ellipsised) out.Modified.replace(line.SrcBegin, line.SrcEnd - line.SrcBegin, line.Replacement);
@@ -312,11 +318,15 @@ Integer LayoutTabbed(const std::vector<char32_t>& chars, Integer tabCount, const
                      Integer tabOrigin, const TTextLayoutFont& font, std::vector<TLayoutGlyph>& out) {
     out.clear();
     TMeasurer m{font, false, 0};
-    const Integer defaultInterval = std::max(1, 8 * font.AveCharWidth);
+    auto limit = [](int64_t v) { return static_cast<Integer>(std::clamp<int64_t>(v, -kMaxTextExtent, kMaxTextExtent)); };
+    const Integer origin = limit(tabOrigin);
+    const Integer defaultInterval = std::max<Integer>(1, limit(8 * int64_t(font.AveCharWidth)));
     Integer interval = defaultInterval;
     bool explicitStops = tabStops && tabCount > 1;
-    if (tabStops && tabCount == 1 && tabStops[0] != 0) interval = std::abs(tabStops[0]);
-    auto nextRepeating = [&](Integer x, Integer step) { return tabOrigin + (FloorDiv(x - tabOrigin, step) + 1) * step; };
+    if (tabStops && tabCount == 1 && tabStops[0] != 0) interval = std::max<Integer>(1, limit(std::abs(int64_t(tabStops[0]))));
+    auto nextRepeating = [&](Integer x, Integer step) {
+        return limit(origin + (int64_t(FloorDiv(x - origin, step)) + 1) * step);
+    };
 
     Integer x = 0;
     for (size_t i = 0; i < chars.size(); ++i) {
@@ -324,7 +334,7 @@ Integer LayoutTabbed(const std::vector<char32_t>& chars, Integer tabCount, const
         if (c != '\t') {
             Integer w = m.Width(c, x);
             if (!IsControl(c)) out.push_back({c, x});
-            x += w;
+            x = SatAdd(x, w);
             continue;
         }
         if (!explicitStops) {
@@ -333,13 +343,13 @@ Integer LayoutTabbed(const std::vector<char32_t>& chars, Integer tabCount, const
         }
         bool found = false;
         for (Integer k = 0; k < tabCount; ++k) {
-            Integer pos = tabOrigin + std::abs(tabStops[k]);
+            Integer pos = limit(origin + std::abs(int64_t(tabStops[k])));
             if (pos <= x) continue;
             found = true;
             if (tabStops[k] < 0) {
                 // Right-aligned stop: the text up to the next tab ends on it.
                 Integer seg = 0;
-                for (size_t j = i + 1; j < chars.size() && chars[j] != '\t'; ++j) seg += m.Width(chars[j], seg);
+                for (size_t j = i + 1; j < chars.size() && chars[j] != '\t'; ++j) seg = SatAdd(seg, m.Width(chars[j], seg));
                 x = std::max(x, pos - seg);
             } else x = pos;
             break;

@@ -3,7 +3,9 @@
 // drawing calls render what these return; DT_CALCRECT returns their extent.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -11,6 +13,13 @@
 #include "platform/rtl/Types.h"
 
 namespace kx::gdi {
+
+// Pen positions saturate here, far beyond any surface, so that absurd input
+// (huge counts, extra spacing, tab stops) cannot overflow.
+constexpr Integer kMaxTextExtent = 1 << 28;
+inline Integer SatAdd(Integer a, int64_t b) {
+    return static_cast<Integer>(std::clamp<int64_t>(int64_t(a) + b, -kMaxTextExtent, kMaxTextExtent));
+}
 
 struct TTextLayoutFont {
     std::function<Integer(char32_t)> Advance; // whole pixels

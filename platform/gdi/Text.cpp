@@ -165,7 +165,7 @@ TTextRun MakeRun(TFontInstance& font, const std::vector<char32_t>& chars, Intege
     Integer x = 0;
     for (char32_t c : chars) {
         run.Glyphs.push_back({c, x});
-        x += font.Advance(c) + ((c < 0x20 || c == 0x7F) ? 0 : charExtra);
+        x = SatAdd(x, int64_t(font.Advance(c)) + ((c < 0x20 || c == 0x7F) ? 0 : charExtra));
     }
     run.Width = x;
     return run;
@@ -179,6 +179,9 @@ TPoint RotateOffset(const LOGFONT& font, Integer along) {
 
 void DrawTextRun(HDC dc, const TDcText& text, TPoint ref, UINT align, const TTextRun& run, unsigned parts,
                  const TRect* clip) {
+    // Nothing that far out can be on a surface; keeps the arithmetic below in range.
+    constexpr Integer kFar = 1 << 28;
+    if (ref.X < -kFar || ref.X > kFar || ref.Y < -kFar || ref.Y > kFar) return;
     TFontInstance& font = *text.Instance;
     const TFontMetrics& m = font.Metrics();
     Integer u0 = 0;
@@ -311,7 +314,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const Stri
         int64_t pos = 0;
         for (size_t i = 0; i < chars.size(); ++i) {
             run.Glyphs.push_back({chars[i], static_cast<Integer>(pos)});
-            pos = std::clamp<int64_t>(pos + dx[i * step], -(int64_t(1) << 30), int64_t(1) << 30);
+            pos = std::clamp<int64_t>(pos + dx[i * step], -(int64_t(1) << 28), int64_t(1) << 28);
         }
         run.Width = static_cast<Integer>(pos);
     } else run = MakeRun(*t.Instance, chars, t.State->TextCharacterExtra);
@@ -377,7 +380,7 @@ BOOL GetTextExtentExPoint(HDC dc, const String& text, int count, int maxExtent, 
     bool fitting = true;
     while (p < end) {
         char32_t c = DecodeUtf8(p, end);
-        x += t.Instance->Advance(c) + ((c < 0x20 || c == 0x7F) ? 0 : t.State->TextCharacterExtra);
+        x = SatAdd(x, int64_t(t.Instance->Advance(c)) + ((c < 0x20 || c == 0x7F) ? 0 : t.State->TextCharacterExtra));
         if (dx) dx[i] = x;
         ++i;
         if (fitting && x <= maxExtent) fitBytes = static_cast<Integer>(p - base);

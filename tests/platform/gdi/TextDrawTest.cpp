@@ -715,6 +715,30 @@ TEST_F(TextDraw, ExtremeInputsStayBounded) {
         const int dx[] = {INT32_MAX, INT32_MAX, INT32_MAX};
         EXPECT_TRUE(ExtTextOut(dc_, 0, 0, 0, nullptr, "xyz", 3, dx));
     }
+    // Extreme positions, spacing, margins and tab stops are harmless.
+    UseFont(MakeLogFont("Tahoma", -12));
+    for (int v : {INT32_MIN, INT32_MAX}) {
+        EXPECT_TRUE(TextOut(dc_, v, v, "edge", -1));
+        SetTextCharacterExtra(dc_, v);
+        SIZE sz{};
+        EXPECT_TRUE(GetTextExtentPoint32(dc_, "abc", -1, &sz));
+        EXPECT_TRUE(TextOut(dc_, 0, 0, "abc", -1));
+        SetTextCharacterExtra(dc_, 0);
+        TRect far{v, v, v, v};
+        DrawText(dc_, "a\tb", -1, &far, DT_CALCRECT | DT_EXPANDTABS);
+        TRect wide{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+        DrawText(dc_, "centre me", -1, &wide, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DRAWTEXTPARAMS p{};
+        p.cbSize = sizeof(p);
+        p.iTabLength = v;
+        p.iLeftMargin = v;
+        p.iRightMargin = v;
+        TRect r{0, 0, 100, 100};
+        DrawTextEx(dc_, "a\tb c", -1, &r, DT_EXPANDTABS | DT_WORDBREAK | DT_RIGHT, &p);
+        const int stops[] = {v, v};
+        TabbedTextOut(dc_, v, 0, "a\tb\tc", -1, 2, stops, v);
+        TabbedTextOut(dc_, 0, 0, "a\tb", -1, 1, stops, v);
+    }
 }
 
 TEST_F(TextDraw, RandomTextAndFlagsStayInsideTheRectangle) {
