@@ -1,0 +1,354 @@
+#include "platform/display/BlendKernels.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace kx::display {
+namespace {
+
+constexpr uint32_t kRB = 0x00FF00FFu;
+constexpr uint32_t kRGB = 0x00FFFFFFu;
+
+// Lanes of 16 bits holding at most 510 are clamped to 255.
+inline uint32_t SaturateLanes(uint32_t x) {
+    uint32_t over = x & 0x01000100u;
+    return (x | (over - (over >> 8))) & kRB;
+}
+
+inline uint32_t BlendConstant(uint32_t s, uint32_t d, uint32_t a, uint32_t ia) {
+    uint32_t rb = Div255Lanes((s & kRB) * a + (d & kRB) * ia);
+    uint32_t g = Div255Lanes(((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * ia);
+    return rb | (g << 8);
+}
+
+// Source over with a premultiplied source of alpha sa whose colour lanes are
+// already scaled by the constant alpha.
+inline uint32_t OverPremultiplied(uint32_t srb, uint32_t sg, uint32_t sa, uint32_t d) {
+    uint32_t ia = 255 - sa;
+    uint32_t rb = SaturateLanes(Div255Lanes((d & kRB) * ia) + srb);
+    uint32_t g = SaturateLanes(Div255Lanes(((d >> 8) & 0xFFu) * ia) + sg);
+    return rb | (g << 8);
+}
+
+template <bool Keyed>
+void CopyOpaque(uint32_t* dst, const uint32_t* src, int count, uint32_t key) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t s = src[i] & kRGB;
+        if (Keyed && s == key) continue;
+        dst[i] = s;
+    }
+}
+
+template <bool Keyed>
+void Constant(uint32_t* dst, const uint32_t* src, int count, uint32_t a, uint32_t key) {
+    uint32_t ia = 255 - a;
+    for (int i = 0; i < count; ++i) {
+        uint32_t s = src[i];
+        if (Keyed && (s & kRGB) == key) continue;
+        dst[i] = BlendConstant(s, dst[i], a, ia);
+    }
+}
+
+template <bool Keyed>
+void Premultiplied(uint32_t* dst, const uint32_t* src, int count, uint32_t ca, uint32_t key) {
+    if (ca == 255) {
+        for (int i = 0; i < count; ++i) {
+            uint32_t s = src[i];
+            if (Keyed && (s & kRGB) == key) continue;
+            uint32_t sa = s >> 24;
+            if (sa == 255) {
+                dst[i] = s & kRGB;
+            } else if (s != 0) {
+                dst[i] = OverPremultiplied(s & kRB, (s >> 8) & 0xFFu, sa, dst[i]);
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        uint32_t s = src[i];
+        if (Keyed && (s & kRGB) == key) continue;
+        if (s == 0) continue;
+        uint32_t srb = Div255Lanes((s & kRB) * ca);
+        uint32_t sag = Div255Lanes(((s >> 8) & kRB) * ca);
+        dst[i] = OverPremultiplied(srb, sag & 0xFFu, sag >> 16, dst[i]);
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time on 16-bit lanes; the tails go to the scalar code.
+
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Keeps dst where the source matches the key.
+inline __m128i ApplyKey(__m128i result, __m128i s, __m128i d, __m128i key, __m128i rgb) {
+    __m128i hit = _mm_cmpeq_epi32(_mm_and_si128(s, rgb), key);
+    return _mm_or_si128(_mm_andnot_si128(hit, result), _mm_and_si128(hit, d));
+}
+
+template <bool Keyed>
+void CopyOpaqueSimd(uint32_t* dst, const uint32_t* src, int count, uint32_t key) {
+    const __m128i rgb = _mm_set1_epi32(int(kRGB)), k = _mm_set1_epi32(int(key));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i r = _mm_and_si128(s, rgb);
+        if (Keyed) r = ApplyKey(r, s, _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)), k, rgb);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+    }
+    CopyOpaque<Keyed>(dst + i, src + i, count - i, key);
+}
+
+template <bool Keyed>
+void ConstantSimd(uint32_t* dst, const uint32_t* src, int count, uint32_t a, uint32_t key) {
+    const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(int(kRGB)), k = _mm_set1_epi32(int(key));
+    const __m128i va = _mm_set1_epi16(short(a)), via = _mm_set1_epi16(short(255 - a));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), va),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), via));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), va),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), via));
+        __m128i r = _mm_and_si128(_mm_packus_epi16(Div255x8(lo), Div255x8(hi)), rgb);
+        if (Keyed) r = ApplyKey(r, s, d, k, rgb);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+    }
+    Constant<Keyed>(dst + i, src + i, count - i, a, key);
+}
+
+// Two premultiplied pixels (16-bit lanes) over two destination pixels.
+inline __m128i Over2(__m128i s, __m128i d) {
+    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return _mm_add_epi16(s, Div255x8(_mm_mullo_epi16(d, inv)));
+}
+
+template <bool Keyed>
+void PremultipliedSimd(uint32_t* dst, const uint32_t* src, int count, uint32_t ca, uint32_t key) {
+    const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(int(kRGB)), k = _mm_set1_epi32(int(key));
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i vca = _mm_set1_epi16(short(ca));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (!Keyed) {
+            // Runs of fully transparent or fully opaque pixels are the common case.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+            if (ca == 255 &&
+                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(s, rgb));
+                continue;
+            }
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        if (ca != 255) {
+            slo = Div255x8(_mm_mullo_epi16(slo, vca));
+            shi = Div255x8(_mm_mullo_epi16(shi, vca));
+        }
+        __m128i lo = Over2(slo, _mm_unpacklo_epi8(d, zero));
+        __m128i hi = Over2(shi, _mm_unpackhi_epi8(d, zero));
+        __m128i r = _mm_and_si128(_mm_packus_epi16(lo, hi), rgb); // packing saturates at 255
+        if (Keyed) r = ApplyKey(r, s, d, k, rgb);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+    }
+    Premultiplied<Keyed>(dst + i, src + i, count - i, ca, key);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define KX_HAVE_AVX2 1
+#define KX_AVX2 __attribute__((target("avx2")))
+
+KX_AVX2 inline __m256i Div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+KX_AVX2 inline __m256i ApplyKey8(__m256i result, __m256i s, __m256i d, __m256i key, __m256i rgb) {
+    __m256i hit = _mm256_cmpeq_epi32(_mm256_and_si256(s, rgb), key);
+    return _mm256_blendv_epi8(result, d, hit);
+}
+
+template <bool Keyed>
+KX_AVX2 void CopyOpaqueAvx2(uint32_t* dst, const uint32_t* src, int count, uint32_t key) {
+    const __m256i rgb = _mm256_set1_epi32(int(kRGB)), k = _mm256_set1_epi32(int(key));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i r = _mm256_and_si256(s, rgb);
+        if (Keyed) r = ApplyKey8(r, s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i)), k, rgb);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r);
+    }
+    CopyOpaqueSimd<Keyed>(dst + i, src + i, count - i, key);
+}
+
+// Unpacking and packing stay inside each 128-bit half, so pixel order is kept.
+template <bool Keyed>
+KX_AVX2 void ConstantAvx2(uint32_t* dst, const uint32_t* src, int count, uint32_t a, uint32_t key) {
+    const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(int(kRGB)), k = _mm256_set1_epi32(int(key));
+    const __m256i va = _mm256_set1_epi16(short(a)), via = _mm256_set1_epi16(short(255 - a));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), va),
+                                      _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), via));
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), va),
+                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), via));
+        __m256i r = _mm256_and_si256(_mm256_packus_epi16(Div255x16(lo), Div255x16(hi)), rgb);
+        if (Keyed) r = ApplyKey8(r, s, d, k, rgb);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r);
+    }
+    ConstantSimd<Keyed>(dst + i, src + i, count - i, a, key);
+}
+
+KX_AVX2 inline __m256i Over4(__m256i s, __m256i d) {
+    __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    return _mm256_add_epi16(s, Div255x16(_mm256_mullo_epi16(d, inv)));
+}
+
+template <bool Keyed>
+KX_AVX2 void PremultipliedAvx2(uint32_t* dst, const uint32_t* src, int count, uint32_t ca, uint32_t key) {
+    const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(int(kRGB)), k = _mm256_set1_epi32(int(key));
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i vca = _mm256_set1_epi16(short(ca));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (!Keyed) {
+            if (_mm256_testz_si256(s, s)) continue;
+            if (ca == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(s, rgb));
+                continue;
+            }
+        }
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        if (ca != 255) {
+            slo = Div255x16(_mm256_mullo_epi16(slo, vca));
+            shi = Div255x16(_mm256_mullo_epi16(shi, vca));
+        }
+        __m256i lo = Over4(slo, _mm256_unpacklo_epi8(d, zero));
+        __m256i hi = Over4(shi, _mm256_unpackhi_epi8(d, zero));
+        __m256i r = _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb);
+        if (Keyed) r = ApplyKey8(r, s, d, k, rgb);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r);
+    }
+    PremultipliedSimd<Keyed>(dst + i, src + i, count - i, ca, key);
+}
+#undef KX_AVX2
+#endif
+#endif // __SSE2__
+
+// ---- dispatch ----
+
+struct TKernels {
+    void (*Copy)(uint32_t*, const uint32_t*, int, uint32_t);
+    void (*CopyKeyed)(uint32_t*, const uint32_t*, int, uint32_t);
+    void (*Constant)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t);
+    void (*ConstantKeyed)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t);
+    void (*Premultiplied)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t);
+    void (*PremultipliedKeyed)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t);
+};
+
+const TKernels kScalar = {CopyOpaque<false>,    CopyOpaque<true>,    Constant<false>,
+                          Constant<true>,       Premultiplied<false>, Premultiplied<true>};
+#if defined(__SSE2__)
+const TKernels kSse2 = {CopyOpaqueSimd<false>,    CopyOpaqueSimd<true>,    ConstantSimd<false>,
+                        ConstantSimd<true>,       PremultipliedSimd<false>, PremultipliedSimd<true>};
+#endif
+#if defined(KX_HAVE_AVX2)
+const TKernels kAvx2 = {CopyOpaqueAvx2<false>,    CopyOpaqueAvx2<true>,    ConstantAvx2<false>,
+                        ConstantAvx2<true>,       PremultipliedAvx2<false>, PremultipliedAvx2<true>};
+#endif
+
+TKernelLevel BestLevel() {
+#if defined(KX_HAVE_AVX2)
+    if (__builtin_cpu_supports("avx2")) return klAvx2;
+#endif
+#if defined(__SSE2__)
+    return klSse2;
+#else
+    return klScalar;
+#endif
+}
+
+struct TDispatch {
+    TKernelLevel Level;
+    const TKernels* K;
+};
+
+TDispatch& Dispatch() {
+    static TDispatch d = [] {
+        TDispatch x{klScalar, &kScalar};
+        TKernelLevel best = BestLevel();
+#if defined(KX_HAVE_AVX2)
+        if (best == klAvx2) return TDispatch{klAvx2, &kAvx2};
+#endif
+#if defined(__SSE2__)
+        if (best >= klSse2) return TDispatch{klSse2, &kSse2};
+#endif
+        return x;
+    }();
+    return d;
+}
+
+} // namespace
+
+TKernelLevel KernelLevel() { return Dispatch().Level; }
+
+TKernelLevel SetKernelLevel(TKernelLevel level) {
+    TKernelLevel best = BestLevel();
+    if (level > best) level = best;
+    TDispatch& d = Dispatch();
+    d.Level = klScalar;
+    d.K = &kScalar;
+#if defined(__SSE2__)
+    if (level >= klSse2) d = {klSse2, &kSse2};
+#endif
+#if defined(KX_HAVE_AVX2)
+    if (level >= klAvx2) d = {klAvx2, &kAvx2};
+#endif
+    return d.Level;
+}
+
+void FillRow(uint32_t* dst, int count, uint32_t pixel) {
+    for (int i = 0; i < count; ++i) dst[i] = pixel;
+}
+
+void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count) { Dispatch().K->Copy(dst, src, count, 0); }
+
+void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha) {
+    if (alpha >= 255) return CopyRowOpaque(dst, src, count);
+    if (alpha == 0) return;
+    Dispatch().K->Constant(dst, src, count, alpha, 0);
+}
+
+void BlendRowPremultiplied(uint32_t* dst, const uint32_t* src, int count, uint32_t constantAlpha) {
+    if (constantAlpha == 0) return;
+    Dispatch().K->Premultiplied(dst, src, count, constantAlpha > 255 ? 255 : constantAlpha, 0);
+}
+
+void CopyRowOpaqueKeyed(uint32_t* dst, const uint32_t* src, int count, uint32_t key) {
+    Dispatch().K->CopyKeyed(dst, src, count, key & kRGB);
+}
+
+void BlendRowConstantKeyed(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha, uint32_t key) {
+    if (alpha >= 255) return CopyRowOpaqueKeyed(dst, src, count, key);
+    if (alpha == 0) return;
+    Dispatch().K->ConstantKeyed(dst, src, count, alpha, key & kRGB);
+}
+
+void BlendRowPremultipliedKeyed(uint32_t* dst, const uint32_t* src, int count, uint32_t constantAlpha,
+                                uint32_t key) {
+    if (constantAlpha == 0) return;
+    Dispatch().K->PremultipliedKeyed(dst, src, count, constantAlpha > 255 ? 255 : constantAlpha, key & kRGB);
+}
+
+} // namespace kx::display

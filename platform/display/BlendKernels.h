@@ -1,0 +1,44 @@
+// Row kernels of the compositor. Screen pixels are 0x00RRGGBB: the screen is
+// opaque and, like a 32-bit screen of the real system, carries no alpha.
+//
+// Rounding: every product of two 8-bit values is divided by 255 rounding to
+// the nearest integer, Div255(x) = (x + 127) / 255, exactly.
+//   constant alpha a:          out = Div255(s * a + d * (255 - a))
+//   premultiplied source, ca:  s' = Div255(s * ca) on all four channels,
+//                              out = min(255, s' + Div255(d * (255 - s'.alpha)))
+#pragma once
+
+#include <cstdint>
+
+namespace kx::display {
+
+constexpr uint32_t Div255(uint32_t x) { return (x + 127) / 255; }
+
+// Exact Div255 on the two 16-bit lanes of x (each lane at most 255 * 255).
+constexpr uint32_t Div255Lanes(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+void FillRow(uint32_t* dst, int count, uint32_t pixel);
+
+// Opaque windows: the surface's alpha byte is ignored.
+void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count);
+void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha);
+void BlendRowPremultiplied(uint32_t* dst, const uint32_t* src, int count, uint32_t constantAlpha);
+
+// Colour-keyed variants: source pixels whose 0xRRGGBB equals key are not drawn.
+void CopyRowOpaqueKeyed(uint32_t* dst, const uint32_t* src, int count, uint32_t key);
+void BlendRowConstantKeyed(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha, uint32_t key);
+void BlendRowPremultipliedKeyed(uint32_t* dst, const uint32_t* src, int count, uint32_t constantAlpha,
+                                uint32_t key);
+
+// The kernels exist as portable code and as SIMD code for the processors
+// that have it, with identical results. The best level is chosen at start;
+// tests run each level in turn. A level the processor lacks falls back to
+// the next lower; the level in effect is returned.
+enum TKernelLevel { klScalar, klSse2, klAvx2 };
+TKernelLevel SetKernelLevel(TKernelLevel level);
+TKernelLevel KernelLevel();
+
+} // namespace kx::display

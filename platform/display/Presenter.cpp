@@ -1,0 +1,86 @@
+#include "platform/display/Presenter.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/win/Desktop.h"
+#include "platform/win/Windows.h"
+
+namespace kx {
+namespace {
+
+uint64_t presentedAt = ~uint64_t(0);
+
+std::unique_ptr<TPresenter>& Slot() {
+    static std::unique_ptr<TPresenter> presenter;
+    return presenter;
+}
+
+} // namespace
+
+void THeadlessPresenter::Present(const TSurface&, const std::vector<TRect>& damage) {
+    if (!damage.empty()) ++presents_;
+}
+
+bool THeadlessPresenter::WaitForEvents(uint32_t timeoutMs) {
+    if (timeoutMs != INFINITE && timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return false;
+}
+
+void SetPresenter(std::unique_ptr<TPresenter> presenter) {
+    Slot() = presenter ? std::move(presenter) : std::make_unique<THeadlessPresenter>();
+    presentedAt = ~uint64_t(0);
+    InstallDesktopCompositor();
+    Desktop::SetWaitForInput([](uint32_t timeoutMs) {
+        PresentScreen();
+        return CurrentPresenter().WaitForEvents(timeoutMs);
+    });
+}
+
+TPresenter& CurrentPresenter() {
+    if (!Slot()) Slot() = std::make_unique<THeadlessPresenter>();
+    return *Slot();
+}
+
+void PresentScreen() {
+    TCompositor& c = DesktopCompositor();
+    // ComposeScreen recomposes only when the desktop changed; the damage it
+    // consumed is what the presenter has to show.
+    uint64_t count = Desktop::DamageCount();
+    const TSurface& screen = ComposeScreen();
+    std::vector<TRect> damage;
+    if (count != presentedAt) damage.push_back({0, 0, c.ScreenSize().cx, c.ScreenSize().cy});
+    presentedAt = count;
+    CurrentPresenter().Present(screen, damage);
+}
+
+TSnapshot SnapshotScreen() {
+    ComposeScreen();
+    return DesktopCompositor().Snapshot();
+}
+
+TSnapshot SnapshotWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) return {};
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (!root) root = hwnd;
+    for (const TCompositorLayer& l : DesktopLayers()) {
+        if (l.Window != root) continue;
+        TSnapshot whole = RenderLayer(l);
+        if (root == hwnd) return whole;
+        RECT r{};
+        if (!IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r)) return {};
+        TRect part = r.Offset(-l.Bounds.Left, -l.Bounds.Top);
+        TSnapshot cut;
+        if (part.IsEmpty() || int64_t(part.Width()) * part.Height() > (int64_t(1) << 26)) return cut;
+        cut.Width = part.Width();
+        cut.Height = part.Height();
+        cut.Pixels.resize(size_t(cut.Width) * size_t(cut.Height));
+        for (Integer y = 0; y < cut.Height; ++y)
+            for (Integer x = 0; x < cut.Width; ++x)
+                cut.Pixels[size_t(y) * size_t(cut.Width) + size_t(x)] = whole.Pixel(part.Left + x, part.Top + y);
+        return cut;
+    }
+    return {};
+}
+
+} // namespace kx

@@ -1,0 +1,144 @@
+#include "platform/testing/Driver.h"
+
+#include <deque>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/testing/MessageNames.h"
+#include "platform/win/Windows.h"
+
+namespace kx::test {
+namespace {
+
+TPumpStep& Step() {
+    static TPumpStep step;
+    return step;
+}
+
+bool DefaultStep(UINT* dispatched) {
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) return false;
+    if (msg.message == WM_QUIT) return false;
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    *dispatched = msg.message;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    return true;
+}
+
+// Decodes one UTF-8 sequence; malformed bytes come out as U+FFFD.
+uint32_t NextCodePoint(const String& s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    uint32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = cp << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+void Tap(UINT vk, bool shift) {
+    if (shift) KeyDown(VK_SHIFT);
+    KeyDown(vk);
+    KeyUp(vk);
+    if (shift) KeyUp(VK_SHIFT);
+}
+
+} // namespace
+
+void SetPumpStep(TPumpStep step) { Step() = std::move(step); }
+
+void PumpUntilIdle(int maxMessages) {
+    std::deque<UINT> recent;
+    for (int n = 0;; ++n) {
+        UINT msg = 0;
+        bool more;
+        if (Step()) {
+            // The class library's step does not say which message it took.
+            MSG peek;
+            if (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) msg = peek.message;
+            more = Step()();
+        } else {
+            more = DefaultStep(&msg);
+        }
+        if (!more) return;
+        recent.push_back(msg);
+        if (recent.size() > 8) recent.pop_front();
+        if (n >= maxMessages) {
+            String last;
+            for (UINT m : recent) last += (last.empty() ? "" : ", ") + MessageName(m);
+            throw EInvalidOperation("PumpUntilIdle: the queue is still busy after " + std::to_string(maxMessages) +
+                                    " messages; the last were " + last);
+        }
+    }
+}
+
+void Move(Integer x, Integer y) {
+    Desktop::InputMouseMove(x, y);
+    PumpUntilIdle();
+}
+
+void Press(TInputButton button) {
+    Desktop::InputMouseButton(button, true);
+    PumpUntilIdle();
+}
+
+void Release(TInputButton button) {
+    Desktop::InputMouseButton(button, false);
+    PumpUntilIdle();
+}
+
+void Click(Integer x, Integer y, TInputButton button) {
+    Move(x, y);
+    Press(button);
+    Release(button);
+}
+
+void DoubleClick(Integer x, Integer y, TInputButton button) {
+    Click(x, y, button);
+    Click(x, y, button);
+}
+
+void Wheel(Integer delta) {
+    Desktop::InputMouseWheel(delta);
+    PumpUntilIdle();
+}
+
+void KeyDown(UINT vk) {
+    Desktop::InputKey(vk, true);
+    PumpUntilIdle();
+}
+
+void KeyUp(UINT vk) {
+    Desktop::InputKey(vk, false);
+    PumpUntilIdle();
+}
+
+void Type(const String& text) {
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = NextCodePoint(text, i);
+        if (cp >= 'a' && cp <= 'z') Tap(cp - 'a' + 'A', false);
+        else if (cp >= 'A' && cp <= 'Z') Tap(cp, true);
+        else if (cp >= '0' && cp <= '9') Tap(cp, false);
+        else if (cp == ' ') Tap(VK_SPACE, false);
+        else if (cp == '\r' || cp == '\n') {
+            if (cp == '\r' && i < text.size() && text[i] == '\n') ++i;
+            Tap(VK_RETURN, false);
+        }
+        else if (cp == '\t') Tap(VK_TAB, false);
+        else if (cp == '\b') Tap(VK_BACK, false);
+        else {
+            Desktop::InputChar(cp);
+            PumpUntilIdle();
+        }
+    }
+}
+
+void Advance(uint32_t ms) {
+    Clock::Advance(ms);
+    PumpUntilIdle();
+}
+
+} // namespace kx::test

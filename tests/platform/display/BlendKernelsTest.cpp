@@ -1,0 +1,144 @@
+// The row kernels against a per-channel computation of the documented formulas.
+#include "platform/display/BlendKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace kx::display {
+namespace {
+
+uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
+uint32_t RoundDiv255(uint32_t x) { return (2 * x + 255) / 510; } // nearest, by a different route than the code
+
+uint32_t ExpectConstant(uint32_t s, uint32_t d, uint32_t a) {
+    uint32_t out = 0;
+    for (int sh : {0, 8, 16}) out |= RoundDiv255(Channel(s, sh) * a + Channel(d, sh) * (255 - a)) << sh;
+    return out;
+}
+
+uint32_t ExpectPremultiplied(uint32_t s, uint32_t d, uint32_t ca) {
+    uint32_t sa = RoundDiv255(Channel(s, 24) * ca);
+    uint32_t out = 0;
+    for (int sh : {0, 8, 16}) {
+        uint32_t v = RoundDiv255(Channel(s, sh) * ca) + RoundDiv255(Channel(d, sh) * (255 - sa));
+        out |= std::min<uint32_t>(v, 255) << sh;
+    }
+    return out;
+}
+
+// Runs the body at every kernel level the processor has, then restores the best.
+template <typename F>
+void ForEachLevel(F body) {
+    TKernelLevel best = KernelLevel();
+    for (TKernelLevel want : {klScalar, klSse2, klAvx2}) {
+        TKernelLevel got = SetKernelLevel(want);
+        if (got != want) continue;
+        SCOPED_TRACE("kernel level " + std::to_string(int(got)));
+        body();
+    }
+    SetKernelLevel(best);
+}
+
+TEST(BlendKernels, Div255IsNearestForEveryProduct) {
+    for (uint32_t x = 0; x <= 255 * 255; ++x) {
+        ASSERT_EQ(Div255(x), RoundDiv255(x)) << x;
+        uint32_t lanes = Div255Lanes(x | (255 * 255 - x) << 16);
+        ASSERT_EQ(lanes & 0xFFFF, RoundDiv255(x)) << x;
+        ASSERT_EQ(lanes >> 16, RoundDiv255(255 * 255 - x)) << x;
+    }
+}
+
+struct TRandomRows {
+    std::vector<uint32_t> Src, Dst;
+    explicit TRandomRows(unsigned seed, bool validPremultiplied, int n = 4096) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<uint32_t> byte(0, 255);
+        for (int i = 0; i < n; ++i) {
+            uint32_t a = byte(rng);
+            // Hit the special alphas often.
+            if (i % 7 == 0) a = 0;
+            if (i % 7 == 1) a = 255;
+            uint32_t r = byte(rng), g = byte(rng), b = byte(rng);
+            if (validPremultiplied) r = r * a / 255, g = g * a / 255, b = b * a / 255;
+            if (i % 11 == 0) r = g = b = 0;
+            Src.push_back(a << 24 | r << 16 | g << 8 | b);
+            Dst.push_back(byte(rng) << 16 | byte(rng) << 8 | byte(rng));
+        }
+    }
+};
+
+TEST(BlendKernels, OpaqueCopyDropsTheAlphaByte) {
+    ForEachLevel([&] {
+        TRandomRows rows(1, false);
+        std::vector<uint32_t> dst = rows.Dst;
+        CopyRowOpaque(dst.data(), rows.Src.data(), int(dst.size()));
+        for (size_t i = 0; i < dst.size(); ++i) ASSERT_EQ(dst[i], rows.Src[i] & 0xFFFFFF) << i;
+    });
+}
+
+TEST(BlendKernels, ConstantAlphaMatchesTheFormula) {
+    ForEachLevel([&] {
+        TRandomRows rows(2, false);
+        for (uint32_t a : {0u, 1u, 64u, 127u, 128u, 200u, 254u, 255u}) {
+            std::vector<uint32_t> dst = rows.Dst;
+            BlendRowConstant(dst.data(), rows.Src.data(), int(dst.size()), a);
+            for (size_t i = 0; i < dst.size(); ++i)
+                ASSERT_EQ(dst[i], ExpectConstant(rows.Src[i], rows.Dst[i], a)) << "alpha " << a << " at " << i;
+        }
+    });
+}
+
+TEST(BlendKernels, PremultipliedMatchesTheFormula) {
+    ForEachLevel([&] {
+        for (bool valid : {true, false}) {
+            TRandomRows rows(valid ? 3 : 4, valid);
+            for (uint32_t ca : {0u, 1u, 100u, 128u, 254u, 255u}) {
+                std::vector<uint32_t> dst = rows.Dst;
+                BlendRowPremultiplied(dst.data(), rows.Src.data(), int(dst.size()), ca);
+                for (size_t i = 0; i < dst.size(); ++i)
+                    ASSERT_EQ(dst[i], ExpectPremultiplied(rows.Src[i], rows.Dst[i], ca))
+                        << std::hex << "src " << rows.Src[i] << " dst " << rows.Dst[i] << " ca " << std::dec << ca;
+            }
+        }
+    });
+}
+
+TEST(BlendKernels, ColourKeyedPixelsAreLeftAloneWhateverTheirAlpha) {
+    ForEachLevel([&] {
+        const uint32_t key = 0xFF00FF;
+        // Long enough, and odd, for the wide kernels and their tails.
+        const uint32_t pattern[] = {0x00FF00FF, 0xFFFF00FF, 0x80FF00FF, 0x80FF00FE, 0xFF102030, 0x00000000, 0x40201000};
+        std::vector<uint32_t> src, base;
+        for (int i = 0; i < 41; ++i) {
+            src.push_back(pattern[(i * 3) % 7]);
+            base.push_back(0x010101u * uint32_t(17 + i * 5));
+        }
+        struct TCase {
+            const char* Name;
+            void (*Run)(uint32_t*, const uint32_t*, int);
+            uint32_t (*Expect)(uint32_t s, uint32_t d);
+        };
+        const TCase cases[] = {
+            {"opaque", [](uint32_t* d, const uint32_t* s, int n) { CopyRowOpaqueKeyed(d, s, n, 0xFF00FF); },
+             [](uint32_t s, uint32_t) { return s & 0xFFFFFF; }},
+            {"constant", [](uint32_t* d, const uint32_t* s, int n) { BlendRowConstantKeyed(d, s, n, 90, 0xFF00FF); },
+             [](uint32_t s, uint32_t d) { return ExpectConstant(s, d, 90); }},
+            {"premultiplied",
+             [](uint32_t* d, const uint32_t* s, int n) { BlendRowPremultipliedKeyed(d, s, n, 200, 0xFF00FF); },
+             [](uint32_t s, uint32_t d) { return ExpectPremultiplied(s, d, 200); }},
+        };
+        for (const TCase& c : cases) {
+            std::vector<uint32_t> dst = base;
+            c.Run(dst.data(), src.data(), int(src.size()));
+            for (size_t i = 0; i < src.size(); ++i) {
+                uint32_t want = (src[i] & 0xFFFFFF) == key ? base[i] : c.Expect(src[i], base[i]);
+                EXPECT_EQ(dst[i], want) << c.Name << " at " << i;
+            }
+        }
+    });
+}
+
+} // namespace
+} // namespace kx::display
