@@ -394,14 +394,13 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
 
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage) {
-    if (!header || header->biWidth <= 0 || header->biHeight == 0) return nullptr;
-    HBITMAP b = header->biBitCount == 1 ? CreateBitmap(header->biWidth, std::abs(header->biHeight), 1, 1, nullptr)
-                                        : CreateCompatibleBitmap(dc ? dc : nullptr, header->biWidth,
-                                                                 std::abs(header->biHeight));
-    if (!dc && header->biBitCount != 1)
-        b = CreateBitmap(header->biWidth, std::abs(header->biHeight), 1, 32, nullptr);
-    if (b && (init & CBM_INIT) && bits && info)
-        SetDIBits(dc, b, 0, UINT(std::abs(header->biHeight)), bits, info, usage);
+    if (!header || header->biWidth <= 0 || header->biHeight == 0 || header->biHeight == INT32_MIN) return nullptr;
+    if (dc && !Dc(dc)) return nullptr;
+    // A device bitmap in the format of the DC (monochrome for a memory DC
+    // still holding its stock bitmap, as the real one); no DC: the screen's.
+    int w = header->biWidth, h = std::abs(header->biHeight);
+    HBITMAP b = dc ? CreateCompatibleBitmap(dc, w, h) : CreateBitmap(w, h, 1, 32, nullptr);
+    if (b && (init & CBM_INIT) && bits && info) SetDIBits(dc, b, 0, UINT(h), bits, info, usage);
     return b;
 }
 
@@ -457,9 +456,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
     f.Colors = colors;
     h.biSizeImage = DWORD(f.Stride * size_t(f.Height));
     if (!bits) return int(f.Height);
-    if (f.Width != b->Width || f.Height != b->Height) {
-        // Other sizes are not scaled by the real call either; copy the overlap.
-    }
+    // A request of another size is not scaled; the overlap is copied.
     if (start >= UINT(f.Height)) return 0;
     lines = std::min<UINT>(lines, UINT(f.Height) - start);
     // Scan line s of the output: bottom-up output numbers from the bottom.

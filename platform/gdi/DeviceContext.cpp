@@ -40,8 +40,14 @@ HDC registerDc(std::unique_ptr<DcObj> d) {
     return static_cast<HDC>(Register(std::move(d)));
 }
 
-// The DC's device space (before the device origin) for a logical point.
-TPoint toDcSpace(const DcState& s, TPoint p) { return p - s.WindowOrg + s.ViewportOrg; }
+int saturate(int64_t v) { return int(std::clamp<int64_t>(v, -(int64_t(1) << 30), int64_t(1) << 30)); }
+
+// The DC's device space (before the device origin) for a logical point;
+// far-out coordinates saturate instead of wrapping.
+TPoint toDcSpace(const DcState& s, TPoint p) {
+    return {saturate(int64_t(p.X) - s.WindowOrg.X + s.ViewportOrg.X),
+            saturate(int64_t(p.Y) - s.WindowOrg.Y + s.ViewportOrg.Y)};
+}
 
 TRect normalised(TRect r) {
     if (r.Left > r.Right) std::swap(r.Left, r.Right);
@@ -85,7 +91,10 @@ TPoint* CurrentPosition(HDC dc) {
     return d ? &d->St.CurPos : nullptr;
 }
 
-TPoint ToDevice(DcObj* dc, TPoint p) { return toDcSpace(dc->St, p) + dc->DeviceOrigin; }
+TPoint ToDevice(DcObj* dc, TPoint p) {
+    TPoint q = toDcSpace(dc->St, p);
+    return {saturate(int64_t(q.X) + dc->DeviceOrigin.X), saturate(int64_t(q.Y) + dc->DeviceOrigin.Y)};
+}
 
 TRect ToDevice(DcObj* dc, const TRect& r) {
     TPoint a = ToDevice(dc, r.TopLeft()), b = ToDevice(dc, r.BottomRight());

@@ -298,8 +298,6 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     p->Style = s;
     p->Width = std::max(width, 0);
     p->Color = color & 0x00FFFFFF;
-    // Wide pens draw only solid (or inside-frame) lines, as the real one.
-    if (p->Width > 1 && (s == PS_DASH || s == PS_DOT || s == PS_DASHDOT || s == PS_DASHDOTDOT)) p->Style = PS_SOLID;
     return static_cast<HPEN>(Register(std::move(p)));
 }
 

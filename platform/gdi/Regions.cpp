@@ -29,11 +29,12 @@ namespace {
 // (w, h) at row dy (0 .. h-1), as an offset from the box's left; -1 when the
 // row holds no pixel. A pixel belongs to the ellipse when its centre does.
 int ellipseLeft(int w, int h, int dy) {
-    int64_t A = w, B = h;
-    int64_t d = 2 * int64_t(dy) + 1 - B;
-    int64_t rhs = A * A * (B * B - d * d); // k^2 * B^2 <= rhs
+    using Wide = __int128;
+    Wide A = w, B = h;
+    Wide d = 2 * Wide(dy) + 1 - B;
+    Wide rhs = A * A * (B * B - d * d); // k^2 * B^2 <= rhs
     if (rhs < 0) return -1;
-    int64_t k = int64_t(std::sqrt(double(rhs) / double(B * B)));
+    Wide k = Wide(double(w) * std::sqrt(std::max(0.0, 1.0 - (double(d) / double(h)) * (double(d) / double(h)))));
     while (k > 0 && k * k * B * B > rhs) --k;
     while ((k + 1) * (k + 1) * B * B <= rhs) ++k;
     // dx = 2 * x + 1 - w takes the parity of w + 1.

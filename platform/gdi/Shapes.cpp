@@ -85,26 +85,37 @@ struct Stroke {
     std::vector<TRect> On, Gap;
 };
 
-// One segment of a one-pixel pen, end point left out.
-void thinSegment(TPoint a, TPoint b, const std::vector<int>& pattern, int& stylePos, Stroke& s) {
-    int dx = b.X - a.X, dy = b.Y - a.Y;
-    int64_t adx = std::abs(int64_t(dx)), ady = std::abs(int64_t(dy));
+// One segment of a one-pixel pen, end point left out. Only the steps whose
+// major coordinate falls inside `limit` are produced (the pattern still
+// advances over the others).
+void thinSegment(TPoint a, TPoint b, const std::vector<int>& pattern, int& stylePos, Stroke& s, const TRect& limit) {
+    int64_t dx = int64_t(b.X) - a.X, dy = int64_t(b.Y) - a.Y;
+    int64_t adx = std::abs(dx), ady = std::abs(dy);
     int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     bool xMajor = adx >= ady;
     int64_t n = xMajor ? adx : ady, m = xMajor ? ady : adx;
-    n = std::min<int64_t>(n, 1 << 26);
-    for (int64_t i = 0; i < n; ++i) {
+    if (n == 0) return;
+    int64_t start = xMajor ? a.X : a.Y, sign = xMajor ? sx : sy;
+    int64_t lo = xMajor ? limit.Left : limit.Top, hi = xMajor ? limit.Right : limit.Bottom; // [lo, hi)
+    int64_t i0 = 0, i1 = n;
+    if (sign > 0) i0 = std::max<int64_t>(i0, lo - start), i1 = std::min<int64_t>(i1, hi - start);
+    else i0 = std::max<int64_t>(i0, start - hi + 1), i1 = std::min<int64_t>(i1, start - lo + 1);
+    int patternLength = 0;
+    for (int v : pattern) patternLength += v;
+    int64_t base = stylePos;
+    for (int64_t i = std::max<int64_t>(i0, 0); i < i1; ++i) {
         int64_t k = (2 * i * m + n - 1) / (2 * n);
-        int x = xMajor ? a.X + int(sx * i) : a.X + int(sx * k);
-        int y = xMajor ? a.Y + int(sy * k) : a.Y + int(sy * i);
-        bool on = pattern.empty() || patternOn(pattern, stylePos);
-        ++stylePos;
+        int x = int(xMajor ? a.X + sx * i : a.X + sx * k);
+        int y = int(xMajor ? a.Y + sy * k : a.Y + sy * i);
+        bool on = pattern.empty() || patternOn(pattern, int((base + i) % patternLength));
         (on ? s.On : s.Gap).push_back({x, y, x + 1, y + 1});
     }
+    stylePos = patternLength ? int((base + n) % patternLength) : 0;
 }
 
-void discSpans(double cx, double cy, double r, std::vector<TRect>& spans) {
-    int y0 = int(std::floor(cy - r)), y1 = int(std::ceil(cy + r));
+void discSpans(double cx, double cy, double r, std::vector<TRect>& spans, const TRect& limit) {
+    if (cx + r < limit.Left || cx - r > limit.Right) return;
+    int y0 = int(std::max(std::floor(cy - r), double(limit.Top))), y1 = int(std::min(std::ceil(cy + r), double(limit.Bottom)));
     for (int y = y0; y <= y1; ++y) {
         double d = y + 0.5 - cy;
         if (d * d >= r * r) continue;
@@ -114,16 +125,16 @@ void discSpans(double cx, double cy, double r, std::vector<TRect>& spans) {
     }
 }
 
-void wideSegment(TPoint a, TPoint b, int width, std::vector<TRect>& spans) {
+void wideSegment(TPoint a, TPoint b, int width, std::vector<TRect>& spans, const TRect& limit) {
     double r = width / 2.0;
     double ax = a.X + 0.5, ay = a.Y + 0.5, bx = b.X + 0.5, by = b.Y + 0.5;
-    discSpans(ax, ay, r, spans);
-    discSpans(bx, by, r, spans);
+    discSpans(ax, ay, r, spans, limit);
+    discSpans(bx, by, r, spans, limit);
     double dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
     if (len == 0) return;
     double nx = -dy / len * r, ny = dx / len * r;
     std::vector<TPointF> quad{{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
-    PolygonSpansF(quad, WINDING, spans, nullptr);
+    PolygonSpansF(quad, WINDING, spans, &limit);
 }
 
 struct Canvas {
@@ -147,11 +158,15 @@ void strokePath(Canvas& c, const std::vector<TPoint>& pts, bool closed) {
     if (pen.Null || pts.size() < 2) return;
     Stroke s;
     size_t segs = closed ? pts.size() : pts.size() - 1;
+    TRect limit = c.Clip.Bounds();
+    if (limit.IsEmpty()) return;
     if (pen.Width <= 1) {
         std::vector<int> pattern = stylePattern(pen);
-        for (size_t i = 0; i < segs; ++i) thinSegment(pts[i], pts[(i + 1) % pts.size()], pattern, c.D->StylePos, s);
+        for (size_t i = 0; i < segs; ++i)
+            thinSegment(pts[i], pts[(i + 1) % pts.size()], pattern, c.D->StylePos, s, limit);
     } else {
-        for (size_t i = 0; i < segs; ++i) wideSegment(pts[i], pts[(i + 1) % pts.size()], pen.Width, s.On);
+        int w = std::min(pen.Width, 1 << 15);
+        for (size_t i = 0; i < segs; ++i) wideSegment(pts[i], pts[(i + 1) % pts.size()], w, s.On, limit);
     }
     uint8_t rop = c.Rop();
     PaintSpans(c.T, c.Clip, s.On, SolidPaint(c.T, pen.Color), rop);
@@ -166,6 +181,11 @@ void fillSpans(Canvas& c, const std::vector<TRect>& spans) {
 
 TRect normalisedBox(Canvas& c, int l, int t, int r, int b) {
     TRect rc = ToDevice(c.D, TRect{l, t, r, b});
+    constexpr int kLimit = 1 << 27;
+    rc.Left = std::clamp(rc.Left, -kLimit, kLimit);
+    rc.Right = std::clamp(rc.Right, -kLimit, kLimit);
+    rc.Top = std::clamp(rc.Top, -kLimit, kLimit);
+    rc.Bottom = std::clamp(rc.Bottom, -kLimit, kLimit);
     return rc;
 }
 

@@ -119,6 +119,38 @@ TEST(Lines, PenStylesAndWidths) {
     }
 }
 
+TEST(Lines, StylesContinueAcrossSegmentsAndFarCoordinatesStayCheap) {
+    Dib32 d(12, 1, kWhite);
+    HPEN dot = CreatePen(PS_DOT, 1, 0);
+    SelectObject(d.Dc, dot);
+    SetBkMode(d.Dc, TRANSPARENT);
+    MoveToEx(d.Dc, 0, 0, nullptr);
+    LineTo(d.Dc, 2, 0);
+    LineTo(d.Dc, 12, 0); // the pattern goes on where the first segment stopped
+    EXPECT_EQ(d.Picture(0, kWhite), (Pic{"###...###..."}));
+    MoveToEx(d.Dc, 1, 0, nullptr); // and restarts at MoveToEx
+    SetROP2(d.Dc, R2_NOT);
+    LineTo(d.Dc, 5, 0);
+    EXPECT_EQ(d.Picture(0, kWhite), (Pic{"#..#..###..."}));
+    SetROP2(d.Dc, R2_COPYPEN);
+    SelectObject(d.Dc, GetStockObject(BLACK_PEN));
+    DeleteObject(dot);
+    // Lines and shapes far outside the bitmap only cost what is visible.
+    Dib32 f(8, 8, kWhite);
+    MoveToEx(f.Dc, -2000000000, 4, nullptr);
+    EXPECT_TRUE(LineTo(f.Dc, 2000000000, 4));
+    EXPECT_EQ(f.At(0, 4), 0u);
+    EXPECT_EQ(f.At(7, 4), 0u);
+    EXPECT_TRUE(Ellipse(f.Dc, -2000000000, -2000000000, 2000000000, 2000000000));
+    HPEN wide = CreatePen(PS_SOLID, 100000, 0x0000FF);
+    SelectObject(f.Dc, wide);
+    MoveToEx(f.Dc, -1000000000, -1000000000, nullptr);
+    EXPECT_TRUE(LineTo(f.Dc, 1000000000, 1000000000));
+    EXPECT_EQ(f.At(3, 3), 0xFF0000u);
+    SelectObject(f.Dc, GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+}
+
 TEST(Shapes, RectangleFrameFillAndNullPen) {
     struct Case {
         HGDIOBJ Pen;
