@@ -200,6 +200,125 @@ TEST(Canvas, TextIsMeasuredAndDrawnWithTheFont) {
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX | DT_WORDBREAK);
 }
 
+// Expected pictures: '#' pen, 'r' brush, '.' untouched white.
+void ExpectPicture(TBitmap& b, const std::vector<const char*>& rows) {
+    for (Integer y = 0; y < static_cast<Integer>(rows.size()); ++y)
+        for (Integer x = 0; rows[static_cast<size_t>(y)][x]; ++x) {
+            char c = rows[static_cast<size_t>(y)][x];
+            uint32_t e = c == '#' ? 0x000000 : c == 'r' ? 0xFF0000 : 0xFFFFFF;
+            EXPECT_EQ(Rgb(b, x, y), e) << x << "," << y;
+        }
+}
+
+TEST(Canvas, PolygonsCloseTheOutlineAndPolylinesStopBeforeTheLastPoint) {
+    // A polygon's closed outline covers its far edges, unlike Rectangle's box.
+    auto b = Surface(7, 6, clWhite);
+    TCanvas* c = b->Canvas();
+    c->Brush()->SetColor(clRed);
+    c->Polygon({{1, 1}, {5, 1}, {5, 4}, {1, 4}});
+    ExpectPicture(*b, {
+        ".......",
+        ".#####.",
+        ".#rrr#.",
+        ".#rrr#.",
+        ".#####.",
+        ".......",
+    });
+    auto l = Surface(6, 4, clWhite);
+    l->Canvas()->Polyline({{0, 0}, {3, 0}, {3, 3}});
+    ExpectPicture(*l, {
+        "####..",
+        "...#..",
+        "...#..",
+        "......",
+    });
+    // Without a pen, a polygon fills its inside only.
+    auto f = Surface(7, 6, clWhite);
+    f->Canvas()->Pen()->SetStyle(psClear);
+    f->Canvas()->Brush()->SetColor(clRed);
+    f->Canvas()->Polygon({{1, 1}, {5, 1}, {5, 4}, {1, 4}});
+    ExpectPicture(*f, {
+        ".......",
+        ".rrrr..",
+        ".rrrr..",
+        ".rrrr..",
+        ".......",
+    });
+}
+
+TEST(Canvas, EllipsesAndRoundRectsStayInsideTheirBox) {
+    auto b = Surface(9, 9, clWhite);
+    TCanvas* c = b->Canvas();
+    c->Brush()->SetColor(clRed);
+    c->Ellipse(1, 1, 8, 8);
+    EXPECT_EQ(Rgb(*b, 4, 4), 0xFF0000u); // centre filled
+    EXPECT_EQ(Rgb(*b, 4, 1), 0x000000u); // outline touches the middle of each side
+    EXPECT_EQ(Rgb(*b, 1, 4), 0x000000u);
+    EXPECT_EQ(Rgb(*b, 4, 7), 0x000000u);
+    EXPECT_EQ(Rgb(*b, 7, 4), 0x000000u);
+    for (auto [x, y] : {std::pair{1, 1}, std::pair{7, 1}, std::pair{1, 7}, std::pair{7, 7}})
+        EXPECT_EQ(Rgb(*b, x, y), 0xFFFFFFu) << x << "," << y; // corners stay clear
+    for (Integer k = 0; k < 9; ++k) {
+        EXPECT_EQ(Rgb(*b, k, 0), 0xFFFFFFu);
+        EXPECT_EQ(Rgb(*b, 8, k), 0xFFFFFFu);
+    }
+    auto r = Surface(9, 9, clWhite);
+    r->Canvas()->Brush()->SetColor(clRed);
+    r->Canvas()->RoundRect(0, 0, 9, 9, 4, 4);
+    EXPECT_EQ(Rgb(*r, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(*r, 4, 0), 0x000000u);
+    EXPECT_EQ(Rgb(*r, 4, 4), 0xFF0000u);
+    EXPECT_EQ(Rgb(*r, 8, 4), 0x000000u);
+}
+
+TEST(Canvas, BrushCopyReplacesOneColourByTheBrush) {
+    auto src = Surface(2, 2, clWhite);
+    src->Canvas()->SetPixels(0, 0, clRed);
+    auto dst = Surface(2, 2, clBlack);
+    dst->Canvas()->Brush()->SetColor(clLime);
+    dst->Canvas()->BrushCopy(Rect(0, 0, 2, 2), src.get(), Rect(0, 0, 2, 2), clWhite);
+    EXPECT_EQ(Rgb(*dst, 0, 0), 0xFF0000u);
+    EXPECT_EQ(Rgb(*dst, 1, 0), 0x00FF00u);
+    EXPECT_EQ(Rgb(*dst, 1, 1), 0x00FF00u);
+}
+
+TEST(Canvas, ClipRectNotificationsAndLocking) {
+    auto b = Surface(10, 8, clWhite);
+    TCanvas* c = b->Canvas();
+    EXPECT_EQ(c->ClipRect(), Rect(0, 0, 10, 8));
+    IntersectClipRect(c->Handle(), 2, 2, 5, 5);
+    EXPECT_EQ(c->ClipRect(), Rect(2, 2, 5, 5));
+    c->Brush()->SetColor(clRed);
+    c->FillRect(Rect(0, 0, 10, 8));
+    EXPECT_EQ(Rgb(*b, 1, 1), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(*b, 2, 2), 0xFF0000u);
+    SelectClipRgn(c->Handle(), nullptr);
+
+    std::vector<std::string> events;
+    c->OnChanging = [&](TObject*) { events.push_back("changing"); };
+    c->OnChange = [&](TObject*) { events.push_back("change"); };
+    c->FillRect(Rect(0, 0, 1, 1));
+    c->TextExtent("x"); // measuring changes nothing
+    EXPECT_EQ(events, (std::vector<std::string>{"changing", "change"}));
+
+    c->Lock();
+    c->Lock();
+    EXPECT_EQ(c->LockCount(), 2);
+    c->Unlock();
+    c->Unlock();
+    EXPECT_EQ(c->LockCount(), 0);
+}
+
+TEST(Canvas, StretchDrawScalesTheBitmap) {
+    auto src = Surface(2, 1, clRed);
+    src->Canvas()->SetPixels(1, 0, clBlue);
+    auto dst = Surface(4, 2, clWhite);
+    dst->Canvas()->StretchDraw(Rect(0, 0, 4, 2), src.get());
+    EXPECT_EQ(Rgb(*dst, 1, 1), 0xFF0000u);
+    EXPECT_EQ(Rgb(*dst, 2, 0), 0x0000FFu);
+    EXPECT_EQ(Rgb(*dst, 3, 1), 0x0000FFu);
+}
+
 TEST(Canvas, WithoutAHandleDrawingRaises) {
     TCanvas c;
     EXPECT_THROW(c.FillRect(Rect(0, 0, 1, 1)), EInvalidOperation);
