@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls/Controls.h"
+#include "platform/graphics/ImageList.h"
 #include "platform/win/Windows.h"
 
 namespace kx {
@@ -211,11 +212,18 @@ void TCustomActionList::RemoveAction(TContainedAction* Action) {
     if (OnChange && !ComponentState().Contains(csDestroying)) OnChange(this);
 }
 
-void TCustomActionList::SetImages(TCustomImageList* Value) { FImages = Value; }
+void TCustomActionList::SetImages(TCustomImageList* Value) {
+    if (FImages == Value) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
+    if (OnChange) OnChange(this);
+}
 
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    if (AComponent == FImages) FImages = nullptr;
     if (auto* action = dynamic_cast<TContainedAction*>(AComponent)) RemoveAction(action);
 }
 

@@ -686,10 +686,11 @@ void TControl::WMMouseWheel(TWMMouseWheel& Message) {
         Message.Result() = 1;
         return;
     }
-    // Not handled here: the parent may scroll.
+    // Not handled here: the parents may scroll. They have been asked, so
+    // the default procedure must not hand it up to them once more.
     if (FParent) {
         Message.Result() = FParent->Perform(CM_MOUSEWHEEL, Message.Message.WParam, Message.Message.LParam);
-        if (Message.Result()) return;
+        return;
     }
     InheritedMessage<TControl>(Message);
 }

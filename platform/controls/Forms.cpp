@@ -113,7 +113,7 @@ KX_MESSAGE(CM_TEXTCHANGED, CMTextChanged)
 KX_END_MESSAGE_MAP
 
 TCustomForm::TCustomForm(TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {
+    : TWinControl(AOwner), FIcon(std::make_unique<TIcon>()), FCanvas(std::make_unique<TControlCanvas>(this)) {
     FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FVisible = false;
     FLeft = 0;
@@ -804,7 +804,7 @@ void TScreen::RemoveForm(TCustomForm* AForm) {
 // TApplication
 
 TApplication::TApplication(TComponent* AOwner)
-    : TComponent(AOwner), FHintColor(clInfoBk) {
+    : TComponent(AOwner), FIcon(std::make_unique<TIcon>()), FHintColor(clInfoBk) {
     HintWindowClass = HintWindowClassOf<THintWindow>();
     Clock::SetPump([] {
         if (!gApplication) return;
@@ -880,7 +880,16 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 
 bool TApplication::PumpStep() {
     MSG msg;
-    if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) || msg.message == WM_QUIT) return false;
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        // The queue ran dry: the idle work of a real loop, without its wait.
+        try {
+            DoIdle();
+        } catch (Exception& e) {
+            HandleException(this, &e);
+        }
+        return false;
+    }
+    if (msg.message == WM_QUIT) return false;
     try {
         return ProcessMessage(msg);
     } catch (Exception& e) {
@@ -900,11 +909,16 @@ void TApplication::HandleMessage() {
     if (!ProcessMessage(msg)) Idle(msg);
 }
 
-void TApplication::Idle(const MSG&) {
+bool TApplication::DoIdle() {
     DoMouseIdle();
     bool done = true;
     if (OnIdle) OnIdle(this, done);
     if (done) UpdateActions();
+    return done;
+}
+
+void TApplication::Idle(const MSG&) {
+    bool done = DoIdle();
     if (done && !FTerminated) {
         MSG peek;
         if (!PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();

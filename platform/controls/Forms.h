@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/controls/Controls.h"
+#include "platform/graphics/Icons.h"
 
 namespace kx {
 
-class TIcon;
 class THintWindow;
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
@@ -53,7 +53,7 @@ class TCustomForm : public TWinControl {
     void SetWindowState(TWindowState Value);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
-    TIcon* Icon() const { return FIcon; }
+    TIcon* Icon() const { return FIcon.get(); }
     TWinControl* ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl* Control);
     bool KeyPreview() const { return FKeyPreview; }
@@ -97,6 +97,9 @@ class TCustomForm : public TWinControl {
     TNotifyEvent OnPaint;
     TShortCutEvent OnShortCut;
 
+    // Runs OnCreate; CreateForm calls it once the form is constructed.
+    void AfterConstruction();
+
 protected:
     friend class TWinControl;
     friend class TApplication;
@@ -117,9 +120,6 @@ protected:
     void CloseModal();
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    // The first TCustomForm of a user's class runs OnCreate from its
-    // constructor; the class library does it after the form file is read.
-    void AfterConstruction();
 
     void WMActivate(TWMActivate& Message);
     void WMClose(TMessage& Message);
@@ -141,7 +141,7 @@ protected:
     TFormStyle FFormStyle = fsNormal;
     TWindowState FWindowState = wsNormal;
     TPosition FPosition = poDesigned;
-    TIcon* FIcon = nullptr;
+    std::unique_ptr<TIcon> FIcon;
     std::unique_ptr<TControlCanvas> FCanvas;
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
@@ -264,7 +264,7 @@ public:
     void SetShowMainForm(bool Value) { FShowMainForm = Value; }
     const String& Title() const { return FTitle; }
     void SetTitle(const String& Value) { FTitle = Value; }
-    TIcon* Icon() const { return FIcon; }
+    TIcon* Icon() const { return FIcon.get(); }
     bool Terminated() const { return FTerminated; }
     bool Active() const;
 
@@ -327,6 +327,7 @@ protected:
 private:
     friend class TCustomForm;
     void Idle(const MSG& Msg);
+    bool DoIdle();
     bool IsKeyMsg(MSG& Msg);
     bool IsHintMsg(MSG& Msg);
     void StartHintTimer(Integer Value, bool ShowMode);
@@ -341,7 +342,7 @@ private:
     bool FTerminated = false;
     bool FHandleCreated = false;
     String FTitle;
-    TIcon* FIcon = nullptr;
+    std::unique_ptr<TIcon> FIcon;
     std::vector<String> FShownExceptions;
     String FHint;
     bool FShowHint = true;
@@ -370,6 +371,7 @@ T* CreateForm(T*& Reference) {
     Reference = new T(Application());
     if (!Application()->MainForm())
         if (auto* form = dynamic_cast<TForm*>(Reference)) Application()->SetMainForm(form);
+    Reference->AfterConstruction();
     return Reference;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/controls/ActnList.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImageList.h"
 #include "platform/win/Windows.h"
 
 namespace kx {
@@ -440,13 +441,15 @@ TMenu::~TMenu() {
 
 void TMenu::SetImages(TCustomImageList* Value) {
     if (FImages == Value) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
     MenuChanged(this, nullptr, true);
 }
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && static_cast<void*>(AComponent) == static_cast<void*>(FImages)) FImages = nullptr;
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
 void TMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {

@@ -1,0 +1,222 @@
+#include "ControlsTestSupport.h"
+
+#include "platform/controls/ExtCtrls.h"
+
+namespace kx::test {
+namespace {
+
+class Routing : public ControlsFixture {};
+
+TEST_F(Routing, RightClickPopsUpTheMenuOfTheControlUnderThePointer) {
+    TForm* form = NewForm({100, 100, 300, 250});
+    auto* block = new TBlock(form, form, {10, 10, 50, 50}, RGB(255, 0, 0));
+    auto* box = new TPanelBox(form, form, {60, 10, 100, 50}, RGB(0, 0, 255));
+    auto* plain = new TBlock(form, form, {110, 10, 150, 50}, RGB(0, 255, 0));
+    auto* blockMenu = new TPopupMenu(form);
+    auto* boxMenu = new TPopupMenu(form);
+    auto* formMenu = new TPopupMenu(form);
+    block->SetPopupMenu(blockMenu);
+    box->SetPopupMenu(boxMenu);
+    form->SetPopupMenu(formMenu);
+    std::vector<std::pair<TPopupMenu*, TComponent*>> popups;
+    for (TPopupMenu* m : {blockMenu, boxMenu, formMenu})
+        m->OnPopup = [&popups, m](TObject*) { popups.emplace_back(m, m->PopupComponent()); };
+
+    Click(100 + 20, 100 + 20, ibRight);
+    Click(100 + 70, 100 + 20, ibRight);
+    // Controls without a menu of their own leave it to the parent.
+    Click(100 + 120, 100 + 20, ibRight);
+    const std::vector<std::pair<TPopupMenu*, TComponent*>> expected = {
+        {blockMenu, block}, {boxMenu, box}, {formMenu, form}};
+    EXPECT_EQ(popups, expected);
+    EXPECT_EQ(blockMenu->PopupPoint(), TPoint(120, 120));
+
+    // OnContextPopup may take the click.
+    block->OnContextPopup = [](TObject*, TPoint pos, bool& handled) {
+        EXPECT_EQ(pos, TPoint(10, 11));
+        handled = true;
+    };
+    Click(100 + 20, 100 + 21, ibRight);
+    EXPECT_EQ(popups.size(), 3u);
+    (void)plain;
+}
+
+// A control that plays the default button: it answers Enter from anywhere
+// on the form.
+class TDefaultBox : public TPanelBox {
+    KX_MESSAGE_MAP(TDefaultBox, TPanelBox)
+    using TPanelBox::TPanelBox;
+    int Presses = 0;
+    bool WantArrows = false;
+
+protected:
+    void CMDialogKey(TWMKey& Message) {
+        if (Message.CharCode() == VK_RETURN) {
+            ++Presses;
+            Message.Result() = 1;
+            return;
+        }
+        InheritedMessage<TDefaultBox>(Message);
+    }
+    void WMGetDlgCode(TMessage& Message) { Message.Result = WantArrows ? DLGC_WANTARROWS : 0; }
+};
+
+KX_BEGIN_MESSAGE_MAP(TDefaultBox)
+KX_MESSAGE(CM_DIALOGKEY, CMDialogKey)
+KX_MESSAGE(WM_GETDLGCODE, WMGetDlgCode)
+KX_END_MESSAGE_MAP
+
+TEST_F(Routing, DialogKeysReachTheFormsControlsUnlessTheFocusedControlWantsThem) {
+    TForm* form = NewForm({0, 0, 300, 200});
+    auto* first = new TDefaultBox(form, form, {10, 10, 50, 50}, RGB(1, 1, 1));
+    auto* second = new TDefaultBox(form, form, {60, 10, 100, 50}, RGB(1, 1, 1));
+    auto* def = new TDefaultBox(form, form, {110, 10, 150, 50}, RGB(1, 1, 1));
+    first->SetFocus();
+    PumpUntilIdle();
+
+    KeyDown(VK_RETURN);
+    KeyUp(VK_RETURN);
+    EXPECT_EQ(first->Presses + second->Presses + def->Presses, 1);
+
+    // Arrows move the focus among the siblings...
+    KeyDown(VK_RIGHT);
+    KeyUp(VK_RIGHT);
+    EXPECT_TRUE(second->Focused());
+    KeyDown(VK_LEFT);
+    KeyUp(VK_LEFT);
+    EXPECT_TRUE(first->Focused());
+    // ...unless the focused control asks for them.
+    first->WantArrows = true;
+    KeyDown(VK_RIGHT);
+    KeyUp(VK_RIGHT);
+    EXPECT_TRUE(first->Focused());
+}
+
+TEST_F(Routing, TheCursorOfTheControlUnderThePointer) {
+    TForm* form = NewForm({100, 100, 300, 250});
+    auto* block = new TBlock(form, form, {10, 10, 50, 50}, RGB(255, 0, 0));
+    auto* box = new TPanelBox(form, form, {60, 10, 100, 50}, RGB(0, 0, 255));
+    block->SetCursor(crHandPoint);
+    box->SetCursor(crIBeam);
+    form->SetCursor(crCross);
+    Move(100 + 20, 100 + 20);
+    EXPECT_EQ(GetCursor(), Screen()->Cursors(crHandPoint));
+    Move(100 + 70, 100 + 20);
+    EXPECT_EQ(GetCursor(), Screen()->Cursors(crIBeam));
+    Move(100 + 150, 100 + 100);
+    EXPECT_EQ(GetCursor(), Screen()->Cursors(crCross));
+    // The screen's cursor overrides them all.
+    Screen()->SetCursor(crHourGlass);
+    Move(100 + 20, 100 + 21);
+    EXPECT_EQ(GetCursor(), Screen()->Cursors(crHourGlass));
+    Screen()->SetCursor(crDefault);
+
+    // The standard table by number; unknown numbers give the default one.
+    EXPECT_EQ(Screen()->Cursors(crArrow), LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(Screen()->Cursors(crSizeNS), LoadCursor(nullptr, IDC_SIZENS));
+    EXPECT_EQ(Screen()->Cursors(crHandPoint), LoadCursor(nullptr, IDC_HAND));
+    EXPECT_EQ(Screen()->Cursors(12345), Screen()->Cursors(crDefault));
+    Screen()->SetCursors(1, LoadCursor(nullptr, IDC_HELP));
+    EXPECT_EQ(Screen()->Cursors(1), LoadCursor(nullptr, IDC_HELP));
+}
+
+class TWheelBox : public TPanelBox {
+public:
+    using TPanelBox::TPanelBox;
+    std::vector<Integer> Deltas;
+
+protected:
+    bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override {
+        Deltas.push_back(WheelDelta);
+        return TPanelBox::DoMouseWheel(Shift, WheelDelta, MousePos);
+    }
+};
+
+TEST_F(Routing, TheWheelGoesToTheFocusedControlAndUpToItsParents) {
+    TForm* form = NewForm({0, 0, 300, 200});
+    auto* outer = new TWheelBox(form, form, {10, 10, 200, 150}, RGB(1, 1, 1));
+    auto* inner = new TWheelBox(form, outer, {10, 10, 50, 50}, RGB(1, 1, 1));
+    inner->SetFocus();
+    PumpUntilIdle();
+    Move(250, 180);
+    Wheel(-120);
+    EXPECT_EQ(inner->Deltas, (std::vector<Integer>{-120}));
+    // Not handled by the inner control: the outer one has it next.
+    EXPECT_EQ(outer->Deltas, (std::vector<Integer>{-120}));
+    inner->OnMouseWheel = [](TObject*, TShiftState, Integer, TPoint, bool& handled) { handled = true; };
+    Wheel(240);
+    EXPECT_EQ(inner->Deltas, (std::vector<Integer>{-120, 240}));
+    EXPECT_EQ(outer->Deltas, (std::vector<Integer>{-120}));
+}
+
+TEST_F(Routing, DoubleClicksOnlyForControlsThatTakeThem) {
+    TForm* form = NewForm({0, 0, 300, 200});
+    auto* takes = new TBlock(form, form, {10, 10, 50, 50}, RGB(1, 1, 1));
+    auto* refuses = new TBlock(form, form, {60, 10, 100, 50}, RGB(1, 1, 1));
+    refuses->SetControlStyle(refuses->ControlStyle() - csDoubleClicks);
+    int takesClicks = 0, takesDouble = 0, refusesClicks = 0, refusesDouble = 0;
+    takes->OnClick = [&](TObject*) { ++takesClicks; };
+    takes->OnDblClick = [&](TObject*) { ++takesDouble; };
+    refuses->OnClick = [&](TObject*) { ++refusesClicks; };
+    refuses->OnDblClick = [&](TObject*) { ++refusesDouble; };
+    DoubleClick(20, 20);
+    DoubleClick(70, 20);
+    EXPECT_EQ(takesClicks, 1);
+    EXPECT_EQ(takesDouble, 1);
+    // The second press comes as a plain press: two clicks.
+    EXPECT_EQ(refusesClicks, 2);
+    EXPECT_EQ(refusesDouble, 0);
+}
+
+TEST_F(Routing, OnMessageSeesQueuedMessagesFirstAndCanSwallowThem) {
+    TForm* form = NewForm({0, 0, 300, 200});
+    int clicks = 0;
+    form->OnClick = [&](TObject*) { ++clicks; };
+    int seen = 0;
+    Application()->OnMessage = [&](MSG& msg, bool& handled) {
+        if (msg.message == WM_LBUTTONDOWN) {
+            ++seen;
+            handled = seen == 1;
+        }
+    };
+    Click(50, 50);
+    EXPECT_EQ(clicks, 0);
+    Advance(1000);
+    Click(50, 50);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(seen, 2);
+}
+
+TEST_F(Routing, RunLoopsUntilTerminateWithIdleInBetween) {
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    EXPECT_EQ(Application()->MainForm(), main);
+    main->SetBounds(10, 10, 100, 100);
+    int idles = 0;
+    Application()->OnIdle = [&](TObject*, bool& done) {
+        ++idles;
+        done = true;
+    };
+    auto* timer = new TTimer(main);
+    timer->SetInterval(250);
+    timer->SetOnTimer([&](TObject*) { Application()->Terminate(); });
+    Application()->Run();
+    EXPECT_TRUE(Application()->Terminated());
+    EXPECT_TRUE(main->Visible());
+    EXPECT_GE(idles, 1);
+    EXPECT_GE(GetTickCount64(), 250u);
+}
+
+TEST_F(Routing, HintTextOfTheControlUnderThePointerReachesOnHint) {
+    TForm* form = NewForm({0, 0, 300, 200});
+    auto* block = new TBlock(form, form, {10, 10, 50, 50}, RGB(1, 1, 1));
+    block->SetHint("Short|Long text");
+    std::vector<String> hints;
+    Application()->OnHint = [&](TObject*) { hints.push_back(Application()->Hint()); };
+    Move(20, 20);
+    Move(150, 150);
+    EXPECT_EQ(hints, (std::vector<String>{"Long text", ""}));
+}
+
+} // namespace
+} // namespace kx::test
