@@ -444,3 +444,57 @@ TEST(Resources, EveryResourceFileIsEmbedded) {
 
 } // namespace
 } // namespace kx
+
+namespace kx {
+namespace {
+
+void Put32(std::vector<Byte>& v, uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<Byte>(x >> (8 * i)));
+}
+void Chunk(std::vector<Byte>& v, const char* tag, const std::vector<Byte>& body) {
+    v.insert(v.end(), tag, tag + 4);
+    Put32(v, static_cast<uint32_t>(body.size()));
+    v.insert(v.end(), body.begin(), body.end());
+    if (body.size() & 1) v.push_back(0);
+}
+
+TEST(Icons, AnimatedCursorFilesLoadWithTheirSteps) {
+    std::vector<Byte> anih, rate, seq, fram, body, file;
+    for (uint32_t v : {36u, 2u, 3u, 0u, 0u, 0u, 0u, 6u, 3u}) Put32(anih, v);
+    for (uint32_t v : {4u, 8u, 12u}) Put32(rate, v);
+    for (uint32_t v : {1u, 0u, 1u}) Put32(seq, v);
+    fram.insert(fram.end(), {'f', 'r', 'a', 'm'});
+    for (uint32_t w : {1u, 2u}) {
+        TIconFile cur;
+        cur.Cursor = true;
+        TIconFrame f;
+        f.Image.Allocate(static_cast<Integer>(w), 1);
+        f.AndMask.assign(w, 0);
+        cur.Frames.push_back(f);
+        Chunk(fram, "icon", EncodeIcon(cur));
+    }
+    body.insert(body.end(), {'A', 'C', 'O', 'N'});
+    Chunk(body, "anih", anih);
+    Chunk(body, "rate", rate);
+    Chunk(body, "seq ", seq);
+    Chunk(body, "LIST", fram);
+    Chunk(file, "RIFF", body);
+
+    auto path = std::filesystem::temp_directory_path() / ("kx-ani-" + std::to_string(::getpid()) + ".ani");
+    TBytesStream(TBytes(file.begin(), file.end())).SaveToFile(path.string());
+    HCURSOR c = LoadCursorFromFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(IconStepCount(c), 3);
+    EXPECT_EQ(IconFrameOf(c, 0)->Image.Width, 2);
+    EXPECT_EQ(IconFrameOf(c, 1)->Image.Width, 1);
+    EXPECT_EQ(IconStepRate(c, 2), 12);
+    auto target = Surface(2, 1, clWhite);
+    EXPECT_TRUE(DrawIconEx(target->Canvas()->Handle(), 0, 0, c, 0, 0, 1, nullptr, DI_NORMAL));
+    EXPECT_EQ(Rgb(*target, 0, 0), 0u); // step 1 shows the 1-pixel black frame
+    EXPECT_EQ(Rgb(*target, 1, 0), 0xFFFFFFu);
+    DestroyCursor(c);
+}
+
+} // namespace
+} // namespace kx
