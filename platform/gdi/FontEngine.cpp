@@ -91,6 +91,7 @@ struct TLibrary {
 
 constexpr Integer kDefaultCellHeight = 16;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
+constexpr FT_Int32 kAliasedLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
 
 Integer RoundHalfUp(double v) { return static_cast<Integer>(std::floor(v + 0.5)); }
 
@@ -201,7 +202,8 @@ struct TRequestHash {
         mix(static_cast<uint32_t>(r.Height));
         mix(static_cast<uint32_t>(r.Width));
         mix(static_cast<uint32_t>(r.Weight));
-        mix((r.Italic ? 1u : 0u) | (uint32_t(r.CharSet) << 8) | (uint32_t(r.PitchAndFamily) << 16));
+        mix((r.Italic ? 1u : 0u) | (r.Aliased ? 2u : 0u) | (uint32_t(r.CharSet) << 8) |
+            (uint32_t(r.PitchAndFamily) << 16));
         return h;
     }
 };
@@ -254,7 +256,7 @@ void TFontInstance::Render(char32_t cp, TGlyph& g) {
     }
     FT_Face face = face_->Face;
     FT_UInt index = FT_Get_Char_Index(face, cp);
-    if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return;
+    if (FT_Load_Glyph(face, index, aliased_ ? kAliasedLoadFlags : kLoadFlags) != 0) return;
     FT_GlyphSlot slot = face->glyph;
     g.Advance = static_cast<Integer>((slot->advance.x + 32) >> 6);
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
@@ -267,9 +269,10 @@ void TFontInstance::Render(char32_t cp, TGlyph& g) {
         FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000}; // tan(12 degrees)
         FT_Outline_Transform(&slot->outline, &shear);
     }
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    if (FT_Render_Glyph(slot, aliased_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bm = slot->bitmap;
-    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
+    const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+    if ((bm.pixel_mode != FT_PIXEL_MODE_GRAY && !mono) || bm.width == 0 || bm.rows == 0) return;
     g.Left = slot->bitmap_left;
     g.Top = slot->bitmap_top;
     g.Width = static_cast<Integer>(bm.width);
@@ -278,7 +281,10 @@ void TFontInstance::Render(char32_t cp, TGlyph& g) {
     for (Integer y = 0; y < g.Height; ++y) {
         const unsigned char* row = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch
                                                  : bm.buffer + static_cast<ptrdiff_t>(g.Height - 1 - y) * -bm.pitch;
-        std::memcpy(g.Bits.data() + static_cast<size_t>(y) * g.Width, row, g.Width);
+        uint8_t* out = g.Bits.data() + static_cast<size_t>(y) * g.Width;
+        if (!mono) std::memcpy(out, row, g.Width);
+        else
+            for (Integer x = 0; x < g.Width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
     }
 }
 
@@ -290,7 +296,7 @@ struct TFontEngine::Impl {
     std::shared_ptr<TLibrary> Library = std::make_shared<TLibrary>();
     bool FcReady = false;
     std::unordered_map<TFontRequest, TFontInstancePtr, TRequestHash> Requests;
-    std::map<std::tuple<String, int, Integer, Integer, bool, bool, Integer, bool>, TFontInstancePtr> Instances;
+    std::map<std::tuple<String, int, Integer, Integer, bool, bool, Integer, bool, bool>, TFontInstancePtr> Instances;
     std::vector<TFontFamilyInfo> FamilyList;
     bool FamiliesListed = false;
     // Faces are opened from memory so that sizes of one file share its bytes
@@ -437,6 +443,7 @@ TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TR
 
     inst->synthBold_ = bold && !faceBold;
     inst->synthItalic_ = r.Italic && !faceItalic;
+    inst->aliased_ = r.Aliased;
     inst->face_->BoldStrength = 64 * std::max(1, RoundHalfUp(em / 24.0));
 
     if (naturalAvg > 0) m.AveCharWidth = std::max(1, RoundHalfUp(naturalAvg * xscale));
@@ -501,6 +508,7 @@ TFontInstancePtr TFontEngine::Fallback(const TFontInstance& base, char32_t cp) {
     r.Height = -std::max(1, RoundHalfUp(base.em_));
     r.Weight = base.metrics_.Weight;
     r.Italic = base.metrics_.Italic;
+    r.Aliased = base.aliased_;
     TFontInstancePtr other = Resolve(r);
     if (!other || other.get() == &base || !other->HasGlyph(cp)) return nullptr;
     return other;
@@ -516,7 +524,7 @@ TFontInstancePtr TFontEngine::Resolve(const TFontRequest& request) {
     TResolved face = impl_->ResolveFace(request, bold);
     TFontRequest norm = request;
     auto ikey = std::make_tuple(face.File, face.Index, norm.Height, norm.Width, bold, norm.Italic,
-                                norm.Weight > 0 ? norm.Weight : 400, face.Mono);
+                                norm.Weight > 0 ? norm.Weight : 400, face.Mono, norm.Aliased);
     TFontInstancePtr inst;
     if (auto f = impl_->Instances.find(ikey); f != impl_->Instances.end()) inst = f->second;
     else {

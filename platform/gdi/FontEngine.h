@@ -4,7 +4,8 @@
 //
 // Rendering is fixed so that the same request gives the same pixels on every
 // run: outlines only (embedded bitmaps ignored), light hinting (vertical only),
-// grey anti-aliasing, advances rounded to whole pixels. Text is measured with
+// grey anti-aliasing, advances rounded to whole pixels. A request for
+// non-antialiased text gets full hinting and bilevel glyphs instead. Text is measured with
 // exactly the advances it is drawn with, and no kerning is applied, as GDI does.
 #pragma once
 
@@ -27,6 +28,7 @@ struct TFontRequest {
     bool Italic = false;
     Byte CharSet = 1;          // DEFAULT_CHARSET
     Byte PitchAndFamily = 0;
+    bool Aliased = false;      // NONANTIALIASED_QUALITY: glyphs of full and empty pixels only
     friend bool operator==(const TFontRequest&, const TFontRequest&) = default;
 };
 
@@ -88,6 +90,7 @@ private:
     String file_;
     bool synthBold_ = false;
     bool synthItalic_ = false;
+    bool aliased_ = false;
     double em_ = 0;
     TFontMetrics metrics_;
     std::mutex mutex_;

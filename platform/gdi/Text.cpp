@@ -145,6 +145,7 @@ TFontRequest RequestOf(const LOGFONT& lf) {
     r.Italic = lf.lfItalic != 0;
     r.CharSet = lf.lfCharSet;
     r.PitchAndFamily = lf.lfPitchAndFamily;
+    r.Aliased = lf.lfQuality == NONANTIALIASED_QUALITY;
     return r;
 }
 

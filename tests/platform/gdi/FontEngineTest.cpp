@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/gdi/FontEngine.h"
 
@@ -179,6 +180,19 @@ TEST(FontEngine, MissingCharactersComeFromAnotherFace) {
         EXPECT_NEAR(g.Top, sans->Glyph('A').Top, 2);
     }
     EXPECT_FALSE(sans->HasGlyph(boldA)); // coverage questions still answer for the face itself
+}
+
+TEST(FontEngine, NonAntialiasedGlyphsAreBilevel) {
+    TFontRequest r = Req("Tahoma", -13);
+    auto grey = TFontEngine::Instance().Resolve(r);
+    r.Aliased = true;
+    auto aliased = TFontEngine::Instance().Resolve(r);
+    ASSERT_NE(grey, aliased);
+    auto levels = [](const TGlyph& g) { return std::set<uint8_t>(g.Bits.begin(), g.Bits.end()); };
+    for (char32_t c : {U'a', U'W', U'g', U'\u00E9'}) {
+        EXPECT_EQ(levels(aliased->Glyph(c)), (std::set<uint8_t>{0, 255})) << uint32_t(c);
+        EXPECT_GT(levels(grey->Glyph(c)).size(), 2u) << uint32_t(c);
+    }
 }
 
 TEST(FontEngine, Utf8Helpers) {
