@@ -632,6 +632,15 @@ TEST_F(TextDraw, FontEnumeration) {
     EnumFontFamiliesEx(dc_, &q, CALLBACK_Collect, reinterpret_cast<LPARAM>(&cyr), 0);
     EXPECT_TRUE(cyr.faces.count("DejaVu Sans"));
     for (const auto& lf : cyr.fonts) EXPECT_EQ(lf.lfCharSet, RUSSIAN_CHARSET);
+    // One family in every character set it covers, each in its four styles.
+    LOGFONT fam = MakeLogFont("DejaVu Sans", 0);
+    TEnumLog styles;
+    EnumFontFamiliesEx(dc_, &fam, CALLBACK_Collect, reinterpret_cast<LPARAM>(&styles), 0);
+    EXPECT_EQ(styles.fonts.size() % 4, 0u);
+    std::set<int> sets;
+    for (const auto& lf : styles.fonts) sets.insert(lf.lfCharSet);
+    EXPECT_TRUE(sets.count(ANSI_CHARSET) && sets.count(RUSSIAN_CHARSET) && sets.count(GREEK_CHARSET));
+    EXPECT_EQ(styles.fonts.size(), sets.size() * 4);
     q.lfCharSet = SHIFTJIS_CHARSET;
     TEnumLog jp;
     EnumFontFamiliesEx(dc_, &q, CALLBACK_Collect, reinterpret_cast<LPARAM>(&jp), 0);
