@@ -178,6 +178,7 @@ Byte* TBitmap::row(Integer y) const {
 }
 
 void TBitmap::createSection(Integer AWidth, Integer AHeight, TPixelFormat Format, const std::vector<RGBQUAD>* Colors) {
+    if (AWidth > 0 && AHeight > 0) CheckImageSize(AWidth, AHeight, Int64{kMaxImageSide} * kMaxImageSide);
     freeHandle();
     width_ = AWidth;
     height_ = AHeight;
@@ -189,7 +190,6 @@ void TBitmap::createSection(Integer AWidth, Integer AHeight, TPixelFormat Format
         width_ = height_ = 0;
         return;
     }
-    CheckImageSize(AWidth, AHeight, Int64{kMaxImageSide} * kMaxImageSide);
     struct {
         BITMAPINFOHEADER Header;
         RGBQUAD Colors[256];

@@ -217,7 +217,8 @@ TRawImage decodeDib(const Byte* data, size_t size, size_t bitsOffset, Integer ro
     img.BitDepth = static_cast<Integer>(h.BitCount);
     if (h.BitCount <= 8) {
         Int64 count = std::min<Int64>(declared, Int64{1} << h.BitCount);
-        if (bitsOffset > pos) count = std::min<Int64>(count, static_cast<Int64>((bitsOffset - pos) / entry));
+        // The palette ends where the bits begin.
+        if (bitsOffset != 0) count = std::min<Int64>(count, bitsOffset > pos ? static_cast<Int64>((bitsOffset - pos) / entry) : 0);
         img.Palette.resize(static_cast<size_t>(count));
         for (size_t k = 0; k < img.Palette.size(); ++k) {
             const Byte* e = data + pos + k * entry;
@@ -325,7 +326,7 @@ TRawImage DecodeBmp(const Byte* data, size_t size) {
     if (data[0] != 'B' || data[1] != 'M') invalid("not a BMP file");
     uint32_t fileSize = rd32(data + 2), offBits = rd32(data + 10);
     if (fileSize > size) truncated();
-    if (offBits < 14 || offBits > size) truncated();
+    if (offBits < 14 + 12 || offBits > size) invalid("bits offset");
     return decodeDib(data + 14, size - 14, offBits - 14, 0, nullptr);
 }
 

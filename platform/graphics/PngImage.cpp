@@ -123,6 +123,13 @@ void TPngImage::AssignTo(TPersistent* Dest) {
 
 void TPngImage::SetSize(Integer AWidth, Integer AHeight) {
     if (AWidth == raw_.Width && AHeight == raw_.Height) return;
+    if (AWidth <= 0 || AHeight <= 0) {
+        raw_ = TRawImage();
+        alpha_.clear();
+        header_.Width = header_.Height = 0;
+        Changed();
+        return;
+    }
     TRawImage old = raw_;
     std::vector<Byte> oldAlpha = alpha_;
     raw_.Allocate(AWidth, AHeight);

@@ -79,6 +79,24 @@ TEST_P(BmpSuiteGood, MatchesReference) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BmpSuiteGood, testing::ValuesIn(FilesIn("g")), TestName);
 
+// Any prefix of a good file is refused cleanly or decoded, never read past.
+TEST_P(BmpSuiteGood, TruncatedCopiesAreRefusedOrDecoded) {
+    auto bytes = ReadFileBytes(TestData("bmpsuite/g/" + GetParam()));
+    for (size_t keep : {size_t{0}, size_t{13}, size_t{14}, size_t{20}, size_t{53}, size_t{54}, size_t{60},
+                        bytes.size() / 3, bytes.size() - 1}) {
+        if (keep >= bytes.size()) continue;
+        std::unique_ptr<Byte[]> cut(new Byte[std::max<size_t>(keep, 1)]);
+        std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep), cut.get());
+        try {
+            DecodeBmp(cut.get(), keep);
+        } catch (const EInvalidGraphic&) {
+        } catch (const EReadError&) {
+        }
+        TBytesStream stream(TBytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep)));
+        EXPECT_ANY_THROW(ReadBmp(stream)) << keep;
+    }
+}
+
 class BmpSuiteBad : public testing::TestWithParam<std::string> {};
 
 TEST_P(BmpSuiteBad, IsRefused) {

@@ -459,6 +459,10 @@ TEST(Bitmap, SizeAssignAndHandles) {
 
     copy.Assign(nullptr);
     EXPECT_TRUE(copy.Empty());
+    // A size beyond the limits is refused and leaves the bitmap as it was.
+    EXPECT_THROW(adopted.SetSize(100000, 2), EInvalidGraphic);
+    EXPECT_EQ(adopted.Width(), 3);
+    EXPECT_EQ(Rgb(adopted, 0, 0), 0xFF0000u);
     int changes = 0;
     adopted.OnChange = [&](TObject*) { ++changes; };
     adopted.Canvas()->FillRect(Rect(0, 0, 1, 1));
