@@ -399,6 +399,9 @@ TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
 TShiftState MouseKeysToShiftState(WPARAM Keys);
 TCustomForm* GetParentForm(const TControl* Control);
 
+// Gives back the DCs that control canvases took for a window (null: all).
+void FreeDeviceContexts(HWND Window);
+
 // The window-creation description a control's CreateParams fills in.
 struct TCreateParams {
     String Caption;
@@ -569,6 +572,7 @@ protected:
     void CMTextChanged(TMessage& Message);
     void CMCursorChanged(TMessage& Message);
     void CMRecreateWnd(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
 
     HWND FHandle = nullptr;
     HWND FParentWindow = nullptr;
@@ -594,6 +598,8 @@ public:
     TControl* Control() const { return FControl; }
     void FreeHandle();
     void SetPaintDC(HDC DC);
+    // The window whose DC the canvas holds, or null.
+    HWND WindowHandle() const { return FWindowHandle; }
 
 protected:
     void CreateHandle() override;

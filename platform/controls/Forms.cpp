@@ -910,6 +910,7 @@ void TApplication::HandleMessage() {
 }
 
 bool TApplication::DoIdle() {
+    FreeDeviceContexts(nullptr);
     DoMouseIdle();
     bool done = true;
     if (OnIdle) OnIdle(this, done);

@@ -109,6 +109,7 @@ KX_MESSAGE(CM_SHOWHINTCHANGED, CMShowHintChanged)
 KX_MESSAGE(CM_TEXTCHANGED, CMTextChanged)
 KX_MESSAGE(CM_CURSORCHANGED, CMCursorChanged)
 KX_MESSAGE(CM_RECREATEWND, CMRecreateWnd)
+KX_MESSAGE(CM_FOCUSCHANGED, CMFocusChanged)
 KX_END_MESSAGE_MAP
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(std::make_unique<TBrush>()) {
@@ -256,6 +257,7 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::DestroyWnd() {
     if (!FHandle) return;
+    FreeDeviceContexts(FHandle);
     FText = GetWindowTextString(FHandle);
     DestroyWindowHandle();
 }
@@ -285,6 +287,9 @@ void TWinControl::RecreateWnd() {
 }
 
 void TWinControl::CMRecreateWnd(TMessage&) { RecreateWnd(); }
+
+// Every control hears which control took the focus.
+void TWinControl::CMFocusChanged(TMessage& Message) { Broadcast(Message); }
 
 void TWinControl::UpdateBounds() {
     if (!FHandle) return;
@@ -1302,6 +1307,20 @@ void TWinControl::CMDialogChar(TWMKey& Message) { Broadcast(Message.Message); }
 // ---------------------------------------------------------------------------
 // TControlCanvas
 
+namespace {
+// Canvases that hold a window DC of their own; given back when the window
+// goes and when the application is idle, as the class library does.
+std::vector<TControlCanvas*>& CanvasesWithDC() {
+    static std::vector<TControlCanvas*> list;
+    return list;
+}
+} // namespace
+
+void FreeDeviceContexts(HWND Window) {
+    for (TControlCanvas* c : std::vector<TControlCanvas*>(CanvasesWithDC()))
+        if (!Window || c->WindowHandle() == Window) c->FreeHandle();
+}
+
 TControlCanvas::~TControlCanvas() { FreeHandle(); }
 
 void TControlCanvas::FreeHandle() {
@@ -1310,6 +1329,8 @@ void TControlCanvas::FreeHandle() {
         ReleaseDC(FWindowHandle, FDeviceContext);
         FDeviceContext = nullptr;
         FWindowHandle = nullptr;
+        auto& list = CanvasesWithDC();
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
 }
 
@@ -1330,7 +1351,10 @@ void TControlCanvas::CreateHandle() {
         MoveWindowOrg(FDeviceContext, b.Left, b.Top);
         IntersectClipRect(FDeviceContext, 0, 0, b.Width(), b.Height());
     }
-    if (FDeviceContext) SetHandle(FDeviceContext);
+    if (FDeviceContext) {
+        CanvasesWithDC().push_back(this);
+        SetHandle(FDeviceContext);
+    }
 }
 
 // ---------------------------------------------------------------------------
