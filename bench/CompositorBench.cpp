@@ -1,8 +1,13 @@
 // Composing a full 1280 x 1024 screen of twenty overlapping windows, beside a
-// memcpy of the screen's bytes.
+// memcpy of the screen's bytes: real windows of the window system, and the
+// same scene as a bare layer list.
 #include "platform/display/Compositor.h"
 
 #include <benchmark/benchmark.h>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/Windows.h"
 
 #include <cstring>
 #include <random>
@@ -14,6 +19,26 @@ using namespace kx;
 
 constexpr Integer kW = 1280, kH = 1024;
 
+// Window i of the scene: every fifth from the third is a shadowed pop-up with
+// per-pixel alpha, every fifth from the fifth fades at constant alpha 200.
+TRect SceneRect(int i) {
+    Integer w = 300 + (i * 37) % 400, h = 220 + (i * 53) % 300;
+    return Bounds((i * 61) % (kW - w), (i * 43) % (kH - h), w, h);
+}
+bool ScenePerPixel(int i) { return i % 5 == 2; }
+bool SceneConstant(int i) { return i % 5 == 4; }
+
+// Opaque inside, a soft premultiplied rim 16 pixels wide.
+void FillShadowed(uint32_t* px, Integer w, Integer h, std::mt19937& rng) {
+    for (Integer yy = 0; yy < h; ++yy)
+        for (Integer xx = 0; xx < w; ++xx) {
+            Integer edge = std::min({xx, yy, w - 1 - xx, h - 1 - yy});
+            uint32_t a = edge >= 16 ? 255 : uint32_t(edge * 16);
+            uint32_t c = (rng() & 0xFF) * a / 255;
+            px[size_t(yy) * w + xx] = a << 24 | c << 16 | c << 8 | c;
+        }
+}
+
 struct TScene {
     std::vector<std::vector<uint32_t>> Pixels;
     std::vector<TCompositorLayer> Layers;
@@ -21,27 +46,20 @@ struct TScene {
     TScene() {
         std::mt19937 rng(20);
         for (int i = 0; i < 20; ++i) {
-            Integer w = 300 + (i * 37) % 400, h = 220 + (i * 53) % 300;
-            Integer x = (i * 61) % (kW - w), y = (i * 43) % (kH - h);
+            TRect r = SceneRect(i);
+            Integer w = r.Width(), h = r.Height();
             Pixels.emplace_back(size_t(w) * h);
             std::vector<uint32_t>& px = Pixels.back();
             TCompositorLayer l;
             l.Window = reinterpret_cast<HWND>(uintptr_t(i + 1));
-            l.Bounds = Bounds(x, y, w, h);
+            l.Bounds = r;
             l.Surface = TSurface{px.data(), w, h, w};
-            if (i % 5 == 2) {
-                // A shadowed pop-up: opaque inside, a soft premultiplied rim.
+            if (ScenePerPixel(i)) {
                 l.PerPixelAlpha = true;
-                for (Integer yy = 0; yy < h; ++yy)
-                    for (Integer xx = 0; xx < w; ++xx) {
-                        Integer edge = std::min({xx, yy, w - 1 - xx, h - 1 - yy});
-                        uint32_t a = edge >= 16 ? 255 : uint32_t(edge * 16);
-                        uint32_t c = (rng() & 0xFF) * a / 255;
-                        px[size_t(yy) * w + xx] = a << 24 | c << 16 | c << 8 | c;
-                    }
+                FillShadowed(px.data(), w, h, rng);
             } else {
                 for (uint32_t& p : px) p = rng() & 0x00FFFFFF;
-                if (i % 5 == 4) l.Alpha = 200;
+                if (SceneConstant(i)) l.Alpha = 200;
             }
             Layers.push_back(l);
         }
@@ -59,7 +77,7 @@ void Compose_Baseline_memcpy(benchmark::State& state) {
 }
 BENCHMARK(Compose_Baseline_memcpy)->Name("Compose/Baseline_memcpy");
 
-void Compose_twenty_windows(benchmark::State& state) {
+void Compose_twenty_layers(benchmark::State& state) {
     TScene scene;
     TCompositor compositor(kW, kH);
     for (auto _ : state) {
@@ -69,6 +87,79 @@ void Compose_twenty_windows(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kW) * kH * 4);
+}
+BENCHMARK(Compose_twenty_layers)->Name("Compose/twenty_layers");
+
+LRESULT BenchProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_ERASEBKGND) {
+        RECT r;
+        GetClientRect(h, &r);
+        HBRUSH b = CreateSolidBrush(COLORREF(GetWindowLongPtr(h, GWLP_USERDATA)));
+        FillRect(reinterpret_cast<HDC>(w), &r, b);
+        DeleteObject(b);
+        return 1;
+    }
+    return DefWindowProc(h, msg, w, l);
+}
+
+void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+
+// The path GetDC(NULL) and the presenters take: the desktop's windows
+// enumerated, their regions and attributes read, the screen composed.
+void Compose_twenty_windows(benchmark::State& state) {
+    ResetWindowSystem();
+    Desktop::SetScreenSize(kW, kH);
+    InstallDesktopCompositor();
+    WNDCLASS wc;
+    wc.lpfnWndProc = BenchProc;
+    wc.lpszClassName = "KxBenchWindow";
+    RegisterClass(&wc);
+    std::mt19937 rng(20);
+    for (int i = 0; i < 20; ++i) {
+        TRect r = SceneRect(i);
+        bool layered = ScenePerPixel(i) || SceneConstant(i);
+        HWND h = CreateWindowEx(layered ? WS_EX_LAYERED : 0, "KxBenchWindow", "", WS_POPUP, r.Left, r.Top, r.Width(),
+                                r.Height(), nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtr(h, GWLP_USERDATA, LONG_PTR(rng() & 0xFFFFFF));
+        if (ScenePerPixel(i)) {
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            bi.bmiHeader.biWidth = r.Width();
+            bi.bmiHeader.biHeight = -r.Height();
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = 32;
+            void* bits = nullptr;
+            HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            FillShadowed(static_cast<uint32_t*>(bits), r.Width(), r.Height(), rng);
+            HDC mem = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(mem, bmp);
+            POINT pos{r.Left, r.Top}, src{0, 0};
+            SIZE size{r.Width(), r.Height()};
+            BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+            UpdateLayeredWindow(h, nullptr, &pos, &size, mem, &src, 0, &blend, ULW_ALPHA);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+            DeleteObject(bmp);
+        } else if (SceneConstant(i)) {
+            SetLayeredWindowAttributes(h, 0, 200, LWA_ALPHA);
+        }
+        ShowWindow(h, SW_SHOWNA);
+        UpdateWindow(h);
+    }
+    Pump();
+    for (auto _ : state) {
+        DesktopCompositor().DamageAll();
+        benchmark::DoNotOptimize(ComposeScreen().Bits);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kW) * kH * 4);
+    ResetWindowSystem();
 }
 BENCHMARK(Compose_twenty_windows)->Name("Compose/twenty_windows");
 
