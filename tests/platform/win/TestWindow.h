@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/testing/AppFixture.h"
@@ -27,12 +28,13 @@ protected:
     static inline std::vector<TLogged> Log;
     static inline std::map<HWND, THandler> Handlers;
     static inline THandler Pending; // for the window being created: answers before its handle is known
-    static inline std::vector<UINT> Logged;
+    static inline std::set<HWND> Seen;
 
     static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         Log.push_back({h, m, w, l});
         auto it = Handlers.find(h);
-        if (it == Handlers.end() && Pending) {
+        bool first = Seen.insert(h).second;
+        if (it == Handlers.end() && Pending && first) {
             Handlers[h] = Pending;
             it = Handlers.find(h);
         }
@@ -45,6 +47,7 @@ protected:
         TAppFixture::SetUp();
         Log.clear();
         Handlers.clear();
+        Seen.clear();
         Pending = nullptr;
         Register("KxTest", 0);
         Register("KxTestDbl", CS_DBLCLKS);
