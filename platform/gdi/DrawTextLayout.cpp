@@ -256,7 +256,12 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
             if (a == 0 && a < z) line.SrcBegin = pb;
             if (z == n && a < z) line.SrcEnd = pe;
             Place(lineItems, m, line);
-            if (ellipsis && line.Width > avail) {
+            // DT_END_ELLIPSIS shortens only the end of the text; a line before it
+            // that is too wide is clipped. The other two shorten every such line.
+            const bool endOfText = z == n && pe == paragraphs.back().second;
+            const bool shorten = (ellipsis & (DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) ||
+                                 ((ellipsis & DT_END_ELLIPSIS) && endOfText);
+            if (shorten && line.Width > avail) {
                 auto cut = Ellipsise(text, lineItems, avail, format, m, line.Replacement);
                 // The replacement covers the line's whole source.
                 if (a == 0 && a < z) line.Replacement = text.substr(pb, items[0].SrcBegin - pb) + line.Replacement;

@@ -212,9 +212,16 @@ TEST(TextLayout, EndAndWordEllipsis) {
     // DT_CALCRECT reports the shortened width.
     auto calc = Layout("abcdefghij", {0, 0, 40, 20}, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT);
     EXPECT_EQ(calc.CalcRect.Width(), 35);
-    // Under word break, each line that is still too wide is shortened.
-    auto wrapped = Layout("aaaaaaaaaa bb", {0, 0, 30, 100}, DT_WORDBREAK | DT_END_ELLIPSIS);
-    EXPECT_EQ(Lines(wrapped), (std::vector<String>{"a...", "bb"}));
+    // Under word break DT_WORD_ELLIPSIS shortens every word too wide for its line;
+    // DT_END_ELLIPSIS only the end of the text, other lines are just clipped.
+    auto words = Layout("aaaaaaaaaa bb", {0, 0, 30, 100}, DT_WORDBREAK | DT_WORD_ELLIPSIS);
+    EXPECT_EQ(Lines(words), (std::vector<String>{"a...", "bb"}));
+    auto end = Layout("aaaaaaaaaa bb", {0, 0, 30, 100}, DT_WORDBREAK | DT_END_ELLIPSIS);
+    EXPECT_EQ(Lines(end), (std::vector<String>{"aaaaaaaaaa", "bb"}));
+    auto endLast = Layout("bb aaaaaaaaaa", {0, 0, 30, 100}, DT_WORDBREAK | DT_END_ELLIPSIS);
+    EXPECT_EQ(Lines(endLast), (std::vector<String>{"bb", "a..."}));
+    auto lines = Layout("aaaaaaaaaa\naaaaaaaaaa", {0, 0, 30, 100}, DT_END_ELLIPSIS);
+    EXPECT_EQ(Lines(lines), (std::vector<String>{"aaaaaaaaaa", "a..."}));
 }
 
 TEST(TextLayout, PathEllipsisKeepsTheFileName) {
