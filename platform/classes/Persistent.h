@@ -1,7 +1,6 @@
 // Objects that can be assigned to one another and stored in form files.
 #pragma once
 
-#include <any>
 #include <map>
 #include <memory>
 

@@ -559,6 +559,35 @@ TEST_F(FilerTest, SubComponentStreamsInPlaceAndCanBeLinked) {
     EXPECT_EQ(PendingFixupCount(), 0);
 }
 
+// Records the component state its setter sees.
+class TTestStateProbe : public TComponent {
+public:
+    using TComponent::TComponent;
+    Integer Probe() const {
+        SeenByGetter = ComponentState();
+        return 1;
+    }
+    void SetProbe(Integer) { Seen = ComponentState(); }
+    TComponentState Seen;
+    mutable TComponentState SeenByGetter;
+};
+
+TEST_F(FilerTest, SettersSeeLoadingAndReadingWhileAFormIsRead) {
+    static TPublishedRegistration published(typeid(TTestStateProbe),
+                                            {Prop("Probe", &TTestStateProbe::Probe, &TTestStateProbe::SetProbe)});
+    RegisterClass<TTestStateProbe>();
+    std::unique_ptr<TComponent> root(
+        TextToComponent("object R: TTestForm\r\n  object P: TTestStateProbe\r\n    Probe = 1\r\n  end\r\nend"));
+    auto* p = static_cast<TTestStateProbe*>(root->FindComponent("P"));
+    EXPECT_EQ(p->Seen, (TComponentState{csLoading, csReading}));
+    EXPECT_TRUE(p->ComponentState().Empty());
+    // Writing marks the component as being written.
+    TMemoryStream s;
+    WriteComponent(s, root.get());
+    EXPECT_EQ(p->SeenByGetter, TComponentState{csWriting});
+    EXPECT_TRUE(p->ComponentState().Empty());
+}
+
 // A sub-object that hands out itself as its own sub-object.
 class TTestLoop : public TPersistent {
 public:
