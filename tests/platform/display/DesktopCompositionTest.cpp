@@ -6,7 +6,9 @@
 #include "platform/display/Presenter.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/testing/AppFixture.h"
+#include "platform/win/Desktop.h"
 #include "platform/win/Windows.h"
+#include "tests/platform/display/PngRead.h"
 
 namespace kx {
 namespace {
@@ -267,6 +269,78 @@ TEST_F(DesktopComposition, ChildWindowSnapshotIsCutFromItsTopLevelWindow) {
     EXPECT_EQ(c.Pixel(29, 19), 0xFFC80000u);
     EXPECT_EQ(SnapshotScreen().Pixel(10 + 20, 10 + 10), 0xC80000u);
     EXPECT_EQ(SnapshotScreen().Pixel(10 + 19, 10 + 10), 0x010203u);
+}
+
+TEST_F(DesktopComposition, SnapshotsRoundTripThroughPng) {
+    Plain(Bounds(0, 0, 100, 100), RGBc(200, 100, 50));
+    HWND top = PerPixel({10, 20}, {0x00000000, 0x40102030, 0x80800000, 0xFF00FF00}, 2, 255);
+    test::TTempDir dir("kx-snap-");
+    TSnapshot screen = SnapshotScreen();
+    ASSERT_EQ(screen.Width, 1280);
+    ASSERT_EQ(screen.Height, 1024);
+    ASSERT_TRUE(SaveSurfaceToPng(screen.Surface(), (dir.Path / "screen.png").string()));
+    test::TRead r = test::ReadPng(dir.Path / "screen.png");
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(r.Width, 1280u);
+    ASSERT_EQ(r.Height, 1024u);
+    size_t mismatches = 0;
+    for (Integer y = 0; y < screen.Height; ++y)
+        for (Integer x = 0; x < screen.Width; ++x) {
+            const png_byte* p = &r.Rgba[(size_t(y) * 1280 + size_t(x)) * 4];
+            uint32_t got = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            if (got != (0xFF000000u | screen.Pixel(x, y))) ++mismatches;
+        }
+    EXPECT_EQ(mismatches, 0u);
+
+    // The window alone, un-premultiplied: 0x40102030 is (16, 32, 48) at alpha 64 -> c * 255 / 64 rounded.
+    TSnapshot alone = SnapshotWindow(top);
+    ASSERT_TRUE(SaveSurfaceToPng(alone.Surface(), (dir.Path / "window.png").string(), paPremultiplied));
+    r = test::ReadPng(dir.Path / "window.png");
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(r.Width, 4u);
+    ASSERT_EQ(r.Height, 2u);
+    EXPECT_EQ(std::vector<png_byte>(r.Rgba.begin(), r.Rgba.begin() + 16),
+              (std::vector<png_byte>{0, 0, 0, 0, 64, 128, 191, 64, 255, 0, 0, 128, 0, 255, 0, 255}));
+}
+
+// Records what the presenter is asked to do.
+class TRecordingPresenter : public TPresenter {
+public:
+    int* Presents;
+    std::vector<uint32_t>* Waits;
+    uint32_t* Corner;
+    TRecordingPresenter(int* presents, std::vector<uint32_t>* waits, uint32_t* corner)
+        : Presents(presents), Waits(waits), Corner(corner) {}
+    void Present(const TSurface& screen, const std::vector<TRect>& damage) override {
+        if (damage.empty()) return;
+        ++*Presents;
+        *Corner = screen.Bits[0];
+    }
+    bool WaitForEvents(uint32_t timeoutMs) override {
+        Waits->push_back(timeoutMs);
+        return false;
+    }
+};
+
+TEST_F(DesktopComposition, TheIdleWaitPresentsWhatChangedAndWaitsInThePresenter) {
+    int presents = 0;
+    std::vector<uint32_t> waits;
+    uint32_t corner = 0;
+    SetPresenter(std::make_unique<TRecordingPresenter>(&presents, &waits, &corner));
+    HWND h = Plain(Bounds(0, 0, 10, 10), RGBc(1, 2, 3));
+    EXPECT_FALSE(Desktop::WaitForInput(25));
+    EXPECT_EQ(presents, 1);
+    EXPECT_EQ(corner, 0x010203u);
+    EXPECT_EQ(waits, (std::vector<uint32_t>{25}));
+    Desktop::WaitForInput(7);
+    EXPECT_EQ(presents, 1) << "nothing changed";
+    MoveWindow(h, 5, 0, 10, 10, TRUE);
+    PumpUntilIdle();
+    Desktop::WaitForInput(INFINITE);
+    EXPECT_EQ(presents, 2);
+    EXPECT_EQ(corner, 0x3A6EA5u);
+    EXPECT_EQ(waits, (std::vector<uint32_t>{25, 7, INFINITE}));
+    SetPresenter(nullptr);
 }
 
 } // namespace

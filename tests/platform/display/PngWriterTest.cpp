@@ -2,50 +2,16 @@
 #include "platform/display/PngWriter.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
-#include <vector>
+#include "tests/platform/display/PngRead.h"
 
 namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TTempDir {
-    fs::path Path;
-    TTempDir() {
-        Path = fs::temp_directory_path() / ("kx-png-" + std::to_string(::getpid()));
-        fs::create_directories(Path);
-    }
-    ~TTempDir() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-};
-
-struct TRead {
-    bool Ok = false;
-    png_uint_32 Width = 0, Height = 0;
-    std::vector<png_byte> Rgba;
-};
-
-TRead ReadPng(const fs::path& file) {
-    TRead r;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return r;
-    image.format = PNG_FORMAT_RGBA;
-    r.Width = image.width;
-    r.Height = image.height;
-    r.Rgba.resize(PNG_IMAGE_SIZE(image));
-    r.Ok = png_image_finish_read(&image, nullptr, r.Rgba.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return r;
-}
+using test::ReadPng;
+using test::TRead;
+using test::TTempDir;
 
 TEST(PngWriter, WritesEveryAlphaModeAsRgba) {
     TTempDir dir;
