@@ -102,6 +102,11 @@ void TGraphic::SetModified(bool Value) {
     else modified_ = false;
 }
 
+void TGraphic::DefineProperties(TFiler& Filer) {
+    Filer.DefineBinaryProperty(
+        "Data", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); }, !Empty());
+}
+
 void TGraphic::LoadFromFile(const String& FileName) {
     TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
     LoadFromStream(stream);
@@ -599,6 +604,27 @@ void TBitmap::Changed() {
 }
 
 void TBitmap::LoadFromStream(TStream& Stream) { FromRaw(ReadBmp(Stream)); }
+
+void TBitmap::ReadData(TStream& Stream) {
+    Byte size[4];
+    Stream.ReadBuffer(size, 4);
+    uint32_t n = uint32_t{size[0]} | uint32_t{size[1]} << 8 | uint32_t{size[2]} << 16 | uint32_t{size[3]} << 24;
+    if (n == 0) {
+        Assign(nullptr);
+        return;
+    }
+    if (Int64{n} > Stream.Size() - Stream.Position()) throw EReadError("Bitmap data is truncated");
+    LoadFromStream(Stream);
+}
+
+void TBitmap::WriteData(TStream& Stream) {
+    TBytesStream image;
+    if (!Empty()) SaveToStream(image);
+    uint32_t n = static_cast<uint32_t>(image.Size());
+    const Byte size[4] = {Byte(n), Byte(n >> 8), Byte(n >> 16), Byte(n >> 24)};
+    Stream.WriteBuffer(size, 4);
+    if (n) Stream.WriteBuffer(image.Memory(), static_cast<Integer>(n));
+}
 
 void TBitmap::SaveToStream(TStream& Stream) {
     TRawImage raw = ToRaw();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/Filer.h"
 #include "platform/classes/Persistent.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/Colors.h"
@@ -307,7 +308,13 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    friend class TPicture;
     virtual void Changed();
+    // Form files store a graphic as the binary property "Data": its file
+    // image (bitmaps put a 4-byte length before theirs).
+    void DefineProperties(TFiler& Filer) override;
+    virtual void ReadData(TStream& Stream) { LoadFromStream(Stream); }
+    virtual void WriteData(TStream& Stream) { SaveToStream(Stream); }
     bool transparent_ = false;
     bool modified_ = false;
 };
@@ -319,6 +326,9 @@ using TGraphicFactory = std::function<TGraphic*()>;
 void RegisterFileFormat(const String& Extension, const String& Description, TGraphicFactory Factory);
 // A new, empty graphic for the extension; null when none is registered.
 TGraphic* CreateGraphicForExtension(const String& Extension);
+// Graphic classes by class name, as pictures in form files name them.
+void RegisterGraphicClass(const String& ClassName, TGraphicFactory Factory);
+TGraphic* CreateGraphicOfClass(const String& ClassName);
 
 class TPicture : public TPersistent {
 public:
@@ -344,6 +354,8 @@ public:
 
 protected:
     void AssignTo(TPersistent* Dest) override;
+    // "Data": the graphic's class name as a short string, then its data.
+    void DefineProperties(TFiler& Filer) override;
 
 private:
     void setOwned(std::unique_ptr<TGraphic> g);
@@ -434,6 +446,8 @@ public:
 
 protected:
     void Changed() override;
+    void ReadData(TStream& Stream) override;
+    void WriteData(TStream& Stream) override;
 
 private:
     friend class TBitmapCanvas;

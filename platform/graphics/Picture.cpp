@@ -37,7 +37,35 @@ std::map<String, FileFormat>& formats() {
     return table;
 }
 
+std::map<String, TGraphicFactory>& classes() {
+    static std::map<String, TGraphicFactory> table = [] {
+        std::map<String, TGraphicFactory> t;
+        t["TBITMAP"] = [] { return static_cast<TGraphic*>(new TBitmap); };
+        t["TPNGIMAGE"] = [] { return static_cast<TGraphic*>(new TPngImage); };
+        t["TJPEGIMAGE"] = [] { return static_cast<TGraphic*>(new TJPEGImage); };
+        t["TICON"] = [] { return static_cast<TGraphic*>(new TIcon); };
+        return t;
+    }();
+    return table;
+}
+
+String upperName(const String& s) {
+    String u = s;
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
 } // namespace
+
+void RegisterGraphicClass(const String& ClassName, TGraphicFactory Factory) {
+    classes()[upperName(ClassName)] = std::move(Factory);
+}
+
+TGraphic* CreateGraphicOfClass(const String& ClassName) {
+    auto it = classes().find(upperName(ClassName));
+    return it == classes().end() ? nullptr : it->second();
+}
 
 void RegisterFileFormat(const String& Extension, const String& Description, TGraphicFactory Factory) {
     formats()[lowerExt(Extension)] = {Description, std::move(Factory)};
@@ -104,6 +132,32 @@ void TPicture::Assign(TPersistent* Source) {
     } else {
         TPersistent::Assign(Source);
     }
+}
+
+void TPicture::DefineProperties(TFiler& Filer) {
+    auto read = [this](TStream& s) {
+        Byte length = 0;
+        s.ReadBuffer(&length, 1);
+        String name(length, '\0');
+        if (length) s.ReadBuffer(name.data(), length);
+        if (name.empty()) {
+            setOwned(nullptr);
+            return;
+        }
+        std::unique_ptr<TGraphic> g(CreateGraphicOfClass(name));
+        if (!g) throw EInvalidGraphic("Unknown picture class " + name);
+        g->ReadData(s);
+        setOwned(std::move(g));
+    };
+    auto write = [this](TStream& s) {
+        String name = graphic_ ? graphic_->ClassName() : String();
+        if (name.size() > 255) name.resize(255);
+        Byte length = static_cast<Byte>(name.size());
+        s.WriteBuffer(&length, 1);
+        if (length) s.WriteBuffer(name.data(), length);
+        if (graphic_) graphic_->WriteData(s);
+    };
+    Filer.DefineBinaryProperty("Data", read, write, graphic_ && !graphic_->Empty());
 }
 
 void TPicture::AssignTo(TPersistent* Dest) {

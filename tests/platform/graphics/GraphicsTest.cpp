@@ -472,3 +472,82 @@ TEST(Bitmap, SizeAssignAndHandles) {
 
 } // namespace
 } // namespace kx
+
+namespace kx {
+namespace {
+
+// Collects the binary property an object defines, as the form-file writer
+// and reader would see it.
+class CaptureFiler : public TFiler {
+public:
+    explicit CaptureFiler(TStream& s) : TFiler(s) {}
+    void DefineProperty(const String&, const TReaderProc&, const TWriterProc&, bool) override {}
+    void DefineBinaryProperty(const String& N, const TStreamProc& R, const TStreamProc& W, bool H) override {
+        Name = N;
+        Read = R;
+        Write = W;
+        HasData = H;
+    }
+    void Ask(TObject* o) { DefineObjectProperties(o); }
+    String Name;
+    TStreamProc Read, Write;
+    bool HasData = false;
+};
+
+TEST(FormData, BitmapDataIsALengthThenTheBmpFile) {
+    auto b = Surface(2, 2, clRed);
+    TBytesStream dummy;
+    CaptureFiler f(dummy);
+    f.Ask(b.get());
+    EXPECT_EQ(f.Name, "Data");
+    EXPECT_TRUE(f.HasData);
+    TBytesStream data;
+    f.Write(data);
+    TBytes bytes = data.Bytes();
+    ASSERT_GT(bytes.size(), 4u + 54u);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24, static_cast<int>(bytes.size() - 4));
+    EXPECT_EQ(bytes[4], 'B');
+    EXPECT_EQ(bytes[5], 'M');
+
+    TBitmap back;
+    CaptureFiler g(dummy);
+    g.Ask(&back);
+    EXPECT_FALSE(g.HasData);
+    data.SetPosition(0);
+    g.Read(data);
+    EXPECT_EQ(back.Width(), 2);
+    EXPECT_EQ(back.Canvas()->Pixels(1, 1), clRed);
+}
+
+TEST(FormData, PictureDataNamesTheGraphicClass) {
+    auto b = Surface(3, 1, clBlue);
+    TPicture pic;
+    pic.SetGraphic(b.get());
+    TBytesStream dummy;
+    CaptureFiler f(dummy);
+    f.Ask(&pic);
+    ASSERT_TRUE(f.HasData);
+    TBytesStream data;
+    f.Write(data);
+    TBytes bytes = data.Bytes();
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 7);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 8), "TBitmap");
+
+    TPicture back;
+    CaptureFiler g(dummy);
+    g.Ask(&back);
+    data.SetPosition(0);
+    g.Read(data);
+    ASSERT_TRUE(dynamic_cast<TBitmap*>(back.Graphic()));
+    EXPECT_EQ(back.Width(), 3);
+
+    TBytesStream unknown;
+    const Byte bogus[] = {4, 'T', 'F', 'o', 'o', 1, 2};
+    unknown.WriteBuffer(bogus, sizeof bogus);
+    unknown.SetPosition(0);
+    EXPECT_THROW(g.Read(unknown), EInvalidGraphic);
+}
+
+} // namespace
+} // namespace kx
