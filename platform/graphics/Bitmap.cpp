@@ -53,31 +53,25 @@ std::vector<RGBQUAD> defaultColors(TPixelFormat f) {
 }
 
 // Nearest palette entry by squared distance, remembered per colour.
-class Quantizer {
-public:
-    explicit Quantizer(const std::vector<RGBQUAD>& colors) : colors_(colors) {}
-    Byte Index(uint32_t argb) {
-        uint32_t rgb = argb & 0xFFFFFF;
-        auto it = cache_.find(rgb);
-        if (it != cache_.end()) return it->second;
-        int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-        int best = 0, bestD = 1 << 30;
-        for (size_t i = 0; i < colors_.size(); ++i) {
-            int dr = r - colors_[i].rgbRed, dg = g - colors_[i].rgbGreen, db = b - colors_[i].rgbBlue;
-            int d = dr * dr + dg * dg + db * db;
-            if (d < bestD) {
-                bestD = d;
-                best = static_cast<int>(i);
-            }
+Byte nearestIndex(const std::vector<RGBQUAD>& colors, std::unordered_map<uint32_t, Byte>& cache, uint32_t argb) {
+    uint32_t rgb = argb & 0xFFFFFF;
+    auto it = cache.find(rgb);
+    if (it != cache.end()) return it->second;
+    int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    int best = 0, bestD = 1 << 30;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        int dr = r - colors[i].rgbRed, dg = g - colors[i].rgbGreen, db = b - colors[i].rgbBlue;
+        int d = dr * dr + dg * dg + db * db;
+        if (d < bestD) {
+            bestD = d;
+            best = static_cast<int>(i);
         }
-        cache_.emplace(rgb, static_cast<Byte>(best));
-        return static_cast<Byte>(best);
     }
-
-private:
-    const std::vector<RGBQUAD>& colors_;
-    std::unordered_map<uint32_t, Byte> cache_;
-};
+    // Bounded: a photograph written to a palette must not grow the table without end.
+    if (cache.size() > 65536) cache.clear();
+    cache.emplace(rgb, static_cast<Byte>(best));
+    return static_cast<Byte>(best);
+}
 
 inline uint32_t expand5(uint32_t v) { return (v << 3) | (v >> 2); }
 inline uint32_t expand6(uint32_t v) { return (v << 2) | (v >> 4); }
@@ -171,6 +165,7 @@ void TBitmap::freeHandle() {
     palette_ = nullptr;
     bits_ = nullptr;
     topDown_ = false;
+    nearest_.clear();
 }
 
 Integer TBitmap::bitsPerPixel() const { return formatBits(pixelFormat_); }
@@ -264,12 +259,11 @@ void TBitmap::writeRow(Integer y, const uint32_t* in, Integer count) {
     case pf1bit:
     case pf4bit:
     case pf8bit: {
-        Quantizer q(colors_);
         const unsigned bpp = static_cast<unsigned>(bitsPerPixel()), perByte = 8 / bpp, mask = (1u << bpp) - 1;
         for (Integer x = 0; x < count; ++x) {
             unsigned shift = 8 - bpp * (x % perByte + 1);
             Byte& b = d[x / perByte];
-            b = static_cast<Byte>((b & ~(mask << shift)) | ((q.Index(in[x]) & mask) << shift));
+            b = static_cast<Byte>((b & ~(mask << shift)) | ((nearestIndex(colors_, nearest_, in[x]) & mask) << shift));
         }
         break;
     }
@@ -657,27 +651,53 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
 
 // ---- Alpha drawing ----
 
-void DrawRawAlpha(TCanvas* ACanvas, const TRect& Rect, const TRawImage& Raw) {
-    if (!ACanvas || Raw.Empty()) return;
+void TAlphaDrawCache::Invalidate() {
+    if (dc_) {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+    }
+    if (bitmap_) DeleteObject(bitmap_);
+    dc_ = nullptr;
+    bitmap_ = nullptr;
+    old_ = nullptr;
+    width_ = height_ = 0;
+}
+
+void TAlphaDrawCache::Build(const TRawImage& Raw) {
+    Invalidate();
+    if (Raw.Empty()) return;
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), Raw.Width, -Raw.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!section) return;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap_) return;
     auto* d = static_cast<uint32_t*>(bits);
     for (size_t k = 0; k < Raw.Pixels.size(); ++k) {
         uint32_t c = Raw.Pixels[k], a = c >> 24;
         uint32_t r = ((c >> 16) & 0xFF) * a + 128, g = ((c >> 8) & 0xFF) * a + 128, b = (c & 0xFF) * a + 128;
         d[k] = (a << 24) | ((r + (r >> 8)) >> 8) << 16 | ((g + (g >> 8)) >> 8) << 8 | ((b + (b >> 8)) >> 8);
     }
-    HDC src = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(src, section);
+    dc_ = CreateCompatibleDC(nullptr);
+    if (!dc_) {
+        Invalidate();
+        return;
+    }
+    old_ = SelectObject(dc_, bitmap_);
+    width_ = Raw.Width;
+    height_ = Raw.Height;
+}
+
+void TAlphaDrawCache::Draw(TCanvas* ACanvas, const TRect& Rect) {
+    if (!ACanvas || !dc_) return;
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(ACanvas->Handle(), Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, Raw.Width, Raw.Height,
-               blend);
-    SelectObject(src, old);
-    DeleteDC(src);
-    DeleteObject(section);
+    AlphaBlend(ACanvas->Handle(), Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), dc_, 0, 0, width_, height_, blend);
+}
+
+void DrawRawAlpha(TCanvas* ACanvas, const TRect& Rect, const TRawImage& Raw) {
+    if (!ACanvas || Raw.Empty()) return;
+    TAlphaDrawCache once;
+    once.Build(Raw);
+    once.Draw(ACanvas, Rect);
 }
 
 } // namespace kx

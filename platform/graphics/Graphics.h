@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/Filer.h"
@@ -469,6 +470,7 @@ private:
     Byte* bits_ = nullptr;
     bool topDown_ = false; // only for adopted handles
     std::vector<RGBQUAD> colors_;
+    std::unordered_map<uint32_t, Byte> nearest_; // palette index of each colour written, for this palette
     HPALETTE palette_ = nullptr;
     HBITMAP mask_ = nullptr;
     bool maskValid_ = false;
@@ -498,5 +500,26 @@ private:
 // Draws an ARGB picture (straight alpha) stretched into Rect of the canvas
 // with per-pixel alpha.
 void DrawRawAlpha(TCanvas* ACanvas, const TRect& Rect, const TRawImage& Raw);
+
+// A premultiplied 32-bit copy of a straight-alpha picture in a memory DC,
+// kept for drawing the same picture again and again.
+class TAlphaDrawCache {
+public:
+    TAlphaDrawCache() = default;
+    TAlphaDrawCache(const TAlphaDrawCache&) = delete;
+    TAlphaDrawCache& operator=(const TAlphaDrawCache&) = delete;
+    ~TAlphaDrawCache() { Invalidate(); }
+    bool Valid() const { return dc_ != nullptr; }
+    void Invalidate();
+    void Build(const TRawImage& Raw);
+    void Draw(TCanvas* ACanvas, const TRect& Rect);
+
+private:
+    HBITMAP bitmap_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    Integer width_ = 0;
+    Integer height_ = 0;
+};
 
 } // namespace kx

@@ -202,6 +202,7 @@ void TPngImage::SetPixels(Integer X, Integer Y, TColor Value) {
 
 Byte* TPngImage::AlphaScanline(Integer Y) {
     if (!hasAlphaChannel(header_.ColorType) || alpha_.empty() || Y < 0 || Y >= raw_.Height) return nullptr;
+    drawCache_.Invalidate(); // the caller may write through the pointer
     return alpha_.data() + static_cast<size_t>(Y) * static_cast<size_t>(raw_.Width);
 }
 
@@ -240,12 +241,20 @@ void TPngImage::SaveToStream(TStream& Stream) {
     Stream.WriteBuffer(file.data(), static_cast<Integer>(file.size()));
 }
 
+void TPngImage::Changed() {
+    drawCache_.Invalidate();
+    TGraphic::Changed();
+}
+
 void TPngImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
     if (Empty() || !ACanvas) return;
-    TRawImage r = ToRaw();
-    if (r.Transparency == rtNone)
-        for (uint32_t& px : r.Pixels) px |= 0xFF000000u;
-    DrawRawAlpha(ACanvas, Rect, r);
+    if (!drawCache_.Valid()) {
+        TRawImage r = ToRaw();
+        if (r.Transparency == rtNone)
+            for (uint32_t& px : r.Pixels) px |= 0xFF000000u;
+        drawCache_.Build(r);
+    }
+    drawCache_.Draw(ACanvas, Rect);
 }
 
 } // namespace kx

@@ -68,9 +68,11 @@ public:
 
 protected:
     void AssignTo(TPersistent* Dest) override;
+    void Changed() override;
 
 private:
     void checkPoint(Integer X, Integer Y) const;
+    TAlphaDrawCache drawCache_;
     TRawImage raw_;          // colours; the alpha byte is kept in alpha_ instead
     std::vector<Byte> alpha_; // per pixel, when the image has an alpha channel or palette alpha
     TPngHeader header_;

@@ -100,6 +100,20 @@ TEST(PngImage, DrawsWithAlphaOverTheCanvas) {
     }
 }
 
+TEST(PngImage, DrawingFollowsAlphaWrittenThroughTheScanline) {
+    TPngImage png(COLOR_RGBALPHA, 8, 2, 1);
+    png.SetPixels(0, 0, clRed);
+    png.SetPixels(1, 0, clRed);
+    png.AlphaScanline(0)[0] = 255;
+    auto target = Surface(2, 1, clWhite);
+    target->Canvas()->Draw(0, 0, &png);
+    EXPECT_EQ(Rgb(*target, 0, 0), 0xFF0000u);
+    EXPECT_EQ(Rgb(*target, 1, 0), 0xFFFFFFu);
+    png.AlphaScanline(0)[1] = 255; // after a draw: the next draw must see it
+    target->Canvas()->Draw(0, 0, &png);
+    EXPECT_EQ(Rgb(*target, 1, 0), 0xFF0000u);
+}
+
 TEST(PngImage, CreateAlphaRemoveTransparencyAndSaving) {
     auto png = LoadPng("tbrn2c08");
     TColor key = png->TransparentColor();
