@@ -259,27 +259,36 @@ inline int nearestIndex(int j, int sw, int dw) {
     return int(((2 * int64_t(j) + 1) * sw - 1) / (2 * int64_t(dw)));
 }
 
+// The source index for each destination index of [Base, Base + Map.size()),
+// only the part of the destination the clip can reach.
 struct Axis {
-    std::vector<int> Map;       // source index per destination index (-1: outside the source)
+    int Base = 0;
+    std::vector<int> Map;       // -1: outside the source
     std::vector<int> From, To;  // source ranges for combining stretch modes
     bool Identity = false;
+    int map(int i) const { return Map[size_t(i - Base)]; }
+    int from(int i) const { return From[size_t(i - Base)]; }
+    int to(int i) const { return To[size_t(i - Base)]; }
+    const int* mapAt(int i) const { return Map.data() + (i - Base); }
 };
 
-Axis buildAxis(int dLen, int sStart, int sLen, int sLimit, bool flip, bool ranges) {
+Axis buildAxis(int i0, int i1, int dLen, int sStart, int sLen, int sLimit, bool flip, bool ranges) {
     Axis a;
-    a.Map.resize(size_t(dLen));
+    a.Base = i0;
+    a.Map.resize(size_t(std::max(i1 - i0, 0)));
     a.Identity = !flip && dLen == sLen;
-    if (ranges) a.From.resize(size_t(dLen)), a.To.resize(size_t(dLen));
-    for (int i = 0; i < dLen; ++i) {
+    if (ranges) a.From.resize(a.Map.size()), a.To.resize(a.Map.size());
+    for (int i = i0; i < i1; ++i) {
         int j = flip ? dLen - 1 - i : i;
         int s = sStart + (dLen == sLen ? j : nearestIndex(j, sLen, dLen));
-        a.Map[size_t(i)] = s >= 0 && s < sLimit ? s : -1;
+        size_t k = size_t(i - i0);
+        a.Map[k] = s >= 0 && s < sLimit ? s : -1;
         if (ranges) {
             int f = sStart + int(int64_t(j) * sLen / dLen), t = sStart + int(int64_t(j + 1) * sLen / dLen);
             if (t <= f) t = f + 1;
-            a.From[size_t(i)] = std::max(f, 0);
-            a.To[size_t(i)] = std::min(t, sLimit);
-            if (a.From[size_t(i)] >= a.To[size_t(i)]) a.Map[size_t(i)] = -1;
+            a.From[k] = std::max(f, 0);
+            a.To[k] = std::min(t, sLimit);
+            if (a.From[k] >= a.To[k]) a.Map[k] = -1;
         }
     }
     return a;
@@ -287,8 +296,8 @@ Axis buildAxis(int dLen, int sStart, int sLen, int sLimit, bool flip, bool range
 
 // The valid part of [x0, x1) (destination offsets) where the map hits the source.
 void validRange(const Axis& a, int& x0, int& x1) {
-    while (x0 < x1 && a.Map[size_t(x0)] < 0) ++x0;
-    while (x1 > x0 && a.Map[size_t(x1 - 1)] < 0) --x1;
+    while (x0 < x1 && a.map(x0) < 0) ++x0;
+    while (x1 > x0 && a.map(x1 - 1) < 0) --x1;
 }
 
 // Source pixels converted into the destination's raster-operation space.
@@ -384,8 +393,9 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return true;
     bool combX = sw > dw && stretchMode != COLORONCOLOR;
     bool combY = sh > dh && stretchMode != COLORONCOLOR;
-    Axis ax = buildAxis(dw, s.Rect.Left, sw, st.Width, d.FlipX, combX);
-    Axis ay = buildAxis(dh, s.Rect.Top, sh, st.Height, d.FlipY, combY);
+    TRect cb = clip.Bounds();
+    Axis ax = buildAxis(cb.Left - d.Rect.Left, cb.Right - d.Rect.Left, dw, s.Rect.Left, sw, st.Width, d.FlipX, combX);
+    Axis ay = buildAxis(cb.Top - d.Rect.Top, cb.Bottom - d.Rect.Top, dh, s.Rect.Top, sh, st.Height, d.FlipY, combY);
     bool keepAlpha = st.Bpp == 32 && dt.Bpp == 32;
     bool fast32 = st.Bpp == 32 && dt.Bpp == 32 && !combX && !combY && rop == 0xCC;
     bool halftone = stretchMode == HALFTONE;
@@ -414,16 +424,16 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
         const uint32_t* prevRow = nullptr;
         for (int y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
             int j = y - d.Rect.Top;
-            int sy = ay.Map[size_t(j)];
+            int sy = ay.map(j);
             if (sy < 0) continue;
             int dx = d.Rect.Left + bx0;
             if (fast32) {
                 auto* drow = reinterpret_cast<uint32_t*>(dt.Row(y)) + dx;
                 auto* srow = reinterpret_cast<const uint32_t*>(st.Row(sy));
-                if (ax.Identity) copyRow32(drow, srow + ax.Map[size_t(bx0)], n);
+                if (ax.Identity) copyRow32(drow, srow + ax.map(bx0), n);
                 else if (sy == prevSy) copyRow32(drow, prevRow, n); // a repeated source row
                 else {
-                    const int* m = ax.Map.data() + bx0;
+                    const int* m = ax.mapAt(bx0);
                     for (int i = 0; i < n; ++i) drow[i] = srow[m[i]];
                 }
                 prevSy = sy;
@@ -434,15 +444,15 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
             uint32_t* sp = c.data();
             if (!combX && !combY) {
                 const uint32_t* row = sourceRow(sy);
-                for (int i = 0; i < n; ++i) sp[i] = row[ax.Map[size_t(bx0 + i)]];
+                for (int i = 0; i < n; ++i) sp[i] = row[ax.map(bx0 + i)];
             } else {
-                int ry0 = combY ? ay.From[size_t(j)] : sy, ry1 = combY ? ay.To[size_t(j)] : sy + 1;
+                int ry0 = combY ? ay.from(j) : sy, ry1 = combY ? ay.to(j) : sy + 1;
                 if (halftone) sums.assign(size_t(n) * 5, 0);
                 for (int ry = ry0; ry < ry1; ++ry) {
                     const uint32_t* row = sourceRow(ry);
                     for (int i = 0; i < n; ++i) {
-                        int f = combX ? ax.From[size_t(bx0 + i)] : ax.Map[size_t(bx0 + i)];
-                        int t = combX ? ax.To[size_t(bx0 + i)] : f + 1;
+                        int f = combX ? ax.from(bx0 + i) : ax.map(bx0 + i);
+                        int t = combX ? ax.to(bx0 + i) : f + 1;
                         for (int x = f; x < t; ++x) {
                             uint32_t v = row[x];
                             if (halftone) {
@@ -503,8 +513,9 @@ bool KernelBlit(BlitDest& d, const BlitSource& sIn, const RowKernel& kernel) {
     int dw = d.Rect.Width(), dh = d.Rect.Height();
     int sw = s.Rect.Width(), sh = s.Rect.Height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return true;
-    Axis ax = buildAxis(dw, s.Rect.Left, sw, st.Width, d.FlipX, false);
-    Axis ay = buildAxis(dh, s.Rect.Top, sh, st.Height, d.FlipY, false);
+    TRect cb = clip.Bounds();
+    Axis ax = buildAxis(cb.Left - d.Rect.Left, cb.Right - d.Rect.Left, dw, s.Rect.Left, sw, st.Width, d.FlipX, false);
+    Axis ay = buildAxis(cb.Top - d.Rect.Top, cb.Bottom - d.Rect.Top, dh, s.Rect.Top, sh, st.Height, d.FlipY, false);
     int sx0 = std::max(s.Rect.Left, 0), sx1 = std::min(s.Rect.Right, st.Width);
     if (sx0 >= sx1) return true;
     std::vector<uint32_t> srcRow(size_t(sx1 - sx0)), a, c;
@@ -519,12 +530,12 @@ bool KernelBlit(BlitDest& d, const BlitSource& sIn, const RowKernel& kernel) {
         int n = bx1 - bx0;
         if (a.size() < size_t(n)) a.resize(size_t(n)), c.resize(size_t(n));
         for (int y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
-            int sy = ay.Map[size_t(y - d.Rect.Top)];
+            int sy = ay.map(y - d.Rect.Top);
             if (sy < 0) continue;
             int dx = d.Rect.Left + bx0;
             const uint32_t* sp;
             if (direct32 && ax.Identity) {
-                sp = reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.Map[size_t(bx0)];
+                sp = reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.map(bx0);
             } else {
                 const uint32_t* row;
                 if (direct32) row = reinterpret_cast<const uint32_t*>(st.Row(sy));
@@ -535,7 +546,7 @@ bool KernelBlit(BlitDest& d, const BlitSource& sIn, const RowKernel& kernel) {
                     }
                     row = srcRow.data() - sx0;
                 }
-                const int* m = ax.Map.data() + bx0;
+                const int* m = ax.mapAt(bx0);
                 for (int i = 0; i < n; ++i) c[size_t(i)] = row[m[i]];
                 sp = c.data();
             }
