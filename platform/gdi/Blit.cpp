@@ -603,7 +603,8 @@ void blendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t ca, bool perPi
         int i = 0;
 #if defined(__SSE2__)
         // Four pixels at a time; the same arithmetic as the scalar loop below.
-        const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255), c80 = _mm_set1_epi16(0x80);
+        const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255), c80 = _mm_set1_epi16(0x80),
+                      c101 = _mm_set1_epi16(0x101);
         for (; i + 4 <= n; i += 4) {
             __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
             __m128i alpha = _mm_srli_epi32(sv, 24);
@@ -617,10 +618,11 @@ void blendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t ca, bool perPi
             __m128i f = _mm_sub_epi32(c255, alpha);
             f = _mm_or_si128(f, _mm_slli_epi32(f, 16));
             __m128i fLo = _mm_unpacklo_epi32(f, f), fHi = _mm_unpackhi_epi32(f, f);
+            // (t + 0x80) * 0x101 >> 16 is the same rounding as div255 for t <= 255 * 255.
             __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), fLo), c80);
             __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), fHi), c80);
-            lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-            hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+            lo = _mm_mulhi_epu16(lo, c101);
+            hi = _mm_mulhi_epu16(hi, c101);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(_mm_packus_epi16(lo, hi), sv));
         }
 #endif
