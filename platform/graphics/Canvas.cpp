@@ -180,19 +180,19 @@ void TCanvas::Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2) {
     Changed();
 }
 
-void TCanvas::Polygon(const std::vector<TPoint>& Points) {
-    if (Points.empty()) return;
+void TCanvas::Polygon(const TPoint* Points, Integer Count) {
+    if (!Points || Count <= 0) return;
     Changing();
     RequiredState({csHandleValid, csPenValid, csBrushValid});
-    ::kx::Polygon(handle_, Points.data(), static_cast<int>(Points.size()));
+    ::kx::Polygon(handle_, Points, Count);
     Changed();
 }
 
-void TCanvas::Polyline(const std::vector<TPoint>& Points) {
-    if (Points.empty()) return;
+void TCanvas::Polyline(const TPoint* Points, Integer Count) {
+    if (!Points || Count <= 0) return;
     Changing();
     RequiredState({csHandleValid, csPenValid, csBrushValid});
-    ::kx::Polyline(handle_, Points.data(), static_cast<int>(Points.size()));
+    ::kx::Polyline(handle_, Points, Count);
     Changed();
 }
 

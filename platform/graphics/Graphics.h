@@ -214,8 +214,10 @@ public:
     void RoundRect(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3);
     void Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2);
     void Ellipse(const TRect& Rect) { Ellipse(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
-    void Polygon(const std::vector<TPoint>& Points);
-    void Polyline(const std::vector<TPoint>& Points);
+    void Polygon(const TPoint* Points, Integer Count);
+    void Polyline(const TPoint* Points, Integer Count);
+    void Polygon(const std::vector<TPoint>& Points) { Polygon(Points.data(), static_cast<Integer>(Points.size())); }
+    void Polyline(const std::vector<TPoint>& Points) { Polyline(Points.data(), static_cast<Integer>(Points.size())); }
     void FillRect(const TRect& Rect);
     void FrameRect(const TRect& Rect);
     void DrawFocusRect(const TRect& Rect);

@@ -271,6 +271,34 @@ TEST(Canvas, EllipsesAndRoundRectsStayInsideTheirBox) {
     EXPECT_EQ(Rgb(*r, 8, 4), 0x000000u);
 }
 
+TEST(Canvas, PatternAndHatchBrushes) {
+    auto pattern = Surface(2, 2, clWhite);
+    pattern->Canvas()->SetPixels(0, 0, clBlack);
+    pattern->Canvas()->SetPixels(1, 1, clBlack);
+    auto b = Surface(4, 4, clRed);
+    b->Canvas()->Brush()->SetBitmap(pattern.get());
+    b->Canvas()->FillRect(Rect(0, 0, 4, 4));
+    for (Integer y = 0; y < 4; ++y)
+        for (Integer x = 0; x < 4; ++x) EXPECT_EQ(Rgb(*b, x, y), (x + y) % 2 ? 0xFFFFFFu : 0u) << x << "," << y;
+    b->Canvas()->Brush()->SetBitmap(nullptr);
+
+    // A hatched brush leaves the background between its lines.
+    auto h = Surface(8, 8, clWhite);
+    h->Canvas()->Brush()->SetColor(clBlue);
+    h->Canvas()->Brush()->SetStyle(bsCross);
+    h->Canvas()->FillRect(Rect(0, 0, 8, 8));
+    int blue = 0, white = 0;
+    for (Integer y = 0; y < 8; ++y)
+        for (Integer x = 0; x < 8; ++x) {
+            uint32_t c = Rgb(*h, x, y);
+            blue += c == 0x0000FF;
+            white += c == 0xFFFFFF;
+        }
+    EXPECT_GT(blue, 0);
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(blue + white, 64);
+}
+
 TEST(Canvas, BrushCopyReplacesOneColourByTheBrush) {
     auto src = Surface(2, 2, clWhite);
     src->Canvas()->SetPixels(0, 0, clRed);
