@@ -754,6 +754,11 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
+// Elliptic arcs run counter-clockwise from the radial through (xStart, yStart)
+// to the radial through (xEnd, yEnd); equal radials make the whole ellipse.
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 
 // The window manager's drawing calls.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush); // a brush or (COLOR_x + 1)

@@ -263,6 +263,64 @@ void drawShape(Canvas& c, TRect box, int ew, int eh, bool rounded) {
     PaintSpans(c.T, c.Clip, frame, SolidPaint(c.T, pen.Color), c.Rop());
 }
 
+// Arcs, pies and chords: the pixels of the ellipse's outline and inside that
+// lie in the swept sector (pie), or on the arc's side of the chord.
+enum TArcKind { akArc, akPie, akChord };
+
+void drawArc(Canvas& c, TRect box, TPoint s, TPoint e, TArcKind kind) {
+    if (box.IsEmpty()) return;
+    constexpr double kTwoPi = 6.283185307179586;
+    double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
+    double rx = box.Width() / 2.0, ry = box.Height() / 2.0;
+    double a0 = std::atan2(-(s.Y - cy), s.X - cx), a1 = std::atan2(-(e.Y - cy), e.X - cx);
+    double sweep = std::fmod(a1 - a0 + 2 * kTwoPi, kTwoPi);
+    if (sweep == 0) sweep = kTwoPi;
+    auto angle = [&](int x, int y) { return std::atan2(-(y + 0.5 - cy), x + 0.5 - cx); };
+    auto inSector = [&](int x, int y) { return std::fmod(angle(x, y) - a0 + 2 * kTwoPi, kTwoPi) <= sweep; };
+    TPoint ps{int(std::lround(cx + rx * std::cos(a0) - 0.5)), int(std::lround(cy - ry * std::sin(a0) - 0.5))};
+    TPoint pe{int(std::lround(cx + rx * std::cos(a0 + sweep) - 0.5)), int(std::lround(cy - ry * std::sin(a0 + sweep) - 0.5))};
+    double mid = a0 + sweep / 2;
+    double mx = cx + rx * std::cos(mid), my = cy - ry * std::sin(mid);
+    auto side = [&](double x, double y) { return (pe.X + 0.5 - (ps.X + 0.5)) * (y - (ps.Y + 0.5)) - (pe.Y + 0.5 - (ps.Y + 0.5)) * (x - (ps.X + 0.5)); };
+    double arcSide = side(mx, my);
+    auto inChord = [&](int x, int y) {
+        double v = side(x + 0.5, y + 0.5);
+        return sweep >= kTwoPi || (arcSide >= 0 ? v >= 0 : v <= 0);
+    };
+    TRect rows = c.Clip.Bounds();
+    rows = {rows.Left, rows.Top - 1, rows.Right, rows.Bottom + 1};
+    std::vector<TRect> shape, frame, inside;
+    RoundRectSpans(box, box.Width(), box.Height(), shape, &rows);
+    splitOutline(shape, frame, inside);
+    auto keep = [&](const std::vector<TRect>& in, auto pred) {
+        std::vector<TRect> out;
+        TRect lim = c.Clip.Bounds();
+        for (const TRect& r : in)
+            for (int y = r.Top; y < r.Bottom; ++y) {
+                int x0 = std::max(r.Left, lim.Left), x1 = std::min(r.Right, lim.Right);
+                for (int x = x0; x < x1;) {
+                    if (!pred(x, y)) { ++x; continue; }
+                    int k = x;
+                    while (k < x1 && pred(k, y)) ++k;
+                    out.push_back({x, y, k, y + 1});
+                    x = k;
+                }
+            }
+        return out;
+    };
+    PenInfo pen = penOf(c.D);
+    if (kind != akArc) {
+        std::vector<TRect> fill = kind == akPie ? keep(inside, inSector) : keep(inside, inChord);
+        fillSpans(c, fill);
+    }
+    if (pen.Null) return;
+    std::vector<TRect> arc = keep(frame, inSector);
+    PaintSpans(c.T, c.Clip, arc, SolidPaint(c.T, pen.Color), c.Rop());
+    TPoint centre{int(std::floor(cx)), int(std::floor(cy))};
+    if (kind == akPie) strokePath(c, {pe, centre, ps}, false);
+    if (kind == akChord && sweep < kTwoPi) strokePath(c, {ps, pe}, false);
+}
+
 } // namespace
 } // namespace kx::gdi
 
@@ -362,6 +420,30 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
     Canvas c(dc);
     if (!c.Ok) return FALSE;
     drawShape(c, normalisedBox(c, left, top, right, bottom), std::abs(width), std::abs(height), true);
+    return TRUE;
+}
+
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
+    Canvas c(dc);
+    if (!c.Ok) return FALSE;
+    drawArc(c, normalisedBox(c, left, top, right, bottom), ToDevice(c.D, TPoint{xStart, yStart}),
+            ToDevice(c.D, TPoint{xEnd, yEnd}), akArc);
+    return TRUE;
+}
+
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
+    Canvas c(dc);
+    if (!c.Ok) return FALSE;
+    drawArc(c, normalisedBox(c, left, top, right, bottom), ToDevice(c.D, TPoint{xStart, yStart}),
+            ToDevice(c.D, TPoint{xEnd, yEnd}), akPie);
+    return TRUE;
+}
+
+BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
+    Canvas c(dc);
+    if (!c.Ok) return FALSE;
+    drawArc(c, normalisedBox(c, left, top, right, bottom), ToDevice(c.D, TPoint{xStart, yStart}),
+            ToDevice(c.D, TPoint{xEnd, yEnd}), akChord);
     return TRUE;
 }
 

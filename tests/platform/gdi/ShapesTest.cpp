@@ -222,6 +222,50 @@ TEST(Shapes, EllipseOutlineAndInsideByPixelCentres) {
     EXPECT_EQ(d.Picture(0, kWhite), (Pic{".##.", "####", "####", ".##."}));
 }
 
+TEST(Shapes, ArcsPiesAndChordsSweepCounterClockwise) {
+    // A circle of 11 x 11 centred on (5.5, 5.5); from the radial through
+    // (11, 5), about 5 degrees, to the one through (5, 0), about 95 degrees.
+    const uint32_t bg = 0x777777, pen = 0xFF0000, fill = 0xFFFFFF;
+    auto run = [&](int kind, Dib32& d) {
+        HPEN p = CreatePen(PS_SOLID, 1, 0x0000FF);
+        HGDIOBJ op = SelectObject(d.Dc, p), ob = SelectObject(d.Dc, GetStockObject(WHITE_BRUSH));
+        BOOL ok = kind == 0 ? Arc(d.Dc, 0, 0, 11, 11, 11, 5, 5, 0)
+                  : kind == 1 ? Pie(d.Dc, 0, 0, 11, 11, 11, 5, 5, 0)
+                              : Chord(d.Dc, 0, 0, 11, 11, 11, 5, 5, 0);
+        EXPECT_TRUE(ok);
+        SelectObject(d.Dc, op);
+        SelectObject(d.Dc, ob);
+        DeleteObject(p);
+    };
+    Dib32 arc(11, 11, bg), pie(11, 11, bg), chord(11, 11, bg);
+    run(0, arc);
+    run(1, pie);
+    run(2, chord);
+    // The arc: outline pixels at 11 degrees (10, 4) and 90 degrees (5, 0) are
+    // in, 0 degrees (10, 5) and 101 degrees (4, 0) are out; nothing is filled.
+    EXPECT_EQ(arc.At(10, 4), pen);
+    EXPECT_EQ(arc.At(5, 0), pen);
+    EXPECT_EQ(arc.At(10, 5), bg);
+    EXPECT_EQ(arc.At(4, 0), bg);
+    EXPECT_EQ(arc.At(0, 5), bg);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 11; ++x) EXPECT_NE(arc.At(x, y), fill);
+    // The pie fills the sector: (6, 4) at 45 degrees, not (3, 7) at 225.
+    EXPECT_EQ(pie.At(6, 4), fill);
+    EXPECT_EQ(pie.At(3, 7), bg);
+    EXPECT_EQ(pie.At(5, 5), pen) << "the radii meet at the centre";
+    // The chord fills only the arc's side of the line between the ends.
+    EXPECT_EQ(chord.At(8, 2), fill);
+    EXPECT_EQ(chord.At(6, 4), bg);
+    // Equal radials: the whole ellipse.
+    Dib32 full(11, 11, bg), ell(11, 11, bg);
+    SelectObject(full.Dc, GetStockObject(NULL_BRUSH));
+    Arc(full.Dc, 0, 0, 11, 11, 11, 5, 11, 5);
+    SelectObject(ell.Dc, GetStockObject(NULL_BRUSH));
+    Ellipse(ell.Dc, 0, 0, 11, 11);
+    EXPECT_EQ(full.Pixels(), ell.Pixels());
+}
+
 TEST(Shapes, PolygonFillModes) {
     // A pentagram: ALTERNATE leaves the centre empty, WINDING fills it.
     const POINT star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
