@@ -290,7 +290,7 @@ bool DescribeDib(const BITMAPINFO* info, UINT usage, DcObj* dc, DibFormat& f) {
     return true;
 }
 
-Target DibTarget(const DibFormat& f, const void* bits, int firstRow, int rows) {
+Target DibTarget(const DibFormat& f, const void* bits, int rows) {
     // Rows firstRow .. firstRow + rows of the image, top-down numbering, held
     // in a buffer in the DIB's own order.
     Target t;
@@ -301,7 +301,6 @@ Target DibTarget(const DibFormat& f, const void* bits, int firstRow, int rows) {
     t.Colors = f.Colors.empty() ? nullptr : f.Colors.data();
     t.ColorCount = int(f.Colors.size());
     auto* b = static_cast<uint8_t*>(const_cast<void*>(bits));
-    (void)firstRow;
     if (f.TopDown) {
         t.Base = b;
         t.Pitch = ptrdiff_t(f.Stride);
@@ -406,7 +405,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) {
     BitmapObj* b = Bmp(bitmap);
-    if (!b || !info || !Dc(dc)) return 0;
+    if (!b || !info || (dc && !Dc(dc))) return 0;
     BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
     if (!bits && h.biBitCount == 0) {
@@ -463,7 +462,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
     Target src = TargetOf(*b);
     DibFormat band = f;
     band.Height = int(lines);
-    Target out = DibTarget(band, bits, 0, int(lines));
+    Target out = DibTarget(band, bits, int(lines));
     int w = std::min(f.Width, b->Width);
     std::vector<uint32_t> row(size_t(std::max(f.Width, 1)), 0);
     for (UINT i = 0; i < lines; ++i) {
@@ -486,7 +485,7 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, 
     lines = std::min<UINT>(lines, UINT(f.Height) - start);
     DibFormat band = f;
     band.Height = int(lines);
-    Target in = DibTarget(band, bits, 0, int(lines));
+    Target in = DibTarget(band, bits, int(lines));
     Target dst = TargetOf(*b);
     int w = std::min(f.Width, b->Width);
     std::vector<uint32_t> row(size_t(f.Width));

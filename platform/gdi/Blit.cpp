@@ -403,7 +403,7 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
     // Source columns needed, converted once per source row.
     int sx0 = std::max(s.Rect.Left, 0), sx1 = std::min(s.Rect.Right, st.Width);
     if (sx0 >= sx1) return true;
-    std::vector<uint32_t> srcRow(size_t(sx1 - sx0)), acc(size_t(sx1 - sx0));
+    std::vector<uint32_t> srcRow(size_t(sx1 - sx0));
     std::vector<uint32_t> sums;
     int cachedRow = INT32_MIN;
     auto sourceRow = [&](int sy) -> const uint32_t* {
@@ -803,7 +803,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     DibFormat f;
     if (!bits || !DescribeDib(info, usage, d.Dc, f)) return 0;
     if (srcWidth == 0 || srcHeight == 0) return 0;
-    Target st = DibTarget(f, bits, 0, f.Height);
+    Target st = DibTarget(f, bits, f.Height);
     BlitSource s;
     s.T = &st;
     s.BkColor = d.Dc->St.Text.BkColor;
@@ -829,7 +829,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
     if (lines == 0) return 0;
     // The band of scan lines present, in top-down rows of the whole image.
     int bandTop = f.TopDown ? int(startScan) : f.Height - int(startScan) - int(lines);
-    Target st = DibTarget(f, bits, 0, int(lines));
+    Target st = DibTarget(f, bits, int(lines));
     BlitSource s;
     s.T = &st;
     s.BkColor = d.Dc->St.Text.BkColor;

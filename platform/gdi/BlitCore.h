@@ -18,9 +18,9 @@ struct DibFormat {
 };
 
 bool DescribeDib(const BITMAPINFO* info, UINT usage, DcObj* dc, DibFormat& f);
-// A target over rows of a DIB in caller memory: rows 0 .. rows-1 of the
-// band, numbered top-down, stored in the DIB's order.
-Target DibTarget(const DibFormat& f, const void* bits, int firstRow, int rows);
+// A target over rows of a DIB in caller memory: rows 0 .. rows-1 of a band,
+// numbered top-down, stored in the DIB's order.
+Target DibTarget(const DibFormat& f, const void* bits, int rows);
 const std::vector<RGBQUAD>& Vga16();
 const std::vector<RGBQUAD>& Halftone256();
 
