@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "src/graphics/kxeffbmp.h"
+
+namespace kx {
+namespace {
+
+TkxColor argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+// The blend as written: every byte (S * a + D * (256 - a)) div 256.
+TkxColor referenceBlend(TkxColor s, TkxColor d) {
+    uint32_t a = s >> 24, out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        out |= ((sc * a + dc * (256 - a)) / 256) << shift;
+    }
+    return out;
+}
+
+TkxColor referenceLine(TkxColor s, TkxColor d) {
+    uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    return referenceBlend(s, d);
+}
+
+TEST(PixelKernels, BlendTable) {
+    struct Case {
+        TkxColor Src, Dst, Pixel, Line;
+    } cases[] = {
+        // Red at half alpha over opaque blue: alpha (128*128 + 255*128) div 256 = 191.
+        {argb(128, 255, 0, 0), argb(255, 0, 0, 255), argb(191, 127, 0, 127), argb(191, 127, 0, 127)},
+        // Alpha 255: the pixel kernel has no special case, the line kernel copies.
+        {argb(255, 200, 100, 50), argb(255, 0, 0, 0), argb(255, 199, 99, 49), argb(255, 200, 100, 50)},
+        {argb(255, 10, 20, 30), argb(255, 255, 255, 255), argb(255, 10, 20, 30), argb(255, 10, 20, 30)},
+        // Alpha 0 keeps the destination in both.
+        {argb(0, 255, 255, 255), argb(77, 1, 2, 3), argb(77, 1, 2, 3), argb(77, 1, 2, 3)},
+        {argb(1, 255, 255, 255), argb(0, 0, 0, 0), argb(0, 0, 0, 0), argb(0, 0, 0, 0)},
+        {argb(254, 255, 255, 255), argb(0, 0, 0, 0), argb(252, 253, 253, 253), argb(252, 253, 253, 253)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PixelAlphaBlendFunc(c.Src, c.Dst), c.Pixel) << std::hex << c.Src << " over " << c.Dst;
+        EXPECT_EQ(c.Pixel, referenceBlend(c.Src, c.Dst));
+        TkxColor d = c.Dst;
+        LineAlphaBlendFunc(&c.Src, &d, 1);
+        EXPECT_EQ(d, c.Line) << std::hex << c.Src << " over " << c.Dst;
+    }
+}
+
+// The vector line kernels against the formula and their scalar twins, on
+// lengths that cover whole blocks, tails and mixed blocks.
+TEST(PixelKernels, VectorLinesMatchScalarTwins) {
+    std::mt19937 rng(1234);
+    const TkxColor alphas[] = {0, 255, 1, 128, 254};
+    for (Integer n : {0, 1, 3, 4, 5, 7, 8, 17, 64, 333}) {
+        std::vector<TkxColor> src(n), dst(n);
+        for (Integer i = 0; i < n; ++i) {
+            TkxColor a = (rng() % 3 == 0) ? alphas[rng() % 5] : (rng() & 0xFF);
+            src[i] = (a << 24) | (rng() & 0xFFFFFF);
+            if (rng() % 5 == 0) src[i] = (src[i] & 0xFF000000u) | kxTransparentKey;
+            dst[i] = rng();
+        }
+        std::vector<TkxColor> v = dst, s = dst, expect(n);
+        kxkernels::LineAlphaBlend(src.data(), v.data(), n);
+        kxkernels::LineAlphaBlendScalar(src.data(), s.data(), n);
+        for (Integer i = 0; i < n; ++i) expect[i] = referenceLine(src[i], dst[i]);
+        EXPECT_EQ(v, expect) << n;
+        EXPECT_EQ(s, expect) << n;
+
+        v = dst;
+        s = dst;
+        kxkernels::LineTransparent(src.data(), v.data(), n);
+        kxkernels::LineTransparentScalar(src.data(), s.data(), n);
+        for (Integer i = 0; i < n; ++i)
+            expect[i] = (src[i] & 0xFFFFFF) == 0x7F007F ? dst[i] : (src[i] | 0xFF000000u);
+        EXPECT_EQ(v, expect) << n;
+        EXPECT_EQ(s, expect) << n;
+    }
+}
+
+TEST(PixelKernels, ColourKeyTable) {
+    struct Case {
+        TkxColor Src, Dst, Result;
+    } cases[] = {
+        {argb(0, 127, 0, 127), 0x11223344, 0x11223344},
+        {argb(255, 127, 0, 127), 0x11223344, 0x11223344},
+        {argb(0, 127, 0, 126), 0x11223344, argb(255, 127, 0, 126)},
+        {argb(9, 1, 2, 3), 0, argb(255, 1, 2, 3)},
+    };
+    for (const Case& c : cases) {
+        TkxColor d = c.Dst;
+        LineTransparentFunc(&c.Src, &d, 1);
+        EXPECT_EQ(d, c.Result) << std::hex << c.Src;
+    }
+}
+
+TEST(PixelKernels, CountsOfZeroOrLessTouchNothing) {
+    TkxColor src[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+    TkxColor dst[2] = {1, 2};
+    for (Integer n : {0, -1, -100}) {
+        LineAlphaBlendFunc(src, dst, n);
+        LineTransparentFunc(src, dst, n);
+        MoveLongwordFunc(src, dst, n);
+        FillLongwordFunc(dst, n, 7);
+        FillAlphaFunc(dst, n, 7);
+        ClearAlphaFunc(dst, n, 1);
+        EXPECT_EQ(dst[0], 1u);
+        EXPECT_EQ(dst[1], 2u);
+    }
+}
+
+TEST(PixelKernels, InclusiveRectangleFills) {
+    struct Case {
+        Integer X1, Y1, X2, Y2;
+        int Filled;
+    } cases[] = {
+        {1, 1, 1, 1, 1},  // one pixel
+        {1, 1, 0, 1, 0},  // X2 = X1 - 1
+        {1, 1, 1, 0, 0},
+        {0, 0, 3, 2, 12}, // all of 4 x 3
+        {2, 0, 3, 2, 6},
+        {-5, -5, 99, 99, 12}, // kept inside W x H
+    };
+    for (const Case& c : cases) {
+        std::vector<TkxColor> px(12, 0);
+        FillLongwordRectFunc(px.data(), 4, 3, c.X1, c.Y1, c.X2, c.Y2, 0xABCDEF01);
+        int n = 0;
+        for (Integer y = 0; y < 3; ++y)
+            for (Integer x = 0; x < 4; ++x) {
+                bool inside = x >= c.X1 && x <= c.X2 && y >= c.Y1 && y <= c.Y2;
+                EXPECT_EQ(px[y * 4 + x], inside ? 0xABCDEF01u : 0u);
+                n += px[y * 4 + x] != 0;
+            }
+        EXPECT_EQ(n, c.Filled);
+
+        std::vector<TkxColor> al(12, 0x00123456);
+        FillAlphaRectFunc(al.data(), 4, 3, c.X1, c.Y1, c.X2, c.Y2, 0x80);
+        int m = 0;
+        for (TkxColor p : al) {
+            EXPECT_EQ(p & 0xFFFFFF, 0x123456u);
+            m += (p >> 24) == 0x80;
+        }
+        EXPECT_EQ(m, c.Filled);
+    }
+}
+
+TEST(PixelKernels, ClearAlphaClearsOnlyMatchingColours) {
+    TkxColor px[3] = {argb(255, 1, 2, 3), argb(200, 1, 2, 4), argb(9, 1, 2, 3)};
+    ClearAlphaFunc(px, 3, argb(77, 1, 2, 3));
+    EXPECT_EQ(px[0], argb(0, 1, 2, 3));
+    EXPECT_EQ(px[1], argb(200, 1, 2, 4));
+    EXPECT_EQ(px[2], argb(0, 1, 2, 3));
+}
+
+// A source whose pixel value is its column (and row * 100): the columns a
+// stretch samples can be read back from the destination.
+TkxBitmap* columnBitmap(TkxBitmap& b, Integer w, Integer h) {
+    b.SetSize(w, h);
+    for (Integer y = 0; y < h; ++y)
+        for (Integer x = 0; x < w; ++x) b.SetPixel(x, y, 0xFF000000u | TkxColor(y * 100 + x));
+    return &b;
+}
+
+TEST(Stretch, NearestSamplingPositions) {
+    struct Case {
+        Integer SrcW, DstW;
+        std::vector<Integer> Bitmap, Dib; // sampled columns: truncated, rounded
+    } cases[] = {
+        {2, 4, {0, 0, 0, 1}, {0, 0, 1, 1}},
+        {4, 2, {0, 3}, {0, 3}},
+        {5, 1, {2}, {2}},
+        {3, 7, {0, 0, 0, 1, 1, 1, 2}, {0, 0, 1, 1, 1, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        TkxBitmap src, dst;
+        columnBitmap(src, c.SrcW, 1);
+        dst.SetSize(c.DstW, 1);
+        StretchOpaqueFunc(&dst, TRect{0, 0, c.DstW, 1}, TRect{0, 0, c.DstW, 1}, &src, TRect{0, 0, c.SrcW, 1});
+        std::vector<TkxColor> raw(c.DstW, 0);
+        StretchToDibOpaqueFunc(raw.data(), TRect{0, 0, c.DstW, 1}, TRect{0, 0, c.DstW, 1}, c.DstW, 1, &src,
+                               TRect{0, 0, c.SrcW, 1});
+        for (Integer i = 0; i < c.DstW; ++i) {
+            EXPECT_EQ(dst.GetPixel(i, 0) & 0xFFFF, TkxColor(c.Bitmap[i])) << c.SrcW << "->" << c.DstW << " @" << i;
+            EXPECT_EQ(raw[i] & 0xFFFF, TkxColor(c.Dib[i])) << c.SrcW << "->" << c.DstW << " @" << i;
+        }
+    }
+}
+
+TEST(Stretch, RowsClipAndBounds) {
+    TkxBitmap src, dst;
+    columnBitmap(src, 3, 3);
+    dst.SetSize(6, 6);
+    dst.Clear(0xEEEEEEEE);
+    // 3 x 3 onto 6 x 6, clipped to the lower-right quarter: fx = fy = 2/5.
+    StretchOpaqueFunc(&dst, TRect{0, 0, 6, 6}, TRect{3, 3, 9, 9}, &src, TRect{0, 0, 3, 3});
+    for (Integer y = 0; y < 6; ++y)
+        for (Integer x = 0; x < 6; ++x) {
+            TkxColor expect = 0xEEEEEEEE;
+            if (x >= 3 && y >= 3) {
+                Integer sx = Integer(x * (2.0f / 5.0f)), sy = Integer(y * (2.0f / 5.0f));
+                expect = 0xFF000000u | TkxColor(sy * 100 + sx);
+            }
+            EXPECT_EQ(dst.GetPixel(x, y), expect) << x << "," << y;
+        }
+
+    // A source rectangle one pixel beyond the source draws nothing.
+    dst.Clear(0);
+    StretchOpaqueFunc(&dst, TRect{0, 0, 6, 6}, TRect{0, 0, 6, 6}, &src, TRect{0, 0, 4, 3});
+    StretchOpaqueFunc(&dst, TRect{0, 0, 3, 3}, TRect{0, 0, 6, 6}, &src, TRect{-1, 0, 2, 3});
+    for (Integer y = 0; y < 6; ++y)
+        for (Integer x = 0; x < 6; ++x) EXPECT_EQ(dst.GetPixel(x, y), 0u);
+
+    // A destination one pixel high samples the middle row.
+    TkxBitmap line;
+    line.SetSize(3, 1);
+    StretchOpaqueFunc(&line, TRect{0, 0, 3, 1}, TRect{0, 0, 3, 1}, &src, TRect{0, 0, 3, 3});
+    EXPECT_EQ(line.GetPixel(2, 0), 0xFF000000u | 102u);
+}
+
+TEST(Stretch, RawMemoryIsBottomUp) {
+    TkxBitmap src;
+    columnBitmap(src, 2, 2);
+    std::vector<TkxColor> raw(4 * 3, 0);
+    // Equal sizes at (1, 0) of a 4 x 3 bottom-up image: image row 0 is the last memory row.
+    StretchToDibOpaqueFunc(raw.data(), TRect{1, 0, 3, 2}, TRect{0, 0, 4, 3}, 4, 3, &src, TRect{0, 0, 2, 2});
+    EXPECT_EQ(raw[2 * 4 + 1], 0xFF000000u | 0u);
+    EXPECT_EQ(raw[2 * 4 + 2], 0xFF000000u | 1u);
+    EXPECT_EQ(raw[1 * 4 + 1], 0xFF000000u | 100u);
+    EXPECT_EQ(raw[1 * 4 + 2], 0xFF000000u | 101u);
+    EXPECT_EQ(raw[0], 0u);
+}
+
+TEST(Stretch, StretchedKeyAndBlendUseTheLineKernels) {
+    TkxBitmap src, dst;
+    src.SetSize(2, 1);
+    src.SetPixel(0, 0, argb(0, 127, 0, 127));
+    src.SetPixel(1, 0, argb(128, 255, 0, 0));
+    dst.SetSize(4, 1);
+    dst.Clear(argb(255, 0, 0, 255));
+    StretchTransparentFunc(&dst, TRect{0, 0, 4, 1}, TRect{0, 0, 4, 1}, &src, TRect{0, 0, 2, 1});
+    EXPECT_EQ(dst.GetPixel(0, 0), argb(255, 0, 0, 255));
+    EXPECT_EQ(dst.GetPixel(2, 0), argb(255, 0, 0, 255));
+    EXPECT_EQ(dst.GetPixel(3, 0), argb(255, 255, 0, 0));
+    dst.Clear(argb(255, 0, 0, 255));
+    StretchAlphaBlendFunc(&dst, TRect{0, 0, 4, 1}, TRect{0, 0, 4, 1}, &src, TRect{0, 0, 2, 1});
+    EXPECT_EQ(dst.GetPixel(0, 0), argb(255, 0, 0, 255));
+    EXPECT_EQ(dst.GetPixel(3, 0), referenceBlend(argb(128, 255, 0, 0), argb(255, 0, 0, 255)));
+}
+
+TEST(PixelKernels, ProcessorAndLibraryTests) {
+#if defined(__x86_64__)
+    EXPECT_TRUE(HasMMX());
+#endif
+    EXPECT_TRUE(IsMsImg());
+    EMMS();
+    EXPECT_EQ(kxTransparentVar, 0x7F007Fu);
+}
+
+} // namespace
+} // namespace kx
