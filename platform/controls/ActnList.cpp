@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/Properties.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/win/Windows.h"
@@ -92,6 +94,17 @@ void TContainedAction::SetActionList(TCustomActionList* Value) {
     if (FActionList == Value) return;
     if (FActionList) FActionList->RemoveAction(this);
     if (Value) Value->AddAction(this);
+}
+
+TComponent* TContainedAction::GetParentComponent() const { return FActionList; }
+
+void TContainedAction::SetParentComponent(TComponent* Value) {
+    if (auto* list = dynamic_cast<TCustomActionList*>(Value)) SetActionList(list);
+}
+
+void TContainedAction::ReadState(TReader& Reader) {
+    if (auto* list = dynamic_cast<TCustomActionList*>(Reader.Parent())) SetActionList(list);
+    TBasicAction::ReadState(Reader);
 }
 
 Integer TContainedAction::Index() const {
@@ -227,6 +240,11 @@ void TCustomActionList::Notification(TComponent* AComponent, TOperation Operatio
     if (auto* action = dynamic_cast<TContainedAction*>(AComponent)) RemoveAction(action);
 }
 
+void TCustomActionList::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    for (TContainedAction* a : FActions)
+        if (a->Owner() == Root) Proc(a);
+}
+
 bool TCustomActionList::ExecuteAction(TBasicAction* Action) {
     bool handled = false;
     if (OnExecute) OnExecute(Action, handled);
@@ -331,5 +349,29 @@ void TMenuActionLink::SetShortCut(TShortCut Value) {
 void TMenuActionLink::SetVisible(bool Value) {
     if (IsVisibleLinked()) FItem->SetVisible(Value);
 }
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+KX_PUBLISHED(TContainedAction, Prop("Category", &TContainedAction::Category, &TContainedAction::SetCategory));
+
+KX_PUBLISHED(TCustomAction,
+             Prop("AutoCheck", &TCustomAction::AutoCheck, &TCustomAction::SetAutoCheck).Default(false),
+             Prop("Caption", &TCustomAction::Caption, &TCustomAction::SetCaption),
+             Prop("Checked", &TCustomAction::Checked, &TCustomAction::SetChecked).Default(false),
+             Prop("Enabled", &TCustomAction::Enabled, &TCustomAction::SetEnabled).Default(true),
+             Prop("GroupIndex", &TCustomAction::GroupIndex, &TCustomAction::SetGroupIndex).Default(0),
+             Prop("HelpContext", &TCustomAction::HelpContext, &TCustomAction::SetHelpContext).Default(0),
+             Prop("Hint", &TCustomAction::Hint, &TCustomAction::SetHint),
+             Prop("ImageIndex", &TCustomAction::ImageIndex, &TCustomAction::SetImageIndex).Default(-1),
+             Prop("ShortCut", &TCustomAction::ShortCut, &TCustomAction::SetShortCut).Default(0),
+             Prop("Visible", &TCustomAction::Visible, &TCustomAction::SetVisible).Default(true),
+             Event("OnExecute", &TCustomAction::OnExecute),
+             Event("OnUpdate", &TCustomAction::OnUpdate));
+
+KX_PUBLISHED(TCustomActionList,
+             Prop("Images", &TCustomActionList::Images, &TCustomActionList::SetImages),
+             Event("OnExecute", &TCustomActionList::OnExecute),
+             Event("OnUpdate", &TCustomActionList::OnUpdate));
 
 } // namespace kx

@@ -81,6 +81,11 @@ public:
     void SetCategory(const String& Value) { FCategory = Value; }
     bool Execute() override;
     bool Update() override;
+    // Form files store actions as children of their list.
+    bool HasParent() const override { return FActionList != nullptr; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+    void ReadState(TReader& Reader) override;
 
 private:
     friend class TCustomActionList;
@@ -161,6 +166,7 @@ public:
     TActionEvent OnExecute;
     TActionEvent OnUpdate;
     TNotifyEvent OnChange;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

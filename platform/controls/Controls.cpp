@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
 #include "platform/gdi/Gdi.h"
 
@@ -264,6 +266,18 @@ TComponent* TControl::GetParentComponent() const { return FParent; }
 
 void TControl::SetParentComponent(TComponent* Value) {
     if (auto* w = dynamic_cast<TWinControl*>(Value)) SetParent(w);
+}
+
+void TControl::ReadState(TReader& Reader) {
+    FControlState.Include(csReadingState);
+    if (auto* parent = dynamic_cast<TWinControl*>(Reader.Parent()); parent && parent != this) SetParent(parent);
+    try {
+        TComponent::ReadState(Reader);
+    } catch (...) {
+        FControlState.Exclude(csReadingState);
+        throw;
+    }
+    FControlState.Exclude(csReadingState);
 }
 
 bool TControl::CanResize(Integer& NewWidth, Integer& NewHeight) {
@@ -810,5 +824,61 @@ void TControlActionLink::SetHint(const String& Value) {
 void TControlActionLink::SetVisible(bool Value) {
     if (IsVisibleLinked()) FControl->SetVisible(Value);
 }
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+
+KX_PUBLISHED(TSizeConstraints,
+             Prop("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight).Default(0),
+             Prop("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth).Default(0),
+             Prop("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight).Default(0),
+             Prop("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth).Default(0));
+
+KX_PUBLISHED(TControl,
+             Prop("Left", &TControl::Left, &TControl::SetLeft),
+             Prop("Top", &TControl::Top, &TControl::SetTop),
+             Prop("Width", &TControl::Width, &TControl::SetWidth),
+             Prop("Height", &TControl::Height, &TControl::SetHeight),
+             Prop("Align", &TControl::Align, &TControl::SetAlign).Default(alNone),
+             Prop("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop}),
+             Prop("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false),
+             Prop("Constraints", &TControl::Constraints),
+             Prop("Caption", &TControl::Caption, &TControl::SetCaption),
+             Prop("Color", &TControl::Color, &TControl::SetColor).NoDefault().Stored(&TControl::IsColorStored),
+             Prop("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true),
+             Prop("Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored),
+             Prop("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true),
+             Prop("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault),
+             Prop("Hint", &TControl::Hint, &TControl::SetHint),
+             Prop("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).NoDefault().Stored(&TControl::IsShowHintStored),
+             Prop("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true),
+             Prop("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu),
+             Prop("Action", &TControl::Action, &TControl::SetAction),
+             Prop("Visible", &TControl::Visible, &TControl::SetVisible).Default(true),
+             Prop("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true),
+             Event("OnClick", &TControl::OnClick),
+             Event("OnDblClick", &TControl::OnDblClick),
+             Event("OnMouseDown", &TControl::OnMouseDown),
+             Event("OnMouseUp", &TControl::OnMouseUp),
+             Event("OnMouseMove", &TControl::OnMouseMove),
+             Event("OnMouseEnter", &TControl::OnMouseEnter),
+             Event("OnMouseLeave", &TControl::OnMouseLeave),
+             Event("OnMouseWheel", &TControl::OnMouseWheel),
+             Event("OnResize", &TControl::OnResize),
+             Event("OnCanResize", &TControl::OnCanResize),
+             Event("OnContextPopup", &TControl::OnContextPopup));
+
+KX_PUBLISHED(TWinControl,
+             Prop("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).NoDefault(),
+             Prop("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false),
+             Prop("DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered).Default(false),
+             Event("OnEnter", &TWinControl::OnEnter),
+             Event("OnExit", &TWinControl::OnExit),
+             Event("OnKeyDown", &TWinControl::OnKeyDown),
+             Event("OnKeyUp", &TWinControl::OnKeyUp),
+             Event("OnKeyPress", &TWinControl::OnKeyPress));
+
+KX_PUBLISHED(TCustomControl, Event("OnPaint", &TCustomControl::OnPaint));
 
 } // namespace kx

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/classes/Component.h"
+#include "platform/classes/Properties.h"
 #include "platform/controls/ActnList.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/Menus.h"
@@ -232,6 +233,9 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
     bool ParentColor() const { return FParentColor; }
+    bool IsColorStored() const { return !FParentColor; }
+    bool IsFontStored() const { return !FParentFont; }
+    bool IsShowHintStored() const { return !FParentShowHint; }
     void SetParentColor(bool Value);
     TFont* Font() const { return FFont.get(); }
     void SetFont(TFont* Value);
@@ -275,6 +279,8 @@ public:
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
     void SetParentComponent(TComponent* Value) override;
+    // Joins the parent being read before the control's own properties.
+    void ReadState(TReader& Reader) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TNotifyEvent OnClick;
@@ -661,5 +667,10 @@ public:
 protected:
     TControl* FControl;
 };
+
+// Value names for form files.
+KX_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom);
+KX_ENUM(TAnchorKind, akLeft, akTop, akRight, akBottom);
+KX_ENUM(TBorderStyleValue, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin);
 
 } // namespace kx

@@ -15,10 +15,10 @@ public:
     void SetEnabled(bool Value);
     Cardinal Interval() const { return FInterval; }
     void SetInterval(Cardinal Value);
-    // Replaces the handler; the timer runs while Enabled, Interval > 0 and
-    // a handler is set.
-    void SetOnTimer(TNotifyEvent Value);
-    const TNotifyEvent& OnTimer() const { return FOnTimer; }
+    // The timer runs while Enabled and Interval > 0; a tick without a
+    // handler does nothing.
+    TNotifyEvent OnTimer;
+    void SetOnTimer(TNotifyEvent Value) { OnTimer = std::move(Value); }
 
 protected:
     virtual void Timer();
@@ -29,7 +29,6 @@ private:
     HWND FWindowHandle = nullptr;
     Cardinal FInterval = 1000;
     bool FEnabled = true;
-    TNotifyEvent FOnTimer;
 };
 
 } // namespace kx

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/classes/Properties.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Desktop.h"
@@ -617,6 +618,14 @@ bool TCustomForm::IsShortCut(TWMKey& Message) {
     if (!handled && FMenu) handled = FMenu->IsShortCut(Message.Message);
     for (size_t i = 0; !handled && i < FActionLists.size(); ++i) handled = FActionLists[i]->IsShortCut(Message.Message);
     return handled;
+}
+
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    for (Integer i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        if (!c->HasParent()) Proc(c);
+    }
+    TWinControl::GetChildren(Proc, Root);
 }
 
 void TCustomForm::UpdateActions() {
@@ -1247,7 +1256,7 @@ TTimer::~TTimer() {
 void TTimer::UpdateTimer() {
     if (!FWindowHandle) return;
     KillTimer(FWindowHandle, 1);
-    if (FInterval != 0 && FEnabled && FOnTimer)
+    if (FInterval != 0 && FEnabled)
         if (!SetTimer(FWindowHandle, 1, FInterval, nullptr)) throw EOutOfResources("Not enough timers available");
 }
 
@@ -1263,14 +1272,9 @@ void TTimer::SetInterval(Cardinal Value) {
     UpdateTimer();
 }
 
-void TTimer::SetOnTimer(TNotifyEvent Value) {
-    FOnTimer = std::move(Value);
-    UpdateTimer();
-}
-
 void TTimer::Timer() {
     // A copy: the handler may replace itself.
-    TNotifyEvent handler = FOnTimer;
+    TNotifyEvent handler = OnTimer;
     if (handler) handler(this);
 }
 
@@ -1285,5 +1289,45 @@ void TTimer::WndProc(TMessage& Message) {
     }
     Message.Result = DefWindowProc(FWindowHandle, Message.Msg, Message.WParam, Message.LParam);
 }
+
+// ---------------------------------------------------------------------------
+// Published properties and the classes form files may name
+
+
+KX_PUBLISHED(TCustomForm,
+             Prop("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible).Default(false),
+             Prop("ParentColor", &TCustomForm::ParentColor, &TCustomForm::SetParentColor).Default(false),
+             Prop("ParentFont", &TCustomForm::ParentFont, &TCustomForm::SetParentFont).Default(false),
+             Prop("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable),
+             Prop("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
+                 .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}),
+             Prop("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal),
+             Prop("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal),
+             Prop("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned),
+             Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false),
+             Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu),
+             Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
+             Event("OnCreate", &TCustomForm::OnCreate),
+             Event("OnShow", &TCustomForm::OnShow),
+             Event("OnHide", &TCustomForm::OnHide),
+             Event("OnClose", &TCustomForm::OnClose),
+             Event("OnCloseQuery", &TCustomForm::OnCloseQuery),
+             Event("OnDestroy", &TCustomForm::OnDestroy),
+             Event("OnActivate", &TCustomForm::OnActivate),
+             Event("OnDeactivate", &TCustomForm::OnDeactivate),
+             Event("OnPaint", &TCustomForm::OnPaint),
+             Event("OnShortCut", &TCustomForm::OnShortCut));
+
+KX_PUBLISHED(TTimer,
+             Prop("Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true),
+             Prop("Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000),
+             Event("OnTimer", &TTimer::OnTimer));
+
+namespace {
+const bool kFormClassesRegistered = [] {
+    RegisterClasses<TForm, TTimer, TMainMenu, TPopupMenu, TMenuItem, TActionList, TAction>();
+    return true;
+}();
+} // namespace
 
 } // namespace kx

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/Properties.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Icons.h"
 
@@ -80,6 +81,8 @@ class TCustomForm : public TWinControl {
     bool SetFocusedControl(TWinControl* Control);
     void SetFocus() override;
     bool CanFocus() const override { return FVisible && Enabled(); }
+    // The non-visual components it owns, then its controls.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     // OnShortCut, then the main menu, then the action lists.
     virtual bool IsShortCut(TWMKey& Message);
     void SendCancelMode(TControl* Sender);
@@ -404,5 +407,12 @@ protected:
 // AllocateHWnd); DeallocateHWnd destroys it.
 HWND AllocateHWnd(std::function<void(TMessage&)> Method);
 void DeallocateHWnd(HWND Wnd);
+
+// Value names for form files.
+KX_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp);
+KX_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
+KX_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized);
+KX_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+        poMainFormCenter, poOwnerFormCenter);
 
 } // namespace kx

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/Properties.h"
 #include "platform/controls/ActnList.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Graphics.h"
@@ -397,6 +399,53 @@ void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
     if (!CheckDefaults || Visible()) SetVisible(action->Visible());
 }
 
+TComponent* TMenuItem::GetParentComponent() const {
+    if (FParent && FParent->FMenu && !FParent->FParent) return FParent->FMenu;
+    return FParent;
+}
+
+void TMenuItem::SetParentComponent(TComponent* Value) {
+    if (FParent) FParent->Remove(this);
+    if (auto* menu = dynamic_cast<TMenu*>(Value)) menu->Items()->Add(this);
+    else if (auto* item = dynamic_cast<TMenuItem*>(Value)) item->Add(this);
+}
+
+void TMenuItem::ReadState(TReader& Reader) {
+    if (Reader.Parent() && Reader.Parent() != this && !FParent) SetParentComponent(Reader.Parent());
+    TComponent::ReadState(Reader);
+}
+
+void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent*) {
+    for (TMenuItem* item : FItems) Proc(item);
+}
+
+bool TMenuItem::RethinkLines() {
+    bool changed = false;
+    bool lastWasLine = true; // a leading separator is redundant
+    TMenuItem* lastLine = nullptr;
+    for (TMenuItem* item : FItems) {
+        if (item->IsLine()) {
+            bool show = !lastWasLine;
+            if (item->FVisible != show) {
+                item->FVisible = show;
+                changed = true;
+            }
+            if (show) lastLine = item;
+            lastWasLine = true;
+        } else if (item->FVisible) {
+            lastWasLine = false;
+            lastLine = nullptr;
+        }
+    }
+    // A trailing separator too.
+    if (lastLine && lastWasLine) {
+        lastLine->FVisible = false;
+        changed = true;
+    }
+    if (changed) MenuChanged(true);
+    return changed;
+}
+
 void TMenuItem::InitiateAction() {
     if (FActionLink) FActionLink->Update();
 }
@@ -450,6 +499,10 @@ void TMenu::SetImages(TCustomImageList* Value) {
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
+void TMenu::GetChildren(const TGetChildProc& Proc, TComponent*) {
+    for (Integer i = 0; i < FItems->Count(); ++i) Proc(FItems->Items(i));
 }
 
 void TMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
@@ -542,5 +595,39 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
 }
 
 void TPopupMenu::DoPopup(Integer, Integer) {}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+
+KX_PUBLISHED(TMenuItem,
+             Prop("Action", &TMenuItem::Action, &TMenuItem::SetAction),
+             Prop("AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck).Default(false),
+             Prop("Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone),
+             Prop("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption),
+             Prop("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false),
+             Prop("Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false),
+             Prop("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true),
+             Prop("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0),
+             Prop("HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext).Default(0),
+             Prop("Hint", &TMenuItem::Hint, &TMenuItem::SetHint),
+             Prop("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1),
+             Prop("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false),
+             Prop("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0),
+             Prop("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true),
+             Event("OnClick", &TMenuItem::OnClick));
+
+KX_PUBLISHED(TMenu,
+             Prop("Images", &TMenu::Images, &TMenu::SetImages),
+             Prop("AutoLineReduction", &TMenu::AutoLineReduction, &TMenu::SetAutoLineReduction).Default(maAutomatic));
+
+KX_PUBLISHED(TMainMenu, Prop("AutoMerge", &TMainMenu::AutoMerge, &TMainMenu::SetAutoMerge).Default(false));
+
+KX_PUBLISHED(TPopupMenu,
+             Prop("Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment).Default(paLeft),
+             Prop("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true),
+             Prop("TrackButton", &TPopupMenu::TrackButton, &TPopupMenu::SetTrackButton).Default(tbRightButton),
+             Event("OnPopup", &TPopupMenu::OnPopup),
+             Event("OnClose", &TPopupMenu::OnClose));
 
 } // namespace kx

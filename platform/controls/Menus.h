@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/classes/Component.h"
+#include "platform/classes/Properties.h"
 
 namespace kx {
 
@@ -50,6 +51,8 @@ inline const String cLineCaption = "-";
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
+enum TMenuAutoFlag { maAutomatic, maManual, maParent };
+class TCanvas;
 
 class TMenuItem : public TComponent {
 public:
@@ -123,6 +126,19 @@ public:
     // Asks a linked action to update this item's state.
     virtual void InitiateAction();
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Form files store sub-items as children of their item.
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    void ReadState(TReader& Reader) override;
+    // Hides separators that would start or end the menu or follow another
+    // separator; true when something changed.
+    bool RethinkLines();
+
+    // For painters that let the application draw items.
+    std::function<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)> OnDrawItem;
+    std::function<void(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height)> OnMeasureItem;
 
 protected:
     virtual void MenuChanged(bool Rebuild);
@@ -178,8 +194,11 @@ public:
 
     // Announces changes of the tree to painters (the library's menu engine).
     std::function<void(TObject* Sender, TMenuItem* Source, bool Rebuild)> OnChange;
+    TMenuAutoFlag AutoLineReduction() const { return FAutoLineReduction; }
+    void SetAutoLineReduction(TMenuAutoFlag Value) { FAutoLineReduction = Value; }
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 protected:
     friend class TMenuItem;
@@ -188,6 +207,7 @@ protected:
 private:
     TMenuItem* FItems;
     TCustomImageList* FImages = nullptr;
+    TMenuAutoFlag FAutoLineReduction = maAutomatic;
 };
 
 class TMainMenu : public TMenu {
@@ -241,5 +261,11 @@ private:
 // The modifier state of the keyboard, as the key messages' handlers see it.
 TShiftState KeyboardStateToShiftState();
 TShiftState KeyDataToShiftState(LPARAM KeyData);
+
+// Value names for form files.
+KX_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak);
+KX_ENUM(TMenuAutoFlag, maAutomatic, maManual, maParent);
+KX_ENUM(TPopupAlignment, paLeft, paRight, paCenter);
+KX_ENUM(TTrackButton, tbRightButton, tbLeftButton);
 
 } // namespace kx
