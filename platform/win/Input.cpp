@@ -449,11 +449,11 @@ void CheckHover() {
     }
 }
 
-void ActivateWindow(TWnd* w, WORD how) {
+void ActivateWindow(TWnd* w, WORD how, bool raise) {
     if (w) w = w->TopLevel();
     TState& s = S();
     if (w && s.Active == w->Handle) return;
-    if (w && !AtTopOfBand(w)) {
+    if (w && raise && !AtTopOfBand(w)) {
         HWND h = w->Handle;
         SetWindowPosImpl(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         w = W(h);

@@ -336,7 +336,7 @@ bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT fl
     if (!w->IsChild()) {
         if ((flags & SWP_HIDEWINDOW) && s.Active == hwnd) DeactivateFor(w);
         else if (!(flags & SWP_NOACTIVATE) && !(flags & SWP_HIDEWINDOW) && w->Visible())
-            ActivateWindow(w, WA_ACTIVE);
+            ActivateWindow(w, WA_ACTIVE, false); // the call itself placed it in the z-order
         if (!(w = W(hwnd))) return false;
     }
     if ((flags & SWP_HIDEWINDOW) && w->IsChild()) {
@@ -469,8 +469,6 @@ void DoMinimize(TWnd* w, bool show, bool activate) {
 void DoRestore(TWnd* w, bool show, bool activate) {
     HWND hwnd = w->Handle;
     if (w->Minimized && w->RestoreToMax) {
-        w->Minimized = false;
-        w->Style &= ~WS_MINIMIZE;
         w->RestoreToMax = false;
         DoMaximize(w, show, activate);
         return;

@@ -220,7 +220,7 @@ TSurface SurfaceOf(TWnd* top);
 TMonitorConfig MonitorForRect(const TRect& r, bool* found);
 
 // activation, focus, input
-void ActivateWindow(TWnd* w, WORD how);
+void ActivateWindow(TWnd* w, WORD how, bool raise = true);
 void DeactivateFor(TWnd* dying);
 void CleanupFocusAndCapture(TWnd* dying);
 // Turns a raw event into the messages it makes (possibly none), sending

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/win/TestWindow.h"
+
+namespace kx::test {
+namespace {
+
+class NonClient : public TWinTest {};
+
+TRect ClientInWindow(HWND h) {
+    RECT w, c;
+    GetWindowRect(h, &w);
+    GetClientRect(h, &c);
+    POINT o{0, 0};
+    ClientToScreen(h, &o);
+    return {o.X - w.Left, o.Y - w.Top, w.Right - (o.X + c.Right), w.Bottom - (o.Y + c.Bottom)};
+}
+
+TEST_F(NonClient, FrameSizesOfTheStandardStyles) {
+    struct Case {
+        const char* name;
+        DWORD style, ex;
+        TRect insets; // left, top, right, bottom
+    };
+    const Case cases[] = {
+        {"plain popup", WS_POPUP, 0, {0, 0, 0, 0}},
+        {"border", WS_POPUP | WS_BORDER, 0, {1, 1, 1, 1}},
+        {"dialog frame", WS_POPUP | WS_DLGFRAME, 0, {3, 3, 3, 3}},
+        {"sizing frame", WS_POPUP | WS_THICKFRAME, 0, {4, 4, 4, 4}},
+        {"caption", WS_POPUP | WS_CAPTION, 0, {3, 22, 3, 3}},
+        {"overlapped window", WS_OVERLAPPEDWINDOW, 0, {4, 23, 4, 4}},
+        {"tool window", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW, {3, 18, 3, 3}},
+        {"client edge", WS_POPUP, WS_EX_CLIENTEDGE, {2, 2, 2, 2}},
+        {"border and client edge", WS_POPUP | WS_BORDER, WS_EX_CLIENTEDGE, {3, 3, 3, 3}},
+        {"scroll bars", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, {0, 0, 17, 17}},
+        {"child with caption", WS_CHILD | WS_CAPTION | WS_THICKFRAME, 0, {4, 23, 4, 4}},
+    };
+    HWND parent = Make(WS_POPUP, {0, 0, 600, 600});
+    for (const Case& c : cases) {
+        HWND h = Make(c.style, {10, 20, 210, 170}, (c.style & WS_CHILD) ? parent : nullptr, c.ex);
+        ASSERT_NE(h, nullptr) << c.name;
+        EXPECT_EQ(ClientInWindow(h), c.insets) << c.name;
+        RECT adjusted{0, 0, 100, 100};
+        AdjustWindowRectEx(&adjusted, c.style & ~(WS_VSCROLL | WS_HSCROLL), FALSE, c.ex);
+        if (!(c.style & (WS_VSCROLL | WS_HSCROLL)))
+            EXPECT_EQ(adjusted, TRect(-c.insets.Left, -c.insets.Top, 100 + c.insets.Right, 100 + c.insets.Bottom))
+                << c.name;
+        DestroyWindow(h);
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 19);
+    EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), 4);
+    EXPECT_EQ(GetSystemMetrics(SM_CXDLGFRAME), 3);
+}
+
+TEST_F(NonClient, DefaultHitTest) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300});
+    struct Case { TPoint p; LRESULT hit; }; // window coordinates
+    const Case cases[] = {
+        {{150, 100}, HTCLIENT},      {{1, 100}, HTLEFT},          {{298, 100}, HTRIGHT},
+        {{150, 1}, HTTOP},           {{150, 198}, HTBOTTOM},      {{1, 1}, HTTOPLEFT},
+        {{298, 1}, HTTOPRIGHT},      {{1, 198}, HTBOTTOMLEFT},    {{298, 198}, HTBOTTOMRIGHT},
+        {{1, 17}, HTTOPLEFT},        {{1, 18}, HTLEFT},           {{17, 1}, HTTOPLEFT},
+        {{18, 1}, HTTOP},            {{285, 10}, HTCLOSE},        {{270, 10}, HTMAXBUTTON},
+        {{250, 10}, HTMINBUTTON},    {{10, 10}, HTSYSMENU},       {{150, 10}, HTCAPTION},
+        {{277, 10}, HTCAPTION},      {{-5, 10}, HTNOWHERE},       {{300, 10}, HTNOWHERE},
+    };
+    for (const Case& c : cases) {
+        LPARAM l = PointToLParam(c.p + TPoint{100, 100});
+        EXPECT_EQ(SendMessage(h, WM_NCHITTEST, 0, l), c.hit) << c.p.X << "," << c.p.Y;
+    }
+    HWND dlg = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {500, 100, 700, 300});
+    EXPECT_EQ(SendMessage(dlg, WM_NCHITTEST, 0, PointToLParam({501, 200})), HTBORDER) << "a fixed frame does not size";
+    HRGN r = CreateRectRgn(0, 0, 100, 100);
+    SetWindowRgn(dlg, r, FALSE);
+    EXPECT_EQ(SendMessage(dlg, WM_NCHITTEST, 0, PointToLParam({650, 250})), HTNOWHERE) << "outside the window region";
+}
+
+class Tracking : public NonClient {
+protected:
+    void SetUp() override {
+        NonClient::SetUp();
+        frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300}, nullptr, 0, "KxTest",
+                     [this](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+                         if (m == WM_GETMINMAXINFO && limits) {
+                             auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
+                             mmi->ptMinTrackSize = {250, 150};
+                             mmi->ptMaxTrackSize = {350, 260};
+                         }
+                         if (m == WM_SIZING && snap) {
+                             auto* r = reinterpret_cast<RECT*>(l);
+                             if (w == WMSZ_RIGHT) r->Right = r->Left + (r->Width() / 50) * 50;
+                         }
+                         return std::nullopt;
+                     });
+        PumpUntilIdle();
+    }
+    TRect Rect() {
+        RECT r;
+        GetWindowRect(frame, &r);
+        return r;
+    }
+    void Drag(TPoint from, TPoint by) {
+        Move(from.X, from.Y);
+        Press();
+        Move(from.X + by.X / 2, from.Y + by.Y / 2);
+        Move(from.X + by.X, from.Y + by.Y);
+        Release();
+    }
+    HWND frame = nullptr;
+    bool limits = false;
+    bool snap = false;
+};
+
+TEST_F(Tracking, MoveByTheCaption) {
+    Log.clear();
+    Drag({200, 110}, {30, 40});
+    EXPECT_EQ(Rect(), TRect(130, 140, 430, 340));
+    std::vector<UINT> kinds = {WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_MOVING, WM_WINDOWPOSCHANGING,
+                               WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE, WM_CAPTURECHANGED, WM_EXITSIZEMOVE,
+                               WM_NCLBUTTONUP, WM_LBUTTONUP};
+    EXPECT_EQ(Names(Ids(frame, kinds)),
+              Names({WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_MOVING, WM_WINDOWPOSCHANGING,
+                     WM_WINDOWPOSCHANGED, WM_MOVE, WM_MOVING, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE,
+                     WM_CAPTURECHANGED, WM_EXITSIZEMOVE}));
+    EXPECT_EQ(Of(WM_SYSCOMMAND, frame)[0].WParam, SC_MOVE + HTCAPTION);
+    auto moving = Of(WM_MOVE, frame).back();
+    EXPECT_EQ(GET_X_LPARAM(moving.LParam), 134) << "client origin";
+    EXPECT_EQ(GET_Y_LPARAM(moving.LParam), 163);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // Escape puts the window back where it was.
+    Move(200, 150);
+    Press();
+    Move(260, 190);
+    KeyDown(VK_ESCAPE);
+    EXPECT_EQ(Rect(), TRect(130, 140, 430, 340));
+    Release();
+    EXPECT_EQ(Rect(), TRect(130, 140, 430, 340));
+}
+
+TEST_F(Tracking, SizeByEachBorder) {
+    struct Case { const char* name; TPoint from; TRect expected; };
+    const Case cases[] = {
+        {"left", {101, 200}, {120, 100, 400, 300}},       {"right", {398, 200}, {100, 100, 420, 300}},
+        {"top", {250, 101}, {100, 110, 400, 300}},        {"bottom", {250, 298}, {100, 100, 400, 310}},
+        {"top-left", {101, 101}, {120, 110, 400, 300}},   {"top-right", {398, 101}, {100, 110, 420, 300}},
+        {"bottom-left", {101, 298}, {120, 100, 400, 310}}, {"bottom-right", {398, 298}, {100, 100, 420, 310}},
+    };
+    for (const Case& c : cases) {
+        SetWindowPos(frame, nullptr, 100, 100, 300, 200, SWP_NOZORDER);
+        Log.clear();
+        Drag(c.from, {20, 10});
+        EXPECT_EQ(Rect(), c.expected) << c.name;
+        auto sizing = Of(WM_SIZING, frame);
+        ASSERT_FALSE(sizing.empty()) << c.name;
+        EXPECT_EQ(Of(WM_SYSCOMMAND, frame)[0].WParam & 0xFFF0, SC_SIZE) << c.name;
+        EXPECT_EQ(Of(WM_EXITSIZEMOVE, frame).size(), 1u) << c.name;
+        auto size = Of(WM_SIZE, frame).back();
+        EXPECT_EQ(LOWORD(size.LParam), c.expected.Width() - 8) << c.name;
+        EXPECT_EQ(HIWORD(size.LParam), c.expected.Height() - 27) << c.name;
+    }
+}
+
+TEST_F(Tracking, TrackSizesAndTheSizingRectangleHold) {
+    limits = true;
+    struct Case { const char* name; TPoint from; TPoint by; TRect expected; };
+    const Case cases[] = {
+        {"right shrinks to the minimum", {398, 200}, {-100, 0}, {100, 100, 350, 300}},
+        {"left shrinks to the minimum", {101, 200}, {100, 0}, {150, 100, 400, 300}},
+        {"corner grows to the maximum", {398, 298}, {200, 200}, {100, 100, 450, 360}},
+        {"top grows to the maximum", {250, 101}, {0, -100}, {100, 40, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        SetWindowPos(frame, nullptr, 100, 100, 300, 200, SWP_NOZORDER);
+        Drag(c.from, c.by);
+        EXPECT_EQ(Rect(), c.expected) << c.name;
+    }
+    // SetWindowPos itself keeps to the track sizes too.
+    SetWindowPos(frame, nullptr, 0, 0, 1000, 10, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(Rect().Width(), 350);
+    EXPECT_EQ(Rect().Height(), 150);
+    limits = false;
+    snap = true;
+    SetWindowPos(frame, nullptr, 100, 100, 300, 200, SWP_NOZORDER);
+    Drag({398, 200}, {73, 0});
+    EXPECT_EQ(Rect(), TRect(100, 100, 450, 300)) << "the handler's rectangle wins";
+}
+
+TEST_F(Tracking, ChildWindowsMoveAndSizeInsideTheirParent) {
+    LRESULT answer = HTCAPTION;
+    HWND panel = Make(WS_CHILD | WS_VISIBLE, {10, 10, 110, 60}, frame, 0, "KxTest",
+                      [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                          if (m == WM_NCHITTEST) return answer;
+                          return std::nullopt;
+                      });
+    POINT p{50, 30};
+    ClientToScreen(frame, &p);
+    Drag(p, {15, 5});
+    RECT r;
+    GetWindowRect(panel, &r);
+    POINT tl = r.TopLeft();
+    ScreenToClient(frame, &tl);
+    EXPECT_EQ(tl, TPoint(25, 15));
+    EXPECT_EQ(TRect(r).Width(), 100);
+    answer = HTBOTTOMRIGHT;
+    Drag({r.Right - 1, r.Bottom - 1}, {20, 30});
+    GetWindowRect(panel, &r);
+    EXPECT_EQ(TRect(r).Width(), 120);
+    EXPECT_EQ(TRect(r).Height(), 80);
+    EXPECT_EQ(Rect(), TRect(100, 100, 400, 300)) << "the form stays put";
+}
+
+TEST_F(Tracking, MaximiseMinimiseAndRestore) {
+    Desktop::SetMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 994}}});
+    Log.clear();
+    ShowWindow(frame, SW_MAXIMIZE);
+    EXPECT_TRUE(IsZoomed(frame));
+    EXPECT_EQ(Rect(), TRect(-4, -4, 1284, 998)) << "the frame lies outside the work area";
+    auto size = Of(WM_SIZE, frame).back();
+    EXPECT_EQ(size.WParam, SIZE_MAXIMIZED);
+    EXPECT_EQ(LOWORD(size.LParam), 1280);
+    EXPECT_EQ(HIWORD(size.LParam), 994 - 19);
+    Drag({600, 5}, {50, 50});
+    EXPECT_EQ(Rect(), TRect(-4, -4, 1284, 998)) << "a maximised window does not move";
+    ShowWindow(frame, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(frame));
+    EXPECT_EQ(Of(WM_SIZE, frame).back().WParam, SIZE_MINIMIZED);
+    EXPECT_NE(GetActiveWindow(), frame);
+    ShowWindow(frame, SW_RESTORE);
+    EXPECT_TRUE(IsZoomed(frame)) << "restoring a minimised maximised window maximises it";
+    ShowWindow(frame, SW_RESTORE);
+    EXPECT_FALSE(IsZoomed(frame));
+    EXPECT_EQ(Rect(), TRect(100, 100, 400, 300));
+    EXPECT_EQ(Of(WM_SIZE, frame).back().WParam, SIZE_RESTORED);
+    // Double-clicking the caption maximises; the close box closes.
+    Advance(1000);
+    DoubleClick(200, 110);
+    EXPECT_TRUE(IsZoomed(frame));
+    SendMessage(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(frame));
+    Log.clear();
+    Click(100 + 285, 100 + 10);
+    EXPECT_EQ(Names(Ids(nullptr, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY})), Names({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+    EXPECT_FALSE(IsWindow(frame));
+}
+
+TEST_F(Tracking, AltF4Closes) {
+    SetActiveWindow(frame);
+    KeyDown(VK_MENU);
+    KeyDown(VK_F4);
+    KeyUp(VK_F4);
+    KeyUp(VK_MENU);
+    EXPECT_FALSE(IsWindow(frame));
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/win/TestWindow.h"
+
+namespace kx::test {
+namespace {
+
+// GDI writes alpha 0 into 32-bit targets; a COLORREF 0x00BBGGRR becomes 0x00RRGGBB.
+constexpr uint32_t Px(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+constexpr COLORREF kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+
+class Paint : public TWinTest {
+protected:
+    static uint32_t Pixel(HWND top, int x, int y) {
+        for (const TDesktopWindow& d : Desktop::TopLevelWindows())
+            if (d.Handle == top) {
+                EXPECT_TRUE(x >= 0 && y >= 0 && x < d.Surface.Width && y < d.Surface.Height);
+                return d.Surface.Bits[static_cast<size_t>(y) * d.Surface.Stride + x];
+            }
+        ADD_FAILURE() << "not a visible top-level window";
+        return 0xDEADBEEF;
+    }
+    static void Fill(HWND h, TRect r, COLORREF c, bool window = false) {
+        HDC dc = window ? GetWindowDC(h) : GetDC(h);
+        HBRUSH b = CreateSolidBrush(c);
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+        ReleaseDC(h, dc);
+    }
+    // A handler that paints the whole client in one colour and notes rcPaint.
+    static THandler Painter(COLORREF c, std::vector<TRect>* painted = nullptr, std::vector<BOOL>* erase = nullptr) {
+        return [=](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m != WM_PAINT) return std::nullopt;
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(h, &ps);
+            if (painted) painted->push_back(ps.rcPaint);
+            if (erase) erase->push_back(ps.fErase);
+            RECT all{0, 0, 1000, 1000};
+            HBRUSH b = CreateSolidBrush(c);
+            FillRect(dc, &all, b);
+            DeleteObject(b);
+            EndPaint(h, &ps);
+            return 0;
+        };
+    }
+};
+
+TEST_F(Paint, BeginPaintIsClippedToTheUpdateRegion) {
+    std::vector<TRect> painted;
+    std::vector<BOOL> erase;
+    HWND h = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0, "KxTest", Painter(kRed, &painted, &erase));
+    PumpUntilIdle();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], TRect(0, 0, 100, 100));
+    Fill(h, {0, 0, 100, 100}, kBlue);
+    RECT a{10, 10, 30, 30}, b{50, 50, 60, 70};
+    InvalidateRect(h, &a, FALSE);
+    InvalidateRect(h, &b, FALSE);
+    RECT u;
+    ASSERT_TRUE(GetUpdateRect(h, &u, FALSE));
+    EXPECT_EQ(u, TRect(10, 10, 60, 70));
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(h, rgn, FALSE), COMPLEXREGION);
+    EXPECT_TRUE(PtInRegion(rgn, 15, 15));
+    EXPECT_FALSE(PtInRegion(rgn, 40, 40));
+    DeleteObject(rgn);
+    painted.clear();
+    PumpUntilIdle();
+    ASSERT_EQ(painted.size(), 1u) << "one WM_PAINT for the whole update region";
+    EXPECT_EQ(painted[0], TRect(10, 10, 60, 70));
+    struct Case { int x, y; COLORREF c; };
+    const Case cases[] = {{10, 10, kRed}, {29, 29, kRed}, {30, 30, kBlue}, {40, 40, kBlue}, {50, 50, kRed},
+                          {59, 69, kRed}, {60, 69, kBlue}, {59, 70, kBlue}, {0, 0, kBlue}};
+    for (const Case& c : cases) EXPECT_EQ(Pixel(h, c.x, c.y), Px(c.c)) << c.x << "," << c.y;
+    EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+    // Validating part of the region leaves the rest to paint.
+    InvalidateRect(h, nullptr, FALSE);
+    RECT left{0, 0, 50, 100};
+    ValidateRect(h, &left);
+    GetUpdateRect(h, &u, FALSE);
+    EXPECT_EQ(u, TRect(50, 0, 100, 100));
+    ValidateRect(h, nullptr);
+    EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+}
+
+TEST_F(Paint, EraseWithTheClassBrush) {
+    HBRUSH green = CreateSolidBrush(kGreen);
+    Register("KxGreen", 0, green);
+    Register("KxWindowColour", 0, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1)));
+    std::vector<BOOL> erase;
+    HWND h = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, nullptr, 0, "KxGreen",
+                  [&](HWND hw, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                      if (m != WM_PAINT) return std::nullopt;
+                      PAINTSTRUCT ps;
+                      BeginPaint(hw, &ps);
+                      erase.push_back(ps.fErase);
+                      EndPaint(hw, &ps);
+                      return 0;
+                  });
+    HWND sys = Make(WS_POPUP | WS_VISIBLE, {100, 0, 150, 50}, nullptr, 0, "KxWindowColour");
+    HWND none = Make(WS_POPUP | WS_VISIBLE, {200, 0, 250, 50}, nullptr, 0, "KxTest", Painter(kRed, nullptr, &erase));
+    PumpUntilIdle();
+    EXPECT_EQ(Pixel(h, 25, 25), Px(kGreen));
+    EXPECT_EQ(Pixel(sys, 25, 25), Px(GetSysColor(COLOR_WINDOW)));
+    // Front window first: without a brush the erase is left to WM_PAINT.
+    EXPECT_EQ(erase, (std::vector<BOOL>{TRUE, FALSE}));
+    Fill(h, {0, 0, 50, 50}, kBlue);
+    InvalidateRect(h, nullptr, FALSE);
+    PumpUntilIdle();
+    EXPECT_EQ(Pixel(h, 25, 25), Px(kBlue)) << "no erase asked";
+    InvalidateRect(h, nullptr, TRUE);
+    Log.clear();
+    PumpUntilIdle();
+    EXPECT_EQ(Pixel(h, 25, 25), Px(kGreen));
+    EXPECT_EQ(Names(Ids(h, {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT})), Names({WM_PAINT, WM_ERASEBKGND}));
+    DestroyWindow(none);
+    DestroyWindow(h);
+    DeleteObject(green);
+}
+
+TEST_F(Paint, ClipChildrenDecidesWhetherTheParentPaintsOverChildren) {
+    for (bool clip : {false, true}) {
+        HWND parent = Make(WS_POPUP | WS_VISIBLE | (clip ? WS_CLIPCHILDREN : 0), {0, 0, 100, 100}, nullptr, 0,
+                           "KxTest", Painter(kRed));
+        HWND child = Make(WS_CHILD | WS_VISIBLE, {20, 20, 60, 60}, parent);
+        PumpUntilIdle();
+        Fill(child, {0, 0, 40, 40}, kBlue);
+        Log.clear();
+        InvalidateRect(parent, nullptr, FALSE);
+        PumpUntilIdle();
+        EXPECT_EQ(Pixel(parent, 10, 10), Px(kRed)) << clip;
+        EXPECT_EQ(Pixel(parent, 30, 30), Px(clip ? kBlue : kRed)) << clip;
+        EXPECT_EQ(Of(WM_PAINT, child).size(), clip ? 0u : 1u) << "the child is invalidated with a parent that does not clip it";
+        DestroyWindow(parent);
+    }
+}
+
+TEST_F(Paint, DeviceContextsAreOffsetAndClipped) {
+    HWND top = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, {0, 0, 102, 102});
+    HWND lower = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {20, 30, 60, 70}, top);
+    HWND upper = Make(WS_CHILD | WS_VISIBLE, {40, 50, 80, 90}, top);
+    SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PumpUntilIdle();
+    Fill(top, {-10, -10, 200, 200}, kBlue, true);
+    EXPECT_EQ(Pixel(top, 0, 0), Px(kBlue)) << "the window DC reaches the frame";
+    Fill(lower, {0, 0, 100, 100}, kRed);
+    struct Case { int x, y; COLORREF c; };
+    const Case cases[] = {{21, 31, kRed}, {20, 30, kBlue}, {21, 70, kRed}, {21, 71, kBlue},
+                          {41, 51, kBlue} /* under upper: clipped by WS_CLIPSIBLINGS */, {40, 50, kRed}};
+    for (const Case& c : cases) EXPECT_EQ(Pixel(top, c.x, c.y), Px(c.c)) << c.x << "," << c.y;
+    HDC dc = GetDC(upper);
+    EXPECT_EQ(WindowFromDC(dc), upper);
+    RECT box;
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box, TRect(0, 0, 40, 40));
+    ReleaseDC(upper, dc);
+    EXPECT_EQ(WindowFromDC(dc), nullptr);
+    // The window region clips drawing.
+    SetWindowRgn(top, CreateRectRgn(0, 0, 50, 50), FALSE);
+    Fill(top, {0, 0, 100, 100}, kGreen, true);
+    EXPECT_EQ(Pixel(top, 49, 49), Px(kGreen));
+    EXPECT_EQ(Pixel(top, 50, 10), Px(kBlue));
+    // GetDCEx with an extra region, in screen coordinates.
+    HRGN extra = CreateRectRgn(0, 0, 10, 10);
+    HDC ex = GetDCEx(top, extra, DCX_WINDOW | DCX_INTERSECTRGN);
+    RECT all{0, 0, 100, 100};
+    HBRUSH b = CreateSolidBrush(kRed);
+    FillRect(ex, &all, b);
+    DeleteObject(b);
+    ReleaseDC(top, ex);
+    DeleteObject(extra);
+    EXPECT_EQ(Pixel(top, 9, 9), Px(kRed));
+    EXPECT_EQ(Pixel(top, 10, 9), Px(kGreen));
+}
+
+TEST_F(Paint, FrameIsPaintedInTheCaptionColours) {
+    HWND a = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {0, 0, 200, 100});
+    HWND b = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, {300, 0, 500, 100});
+    PumpUntilIdle();
+    SetActiveWindow(a);
+    PumpUntilIdle();
+    // The caption of a fixed frame starts 3 pixels in and is 18 high, with a line beneath.
+    EXPECT_EQ(Pixel(a, 100, 10), Px(GetSysColor(COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(Pixel(b, 100, 10), Px(GetSysColor(COLOR_INACTIVECAPTION)));
+    EXPECT_EQ(Pixel(a, 100, 3), Px(GetSysColor(COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(Pixel(a, 100, 20), Px(GetSysColor(COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(Pixel(a, 100, 21), Px(GetSysColor(COLOR_BTNFACE)));
+    SetActiveWindow(b);
+    EXPECT_EQ(Pixel(a, 100, 10), Px(GetSysColor(COLOR_INACTIVECAPTION))) << "WM_NCACTIVATE repaints the frame";
+    EXPECT_EQ(Pixel(b, 100, 10), Px(GetSysColor(COLOR_ACTIVECAPTION)));
+}
+
+TEST_F(Paint, RedrawWindowFlags) {
+    HWND parent = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, {0, 0, 100, 100});
+    HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, parent);
+    PumpUntilIdle();
+    struct Case {
+        const char* name;
+        UINT flags;
+        std::vector<std::pair<HWND, UINT>> now;  // sent during the call
+        bool parentPending, childPending;        // left for the queue
+    };
+    std::vector<UINT> paintMsgs = {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT};
+    const Case cases[] = {
+        {"invalidate", RDW_INVALIDATE, {}, true, false},
+        {"all children", RDW_INVALIDATE | RDW_ALLCHILDREN, {}, true, true},
+        {"erase now", RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW, {{parent, WM_ERASEBKGND}}, true, false},
+        {"frame and erase now", RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ERASENOW,
+         {{parent, WM_NCPAINT}, {parent, WM_ERASEBKGND}}, true, false},
+        {"update now", RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN,
+         {{parent, WM_ERASEBKGND}, {parent, WM_PAINT}, {child, WM_ERASEBKGND}, {child, WM_PAINT}}, false, false},
+        {"internal paint", RDW_INTERNALPAINT, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        Log.clear();
+        RedrawWindow(parent, nullptr, nullptr, c.flags);
+        EXPECT_EQ(Pairs(paintMsgs), c.now) << c.name;
+        MSG m;
+        bool parentPending = PeekMessage(&m, parent, WM_PAINT, WM_PAINT, PM_NOREMOVE) && m.hwnd == parent;
+        EXPECT_EQ(parentPending, c.parentPending) << c.name;
+        EXPECT_EQ(PeekMessage(&m, child, WM_PAINT, WM_PAINT, PM_NOREMOVE) != 0, c.childPending) << c.name;
+        PumpUntilIdle();
+    }
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    RedrawWindow(parent, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    // UpdateWindow paints at once; a hidden window is not painted.
+    InvalidateRect(parent, nullptr, FALSE);
+    Log.clear();
+    UpdateWindow(parent);
+    EXPECT_EQ(Ids(parent, {WM_PAINT}).size(), 1u);
+    ShowWindow(parent, SW_HIDE);
+    InvalidateRect(parent, nullptr, TRUE);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+}
+
+TEST_F(Paint, ScrollWindowMovesPixelsAndInvalidatesWhatIsExposed) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    PumpUntilIdle();
+    Fill(h, {0, 0, 50, 100}, kRed);
+    Fill(h, {50, 0, 100, 100}, kGreen);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, {60, 60, 70, 70}, h);
+    PumpUntilIdle();
+    RECT exposed;
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    int type = ScrollWindowEx(h, -10, 0, nullptr, nullptr, rgn, &exposed, SW_INVALIDATE | SW_SCROLLCHILDREN);
+    EXPECT_EQ(type, SIMPLEREGION);
+    EXPECT_EQ(exposed, TRect(90, 0, 100, 100));
+    EXPECT_EQ(Pixel(h, 39, 5), Px(kRed));
+    EXPECT_EQ(Pixel(h, 40, 5), Px(kGreen));
+    RECT u;
+    GetUpdateRect(h, &u, FALSE);
+    EXPECT_EQ(u, TRect(90, 0, 100, 100));
+    RECT cr;
+    GetWindowRect(child, &cr);
+    EXPECT_EQ(cr, TRect(50, 60, 60, 70)) << "children move with SW_SCROLLCHILDREN";
+    DeleteObject(rgn);
+}
+
+TEST_F(Paint, LayeredWindows) {
+    HWND plain = Make(WS_POPUP | WS_VISIBLE, {0, 0, 40, 40}, nullptr, WS_EX_LAYERED);
+    EXPECT_TRUE(SetLayeredWindowAttributes(plain, COLORREF{0x030201}, 128, LWA_ALPHA | LWA_COLORKEY));
+    COLORREF key;
+    BYTE alpha;
+    DWORD flags;
+    ASSERT_TRUE(GetLayeredWindowAttributes(plain, &key, &alpha, &flags));
+    EXPECT_EQ(key, COLORREF{0x030201});
+    EXPECT_EQ(alpha, 128);
+    EXPECT_EQ(flags, LWA_ALPHA | LWA_COLORKEY);
+    HWND notLayered = Make(WS_POPUP, {0, 0, 10, 10});
+    EXPECT_FALSE(SetLayeredWindowAttributes(notLayered, 0, 1, LWA_ALPHA));
+
+    // Per-pixel alpha: the surface takes a copy of the given pixels.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 4;
+    bi.bmiHeader.biHeight = -2;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    auto* px = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < 8; ++i) px[i] = 0x80400000u + static_cast<uint32_t>(i);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, dib);
+    HWND glow = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, nullptr, WS_EX_LAYERED | WS_EX_TRANSPARENT);
+    PumpUntilIdle();
+    Log.clear();
+    POINT pos{300, 200}, src{0, 0};
+    SIZE size{4, 2};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 200, AC_SRC_ALPHA};
+    ASSERT_TRUE(UpdateLayeredWindow(glow, nullptr, &pos, &size, mem, &src, 0, &blend, ULW_ALPHA));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(dib);
+    bool found = false;
+    for (const TDesktopWindow& d : Desktop::TopLevelWindows()) {
+        if (d.Handle != glow) continue;
+        found = true;
+        EXPECT_EQ(d.Rect, TRect(300, 200, 304, 202));
+        EXPECT_TRUE(d.PerPixelAlpha);
+        EXPECT_TRUE(d.Transparent);
+        EXPECT_EQ(d.Alpha, 200);
+        ASSERT_EQ(d.Surface.Width, 4);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(d.Surface.Bits[(i / 4) * d.Surface.Stride + i % 4], 0x80400000u + static_cast<uint32_t>(i));
+    }
+    EXPECT_TRUE(found);
+    InvalidateRect(glow, nullptr, TRUE);
+    PumpUntilIdle();
+    EXPECT_TRUE(Of(WM_PAINT, glow).empty()) << "a window fed by UpdateLayeredWindow is not asked to paint";
+    EXPECT_FALSE(GetLayeredWindowAttributes(glow, &key, &alpha, &flags));
+}
+
+TEST_F(Paint, DesktopListsWindowsBackToFrontWithTheTopmostBandLast) {
+    HWND owner = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10});
+    HWND topmost = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, nullptr, WS_EX_TOPMOST);
+    HWND owned = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, owner);
+    HWND other = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10});
+    HWND hidden = Make(WS_POPUP, {0, 0, 10, 10});
+    auto order = [] {
+        std::vector<HWND> r;
+        for (const TDesktopWindow& d : Desktop::TopLevelWindows()) r.push_back(d.Handle);
+        return r;
+    };
+    EXPECT_EQ(order(), (std::vector<HWND>{owner, owned, other, topmost}));
+    uint64_t damage = Desktop::DamageCount();
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), (std::vector<HWND>{other, owner, owned, topmost})) << "owned windows stay above their owner";
+    EXPECT_GT(Desktop::DamageCount(), damage);
+    SetWindowPos(other, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), (std::vector<HWND>{owner, owned, topmost, other}));
+    SetWindowPos(other, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), (std::vector<HWND>{owner, owned, other, topmost}))
+;
+    SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order().front(), owner);
+    EXPECT_FALSE(IsWindowVisible(hidden));
+}
+
+} // namespace
+} // namespace kx::test
