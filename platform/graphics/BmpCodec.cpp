@@ -14,7 +14,7 @@ enum : uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlp
 // Densities beyond this (about 25000 dpi) only come from damaged headers.
 constexpr int32_t kMaxDensity = 1000000;
 // RLE data expands at most this far (a delta escape skips whole rows).
-constexpr Int64 kMaxRleExpansion = 4096;
+constexpr Int64 kMaxRleExpansion = 512;
 
 uint16_t rd16(const Byte* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t rd32(const Byte* p) {
@@ -235,8 +235,9 @@ TRawImage decodeDib(const Byte* data, size_t size, size_t bitsOffset, Integer ro
     if (h.SizeImage != 0 && h.SizeImage > avail) truncated();
     if (h.Compressed() && needed == 0) needed = static_cast<Int64>(avail);
     if (needed > static_cast<Int64>(avail)) truncated();
-    if (h.Compressed())
-        CheckImageSize(h.Width, h.Height, std::max<Int64>(needed, 1) * kMaxRleExpansion);
+    CheckImageSize(h.Width, h.Height,
+                   h.Compressed() ? std::min(std::max<Int64>(needed, 1) * kMaxRleExpansion, kMaxDecodedPixels)
+                                  : kMaxDecodedPixels);
     if (consumed) *consumed = off + static_cast<size_t>(needed);
 
     const Integer w = static_cast<Integer>(h.Width), ht = static_cast<Integer>(h.Height);

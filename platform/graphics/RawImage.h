@@ -41,6 +41,9 @@ struct TRawImage {
 
 // The largest side any codec accepts.
 constexpr Integer kMaxImageSide = 32768;
+// The most pixels a decoder produces (256 MB of ARGB): larger pictures are
+// refused whatever the file claims.
+constexpr Int64 kMaxDecodedPixels = Int64{1} << 26;
 
 // Throws EInvalidGraphic unless 1 <= width, height <= kMaxImageSide and the
 // pixel count fits within maxPixels.

@@ -213,3 +213,71 @@ TEST(BmpEncode, PalettedFilesCarryTheirPaletteAndPackedRows) {
 
 } // namespace
 } // namespace kx
+
+#include <zlib.h>
+
+namespace kx {
+namespace {
+
+std::vector<Byte> BmpHeader(int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t dataBytes) {
+    std::vector<Byte> f;
+    auto u16 = [&](uint32_t v) { f.push_back(Byte(v)); f.push_back(Byte(v >> 8)); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    const uint32_t palette = bits <= 8 ? 4u << bits : 0;
+    f.push_back('B');
+    f.push_back('M');
+    u32(54 + palette + dataBytes);
+    u32(0);
+    u32(54 + palette);
+    u32(40);
+    u32(static_cast<uint32_t>(w));
+    u32(static_cast<uint32_t>(h));
+    u16(1);
+    u16(bits);
+    u32(compression);
+    u32(dataBytes);
+    for (int i = 0; i < 4; ++i) u32(0);
+    f.resize(f.size() + palette + dataBytes, 0);
+    return f;
+}
+
+// Sizes are judged before anything is allocated: by the bytes present for
+// plain bits, by the possible expansion for RLE, by the overall limit.
+TEST(BmpDecode, HugeClaimsAreRefusedBeforeAllocating) {
+    std::vector<std::vector<Byte>> files = {
+        BmpHeader(30000, 30000, 24, 0, 64),  // plain bits missing
+        BmpHeader(32768, 32768, 8, 1, 100),  // RLE8 cannot expand that far
+        BmpHeader(40000, 10, 24, 0, 16),     // side beyond the limit
+        BmpHeader(10, -40000, 24, 0, 16),
+    };
+    for (auto& f : files) {
+        EXPECT_ANY_THROW(DecodeBmp(f.data(), f.size()));
+        TBytesStream s(TBytes(f.begin(), f.end()));
+        EXPECT_ANY_THROW(ReadBmp(s));
+    }
+}
+
+TEST(PngDecode, HugeClaimsAreRefusedBeforeAllocating) {
+    auto be32 = [](std::vector<Byte>& v, uint32_t x) {
+        for (int s = 24; s >= 0; s -= 8) v.push_back(Byte(x >> s));
+    };
+    auto chunk = [&](std::vector<Byte>& f, const char* type, const std::vector<Byte>& data) {
+        be32(f, static_cast<uint32_t>(data.size()));
+        std::vector<Byte> typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        f.insert(f.end(), typed.begin(), typed.end());
+        be32(f, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+    };
+    std::vector<Byte> ihdr;
+    be32(ihdr, 30000);
+    be32(ihdr, 30000);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    std::vector<Byte> f = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    chunk(f, "IHDR", ihdr);
+    chunk(f, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    chunk(f, "IEND", {});
+    EXPECT_THROW(DecodePng(f.data(), f.size()), EInvalidGraphic);
+}
+
+} // namespace
+} // namespace kx
