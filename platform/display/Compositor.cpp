@@ -33,11 +33,20 @@ uint32_t* AllocateScreen(size_t pixels) {
 
 uint32_t ColorRefToPixel(COLORREF c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
 
+// Rectangles from outside may lie anywhere in 32 bits: moving them is done in
+// 64 bits and clamped.
+Integer Clamp32(int64_t v) { return Integer(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+TRect OffsetClamped(const TRect& r, int64_t dx, int64_t dy) {
+    return {Clamp32(r.Left + dx), Clamp32(r.Top + dy), Clamp32(r.Right + dx), Clamp32(r.Bottom + dy)};
+}
+
 // The part of the screen the layer's surface can cover.
 TRect DrawableBounds(const TCompositorLayer& l) {
     if (!l.Surface.Bits || l.Surface.Width <= 0 || l.Surface.Height <= 0 || l.Surface.Stride < l.Surface.Width)
         return {};
-    return l.Bounds.Intersected(Bounds(l.Bounds.Left, l.Bounds.Top, l.Surface.Width, l.Surface.Height));
+    return l.Bounds.Intersected({l.Bounds.Left, l.Bounds.Top, Clamp32(int64_t(l.Bounds.Left) + l.Surface.Width),
+                                 Clamp32(int64_t(l.Bounds.Top) + l.Surface.Height)});
 }
 
 bool DrawsNothing(const TCompositorLayer& l) {
@@ -90,8 +99,8 @@ TCompositor::TCompositor(Integer width, Integer height, COLORREF background) : b
 }
 
 void TCompositor::SetScreenSize(Integer width, Integer height) {
-    width_ = std::max<Integer>(width, 0);
-    height_ = std::max<Integer>(height, 0);
+    width_ = std::clamp<Integer>(width, 0, kMaxScreenSide);
+    height_ = std::clamp<Integer>(height, 0, kMaxScreenSide);
     const size_t pixels = size_t(width_) * size_t(height_);
     screen_.reset(AllocateScreen(pixels));
     std::fill_n(screen_.get(), pixels, ColorRefToPixel(background_));
@@ -201,7 +210,7 @@ void TCompositor::ComposeRect(const TRect& rect, const std::vector<TCompositorLa
             size_t first = clips.size();
             if (l.HasRegion) {
                 for (const TRect& rr : l.Region) {
-                    TRect r = rr.Offset(l.Bounds.Left, l.Bounds.Top).Intersected(box);
+                    TRect r = OffsetClamped(rr, l.Bounds.Left, l.Bounds.Top).Intersected(box);
                     if (!r.IsEmpty()) clips.push_back(r);
                 }
                 if (clips.size() == first) continue;
@@ -287,15 +296,15 @@ TSnapshot TCompositor::Snapshot() const {
 
 TSnapshot RenderLayer(const TCompositorLayer& l) {
     TSnapshot out;
-    Integer w = l.Bounds.Width(), h = l.Bounds.Height();
+    const int64_t w = int64_t(l.Bounds.Right) - l.Bounds.Left, h = int64_t(l.Bounds.Bottom) - l.Bounds.Top;
     // A window larger than any screen has no meaningful picture.
-    if (w <= 0 || h <= 0 || int64_t(w) * h > (int64_t(1) << 26)) return out;
-    out.Width = w;
-    out.Height = h;
+    if (w <= 0 || h <= 0 || w > kMaxPicture || h > kMaxPicture || w * h > kMaxPicture) return out;
+    out.Width = Integer(w);
+    out.Height = Integer(h);
     out.Pixels.assign(size_t(w) * size_t(h), 0);
     TRect drawable = DrawableBounds(l);
     if (drawable.IsEmpty() || l.Alpha == 0) return out;
-    drawable = drawable.Offset(-l.Bounds.Left, -l.Bounds.Top);
+    drawable = OffsetClamped(drawable, -int64_t(l.Bounds.Left), -int64_t(l.Bounds.Top));
     const uint32_t key = ColorRefToPixel(l.ColorKey);
     const uint32_t a = l.Alpha;
     auto pixel = [&](uint32_t s) -> uint32_t {

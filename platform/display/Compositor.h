@@ -60,7 +60,9 @@ public:
     TCompositor(const TCompositor&) = delete;
     TCompositor& operator=(const TCompositor&) = delete;
 
-    // Resizing keeps nothing: the whole screen is damaged.
+    // Resizing keeps nothing: the whole screen is damaged. Each side is
+    // limited to kMaxScreenSide.
+    static constexpr Integer kMaxScreenSide = 16384;
     void SetScreenSize(Integer width, Integer height);
     TSize ScreenSize() const { return {width_, height_}; }
     void SetBackground(COLORREF color);
@@ -109,6 +111,10 @@ const TSurface& ComposeScreen();
 // Hands ComposeScreen to the window system as its screen and forgets what was
 // composed before. Call again after ResetWindowSystem.
 void InstallDesktopCompositor();
+
+// The largest picture of one window (pixels) that RenderLayer and
+// SnapshotWindow make; larger windows give an empty snapshot.
+constexpr int64_t kMaxPicture = int64_t(1) << 26;
 
 // One window alone, window-sized, as premultiplied ARGB: what it would add
 // over any background. Pixels outside its region, its surface or keyed out

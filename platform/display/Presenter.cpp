@@ -1,6 +1,8 @@
 #include "platform/display/Presenter.h"
 
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/win/Desktop.h"
@@ -69,9 +71,14 @@ TSnapshot SnapshotWindow(HWND hwnd) {
         if (root == hwnd) return whole;
         RECT r{};
         if (!IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r)) return {};
-        TRect part = r.Offset(-l.Bounds.Left, -l.Bounds.Top);
+        // Both rectangles come from the window system, inside its coordinate range.
+        const int64_t left = int64_t(r.Left) - l.Bounds.Left, top = int64_t(r.Top) - l.Bounds.Top;
+        const int64_t w = int64_t(r.Right) - r.Left, h = int64_t(r.Bottom) - r.Top;
         TSnapshot cut;
-        if (part.IsEmpty() || int64_t(part.Width()) * part.Height() > (int64_t(1) << 26)) return cut;
+        if (w <= 0 || h <= 0 || w > kMaxPicture || h > kMaxPicture || w * h > kMaxPicture || std::abs(left) > INT32_MAX / 2 ||
+            std::abs(top) > INT32_MAX / 2)
+            return cut;
+        const TRect part = Bounds(Integer(left), Integer(top), Integer(w), Integer(h));
         cut.Width = part.Width();
         cut.Height = part.Height();
         cut.Pixels.resize(size_t(cut.Width) * size_t(cut.Height));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -152,6 +153,42 @@ TEST(Compositor, LayersOffScreenOrLargerThanTheirSurfaceAreClipped) {
     EXPECT_EQ(At(c, 39, 29), 0x222222u);
     EXPECT_EQ(At(c, 40, 29), kDesk);
     EXPECT_EQ(At(c, 39, 30), kDesk);
+}
+
+TEST(Compositor, MalformedLayersDrawNothingAndDoNotOverflow) {
+    TPixels p(8, 8, 0x00FFFFFF);
+    struct TCase {
+        const char* Name;
+        void (*Spoil)(TCompositorLayer&);
+        uint32_t Alone; // what RenderLayer gives inside the window
+    };
+    const TCase cases[] = {
+        {"no pixels", [](TCompositorLayer& l) { l.Surface.Bits = nullptr; }, 0},
+        {"zero width", [](TCompositorLayer& l) { l.Surface.Width = 0; }, 0},
+        {"negative height", [](TCompositorLayer& l) { l.Surface.Height = -3; }, 0},
+        {"stride below width", [](TCompositorLayer& l) { l.Surface.Stride = 4; }, 0},
+        {"inverted bounds", [](TCompositorLayer& l) { l.Bounds = {6, 6, 2, 2}; }, 0},
+        // Off the screen, but still a window with a picture of its own.
+        {"far left", [](TCompositorLayer& l) { l.Bounds = {INT32_MIN, 0, INT32_MIN + 8, 8}; }, 0xFFFFFFFF},
+        {"far right", [](TCompositorLayer& l) { l.Bounds = {INT32_MAX - 4, 0, INT32_MAX, 8}; }, 0xFFFFFFFF},
+        {"region far away", [](TCompositorLayer& l) {
+             l.HasRegion = true;
+             l.Region = {{INT32_MAX - 2, INT32_MAX - 2, INT32_MAX, INT32_MAX}, {INT32_MIN, 0, INT32_MIN + 1, 1}};
+         }, 0},
+    };
+    for (const TCase& c : cases) {
+        TCompositor comp(16, 16);
+        TCompositorLayer l = Layer(p, 0, 0, 1);
+        c.Spoil(l);
+        comp.Compose({l});
+        TSnapshot s = comp.Snapshot();
+        for (uint32_t px : s.Pixels) ASSERT_EQ(px, kDesk) << c.Name;
+        TSnapshot alone = RenderLayer(l);
+        for (uint32_t px : alone.Pixels) ASSERT_EQ(px, c.Alone) << c.Name;
+    }
+    TCompositorLayer huge = Layer(p, 0, 0);
+    huge.Bounds = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    EXPECT_TRUE(RenderLayer(huge).Empty());
 }
 
 // Drawing only what changed must give the same screen as drawing everything.
