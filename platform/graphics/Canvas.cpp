@@ -257,8 +257,8 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
 void TCanvas::TextOut(Integer X, Integer Y, const String& Text) {
     Changing();
     RequiredState({csHandleValid, csFontValid, csBrushValid});
-    ExtTextOut(handle_, X, Y, brush_->Style() == bsClear ? 0 : ETO_OPAQUE, nullptr, Text,
-               static_cast<UINT>(Text.size()), nullptr);
+    // The background mode set with the brush decides whether the cells are filled.
+    ExtTextOut(handle_, X, Y, 0, nullptr, Text, static_cast<UINT>(Text.size()), nullptr);
     MoveToEx(handle_, X + TextWidth(Text), Y, nullptr);
     Changed();
 }

@@ -188,6 +188,13 @@ TEST(Canvas, TextIsMeasuredAndDrawnWithTheFont) {
         for (Integer x = 0; x < 120; ++x) ink |= Rgb(*b, x, y) != 0xFFFFFF;
     EXPECT_TRUE(ink);
 
+    // A solid brush fills the text cell behind the glyphs.
+    c->Brush()->SetColor(clYellow);
+    c->TextOut(60, 2, "i");
+    EXPECT_EQ(Rgb(*b, 60, 2), 0xFFFF00u);
+    EXPECT_EQ(Rgb(*b, 60 + c->TextWidth("i"), 2), 0xFFFFFFu);
+    c->Brush()->SetStyle(bsClear);
+
     // tfCalcRect measures without drawing; a single line is one text height tall.
     TRect r(0, 0, 1000, 0);
     String text = "Hello";
