@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/graphics/Resources.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace kx {
@@ -310,6 +311,45 @@ HCURSOR LoadCursorFromFile(const String& fileName) {
     } catch (const Exception&) {
         return nullptr;
     }
+}
+
+HANDLE LoadImage(HINSTANCE, const String& name, UINT type, int cx, int cy, UINT flags) {
+    try {
+        if (type == IMAGE_BITMAP) {
+            TBitmap b;
+            if (flags & LR_LOADFROMFILE) b.LoadFromFile(name);
+            else b.LoadFromResourceName(nullptr, name);
+            HBITMAP h = b.ReleaseHandle();
+            if (h && (cx > 0 || cy > 0)) return CopyImage(h, IMAGE_BITMAP, cx, cy, LR_COPYDELETEORG);
+            return h;
+        }
+        if (type != IMAGE_ICON && type != IMAGE_CURSOR) return nullptr;
+        std::vector<Byte> bytes;
+        if (flags & LR_LOADFROMFILE) {
+            std::ifstream in(name, std::ios::binary);
+            if (!in) return nullptr;
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else if (const std::vector<Byte>* r = FindNamedResource(name)) {
+            bytes = *r;
+        } else {
+            return nullptr;
+        }
+        if (type == IMAGE_CURSOR && IsAniSignature(bytes.data(), bytes.size()))
+            return CreateAniCursor(DecodeAni(bytes.data(), bytes.size()));
+        TIconFile file = DecodeIcon(bytes.data(), bytes.size());
+        Integer best = BestIconFrame(file, cx > 0 ? cx : kIconSize, cy > 0 ? cy : kIconSize);
+        TIconFrame f = file.Frames[static_cast<size_t>(best)];
+        HICON icon = CreateIconFromFrame(f, type == IMAGE_CURSOR);
+        if (icon && (cx > 0 || cy > 0) && (f.Image.Width != cx || f.Image.Height != cy))
+            return CopyImage(icon, type, cx, cy, LR_COPYDELETEORG);
+        return icon;
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+HBITMAP LoadBitmap(HINSTANCE instance, const String& name) {
+    return static_cast<HBITMAP>(LoadImage(instance, name, IMAGE_BITMAP, 0, 0, 0));
 }
 
 // ---- TIcon ----

@@ -53,6 +53,13 @@ HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags);
 // A .cur, .ico or animated .ani file; NULL when the file is missing or damaged.
 HCURSOR LoadCursorFromFile(const String& fileName);
 
+constexpr UINT LR_LOADFROMFILE = 0x0010;
+// A bitmap, icon or cursor from a file (LR_LOADFROMFILE) or from the
+// named-resource registry; icons and cursors get the entry closest to
+// cx x cy (0: the standard size). Bitmaps are DIB sections. NULL on failure.
+HANDLE LoadImage(HINSTANCE instance, const String& name, UINT type, int cx, int cy, UINT flags);
+HBITMAP LoadBitmap(HINSTANCE instance, const String& name);
+
 // The handle table's view for the window system and tests.
 HICON CreateIconFromFrame(const TIconFrame& frame, bool cursor);
 HCURSOR CreateAniCursor(const TAniCursor& ani);

@@ -112,7 +112,8 @@ std::vector<TRawImage> TCustomImageList::split(TBitmap* Image, TBitmap* Mask, TC
             for (Integer x = 0; x < std::min(raw.Width, m.Width); ++x)
                 if (m.Row(y)[x] & 0xFFFFFF) raw.Row(y)[x] &= 0xFFFFFF;
     } else if (useColor && MaskColor != clNone) {
-        const uint32_t key = argbOf(ColorToRGB(MaskColor));
+        // clDefault takes the colour of the lower-left pixel, as bitmaps do.
+        const uint32_t key = argbOf(ColorToRGB(MaskColor == clDefault ? Image->TransparentColor() : MaskColor));
         for (uint32_t& px : raw.Pixels)
             if ((px & 0xFFFFFF) == key) px &= 0xFFFFFF;
     }

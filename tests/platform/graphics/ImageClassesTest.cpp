@@ -444,6 +444,56 @@ namespace kx {
 namespace {
 
 // Every file of resources/ is compiled in under its upper-cased base name.
+TEST(Resources, LoadImageFromTheRegistryAndFromFiles) {
+    TRawImage img;
+    img.Allocate(4, 2);
+    std::fill(img.Pixels.begin(), img.Pixels.end(), 0xFF00FF00u);
+    RegisterResource("KX_LOADIMAGE", EncodeBmp(img, 24));
+    HBITMAP b = LoadBitmap(nullptr, "kx_loadimage");
+    ASSERT_TRUE(b);
+    BITMAP bm{};
+    ASSERT_EQ(GetObject(b, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 4);
+    DeleteObject(b);
+    HBITMAP big = static_cast<HBITMAP>(LoadImage(nullptr, "KX_LOADIMAGE", IMAGE_BITMAP, 8, 4, 0));
+    ASSERT_TRUE(big);
+    ASSERT_EQ(GetObject(big, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 8);
+    DeleteObject(big);
+    EXPECT_EQ(LoadBitmap(nullptr, "KX_NO_SUCH"), nullptr);
+    UnregisterResource("KX_LOADIMAGE");
+
+    TIconFrame f;
+    f.Image.Allocate(16, 16);
+    f.AndMask.assign(256, 0);
+    TIconFile file;
+    file.Frames.push_back(f);
+    f.Image.Allocate(32, 32);
+    f.AndMask.assign(1024, 0);
+    file.Frames.push_back(f);
+    RegisterResource("KX_ICON", EncodeIcon(file));
+    HICON small = static_cast<HICON>(LoadImage(nullptr, "KX_ICON", IMAGE_ICON, 16, 16, 0));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(IconFrameOf(small)->Image.Width, 16);
+    HICON standard = static_cast<HICON>(LoadImage(nullptr, "KX_ICON", IMAGE_ICON, 0, 0, 0));
+    EXPECT_EQ(IconFrameOf(standard)->Image.Width, 32);
+    DestroyIcon(small);
+    DestroyIcon(standard);
+    UnregisterResource("KX_ICON");
+}
+
+TEST(ImageList, DefaultMaskColourIsTheLowerLeftPixel) {
+    TImageList list(2, 2);
+    auto b = Surface(2, 2, clWhite);
+    b->Canvas()->SetPixels(0, 1, clAqua);
+    b->Canvas()->SetPixels(1, 0, clAqua);
+    list.AddMasked(b.get(), clDefault);
+    const TRawImage& img = list.Image(0);
+    EXPECT_EQ(img.Pixels[1] >> 24, 0u);
+    EXPECT_EQ(img.Pixels[2] >> 24, 0u);
+    EXPECT_EQ(img.Pixels[0] >> 24, 255u);
+}
+
 TEST(Resources, EveryResourceFileIsEmbedded) {
     std::filesystem::path dir = std::filesystem::path(KX_SOURCE_DIR) / "resources";
     for (auto& e : std::filesystem::directory_iterator(dir)) {
