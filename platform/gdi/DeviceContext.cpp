@@ -13,13 +13,13 @@ TSize& screenSize() {
     return s;
 }
 
-DcState defaultState(bool memory) {
+DcState defaultState(bool) {
     DcState s;
     s.Pen = static_cast<HPEN>(Stock(BLACK_PEN));
     s.Brush = static_cast<HBRUSH>(Stock(WHITE_BRUSH));
     s.Font = static_cast<HFONT>(Stock(SYSTEM_FONT));
     s.Palette = static_cast<HPALETTE>(Stock(DEFAULT_PALETTE));
-    s.Bitmap = memory ? StockBitmap() : nullptr;
+    s.Bitmap = StockBitmap(); // a surface DC answers it too, as a display DC does
     s.Text = {s.Font, 0x000000, 0xFFFFFF, OPAQUE, 0, 0};
     return s;
 }

@@ -74,6 +74,13 @@ TEST(DeviceContexts, OriginsAndClipsCombine) {
         GetViewportOrgEx(s.Dc, &o);
         EXPECT_EQ(o, c.Viewport) << "the device origin stays invisible";
         EXPECT_EQ(gdi::LogicalToDevice(s.Dc, {0, 0}), c.Device + c.Viewport - c.Window);
+        // A surface DC is no memory DC: it holds no bitmap of its own to exchange.
+        EXPECT_EQ(GetObjectType(s.Dc), OBJ_DC);
+        DIBSECTION ds;
+        EXPECT_NE(GetObject(GetCurrentObject(s.Dc, OBJ_BITMAP), sizeof ds, &ds), int(sizeof ds));
+        HBITMAP b = CreateBitmap(2, 2, 1, 32, nullptr);
+        EXPECT_EQ(SelectObject(s.Dc, b), nullptr);
+        DeleteObject(b);
     }
 }
 
