@@ -597,7 +597,12 @@ void TBitmap::Changed() {
     TGraphic::Changed();
 }
 
-void TBitmap::LoadFromStream(TStream& Stream) { FromRaw(ReadBmp(Stream)); }
+void TBitmap::LoadFromStream(TStream& Stream) {
+    TRawImage raw = ReadBmp(Stream);
+    // Pixels an RLE file skips hold index 0 in a palettised bitmap.
+    if (!raw.Indices.empty()) raw.Transparency = rtNone;
+    FromRaw(raw);
+}
 
 void TBitmap::ReadData(TStream& Stream) {
     Byte size[4];

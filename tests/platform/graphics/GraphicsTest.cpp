@@ -453,6 +453,15 @@ TEST(Bitmap, StreamsAsBmpFilesKeepingDepthPaletteAndAlphaBytes) {
     EXPECT_EQ(static_cast<uint32_t*>(back.ScanLine(0))[0], 0x80102030u);
 }
 
+TEST(Bitmap, RleFilesLoadAsPalettisedBitmaps) {
+    for (const char* name : {"g/pal8rle.bmp", "q/pal8rletrns.bmp", "g/pal4rle.bmp"}) {
+        TBitmap b;
+        b.LoadFromFile(std::string(KX_TESTDATA_DIR) + "/bmpsuite/" + name);
+        EXPECT_EQ(b.PixelFormat(), name[5] == '4' ? pf4bit : pf8bit) << name;
+        EXPECT_EQ(b.Width(), 127) << name;
+    }
+}
+
 TEST(Bitmap, PixelFormatConversionsKeepRepresentableColours) {
     auto b = Surface(4, 1, clWhite);
     b->Canvas()->SetPixels(0, 0, clRed);
