@@ -599,57 +599,39 @@ inline uint32_t div255(uint32_t v) {
 // Source over with a constant alpha: every channel scaled by ca, then the
 // destination scaled by what the scaled source alpha leaves.
 void blendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t ca, bool perPixel) {
-    if (perPixel && ca == 255) {
-        int i = 0;
+    int i = 0;
 #if defined(__SSE2__)
-        // Four pixels at a time; the same arithmetic as the scalar loop below.
-        const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255), c80 = _mm_set1_epi16(0x80),
-                      c101 = _mm_set1_epi16(0x101);
-        for (; i + 4 <= n; i += 4) {
-            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    // Four pixels at a time; the same arithmetic as the scalar loop below.
+    // (t + 0x80) * 0x101 >> 16 is the rounding of div255 for t <= 255 * 255.
+    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255), c80 = _mm_set1_epi16(0x80),
+                  c101 = _mm_set1_epi16(0x101), cca = _mm_set1_epi16(short(ca));
+    const __m128i constF = _mm_set1_epi16(short(255 - ca));
+    auto mulDiv255 = [&](__m128i v, __m128i fLo, __m128i fHi) {
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), fLo), c80);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), fHi), c80);
+        return _mm_packus_epi16(_mm_mulhi_epu16(lo, c101), _mm_mulhi_epu16(hi, c101));
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (ca != 255) sv = mulDiv255(sv, cca, cca);
+        __m128i fLo = constF, fHi = constF;
+        if (perPixel) {
             __m128i alpha = _mm_srli_epi32(sv, 24);
-            int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, c255));
-            if (opaque == 0xFFFF) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, c255)) == 0xFFFF) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), sv);
                 continue;
             }
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
-            __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
             __m128i f = _mm_sub_epi32(c255, alpha);
             f = _mm_or_si128(f, _mm_slli_epi32(f, 16));
-            __m128i fLo = _mm_unpacklo_epi32(f, f), fHi = _mm_unpackhi_epi32(f, f);
-            // (t + 0x80) * 0x101 >> 16 is the same rounding as div255 for t <= 255 * 255.
-            __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), fLo), c80);
-            __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), fHi), c80);
-            lo = _mm_mulhi_epu16(lo, c101);
-            hi = _mm_mulhi_epu16(hi, c101);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(_mm_packus_epi16(lo, hi), sv));
+            fLo = _mm_unpacklo_epi32(f, f);
+            fHi = _mm_unpackhi_epi32(f, f);
         }
-#endif
-        for (; i < n; ++i) {
-            uint32_t s = src[i], sa = s >> 24;
-            if (sa == 255) {
-                dst[i] = s;
-                continue;
-            }
-            if (sa == 0 && s == 0) continue;
-            uint32_t d = dst[i], f = 255 - sa;
-            // Two channels at a time, with the rounding of div255.
-            uint32_t rb = (d & 0x00FF00FF) * f + 0x00800080;
-            rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-            uint32_t ag = ((d >> 8) & 0x00FF00FF) * f + 0x00800080;
-            ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
-            uint32_t t = rb | ag;
-            // Saturating add of the source.
-            uint32_t lo = (t & 0x00FF00FF) + (s & 0x00FF00FF);
-            uint32_t hi = ((t >> 8) & 0x00FF00FF) + ((s >> 8) & 0x00FF00FF);
-            lo |= 0x01000100 - ((lo >> 8) & 0x00010001);
-            hi |= 0x01000100 - ((hi >> 8) & 0x00010001);
-            dst[i] = (lo & 0x00FF00FF) | ((hi & 0x00FF00FF) << 8);
-        }
-        return;
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(mulDiv255(dv, fLo, fHi), sv));
     }
-    for (int i = 0; i < n; ++i) {
+#endif
+    for (; i < n; ++i) {
         uint32_t s = src[i], d = dst[i];
         uint32_t sc[4], dc[4];
         for (int k = 0; k < 4; ++k) sc[k] = div255(((s >> (8 * k)) & 0xFF) * ca), dc[k] = (d >> (8 * k)) & 0xFF;

@@ -356,6 +356,14 @@ TEST(AlphaBlend, ConstantAlphaWithoutSourceAlphaAndFailures) {
     };
     EXPECT_EQ(dst.Bits[0], mix(0x00FF0000, 0x000000FF));
     EXPECT_EQ(dst.Bits[1], mix(0x40102030, 0xFF808080));
+    // Wider rows take the vector path; the result must not change.
+    std::mt19937 rng(5);
+    Dib32 wideSrc(11, 2), wideDst(11, 2);
+    std::vector<uint32_t> before;
+    for (int i = 0; i < 22; ++i) wideSrc.Bits[i] = rng(), wideDst.Bits[i] = rng();
+    before = wideDst.Pixels();
+    ASSERT_TRUE(AlphaBlend(wideDst.Dc, 0, 0, 11, 2, wideSrc.Dc, 0, 0, 11, 2, bf));
+    for (int i = 0; i < 22; ++i) EXPECT_EQ(wideDst.Bits[i], mix(wideSrc.Bits[i], before[size_t(i)])) << i;
     EXPECT_FALSE(AlphaBlend(dst.Dc, 0, 0, -2, 1, src.Dc, 0, 0, 2, 1, bf));
     EXPECT_FALSE(AlphaBlend(dst.Dc, 0, 0, 2, 1, src.Dc, 1, 0, 2, 1, bf)) << "source outside its bitmap";
     EXPECT_FALSE(AlphaBlend(dst.Dc, 0, 0, 1, 1, dst.Dc, 0, 0, 1, 1, bf)) << "overlap in one DC";
