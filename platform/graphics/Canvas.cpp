@@ -276,10 +276,7 @@ void TCanvas::TextRect(TRect& Rect, String& Text, TTextFormat TextFormat) {
     const bool measure = TextFormat.Contains(tfCalcRect);
     if (!measure) Changing();
     RequiredState({csHandleValid, csFontValid, csBrushValid});
-    int oldMode = 0;
-    if (brush_->Style() == bsClear) oldMode = SetBkMode(handle_, TRANSPARENT);
     DrawTextEx(handle_, Text, -1, &Rect, flags, nullptr);
-    if (oldMode) SetBkMode(handle_, oldMode);
     if (!measure) Changed();
 }
 

@@ -354,6 +354,39 @@ TEST(Canvas, StretchDrawScalesTheBitmap) {
     EXPECT_EQ(Rgb(*dst, 3, 1), 0x0000FFu);
 }
 
+TEST(Canvas, TextRectLaysOutAndClips) {
+    auto b = Surface(100, 60, clWhite);
+    TCanvas* c = b->Canvas();
+    c->Brush()->SetStyle(bsClear);
+    const Integer line = c->TextHeight("Ag");
+    const Integer word = c->TextWidth("word");
+    // Two words in a box one word wide take two lines.
+    TRect r(0, 0, word + 2, 0);
+    c->TextRect(r, "word word", {tfCalcRect, tfWordBreak});
+    EXPECT_EQ(r.Height(), 2 * line);
+    EXPECT_LE(r.Width(), word + 2);
+
+    // Centred single-line text lands in the middle of the box.
+    auto ink = [&](Integer left, Integer right) {
+        for (Integer y = 0; y < 60; ++y)
+            for (Integer x = left; x < right; ++x)
+                if (Rgb(*b, x, y) != 0xFFFFFF) return true;
+        return false;
+    };
+    TRect box(0, 0, 100, 20);
+    c->TextRect(box, "ii", {tfCenter, tfSingleLine, tfVerticalCenter});
+    EXPECT_FALSE(ink(0, 40));
+    EXPECT_TRUE(ink(40, 60));
+    EXPECT_FALSE(ink(60, 100));
+
+    // Text at a point is clipped to the rectangle.
+    auto clip = Surface(100, 20, clWhite);
+    clip->Canvas()->Brush()->SetStyle(bsClear);
+    clip->Canvas()->TextRect(Rect(0, 0, 5, 20), 0, 0, "WWWWWW");
+    for (Integer y = 0; y < 20; ++y)
+        for (Integer x = 5; x < 100; ++x) ASSERT_EQ(Rgb(*clip, x, y), 0xFFFFFFu) << x << "," << y;
+}
+
 TEST(Canvas, WithoutAHandleDrawingRaises) {
     TCanvas c;
     EXPECT_THROW(c.FillRect(Rect(0, 0, 1, 1)), EInvalidOperation);
