@@ -182,6 +182,18 @@ void DefNcPaint(TWnd* w, HRGN rgn) {
         FillRect(dc, &cap, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         TRect line{cap.Left, cap.Bottom, cap.Right, cap.Bottom + 1};
         FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
+        if (!w->Text.empty()) {
+            bool tool = (w->ExStyle & WS_EX_TOOLWINDOW) != 0;
+            TRect text{(l.Icon.IsEmpty() ? cap.Left : l.Icon.Right) + 2, cap.Top,
+                       (l.HasMinMax ? l.Min.Left : l.HasClose ? l.Close.Left : cap.Right) - 2, cap.Bottom};
+            HFONT font = CreateFont(tool ? -10 : -11, 0, 0, 0, 700, 0, 0, 0, 1, 0, 0, 0, 0, "Tahoma");
+            HGDIOBJ oldFont = SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+            if (!text.IsEmpty()) DrawText(dc, w->Text, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+            SelectObject(dc, oldFont);
+            DeleteObject(font);
+        }
         if (l.HasClose) {
             TRect b = l.Close;
             DrawFrameControl(dc, &b, DFC_CAPTION, DFCS_CAPTIONCLOSE);

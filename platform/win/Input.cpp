@@ -601,18 +601,19 @@ HWND SetFocus(HWND hwnd) {
         if (!a->IsChild()) break;
     }
     if (hwnd == old) return old;
+    HWND before = old;
     TWnd* top = w->TopLevel();
     if (s.Active != top->Handle) {
         ActivateWindow(top, WA_ACTIVE);
         if (!W(hwnd) || s.Active != top->Handle) return nullptr;
         old = W(s.Focus) ? s.Focus : nullptr;
-        if (old == hwnd) return old;
+        if (old == hwnd) return before;
     }
     s.Focus = hwnd;
     if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (s.Focus != hwnd || !W(hwnd)) return old;
+    if (s.Focus != hwnd || !W(hwnd)) return before;
     SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-    return old;
+    return before;
 }
 
 HWND GetFocus() { return W(S().Focus) ? S().Focus : nullptr; }

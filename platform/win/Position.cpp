@@ -560,6 +560,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         case SW_HIDE: {
             if (!wasVisible) return FALSE;
             if (!sendShow(false)) return TRUE;
+            // Another window takes the activation before this one goes.
+            if (!child && S().Active == hwnd) {
+                DeactivateFor(w);
+                if (!(w = W(hwnd))) return TRUE;
+            }
             UINT f = SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
             SetWindowPosImpl(w, nullptr, 0, 0, 0, 0, f);
             return TRUE;
