@@ -168,6 +168,7 @@ KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
 KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
 KX_MESSAGE(CM_HITTEST, CMHitTest)
 KX_MESSAGE(CM_MOUSEWHEEL, CMMouseWheel)
+KX_MESSAGE(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged)
 KX_END_MESSAGE_MAP
 
 TControl::TControl(TComponent* AOwner)
@@ -288,7 +289,42 @@ bool TControl::CanResize(Integer& NewWidth, Integer& NewHeight) {
 
 bool TControl::CanAutoSize(Integer&, Integer&) { return true; }
 
-void TControl::ConstrainedResize(Integer&, Integer&, Integer&, Integer&) {}
+void TControl::ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight) {
+    if (OnConstrainedResize) OnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
+}
+
+void TControl::SetBiDiMode(TBiDiMode Value) {
+    FParentBiDiMode = false;
+    if (FBiDiMode == Value) return;
+    FBiDiMode = Value;
+    Perform(CM_BIDIMODECHANGED, 0, 0);
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+    if (FParentBiDiMode == Value) return;
+    FParentBiDiMode = Value;
+    if (FParent && Value) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+}
+
+void TControl::CMParentBiDiModeChanged(TMessage&) {
+    if (!FParentBiDiMode || !FParent) return;
+    SetBiDiMode(FParent->BiDiMode());
+    FParentBiDiMode = true;
+}
+
+UINT TControl::DrawTextBiDiModeFlags(UINT Flags) const {
+    UINT result = Flags;
+    // The alignment flips for right-to-left controls.
+    if (UseRightToLeftAlignment()) {
+        if ((result & DT_RIGHT) == DT_RIGHT) result &= ~static_cast<UINT>(DT_RIGHT);
+        else if ((result & DT_CENTER) == 0) result |= DT_RIGHT;
+    }
+    return result | DrawTextBiDiModeFlagsReadingOnly();
+}
+
+UINT TControl::DrawTextBiDiModeFlagsReadingOnly() const { return UseRightToLeftReading() ? DT_RTLREADING : 0; }
+
+void TControl::Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
 
 void TControl::DoConstrainedResize(Integer& NewWidth, Integer& NewHeight) {
     Integer minW = FConstraints->MinWidth(), minH = FConstraints->MinHeight();
@@ -867,7 +903,17 @@ KX_PUBLISHED(TControl,
              Event("OnMouseWheel", &TControl::OnMouseWheel),
              Event("OnResize", &TControl::OnResize),
              Event("OnCanResize", &TControl::OnCanResize),
-             Event("OnContextPopup", &TControl::OnContextPopup));
+             Event("OnContextPopup", &TControl::OnContextPopup),
+             Prop("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).NoDefault().Stored(&TControl::IsBiDiModeStored),
+             Prop("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true),
+             Prop("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag),
+             Prop("DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag),
+             Prop("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual),
+             Event("OnConstrainedResize", &TControl::OnConstrainedResize),
+             Event("OnDragDrop", &TControl::OnDragDrop),
+             Event("OnDragOver", &TControl::OnDragOver),
+             Event("OnEndDrag", &TControl::OnEndDrag),
+             Event("OnStartDrag", &TControl::OnStartDrag));
 
 KX_PUBLISHED(TWinControl,
              Prop("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).NoDefault(),
@@ -877,7 +923,10 @@ KX_PUBLISHED(TWinControl,
              Event("OnExit", &TWinControl::OnExit),
              Event("OnKeyDown", &TWinControl::OnKeyDown),
              Event("OnKeyUp", &TWinControl::OnKeyUp),
-             Event("OnKeyPress", &TWinControl::OnKeyPress));
+             Event("OnKeyPress", &TWinControl::OnKeyPress),
+             Prop("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D).Default(true),
+             Prop("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true),
+             Prop("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite).Default(false));
 
 KX_PUBLISHED(TCustomControl, Event("OnPaint", &TCustomControl::OnPaint));
 

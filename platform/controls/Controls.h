@@ -137,6 +137,18 @@ using TMouseWheelEvent =
     std::function<void(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled)>;
 using TCanResizeEvent = std::function<void(TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TConstrainedResizeEvent =
+    std::function<void(TObject* Sender, Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight)>;
+
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, Integer X, Integer Y)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, Integer X, Integer Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
 using TWndMethod = std::function<void(TMessage& Message)>;
 
 // Minimum and maximum sizes; 0 means no limit.
@@ -294,6 +306,35 @@ public:
     TNotifyEvent OnResize;
     TCanResizeEvent OnCanResize;
     TContextPopupEvent OnContextPopup;
+    TConstrainedResizeEvent OnConstrainedResize;
+    // Dragging and docking are not implemented; the properties and events
+    // exist so that form files and code that set them work.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+    TStartDragEvent OnStartDrag;
+
+    TBiDiMode BiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode Value);
+    bool ParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool Value);
+    bool IsBiDiModeStored() const { return !FParentBiDiMode; }
+    bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+    bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+    bool UseRightToLeftScrollBar() const {
+        return FBiDiMode == bdRightToLeft || FBiDiMode == bdRightToLeftNoAlign;
+    }
+    // DT_RIGHT / DT_RTLREADING adjusted for the reading order.
+    UINT DrawTextBiDiModeFlags(UINT Flags) const;
+    UINT DrawTextBiDiModeFlagsReadingOnly() const;
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode Value) { FDragMode = Value; }
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind Value) { FDragKind = Value; }
+    TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    // Performs CM_CHANGED with the control, which containers hear.
+    void Changed();
 
 protected:
     friend class TWinControl;
@@ -355,6 +396,7 @@ protected:
     void CMMouseLeave(TMessage& Message);
     void CMHitTest(TMessage& Message);
     void CMMouseWheel(TMessage& Message);
+    void CMParentBiDiModeChanged(TMessage& Message);
 
     void SendCancelMode(TControl* Sender);
     void FontChanged(TObject* Sender);
@@ -380,6 +422,11 @@ protected:
     std::unique_ptr<TFont> FFont;
     bool FParentFont = true;
     TCursor FCursor = crDefault;
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    bool FParentBiDiMode = true;
+    TDragMode FDragMode = dmManual;
+    TDragKind FDragKind = dkDrag;
+    TCursor FDragCursor = crDrag;
     String FHint;
     bool FShowHint = false;
     bool FParentShowHint = true;
@@ -485,6 +532,14 @@ class TWinControl : public TControl {
     void DefaultHandler(TMessage& Message) override;
     void WndProc(TMessage& Message) override;
     TBrush* Brush() const { return FBrush.get(); }
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value);
+    bool ParentCtl3D() const { return FParentCtl3D; }
+    void SetParentCtl3D(bool Value);
+    bool DockSite() const { return FDockSite; }
+    void SetDockSite(bool Value) { FDockSite = Value; }
+    // Mirrors the children's places (and alignments) left to right.
+    virtual void FlipChildren(bool AllLevels);
     bool DoubleBuffered() const { return FDoubleBuffered; }
     void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
 
@@ -579,6 +634,8 @@ protected:
     void CMCursorChanged(TMessage& Message);
     void CMRecreateWnd(TMessage& Message);
     void CMFocusChanged(TMessage& Message);
+    void CMBiDiModeChanged(TMessage& Message);
+    void CMParentCtl3DChanged(TMessage& Message);
 
     HWND FHandle = nullptr;
     HWND FParentWindow = nullptr;
@@ -592,6 +649,9 @@ protected:
     bool FShowing = false;
     bool FDoubleBuffered = false;
     bool FTrackingMouse = false;
+    bool FCtl3D = true;
+    bool FParentCtl3D = true;
+    bool FDockSite = false;
 };
 
 // A canvas on a control: the control's own client DC for a windowed
@@ -671,6 +731,9 @@ protected:
 // Value names for form files.
 KX_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom);
 KX_ENUM(TAnchorKind, akLeft, akTop, akRight, akBottom);
+KX_ENUM(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly);
+KX_ENUM(TDragMode, dmManual, dmAutomatic);
+KX_ENUM(TDragKind, dkDrag, dkDock);
 KX_ENUM(TBorderStyleValue, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin);
 
 } // namespace kx

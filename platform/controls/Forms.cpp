@@ -68,6 +68,18 @@ LRESULT UtilWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 const char* kUtilClass = "TPUtilWindow";
 } // namespace
 
+WNDPROC MakeObjectInstance(std::function<void(TMessage&)> Method) {
+    return CreateWndProcThunk([m = std::move(Method)](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        TMessage message{msg, w, l, 0};
+        if (m) m(message);
+        return message.Result;
+    });
+}
+
+void FreeObjectInstance(WNDPROC Instance) {
+    if (Instance) FreeWndProcThunk(Instance);
+}
+
 HWND AllocateHWnd(std::function<void(TMessage&)> Method) {
     WNDCLASS wc;
     HINSTANCE inst = GetModuleHandle(nullptr);
@@ -498,6 +510,7 @@ void TCustomForm::SetFocus() {
 void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
     if (Removing && Control->ContainsControl(FFocusedControl)) FFocusedControl = Control->Parent();
     if (Control->ContainsControl(FActiveControl)) SetActiveControl(nullptr);
+    if (Removing && gScreen && Control->ContainsControl(gScreen->FActiveControl)) gScreen->FActiveControl = nullptr;
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
@@ -701,6 +714,13 @@ void TCustomForm::Paint() {
 void TCustomForm::CMTextChanged(TMessage& Message) { InheritedMessage<TCustomForm>(Message); }
 
 TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) { Screen()->AddForm(this); }
+
+TFrame::TFrame(TComponent* AOwner) : TWinControl(AOwner) {
+    FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    FWidth = 320;
+    FHeight = 240;
+    FTabStop = true;
+}
 
 // ---------------------------------------------------------------------------
 // TScreen
@@ -1318,6 +1338,8 @@ KX_PUBLISHED(TCustomForm,
              Event("OnPaint", &TCustomForm::OnPaint),
              Event("OnShortCut", &TCustomForm::OnShortCut));
 
+KX_PUBLISHED(TFrame, Prop("AutoScroll", &TFrame::AutoScroll, &TFrame::SetAutoScroll).Default(true));
+
 KX_PUBLISHED(TTimer,
              Prop("Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true),
              Prop("Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000),
@@ -1325,7 +1347,7 @@ KX_PUBLISHED(TTimer,
 
 namespace {
 const bool kFormClassesRegistered = [] {
-    RegisterClasses<TForm, TTimer, TMainMenu, TPopupMenu, TMenuItem, TActionList, TAction>();
+    RegisterClasses<TForm, TFrame, TTimer, TMainMenu, TPopupMenu, TMenuItem, TActionList, TAction>();
     return true;
 }();
 } // namespace

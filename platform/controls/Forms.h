@@ -161,6 +161,19 @@ public:
     explicit TForm(TComponent* AOwner);
 };
 
+// A container of controls designed like a form and placed on forms.
+class TFrame : public TWinControl {
+public:
+    explicit TFrame(TComponent* AOwner);
+    // Scrolling of the contents is not implemented; the flag streams.
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+    TNotifyEvent OnCreate;
+
+private:
+    bool FAutoScroll = true;
+};
+
 // Creates T (a TCustomForm) with the application as owner and runs its
 // OnCreate; the first form made so becomes the main form.
 template <typename T>
@@ -359,7 +372,6 @@ private:
     TControl* FHintControl = nullptr;
     TRect FHintCursorRect;
     THintWindow* FHintWindow = nullptr;
-    TControl* FIdleMouseControl = nullptr;
 };
 
 // The global objects, made on first use. ResetApplication frees both (and
@@ -402,6 +414,12 @@ protected:
     void CMTextChanged(TMessage& Message);
     bool FActivating = false;
 };
+
+// A window procedure that calls a method with the message record (the
+// class library's MakeObjectInstance, for subclassing foreign windows);
+// FreeObjectInstance gives it back.
+WNDPROC MakeObjectInstance(std::function<void(TMessage&)> Method);
+void FreeObjectInstance(WNDPROC Instance);
 
 // A hidden window whose procedure is a method (the class library's
 // AllocateHWnd); DeallocateHWnd destroys it.

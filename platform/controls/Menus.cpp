@@ -420,27 +420,25 @@ void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent*) {
 }
 
 bool TMenuItem::RethinkLines() {
+    // A separator shows when a visible item lies between it and the
+    // previous shown separator (or the start) and another one follows.
     bool changed = false;
-    bool lastWasLine = true; // a leading separator is redundant
-    TMenuItem* lastLine = nullptr;
-    for (TMenuItem* item : FItems) {
-        if (item->IsLine()) {
-            bool show = !lastWasLine;
-            if (item->FVisible != show) {
-                item->FVisible = show;
-                changed = true;
-            }
-            if (show) lastLine = item;
-            lastWasLine = true;
-        } else if (item->FVisible) {
-            lastWasLine = false;
-            lastLine = nullptr;
+    bool itemSinceLine = false;
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        TMenuItem* item = FItems[i];
+        if (!item->IsLine()) {
+            if (item->FVisible) itemSinceLine = true;
+            continue;
         }
-    }
-    // A trailing separator too.
-    if (lastLine && lastWasLine) {
-        lastLine->FVisible = false;
-        changed = true;
+        bool itemAfter = false;
+        for (size_t j = i + 1; j < FItems.size() && !itemAfter; ++j)
+            itemAfter = !FItems[j]->IsLine() && FItems[j]->FVisible;
+        bool show = itemSinceLine && itemAfter;
+        if (item->FVisible != show) {
+            item->FVisible = show;
+            changed = true;
+        }
+        if (show) itemSinceLine = false;
     }
     if (changed) MenuChanged(true);
     return changed;

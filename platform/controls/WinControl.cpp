@@ -110,6 +110,8 @@ KX_MESSAGE(CM_TEXTCHANGED, CMTextChanged)
 KX_MESSAGE(CM_CURSORCHANGED, CMCursorChanged)
 KX_MESSAGE(CM_RECREATEWND, CMRecreateWnd)
 KX_MESSAGE(CM_FOCUSCHANGED, CMFocusChanged)
+KX_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChanged)
+KX_MESSAGE(CM_PARENTCTL3DCHANGED, CMParentCtl3DChanged)
 KX_END_MESSAGE_MAP
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(std::make_unique<TBrush>()) {
@@ -291,6 +293,53 @@ void TWinControl::CMRecreateWnd(TMessage&) { RecreateWnd(); }
 // Every control hears which control took the focus.
 void TWinControl::CMFocusChanged(TMessage& Message) { Broadcast(Message); }
 
+void TWinControl::CMBiDiModeChanged(TMessage& Message) {
+    InheritedMessage<TWinControl>(Message);
+    NotifyControls(CM_PARENTBIDIMODECHANGED);
+    Invalidate();
+}
+
+void TWinControl::SetCtl3D(bool Value) {
+    FParentCtl3D = false;
+    if (FCtl3D == Value) return;
+    FCtl3D = Value;
+    Perform(CM_CTL3DCHANGED, 0, 0);
+    NotifyControls(CM_PARENTCTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool Value) {
+    if (FParentCtl3D == Value) return;
+    FParentCtl3D = Value;
+    if (FParent && Value) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::CMParentCtl3DChanged(TMessage&) {
+    if (!FParentCtl3D || !FParent) return;
+    SetCtl3D(FParent->Ctl3D());
+    FParentCtl3D = true;
+}
+
+void TWinControl::FlipChildren(bool AllLevels) {
+    if (ControlCount() == 0) return;
+    DisableAlign();
+    Integer width = ClientWidth();
+    for (Integer i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c->Align() == alLeft) c->SetAlign(alRight);
+        else if (c->Align() == alRight) c->SetAlign(alLeft);
+        if (c->Align() == alNone || c->Align() == alCustom) c->SetLeft(width - c->Left() - c->Width());
+        TAnchors a = c->Anchors();
+        if (a.Contains(akLeft) != a.Contains(akRight)) {
+            a = a - TAnchors{akLeft, akRight};
+            a += c->Anchors().Contains(akLeft) ? akRight : akLeft;
+            c->SetAnchors(a);
+        }
+        if (AllLevels)
+            if (auto* w = dynamic_cast<TWinControl*>(c)) w->FlipChildren(true);
+    }
+    EnableAlign();
+}
+
 void TWinControl::UpdateBounds() {
     if (!FHandle) return;
     RECT r;
@@ -420,6 +469,8 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
     AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
     AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+    AControl->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
     Realign();
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
 }
