@@ -16,6 +16,25 @@ bool HasPoint(UINT msg) {
            msg == WM_MOUSEHOVER || msg == WM_NCMOUSEHOVER;
 }
 
+// Thunks left on windows that were subclassed again after the recorder; they
+// are freed once their window is gone.
+std::vector<std::pair<HWND, WNDPROC>>& LeftInPlace() {
+    static std::vector<std::pair<HWND, WNDPROC>> left;
+    return left;
+}
+
+void SweepLeftInPlace() {
+    auto& left = LeftInPlace();
+    for (size_t i = 0; i < left.size();) {
+        if (!IsWindow(left[i].first)) {
+            FreeWndProcThunk(left[i].second);
+            left.erase(left.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
 } // namespace
 
 struct TMessageRecorder::TState {
@@ -40,8 +59,7 @@ struct TMessageRecorder::TState {
     }
     // Unhooks when no one subclassed the window after us; otherwise the
     // thunk stays and keeps passing messages on.
-    static void Unhook(THook& h, bool& leftInPlace) {
-        leftInPlace = false;
+    static void Unhook(THook& h) {
         if (!IsWindow(h.Hwnd)) {
             FreeWndProcThunk(h.Thunk);
             return;
@@ -51,7 +69,7 @@ struct TMessageRecorder::TState {
             FreeWndProcThunk(h.Thunk);
             return;
         }
-        leftInPlace = true;
+        LeftInPlace().push_back({h.Hwnd, h.Thunk});
     }
 };
 
@@ -60,15 +78,12 @@ TMessageRecorder::TMessageRecorder() : state_(std::make_shared<TState>()) {}
 TMessageRecorder::TMessageRecorder(HWND hwnd, const String& label) : TMessageRecorder() { Attach(hwnd, label); }
 
 TMessageRecorder::~TMessageRecorder() {
-    for (TState::THook& h : state_->Hooks) {
-        bool left = false;
-        TState::Unhook(h, left);
-        // A thunk left in place holds the state alive through its closure.
-    }
+    for (TState::THook& h : state_->Hooks) TState::Unhook(h);
     state_->Hooks.clear();
 }
 
 void TMessageRecorder::Attach(HWND hwnd, const String& label) {
+    SweepLeftInPlace();
     if (!IsWindow(hwnd) || state_->Find(hwnd)) return;
     WNDPROC previous = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWLP_WNDPROC));
     std::weak_ptr<TState> weak = state_;
@@ -88,8 +103,7 @@ void TMessageRecorder::Detach(HWND hwnd) {
     auto& hooks = state_->Hooks;
     auto it = std::find_if(hooks.begin(), hooks.end(), [&](const TState::THook& h) { return h.Hwnd == hwnd; });
     if (it == hooks.end()) return;
-    bool left = false;
-    TState::Unhook(*it, left);
+    TState::Unhook(*it);
     hooks.erase(it);
 }
 

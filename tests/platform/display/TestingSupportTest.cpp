@@ -1,6 +1,8 @@
 // The test support itself: recorder, input drivers, pump and clean desktop.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/testing/AppFixture.h"
 #include "platform/win/Windows.h"
@@ -74,6 +76,28 @@ TEST_F(TestingSupport, RecorderKeepsOrderAcrossWindowsAndUnhooks) {
     TMessageRecorder rec(b);
     DestroyWindow(b);
     EXPECT_EQ(rec.Ids({WM_DESTROY, WM_NCDESTROY}), (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+}
+
+WNDPROC gChained = nullptr;
+int gLaterSubclassCalls = 0;
+LRESULT LaterSubclass(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_SETTEXT) ++gLaterSubclassCalls;
+    return CallWindowProc(gChained, h, msg, w, l);
+}
+
+TEST_F(TestingSupport, ARecorderGoneUnderALaterSubclassKeepsTheChain) {
+    HWND h = Window(Bounds(0, 0, 50, 50));
+    auto rec = std::make_unique<TMessageRecorder>(h);
+    gLaterSubclassCalls = 0;
+    gChained = reinterpret_cast<WNDPROC>(SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LaterSubclass)));
+    rec.reset();
+    EXPECT_EQ(GetWindowLongPtr(h, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(LaterSubclass));
+    SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("still works"));
+    EXPECT_EQ(GetWindowTextString(h), "still works");
+    EXPECT_EQ(gLaterSubclassCalls, 1);
+    DestroyWindow(h);
+    TMessageRecorder next; // frees what the first one had to leave behind
+    next.Attach(Window(Bounds(0, 0, 10, 10)));
 }
 
 TEST_F(TestingSupport, MouseDriversMakeTheButtonSequences) {
