@@ -598,24 +598,26 @@ inline uint32_t div255(uint32_t v) {
 
 // Source over with a constant alpha: every channel scaled by ca, then the
 // destination scaled by what the scaled source alpha leaves.
-void blendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t ca, bool perPixel) {
-    int i = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time; the same arithmetic as the scalar loop below.
-    // (t + 0x80) * 0x101 >> 16 is the rounding of div255 for t <= 255 * 255.
-    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255), c80 = _mm_set1_epi16(0x80),
-                  c101 = _mm_set1_epi16(0x101), cca = _mm_set1_epi16(short(ca));
+// (t + 0x80) * 0x101 >> 16 is the rounding of div255 for t <= 255 * 255.
+inline __m128i mulDiv255(__m128i v, __m128i fLo, __m128i fHi) {
+    const __m128i zero = _mm_setzero_si128(), c80 = _mm_set1_epi16(0x80), c101 = _mm_set1_epi16(0x101);
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), fLo), c80);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), fHi), c80);
+    return _mm_packus_epi16(_mm_mulhi_epu16(lo, c101), _mm_mulhi_epu16(hi, c101));
+}
+
+// Four pixels at a time; the same arithmetic as the scalar loop of blendRow.
+template <bool Scale, bool PerPixel>
+int blendRowVector(uint32_t* dst, const uint32_t* src, int n, uint32_t ca) {
+    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255), cca = _mm_set1_epi16(short(ca));
     const __m128i constF = _mm_set1_epi16(short(255 - ca));
-    auto mulDiv255 = [&](__m128i v, __m128i fLo, __m128i fHi) {
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), fLo), c80);
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), fHi), c80);
-        return _mm_packus_epi16(_mm_mulhi_epu16(lo, c101), _mm_mulhi_epu16(hi, c101));
-    };
+    int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (ca != 255) sv = mulDiv255(sv, cca, cca);
+        if constexpr (Scale) sv = mulDiv255(sv, cca, cca);
         __m128i fLo = constF, fHi = constF;
-        if (perPixel) {
+        if constexpr (PerPixel) {
             __m128i alpha = _mm_srli_epi32(sv, 24);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, c255)) == 0xFFFF) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), sv);
@@ -630,6 +632,15 @@ void blendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t ca, bool perPi
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(mulDiv255(dv, fLo, fHi), sv));
     }
+    return i;
+}
+#endif
+
+void blendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t ca, bool perPixel) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (ca == 255) i = perPixel ? blendRowVector<false, true>(dst, src, n, ca) : blendRowVector<false, false>(dst, src, n, ca);
+    else i = perPixel ? blendRowVector<true, true>(dst, src, n, ca) : blendRowVector<true, false>(dst, src, n, ca);
 #endif
     for (; i < n; ++i) {
         uint32_t s = src[i], d = dst[i];
