@@ -264,6 +264,15 @@ TEST_F(Forms, HintAppearsAfterTheHintPauseAndHidesAgain) {
     Advance(400);
     ASSERT_TRUE(hintShown());
     EXPECT_EQ(Application()->HintWindow()->Caption(), "Other");
+    // From a shown hint to the next control: the short pause only.
+    auto* third = new TBlock(form, form, {100, 70, 160, 100}, RGB(0, 255, 255));
+    third->SetHint("Third");
+    third->SetShowHint(true);
+    Move(100 + 120, 100 + 80);
+    EXPECT_FALSE(hintShown());
+    Advance(Application()->HintShortPause());
+    ASSERT_TRUE(hintShown());
+    EXPECT_EQ(Application()->HintWindow()->Caption(), "Third");
     // Leaving to a place without a hint hides it at once.
     Move(100 + 150, 100 + 120);
     EXPECT_FALSE(hintShown());

@@ -218,5 +218,58 @@ TEST_F(Routing, HintTextOfTheControlUnderThePointerReachesOnHint) {
     EXPECT_EQ(hints, (std::vector<String>{"Long text", ""}));
 }
 
+class TReflectBox : public TPanelBox {
+    KX_MESSAGE_MAP(TReflectBox, TPanelBox)
+    using TPanelBox::TPanelBox;
+    std::vector<std::pair<UINT, UINT>> Got; // message, notification code
+
+protected:
+    void CNCommand(TWMCommand& Message) {
+        Got.emplace_back(CN_COMMAND, Message.NotifyCode());
+        Message.Result() = 7;
+    }
+    void CNNotify(TWMNotify& Message) { Got.emplace_back(CN_NOTIFY, Message.NMHdr()->code); }
+};
+
+KX_BEGIN_MESSAGE_MAP(TReflectBox)
+KX_MESSAGE(CN_COMMAND, CNCommand)
+KX_MESSAGE(CN_NOTIFY, CNNotify)
+KX_END_MESSAGE_MAP
+
+TEST_F(Routing, CommandsAndNotificationsAreReflectedToTheChildThatSentThem) {
+    TForm* form = NewForm({0, 0, 200, 200});
+    auto* box = new TReflectBox(form, form, {10, 10, 50, 50}, RGB(1, 1, 1));
+    HWND child = box->Handle();
+    constexpr WORD BN_DBLCLK = 5;
+    EXPECT_EQ(SendMessage(form->Handle(), WM_COMMAND, MAKEWPARAM(12, BN_DBLCLK), reinterpret_cast<LPARAM>(child)), 7);
+    NMHDR hdr;
+    hdr.hwndFrom = child;
+    hdr.idFrom = 12;
+    hdr.code = 0xFFFFFFF0u;
+    SendMessage(form->Handle(), WM_NOTIFY, 12, reinterpret_cast<LPARAM>(&hdr));
+    const std::vector<std::pair<UINT, UINT>> expected = {{CN_COMMAND, BN_DBLCLK}, {CN_NOTIFY, 0xFFFFFFF0u}};
+    EXPECT_EQ(box->Got, expected);
+    // A command from no child (a menu or an accelerator) stays with the form.
+    EXPECT_EQ(SendMessage(form->Handle(), WM_COMMAND, 99, 0), 0);
+    EXPECT_EQ(box->Got.size(), 2u);
+}
+
+TEST_F(Routing, WindowedChildrenKeepTheirZOrder) {
+    TForm* form = NewForm({0, 0, 200, 200}, RGB(255, 255, 255));
+    auto* below = new TPanelBox(form, form, {10, 10, 60, 60}, RGB(255, 0, 0));
+    auto* above = new TPanelBox(form, form, {30, 30, 80, 80}, RGB(0, 0, 255));
+    PumpUntilIdle();
+    EXPECT_EQ(SnapshotScreen().ColorAt(40, 40), static_cast<COLORREF>(RGB(0, 0, 255)));
+    above->SendToBack();
+    PumpUntilIdle();
+    EXPECT_EQ(SnapshotScreen().ColorAt(40, 40), static_cast<COLORREF>(RGB(255, 0, 0)));
+    EXPECT_EQ(form->Controls(0), above);
+    EXPECT_EQ(form->Controls(1), below);
+    int clicks = 0;
+    below->OnClick = [&](TObject*) { ++clicks; };
+    Click(40, 40);
+    EXPECT_EQ(clicks, 1);
+}
+
 } // namespace
 } // namespace kx::test
