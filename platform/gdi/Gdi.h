@@ -678,7 +678,15 @@ UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors);
 UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);
 
 // ---------------------------------------------------------------------------
-// Blits
+// Blits. A negative extent spans [x + width, x); StretchBlt mirrors when the
+// signs of the destination and source extents differ. Stretching samples the
+// source pixel under each destination pixel's centre (halves towards the
+// lower index); when shrinking, BLACKONWHITE and WHITEONBLACK AND / OR the
+// eliminated pixels and HALFTONE averages them. Monochrome device bitmaps
+// turn 0 bits into the destination's text colour and 1 bits into its
+// background colour; colour to monochrome makes the source's background
+// colour 1 and everything else 0. Parts of the source outside its bitmap are
+// not drawn.
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
