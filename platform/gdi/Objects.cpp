@@ -22,9 +22,10 @@ struct Table {
     std::vector<uint32_t> Free;
 };
 
+// Never destroyed: static destructors elsewhere may still release objects.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
 constexpr uint32_t kMaxSlots = 0xFFFFFF;
