@@ -10,6 +10,7 @@
 
 #include "platform/display/Presenter.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/MessageAsserts.h"
 #include "platform/testing/MessageNames.h"
 #include "platform/testing/MessageRecorder.h"
 #include "platform/testing/TestDesktop.h"

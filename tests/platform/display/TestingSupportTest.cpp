@@ -165,6 +165,21 @@ TEST_F(TestingSupport, AdvanceFiresTimersAndThePumpStopsARunawayQueue) {
     PumpUntilIdle();
 }
 
+TEST_F(TestingSupport, SequenceAssertionsNameTheMessages) {
+    const std::vector<UINT> seen = {WM_NCHITTEST, WM_LBUTTONDOWN, WM_SETFOCUS, WM_LBUTTONUP};
+    EXPECT_TRUE(test::SameMessages(seen, seen));
+    EXPECT_TRUE(test::InOrder(seen, {WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_TRUE(test::InOrder(seen, {}));
+    ::testing::AssertionResult same = test::SameMessages(seen, {WM_LBUTTONDOWN});
+    EXPECT_FALSE(same);
+    EXPECT_NE(String(same.message()).find("actual:   WM_NCHITTEST, WM_LBUTTONDOWN, WM_SETFOCUS, WM_LBUTTONUP"),
+              String::npos)
+        << same.message();
+    ::testing::AssertionResult order = test::InOrder(seen, {WM_LBUTTONUP, WM_SETFOCUS});
+    EXPECT_FALSE(order);
+    EXPECT_NE(String(order.message()).find("missing from WM_SETFOCUS"), String::npos) << order.message();
+}
+
 TEST_F(TestingSupport, MessageNamesForFailureOutput) {
     EXPECT_EQ(test::MessageName(WM_LBUTTONDOWN), "WM_LBUTTONDOWN");
     EXPECT_EQ(test::MessageName(WM_NCHITTEST), "WM_NCHITTEST");
