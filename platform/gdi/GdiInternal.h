@@ -205,6 +205,7 @@ inline PenObj* Pen(HPEN h) {
     return o && (o->Type == OBJ_PEN || o->Type == OBJ_EXTPEN) ? static_cast<PenObj*>(o) : nullptr;
 }
 
+size_t LiveObjectCount(); // objects in the table, stock ones included (for leak checks in tests)
 HBITMAP StockBitmap(); // the 1 x 1 monochrome bitmap of a new memory DC
 HGDIOBJ Stock(int index);
 

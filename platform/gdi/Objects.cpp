@@ -66,6 +66,11 @@ Object* Lookup(HGDIOBJ h) {
     return s.Obj.get();
 }
 
+size_t LiveObjectCount() {
+    const Table& t = table();
+    return t.Slots.size() - t.Free.size();
+}
+
 void Unregister(HGDIOBJ h) {
     if (!Lookup(h)) return;
     uint32_t slot = uint32_t(reinterpret_cast<uintptr_t>(h) & 0xFFFFFF) - 1;

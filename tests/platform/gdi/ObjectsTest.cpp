@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiInternal.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
 
 namespace kx {
@@ -29,6 +30,27 @@ TEST(GdiHandles, StaleAndForeignHandlesFailAsTheRealCalls) {
     EXPECT_TRUE(DeleteDC(dc));
     EXPECT_FALSE(DeleteDC(dc));
     EXPECT_TRUE(DeleteObject(p));
+}
+
+TEST(GdiHandles, DeletingEverythingCreatedEmptiesTheTable) {
+    GetStockObject(WHITE_BRUSH);
+    size_t before = gdi::LiveObjectCount();
+    {
+        test::Dib32 d(4, 4);
+        HBRUSH b = CreateHatchBrush(HS_CROSS, 0);
+        HRGN r = CreateEllipticRgn(0, 0, 4, 4);
+        SaveDC(d.Dc);
+        SelectObject(d.Dc, b);
+        SelectClipRgn(d.Dc, r);
+        HPEN p = CreatePen(PS_DOT, 1, 0);
+        SelectObject(d.Dc, p);
+        EXPECT_EQ(gdi::LiveObjectCount(), before + 5); // bitmap, DC, brush, region, pen
+        RestoreDC(d.Dc, -1);
+        EXPECT_TRUE(DeleteObject(b));
+        EXPECT_TRUE(DeleteObject(r));
+        EXPECT_TRUE(DeleteObject(p));
+    }
+    EXPECT_EQ(gdi::LiveObjectCount(), before);
 }
 
 TEST(GdiHandles, StockObjectsSurviveDeleteAndDescribeThemselves) {
