@@ -26,8 +26,8 @@ std::vector<TDCRecord>& DCs() {
     return list;
 }
 
-std::vector<uint32_t>& ScreenBuffer() {
-    static std::vector<uint32_t> buf;
+TPixels& ScreenBuffer() {
+    static TPixels buf;
     return buf;
 }
 
@@ -408,8 +408,7 @@ void ResetPaint() {
         if (rec.Extra) DeleteObject(rec.Extra);
     }
     DCs().clear();
-    ScreenBuffer().clear();
-    ScreenBuffer().shrink_to_fit();
+    ScreenBuffer().reset();
 }
 
 } // namespace kx::win
@@ -583,21 +582,23 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
     if (!hwnd) {
         TRect vs = Desktop::VirtualScreen();
         TSurface s;
+        TDCRecord rec;
         const TSurface* provided = ScreenProvider() ? ScreenProvider()() : nullptr;
         if (provided && provided->Bits) {
             s = *provided;
         } else {
-            auto& buf = ScreenBuffer();
+            // A DC keeps its buffer even when the screen size changes under it.
+            TPixels& buf = ScreenBuffer();
             size_t n = static_cast<size_t>(std::max(1, vs.Width())) * std::max(1, vs.Height());
-            if (buf.size() != n) buf.assign(n, 0u);
-            s.Bits = buf.data();
+            if (!buf || buf->size() != n) buf = std::make_shared<std::vector<uint32_t>>(n, 0u);
+            rec.Pixels = buf;
+            s.Bits = buf->data();
             s.Width = vs.Width();
             s.Height = vs.Height();
             s.Stride = std::max(1, vs.Width());
         }
         HDC dc = CreateSurfaceDC(s);
         if (!dc) return nullptr;
-        TDCRecord rec;
         rec.Dc = dc;
         DCs().push_back(rec);
         return dc;

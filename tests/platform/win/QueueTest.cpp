@@ -246,3 +246,56 @@ TEST_F(Timers, AutoStepMovesOnEveryRead) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+class RealClock : public TWinTest {
+protected:
+    void TearDown() override {
+        Desktop::SetWaitForInput(nullptr);
+        TWinTest::TearDown();
+    }
+};
+
+TEST_F(RealClock, AnIdleGetMessageWaitsInThePresenterUntilTheNextTimer) {
+    HWND h = Make(WS_POPUP, {0, 0, 10, 10});
+    Clock::SetMode(cmReal);
+    SetTimer(h, 1, 5000, nullptr);
+    std::vector<uint32_t> waits;
+    Desktop::SetWaitForInput([&](uint32_t timeout) {
+        waits.push_back(timeout);
+        PostMessage(h, WM_USER, 0, 0); // input arrived while waiting
+        return true;
+    });
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, WM_USER);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_LE(waits[0], 5000u);
+    EXPECT_GT(waits[0], 4000u) << "the wait is bounded by the timer, not a spin";
+    KillTimer(h, 1);
+    waits.clear();
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0], INFINITE) << "nothing due: wait for input only";
+    Desktop::SetWaitForInput([](uint32_t) { return false; });
+    EXPECT_THROW(GetMessage(&m, nullptr, 0, 0), EInvalidOperation);
+}
+
+TEST_F(RealClock, SleepMovesTheManualClockAndTextArrivesAsCharacters) {
+    DWORD t = GetTickCount();
+    Sleep(40);
+    EXPECT_EQ(GetTickCount(), t + 40);
+    HWND h = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10});
+    SetFocus(h);
+    Log.clear();
+    Type("Hé😀");
+    std::vector<WPARAM> chars;
+    for (auto& l : Of(WM_CHAR, h)) chars.push_back(l.WParam);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'H', 0xE9, 0xD83D, 0xDE00}));
+    EXPECT_EQ(Of(WM_KEYDOWN, h).size(), 2u) << "Shift and H; the rest has no key";
+}
+
+} // namespace
+} // namespace kx::test

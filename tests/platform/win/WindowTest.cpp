@@ -205,3 +205,43 @@ TEST_F(WindowLife, StyleChangesAreAnnounced) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+class Tree : public TWinTest {};
+
+TEST_F(Tree, ParentsOwnersAndCoordinates) {
+    HWND a = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, {100, 100, 300, 300});
+    HWND b = Make(WS_POPUP | WS_VISIBLE, {400, 100, 600, 300});
+    HWND c = Make(WS_CHILD | WS_VISIBLE, {10, 20, 60, 70}, a);
+    HWND popup = Make(WS_POPUP, {0, 0, 10, 10}, c);
+    EXPECT_EQ(GetParent(c), a);
+    EXPECT_EQ(GetParent(popup), a) << "the owner of a pop-up is the top-level window";
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), a);
+    EXPECT_EQ(GetAncestor(c, GA_ROOT), a);
+    EXPECT_TRUE(IsChild(a, c));
+    POINT p{0, 0};
+    ClientToScreen(c, &p);
+    EXPECT_EQ(p, TPoint(111, 121));
+    POINT q[2] = {{0, 0}, {5, 5}};
+    MapWindowPoints(c, b, q, 2);
+    EXPECT_EQ(q[0], TPoint(111 - 400, 121 - 100));
+    EXPECT_EQ(SetParent(c, b), a);
+    EXPECT_EQ(GetParent(c), b);
+    RECT r;
+    GetWindowRect(c, &r);
+    EXPECT_EQ(r, TRect(410, 120, 460, 170)) << "the position is kept relative to the new parent";
+    EXPECT_FALSE(IsChild(a, c));
+    EXPECT_EQ(SetParent(b, c), nullptr) << "no cycles";
+    // Children are created at the bottom of their siblings' order.
+    HWND d = Make(WS_CHILD, {0, 0, 5, 5}, b);
+    EXPECT_EQ(GetWindow(b, GW_CHILD), c);
+    EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), d);
+    MoveWindow(d, 1, 2, 3, 4, TRUE);
+    GetClientRect(d, &r);
+    EXPECT_EQ(r, TRect(0, 0, 3, 4));
+}
+
+} // namespace
+} // namespace kx::test
