@@ -429,6 +429,42 @@ TEST(Dibs, GetDibitsSetDibitsAndDibsToDevice) {
     DeleteDC(screen);
 }
 
+TEST(Dibs, GetDibitsToIndexedFormatsFillsAConsistentTable) {
+    Dib32 src(3, 1);
+    src.Bits[0] = 0xFF0000, src.Bits[1] = 0xFFFFFF, src.Bits[2] = 0x101010;
+    SelectObject(src.Dc, src.Old);
+    for (WORD bpp : {1, 4, 8}) {
+        std::vector<uint8_t> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+        auto* bi = reinterpret_cast<BITMAPINFO*>(buf.data());
+        bi->bmiHeader = {sizeof(BITMAPINFOHEADER), 3, -1, 1, bpp, BI_RGB, 0, 0, 0, 0, 0};
+        uint8_t out[4] = {};
+        ASSERT_EQ(GetDIBits(nullptr, src.Bmp, 0, 1, out, bi, DIB_RGB_COLORS), 1) << bpp;
+        auto index = [&](int x) { return (out[x * bpp / 8] >> (8 - bpp - (x * bpp) % 8)) & ((1 << bpp) - 1); };
+        auto colour = [&](int x) {
+            const RGBQUAD& q = bi->bmiColors[index(x)];
+            return (uint32_t(q.rgbRed) << 16) | (uint32_t(q.rgbGreen) << 8) | q.rgbBlue;
+        };
+        EXPECT_EQ(colour(1), 0xFFFFFFu) << bpp;
+        if (bpp > 1) {
+            EXPECT_EQ(colour(0), 0xFF0000u) << bpp;
+        } else {
+            EXPECT_EQ(colour(2), 0u);
+        }
+    }
+    SelectObject(src.Dc, src.Bmp);
+}
+
+TEST(Dibs, SetDibitsToDeviceDrawsOnlyTheBandGiven) {
+    // A bottom-up 1 x 4 DIB of which scan lines 1 and 2 (counted from the
+    // bottom) are passed: top-down rows 2 and 1 of the image.
+    const uint32_t band[2] = {0x0000AA, 0x0000BB}; // scan line 1, scan line 2
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    Dib32 dst(1, 4, 0x777777);
+    EXPECT_EQ(SetDIBitsToDevice(dst.Dc, 0, 0, 1, 4, 0, 0, 1, 2, band, &bi, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(dst.Pixels(), (std::vector<uint32_t>{0x777777, 0x0000BB, 0x0000AA, 0x777777}));
+}
+
 TEST(Dibs, ColourTablesOfTheSelectedSection) {
     void* bits = nullptr;
     HBITMAP b = makeDib(8, 2, 1, {{1, 2, 3, 0}, {4, 5, 6, 0}}, &bits);
