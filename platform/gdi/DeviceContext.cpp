@@ -549,6 +549,23 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
 // ---------------------------------------------------------------------------
 // Pixels
 
+COLORREF GetNearestColor(HDC dc, COLORREF color) {
+    DcObj* d = Dc(dc);
+    Target t;
+    if (!d || !TargetOf(d, t)) return CLR_INVALID;
+    // One pixel of the same format, written and read back.
+    uint8_t cell[4] = {0, 0, 0, 0};
+    Target one = t;
+    one.Base = cell;
+    one.Pitch = 4;
+    one.Width = one.Height = 1;
+    uint32_t px = ColorToPixel(color & 0x00FFFFFF);
+    if (t.Bpp == 1) px = NearestIndex(t.Colors, t.ColorCount, px) ? 0xFFFFFF : 0;
+    WriteRow(one, 0, 0, 1, &px);
+    ReadRow(one, 0, 0, 1, &px);
+    return PixelToColor(px);
+}
+
 COLORREF GetPixel(HDC dc, int x, int y) {
     DcObj* d = Dc(dc);
     Target t;

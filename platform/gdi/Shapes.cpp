@@ -375,6 +375,24 @@ BOOL PolylineTo(HDC dc, const POINT* points, DWORD count) {
     return TRUE;
 }
 
+BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polylines) {
+    Canvas c(dc);
+    if (!c.Ok || !points || !counts || polylines == 0) return FALSE;
+    size_t at = 0;
+    for (DWORD p = 0; p < polylines; ++p)
+        if (counts[p] < 2 || counts[p] > (1u << 24)) return FALSE;
+    int saved = c.D->StylePos;
+    for (DWORD p = 0; p < polylines; ++p) {
+        std::vector<TPoint> pts;
+        for (DWORD i = 0; i < counts[p]; ++i) pts.push_back(ToDevice(c.D, points[at + i]));
+        c.D->StylePos = 0;
+        strokePath(c, pts, false);
+        at += counts[p];
+    }
+    c.D->StylePos = saved;
+    return TRUE;
+}
+
 BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons) {
     Canvas c(dc);
     if (!c.Ok || !points || !counts || polygons <= 0) return FALSE;

@@ -78,6 +78,7 @@ TEST(LowDepthTargets, RasterOperationsWorkOnBitsAndIndexes) {
     SelectObject(dc, eight);
     COLORREF got = SetPixel(dc, 0, 0, 0x0000FE);
     EXPECT_EQ(got, 0x0000FFu) << "nearest halftone entry";
+    EXPECT_EQ(GetNearestColor(dc, 0x0000FE), 0x0000FFu);
     // 16-bit: the truncated colour read back.
     void* bits = nullptr;
     BITMAPINFO bi{};
@@ -87,6 +88,10 @@ TEST(LowDepthTargets, RasterOperationsWorkOnBitsAndIndexes) {
     // 5-5-5 keeps the top five bits of each channel and reads them back
     // replicated into the low bits: 0x2F -> 5 -> 0x29, 0x1F -> 3 -> 0x18, 0x0F -> 1 -> 0x08.
     EXPECT_EQ(SetPixel(dc, 1, 0, 0x0F1F2F), 0x081829u);
+    EXPECT_EQ(GetNearestColor(dc, 0x0F1F2F), 0x081829u);
+    SelectObject(dc, mono);
+    EXPECT_EQ(GetNearestColor(dc, 0x303030), 0u);
+    EXPECT_EQ(GetNearestColor(dc, 0xA0A0A0), 0xFFFFFFu);
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     DeleteDC(dc);
     for (HGDIOBJ o : {HGDIOBJ(mono), HGDIOBJ(eight), HGDIOBJ(sixteen), HGDIOBJ(light), HGDIOBJ(dark)})

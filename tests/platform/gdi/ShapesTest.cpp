@@ -71,6 +71,11 @@ TEST(Lines, XorPenTwiceRestoresAndPolylineJoins) {
     EXPECT_EQ(d.Picture(0x00336699 ^ 0x00FFFFFF, 0x00336699), (Pic{"######", ".....#", ".....#", ".#####"}));
     Polyline(d.Dc, pts, 4);
     EXPECT_EQ(d.Picture(0x00336699), (Pic{"######", "######", "######", "######"}));
+    // Separate polylines in one call.
+    const POINT two[] = {{0, 0}, {3, 0}, {5, 1}, {5, 3}};
+    const DWORD counts[] = {2, 2};
+    EXPECT_TRUE(PolyPolyline(d.Dc, two, counts, 2));
+    EXPECT_EQ(d.Picture(0x00336699 ^ 0x00FFFFFF, 0x00336699), (Pic{"###...", ".....#", ".....#", "......"}));
     SetROP2(d.Dc, R2_NOT);
     MoveToEx(d.Dc, 0, 1, nullptr);
     LineTo(d.Dc, 3, 1);
