@@ -481,11 +481,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) MessageBeep(MB_OK);
                 return FALSE;
             }
-            if (reinterpret_cast<HWND>(wParam) != hwnd && reinterpret_cast<HWND>(wParam) != nullptr && w->IsChild())
-                return FALSE;
+            // The cursor is that of the window under the pointer, also when a parent answers for it.
+            TWnd* under = W(reinterpret_cast<HWND>(wParam));
+            if (!under) under = w;
             if (hit == HTCLIENT) {
-                if (w->Class->Cursor) {
-                    SetCursor(w->Class->Cursor);
+                if (under->Class->Cursor) {
+                    SetCursor(under->Class->Cursor);
                     return TRUE;
                 }
                 return FALSE;

@@ -390,7 +390,7 @@ bool AtTopOfBand(TWnd* w) {
 }
 
 void QueueInput(TInputEvent ev) {
-    ev.Time = static_cast<DWORD>(Clock::Now());
+    ev.Time = static_cast<DWORD>(ClockNow());
     S().Input.push_back(ev);
 }
 
@@ -683,7 +683,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
     s.TrackFlags |= kinds;
     if (kinds & TME_HOVER) {
         s.HoverTime = (tme->dwHoverTime == HOVER_DEFAULT) ? 400 : tme->dwHoverTime;
-        s.HoverStart = Clock::Now();
+        s.HoverStart = ClockNow();
         s.HoverPt = s.CursorPos;
     }
     return TRUE;

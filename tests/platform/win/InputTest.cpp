@@ -346,8 +346,14 @@ TEST_F(Input, CursorFromTheClassAndTheBorders) {
         Move(c.pt.X, c.pt.Y);
         EXPECT_EQ(CursorResourceId(GetCursor()), c.id) << c.pt.X << "," << c.pt.Y;
     }
+    // A child's own class cursor wins over its parent's.
+    Register("KxCross", 0, nullptr, LoadCursor(nullptr, IDC_CROSS));
+    HWND child = Make(WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, h, 0, "KxCross");
+    POINT c{10, 10};
+    ClientToScreen(child, &c);
+    Move(c.X, c.Y);
+    EXPECT_EQ(CursorResourceId(GetCursor()), IDC_CROSS_ID);
     // A parent that answers WM_SETCURSOR decides for its children.
-    HWND child = Make(WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, h, 0, "KxBeam");
     Handlers[h] = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (m != WM_SETCURSOR) return std::nullopt;
         SetCursor(LoadCursor(nullptr, IDC_HAND));
