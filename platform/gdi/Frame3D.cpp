@@ -177,9 +177,13 @@ void radio(HDC dc, const TRect& rc, UINT state) {
         ra.Subtract(rb);
         int n = 0;
         const pixman_box32_t* bx = ra.Boxes(n);
+        // Each run is split where it crosses the diagonal.
         for (int i = 0; i < n; ++i)
-            for (int y = bx[i].y1; y < bx[i].y2; ++y)
-                for (int x = bx[i].x1; x < bx[i].x2; ++x) fill(dc, x, y, x + 1, y + 1, x + y < diag ? tl : br);
+            for (int y = bx[i].y1; y < bx[i].y2; ++y) {
+                int split = std::clamp(diag - y, bx[i].x1, bx[i].x2);
+                fill(dc, bx[i].x1, y, split, y + 1, tl);
+                fill(dc, split, y, bx[i].x2, y + 1, br);
+            }
     };
     if (state & (DFCS_FLAT | DFCS_MONO)) {
         COLORREF f = GetSysColor(state & DFCS_MONO ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW);
