@@ -309,6 +309,35 @@ TEST(Stretch, MatchesPixmanNearestOnExactScales) {
     }
 }
 
+// The fast paths against the general one: MERGECOPY with a white brush is
+// the source copy without alpha, PATINVERT onto black is the pattern fill.
+TEST(Stretch, FastPathsAgreeWithTheGeneralPath) {
+    std::mt19937 rng(9);
+    Dib32 src(13, 7);
+    for (int i = 0; i < 13 * 7; ++i) src.Bits[i] = rng();
+    struct Case {
+        int W, H;
+        bool FlipX;
+    } cases[] = {{13, 7, false}, {29, 16, false}, {6, 3, true}, {40, 9, true}};
+    for (auto& c : cases) {
+        Dib32 fast(c.W, c.H), general(c.W, c.H);
+        for (Dib32* d : {&fast, &general}) SetStretchBltMode(d->Dc, COLORONCOLOR);
+        int x = c.FlipX ? c.W : 0, w = c.FlipX ? -c.W : c.W;
+        StretchBlt(fast.Dc, x, 0, w, c.H, src.Dc, 0, 0, 13, 7, SRCCOPY);
+        StretchBlt(general.Dc, x, 0, w, c.H, src.Dc, 0, 0, 13, 7, MERGECOPY);
+        for (int i = 0; i < c.W * c.H; ++i) ASSERT_EQ(fast.Bits[i] & 0x00FFFFFF, general.Bits[i]) << c.W << " " << i;
+    }
+    Dib32 fill(9, 3), inv(9, 3);
+    HBRUSH b = CreateSolidBrush(0x123456);
+    RECT r{1, 0, 8, 3};
+    FillRect(fill.Dc, &r, b);
+    SelectObject(inv.Dc, b);
+    PatBlt(inv.Dc, 1, 0, 7, 3, PATINVERT);
+    SelectObject(inv.Dc, GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(fill.Pixels(), inv.Pixels());
+    DeleteObject(b);
+}
+
 TEST(AlphaBlend, PerPixelAndConstantAlphaMatchPixman) {
     std::mt19937 rng(11);
     const int w = 37, h = 5;
