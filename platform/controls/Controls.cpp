@@ -172,12 +172,16 @@ KX_MESSAGE(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged)
 KX_END_MESSAGE_MAP
 
 TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), FConstraints(std::make_unique<TSizeConstraints>()), FColor(clWindow),
+    : TComponent(AOwner), FConstraints(std::make_unique<TSizeConstraints>()), FMargins(std::make_unique<TMargins>()),
+      FColor(clWindow),
       FFont(std::make_unique<TFont>()) {
     WindowProc = [this](TMessage& m) { WndProc(m); };
     FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FFont->OnChange = [this](TObject* s) { FontChanged(s); };
     FConstraints->OnChange = [this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); };
+    FMargins->OnChange = [this](TObject*) {
+        if (FAlignWithMargins) RequestAlign();
+    };
 }
 
 TControl::~TControl() {
@@ -416,6 +420,20 @@ void TControl::SetAlign(TAlign Value) {
     }();
     RequestAlign();
     UpdateAnchorRules();
+}
+
+void TControl::SetAlignWithMargins(bool Value) {
+    if (FAlignWithMargins == Value) return;
+    FAlignWithMargins = Value;
+    RequestAlign();
+}
+
+void TMargins::Assign(TPersistent* Source) {
+    if (auto* m = dynamic_cast<TMargins*>(Source)) {
+        SetBounds(m->FLeft, m->FTop, m->FRight, m->FBottom);
+        return;
+    }
+    TPersistent::Assign(Source);
 }
 
 void TControl::SetAnchors(TAnchors Value) {
@@ -871,6 +889,12 @@ KX_PUBLISHED(TSizeConstraints,
              Prop("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight).Default(0),
              Prop("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth).Default(0));
 
+KX_PUBLISHED(TMargins,
+             Prop("Left", &TMargins::Left, &TMargins::SetLeft).Default(3),
+             Prop("Top", &TMargins::Top, &TMargins::SetTop).Default(3),
+             Prop("Right", &TMargins::Right, &TMargins::SetRight).Default(3),
+             Prop("Bottom", &TMargins::Bottom, &TMargins::SetBottom).Default(3));
+
 KX_PUBLISHED(TControl,
              Prop("Left", &TControl::Left, &TControl::SetLeft),
              Prop("Top", &TControl::Top, &TControl::SetTop),
@@ -880,6 +904,8 @@ KX_PUBLISHED(TControl,
              Prop("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop}),
              Prop("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false),
              Prop("Constraints", &TControl::Constraints),
+             Prop("Margins", &TControl::Margins),
+             Prop("AlignWithMargins", &TControl::AlignWithMargins, &TControl::SetAlignWithMargins).Default(false),
              Prop("Caption", &TControl::Caption, &TControl::SetCaption),
              Prop("Color", &TControl::Color, &TControl::SetColor).NoDefault().Stored(&TControl::IsColorStored),
              Prop("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true),

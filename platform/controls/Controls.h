@@ -170,6 +170,35 @@ private:
     Integer FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
 };
 
+// Space kept around a control aligned with AlignWithMargins.
+class TMargins : public TPersistent {
+public:
+    Integer Left() const { return FLeft; }
+    Integer Top() const { return FTop; }
+    Integer Right() const { return FRight; }
+    Integer Bottom() const { return FBottom; }
+    void SetLeft(Integer Value) { Set(FLeft, Value); }
+    void SetTop(Integer Value) { Set(FTop, Value); }
+    void SetRight(Integer Value) { Set(FRight, Value); }
+    void SetBottom(Integer Value) { Set(FBottom, Value); }
+    void SetBounds(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) {
+        FLeft = ALeft;
+        FTop = ATop;
+        FRight = ARight;
+        Set(FBottom, ABottom, true);
+    }
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+
+private:
+    void Set(Integer& Field, Integer Value, bool Force = false) {
+        if (Field == Value && !Force) return;
+        Field = Value;
+        if (OnChange) OnChange(this);
+    }
+    Integer FLeft = 3, FTop = 3, FRight = 3, FBottom = 3;
+};
+
 class TControl : public TComponent {
 public:
     // Message dispatch root (see ControlMessages.h).
@@ -227,6 +256,10 @@ public:
     TAnchors Anchors() const { return FAnchors; }
     void SetAnchors(TAnchors Value);
     TSizeConstraints* Constraints() const { return FConstraints.get(); }
+    TMargins* Margins() const { return FMargins.get(); }
+    void SetMargins(TMargins* Value) { FMargins->Assign(Value); }
+    bool AlignWithMargins() const { return FAlignWithMargins; }
+    void SetAlignWithMargins(bool Value);
     bool AutoSize() const { return FAutoSize; }
     virtual void SetAutoSize(bool Value);
 
@@ -413,6 +446,8 @@ protected:
     TSize FOriginalParentSize;
     bool FAnchorMove = false;
     std::unique_ptr<TSizeConstraints> FConstraints;
+    std::unique_ptr<TMargins> FMargins;
+    bool FAlignWithMargins = false;
     bool FAutoSize = false;
     bool FVisible = true;
     bool FEnabled = true;

@@ -113,9 +113,7 @@ KX_BEGIN_MESSAGE_MAP(TCustomForm)
 KX_MESSAGE(WM_ACTIVATE, WMActivate)
 KX_MESSAGE(WM_CLOSE, WMClose)
 KX_MESSAGE(WM_SYSCOMMAND, WMSysCommand)
-KX_MESSAGE(WM_DESTROY, WMDestroy)
 KX_MESSAGE(WM_PAINT, WMPaint)
-KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
 KX_MESSAGE(WM_GETMINMAXINFO, WMGetMinMaxInfo)
 KX_MESSAGE(CM_ACTIVATE, CMActivate)
 KX_MESSAGE(CM_DEACTIVATE, CMDeactivate)
@@ -241,8 +239,10 @@ void TCustomForm::RemoveActionList(TCustomActionList* List) {
 void TCustomForm::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     if (!FParent && !FParentWindow) {
-        TForm* main = Application()->MainForm();
-        Params.WndParent = main && main != this && main->HandleAllocated() ? main->WindowHandle() : nullptr;
+        TApplication* app = Application();
+        TForm* main = app->MainForm();
+        if (!app->MainFormOnTaskBar()) Params.WndParent = app->Handle();
+        else Params.WndParent = main && main != this && main->HandleAllocated() ? main->WindowHandle() : nullptr;
         Params.Style &= ~(WS_CHILD | WS_GROUP | WS_TABSTOP);
     }
     Params.WindowClass.style = CS_DBLCLKS;
@@ -575,9 +575,18 @@ void TCustomForm::SetActive(bool Value) {
 
 void TCustomForm::WMActivate(TWMActivate& Message) {
     if (FFormStyle != fsMDIForm) SetActive(Message.Active() != WA_INACTIVE);
+    // The other window is not one of ours: the application as a whole
+    // became active or inactive.
+    HWND other = Message.ActiveWindow();
+    if (other && FindControl(other)) return;
+    TApplication* app = Application();
+    if (Message.Active() != WA_INACTIVE) {
+        if (app->OnActivate) app->OnActivate(app);
+    } else if (app->OnDeactivate) {
+        app->OnDeactivate(app);
+    }
 }
 
-void TCustomForm::WMMouseActivate(TMessage& Message) { InheritedMessage<TCustomForm>(Message); }
 
 void TCustomForm::CMActivate(TMessage&) { Activate(); }
 void TCustomForm::CMDeactivate(TMessage&) { Deactivate(); }
@@ -674,7 +683,6 @@ void TCustomForm::WMSysCommand(TWMSysCommand& Message) {
     InheritedMessage<TCustomForm>(Message);
 }
 
-void TCustomForm::WMDestroy(TMessage& Message) { InheritedMessage<TCustomForm>(Message); }
 
 void TCustomForm::WMGetMinMaxInfo(TWMGetMinMaxInfo& Message) {
     InheritedMessage<TCustomForm>(Message);
@@ -692,7 +700,6 @@ void TCustomForm::WMPaint(TWMPaint& Message) {
     FControlState.Exclude(csCustomPaint);
 }
 
-void TCustomForm::WMEraseBkgnd(TWMEraseBkgnd& Message) { InheritedMessage<TCustomForm>(Message); }
 
 void TCustomForm::PaintWindow(HDC DC) {
     FCanvas->SetPaintDC(DC);
@@ -1188,7 +1195,6 @@ void THintWindow::WMNCHitTest(TMessage& Message) { Message.Result = HTTRANSPAREN
 
 void THintWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
 
-void THintWindow::WMNCPaint(TMessage& Message) { InheritedMessage<THintWindow>(Message); }
 
 void THintWindow::CMTextChanged(TMessage& Message) {
     InheritedMessage<THintWindow>(Message);
@@ -1325,6 +1331,7 @@ KX_PUBLISHED(TCustomForm,
              Prop("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal),
              Prop("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned),
              Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false),
+             Prop("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll).Default(true),
              Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu),
              Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
              Event("OnCreate", &TCustomForm::OnCreate),

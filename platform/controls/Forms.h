@@ -57,6 +57,9 @@ class TCustomForm : public TWinControl {
     TIcon* Icon() const { return FIcon.get(); }
     TWinControl* ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl* Control);
+    // Scrolling of the contents is not implemented; the flag streams.
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool Value) { FAutoScroll = Value; }
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
     TMainMenu* Menu() const { return FMenu; }
@@ -127,11 +130,8 @@ protected:
     void WMActivate(TWMActivate& Message);
     void WMClose(TMessage& Message);
     void WMSysCommand(TWMSysCommand& Message);
-    void WMDestroy(TMessage& Message);
     void WMPaint(TWMPaint& Message);
-    void WMEraseBkgnd(TWMEraseBkgnd& Message);
     void WMGetMinMaxInfo(TWMGetMinMaxInfo& Message);
-    void WMMouseActivate(TMessage& Message);
     void CMActivate(TMessage& Message);
     void CMDeactivate(TMessage& Message);
     void CMDialogKey(TWMKey& Message);
@@ -151,6 +151,7 @@ protected:
     TMainMenu* FMenu = nullptr;
     std::vector<TCustomActionList*> FActionLists;
     bool FKeyPreview = false;
+    bool FAutoScroll = true;
     bool FActive = false;
     TModalResult FModalResult = mrNone;
     TFormState FFormState;
@@ -276,6 +277,10 @@ public:
     HWND Handle();
     TForm* MainForm() const { return FMainForm; }
     void SetMainForm(TForm* Value) { FMainForm = Value; }
+    // Secondary forms are owned by the main form's window, as with a main
+    // form on the task bar.
+    bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+    void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
     bool ShowMainForm() const { return FShowMainForm; }
     void SetShowMainForm(bool Value) { FShowMainForm = Value; }
     const String& Title() const { return FTitle; }
@@ -355,6 +360,7 @@ private:
     HWND FHandle = nullptr;
     TForm* FMainForm = nullptr;
     bool FShowMainForm = true;
+    bool FMainFormOnTaskBar = true;
     bool FTerminated = false;
     bool FHandleCreated = false;
     String FTitle;
@@ -410,7 +416,6 @@ protected:
     void Paint() override;
     void WMNCHitTest(TMessage& Message);
     void WMMouseActivate(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
     void CMTextChanged(TMessage& Message);
     bool FActivating = false;
 };

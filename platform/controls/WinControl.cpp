@@ -722,10 +722,19 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             }
             if (align == alNone) return;
         }
+        // With margins the control takes its outer box, margins included.
+        Integer ml = 0, mt = 0, mr = 0, mb = 0;
+        if (control->FAlignWithMargins) {
+            ml = control->FMargins->Left();
+            mt = control->FMargins->Top();
+            mr = control->FMargins->Right();
+            mb = control->FMargins->Bottom();
+        }
+        Integer outerWidth = control->FWidth + ml + mr, outerHeight = control->FHeight + mt + mb;
         Integer newWidth = Rect.Width();
-        if (newWidth < 0 || align == alLeft || align == alRight || align == alCustom) newWidth = control->FWidth;
+        if (newWidth < 0 || align == alLeft || align == alRight || align == alCustom) newWidth = outerWidth;
         Integer newHeight = Rect.Height();
-        if (newHeight < 0 || align == alTop || align == alBottom || align == alCustom) newHeight = control->FHeight;
+        if (newHeight < 0 || align == alTop || align == alBottom || align == alCustom) newHeight = outerHeight;
         Integer newLeft = Rect.Left, newTop = Rect.Top;
         switch (align) {
         case alTop: Rect.Top += newHeight; break;
@@ -739,15 +748,15 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             newLeft = Rect.Right;
             break;
         case alCustom:
-            newLeft = control->FLeft;
-            newTop = control->FTop;
+            newLeft = control->FLeft - ml;
+            newTop = control->FTop - mt;
             CustomAlignPosition(control, newLeft, newTop, newWidth, newHeight, Rect);
             break;
         default: break;
         }
         control->FAnchorMove = true;
         try {
-            control->SetBounds(newLeft, newTop, newWidth, newHeight);
+            control->SetBounds(newLeft + ml, newTop + mt, std::max(newWidth - ml - mr, 0), std::max(newHeight - mt - mb, 0));
         } catch (...) {
             control->FAnchorMove = false;
             throw;
@@ -755,15 +764,16 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         control->FAnchorMove = false;
         // The control may have refused the size (constraints): the space
         // it leaves follows its real size.
-        if (control->FWidth != newWidth || control->FHeight != newHeight) {
+        Integer realWidth = control->FWidth + ml + mr, realHeight = control->FHeight + mt + mb;
+        if (realWidth != newWidth || realHeight != newHeight) {
             switch (align) {
-            case alTop: Rect.Top -= newHeight - control->FHeight; break;
-            case alBottom: Rect.Bottom += newHeight - control->FHeight; break;
-            case alLeft: Rect.Left -= newWidth - control->FWidth; break;
-            case alRight: Rect.Right += newWidth - control->FWidth; break;
+            case alTop: Rect.Top -= newHeight - realHeight; break;
+            case alBottom: Rect.Bottom += newHeight - realHeight; break;
+            case alLeft: Rect.Left -= newWidth - realWidth; break;
+            case alRight: Rect.Right += newWidth - realWidth; break;
             case alClient:
-                Rect.Right += control->FWidth - newWidth;
-                Rect.Bottom += control->FHeight - newHeight;
+                Rect.Right += realWidth - newWidth;
+                Rect.Bottom += realHeight - newHeight;
                 break;
             default: break;
             }

@@ -10,6 +10,7 @@ struct TChildSpec {
     TRect Bounds;    // before alignment
     TRect Expected;  // after
     Integer MaxWidth = 0;
+    bool WithMargins = false; // 3 pixels on every side
 };
 
 TEST_F(Layout, AlignmentTable) {
@@ -43,6 +44,11 @@ TEST_F(Layout, AlignmentTable) {
           {alRight, {150, 0, 160, 10}, {190, 0, 200, 100}}}},
         {"a client narrowed by its constraints leaves the space to its right",
          {{alClient, {0, 0, 10, 10}, {0, 0, 50, 100}, 50}}},
+        {"margins keep space around aligned controls",
+         {{alTop, {0, 0, 10, 20}, {3, 3, 197, 23}, 0, true},
+          {alTop, {0, 30, 10, 40}, {0, 26, 200, 36}},
+          {alLeft, {0, 0, 30, 10}, {3, 39, 33, 97}, 0, true},
+          {alClient, {0, 0, 10, 10}, {39, 39, 197, 97}, 0, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -52,6 +58,7 @@ TEST_F(Layout, AlignmentTable) {
         for (const TChildSpec& spec : c.Children) {
             auto* block = new TBlock(form, form, spec.Bounds, RGB(1, 2, 3));
             block->Constraints()->SetMaxWidth(spec.MaxWidth);
+            block->SetAlignWithMargins(spec.WithMargins);
             block->SetAlign(spec.Align);
             made.push_back(block);
         }
