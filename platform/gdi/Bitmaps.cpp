@@ -207,11 +207,14 @@ void WriteRow(const Target& t, int x, int y, int n, const uint32_t* in) {
         int bpp = t.Bpp;
         int perByte = 8 / bpp;
         uint32_t mask = (1u << bpp) - 1;
-        uint32_t lastIn = 0xFFFFFFFF, lastIdx = 0;
+        // Nearest-colour searches are remembered for the row (direct-mapped).
+        uint32_t keys[64], idxs[64];
+        std::fill(std::begin(keys), std::end(keys), 0xFFFFFFFFu);
         for (int i = 0; i < n; ++i) {
             uint32_t v = in[i] & 0xFFFFFF, idx;
-            if (v == lastIn) {
-                idx = lastIdx;
+            uint32_t slot = (v * 2654435761u) >> 26;
+            if (keys[slot] == v) {
+                idx = idxs[slot];
             } else if (bpp == 1) {
                 int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
                 int dBlack = r * r + g * g + b * b;
@@ -220,8 +223,8 @@ void WriteRow(const Target& t, int x, int y, int n, const uint32_t* in) {
             } else {
                 idx = uint32_t(NearestIndex(t.Colors, t.ColorCount, v));
             }
-            lastIn = v;
-            lastIdx = idx;
+            keys[slot] = v;
+            idxs[slot] = idx;
             int xi = x + i;
             uint8_t& byte = row[xi / perByte];
             int shift = 8 - bpp * (xi % perByte + 1);
