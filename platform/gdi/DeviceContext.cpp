@@ -40,7 +40,7 @@ HDC registerDc(std::unique_ptr<DcObj> d) {
     return static_cast<HDC>(Register(std::move(d)));
 }
 
-int saturate(int64_t v) { return int(std::clamp<int64_t>(v, -(int64_t(1) << 30), int64_t(1) << 30)); }
+int saturate(int64_t v) { return int(std::clamp<int64_t>(v, -(int64_t(1) << 29), int64_t(1) << 29)); }
 
 // The DC's device space (before the device origin) for a logical point;
 // far-out coordinates saturate instead of wrapping.

@@ -61,8 +61,17 @@ TEST(Robustness, HostileArgumentsNeverCrash) {
             break;
         }
         case 9: SelectObject(d, (rng() % 2) ? HGDIOBJ(wide) : HGDIOBJ(dash)); SelectObject(d, hatch); break;
-        case 10: IntersectClipRect(d, x % 30, y % 30, w % 30, h % 30); break;
-        case 11: SelectClipRgn(d, nullptr); SetViewportOrgEx(d, x % 20, y % 20, nullptr); break;
+        case 10:
+            IntersectClipRect(d, x % 30, y % 30, w % 30, h % 30);
+            ExcludeClipRect(d, x, y, w, h);
+            OffsetClipRgn(d, sx % 10, sy % 10);
+            break;
+        case 11:
+            SelectClipRgn(d, nullptr);
+            SetViewportOrgEx(d, x % 20, y % 20, nullptr);
+            if (rng() % 8 == 0) SetWindowOrgEx(d, x, y, nullptr);
+            else SetWindowOrgEx(d, 0, 0, nullptr);
+            break;
         case 12: {
             RECT r{x % 40, y % 40, w % 40, h % 40};
             DrawEdge(d, &r, EDGE_BUMP, BF_RECT | BF_MIDDLE);
