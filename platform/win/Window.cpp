@@ -558,6 +558,7 @@ BOOL DestroyWindow(HWND hwnd) {
     TWnd* w = W(hwnd);
     if (!w || w->Destroying) return FALSE;
     TState& s = S();
+    w->Destroying = true; // handlers of the messages below may call DestroyWindow again
     if (w->IsChild()) SendParentNotify(w, WM_DESTROY);
     if (!(w = W(hwnd))) return TRUE;
     if (w->Visible()) {
