@@ -40,7 +40,9 @@ void diagonal(HDC dc, const TRect& r, UINT flags, COLORREF c) {
     // A one-pixel line between two corners, in the colour of its side.
     int w = r.Width(), h = r.Height();
     int n = std::min(w, h);
-    bool up = (flags & (BF_TOP | BF_BOTTOM)) == BF_TOP || (flags & 0x0F) == BF_DIAGONAL_ENDTOPRIGHT - BF_DIAGONAL;
+    // Ending top-right or bottom-left: the line rises from left to right.
+    UINT ends = flags & BF_RECT;
+    bool up = ends == BF_TOPRIGHT || ends == BF_BOTTOMLEFT;
     for (int i = 0; i < n; ++i) {
         int x = r.Left + i * w / std::max(n, 1);
         int y = up ? r.Bottom - 1 - i * h / std::max(n, 1) : r.Top + i * h / std::max(n, 1);
