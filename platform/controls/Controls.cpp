@@ -50,13 +50,14 @@ void SetCaptureControl(TControl* Control) {
 TControl* GetMouseControl() { return gMouseControl; }
 
 // Announces the control under the pointer: leave to the old one, enter to
-// the new one. LParam names the control.
+// the new one, each with LParam 0; their parents hear it with LParam naming
+// the control.
 void SetMouseControl(TControl* Control) {
     if (gMouseControl == Control) return;
     TControl* old = gMouseControl;
     gMouseControl = Control;
-    if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
-    if (gMouseControl == Control && Control) Control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(Control));
+    if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
+    if (gMouseControl == Control && Control) Control->Perform(CM_MOUSEENTER, 0, 0);
 }
 
 TShiftState MouseKeysToShiftState(WPARAM Keys) {
@@ -839,13 +840,13 @@ void TControl::CMParentShowHintChanged(TMessage&) {
 }
 
 void TControl::CMMouseEnter(TMessage& Message) {
-    if (FParent) FParent->Perform(CM_MOUSEENTER, 0, Message.LParam);
-    if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) MouseEnter();
+    if (FParent) FParent->Perform(CM_MOUSEENTER, 0, Message.LParam ? Message.LParam : reinterpret_cast<LPARAM>(this));
+    if (Message.LParam == 0) MouseEnter();
 }
 
 void TControl::CMMouseLeave(TMessage& Message) {
-    if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, Message.LParam);
-    if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) MouseLeave();
+    if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, Message.LParam ? Message.LParam : reinterpret_cast<LPARAM>(this));
+    if (Message.LParam == 0) MouseLeave();
 }
 
 void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }

@@ -478,7 +478,8 @@ void SetCaptureControl(TControl* Control);
 // The control (windowed or not) the pointer is over, as the CM_MOUSEENTER /
 // CM_MOUSELEAVE pair last announced.
 TControl* GetMouseControl();
-// Moves the pointer's control, sending CM_MOUSELEAVE and CM_MOUSEENTER.
+// Moves the pointer's control, sending CM_MOUSELEAVE and CM_MOUSEENTER
+// (LParam 0 to the control itself, the control to each of its parents).
 void SetMouseControl(TControl* Control);
 // The control object of a window of ours, or null.
 TWinControl* FindControl(HWND Handle);

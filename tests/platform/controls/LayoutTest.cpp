@@ -157,6 +157,40 @@ TEST_F(Layout, ConstraintsLimitEveryWayOfSizing) {
     EXPECT_EQ(block->Height(), 40);
 }
 
+TEST_F(Layout, SizingAFormByItsBorderHonoursItsConstraintsAndRealigns) {
+    auto* form = new TForm(Application());
+    form->SetBorderStyle(bsSizeable);
+    form->SetBounds(100, 100, 300, 200);
+    form->Constraints()->SetMinWidth(200);
+    form->Constraints()->SetMaxWidth(350);
+    auto* client = new TPanelBox(form, form, {0, 0, 10, 10}, RGB(1, 1, 1));
+    client->SetAlign(alClient);
+    int resizes = 0;
+    form->OnResize = [&](TObject*) { ++resizes; };
+    form->Show();
+    PumpUntilIdle();
+    resizes = 0;
+
+    // The right border, half way down.
+    Move(100 + 300 - 2, 100 + 100);
+    Press();
+    Move(700, 200);
+    Release();
+    EXPECT_EQ(form->Width(), 350);
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    EXPECT_EQ(r.Width(), 350);
+    EXPECT_EQ(client->Width(), form->ClientWidth());
+    EXPECT_GE(resizes, 1);
+
+    Move(100 + 350 - 2, 100 + 100);
+    Press();
+    Move(150, 200);
+    Release();
+    EXPECT_EQ(form->Width(), 200);
+    EXPECT_EQ(client->Width(), form->ClientWidth());
+}
+
 TEST_F(Layout, ScrollByMovesAllChildren) {
     TForm* form = NewForm({0, 0, 200, 100});
     auto* block = new TBlock(form, form, {20, 10, 60, 30}, RGB(1, 2, 3));

@@ -149,6 +149,41 @@ TEST_F(PaintAndMouse, MouseEnterAndLeaveForBothKinds) {
     EXPECT_EQ(log, expected);
 }
 
+class TParentLog : public TPanelBox {
+    KX_MESSAGE_MAP(TParentLog, TPanelBox)
+    using TPanelBox::TPanelBox;
+    std::vector<std::pair<UINT, LPARAM>> Heard;
+
+protected:
+    void CMMouse(TMessage& Message) {
+        Heard.emplace_back(Message.Msg, Message.LParam);
+        InheritedMessage<TParentLog>(Message);
+    }
+};
+
+KX_BEGIN_MESSAGE_MAP(TParentLog)
+KX_MESSAGE(CM_MOUSEENTER, CMMouse)
+KX_MESSAGE(CM_MOUSELEAVE, CMMouse)
+KX_END_MESSAGE_MAP
+
+TEST_F(PaintAndMouse, ParentsHearTheirChildrensEnterAndLeaveWithTheChildNamed) {
+    TForm* form = NewForm({0, 0, 200, 200});
+    auto* panel = new TParentLog(form, form, {10, 10, 150, 150}, RGB(1, 1, 1));
+    auto* block = new TBlock(form, panel, {10, 10, 40, 40}, RGB(2, 2, 2));
+    Move(5, 5);
+    Move(10 + 60, 10 + 60);
+    Move(10 + 20, 10 + 20);
+    Move(10 + 60, 10 + 60);
+    const std::vector<std::pair<UINT, LPARAM>> expected = {
+        {CM_MOUSEENTER, 0},
+        {CM_MOUSELEAVE, 0},
+        {CM_MOUSEENTER, reinterpret_cast<LPARAM>(block)},
+        {CM_MOUSELEAVE, reinterpret_cast<LPARAM>(block)},
+        {CM_MOUSEENTER, 0},
+    };
+    EXPECT_EQ(panel->Heard, expected);
+}
+
 // Message dispatch by number, an inherited chain, and WindowProc surviving
 // a new window.
 constexpr UINT WM_PROBE = WM_USER + 7;
