@@ -83,3 +83,69 @@ TEST_F(Reentrancy, ParentDestroyedFromAChildsDestroy) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// A long random mix of calls, input and stale handles: the system must stay
+// consistent and never touch freed memory (the sanitizers watch).
+TEST_F(Reentrancy, RandomOperationsKeepTheSystemSound) {
+    uint32_t seed = 4242;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    std::vector<HWND> pool;
+    for (int step = 0; step < 3000; ++step) {
+        HWND any = pool.empty() ? nullptr : pool[next(static_cast<uint32_t>(pool.size()))];
+        switch (next(16)) {
+            case 0:
+            case 1: {
+                DWORD styles[] = {WS_OVERLAPPEDWINDOW | WS_VISIBLE, WS_POPUP | WS_VISIBLE | WS_BORDER,
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, WS_CHILD | WS_VISIBLE | WS_CAPTION};
+                DWORD st = styles[next(4)];
+                HWND parent = (st & WS_CHILD) ? any : (next(3) == 0 ? any : nullptr);
+                if ((st & WS_CHILD) && !IsWindow(parent)) st = WS_POPUP | WS_VISIBLE;
+                int x = static_cast<int>(next(600)), y = static_cast<int>(next(600));
+                HWND h = Make(st, Bounds(x, y, 20 + static_cast<int>(next(300)), 20 + static_cast<int>(next(300))),
+                              parent, next(4) == 0 ? WS_EX_LAYERED : 0, next(2) ? "KxTest" : "KxTestDbl");
+                if (h) pool.push_back(h);
+                break;
+            }
+            case 2: DestroyWindow(any); break;
+            case 3: SetWindowPos(any, next(2) ? HWND_TOP : HWND_TOPMOST, static_cast<int>(next(500)) - 50,
+                                 static_cast<int>(next(500)) - 50, static_cast<int>(next(400)),
+                                 static_cast<int>(next(400)), next(2) ? SWP_NOACTIVATE : 0); break;
+            case 4: ShowWindow(any, static_cast<int>(next(12))); break;
+            case 5: SetFocus(any); break;
+            case 6: SetCapture(any); break;
+            case 7: ReleaseCapture(); break;
+            case 8: InvalidateRect(any, nullptr, static_cast<BOOL>(next(2))); break;
+            case 9: Move(static_cast<int>(next(900)), static_cast<int>(next(900))); break;
+            case 10: Desktop::InputMouseButton(static_cast<TInputButton>(next(3)), next(2) != 0); PumpUntilIdle(); break;
+            case 11: Desktop::InputKey(next(2) ? VK_MENU : 'A' + next(26), next(2) != 0); PumpUntilIdle(); break;
+            case 12: SetWindowRgn(any, next(2) ? CreateRectRgn(0, 0, 30, 30) : nullptr, TRUE); break;
+            case 13: SetTimer(any, next(3), 10 + next(50), nullptr); Advance(next(40)); break;
+            case 14: {
+                HDC dc = next(2) ? GetDC(any) : GetWindowDC(any);
+                RECT r{0, 0, 50, 50};
+                FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+                ReleaseDC(any, dc);
+                break;
+            }
+            case 15: ScrollWindowEx(any, static_cast<int>(next(21)) - 10, static_cast<int>(next(21)) - 10, nullptr,
+                                    nullptr, nullptr, nullptr, SW_INVALIDATE | SW_SCROLLCHILDREN); break;
+        }
+        if (step % 50 == 0) PumpUntilIdle();
+        std::erase_if(pool, [](HWND h) { return !IsWindow(h); });
+        HWND f = GetFocus(), a = GetActiveWindow(), c = GetCapture();
+        if (f) ASSERT_TRUE(IsWindow(f));
+        if (a) ASSERT_TRUE(IsWindow(a));
+        if (c) ASSERT_TRUE(IsWindow(c));
+    }
+    Desktop::InputMouseButton(ibLeft, false);
+    PumpUntilIdle();
+}
+
+} // namespace
+} // namespace kx::test
