@@ -310,8 +310,8 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
         if (FShowing) {
             try {
                 DoShow();
-            } catch (Exception& e) {
-                Application()->HandleException(this, &e);
+            } catch (...) {
+                Application()->HandleCurrentException(this);
             }
             if (!FParent) {
                 TRect area = Screen()->WorkAreaRect();
@@ -889,8 +889,8 @@ void TApplication::Run() {
     while (!FTerminated) {
         try {
             HandleMessage();
-        } catch (Exception& e) {
-            HandleException(this, &e);
+        } catch (...) {
+            HandleCurrentException(this);
         }
     }
 }
@@ -920,16 +920,16 @@ bool TApplication::PumpStep() {
         // The queue ran dry: the idle work of a real loop, without its wait.
         try {
             DoIdle();
-        } catch (Exception& e) {
-            HandleException(this, &e);
+        } catch (...) {
+            HandleCurrentException(this);
         }
         return false;
     }
     if (msg.message == WM_QUIT) return false;
     try {
         return ProcessMessage(msg);
-    } catch (Exception& e) {
-        HandleException(this, &e);
+    } catch (...) {
+        HandleCurrentException(this);
         return true;
     }
 }
@@ -1009,6 +1009,20 @@ void TApplication::HandleException(TObject* Sender, Exception* E) {
     if (dynamic_cast<EAbort*>(E)) return;
     if (OnException) OnException(Sender, *E);
     else ShowException(*E);
+}
+
+void TApplication::HandleCurrentException(TObject* Sender) {
+    try {
+        throw;
+    } catch (Exception& e) {
+        HandleException(Sender, &e);
+    } catch (std::exception& e) {
+        Exception wrapped(e.what());
+        HandleException(Sender, &wrapped);
+    } catch (...) {
+        Exception wrapped("Unknown exception");
+        HandleException(Sender, &wrapped);
+    }
 }
 
 void TApplication::ShowException(Exception& E) {
@@ -1308,8 +1322,8 @@ void TTimer::WndProc(TMessage& Message) {
     if (Message.Msg == WM_TIMER) {
         try {
             Timer();
-        } catch (Exception& e) {
-            Application()->HandleException(this, &e);
+        } catch (...) {
+            Application()->HandleCurrentException(this);
         }
         return;
     }

@@ -303,6 +303,10 @@ public:
     // A pump step for test drivers: one message, never WM_QUIT.
     bool PumpStep();
     void HandleException(TObject* Sender, Exception* E = nullptr);
+    // For a catch (...) block: hands the exception being handled to
+    // HandleException; other C++ exceptions become an Exception with their
+    // text, so that none escapes through the window system.
+    void HandleCurrentException(TObject* Sender);
     void ShowException(Exception& E);
     // What ShowException showed (the message boxes of a headless session).
     const std::vector<String>& ShownExceptions() const { return FShownExceptions; }

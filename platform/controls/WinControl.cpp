@@ -41,8 +41,8 @@ LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TMessage m{msg, wParam, lParam, 0};
     try {
         control->WindowProc(m);
-    } catch (Exception& e) {
-        Application()->HandleException(control, &e);
+    } catch (...) {
+        Application()->HandleCurrentException(control);
     }
     if (msg == WM_NCDESTROY) {
         // The control is still there: only its own destruction runs this.

@@ -1,5 +1,7 @@
 #include "ControlsTestSupport.h"
 
+#include <stdexcept>
+
 #include "platform/controls/ExtCtrls.h"
 
 namespace kx::test {
@@ -299,6 +301,17 @@ TEST_F(Forms, ExceptionsInHandlersGoToTheApplication) {
     Advance(1000); // not a double click
     Click(50, 50);
     EXPECT_EQ(seen, "Boom");
+    // Other C++ exceptions do not escape through the window system either.
+    form->OnClick = [](TObject*) { throw std::runtime_error("plain"); };
+    Advance(1000);
+    Click(50, 50);
+    EXPECT_EQ(seen, "plain");
+    // EAbort is silent.
+    seen.clear();
+    form->OnClick = [](TObject*) { throw EAbort("quiet"); };
+    Advance(1000);
+    Click(50, 50);
+    EXPECT_EQ(seen, "");
 }
 
 } // namespace

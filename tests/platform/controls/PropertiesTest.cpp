@@ -125,6 +125,29 @@ TEST_F(Properties, LinkedControlsFollowTheirAction) {
     EXPECT_EQ(box->Action(), nullptr);
 }
 
+TEST_F(Properties, CanvasesDrawOutsidePaintingToo) {
+    TForm* form = NewForm({0, 0, 200, 200}, RGB(255, 255, 255));
+    auto* box = new TPanelBox(form, form, {10, 10, 110, 110}, RGB(0, 0, 255));
+    auto* block = new TBlock(form, form, {120, 10, 160, 50}, RGB(0, 255, 0));
+    PumpUntilIdle();
+    EXPECT_GT(box->Canvas()->TextWidth("Wide text"), box->Canvas()->TextWidth("W"));
+    // A windowless control's canvas is its place on the parent.
+    block->Canvas()->Brush()->SetColor(RGB(255, 0, 0));
+    block->Canvas()->FillRect({0, 0, 10, 10});
+    block->Canvas()->FillRect({-20, -20, -1, -1}); // outside the control: clipped away
+    box->Canvas()->Brush()->SetColor(RGB(255, 0, 0));
+    box->Canvas()->FillRect({90, 90, 200, 200});
+    TSnapshot s = SnapshotScreen();
+    EXPECT_EQ(s.ColorAt(120 + 5, 10 + 5), static_cast<COLORREF>(RGB(255, 0, 0)));
+    EXPECT_EQ(s.ColorAt(120 - 5, 10 + 5), static_cast<COLORREF>(RGB(255, 255, 255)));
+    EXPECT_EQ(s.ColorAt(10 + 95, 10 + 95), static_cast<COLORREF>(RGB(255, 0, 0)));
+    EXPECT_EQ(s.ColorAt(10 + 105, 10 + 105), static_cast<COLORREF>(RGB(255, 255, 255)));
+    // Idle time gives the DCs back.
+    PumpUntilIdle();
+    EXPECT_FALSE(box->Canvas()->HandleAllocated());
+    EXPECT_FALSE(block->Canvas()->HandleAllocated());
+}
+
 TEST_F(Properties, AutoSizeFitsTheChildren) {
     TForm* form = NewForm({0, 0, 300, 300});
     auto* box = new TPanelBox(form, form, {10, 10, 200, 200}, RGB(1, 1, 1));
