@@ -590,6 +590,7 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
         return false;
     });
     DoPopup(X, Y);
+    if (OnClose) OnClose(this);
 }
 
 void TPopupMenu::DoPopup(Integer, Integer) {}

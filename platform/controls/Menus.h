@@ -238,8 +238,10 @@ public:
     void SetPopupComponent(TComponent* Value);
     TPoint PopupPoint() const { return FPopupPoint; }
 
-    // Fires OnPopup, then DoPopup with the screen point. The platform shows
-    // nothing: a painter overrides DoPopup (or listens to OnPopup).
+    // Fires OnPopup, updates the items' actions, runs DoPopup with the
+    // screen point and fires OnClose once it returns. The platform shows
+    // nothing: a painter overrides DoPopup (returning when its menu closes)
+    // or listens to OnPopup.
     virtual void Popup(Integer X, Integer Y);
     TNotifyEvent OnPopup;
     TNotifyEvent OnClose;

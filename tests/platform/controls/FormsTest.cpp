@@ -254,6 +254,9 @@ TEST_F(Forms, HintAppearsAfterTheHintPauseAndHidesAgain) {
     EXPECT_EQ(r.Left, 130);
     EXPECT_GT(r.Top, 130);
     EXPECT_EQ(GetActiveWindow(), form->Handle());
+    // Painted in the hint colour inside its one-pixel border.
+    PumpUntilIdle();
+    EXPECT_EQ(SnapshotScreen().ColorAt(r.Left + r.Width() - 3, r.Top + 2), ColorToRGB(clInfoBk));
 
     Advance(1000);
     EXPECT_FALSE(hintShown());

@@ -188,12 +188,16 @@ TEST_F(MenuTree, ClickRunsOnClickOnlyWhenEnabledAndPopupAnnouncesItself) {
     item->SetEnabled(false);
     item->Click();
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(popup->DispatchCommand(item->Command()) || true);
+    item->SetEnabled(true);
+    EXPECT_TRUE(popup->DispatchCommand(item->Command()));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(popup->DispatchCommand(0));
 
-    int popups = 0;
-    popup->OnPopup = [&](TObject*) { ++popups; };
+    std::vector<String> events;
+    popup->OnPopup = [&](TObject*) { events.push_back("popup"); };
+    popup->OnClose = [&](TObject*) { events.push_back("close"); };
     popup->Popup(40, 50);
-    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(events, (std::vector<String>{"popup", "close"}));
     EXPECT_EQ(popup->PopupPoint(), TPoint(40, 50));
 }
 
