@@ -217,11 +217,7 @@ void DefNcPaint(TWnd* w, HRGN rgn) {
         if (w->Style & WS_HSCROLL) e.Bottom += 17;
         DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
     }
-    if (w->Style & (WS_VSCROLL | WS_HSCROLL)) {
-        TRect bars{w->Client.Left, w->Client.Top, w->Client.Right + ((w->Style & WS_VSCROLL) ? 17 : 0),
-                   w->Client.Bottom + ((w->Style & WS_HSCROLL) ? 17 : 0)};
-        FillRect(dc, &bars, GetSysColorBrush(COLOR_SCROLLBAR));
-    }
+    if (w->Style & (WS_VSCROLL | WS_HSCROLL)) PaintScrollBars(w, dc);
     RestoreDC(dc, saved);
     if (own) ReleaseDC(h, dc);
 }
@@ -429,6 +425,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
             } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + WMSZ_LEFT), lParam);
+            } else if (hit == HTVSCROLL || hit == HTHSCROLL) {
+                ScrollBarPress(w, hit, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
                 g_ncPressedWnd = hwnd;
                 g_ncPressedHit = hit;

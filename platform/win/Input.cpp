@@ -406,6 +406,11 @@ void CookInput(const TInputEvent& ev, std::vector<MSG>& out) {
         if (ev.Kind == TInputEvent::ieKey) SetKeyPair(s.Keys, ev.Vk, ev.Down);
         if (TrackingInput(ev)) return;
     }
+    if (ScrollBarActive() && (ev.Kind == TInputEvent::ieMove || ev.Kind == TInputEvent::ieButton)) {
+        if (ev.Kind == TInputEvent::ieButton) SetKey(s.Keys, ButtonVk(ev.Button), ev.Down);
+        ScrollBarInput(ev);
+        return;
+    }
     switch (ev.Kind) {
         case TInputEvent::ieMove: CookMove(ev, out); break;
         case TInputEvent::ieButton: CookButton(ev, out); break;

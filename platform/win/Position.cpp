@@ -1,6 +1,7 @@
 // Geometry, z-order, SetWindowPos, ShowWindow, minimise and maximise, and
 // finding the window under a point.
 #include <algorithm>
+#include <map>
 
 #include "platform/win/WindowSystem.h"
 
@@ -672,6 +673,58 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt) { return ChildWindowFromPointEx
 
 HWND RealChildWindowFromPoint(HWND parent, POINT pt) {
     return ChildWindowFromPointEx(parent, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+}
+
+} // namespace kx
+
+namespace kx {
+
+namespace {
+
+struct TDeferred {
+    HWND Hwnd;
+    HWND After;
+    int X, Y, Cx, Cy;
+    UINT Flags;
+};
+
+std::map<uintptr_t, std::vector<TDeferred>>& DeferLists() {
+    static std::map<uintptr_t, std::vector<TDeferred>> lists;
+    return lists;
+}
+
+uintptr_t g_nextDefer = 0x44000000;
+
+} // namespace
+
+HDWP BeginDeferWindowPos(int count) {
+    if (count < 0) return nullptr;
+    uintptr_t id = ++g_nextDefer;
+    DeferLists()[id].reserve(static_cast<size_t>(std::min(count, 1024)));
+    return reinterpret_cast<HDWP>(id);
+}
+
+HDWP DeferWindowPos(HDWP info, HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    auto& lists = DeferLists();
+    auto it = lists.find(reinterpret_cast<uintptr_t>(info));
+    if (it == lists.end()) return nullptr;
+    if (!W(hwnd)) {
+        lists.erase(it); // the whole batch is given up, as the real call does
+        return nullptr;
+    }
+    it->second.push_back({hwnd, insertAfter, x, y, cx, cy, flags});
+    return info;
+}
+
+BOOL EndDeferWindowPos(HDWP info) {
+    auto& lists = DeferLists();
+    auto it = lists.find(reinterpret_cast<uintptr_t>(info));
+    if (it == lists.end()) return FALSE;
+    std::vector<TDeferred> batch = std::move(it->second);
+    lists.erase(it);
+    for (const TDeferred& d : batch)
+        if (TWnd* w = W(d.Hwnd)) SetWindowPosImpl(w, d.After, d.X, d.Y, d.Cx, d.Cy, d.Flags);
+    return TRUE;
 }
 
 } // namespace kx

@@ -238,6 +238,7 @@ void ResetWindowSystem() {
     ResetClock();
     ResetSystem();
     ResetDefWindowProc();
+    ResetScrollBars();
 }
 
 // ---------------------------------------------------------------------------

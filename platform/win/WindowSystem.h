@@ -78,6 +78,7 @@ struct TWnd {
     Integer SurfaceHeight = 0;
     bool ActiveFrame = false;            // WM_NCACTIVATE state
     HICON SmallIcon = nullptr;
+    SCROLLINFO Scroll[2];                // SB_HORZ, SB_VERT
     HICON BigIcon = nullptr;
 
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
@@ -254,6 +255,13 @@ void MovePixels(TWnd* top, HRGN destRgn, TPoint delta); // destRgn in surface co
 uint64_t ClockNow();              // without the auto-step side effect
 bool HoverDue(uint64_t* due);
 void ResetDefWindowProc();
+
+// standard scroll bars
+bool ScrollBarPress(TWnd* w, LRESULT hit, TPoint screen); // true when the press was on a bar
+void ScrollBarInput(const TInputEvent& ev);              // while a bar is pressed
+bool ScrollBarActive();
+void ResetScrollBars();
+void PaintScrollBars(TWnd* w, HDC windowDC);
 
 // system
 void ResetSystem();

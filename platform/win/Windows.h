@@ -271,3 +271,29 @@ struct NONCLIENTMETRICS {
 };
 
 } // namespace kx
+
+namespace kx {
+
+// ---- deferred positioning ----
+struct HDWP__ {
+    int unused;
+};
+using HDWP = HDWP__*;
+HDWP BeginDeferWindowPos(int count);
+HDWP DeferWindowPos(HDWP info, HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL EndDeferWindowPos(HDWP info); // applies the positions in the order they were deferred
+
+// ---- the standard scroll bars of a window (WS_HSCROLL / WS_VSCROLL) ----
+// Setting a range that needs no bar hides it (unless SIF_DISABLENOSCROLL), one
+// that needs a bar shows it; either changes the frame. Presses on a bar send
+// WM_HSCROLL / WM_VSCROLL: the arrows SB_LINE*, the track SB_PAGE*, a drag of
+// the thumb SB_THUMBTRACK then SB_THUMBPOSITION, and SB_ENDSCROLL at release.
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw);
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+
+} // namespace kx

@@ -42,9 +42,10 @@ TEST_F(NonClient, FrameSizesOfTheStandardStyles) {
         EXPECT_EQ(ClientInWindow(h), c.insets) << c.name;
         RECT adjusted{0, 0, 100, 100};
         AdjustWindowRectEx(&adjusted, c.style & ~(WS_VSCROLL | WS_HSCROLL), FALSE, c.ex);
-        if (!(c.style & (WS_VSCROLL | WS_HSCROLL)))
+        if (!(c.style & (WS_VSCROLL | WS_HSCROLL))) {
             EXPECT_EQ(adjusted, TRect(-c.insets.Left, -c.insets.Top, 100 + c.insets.Right, 100 + c.insets.Bottom))
                 << c.name;
+        }
         DestroyWindow(h);
     }
     EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 19);
@@ -250,6 +251,69 @@ TEST_F(Tracking, AltF4Closes) {
     KeyUp(VK_F4);
     KeyUp(VK_MENU);
     EXPECT_FALSE(IsWindow(frame));
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+class ScrollBars : public TWinTest {};
+
+TEST_F(ScrollBars, RangeShowsTheBarAndPressesScroll) {
+    std::vector<std::pair<WORD, WORD>> scrolls;
+    HWND h = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0, "KxTest",
+                  [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+                      if (m == WM_VSCROLL) scrolls.push_back({LOWORD(w), HIWORD(w)});
+                      return std::nullopt;
+                  });
+    PumpUntilIdle();
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 99;
+    si.nPage = 50;
+    si.nPos = 0;
+    Log.clear();
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
+    RECT c;
+    GetClientRect(h, &c);
+    EXPECT_EQ(c, TRect(0, 0, 83, 100));
+    ASSERT_FALSE(Of(WM_SIZE, h).empty());
+    EXPECT_EQ(LOWORD(Of(WM_SIZE, h).back().LParam), 83);
+    EXPECT_EQ(SendMessage(h, WM_NCHITTEST, 0, PointToLParam({90, 50})), HTVSCROLL);
+    EXPECT_EQ(SetScrollPos(h, SB_VERT, 80, TRUE), 0);
+    EXPECT_EQ(GetScrollPos(h, SB_VERT), 50) << "the position stops where the last page begins";
+    SetScrollPos(h, SB_VERT, 0, TRUE);
+
+    using S = std::pair<WORD, WORD>;
+    Click(91, 95);
+    EXPECT_EQ(scrolls, (std::vector<S>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+    scrolls.clear();
+    Click(91, 70); // the track below the thumb (thumb 17..50 of a 66-pixel track)
+    EXPECT_EQ(scrolls, (std::vector<S>{{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+    scrolls.clear();
+    Move(91, 30);
+    Press();
+    Move(91, 63);
+    Release();
+    EXPECT_EQ(scrolls, (std::vector<S>{{SB_THUMBTRACK, 50}, {SB_THUMBPOSITION, 50}, {SB_ENDSCROLL, 0}}));
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    si.fMask = SIF_RANGE;
+    si.nMax = 10; // fits in a page: no bar
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    EXPECT_FALSE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
+    si.fMask = SIF_RANGE | SIF_DISABLENOSCROLL;
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
+    SCROLLINFO out;
+    out.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(h, SB_VERT, &out));
+    EXPECT_EQ(out.nMax, 10);
+    EXPECT_EQ(out.nPage, 11u) << "the page never exceeds the range";
 }
 
 } // namespace

@@ -139,9 +139,9 @@ TEST_F(Reentrancy, RandomOperationsKeepTheSystemSound) {
         if (step % 50 == 0) PumpUntilIdle();
         std::erase_if(pool, [](HWND h) { return !IsWindow(h); });
         HWND f = GetFocus(), a = GetActiveWindow(), c = GetCapture();
-        if (f) ASSERT_TRUE(IsWindow(f));
-        if (a) ASSERT_TRUE(IsWindow(a));
-        if (c) ASSERT_TRUE(IsWindow(c));
+        ASSERT_TRUE(!f || IsWindow(f));
+        ASSERT_TRUE(!a || IsWindow(a));
+        ASSERT_TRUE(!c || IsWindow(c));
     }
     Desktop::InputMouseButton(ibLeft, false);
     PumpUntilIdle();

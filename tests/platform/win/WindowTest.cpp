@@ -245,3 +245,31 @@ TEST_F(Tree, ParentsOwnersAndCoordinates) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(Tree, DeferredPositionsApplyInOrderAtTheEnd) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 300, 300});
+    HWND a = Make(WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, top);
+    HWND b = Make(WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, top);
+    HDWP dwp = BeginDeferWindowPos(2);
+    dwp = DeferWindowPos(dwp, a, nullptr, 5, 5, 50, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+    dwp = DeferWindowPos(dwp, b, nullptr, 5, 30, 50, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r;
+    GetClientRect(a, &r);
+    EXPECT_EQ(r.Right, 10) << "nothing moves before the end";
+    Log.clear();
+    ASSERT_TRUE(EndDeferWindowPos(dwp));
+    EXPECT_EQ(Pairs({WM_WINDOWPOSCHANGED}), (std::vector<std::pair<HWND, UINT>>{{a, WM_WINDOWPOSCHANGED},
+                                                                                  {b, WM_WINDOWPOSCHANGED}}));
+    GetWindowRect(b, &r);
+    EXPECT_EQ(r, TRect(5, 30, 55, 50));
+    EXPECT_FALSE(EndDeferWindowPos(dwp)) << "a batch is used once";
+    HDWP bad = BeginDeferWindowPos(1);
+    EXPECT_EQ(DeferWindowPos(bad, reinterpret_cast<HWND>(uintptr_t{0x777}), nullptr, 0, 0, 1, 1, 0), nullptr);
+    EXPECT_FALSE(EndDeferWindowPos(bad));
+}
+
+} // namespace
+} // namespace kx::test
