@@ -409,16 +409,22 @@ void TControl::SetAlign(TAlign Value) {
     if (FAlign == Value) return;
     TAlign old = FAlign;
     FAlign = Value;
-    FAnchors = [&] {
-        switch (Value) {
-        case alTop: return TAnchors{akLeft, akTop, akRight};
-        case alBottom: return TAnchors{akLeft, akRight, akBottom};
-        case alLeft: return TAnchors{akLeft, akTop, akBottom};
-        case alRight: return TAnchors{akRight, akTop, akBottom};
-        case alClient: return TAnchors{akLeft, akTop, akRight, akBottom};
-        default: return old == alNone ? FAnchors : TAnchors{akLeft, akTop};
-        }
-    }();
+    switch (Value) {
+    case alTop: FAnchors = {akLeft, akTop, akRight}; break;
+    case alBottom: FAnchors = {akLeft, akRight, akBottom}; break;
+    case alLeft: FAnchors = {akLeft, akTop, akBottom}; break;
+    case alRight: FAnchors = {akRight, akTop, akBottom}; break;
+    case alClient: FAnchors = {akLeft, akTop, akRight, akBottom}; break;
+    default: FAnchors = {akLeft, akTop}; break;
+    }
+    if (!ComponentState().Contains(csLoading)) {
+        // A bar turned from a horizontal edge to a vertical one keeps its
+        // thickness: width and height swap.
+        auto horizontal = [](TAlign a) { return a == alTop || a == alBottom; };
+        auto vertical = [](TAlign a) { return a == alLeft || a == alRight; };
+        if ((horizontal(old) && vertical(Value)) || (vertical(old) && horizontal(Value)))
+            SetBounds(FLeft, FTop, FHeight, FWidth);
+    }
     RequestAlign();
     UpdateAnchorRules();
 }

@@ -255,6 +255,7 @@ void TWinControl::CreateHandle() {
     }
     if (FParent) SetWindowPos(FHandle, FParent->PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->UpdateAnchorRules();
+    if (FControlState.Contains(csAlignmentNeeded)) Realign();
 }
 
 void TWinControl::DestroyWnd() {
@@ -344,7 +345,11 @@ void TWinControl::UpdateBounds() {
     if (!FHandle) return;
     RECT r;
     GetWindowRect(FHandle, &r);
-    if (GetWindowLongPtr(FHandle, GWL_STYLE) & WS_CHILD) {
+    if (IsIconic(FHandle)) {
+        // A minimised window keeps its normal place as its bounds.
+        WINDOWPLACEMENT wp;
+        if (GetWindowPlacement(FHandle, &wp)) r = wp.rcNormalPosition;
+    } else if (GetWindowLongPtr(FHandle, GWL_STYLE) & WS_CHILD) {
         HWND parent = GetParent(FHandle);
         if (parent) MapWindowRect(nullptr, parent, &r);
     }
@@ -644,7 +649,9 @@ void TWinControl::Realign() { AlignControl(nullptr); }
 
 void TWinControl::AlignControl(TControl* AControl) {
     if (!FHandle || ComponentState().Contains(csDestroying)) return;
-    if (FAlignLevel != 0) {
+    // The first sizes of a window being made are not a resize: the
+    // children are placed once it stands (CreateHandle).
+    if (FAlignLevel != 0 || FControlState.Contains(csCreating)) {
         FControlState.Include(csAlignmentNeeded);
         return;
     }

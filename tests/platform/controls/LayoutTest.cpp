@@ -123,6 +123,35 @@ TEST_F(Layout, AnchorsOnParentResize) {
     }
 }
 
+TEST_F(Layout, MakingTheWindowMovesNoAnchoredChild) {
+    auto* form = new TForm(Application());
+    form->SetBorderStyle(bsSingle);
+    form->SetBounds(0, 0, 300, 200);
+    auto* right = new TBlock(form, form, {250, 10, 290, 30}, RGB(1, 2, 3));
+    right->SetAnchors({akRight, akTop});
+    auto* client = new TPanelBox(form, form, {0, 0, 10, 10}, RGB(1, 2, 3));
+    client->SetAlign(alClient);
+    form->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(right->BoundsRect(), TRect(250, 10, 290, 30));
+    EXPECT_EQ(client->BoundsRect(), form->ClientRect());
+    form->SetBounds(0, 0, 400, 200);
+    EXPECT_EQ(right->BoundsRect(), TRect(350, 10, 390, 30));
+    EXPECT_EQ(client->BoundsRect(), form->ClientRect());
+}
+
+TEST_F(Layout, AlignmentChangesSwapABarsThickness) {
+    TForm* form = NewForm({0, 0, 200, 100});
+    auto* bar = new TBlock(form, form, {0, 0, 200, 20}, RGB(1, 2, 3));
+    bar->SetAlign(alTop);
+    EXPECT_EQ(bar->Anchors(), (TAnchors{akLeft, akTop, akRight}));
+    bar->SetAlign(alLeft);
+    EXPECT_EQ(bar->BoundsRect(), TRect(0, 0, 20, 100));
+    bar->SetAlign(alNone);
+    EXPECT_EQ(bar->Anchors(), (TAnchors{akLeft, akTop}));
+    EXPECT_EQ(bar->BoundsRect(), TRect(0, 0, 20, 100));
+}
+
 TEST_F(Layout, ConstraintsLimitEveryWayOfSizing) {
     TForm* form = NewForm({0, 0, 200, 100});
     auto* block = new TBlock(form, form, {0, 0, 50, 50}, RGB(1, 2, 3));
