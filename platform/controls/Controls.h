@@ -9,6 +9,9 @@
 // and clipped to its bounds. Window creation: override CreateParams to
 // change styles, class style or class name; CreateWnd/DestroyWnd around the
 // window's life; RecreateWnd rebuilds the window and keeps WindowProc.
+// A window made by a control is destroyed by ~TWinControl, when the derived
+// parts are gone already: a class whose handlers must see WM_DESTROY of its
+// window calls DestroyHandle() in its own destructor (forms do).
 #pragma once
 
 #include <functional>

@@ -271,5 +271,29 @@ TEST_F(Routing, WindowedChildrenKeepTheirZOrder) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Routing, AControlCanLiveInAForeignWindow) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "ForeignHost";
+    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND host = CreateWindowEx(0, "ForeignHost", "", WS_POPUP | WS_VISIBLE, 300, 300, 200, 150, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    auto* box = new TPanelBox(Application(), nullptr, {10, 20, 60, 70}, RGB(255, 0, 0));
+    box->SetParentWindow(host);
+    PumpUntilIdle();
+    ASSERT_TRUE(box->HandleAllocated());
+    EXPECT_EQ(GetParent(box->Handle()), host);
+    EXPECT_TRUE(box->Showing());
+    EXPECT_EQ(SnapshotScreen().ColorAt(300 + 15, 300 + 25), static_cast<COLORREF>(RGB(255, 0, 0)));
+    int clicks = 0;
+    box->OnClick = [&](TObject*) { ++clicks; };
+    Click(300 + 15, 300 + 25);
+    EXPECT_EQ(clicks, 1);
+    delete box;
+    DestroyWindow(host);
+}
+
 } // namespace
 } // namespace kx::test
