@@ -171,6 +171,11 @@ void LineAlphaBlendScalar(const TkxColor* Src, TkxColor* Dst, Integer Count);
 void LineTransparentScalar(const TkxColor* Src, TkxColor* Dst, Integer Count);
 void LineAlphaBlend(const TkxColor* Src, TkxColor* Dst, Integer Count);
 void LineTransparent(const TkxColor* Src, TkxColor* Dst, Integer Count);
+#if defined(__x86_64__) || defined(__i386__)
+// Eight pixels a step; only where HasAvx2 says the processor runs it.
+void LineAlphaBlendAvx2(const TkxColor* Src, TkxColor* Dst, Integer Count);
+bool HasAvx2();
+#endif
 // Colour-keyed and alpha drawing onto a device context through a temporary bitmap.
 void StretchToDCThroughBitmap(HDC DstDC, Integer DstX, Integer DstY, Integer DstW, Integer DstH, TkxBitmap* SrcBmp,
                               Integer SrcX, Integer SrcY, Integer SrcW, Integer SrcH);

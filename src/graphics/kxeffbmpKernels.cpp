@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
 #endif
@@ -49,38 +52,89 @@ void LineTransparentScalar(const TkxColor* Src, TkxColor* Dst, Integer Count) {
 
 #if defined(__SSE2__)
 
+namespace {
+
+// Four pixels as 16-bit lanes, two per register. With a' = a, or 256 for
+// a = 255 (which then copies Src exactly), the blend is
+// (Dst * 256 + (Src - Dst) * a') div 256; the true value fits 16 bits, so the
+// lanes' wrap-around arithmetic gives it exactly.
+inline __m128i blendHalf(__m128i s, __m128i d) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    a = _mm_sub_epi16(a, _mm_cmpeq_epi16(a, _mm_set1_epi16(255)));
+    __m128i t = _mm_add_epi16(_mm_slli_epi16(d, 8), _mm_mullo_epi16(_mm_sub_epi16(s, d), a));
+    return _mm_srli_epi16(t, 8);
+}
+
+inline __m128i blend4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    __m128i hi = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+
+} // namespace
+
 void LineAlphaBlend(const TkxColor* Src, TkxColor* Dst, Integer Count) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i c256 = _mm_set1_epi16(256);
     const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     Integer i = 0;
-    for (; i + 4 <= Count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + i));
-        __m128i sa = _mm_and_si128(s, amask);
-        __m128i opaque = _mm_cmpeq_epi32(sa, amask);
-        int opaqueBits = _mm_movemask_epi8(opaque);
-        if (opaqueBits == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), s);
+    for (; i + 8 <= Count; i += 8) {
+        __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + i));
+        __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + i + 4));
+        __m128i a = _mm_and_si128(_mm_and_si128(s0, s1), amask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, amask)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), s0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i + 4), s1);
             continue;
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i));
-        __m128i a32 = _mm_srli_epi32(s, 24);
-        __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
-        __m128i aLo = _mm_unpacklo_epi32(a16, a16);
-        __m128i aHi = _mm_unpackhi_epi32(a16, a16);
-        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-        __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-        __m128i rLo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(c256, aLo))), 8);
-        __m128i rHi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c256, aHi))), 8);
-        __m128i r = _mm_packus_epi16(rLo, rHi);
-        r = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, r));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), r);
+        __m128i o = _mm_and_si128(_mm_or_si128(s0, s1), amask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(o, zero)) == 0xFFFF) continue;
+        __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i));
+        __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), blend4(s0, d0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i + 4), blend4(s1, d1));
     }
     LineAlphaBlendScalar(Src + i, Dst + i, Count - i);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+#define KX_HAVE_AVX2_KERNELS 1
+
+namespace {
+
+__attribute__((target("avx2"))) inline __m256i blendHalf256(__m256i s, __m256i d) {
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    a = _mm256_sub_epi16(a, _mm256_cmpeq_epi16(a, _mm256_set1_epi16(255)));
+    __m256i t = _mm256_add_epi16(_mm256_slli_epi16(d, 8), _mm256_mullo_epi16(_mm256_sub_epi16(s, d), a));
+    return _mm256_srli_epi16(t, 8);
+}
+
+} // namespace
+
+// The same blend eight pixels at a time, where the processor has AVX2.
+__attribute__((target("avx2"))) void LineAlphaBlendAvx2(const TkxColor* Src, TkxColor* Dst, Integer Count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    Integer i = 0;
+    for (; i + 8 <= Count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + i));
+        __m256i a = _mm256_and_si256(s, amask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + i), s);
+            continue;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Dst + i));
+        __m256i lo = blendHalf256(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        __m256i hi = blendHalf256(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + i), _mm256_packus_epi16(lo, hi));
+    }
+    LineAlphaBlend(Src + i, Dst + i, Count - i);
+}
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+#endif
 
 void LineTransparent(const TkxColor* Src, TkxColor* Dst, Integer Count) {
     const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
@@ -169,6 +223,11 @@ void lineOp(Mode m, const TkxColor* s, TkxColor* d, Integer n) {
 template <Mode M>
 void blt(TkxBitmap* Dst, const TRect& DstRect, TkxBitmap* Src, Integer SrcX, Integer SrcY) {
     Integer w = DstRect.Width();
+    // Whole rows of two bitmaps of one width are one run of pixels.
+    if (w == Dst->Width() && w == Src->Width() && SrcX == 0 && DstRect.Left == 0 && DstRect.Height() > 0) {
+        lineOp(M, Src->GetScanLine(SrcY), Dst->GetScanLine(DstRect.Top), w * DstRect.Height());
+        return;
+    }
     for (Integer y = 0; y < DstRect.Height(); ++y)
         lineOp(M, Src->GetPixelPtr(SrcX, SrcY + y), Dst->GetPixelPtr(DstRect.Left, DstRect.Top + y), w);
 }
@@ -365,6 +424,10 @@ int initCount = 0;
 
 void kxeffbmpInitialize() {
     if (initCount++ > 0) return;
+#if defined(KX_HAVE_AVX2_KERNELS)
+    if (LineAlphaBlendFunc == &kxkernels::LineAlphaBlend && kxkernels::HasAvx2())
+        LineAlphaBlendFunc = &kxkernels::LineAlphaBlendAvx2;
+#endif
     if (StretchToDCTransparentFunc == &kxkernels::StretchToDCTransparentBlt ||
         StretchToDCTransparentFunc == &kxkernels::StretchToDCThroughBitmap) {
         HDC screen = GetDC(nullptr);

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "platform/rtl/SysUtils.h"
 #include "src/graphics/kxeffbmp.h"
@@ -282,7 +283,13 @@ String GetToken(String& S, const TkxCharSet& Separators) {
 }
 
 String RectToString(const TRect& R) {
-    return "(" + IntToStr(R.Left) + "," + IntToStr(R.Top) + "," + IntToStr(R.Right) + "," + IntToStr(R.Bottom) + ")";
+    String s(1, '(');
+    for (Integer v : {R.Left, R.Top, R.Right, R.Bottom}) {
+        if (s.size() > 1) s += ',';
+        s += std::to_string(v);
+    }
+    s += ')';
+    return s;
 }
 
 TRect StringToRect(const String& S) {

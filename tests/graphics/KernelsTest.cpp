@@ -55,7 +55,7 @@ TEST(PixelKernels, BlendTable) {
 TEST(PixelKernels, VectorLinesMatchScalarTwins) {
     std::mt19937 rng(1234);
     const TkxColor alphas[] = {0, 255, 1, 128, 254};
-    for (Integer n : {0, 1, 3, 4, 5, 7, 8, 17, 64, 333}) {
+    for (Integer n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 64, 333}) {
         std::vector<TkxColor> src(n), dst(n);
         for (Integer i = 0; i < n; ++i) {
             TkxColor a = (rng() % 3 == 0) ? alphas[rng() % 5] : (rng() & 0xFF);
@@ -63,12 +63,27 @@ TEST(PixelKernels, VectorLinesMatchScalarTwins) {
             if (rng() % 5 == 0) src[i] = (src[i] & 0xFF000000u) | kxTransparentKey;
             dst[i] = rng();
         }
+        // Whole blocks of opaque and of clear pixels take the kernels' short cuts.
+        for (Integer i = 0; i < n && n >= 64; ++i) {
+            if (i < 16) src[i] |= 0xFF000000u;
+            else if (i < 32) src[i] &= 0x00FFFFFFu;
+        }
         std::vector<TkxColor> v = dst, s = dst, expect(n);
         kxkernels::LineAlphaBlend(src.data(), v.data(), n);
         kxkernels::LineAlphaBlendScalar(src.data(), s.data(), n);
         for (Integer i = 0; i < n; ++i) expect[i] = referenceLine(src[i], dst[i]);
         EXPECT_EQ(v, expect) << n;
         EXPECT_EQ(s, expect) << n;
+#if defined(__x86_64__) || defined(__i386__)
+        if (kxkernels::HasAvx2()) {
+            std::vector<TkxColor> w = dst;
+            kxkernels::LineAlphaBlendAvx2(src.data(), w.data(), n);
+            EXPECT_EQ(w, expect) << n;
+        }
+#endif
+        std::vector<TkxColor> t = dst;
+        LineAlphaBlendFunc(src.data(), t.data(), n);
+        EXPECT_EQ(t, expect) << n;
 
         v = dst;
         s = dst;
