@@ -862,6 +862,37 @@ String GetWindowTextString(HWND hwnd) {
     return r;
 }
 
+static String PropKey(const char* name) {
+    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+    return Lower(name);
+}
+
+BOOL SetProp(HWND hwnd, const char* name, HANDLE data) {
+    TWnd* w = W(hwnd);
+    if (!w || !name) return FALSE;
+    w->Props[PropKey(name)] = data;
+    return TRUE;
+}
+
+HANDLE GetProp(HWND hwnd, const char* name) {
+    TWnd* w = W(hwnd);
+    if (!w || !name) return nullptr;
+    auto it = w->Props.find(PropKey(name));
+    return it == w->Props.end() ? nullptr : it->second;
+}
+
+HANDLE RemoveProp(HWND hwnd, const char* name) {
+    TWnd* w = W(hwnd);
+    if (!w || !name) return nullptr;
+    auto it = w->Props.find(PropKey(name));
+    if (it == w->Props.end()) return nullptr;
+    HANDLE h = it->second;
+    w->Props.erase(it);
+    return h;
+}
+
+BOOL IsWindowUnicode(HWND hwnd) { return W(hwnd) != nullptr; }
+
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     TWnd* w = W(hwnd);
     if (!w) return FALSE;

@@ -79,6 +79,7 @@ struct TWnd {
     bool ActiveFrame = false;            // WM_NCACTIVATE state
     HICON SmallIcon = nullptr;
     SCROLLINFO Scroll[2];                // SB_HORZ, SB_VERT
+    std::map<String, HANDLE> Props;      // lower-case names
     HICON BigIcon = nullptr;
 
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }

@@ -93,6 +93,11 @@ int GetWindowText(HWND hwnd, char* buffer, int maxCount);
 int GetWindowTextLength(HWND hwnd);
 String GetWindowTextString(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable); // returns TRUE when the window was disabled before
+// Window properties by name (case-insensitive) or by atom (MAKEINTRESOURCE-style integer).
+BOOL SetProp(HWND hwnd, const char* name, HANDLE data);
+HANDLE GetProp(HWND hwnd, const char* name);
+HANDLE RemoveProp(HWND hwnd, const char* name);
+BOOL IsWindowUnicode(HWND hwnd);
 
 // A real function pointer that calls the given callable; the class library
 // binds object methods as window procedures with it. At most a few thousand
@@ -121,6 +126,13 @@ BOOL InSendMessage();
 UINT RegisterWindowMessage(const char* name);
 DWORD GetMessageTime();
 DWORD GetMessagePos();
+// Move and size tracking (a press on HTCAPTION or a sizing code, or
+// WM_SYSCOMMAND SC_MOVE / SC_SIZE) is a state driven by the input pipeline,
+// not a nested loop: DefWindowProc starts it (WM_GETMINMAXINFO,
+// WM_ENTERSIZEMOVE, capture) and returns; the following pointer moves are
+// turned into WM_MOVING / WM_SIZING and SetWindowPos as the queue is pumped;
+// the button release (or Enter) ends it, Escape or a loss of capture cancels
+// it, both with WM_CAPTURECHANGED and WM_EXITSIZEMOVE.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 DWORD GetCurrentThreadId();

@@ -238,6 +238,13 @@ TEST_F(Tree, ParentsOwnersAndCoordinates) {
     HWND d = Make(WS_CHILD, {0, 0, 5, 5}, b);
     EXPECT_EQ(GetWindow(b, GW_CHILD), c);
     EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), d);
+    int marker = 0;
+    EXPECT_TRUE(SetProp(d, "ControlOfs", &marker));
+    EXPECT_EQ(GetProp(d, "controlofs"), &marker);
+    EXPECT_TRUE(SetProp(d, MAKEINTRESOURCE(0xC123), &marker));
+    EXPECT_EQ(RemoveProp(d, MAKEINTRESOURCE(0xC123)), &marker);
+    EXPECT_EQ(GetProp(d, MAKEINTRESOURCE(0xC123)), nullptr);
+    EXPECT_EQ(GetProp(c, "ControlOfs"), nullptr);
     MoveWindow(d, 1, 2, 3, 4, TRUE);
     GetClientRect(d, &r);
     EXPECT_EQ(r, TRect(0, 0, 3, 4));
