@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/graphics/JpegImage.h"
+#include "platform/graphics/Resources.h"
 #include "platform/win/Windows.h"
 #include "src/graphics/kxeffbmp.h"
 
@@ -610,6 +612,127 @@ TEST(KxBitmap, SetSizeFailureLeavesItEmpty) {
     EXPECT_EQ(b.Height(), 0);
     b.SetSize(1, 1);
     EXPECT_FALSE(b.Empty());
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(KxBitmapSources, ResourcesPicturesAndOtherGraphics) {
+    // A 32-bit bitmap resource keeps its alpha; a missing one changes nothing.
+    TBitmap bmp;
+    bmp.SetPixelFormat(pf32bit);
+    bmp.SetSize(2, 1);
+    static_cast<TkxColor*>(bmp.ScanLine(0))[0] = argb(60, 1, 2, 3);
+    static_cast<TkxColor*>(bmp.ScanLine(0))[1] = argb(255, 4, 5, 6);
+    TMemoryStream s;
+    bmp.SaveToStream(s);
+    RegisterResource("KX_TEST_ALPHA_BMP", static_cast<const Byte*>(s.Memory()), size_t(s.Size()));
+    TkxBitmap b;
+    b.LoadFromResource("unused.dll", "kx_test_alpha_bmp");
+    ASSERT_EQ(b.Width(), 2);
+    EXPECT_EQ(b.GetPixel(0, 0), argb(60, 1, 2, 3));
+    EXPECT_TRUE(b.FAlphaBlend);
+    b.LoadFromResource("unused.dll", "KX_NO_SUCH_RESOURCE");
+    EXPECT_EQ(b.GetPixel(1, 0), argb(255, 4, 5, 6));
+    UnregisterResource("KX_TEST_ALPHA_BMP");
+
+    // A picture holding a 32-bit bitmap still comes through opaque alpha.
+    TPicture pic;
+    pic.SetBitmap(&bmp);
+    TkxBitmap p;
+    p.Assign(&pic);
+    ASSERT_EQ(p.Width(), 2);
+    EXPECT_EQ(p.GetPixel(0, 0) >> 24, 255u);
+    EXPECT_EQ(p.GetPixel(1, 0), argb(255, 4, 5, 6));
+
+    // Another graphic is drawn in and made opaque.
+    TBitmap flat;
+    flat.SetPixelFormat(pf24bit);
+    flat.SetSize(4, 2);
+    flat.Canvas()->Brush()->SetColor(static_cast<TColor>(RGB(0, 0, 250)));
+    flat.Canvas()->FillRect(TRect{0, 0, 4, 2});
+    TJPEGImage jpeg;
+    jpeg.Assign(&flat);
+    TkxBitmap j;
+    j.Assign(&jpeg);
+    ASSERT_EQ(j.Width(), 4);
+    ASSERT_EQ(j.Height(), 2);
+    TkxColor c = j.GetPixel(2, 1);
+    EXPECT_EQ(c >> 24, 255u);
+    EXPECT_NEAR(double(c & 0xFF), 250, 8);
+    EXPECT_LT((c >> 16) & 0xFF, 10u);
+}
+
+TEST(KxBitmapSources, TileIntoASectionHonoursItsClipAndTheSwitch) {
+    TkxBitmap src;
+    numbered(src, 2, 2);
+    for (bool dib : {true, false}) {
+        EnableDibOperation = dib;
+        TBitmap target;
+        target.SetPixelFormat(pf32bit);
+        target.SetSize(4, 4);
+        HDC dc = target.Canvas()->Handle();
+        const TkxColor initial = static_cast<const TkxColor*>(target.ScanLine(0))[0];
+        IntersectClipRect(dc, 1, 1, 3, 4);
+        src.Tile(dc, TRect{0, 0, 4, 4}, TRect{0, 0, 2, 2});
+        SelectClipRgn(dc, nullptr);
+        for (Integer y = 0; y < 4; ++y) {
+            const auto* row = static_cast<const TkxColor*>(target.ScanLine(y));
+            for (Integer x = 0; x < 4; ++x) {
+                bool in = x >= 1 && x < 3 && y >= 1;
+                EXPECT_EQ(row[x], in ? src.GetPixel(x % 2, y % 2) : initial) << dib << " " << x << "," << y;
+            }
+        }
+    }
+    EnableDibOperation = true;
+}
+
+// Damaged copies of valid streams either load or raise EReadError; the
+// sanitizers watch for reads and writes outside the buffers.
+TEST(KxBitmapSources, RandomDamageToStreams) {
+    TkxBitmap b;
+    b.SetSize(5, 3);
+    for (Integer i = 0; i < 15; ++i) b.Bits()[i] = 0x01010101u * TkxColor(i);
+    b.FName = "damaged";
+    TMemoryStream good;
+    b.SaveToStream(good);
+    std::vector<Byte> pcx(128, 0);
+    pcx[0] = 10;
+    pcx[1] = 5;
+    pcx[2] = 1;
+    pcx[8] = 6;
+    pcx[10] = 3;
+    pcx[65] = 1;
+    pcx[66] = 8;
+    for (int i = 0; i < 40; ++i) pcx.push_back(Byte(i * 7 + 190));
+    pcx.resize(pcx.size() + 769, 3);
+
+    uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<Byte> bytes(static_cast<const Byte*>(good.Memory()),
+                                static_cast<const Byte*>(good.Memory()) + good.Size());
+        if (round % 2) bytes = pcx;
+        int flips = 1 + next() % 4;
+        for (int k = 0; k < flips; ++k) bytes[next() % bytes.size()] = Byte(next() >> 16);
+        if (next() % 3 == 0) bytes.resize(next() % bytes.size());
+        TMemoryStream s;
+        if (!bytes.empty()) s.WriteBuffer(bytes.data(), Integer(bytes.size()));
+        s.SetPosition(0);
+        TkxBitmap t;
+        try {
+            if (round % 2) {
+                t.LoadFromPcxStream(s);
+            } else {
+                t.LoadFromStream(s);
+            }
+        } catch (const EReadError&) {
+        }
+        if (!t.Empty()) EXPECT_LE(Int64(t.Width()) * t.Height(), Int64(32768) * 32768);
+    }
 }
 
 } // namespace
