@@ -1,0 +1,150 @@
+// Painting helpers: skin images cut from a picture by nine-part and
+// three-part geometry, masks and window regions, arrows, marks and caption
+// glyphs.
+#pragma once
+
+#include <vector>
+
+#include "platform/classes/Object.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/rtl/Types.h"
+#include "src/skindata/KXUtils.h"
+
+#if __has_include("src/skindata/SkinData.h")
+#include "src/skindata/SkinData.h"
+#else
+namespace kx {
+// How the stretched middle of a nine-part image is filled.
+enum TkxStretchType { kxstFull, kxstHorz, kxstVert };
+} // namespace kx
+#endif
+
+namespace kx {
+
+
+// ---------------------------------------------------------------------------
+// Skin-image builders. Dest (and the strip bitmaps) belong to the caller;
+// the builders size them. Pixels no part reaches are 0.
+
+void CreateSkinImage(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                     const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                     const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Dest,
+                     TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
+                     bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool StretchEffect,
+                     TkxStretchType StretchType);
+void CreateSkinImageBS(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                       const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                       const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Dest,
+                       TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
+                       bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool StretchEffect,
+                       TkxStretchType StretchType);
+// Open on the right: no right edge or right corners; the top and bottom
+// edges and the client run to the image's right end.
+void CreateSkinImage2(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                      const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                      const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Dest,
+                      TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
+                      bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool StretchEffect,
+                      TkxStretchType StretchType);
+// A nine-part image at Dest's current size whose corner points are the
+// corners of ClRect: borders keep their width, the middle parts stretch.
+void CreateStretchImage(TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect, const TRect& ClRect, bool FillClient);
+
+// Three-part images: Dest becomes NewWidth wide and as high as SkinRect
+// (NewHeight unused).
+void CreateHSkinImage(Integer LeftOffset, Integer RightOffset, TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect,
+                      Integer NewWidth, Integer NewHeight, bool StretchMiddle);
+// No right end; the middle runs to Dest's right edge.
+void CreateHSkinImage2(Integer LeftOffset, Integer RightOffset, TBitmap* Dest, TBitmap* Picture,
+                       const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool StretchMiddle);
+// No ends; the middle fills the whole width.
+void CreateHSkinImage3(Integer LeftOffset, Integer RightOffset, TBitmap* Dest, TBitmap* Picture,
+                       const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool StretchMiddle);
+// Dest becomes as wide as SkinRect and NewHeight high (NewWidth unused).
+void CreateVSkinImage(Integer TopOffset, Integer BottomOffset, TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect,
+                      Integer NewWidth, Integer NewHeight, bool StretchMiddle);
+
+// A background filled from the client part alone.
+void CreateSkinBG(const TRect& ClRect, const TRect& NewClRect, TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect,
+                  Integer NewWidth, Integer NewHeight, bool StretchEffect, TkxStretchType StretchType);
+
+// The four border strips of the nine-part image.
+void CreateSkinBorderImages(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                            const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                            const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect,
+                            TBitmap* LeftImage, TBitmap* TopImage, TBitmap* RightImage, TBitmap* BottomImage,
+                            TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight,
+                            bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch);
+
+// Glyph GlyphNum (from 1) of a strip of NumGlyphs, drawn with the colour of
+// the cell's lower-left pixel transparent.
+void DrawGlyph(TCanvas* Canvas, Integer X, Integer Y, TBitmap* Glyph, Integer NumGlyphs, Integer GlyphNum);
+
+// ---------------------------------------------------------------------------
+// Masks and regions. In a mask, black pixels are inside.
+
+// A 24-bit top-down copy of a bitmap's pixels with a row table.
+class TFBitmap : public TObject {
+public:
+    // Raises EInvalidGraphic when HBmp is not a bitmap or the copy cannot be made.
+    explicit TFBitmap(HBITMAP HBmp);
+    ~TFBitmap() override;
+
+    Byte* Bits = nullptr;
+    std::vector<Byte*> Pixels;
+    Integer Gap = 0;
+    Integer RowInc = 0;
+    Integer Size = 0;
+    Integer Width = 0;
+    Integer Height = 0;
+    HBITMAP Handle = nullptr;
+    HDC hDC = nullptr;
+    BITMAPINFO bmInfo{};
+    BITMAPINFOHEADER bmHeader{};
+
+private:
+    void Initialize();
+};
+
+// Fills RgnData with a block from std::malloc (the caller frees it with
+// std::free): the RGNDATA of one rectangle per run of black pixels per row,
+// offset by X, Y. Returns its size in bytes; 0 (RgnData untouched) for an
+// empty mask.
+Integer CreateRgnFromBmp(TBitmap* Mask, Integer X, Integer Y, RGNDATA*& RgnData);
+// The region of the whole mask; null for an empty mask.
+void CreateSkinSimplyRegion(HRGN& Rgn, TBitmap* Mask);
+// The four mask strips of the nine-part geometry, tiled (never stretched).
+void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                    const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                    const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,
+                    TBitmap* TopImage, TBitmap* LeftImage, TBitmap* RightImage, TBitmap* BottomImage,
+                    Integer NewWidth, Integer NewHeight);
+// The window region of the nine-part image; the caller owns it. Null when
+// the new size is smaller than the corners or NewClRect is the null rectangle.
+void CreateSkinRegion(HRGN& Rgn, const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                      const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                      const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,
+                      Integer NewWidth, Integer NewHeight);
+
+// ---------------------------------------------------------------------------
+// Arrows, marks and caption glyphs, drawn with the canvas pen (and, where
+// they fill, the brush) in Color.
+
+// Code 1 left, 2 right, 3 up, 4 down, 5 (DrawArrowImage only) a plus sign.
+void DrawArrowImage(TCanvas* Canvas, const TRect& R, TColor Color, Integer Code);
+void DrawArrowImage3(TCanvas* Canvas, const TRect& R, TColor Color, Integer Code);
+void DrawTrackArrowImage(TCanvas* Canvas, const TRect& R, TColor Color);
+void DrawCheckImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+void DrawRadioImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+void DrawCloseImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+void DrawSysMenuImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+void DrawMinimizeImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+void DrawMaximizeImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+void DrawRestoreImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+void DrawRollUpImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+void DrawRestoreRollUpImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+void DrawMTImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+void DrawRCloseImage(TCanvas* Canvas, const TRect& R, TColor Color);
+
+} // namespace kx

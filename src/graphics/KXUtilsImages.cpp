@@ -1,0 +1,349 @@
+#include <algorithm>
+
+#include "src/graphics/KXUtils.h"
+#include "src/graphics/KXUtilsInternal.h"
+
+namespace kx {
+
+// ---------------------------------------------------------------------------
+// Copies out of a skin rectangle
+
+SkinCopier::SkinCopier(TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect)
+    : Dst(Dest->Canvas()->Handle()), Src(Picture->Canvas()->Handle()), Sx(SkinRect.Left), Sy(SkinRect.Top) {
+    OldMode = SetStretchBltMode(Dst, COLORONCOLOR);
+}
+
+SkinCopier::~SkinCopier() { SetStretchBltMode(Dst, OldMode); }
+
+void SkinCopier::Copy(const TRect& D, const TRect& S) const {
+    if (D.Right <= D.Left || D.Bottom <= D.Top || S.Right <= S.Left || S.Bottom <= S.Top) return;
+    StretchBlt(Dst, D.Left, D.Top, D.Right - D.Left, D.Bottom - D.Top, Src, Sx + S.Left, Sy + S.Top, S.Right - S.Left,
+               S.Bottom - S.Top, SRCCOPY);
+}
+
+void SkinCopier::HSpan(Integer S0, Integer S1, Integer STop, Integer SBottom, Integer P, Integer Q, Integer DTop,
+                       Integer DBottom, bool Stretch) const {
+    const Integer s = S1 - S0;
+    if (s <= 0 || Q <= P) return;
+    if (Stretch) {
+        Copy({P, DTop, Q, DBottom}, {S0, STop, S1, SBottom});
+        return;
+    }
+    for (Integer a = P; a < Q; a += s) {
+        const Integer len = std::min(s, Q - a);
+        Copy({a, DTop, a + len, DBottom}, {S0, STop, S0 + len, SBottom});
+    }
+}
+
+void SkinCopier::VSpan(Integer S0, Integer S1, Integer SLeft, Integer SRight, Integer P, Integer Q, Integer DLeft,
+                       Integer DRight, bool Stretch) const {
+    const Integer s = S1 - S0;
+    if (s <= 0 || Q <= P) return;
+    if (Stretch) {
+        Copy({DLeft, P, DRight, Q}, {SLeft, S0, SRight, S1});
+        return;
+    }
+    for (Integer a = P; a < Q; a += s) {
+        const Integer len = std::min(s, Q - a);
+        Copy({DLeft, a, DRight, a + len}, {SLeft, S0, SRight, S0 + len});
+    }
+}
+
+void SkinCopier::Clear(TBitmap* Bitmap) {
+    if (!Bitmap->Empty()) PatBlt(Bitmap->Canvas()->Handle(), 0, 0, Bitmap->Width(), Bitmap->Height(), BLACKNESS);
+}
+
+namespace {
+
+bool hasPicture(TBitmap* Picture) { return Picture && !Picture->Empty(); }
+
+// The client part Cl of the skin rectangle into Area of the new image.
+void fillClient(const SkinCopier& c, const TRect& Cl, const TRect& Area, bool StretchEffect,
+                TkxStretchType StretchType) {
+    const Integer ClW = RectWidth(Cl), ClH = RectHeight(Cl), NW = RectWidth(Area), NH = RectHeight(Area);
+    if (NW <= 0 || NH <= 0 || ClW <= 0 || ClH <= 0) return;
+    if (!StretchEffect) {
+        for (Integer x = Area.Left; x < Area.Right; x += ClW) {
+            const Integer w = std::min(ClW, Area.Right - x);
+            for (Integer y = Area.Top; y < Area.Bottom; y += ClH) {
+                const Integer h = std::min(ClH, Area.Bottom - y);
+                c.Copy({x, y, x + w, y + h}, {Cl.Left, Cl.Top, Cl.Left + w, Cl.Top + h});
+            }
+        }
+        return;
+    }
+    switch (StretchType) {
+    case kxstHorz:
+        // Strips of the client's width stretched to the area's height; cutting
+        // a strip's width keeps the rows it would show.
+        for (Integer x = Area.Left; x < Area.Right; x += ClW) {
+            const Integer w = std::min(ClW, Area.Right - x);
+            c.Copy({x, Area.Top, x + w, Area.Bottom}, {Cl.Left, Cl.Top, Cl.Left + w, Cl.Bottom});
+        }
+        break;
+    case kxstVert:
+        for (Integer y = Area.Top; y < Area.Bottom; y += ClH) {
+            const Integer h = std::min(ClH, Area.Bottom - y);
+            c.Copy({Area.Left, y, Area.Right, y + h}, {Cl.Left, Cl.Top, Cl.Right, Cl.Top + h});
+        }
+        break;
+    default:
+        c.Copy(Area, Cl);
+        break;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Nine-part images
+
+void CreateSkinImage(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                     const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                     const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Dest,
+                     TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
+                     bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool StretchEffect,
+                     TkxStretchType StretchType) {
+    if (!Dest) return;
+    Dest->SetSize(NewWidth, NewHeight);
+    if (Dest->Empty()) return;
+    SkinCopier::Clear(Dest);
+    if (RBPt.X == LTPt.X || RBPt.Y == LTPt.Y || !hasPicture(Picture)) return;
+    const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
+    const Integer W = Dest->Width(), H = Dest->Height();
+    const SkinCopier c(Dest, Picture, SkinRect);
+
+    c.HSpan(LTPt.X, RTPt.X, 0, ClRect.Top, NewLTPoint.X, NewRTPoint.X, 0, NewClRect.Top, TopStretch);
+    c.HSpan(LBPt.X, RBPt.X, ClRect.Bottom, Sh, NewLBPoint.X, NewRBPoint.X, NewClRect.Bottom, H, BottomStretch);
+    c.VSpan(LTPt.Y, LBPt.Y, 0, ClRect.Left, NewLTPoint.Y, NewLBPoint.Y, 0, NewClRect.Left, LeftStretch);
+    c.VSpan(RTPt.Y, RBPt.Y, ClRect.Right, Sw, NewRTPoint.Y, NewRBPoint.Y, NewClRect.Right, W, RightStretch);
+
+    c.Copy({0, 0, NewLTPoint.X, NewClRect.Top}, {0, 0, LTPt.X, ClRect.Top});
+    c.Copy({0, NewClRect.Top, NewClRect.Left, NewLTPoint.Y}, {0, ClRect.Top, ClRect.Left, LTPt.Y});
+    c.Copy({NewRTPoint.X, 0, W, NewClRect.Top}, {RTPt.X, 0, Sw, ClRect.Top});
+    c.Copy({NewClRect.Right, NewClRect.Top, W, NewRTPoint.Y}, {ClRect.Right, ClRect.Top, Sw, RTPt.Y});
+    c.Copy({0, NewLBPoint.Y, NewClRect.Left, H}, {0, LBPt.Y, ClRect.Left, Sh});
+    c.Copy({NewClRect.Left, NewClRect.Bottom, NewLBPoint.X, H}, {ClRect.Left, ClRect.Bottom, LBPt.X, Sh});
+    c.Copy({NewRBPoint.X, NewClRect.Bottom, W, H}, {RBPt.X, ClRect.Bottom, Sw, Sh});
+    c.Copy({NewClRect.Right, NewRBPoint.Y, W, NewClRect.Bottom}, {ClRect.Right, RBPt.Y, Sw, ClRect.Bottom});
+
+    if (FillClient) fillClient(c, ClRect, NewClRect, StretchEffect, StretchType);
+}
+
+void CreateSkinImageBS(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                       const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                       const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Dest,
+                       TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
+                       bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool StretchEffect,
+                       TkxStretchType StretchType) {
+    CreateSkinImage(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, Dest,
+                    Picture, SkinRect, NewWidth, NewHeight, FillClient, LeftStretch, TopStretch, RightStretch,
+                    BottomStretch, StretchEffect, StretchType);
+}
+
+void CreateSkinImage2(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                      const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                      const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Dest,
+                      TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
+                      bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool StretchEffect,
+                      TkxStretchType StretchType) {
+    (void)NewRTPoint;
+    (void)NewRBPoint;
+    (void)RightStretch;
+    if (!Dest) return;
+    Dest->SetSize(NewWidth, NewHeight);
+    if (Dest->Empty()) return;
+    SkinCopier::Clear(Dest);
+    if (RBPt.X == LTPt.X || RBPt.Y == LTPt.Y || !hasPicture(Picture)) return;
+    const Integer Sh = RectHeight(SkinRect);
+    const Integer W = Dest->Width(), H = Dest->Height();
+    const SkinCopier c(Dest, Picture, SkinRect);
+
+    c.HSpan(LTPt.X, RTPt.X, 0, ClRect.Top, NewLTPoint.X, W, 0, NewClRect.Top, TopStretch);
+    c.HSpan(LBPt.X, RBPt.X, ClRect.Bottom, Sh, NewLBPoint.X, W, NewClRect.Bottom, H, BottomStretch);
+    c.VSpan(LTPt.Y, LBPt.Y, 0, ClRect.Left, NewLTPoint.Y, NewLBPoint.Y, 0, NewClRect.Left, LeftStretch);
+
+    c.Copy({0, 0, NewLTPoint.X, NewClRect.Top}, {0, 0, LTPt.X, ClRect.Top});
+    c.Copy({0, NewClRect.Top, NewClRect.Left, NewLTPoint.Y}, {0, ClRect.Top, ClRect.Left, LTPt.Y});
+    c.Copy({0, NewLBPoint.Y, NewClRect.Left, H}, {0, LBPt.Y, ClRect.Left, Sh});
+    c.Copy({NewClRect.Left, NewClRect.Bottom, NewLBPoint.X, H}, {ClRect.Left, ClRect.Bottom, LBPt.X, Sh});
+
+    if (FillClient)
+        fillClient(c, ClRect, {NewClRect.Left, NewClRect.Top, W, NewClRect.Bottom}, StretchEffect, StretchType);
+}
+
+void CreateStretchImage(TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect, const TRect& ClRect, bool FillClient) {
+    if (!Dest) return;
+    const Integer W = Dest->Width(), H = Dest->Height();
+    const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
+    const TRect NewCl{ClRect.Left, ClRect.Top, W - (Sw - ClRect.Right), H - (Sh - ClRect.Bottom)};
+    CreateSkinImage({ClRect.Left, ClRect.Top}, {ClRect.Right, ClRect.Top}, {ClRect.Left, ClRect.Bottom},
+                    {ClRect.Right, ClRect.Bottom}, ClRect, {NewCl.Left, NewCl.Top}, {NewCl.Right, NewCl.Top},
+                    {NewCl.Left, NewCl.Bottom}, {NewCl.Right, NewCl.Bottom}, NewCl, Dest, Picture, SkinRect, W, H,
+                    FillClient, true, true, true, true, true, kxstFull);
+}
+
+// ---------------------------------------------------------------------------
+// Three-part images
+
+namespace {
+
+enum ThreePartEnds { tpBoth, tpLeftOnly, tpNone };
+
+void horizontalImage(Integer LeftOffset, Integer RightOffset, TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect,
+                     Integer NewWidth, bool StretchMiddle, ThreePartEnds Ends) {
+    if (!Dest) return;
+    const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
+    Dest->SetSize(NewWidth, Sh);
+    if (Dest->Empty()) return;
+    SkinCopier::Clear(Dest);
+    if (!hasPicture(Picture)) return;
+    const Integer W = Dest->Width(), H = Dest->Height();
+    const SkinCopier c(Dest, Picture, SkinRect);
+    Integer from = LeftOffset, to = W - RightOffset;
+    if (Ends == tpLeftOnly) to = W;
+    if (Ends == tpNone) from = 0, to = W;
+    if (Ends != tpNone && LeftOffset != 0) c.Copy({0, 0, LeftOffset, H}, {0, 0, LeftOffset, Sh});
+    if (Ends == tpBoth && RightOffset != 0) c.Copy({W - RightOffset, 0, W, H}, {Sw - RightOffset, 0, Sw, Sh});
+    c.HSpan(LeftOffset, Sw - RightOffset, 0, Sh, from, to, 0, H, StretchMiddle);
+}
+
+} // namespace
+
+void CreateHSkinImage(Integer LeftOffset, Integer RightOffset, TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect,
+                      Integer NewWidth, Integer NewHeight, bool StretchMiddle) {
+    (void)NewHeight;
+    horizontalImage(LeftOffset, RightOffset, Dest, Picture, SkinRect, NewWidth, StretchMiddle, tpBoth);
+}
+
+void CreateHSkinImage2(Integer LeftOffset, Integer RightOffset, TBitmap* Dest, TBitmap* Picture,
+                       const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool StretchMiddle) {
+    (void)NewHeight;
+    horizontalImage(LeftOffset, RightOffset, Dest, Picture, SkinRect, NewWidth, StretchMiddle, tpLeftOnly);
+}
+
+void CreateHSkinImage3(Integer LeftOffset, Integer RightOffset, TBitmap* Dest, TBitmap* Picture,
+                       const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool StretchMiddle) {
+    (void)NewHeight;
+    horizontalImage(LeftOffset, RightOffset, Dest, Picture, SkinRect, NewWidth, StretchMiddle, tpNone);
+}
+
+void CreateVSkinImage(Integer TopOffset, Integer BottomOffset, TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect,
+                      Integer NewWidth, Integer NewHeight, bool StretchMiddle) {
+    (void)NewWidth;
+    if (!Dest) return;
+    const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
+    Dest->SetSize(Sw, NewHeight);
+    if (Dest->Empty()) return;
+    SkinCopier::Clear(Dest);
+    if (!hasPicture(Picture)) return;
+    const Integer W = Dest->Width(), H = Dest->Height();
+    const SkinCopier c(Dest, Picture, SkinRect);
+    if (TopOffset != 0) c.Copy({0, 0, W, TopOffset}, {0, 0, Sw, TopOffset});
+    if (BottomOffset != 0) c.Copy({0, H - BottomOffset, W, H}, {0, Sh - BottomOffset, Sw, Sh});
+    c.VSpan(TopOffset, Sh - BottomOffset, 0, Sw, TopOffset, H - BottomOffset, 0, W, StretchMiddle);
+}
+
+// ---------------------------------------------------------------------------
+// Background from the client part
+
+void CreateSkinBG(const TRect& ClRect, const TRect& NewClRect, TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect,
+                  Integer NewWidth, Integer NewHeight, bool StretchEffect, TkxStretchType StretchType) {
+    if (!Dest) return;
+    Dest->SetSize(NewWidth, NewHeight);
+    if (Dest->Empty()) return;
+    SkinCopier::Clear(Dest);
+    const Integer NW = RectWidth(NewClRect), NH = RectHeight(NewClRect);
+    const Integer ClW = RectWidth(ClRect), ClH = RectHeight(ClRect);
+    if (NW <= 0 || NH <= 0 || ClW <= 0 || ClH <= 0 || !hasPicture(Picture)) return;
+    const SkinCopier c(Dest, Picture, SkinRect);
+    if (!StretchEffect) {
+        fillClient(c, ClRect, {0, 0, NW, NH}, false, kxstFull);
+        return;
+    }
+    switch (StretchType) {
+    case kxstHorz:
+        for (Integer k = 0; k <= NW / ClW; ++k) {
+            const Integer x = NewClRect.Left + k * ClW;
+            c.Copy({x, NewClRect.Top, x + ClW, NewClRect.Bottom}, ClRect);
+        }
+        break;
+    case kxstVert:
+        for (Integer j = 0; j <= NH / ClH; ++j) {
+            const Integer y = NewClRect.Top + j * ClH;
+            c.Copy({NewClRect.Left, y, NewClRect.Right, y + ClH}, ClRect);
+        }
+        break;
+    default:
+        c.Copy(NewClRect, ClRect);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Border strips
+
+void CreateSkinBorderImages(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                            const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                            const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect,
+                            TBitmap* LeftImage, TBitmap* TopImage, TBitmap* RightImage, TBitmap* BottomImage,
+                            TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight,
+                            bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch) {
+    if (!hasPicture(Picture)) return;
+    const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
+    const Integer T = NewClRect.Top, B = NewHeight - NewClRect.Bottom, L = NewClRect.Left,
+                  R = NewWidth - NewClRect.Right;
+
+    if (TopImage && NewWidth > 0 && T > 0 && RTPt.X - LTPt.X > 0) {
+        TopImage->SetSize(NewWidth, T);
+        SkinCopier::Clear(TopImage);
+        const SkinCopier c(TopImage, Picture, SkinRect);
+        if (TopStretch) c.HSpan(LTPt.X, RTPt.X, 0, T, NewLTPoint.X, NewRTPoint.X, 0, T, true);
+        else c.HSpan(LTPt.X, RTPt.X, 0, T, 0, NewWidth, 0, T, false);
+        c.Copy({0, 0, NewLTPoint.X, T}, {0, 0, LTPt.X, T});
+        c.Copy({NewRTPoint.X, 0, NewWidth, T}, {RTPt.X, 0, Sw, T});
+    }
+    if (BottomImage && NewWidth > 0 && B > 0 && RBPt.X - LBPt.X > 0) {
+        BottomImage->SetSize(NewWidth, B);
+        SkinCopier::Clear(BottomImage);
+        const SkinCopier c(BottomImage, Picture, SkinRect);
+        if (BottomStretch) c.HSpan(LBPt.X, RBPt.X, Sh - B, Sh, NewLBPoint.X, NewRBPoint.X, 0, B, true);
+        else c.HSpan(LBPt.X, RBPt.X, Sh - B, Sh, 0, NewWidth, 0, B, false);
+        c.Copy({0, 0, NewLBPoint.X, B}, {0, Sh - B, LBPt.X, Sh});
+        c.Copy({NewRBPoint.X, 0, NewWidth, B}, {RBPt.X, Sh - B, Sw, Sh});
+    }
+
+    const Integer Hs = NewHeight - (TopImage ? TopImage->Height() : 0) - (BottomImage ? BottomImage->Height() : 0);
+    // A side strip's row 0 lies at the top of the client.
+    auto sideStrip = [&](TBitmap* Strip, Integer Width, Integer SLeft, Integer SRight, Integer Top, Integer Bottom,
+                         bool Stretch) {
+        Strip->SetSize(Width, Hs);
+        SkinCopier::Clear(Strip);
+        const SkinCopier c(Strip, Picture, SkinRect);
+        const Integer above = Top - ClRect.Top, below = ClRect.Bottom - Bottom;
+        if (Stretch) c.VSpan(Top, Bottom, SLeft, SRight, above, Hs - below, 0, Width, true);
+        else c.VSpan(Top, Bottom, SLeft, SRight, 0, Hs, 0, Width, false);
+        if (above > 0) c.Copy({0, 0, Width, above}, {SLeft, ClRect.Top, SRight, Top});
+        if (below > 0) c.Copy({0, Hs - below, Width, Hs}, {SLeft, Bottom, SRight, ClRect.Bottom});
+    };
+    if (LeftImage && L > 0 && Hs > 0 && LBPt.Y - LTPt.Y > 0)
+        sideStrip(LeftImage, L, 0, L, LTPt.Y, LBPt.Y, LeftStretch);
+    if (RightImage && R >= 1 && Hs >= 1 && RBPt.Y - RTPt.Y >= 1)
+        sideStrip(RightImage, R, ClRect.Right, Sw, RTPt.Y, RBPt.Y, RightStretch);
+}
+
+// ---------------------------------------------------------------------------
+// Glyph strips
+
+void DrawGlyph(TCanvas* Canvas, Integer X, Integer Y, TBitmap* Glyph, Integer NumGlyphs, Integer GlyphNum) {
+    if (!Canvas || !Glyph || Glyph->Empty() || NumGlyphs < 1) return;
+    const Integer cw = Glyph->Width() / NumGlyphs, h = Glyph->Height();
+    if (cw <= 0 || GlyphNum < 1 || GlyphNum > NumGlyphs) return;
+    TBitmap cell;
+    cell.SetSize(cw, h);
+    BitBlt(cell.Canvas()->Handle(), 0, 0, cw, h, Glyph->Canvas()->Handle(), (GlyphNum - 1) * cw, 0, SRCCOPY);
+    cell.SetTransparent(true);
+    Canvas->Draw(X, Y, &cell);
+}
+
+} // namespace kx

@@ -1,0 +1,193 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/rtl/Exceptions.h"
+#include "src/graphics/KXUtils.h"
+
+namespace kx {
+
+// ---------------------------------------------------------------------------
+// 24-bit copy of a bitmap
+
+TFBitmap::TFBitmap(HBITMAP HBmp) {
+    BITMAP bm{};
+    if (!HBmp || GetObject(HBmp, sizeof(bm), &bm) == 0) throw EInvalidGraphic("Invalid bitmap handle");
+    Width = bm.bmWidth;
+    Height = std::abs(bm.bmHeight);
+    if (Width < 1 || Height < 1) throw EInvalidGraphic("Invalid bitmap size");
+    bmHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmHeader.biWidth = Width;
+    bmHeader.biHeight = -Height;
+    bmHeader.biPlanes = 1;
+    bmHeader.biBitCount = 24;
+    bmHeader.biCompression = BI_RGB;
+    bmInfo.bmiHeader = bmHeader;
+    void* bits = nullptr;
+    Handle = CreateDIBSection(nullptr, &bmInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!Handle || !bits) {
+        if (Handle) DeleteObject(Handle);
+        throw EInvalidGraphic("Cannot copy the bitmap");
+    }
+    Bits = static_cast<Byte*>(bits);
+    HDC screen = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = bmInfo;
+    GetDIBits(screen, HBmp, 0, UINT(Height), Bits, &info, DIB_RGB_COLORS);
+    DeleteDC(screen);
+    Initialize();
+}
+
+void TFBitmap::Initialize() {
+    Gap = Width % 4;
+    RowInc = 3 * Width + Gap;
+    Size = RowInc * Height;
+    Pixels.resize(size_t(Height));
+    for (Integer y = 0; y < Height; ++y) Pixels[size_t(y)] = Bits + ptrdiff_t(y) * RowInc;
+    hDC = CreateCompatibleDC(nullptr);
+    if (hDC) SelectObject(hDC, Handle);
+}
+
+TFBitmap::~TFBitmap() {
+    if (hDC) DeleteDC(hDC);
+    if (Handle) DeleteObject(Handle);
+}
+
+// ---------------------------------------------------------------------------
+// Regions from masks
+
+Integer CreateRgnFromBmp(TBitmap* Mask, Integer X, Integer Y, RGNDATA*& RgnData) {
+    if (!Mask || Mask->Empty() || !Mask->Handle()) return 0;
+    std::vector<RECT> rects;
+    Integer w = 0, h = 0;
+    {
+        TFBitmap copy(Mask->Handle());
+        w = copy.Width;
+        h = copy.Height;
+        for (Integer y = 0; y < h; ++y) {
+            const Byte* p = copy.Pixels[size_t(y)];
+            Integer x = 0;
+            while (x < w) {
+                if (p[3 * x] | p[3 * x + 1] | p[3 * x + 2]) {
+                    ++x;
+                    continue;
+                }
+                Integer e = x + 1;
+                while (e < w && (p[3 * e] | p[3 * e + 1] | p[3 * e + 2]) == 0) ++e;
+                rects.push_back({x + X, y + Y, e + X, y + Y + 1});
+                x = e;
+            }
+        }
+    }
+    const size_t bytes = sizeof(RGNDATAHEADER) + sizeof(RECT) * rects.size();
+    if (bytes > size_t(0x7FFFFFFF)) return 0;
+    void* block = std::calloc(1, bytes);
+    if (!block) throw EOutOfMemory("Out of memory");
+    auto* data = static_cast<RGNDATA*>(block);
+    data->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data->rdh.iType = RDH_RECTANGLES;
+    data->rdh.nCount = DWORD(rects.size());
+    data->rdh.nRgnSize = 0;
+    data->rdh.rcBound = {X, Y, X + w, Y + h};
+    if (!rects.empty()) std::memcpy(data->Buffer, rects.data(), sizeof(RECT) * rects.size());
+    RgnData = data;
+    return Integer(bytes);
+}
+
+namespace {
+
+HRGN regionOf(TBitmap* Mask, Integer X, Integer Y) {
+    RGNDATA* data = nullptr;
+    const Integer size = CreateRgnFromBmp(Mask, X, Y, data);
+    if (size == 0) return nullptr;
+    HRGN rgn = ExtCreateRegion(nullptr, DWORD(size), data);
+    std::free(data);
+    return rgn;
+}
+
+// A mask copy: one to one, nothing for empty rectangles.
+void maskCopy(TBitmap* Dst, TBitmap* Src, const TRect& D, const TRect& S) {
+    if (D.Right <= D.Left || D.Bottom <= D.Top || S.Right <= S.Left || S.Bottom <= S.Top) return;
+    StretchBlt(Dst->Canvas()->Handle(), D.Left, D.Top, D.Right - D.Left, D.Bottom - D.Top, Src->Canvas()->Handle(),
+               S.Left, S.Top, S.Right - S.Left, S.Bottom - S.Top, SRCCOPY);
+}
+
+// Mask pixels no copy reaches stay outside the region.
+void fillOutside(TBitmap* Strip) {
+    if (!Strip->Empty()) PatBlt(Strip->Canvas()->Handle(), 0, 0, Strip->Width(), Strip->Height(), WHITENESS);
+}
+
+} // namespace
+
+void CreateSkinSimplyRegion(HRGN& Rgn, TBitmap* Mask) { Rgn = regionOf(Mask, 0, 0); }
+
+void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                    const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                    const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,
+                    TBitmap* TopImage, TBitmap* LeftImage, TBitmap* RightImage, TBitmap* BottomImage,
+                    Integer NewWidth, Integer NewHeight) {
+    (void)NewHeight;
+    (void)NewLBPoint;
+    if (!Mask || Mask->Empty()) return;
+    const Integer Mw = Mask->Width(), Mh = Mask->Height();
+    const Integer T = ClRect.Top, Hc = RectHeight(NewClRect), Rw = Mw - ClRect.Right, B = Mh - ClRect.Bottom;
+    (void)NewLTPoint;
+
+    // A side strip: mask columns SLeft .. SRight, rows Top .. Bottom tiled
+    // from the strip's top, then the fixed parts above and below them.
+    auto sideStrip = [&](TBitmap* Strip, Integer SLeft, Integer SRight, Integer Top, Integer Bottom) {
+        const Integer w = SRight - SLeft;
+        Strip->SetSize(w, Hc);
+        fillOutside(Strip);
+        const Integer step = Bottom - Top;
+        if (step > 0)
+            for (Integer y = 0; y < Hc; y += step)
+                maskCopy(Strip, Mask, {0, y, w, y + std::min(step, Hc - y)},
+                         {SLeft, Top, SRight, Top + std::min(step, Hc - y)});
+        if (Top - T > 0) maskCopy(Strip, Mask, {0, 0, w, Top - T}, {SLeft, T, SRight, Top});
+        if (ClRect.Bottom - Bottom > 0)
+            maskCopy(Strip, Mask, {0, Hc - (ClRect.Bottom - Bottom), w, Hc}, {SLeft, Bottom, SRight, ClRect.Bottom});
+    };
+    // A band: mask rows STop .. SBottom with columns S0 .. S1 tiled over P .. Q.
+    auto band = [&](TBitmap* Strip, Integer STop, Integer SBottom, Integer S0, Integer S1, Integer P, Integer Q,
+                    Integer LeftEnd, Integer RightFrom, Integer NewRightFrom) {
+        const Integer h = SBottom - STop;
+        Strip->SetSize(NewWidth, h);
+        fillOutside(Strip);
+        const Integer step = S1 - S0;
+        if (step > 0)
+            for (Integer x = P; x < Q; x += step)
+                maskCopy(Strip, Mask, {x, 0, x + std::min(step, Q - x), h},
+                         {S0, STop, S0 + std::min(step, Q - x), SBottom});
+        maskCopy(Strip, Mask, {0, 0, LeftEnd, h}, {0, STop, LeftEnd, SBottom});
+        maskCopy(Strip, Mask, {NewRightFrom, 0, NewWidth, h}, {RightFrom, STop, Mw, SBottom});
+    };
+
+    if (LeftImage && ClRect.Left > 0 && Hc > 0) sideStrip(LeftImage, 0, ClRect.Left, LTPt.Y, LBPt.Y);
+    if (RightImage && Rw > 0 && Hc > 0) sideStrip(RightImage, ClRect.Right, Mw, RTPt.Y, RBPt.Y);
+    if (TopImage && NewWidth > 0 && T > 0)
+        band(TopImage, 0, T, LTPt.X, RTPt.X, NewLTPoint.X, NewRTPoint.X, LTPt.X, RTPt.X, NewRTPoint.X);
+    if (BottomImage && NewWidth >= 1 && B >= 1)
+        band(BottomImage, ClRect.Bottom, Mh, LBPt.X, RBPt.X, NewLBPoint.X, NewRBPoint.X, LBPt.X, RBPt.X,
+             NewRBPoint.X);
+}
+
+void CreateSkinRegion(HRGN& Rgn, const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                      const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                      const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,
+                      Integer NewWidth, Integer NewHeight) {
+    Rgn = nullptr;
+    if (NewRTPoint.X < NewLTPoint.X || NewLBPoint.Y < NewLTPoint.Y) return;
+    TBitmap top, left, right, bottom;
+    CreateSkinMask(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, Mask,
+                   &top, &left, &right, &bottom, NewWidth, NewHeight);
+    HRGN parts[4] = {regionOf(&top, 0, 0), regionOf(&bottom, 0, NewClRect.Bottom), regionOf(&left, 0, NewClRect.Top),
+                     regionOf(&right, NewClRect.Right, NewClRect.Top)};
+    if (!IsNullRect(NewClRect)) {
+        Rgn = CreateRectRgnIndirect(&NewClRect);
+        for (HRGN p : parts)
+            if (p) CombineRgn(Rgn, Rgn, p, RGN_OR);
+    }
+    for (HRGN p : parts)
+        if (p) DeleteObject(p);
+}
+
+} // namespace kx
