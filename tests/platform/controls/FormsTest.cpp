@@ -293,6 +293,58 @@ TEST_F(Forms, HintAppearsAfterTheHintPauseAndHidesAgain) {
     EXPECT_EQ(Application()->HintWindow()->Caption(), "Inherited");
 }
 
+class THintTextBlock : public TBlock {
+    KX_MESSAGE_MAP(THintTextBlock, TBlock)
+    using TBlock::TBlock;
+
+protected:
+    void CMHintShow(TMessage& Message) {
+        auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+        info->HintStr = "At " + std::to_string(info->CursorPos.X) + "," + std::to_string(info->CursorPos.Y);
+    }
+};
+
+KX_BEGIN_MESSAGE_MAP(THintTextBlock)
+KX_MESSAGE(CM_HINTSHOW, CMHintShow)
+KX_END_MESSAGE_MAP
+
+TEST_F(Forms, ControlsAndTheApplicationShapeOrRefuseTheHint) {
+    TForm* form = NewForm({0, 0, 200, 200});
+    auto* block = new THintTextBlock(form, form, {10, 10, 60, 60}, RGB(1, 1, 1));
+    block->SetHint("plain");
+    block->SetShowHint(true);
+    auto shown = [] {
+        THintWindow* w = Application()->HintWindow();
+        return w && w->HandleAllocated() && IsWindowVisible(w->WindowHandle()) ? w->Caption() : String();
+    };
+    Move(15, 17);
+    Advance(Application()->HintPause());
+    EXPECT_EQ(shown(), "At 5,7");
+
+    Move(150, 150);
+    bool allow = false;
+    Application()->OnShowHint = [&](String& text, bool& canShow, THintInfo& info) {
+        EXPECT_EQ(info.HintControl, block);
+        canShow = allow;
+        text += "!";
+    };
+    Move(20, 20);
+    Advance(Application()->HintPause());
+    EXPECT_EQ(shown(), "");
+    Move(150, 150);
+    allow = true;
+    Move(21, 20);
+    Advance(Application()->HintPause());
+    EXPECT_EQ(shown(), "At 11,10!");
+    // Hints switched off: none, and the window goes.
+    Application()->SetShowHint(false);
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+    Move(150, 150);
+    Move(22, 20);
+    Advance(Application()->HintPause());
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+}
+
 TEST_F(Forms, ExceptionsInHandlersGoToTheApplication) {
     TForm* form = NewForm({0, 0, 100, 100});
     form->OnClick = [](TObject*) { throw EInvalidOperation("Boom"); };
