@@ -731,7 +731,9 @@ TEST(KxBitmapSources, RandomDamageToStreams) {
             }
         } catch (const EReadError&) {
         }
-        if (!t.Empty()) EXPECT_LE(Int64(t.Width()) * t.Height(), Int64(32768) * 32768);
+        if (!t.Empty()) {
+            EXPECT_LE(Int64(t.Width()) * t.Height(), Int64(32768) * 32768);
+        }
     }
 }
 
