@@ -342,3 +342,66 @@ TEST_F(Paint, DesktopListsWindowsBackToFrontWithTheTopmostBandLast) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(Paint, MovingAChildCopiesItsPixelsAndRepaintsWhatItUncovers) {
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0, "KxTest", Painter(kRed));
+    HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, parent, 0, "KxTest", Painter(kGreen));
+    PumpUntilIdle();
+    EXPECT_EQ(Pixel(parent, 15, 15), Px(kGreen));
+    Log.clear();
+    SetWindowPos(child, nullptr, 50, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    PumpUntilIdle();
+    EXPECT_TRUE(Of(WM_PAINT, child).empty()) << "its pixels were copied";
+    EXPECT_EQ(Of(WM_PAINT, parent).size(), 1u);
+    EXPECT_EQ(Pixel(parent, 55, 55), Px(kGreen));
+    EXPECT_EQ(Pixel(parent, 15, 15), Px(kRed));
+    // Part of the child was outside its parent: that part has to be painted after the move.
+    SetWindowPos(child, nullptr, 90, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    PumpUntilIdle();
+    Log.clear();
+    SetWindowPos(child, nullptr, 70, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(child, rgn, FALSE), COMPLEXREGION);
+    EXPECT_FALSE(PtInRegion(rgn, 5, 5)) << "the quarter that was visible was copied";
+    EXPECT_TRUE(PtInRegion(rgn, 15, 5));
+    EXPECT_TRUE(PtInRegion(rgn, 5, 15));
+    DeleteObject(rgn);
+    PumpUntilIdle();
+    EXPECT_EQ(Of(WM_PAINT, child).size(), 1u);
+    EXPECT_EQ(Pixel(parent, 85, 85), Px(kGreen));
+    EXPECT_EQ(Pixel(parent, 75, 75), Px(kGreen));
+}
+
+TEST_F(Paint, ResizingMessagesAndKeptPixels) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 150}, nullptr, 0, "KxTest", Painter(kRed));
+    PumpUntilIdle();
+    HDC dc = GetDC(h);
+    RECT r{0, 0, 10, 10};
+    HBRUSH blue = CreateSolidBrush(kBlue);
+    FillRect(dc, &r, blue);
+    DeleteObject(blue);
+    ReleaseDC(h, dc);
+    Log.clear();
+    SetWindowPos(h, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    EXPECT_EQ(Names(Ids(h, {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_NCPAINT, WM_ERASEBKGND,
+                            WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE})),
+              Names({WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_NCPAINT, WM_ERASEBKGND,
+                     WM_WINDOWPOSCHANGED, WM_SIZE}));
+    RECT u;
+    ASSERT_TRUE(GetUpdateRect(h, &u, FALSE));
+    EXPECT_EQ(u, TRect(0, 0, 292, 173)) << "the bounding box of the uncovered L";
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(h, rgn, FALSE);
+    EXPECT_FALSE(PtInRegion(rgn, 5, 5)) << "what still fits is kept";
+    EXPECT_TRUE(PtInRegion(rgn, 250, 5));
+    DeleteObject(rgn);
+    PumpUntilIdle();
+    EXPECT_EQ(Pixel(h, 4 + 5, 23 + 5), Px(kBlue));
+    EXPECT_EQ(Pixel(h, 4 + 250, 23 + 5), Px(kRed));
+}
+
+} // namespace
+} // namespace kx::test
