@@ -184,6 +184,28 @@ TEST_F(PaintAndMouse, ParentsHearTheirChildrensEnterAndLeaveWithTheChildNamed) {
     EXPECT_EQ(panel->Heard, expected);
 }
 
+TEST_F(PaintAndMouse, BadDeviceContextsInMessagesAreRefusedQuietly) {
+    TForm* form = NewForm({0, 0, 200, 200}, RGB(255, 255, 255));
+    auto* box = new TPanelBox(form, form, {10, 10, 60, 60}, RGB(0, 0, 255));
+    new TBlock(form, box, {5, 5, 20, 20}, RGB(255, 0, 0));
+    PumpUntilIdle();
+    const WPARAM bogus[] = {0x12345678u, 0xFFFFFFF0u, 1u};
+    for (WPARAM dc : bogus) {
+        SendMessage(box->Handle(), WM_PAINT, dc, 0);
+        SendMessage(box->Handle(), WM_ERASEBKGND, dc, 0);
+        SendMessage(box->Handle(), WM_PRINTCLIENT, dc, PRF_CLIENT | PRF_ERASEBKGND);
+        SendMessage(box->Handle(), CN_CTLCOLORBTN, dc, 0);
+        box->PaintTo(reinterpret_cast<HDC>(dc), 0, 0);
+    }
+    SendMessage(form->Handle(), WM_NOTIFY, 0, 0);
+    SendMessage(form->Handle(), WM_GETMINMAXINFO, 0, 0);
+    // Still painting normally.
+    box->Invalidate();
+    PumpUntilIdle();
+    EXPECT_EQ(SnapshotScreen().ColorAt(10 + 30, 10 + 30), static_cast<COLORREF>(RGB(0, 0, 255)));
+    EXPECT_EQ(SnapshotScreen().ColorAt(10 + 10, 10 + 10), static_cast<COLORREF>(RGB(255, 0, 0)));
+}
+
 // Message dispatch by number, an inherited chain, and WindowProc surviving
 // a new window.
 constexpr UINT WM_PROBE = WM_USER + 7;
