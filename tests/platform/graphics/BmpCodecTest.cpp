@@ -17,7 +17,8 @@ using test::TestData;
 
 std::vector<std::string> FilesIn(const std::string& dir) {
     std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(TestData("bmpsuite/" + dir)))
+    std::error_code missing;
+    for (auto& e : std::filesystem::directory_iterator(TestData("bmpsuite/" + dir), missing))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -75,6 +76,15 @@ TEST_P(BmpSuiteGood, MatchesReference) {
     TRawImage viaStream = ReadBmp(stream);
     EXPECT_EQ(viaStream.Pixels, img.Pixels);
     EXPECT_EQ(stream.Position(), static_cast<Int64>(bytes.size()));
+}
+
+// A checkout without the shared suites runs no suite cases; SuitePresent says so.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BmpSuiteGood);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BmpSuiteBad);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BmpSuiteQuestionable);
+
+TEST(BmpSuite, SuitePresent) {
+    if (FilesIn("g").empty()) GTEST_SKIP() << "bmpsuite not found at " << TestData("bmpsuite");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BmpSuiteGood, testing::ValuesIn(FilesIn("g")), TestName);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -13,6 +14,12 @@
 namespace kx::test {
 
 inline std::string TestData(const std::string& rel) { return std::string(KX_TESTDATA_DIR) + "/" + rel; }
+
+// The shared image suites live beside the checkout; a clone elsewhere skips
+// the cases that read them.
+inline bool TestDataPresent() { return std::filesystem::exists(TestData("pngsuite/png")); }
+#define KX_SKIP_WITHOUT_TESTDATA()                                                                           \
+    if (!::kx::test::TestDataPresent()) GTEST_SKIP() << "shared test data not found at " KX_TESTDATA_DIR
 
 inline std::vector<Byte> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

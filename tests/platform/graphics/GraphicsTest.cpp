@@ -3,6 +3,7 @@
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/platform/graphics/CodecTestUtil.h"
 
 namespace kx {
 namespace {
@@ -487,6 +488,7 @@ TEST(Bitmap, StreamsAsBmpFilesKeepingDepthPaletteAndAlphaBytes) {
 }
 
 TEST(Bitmap, RleFilesLoadAsPalettisedBitmaps) {
+    KX_SKIP_WITHOUT_TESTDATA();
     for (const char* name : {"g/pal8rle.bmp", "q/pal8rletrns.bmp", "g/pal4rle.bmp"}) {
         TBitmap b;
         b.LoadFromFile(std::string(KX_TESTDATA_DIR) + "/bmpsuite/" + name);

@@ -54,6 +54,7 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
 }
 
 TEST(PngImage, HeaderAndTransparencyKinds) {
+    KX_SKIP_WITHOUT_TESTDATA();
     struct Case { const char* Name; Byte ColorType; Byte Depth; TPngTransparencyMode Mode; };
     const Case cases[] = {
         {"basn6a08", COLOR_RGBALPHA, 8, ptmPartial}, {"basn4a16", COLOR_GRAYSCALEALPHA, 16, ptmPartial},
@@ -72,6 +73,7 @@ TEST(PngImage, HeaderAndTransparencyKinds) {
 }
 
 TEST(PngImage, PixelsAndAlphaMatchTheReference) {
+    KX_SKIP_WITHOUT_TESTDATA();
     auto png = LoadPng("basn6a08");
     std::vector<int> want = test::ReadJsonInts(TestData("pngsuite/json/basn6a08.json"));
     for (Integer y : {0, 7, 31})
@@ -83,6 +85,7 @@ TEST(PngImage, PixelsAndAlphaMatchTheReference) {
 }
 
 TEST(PngImage, DrawsWithAlphaOverTheCanvas) {
+    KX_SKIP_WITHOUT_TESTDATA();
     auto png = LoadPng("basn6a08");
     auto target = Surface(32, 32, clWhite);
     target->Canvas()->Draw(0, 0, png.get());
@@ -115,6 +118,7 @@ TEST(PngImage, DrawingFollowsAlphaWrittenThroughTheScanline) {
 }
 
 TEST(PngImage, CreateAlphaRemoveTransparencyAndSaving) {
+    KX_SKIP_WITHOUT_TESTDATA();
     auto png = LoadPng("tbrn2c08");
     TColor key = png->TransparentColor();
     png->CreateAlpha();
@@ -151,6 +155,7 @@ TEST(PngImage, CreateAlphaRemoveTransparencyAndSaving) {
 }
 
 TEST(PngImage, AssignsToAndFromBitmaps) {
+    KX_SKIP_WITHOUT_TESTDATA();
     auto png = LoadPng("basn6a08");
     TBitmap b;
     b.Assign(png.get());
@@ -412,6 +417,7 @@ TEST(Resources, RegisteredBitmapsLoadByNameInAnyCase) {
 }
 
 TEST(Picture, LoadsByExtension) {
+    KX_SKIP_WITHOUT_TESTDATA();
     auto dir = std::filesystem::temp_directory_path() / ("kx-picture-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto b = Surface(3, 2, clLime);
@@ -496,7 +502,8 @@ TEST(ImageList, DefaultMaskColourIsTheLowerLeftPixel) {
 
 TEST(Resources, EveryResourceFileIsEmbedded) {
     std::filesystem::path dir = std::filesystem::path(KX_SOURCE_DIR) / "resources";
-    for (auto& e : std::filesystem::directory_iterator(dir)) {
+    std::error_code none; // git keeps no empty folder: a clone may have no resources yet
+    for (auto& e : std::filesystem::directory_iterator(dir, none)) {
         if (!e.is_regular_file()) continue;
         std::string name = e.path().stem().string();
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -15,7 +15,8 @@ using test::TestData;
 
 std::vector<std::string> PngSuiteNames(bool corrupt) {
     std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(TestData("pngsuite/png"))) {
+    std::error_code missing;
+    for (auto& e : std::filesystem::directory_iterator(TestData("pngsuite/png"), missing)) {
         std::string stem = e.path().stem().string();
         if ((stem[0] == 'x') == corrupt) names.push_back(stem);
     }
@@ -59,6 +60,14 @@ TEST_P(PngSuiteImage, MatchesReference) {
     // Names spell the header: "..n0g04" is colour type 0 at 4 bits.
     EXPECT_EQ(img.ColorType, name[name.size() - 4] - '0') << name;
     EXPECT_EQ(img.BitDepth, std::stoi(name.substr(name.size() - 2))) << name;
+}
+
+// A checkout without the shared suites runs no suite cases; SuitePresent says so.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PngSuiteImage);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PngSuiteCorrupt);
+
+TEST(PngSuite, SuitePresent) {
+    if (PngSuiteNames(false).empty()) GTEST_SKIP() << "pngsuite not found at " << TestData("pngsuite");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PngSuiteImage, testing::ValuesIn(PngSuiteNames(false)), Name);
