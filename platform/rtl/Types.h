@@ -166,6 +166,9 @@ private:
     uint64_t bits_ = 0;
 };
 
+// Horizontal alignment of text in a box (the class library's TAlignment).
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 } // namespace kx
 
 #ifndef TRUE
