@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "src/graphics/KXUtils.h"
+
+namespace kx {
+namespace {
+
+// A mask from rows of characters: '#' black (inside), anything else white.
+std::unique_ptr<TBitmap> mask(const std::vector<std::string>& rows, TPixelFormat format = pf24bit) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(Integer(rows[0].size()), Integer(rows.size()));
+    for (size_t y = 0; y < rows.size(); ++y) {
+        auto* p = static_cast<uint32_t*>(b->ScanLine(Integer(y)));
+        for (size_t x = 0; x < rows[y].size(); ++x) p[x] = rows[y][x] == '#' ? 0 : 0xFFFFFF;
+    }
+    b->SetPixelFormat(format);
+    return b;
+}
+
+std::unique_ptr<TBitmap> maskOf(Integer w, Integer h, const std::function<bool(Integer, Integer)>& inside) {
+    std::vector<std::string> rows(size_t(h), std::string(size_t(w), '.'));
+    for (Integer y = 0; y < h; ++y)
+        for (Integer x = 0; x < w; ++x)
+            if (inside(x, y)) rows[size_t(y)][size_t(x)] = '#';
+    return mask(rows);
+}
+
+std::vector<int32_t> words(const RGNDATA* d, Integer size) {
+    std::vector<int32_t> w(size_t(size) / 4);
+    std::memcpy(w.data(), d, size_t(size));
+    return w;
+}
+
+TEST(SkinRegion, RegionDataByteForByte) {
+    for (TPixelFormat f : {pf24bit, pf32bit, pf8bit, pf1bit}) {
+        auto m = mask({"#.#", "###"}, f);
+        RGNDATA* d = nullptr;
+        Integer size = CreateRgnFromBmp(m.get(), 10, 20, d);
+        ASSERT_EQ(size, 32 + 3 * 16) << f;
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(words(d, size), (std::vector<int32_t>{32, 1, 3, 0, 10, 20, 13, 22,  //
+                                                          10, 20, 11, 21, 12, 20, 13, 21, 10, 21, 13, 22}))
+            << f;
+        std::free(d);
+    }
+    // A run reaching the row's last pixel ends at the mask width; rows are
+    // scanned top to bottom and runs left to right.
+    auto m = mask({"..###", "#.#.#", "....."});
+    RGNDATA* d = nullptr;
+    Integer size = CreateRgnFromBmp(m.get(), 0, 0, d);
+    EXPECT_EQ(words(d, size), (std::vector<int32_t>{32, 1, 4, 0, 0, 0, 5, 3,  //
+                                                      2, 0, 5, 1, 0, 1, 1, 2, 2, 1, 3, 2, 4, 1, 5, 2}));
+    std::free(d);
+}
+
+TEST(SkinRegion, EmptyAndWhiteMasks) {
+    TBitmap empty;
+    RGNDATA* untouched = reinterpret_cast<RGNDATA*>(0x1);
+    EXPECT_EQ(CreateRgnFromBmp(&empty, 0, 0, untouched), 0);
+    EXPECT_EQ(CreateRgnFromBmp(nullptr, 0, 0, untouched), 0);
+    EXPECT_EQ(untouched, reinterpret_cast<RGNDATA*>(0x1));
+    HRGN rgn = reinterpret_cast<HRGN>(0x1);
+    CreateSkinSimplyRegion(rgn, &empty);
+    EXPECT_EQ(rgn, nullptr);
+
+    // No black pixel: a header without rectangles, and an empty region.
+    auto white = mask({"...", "..."});
+    RGNDATA* d = nullptr;
+    EXPECT_EQ(CreateRgnFromBmp(white.get(), 0, 0, d), 32);
+    EXPECT_EQ(d->rdh.nCount, 0u);
+    std::free(d);
+    CreateSkinSimplyRegion(rgn, white.get());
+    ASSERT_NE(rgn, nullptr);
+    RECT box;
+    EXPECT_EQ(GetRgnBox(rgn, &box), NULLREGION);
+    DeleteObject(rgn);
+}
+
+TEST(SkinRegion, RowTableOfTheCopy) {
+    auto m = mask({"#####", "#####", "#####"});
+    TFBitmap f(m->Handle());
+    EXPECT_EQ(f.Width, 5);
+    EXPECT_EQ(f.Height, 3);
+    EXPECT_EQ(f.Gap, 1);
+    EXPECT_EQ(f.RowInc, 16);
+    EXPECT_EQ(f.Size, 48);
+    ASSERT_EQ(f.Pixels.size(), 3u);
+    for (Integer y = 0; y < 3; ++y) EXPECT_EQ(f.Pixels[size_t(y)], f.Bits + 16 * y);
+    EXPECT_EQ(f.bmHeader.biHeight, -3);
+    EXPECT_EQ(f.bmHeader.biBitCount, 24);
+    EXPECT_NE(f.hDC, nullptr);
+    EXPECT_THROW(TFBitmap(nullptr), EInvalidGraphic);
+}
+
+TEST(SkinRegion, ManyRunsGiveTheExactRegion) {
+    // A checkerboard of 300 x 100 has 15,000 runs, more than a fixed table of 10,001 would hold.
+    auto inside = [](Integer x, Integer y) { return (x + y) % 2 == 0; };
+    auto m = maskOf(300, 100, inside);
+    RGNDATA* d = nullptr;
+    Integer size = CreateRgnFromBmp(m.get(), 0, 0, d);
+    ASSERT_EQ(size, 32 + 16 * 15000);
+    std::free(d);
+    HRGN rgn = nullptr;
+    CreateSkinSimplyRegion(rgn, m.get());
+    ASSERT_NE(rgn, nullptr);
+    for (Integer y = 0; y < 100; ++y)
+        for (Integer x = 0; x < 300; ++x) ASSERT_EQ(PtInRegion(rgn, x, y) != 0, inside(x, y)) << x << "," << y;
+    DeleteObject(rgn);
+}
+
+// A 20 x 16 mask with cut corners: a diagonal of white pixels at each corner.
+struct MaskGeometry {
+    TRect Cl{4, 3, 15, 12};
+    TPoint LT{6, 5}, RT{13, 4}, LB{5, 10}, RB{14, 11};
+    Integer Mw = 20, Mh = 16;
+    Integer W = 53, H = 41;
+    TRect NewCl() const { return {Cl.Left, Cl.Top, W - (Mw - Cl.Right), H - (Mh - Cl.Bottom)}; }
+    TPoint NLT() const { return LT; }
+    TPoint NRT() const { return {W - (Mw - RT.X), RT.Y}; }
+    TPoint NLB() const { return {LB.X, H - (Mh - LB.Y)}; }
+    TPoint NRB() const { return {W - (Mw - RB.X), H - (Mh - RB.Y)}; }
+};
+
+bool cutCorners(Integer x, Integer y) {
+    const Integer w = 20, h = 16;
+    Integer dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
+    return dx + dy >= 3 && !(x == 9 && y == 0);  // and one notch in the top edge
+}
+
+// Where a point of the new image falls in the mask, by the tiling rules; -1 when nowhere.
+bool expectedInside(const MaskGeometry& g, Integer x, Integer y) {
+    const TRect n = g.NewCl();
+    if (x >= n.Left && x < n.Right && y >= n.Top && y < n.Bottom) return true;
+    auto tileX = [](Integer x, Integer a, Integer b, Integer na, Integer nb) {
+        return x < na ? x : x >= nb ? b + x - nb : a + (x - na) % (b - a);
+    };
+    if (y < g.Cl.Top) {  // top strip: tiled from NewLTPoint.X
+        Integer sx = x < g.LT.X ? x : x >= g.NRT().X ? g.RT.X + x - g.NRT().X : g.LT.X + (x - g.NLT().X) % (g.RT.X - g.LT.X);
+        return cutCorners(sx, y);
+    }
+    if (y >= n.Bottom) {
+        Integer sy = g.Cl.Bottom + y - n.Bottom;
+        return cutCorners(tileX(x, g.LB.X, g.RB.X, g.NLB().X, g.NRB().X), sy);
+    }
+    // Side strips: row 0 at the client's top; the edge tiled from there, then the fixed parts.
+    const Integer r = y - n.Top, hc = n.Bottom - n.Top;
+    auto side = [&](Integer top, Integer bottom) {
+        if (r < top - g.Cl.Top) return g.Cl.Top + r;
+        if (r >= hc - (g.Cl.Bottom - bottom)) return bottom + r - (hc - (g.Cl.Bottom - bottom));
+        return top + r % (bottom - top);
+    };
+    if (x < n.Left) return cutCorners(x, side(g.LT.Y, g.LB.Y));
+    return cutCorners(g.Cl.Right + x - n.Right, side(g.RT.Y, g.RB.Y));
+}
+
+TEST(SkinRegion, NinePartRegionFollowsTheMask) {
+    const MaskGeometry g;
+    auto m = maskOf(g.Mw, g.Mh, cutCorners);
+    for (Integer W : {53, 20, 27})
+        for (Integer H : {41, 16, 23}) {
+            MaskGeometry s = g;
+            s.W = W;
+            s.H = H;
+            HRGN rgn = nullptr;
+            CreateSkinRegion(rgn, s.LT, s.RT, s.LB, s.RB, s.Cl, s.NLT(), s.NRT(), s.NLB(), s.NRB(), s.NewCl(), m.get(),
+                             W, H);
+            ASSERT_NE(rgn, nullptr);
+            for (Integer y = 0; y < H; ++y) {
+                std::string got, want;
+                for (Integer x = 0; x < W; ++x) {
+                    got += PtInRegion(rgn, x, y) ? '#' : '.';
+                    want += expectedInside(s, x, y) ? '#' : '.';
+                }
+                ASSERT_EQ(got, want) << W << "x" << H << " row " << y;
+            }
+            RECT box;
+            GetRgnBox(rgn, &box);
+            EXPECT_LE(box.Right, W);
+            EXPECT_LE(box.Bottom, H);
+            DeleteObject(rgn);
+        }
+}
+
+TEST(SkinRegion, NoRegionCases) {
+    const MaskGeometry g;
+    auto m = maskOf(g.Mw, g.Mh, cutCorners);
+    HRGN rgn = reinterpret_cast<HRGN>(0x1);
+    // Smaller than the corners: NewRTPoint.X < NewLTPoint.X.
+    MaskGeometry small = g;
+    small.W = 10;
+    ASSERT_LT(small.NRT().X, small.NLT().X);
+    CreateSkinRegion(rgn, small.LT, small.RT, small.LB, small.RB, small.Cl, small.NLT(), small.NRT(), small.NLB(),
+                     small.NRB(), small.NewCl(), m.get(), small.W, small.H);
+    EXPECT_EQ(rgn, nullptr);
+    // A null client rectangle gives no region either.
+    rgn = reinterpret_cast<HRGN>(0x1);
+    CreateSkinRegion(rgn, g.LT, g.RT, g.LB, g.RB, g.Cl, g.NLT(), g.NRT(), g.NLB(), g.NRB(), TRect{0, 0, 0, 0}, m.get(),
+                     g.W, g.H);
+    EXPECT_EQ(rgn, nullptr);
+}
+
+TEST(SkinRegion, SkinWithoutLeftBorder) {
+    // ClRect.Left = 0: top, bottom and right parts still count.
+    MaskGeometry g;
+    g.Cl.Left = 0;
+    g.LT.X = 2;
+    g.LB.X = 2;
+    auto m = maskOf(g.Mw, g.Mh, [](Integer x, Integer y) { return !(y == 0 && x < 3) && !(x == 19 && y == 8) && !(y == 15 && x == 18); });
+    HRGN rgn = nullptr;
+    CreateSkinRegion(rgn, g.LT, g.RT, g.LB, g.RB, g.Cl, g.NLT(), g.NRT(), g.NLB(), g.NRB(), g.NewCl(), m.get(), g.W,
+                     g.H);
+    ASSERT_NE(rgn, nullptr);
+    EXPECT_FALSE(PtInRegion(rgn, 0, 0));  // cut from the top strip
+    EXPECT_TRUE(PtInRegion(rgn, 3, 0));
+    EXPECT_TRUE(PtInRegion(rgn, 0, 5));   // client reaches the left edge
+    EXPECT_TRUE(PtInRegion(rgn, 10, g.H - 1));
+    // The right strip's notch at mask row 8: the edge rows 4 .. 11 are tiled
+    // from the strip's row 0, so it shows at strip rows 4 and 11.
+    EXPECT_FALSE(PtInRegion(rgn, g.W - 1, g.NewCl().Top + 4));
+    EXPECT_FALSE(PtInRegion(rgn, g.W - 1, g.NewCl().Top + 11));
+    EXPECT_TRUE(PtInRegion(rgn, g.W - 1, g.NewCl().Top + 5));
+    // The bottom strip's right piece: mask (18, 15) at (NewRBPoint.X + 4, H - 1).
+    EXPECT_FALSE(PtInRegion(rgn, g.NRB().X + 4, g.H - 1));
+    DeleteObject(rgn);
+}
+
+TEST(SkinRegion, MaskStripsAreTiledNeverStretched) {
+    const MaskGeometry g;
+    auto m = maskOf(g.Mw, g.Mh, cutCorners);
+    TBitmap top, left, right, bottom;
+    CreateSkinMask(g.LT, g.RT, g.LB, g.RB, g.Cl, g.NLT(), g.NRT(), g.NLB(), g.NRB(), g.NewCl(), m.get(), &top, &left,
+                   &right, &bottom, g.W, g.H);
+    const TRect n = g.NewCl();
+    EXPECT_EQ(top.Width(), g.W);
+    EXPECT_EQ(top.Height(), g.Cl.Top);
+    EXPECT_EQ(bottom.Height(), g.Mh - g.Cl.Bottom);
+    EXPECT_EQ(left.Width(), g.Cl.Left);
+    EXPECT_EQ(left.Height(), n.Bottom - n.Top);
+    EXPECT_EQ(right.Width(), g.Mw - g.Cl.Right);
+    auto black = [](TBitmap& b, Integer x, Integer y) {
+        return (static_cast<uint32_t*>(b.ScanLine(y))[x] & 0xFFFFFF) == 0;
+    };
+    for (Integer y = 0; y < top.Height(); ++y)
+        for (Integer x = 0; x < g.W; ++x) ASSERT_EQ(black(top, x, y), expectedInside(g, x, y)) << x << "," << y;
+    for (Integer y = 0; y < left.Height(); ++y)
+        for (Integer x = 0; x < left.Width(); ++x)
+            ASSERT_EQ(black(left, x, y), expectedInside(g, x, n.Top + y)) << x << "," << y;
+}
+
+} // namespace
+} // namespace kx
