@@ -31,7 +31,7 @@ struct TDesktopWindow {
     COLORREF ColorKey = 0;       // 0x00BBGGRR
     bool PerPixelAlpha = false;  // UpdateLayeredWindow with ULW_ALPHA: Surface holds premultiplied pixels
     HRGN Region = nullptr;       // window region in window coordinates, owned by the window system; NULL = none
-    TSurface Surface;            // window-sized backing pixels, 0xAARRGGBB; valid until the window changes
+    TSurface Surface;            // window-sized backing pixels, 0xAARRGGBB (at most 16384 a side); valid until the window changes
 };
 
 enum TInputButton { ibLeft, ibRight, ibMiddle };
@@ -85,7 +85,9 @@ public:
 // unregisters the classes registered since start, clears focus, capture,
 // key state, clipboard, caret, beeps, window-message names, the version
 // override and the screen configuration, and puts the clock back to manual
-// at time 0.
+// at time 0 with the default pump. The hooks (damage callback, screen
+// surface provider, wait for input) stay: their owners install and remove
+// them.
 void ResetWindowSystem();
 
 } // namespace kx

@@ -185,6 +185,19 @@ TEST_F(Paint, FrameIsPaintedInTheCaptionColours) {
     EXPECT_EQ(Pixel(a, 100, 3), Px(GetSysColor(COLOR_ACTIVECAPTION)));
     EXPECT_EQ(Pixel(a, 100, 20), Px(GetSysColor(COLOR_ACTIVECAPTION)));
     EXPECT_EQ(Pixel(a, 100, 21), Px(GetSysColor(COLOR_BTNFACE)));
+    // The caption text is drawn in the caption text colour after the icon, and nowhere else.
+    SetWindowText(a, "Hello");
+    int textPixels = 0, stray = 0;
+    for (int y = 3; y < 21; ++y)
+        for (int x = 3; x < 197; ++x) {
+            uint32_t p = Pixel(a, x, y);
+            bool inText = x >= 23 && x < 120;
+            bool inClose = x >= 179;
+            if (p == Px(GetSysColor(COLOR_CAPTIONTEXT)) && inText) ++textPixels;
+            if (!inText && !inClose && p != Px(GetSysColor(COLOR_ACTIVECAPTION))) ++stray;
+        }
+    EXPECT_GT(textPixels, 10);
+    EXPECT_EQ(stray, 0);
     SetActiveWindow(b);
     EXPECT_EQ(Pixel(a, 100, 10), Px(GetSysColor(COLOR_INACTIVECAPTION))) << "WM_NCACTIVATE repaints the frame";
     EXPECT_EQ(Pixel(b, 100, 10), Px(GetSysColor(COLOR_ACTIVECAPTION)));
