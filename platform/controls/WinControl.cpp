@@ -230,6 +230,8 @@ void TWinControl::CreateWnd() {
     if ((GetWindowLongPtr(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtr(FHandle, GWLP_ID) == 0)
         SetWindowLongPtr(FHandle, GWLP_ID, static_cast<LONG_PTR>(reinterpret_cast<uintptr_t>(FHandle) & 0xFFFF));
     UpdateBounds();
+    // System controls draw with the font they are given.
+    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->Handle()), 1);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
@@ -427,6 +429,7 @@ void TWinControl::CMColorChanged(TMessage& Message) {
 
 void TWinControl::CMFontChanged(TMessage& Message) {
     InheritedMessage<TWinControl>(Message);
+    if (FHandle) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->Handle()), 0);
     NotifyControls(CM_PARENTFONTCHANGED);
 }
 

@@ -1,5 +1,7 @@
 #include "ControlsTestSupport.h"
 
+#include "platform/testing/MessageRecorder.h"
+
 namespace kx::test {
 namespace {
 
@@ -166,6 +168,29 @@ TEST_F(FocusAndKeys, MenuShortCutsRunBeforeTheFocusedControlSeesTheKey) {
     KeyDown(VK_F5);
     KeyUp(VK_F5);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(FocusAndKeys, KeyMessagesReachTheControlAsNotificationsFirst) {
+    TForm* f = NewForm({0, 0, 200, 200});
+    auto* one = new TKeyBox(f, f, {10, 10, 50, 50}, RGB(1, 1, 1));
+    auto* two = new TKeyBox(f, f, {60, 10, 100, 50}, RGB(1, 1, 1));
+    one->SetFocus();
+    PumpUntilIdle();
+    TMessageRecorder rec;
+    rec.Attach(one->Handle(), "one");
+    rec.Attach(two->Handle(), "two");
+    rec.Only({CN_KEYDOWN, WM_KEYDOWN, CN_CHAR, WM_CHAR, CN_KEYUP, WM_KEYUP, WM_KILLFOCUS, WM_SETFOCUS});
+    Type("a");
+    EXPECT_EQ(rec.Ids(), (std::vector<UINT>{CN_KEYDOWN, WM_KEYDOWN, CN_CHAR, WM_CHAR, CN_KEYUP, WM_KEYUP}))
+        << rec.Dump();
+    rec.Clear();
+    // Tab is taken as a dialog key: no WM_KEYDOWN and no WM_CHAR for it.
+    KeyDown(VK_TAB);
+    KeyUp(VK_TAB);
+    EXPECT_EQ(rec.Ids(), (std::vector<UINT>{CN_KEYDOWN, WM_KILLFOCUS, WM_SETFOCUS, CN_KEYUP, WM_KEYUP})) << rec.Dump();
+    ASSERT_EQ(rec.Of(WM_KEYUP).size(), 1u);
+    EXPECT_EQ(rec.Of(WM_KEYUP)[0].Hwnd, two->Handle());
+    EXPECT_EQ(two->Typed, "");
 }
 
 class TAccelBox : public TPanelBox {
