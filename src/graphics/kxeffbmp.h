@@ -353,6 +353,7 @@ public:
     void CheckingMasked() { CheckingMasked(TRect{}); }
 
     const String& Name() const { return FName; }
+    String GetName() const { return FName; }
     void SetName(const String& Value) { FName = Value; }
     Integer GetLeft() const { return FRect.Left; }
     Integer GetTop() const { return FRect.Top; }

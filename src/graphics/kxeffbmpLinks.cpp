@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/classes/Properties.h"
 #include "platform/rtl/SysUtils.h"
 #include "src/graphics/kxeffbmp.h"
 #include "src/skindata/KXUtils.h"
@@ -104,6 +105,13 @@ void TkxBitmapLink::CheckingMasked(const TRect& Margin) {
         }
     }
 }
+
+KX_PUBLISHED(TkxBitmapLink,
+             Prop("Name", &TkxBitmapLink::GetName, &TkxBitmapLink::SetName),
+             Prop("Left", &TkxBitmapLink::GetLeft, &TkxBitmapLink::SetLeft),
+             Prop("Top", &TkxBitmapLink::GetTop, &TkxBitmapLink::SetTop),
+             Prop("Right", &TkxBitmapLink::GetRight, &TkxBitmapLink::SetRight),
+             Prop("Bottom", &TkxBitmapLink::GetBottom, &TkxBitmapLink::SetBottom));
 
 // ---------------------------------------------------------------------------
 // Lists

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/classes/Properties.h"
 #include "src/graphics/kxeffbmp.h"
 
 namespace kx {
@@ -177,6 +178,16 @@ TEST(BitmapLinks, LinksAndTheirStreams) {
     EXPECT_EQ(copy.FImage, &b);
     EXPECT_TRUE(copy.FMaskedAngles);
     EXPECT_THROW(copy.Assign(&b), EConvertError);
+}
+
+TEST(BitmapLinks, PublishedProperties) {
+    TkxBitmapLink link;
+    link.FName = "caption";
+    link.FRect = TRect{1, 2, 3, 4};
+    EXPECT_EQ(GetStrProp(&link, "Name"), "caption");
+    const char* sides[] = {"Left", "Top", "Right", "Bottom"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(GetOrdProp(&link, sides[i]), i + 1) << sides[i];
+    EXPECT_EQ(GetPropList(&link).size(), 5u);
 }
 
 TEST(BitmapLinks, DrawTheLinkedPart) {
