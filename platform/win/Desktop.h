@@ -83,7 +83,7 @@ public:
 
 // Test fixtures: destroys every window, empties the queue, kills timers,
 // unregisters the classes registered since start, clears focus, capture,
-// key state, clipboard, caret, beeps, window-message names, the version
+// key state, clipboard, caret, beeps, the version
 // override and the screen configuration, and puts the clock back to manual
 // at time 0 with the default pump. The hooks (damage callback, screen
 // surface provider, wait for input) stay: their owners install and remove

@@ -269,8 +269,7 @@ void ResetQueue() {
     s.Timers.clear();
     s.NextThreadTimerId = 0x100;
     s.Current = MSG{};
-    s.MessageNames.clear();
-    s.NextMessageId = 0xC000;
+    // Registered message numbers stay: code keeps them in statics for the life of the process.
 }
 
 LRESULT Send(TWnd* w, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -134,7 +134,7 @@ struct TState {
     int QuitCode = 0;
     std::vector<TTimer> Timers;
     uint64_t TimerSeq = 0;
-    UINT_PTR NextThreadTimerId = 1;
+    UINT_PTR NextThreadTimerId = 0x100;
     MSG Current{};                       // the message last retrieved
     int SendDepth = 0;
     // activation, focus, capture

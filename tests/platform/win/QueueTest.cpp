@@ -299,3 +299,16 @@ TEST_F(RealClock, SleepMovesTheManualClockAndTextArrivesAsCharacters) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(Queue, RegisteredMessagesOutliveAReset) {
+    UINT id = RegisterWindowMessage("KxSurvivesReset");
+    ResetWindowSystem();
+    EXPECT_EQ(RegisterWindowMessage("kxsurvivesreset"), id) << "code keeps these numbers in statics";
+    EXPECT_NE(RegisterWindowMessage("KxSomethingElse"), id);
+}
+
+} // namespace
+} // namespace kx::test
