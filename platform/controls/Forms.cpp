@@ -314,30 +314,26 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
                 Application()->HandleCurrentException(this);
             }
             if (!FParent) {
-                TRect area = Screen()->WorkAreaRect();
-                TRect bounds = BoundsRect();
+                // Centred on the form it names, else on the primary screen
+                // (poDesktopCenter: on the whole desktop).
                 TCustomForm* center = nullptr;
                 if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
                     if (FPosition == poOwnerFormCenter) center = dynamic_cast<TCustomForm*>(Owner());
                     if (!center) center = Application()->MainForm();
                     if (center == this || (center && !center->HandleAllocated())) center = nullptr;
                 }
-                if (center) {
-                    TRect c = center->BoundsRect();
-                    SetBounds(c.Left + (c.Width() - FWidth) / 2, c.Top + (c.Height() - FHeight) / 2, FWidth, FHeight);
-                } else if (FPosition == poScreenCenter || FPosition == poDesktopCenter || FPosition == poMainFormCenter ||
-                           FPosition == poOwnerFormCenter) {
-                    TRect r = FPosition == poDesktopCenter ? Screen()->DesktopRect() : TRect{0, 0, Screen()->Width(), Screen()->Height()};
-                    (void)area;
+                bool centred = FPosition == poScreenCenter || FPosition == poDesktopCenter ||
+                               FPosition == poMainFormCenter || FPosition == poOwnerFormCenter;
+                if (centred) {
+                    TRect r = center                          ? center->BoundsRect()
+                              : FPosition == poDesktopCenter ? Screen()->DesktopRect()
+                                                             : TRect{0, 0, Screen()->Width(), Screen()->Height()};
                     SetBounds(r.Left + (r.Width() - FWidth) / 2, r.Top + (r.Height() - FHeight) / 2, FWidth, FHeight);
                 }
-                (void)bounds;
-            }
-            static const int commands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-            if (FParent) {
-                InheritedMessage<TCustomForm>(Message);
-            } else if (FFormState.Contains(fsModal) || true) {
+                static const int commands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
                 ShowWindow(FHandle, commands[FWindowState]);
+            } else {
+                InheritedMessage<TCustomForm>(Message);
             }
             if (FFormStyle == fsStayOnTop && !FParent)
                 SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -188,13 +188,28 @@ TEST_F(Forms, BorderStylesMakeTheirWindowStyles) {
     EXPECT_TRUE(GetWindowLongPtr(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 }
 
-TEST_F(Forms, PositionScreenCenter) {
-    auto* form = new TForm(Application());
-    form->SetBounds(0, 0, 200, 100);
-    form->SetPosition(poScreenCenter);
-    form->Show();
-    PumpUntilIdle();
-    EXPECT_EQ(form->BoundsRect(), Bounds((Screen()->Width() - 200) / 2, (Screen()->Height() - 100) / 2, 200, 100));
+TEST_F(Forms, PositionCentresOnTheScreenOrOnTheMainForm) {
+    TForm* main = NewForm({100, 100, 500, 400});
+    Application()->SetMainForm(main);
+    struct Case {
+        TPosition Position;
+        TRect Expected;
+    };
+    const Case cases[] = {
+        {poScreenCenter, Bounds((1280 - 200) / 2, (1024 - 100) / 2, 200, 100)},
+        {poMainFormCenter, Bounds(100 + (400 - 200) / 2, 100 + (300 - 100) / 2, 200, 100)},
+        {poDesigned, Bounds(7, 8, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Position));
+        auto* form = new TForm(Application());
+        form->SetBounds(7, 8, 200, 100);
+        form->SetPosition(c.Position);
+        form->Show();
+        PumpUntilIdle();
+        EXPECT_EQ(form->BoundsRect(), c.Expected);
+        delete form;
+    }
 }
 
 TEST_F(Forms, TimersFireOnTheManualClock) {
