@@ -315,7 +315,6 @@ protected:
     void AssignTo(TPersistent* Dest) override;
 
 private:
-    friend struct TkxBitmapAccess;
     void freeHandles();
     void reflect(Integer Divisor);
     void setOpaqueAlpha();

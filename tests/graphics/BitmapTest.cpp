@@ -608,6 +608,15 @@ TEST(KxBitmap, SetSizeFailureLeavesItEmpty) {
     b.SetSize(2, 2);
     EXPECT_THROW(b.SetSize(INT32_MIN, 1), Exception);
     EXPECT_TRUE(b.Empty());
+    b.SetSize(1, 1);
+    try {
+        b.SetSize(20000, 20000); // beyond what the graphics layer allocates
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Can't allocate the DIB handle");
+    }
+    EXPECT_TRUE(b.Empty());
+    EXPECT_EQ(b.DC(), nullptr);
     EXPECT_EQ(b.Width(), 0);
     EXPECT_EQ(b.Height(), 0);
     b.SetSize(1, 1);
