@@ -26,12 +26,7 @@ TCaptionLayout Layout(TWnd* w) {
     TCaptionLayout l;
     if ((w->Style & WS_CAPTION) != WS_CAPTION) return l;
     bool tool = (w->ExStyle & WS_EX_TOOLWINDOW) != 0;
-    TRect in;
-    FrameSize(w->Style & ~WS_CAPTION, w->ExStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), &in);
-    int f = in.Left;
-    if (!(w->Style & (WS_THICKFRAME | WS_DLGFRAME)) && !(w->ExStyle & WS_EX_DLGMODALFRAME)) f = 3;
-    if (w->Style & WS_THICKFRAME) f = 4;
-    else f = 3; // WS_CAPTION carries WS_DLGFRAME
+    int f = (w->Style & WS_THICKFRAME) ? 4 : 3; // WS_CAPTION carries WS_DLGFRAME
     int width = w->Rect.Width(), capH = (tool ? 15 : 19) - 1;
     l.HasCaption = true;
     l.Caption = {f, f, width - f, f + capH};
@@ -83,7 +78,7 @@ void PrintWindowInto(TWnd* w, HDC dc, LPARAM flags) {
     if (flags & PRF_NONCLIENT) {
         int saved = SaveDC(dc);
         ExcludeClipRect(dc, w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
-        DefNcPaint(w, reinterpret_cast<HRGN>(dc)); // marker: draw into this DC
+        DefNcPaint(w, nullptr, dc);
         RestoreDC(dc, saved);
         if (!(w = W(h))) return;
     }
@@ -106,8 +101,6 @@ void PrintWindowInto(TWnd* w, HDC dc, LPARAM flags) {
     }
     RestoreDC(dc, saved);
 }
-
-HDC g_printDC = nullptr;
 
 } // namespace
 
@@ -146,16 +139,10 @@ LRESULT DefNcHitTest(TWnd* w, TPoint screen) {
     return HTBORDER;
 }
 
-void DefNcPaint(TWnd* w, HRGN rgn) {
+void DefNcPaint(TWnd* w, HRGN, HDC target) {
     HWND h = w->Handle;
-    HDC dc;
-    bool own = true;
-    if (g_printDC && reinterpret_cast<HDC>(rgn) == g_printDC) {
-        dc = g_printDC;
-        own = false;
-    } else {
-        dc = GetWindowDC(h);
-    }
+    HDC dc = target ? target : GetWindowDC(h);
+    bool own = !target;
     if (!dc) return;
     int saved = SaveDC(dc);
     ExcludeClipRect(dc, w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
@@ -315,7 +302,6 @@ void EndTracking(bool cancel) {
 void ResetDefWindowProc() {
     g_ncPressedWnd = nullptr;
     g_ncPressedHit = HTNOWHERE;
-    g_printDC = nullptr;
 }
 
 } // namespace kx::win
@@ -372,10 +358,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_PRINT: {
             HDC dc = reinterpret_cast<HDC>(wParam);
             if (!dc || GetObjectType(dc) == 0) return 0;
-            HDC before = g_printDC;
-            g_printDC = dc;
             PrintWindowInto(w, dc, lParam);
-            g_printDC = before;
             return 0;
         }
         case WM_SETREDRAW:

@@ -424,9 +424,7 @@ void win::DestroyAllWindows() {
     for (int guard = 0; !s.TopLevels.empty() && guard < 100000; ++guard) {
         // Owners last: destroying an owner destroys what it owns first anyway.
         HWND h = s.TopLevels.back()->Handle;
-        if (!DestroyWindow(h)) {
-            if (TWnd* w = W(h)) { DestroyTree(h); (void)w; }
-        }
+        if (!DestroyWindow(h) && W(h)) DestroyTree(h);
     }
     g_cascade = {0, 0};
 }

@@ -235,7 +235,7 @@ DWORD KeyModifiers(); // MK_SHIFT / MK_CONTROL and the mouse buttons
 
 // default window procedure pieces
 LRESULT DefNcHitTest(TWnd* w, TPoint screen);
-void DefNcPaint(TWnd* w, HRGN rgn);
+void DefNcPaint(TWnd* w, HRGN rgn, HDC target = nullptr); // target: print into it instead of the window DC
 void StartTracking(TWnd* w, LRESULT hit);
 bool TrackingInput(const TInputEvent& ev);
 void EndTracking(bool cancel);
