@@ -883,10 +883,18 @@ bool TApplication::Active() const {
 void TApplication::Run() {
     if (FMainForm && FShowMainForm) FMainForm->SetVisible(true);
     while (!FTerminated) {
+        bool idle = false;
         try {
-            HandleMessage();
+            MSG msg;
+            if (!ProcessMessage(msg)) idle = DoIdle();
         } catch (...) {
             HandleCurrentException(this);
+        }
+        // Outside the handler: a loop that can never get another message
+        // (manual clock, no timer, no input) fails instead of spinning.
+        if (idle && !FTerminated) {
+            MSG peek;
+            if (!PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();
         }
     }
 }

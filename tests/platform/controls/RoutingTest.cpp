@@ -207,6 +207,15 @@ TEST_F(Routing, RunLoopsUntilTerminateWithIdleInBetween) {
     EXPECT_GE(GetTickCount64(), 250u);
 }
 
+TEST_F(Routing, ALoopThatCanNeverGetAMessageFailsInsteadOfHanging) {
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->SetBorderStyle(bsNone);
+    PumpUntilIdle();
+    EXPECT_THROW(Application()->Run(), EInvalidOperation);
+    EXPECT_TRUE(Application()->ShownExceptions().empty());
+}
+
 TEST_F(Routing, HintTextOfTheControlUnderThePointerReachesOnHint) {
     TForm* form = NewForm({0, 0, 300, 200});
     auto* block = new TBlock(form, form, {10, 10, 50, 50}, RGB(1, 1, 1));
