@@ -242,10 +242,17 @@ struct DstView {
     }
 };
 
-Integer sample(Integer i, Integer offset, Single f, Integer base, bool rounded) {
-    double v = double(i + offset) * double(f) + base;
+// Rectangles from callers may span more than 32 bits; positions are
+// computed in 64 bits and the result is kept inside the source rectangle.
+Integer sample(Int64 pos, Single f, Integer lo, Integer hi, bool rounded) {
+    double v = double(pos) * double(f) + lo;
+    if (v <= lo) return lo;
+    if (v >= hi) return hi;
     return static_cast<Integer>(rounded ? Round(v) : Trunc(v));
 }
+
+inline Int64 width64(const TRect& r) { return Int64{r.Right} - r.Left; }
+inline Int64 height64(const TRect& r) { return Int64{r.Bottom} - r.Top; }
 
 template <Mode M>
 void stretch(const DstView& dst, const TRect& DstRect, const TRect& DstClip, TkxBitmap* Src, const TRect& SrcRect,
@@ -255,7 +262,7 @@ void stretch(const DstView& dst, const TRect& DstRect, const TRect& DstClip, Tkx
     if (clip.IsEmpty()) return;
     if (SrcRect.Left < 0 || SrcRect.Top < 0 || SrcRect.Right > Src->Width() || SrcRect.Bottom > Src->Height()) return;
     const Integer cw = clip.Width();
-    const Integer SW = SrcRect.Width(), SH = SrcRect.Height(), DW = DstRect.Width(), DH = DstRect.Height();
+    const Int64 SW = width64(SrcRect), SH = height64(SrcRect), DW = width64(DstRect), DH = height64(DstRect);
 
     if (SW == DW && SH == DH) {
         Integer sx = SrcRect.Left + clip.Left - DstRect.Left, sy = SrcRect.Top + clip.Top - DstRect.Top;
@@ -270,16 +277,15 @@ void stretch(const DstView& dst, const TRect& DstRect, const TRect& DstClip, Tkx
     } else {
         Single fx = Single(SW - 1) / Single(DW - 1);
         for (Integer i = 0; i < cw; ++i)
-            cols[i] = EnsureRange(sample(i, clip.Left - DstRect.Left, fx, SrcRect.Left, rounded), SrcRect.Left,
-                                  SrcRect.Right - 1);
+            cols[i] = sample(Int64{i} + clip.Left - DstRect.Left, fx, SrcRect.Left, SrcRect.Right - 1, rounded);
     }
     Single fy = DH < 2 ? 0.0f : Single(SH - 1) / Single(DH - 1);
     auto rowOf = [&](Integer y) {
         if (DH < 2) return (SrcRect.Top + SrcRect.Bottom - 1) / 2;
-        return EnsureRange(sample(y - DstRect.Top, 0, fy, SrcRect.Top, rounded), SrcRect.Top, SrcRect.Bottom - 1);
+        return sample(Int64{y} - DstRect.Top, fy, SrcRect.Top, SrcRect.Bottom - 1, rounded);
     };
     const bool sameWidth = SW == DW;
-    const Integer sx0 = SrcRect.Left + clip.Left - DstRect.Left;
+    const Integer sx0 = static_cast<Integer>(Int64{SrcRect.Left} + clip.Left - DstRect.Left);
 
     std::vector<TkxColor> tmp(M == Mode::Opaque ? 0 : static_cast<size_t>(cw));
     Integer prev = -1;
@@ -313,7 +319,7 @@ void stretchBitmap(TkxBitmap* Dst, const TRect& DstRect, const TRect& DstClip, T
     TRect clip = DstClip.Intersected(TRect{0, 0, Dst->Width(), Dst->Height()}).Intersected(DstRect);
     if (clip.IsEmpty() || SrcRect.IsEmpty() || !Src || Src->Empty()) return;
     if (SrcRect.Left < 0 || SrcRect.Top < 0 || SrcRect.Right > Src->Width() || SrcRect.Bottom > Src->Height()) return;
-    if (SrcRect.Width() == DstRect.Width() && SrcRect.Height() == DstRect.Height()) {
+    if (width64(SrcRect) == width64(DstRect) && height64(SrcRect) == height64(DstRect)) {
         Integer sx = SrcRect.Left + clip.Left - DstRect.Left, sy = SrcRect.Top + clip.Top - DstRect.Top;
         switch (M) {
         case Mode::Opaque: BltOpaqueFunc(Dst, clip, Src, sx, sy); break;

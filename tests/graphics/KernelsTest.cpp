@@ -228,6 +228,16 @@ TEST(Stretch, RowsClipAndBounds) {
     for (Integer y = 0; y < 6; ++y)
         for (Integer x = 0; x < 6; ++x) EXPECT_EQ(dst.GetPixel(x, y), 0u);
 
+    // Rectangles wider than 32 bits can span: sampled in 64 bits, no overflow.
+    dst.Clear(0);
+    StretchOpaqueFunc(&dst, TRect{-2000000000, 0, 2000000000, 1}, TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+                      &src, TRect{0, 0, 3, 3});
+    StretchToDibOpaqueFunc(dst.Bits(), TRect{INT32_MIN, 0, INT32_MAX, 1}, TRect{0, 0, 6, 6}, 6, 6, &src,
+                           TRect{0, 0, 3, 3});
+    // One destination row: the middle source row; column 0 lies at the middle of 4e9 columns over 3.
+    EXPECT_EQ((dst.GetPixel(0, 0) & 0xFFFF) / 100, 1u);
+    EXPECT_EQ(dst.GetPixel(0, 5), 0xFF000000u | 101u);
+
     // A destination one pixel high samples the middle row.
     TkxBitmap line;
     line.SetSize(3, 1);
