@@ -360,6 +360,52 @@ TEST_F(Forms, ControlsAndTheApplicationShapeOrRefuseTheHint) {
     EXPECT_EQ(Application()->HintWindow(), nullptr);
 }
 
+class TStartForm : public TForm {
+public:
+    explicit TStartForm(TComponent* owner) : TForm(owner) {
+        OnCreate = [this](TObject*) { Created = ComponentCount() + 1; };
+        new TTimer(this);
+    }
+    int Created = 0;
+};
+
+TEST_F(Forms, CreateFormRunsOnCreateOnceTheFormIsMade) {
+    TStartForm* form = nullptr;
+    Application()->CreateForm(form);
+    EXPECT_EQ(form->Created, 2);
+    EXPECT_EQ(Application()->MainForm(), form);
+    TStartForm* second = nullptr;
+    Application()->CreateForm(second);
+    EXPECT_EQ(Application()->MainForm(), form);
+    EXPECT_EQ(second->Owner(), Application());
+}
+
+TEST_F(Forms, TheApplicationHearsWhenAnotherProgramsWindowTakesTheActivation) {
+    TForm* form = NewForm({0, 0, 100, 100});
+    TForm* other = NewForm({200, 0, 300, 100});
+    std::vector<String> log;
+    Application()->OnActivate = [&](TObject*) { log.push_back("activate"); };
+    Application()->OnDeactivate = [&](TObject*) { log.push_back("deactivate"); };
+    form->Show();
+    PumpUntilIdle();
+    // Between two of our forms: the application stays active.
+    EXPECT_TRUE(log.empty());
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "ForeignApp";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND foreign = CreateWindowEx(0, "ForeignApp", "", WS_POPUP | WS_VISIBLE, 400, 400, 50, 50, nullptr, nullptr,
+                                  nullptr, nullptr);
+    SetActiveWindow(foreign);
+    PumpUntilIdle();
+    EXPECT_FALSE(Application()->Active());
+    SetActiveWindow(other->Handle());
+    PumpUntilIdle();
+    EXPECT_TRUE(Application()->Active());
+    EXPECT_EQ(log, (std::vector<String>{"deactivate", "activate"}));
+    DestroyWindow(foreign);
+}
+
 TEST_F(Forms, ExceptionsInHandlersGoToTheApplication) {
     TForm* form = NewForm({0, 0, 100, 100});
     form->OnClick = [](TObject*) { throw EInvalidOperation("Boom"); };
