@@ -199,7 +199,8 @@ TControl::~TControl() {
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
     TMessage m{Msg, WParam, LParam, 0};
-    WindowProc(m);
+    if (WindowProc) WindowProc(m);
+    else WndProc(m);
     return m.Result;
 }
 

@@ -40,7 +40,8 @@ LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!control) return DefWindowProc(hwnd, msg, wParam, lParam);
     TMessage m{msg, wParam, lParam, 0};
     try {
-        control->WindowProc(m);
+        if (control->WindowProc) control->WindowProc(m);
+        else control->WndProc(m);
     } catch (...) {
         Application()->HandleCurrentException(control);
     }
@@ -523,7 +524,9 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
 
 void TWinControl::Broadcast(TMessage& Message) {
     for (Integer i = 0; i < ControlCount(); ++i) {
-        Controls(i)->WindowProc(Message);
+        TControl* c = Controls(i);
+        if (c->WindowProc) c->WindowProc(Message);
+        else c->WndProc(Message);
         if (Message.Result != 0) return;
     }
 }
