@@ -700,8 +700,6 @@ void TCustomForm::WMPaint(TWMPaint& Message) {
 void TCustomForm::PaintWindow(HDC DC) {
     FCanvas->SetPaintDC(DC);
     try {
-        FCanvas->Font()->Assign(Font());
-        FCanvas->Brush()->SetColor(Color());
         Paint();
     } catch (...) {
         FCanvas->SetPaintDC(nullptr);

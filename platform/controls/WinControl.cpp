@@ -1474,8 +1474,6 @@ void TCustomControl::WMPaint(TWMPaint& Message) {
 void TCustomControl::PaintWindow(HDC DC) {
     FCanvas->SetPaintDC(DC);
     try {
-        FCanvas->Font()->Assign(Font());
-        FCanvas->Brush()->SetColor(Color());
         Paint();
     } catch (...) {
         FCanvas->SetPaintDC(nullptr);
