@@ -524,6 +524,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && !w->Minimized) SetFocus(hwnd);
             return 0;
+        case WM_SHOWWINDOW:
+            // Only the owner's minimise and restore are handled here; ShowWindow sends lParam 0.
+            if (lParam == SW_PARENTCLOSING && !wParam && w->Visible() && w->Owner) {
+                w->ShowWithOwner = true;
+                ShowWindow(hwnd, SW_HIDE);
+            } else if (lParam == SW_PARENTOPENING && wParam && !w->Visible() && w->ShowWithOwner) {
+                w->ShowWithOwner = false;
+                ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+            }
+            return 0;
         case WM_CANCELMODE:
             if (s.Tracking.Active && s.Tracking.Hwnd == hwnd) EndTracking(true);
             if (S().Capture == hwnd) ReleaseCapture();

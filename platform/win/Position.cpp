@@ -446,8 +446,24 @@ void DoMaximize(TWnd* w, bool show, bool activate) {
     SetWindowPosImpl(w, HWND_TOP, rect.Left, rect.Top, rect.Width(), rect.Height(), flags);
 }
 
+// Owned pop-ups go with their owner when it is minimised and come back when it is restored.
+void ShowOwnedPopups(TWnd* owner, bool show) {
+    std::vector<HWND> owned;
+    for (TWnd* t : S().TopLevels)
+        if (t->Owner == owner) owned.push_back(t->Handle);
+    for (HWND h : owned) {
+        TWnd* t = W(h);
+        if (!t || t->Visible() == show) continue;
+        SendMessage(h, WM_SHOWWINDOW, show ? TRUE : FALSE, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+    }
+}
+
 void DoMinimize(TWnd* w, bool show, bool activate) {
     HWND hwnd = w->Handle;
+    if (!w->IsChild() && !w->Minimized) {
+        ShowOwnedPopups(w, false);
+        if (!(w = W(hwnd))) return;
+    }
     if (!w->Minimized) {
         if (!w->Maximized) {
             w->NormalRect = w->Rect;
@@ -469,9 +485,11 @@ void DoMinimize(TWnd* w, bool show, bool activate) {
 
 void DoRestore(TWnd* w, bool show, bool activate) {
     HWND hwnd = w->Handle;
+    bool wasMinimized = w->Minimized && !w->IsChild();
     if (w->Minimized && w->RestoreToMax) {
         w->RestoreToMax = false;
         DoMaximize(w, show, activate);
+        if (wasMinimized && (w = W(hwnd))) ShowOwnedPopups(w, true);
         return;
     }
     TRect r = w->HasNormalRect ? w->NormalRect : w->Rect;
@@ -480,7 +498,7 @@ void DoRestore(TWnd* w, bool show, bool activate) {
     w->Style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     UINT flags = SWP_FRAMECHANGED | (show ? SWP_SHOWWINDOW : 0) | (activate ? 0 : SWP_NOACTIVATE);
     SetWindowPosImpl(w, HWND_TOP, r.Left, r.Top, r.Width(), r.Height(), flags);
-    (void)hwnd;
+    if (wasMinimized && (w = W(hwnd))) ShowOwnedPopups(w, true);
 }
 
 } // namespace kx::win

@@ -56,6 +56,7 @@ struct TWnd {
     bool Maximized = false;
     bool HasNormalRect = false;
     bool RestoreToMax = false;
+    bool ShowWithOwner = false;          // hidden because the owner was minimised
     TRect NormalRect;
     bool RedrawOff = false;              // WM_SETREDRAW FALSE
     // painting, in window coordinates
