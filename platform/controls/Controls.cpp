@@ -818,7 +818,8 @@ void TControl::WMWindowPosChanged(TWMWindowPosMsg& Message) { InheritedMessage<T
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMVisibleChanged(TMessage&) {
-    if (!FVisible && gMouseControl == this) gMouseControl = nullptr;
+    // A control that goes from under the pointer has been left.
+    if (!FVisible && gMouseControl == this) SetMouseControl(nullptr);
     InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque));
 }
 

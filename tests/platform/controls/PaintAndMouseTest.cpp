@@ -147,6 +147,12 @@ TEST_F(PaintAndMouse, MouseEnterAndLeaveForBothKinds) {
     const TLog expected = {"enter graphic", "leave graphic", "enter windowed", "leave windowed",
                            "enter graphic", "leave graphic"};
     EXPECT_EQ(log, expected);
+
+    // A control hidden under the pointer has been left.
+    log.clear();
+    Move(100 + 20, 100 + 20);
+    form->Controls(0)->Hide();
+    EXPECT_EQ(log, (TLog{"enter graphic", "leave graphic"}));
 }
 
 class TParentLog : public TPanelBox {
