@@ -132,7 +132,10 @@ __attribute__((target("avx2"))) void LineAlphaBlendAvx2(const TkxColor* Src, Tkx
     LineAlphaBlend(Src + i, Dst + i, Count - i);
 }
 
-bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
 
 #endif
 
@@ -426,14 +429,24 @@ bool IsMsImg() { return TransparentBltFunc != nullptr; }
 
 namespace {
 int initCount = 0;
-}
 
-void kxeffbmpInitialize() {
-    if (initCount++ > 0) return;
+void selectVectorKernels() {
 #if defined(KX_HAVE_AVX2_KERNELS)
     if (LineAlphaBlendFunc == &kxkernels::LineAlphaBlend && kxkernels::HasAvx2())
         LineAlphaBlendFunc = &kxkernels::LineAlphaBlendAvx2;
 #endif
+}
+
+// The processor test needs nothing else, so it runs when the program starts.
+struct KernelStartup {
+    KernelStartup() { selectVectorKernels(); }
+} kernelStartup;
+
+} // namespace
+
+void kxeffbmpInitialize() {
+    if (initCount++ > 0) return;
+    selectVectorKernels();
     if (StretchToDCTransparentFunc == &kxkernels::StretchToDCTransparentBlt ||
         StretchToDCTransparentFunc == &kxkernels::StretchToDCThroughBitmap) {
         HDC screen = GetDC(nullptr);

@@ -278,6 +278,7 @@ TEST(Stretch, StretchedKeyAndBlendUseTheLineKernels) {
 TEST(PixelKernels, ProcessorAndLibraryTests) {
 #if defined(__x86_64__)
     EXPECT_TRUE(HasMMX());
+    EXPECT_EQ(LineAlphaBlendFunc == &kxkernels::LineAlphaBlendAvx2, kxkernels::HasAvx2());
 #endif
     EXPECT_TRUE(IsMsImg());
     EMMS();
