@@ -1,0 +1,486 @@
+#include "platform/display/x11/X11Presenter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/Windows.h"
+
+#include <sys/select.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
+
+namespace kx {
+namespace {
+
+using TClockPoint = std::chrono::steady_clock::time_point;
+
+uint64_t MsUntil(TClockPoint deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? uint64_t(left.count()) : 0;
+}
+
+// An XImage over pixels we own: Xlib must not free them.
+XImage* WrapPixels(Display* dpy, Visual* visual, uint32_t* pixels, Integer width, Integer height) {
+    XImage* image = XCreateImage(dpy, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(pixels), unsigned(width),
+                                 unsigned(height), 32, width * 4);
+    if (image) {
+        image->byte_order = LSBFirst;
+        image->bitmap_bit_order = LSBFirst;
+    }
+    return image;
+}
+
+void FreeWrapped(XImage* image) {
+    if (!image) return;
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+struct TX11Presenter::TImpl {
+    Display* Dpy = nullptr;
+    Visual* Vis = nullptr;
+    int ScreenNo = 0;
+    ::Window Win = 0;
+    GC Gc = nullptr;
+    Atom DeleteAtom = 0;
+    Atom ProtocolsAtom = 0;
+    String Title;
+    Integer Width = 0, Height = 0;
+    // What the window shows: compared with each new screen to find the rows to put.
+    std::vector<uint32_t> Shown;
+    bool HaveShown = false;
+    bool Closed = false;
+    uint64_t Puts = 0;
+
+    void CreateWindow(Integer w, Integer h) {
+        if (Win) {
+            XResizeWindow(Dpy, Win, unsigned(w), unsigned(h));
+        } else {
+            XSetWindowAttributes a{};
+            a.background_pixel = BlackPixel(Dpy, ScreenNo);
+            a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                           KeyReleaseMask | StructureNotifyMask;
+            Win = XCreateWindow(Dpy, RootWindow(Dpy, ScreenNo), 0, 0, unsigned(w), unsigned(h), 0, 24, InputOutput, Vis,
+                                CWBackPixel | CWEventMask, &a);
+            XStoreName(Dpy, Win, Title.c_str());
+            XSetWMProtocols(Dpy, Win, &DeleteAtom, 1);
+            Gc = XCreateGC(Dpy, Win, 0, nullptr);
+        }
+        // The desktop has one size: the window manager may not stretch it.
+        XSizeHints* hints = XAllocSizeHints();
+        if (hints) {
+            hints->flags = PMinSize | PMaxSize;
+            hints->min_width = hints->max_width = w;
+            hints->min_height = hints->max_height = h;
+            XSetWMNormalHints(Dpy, Win, hints);
+            XFree(hints);
+        }
+        XMapWindow(Dpy, Win);
+        Width = w;
+        Height = h;
+        Shown.assign(size_t(w) * size_t(h), 0);
+        HaveShown = false;
+    }
+
+    void Put(Integer x, Integer y, Integer w, Integer h) {
+        x = std::max<Integer>(x, 0);
+        y = std::max<Integer>(y, 0);
+        w = std::min<Integer>(w, Width - x);
+        h = std::min<Integer>(h, Height - y);
+        if (w <= 0 || h <= 0 || !HaveShown) return;
+        XImage* image = WrapPixels(Dpy, Vis, Shown.data(), Width, Height);
+        if (!image) return;
+        XPutImage(Dpy, Win, Gc, image, x, y, x, y, unsigned(w), unsigned(h));
+        FreeWrapped(image);
+        ++Puts;
+    }
+
+    // Copies the rows that changed and puts each run of changed rows as one
+    // band, narrowed to the columns that changed in it.
+    void Update(const TSurface& screen) {
+        struct TBand {
+            Integer Top, Bottom, Left, Right;
+        };
+        std::vector<TBand> bands;
+        for (Integer y = 0; y < Height; ++y) {
+            const uint32_t* src = screen.Bits + size_t(y) * size_t(screen.Stride);
+            uint32_t* dst = Shown.data() + size_t(y) * size_t(Width);
+            if (HaveShown && std::memcmp(src, dst, size_t(Width) * 4) == 0) continue;
+            Integer left = 0, right = Width;
+            if (HaveShown) {
+                while (src[left] == dst[left]) ++left;
+                while (src[right - 1] == dst[right - 1]) --right;
+            }
+            std::memcpy(dst, src, size_t(Width) * 4);
+            if (!bands.empty() && bands.back().Bottom == y) {
+                TBand& b = bands.back();
+                b.Bottom = y + 1;
+                b.Left = std::min(b.Left, left);
+                b.Right = std::max(b.Right, right);
+            } else {
+                bands.push_back({y, y + 1, left, right});
+            }
+        }
+        HaveShown = true;
+        for (const TBand& b : bands) Put(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+    }
+
+    void Close(const std::function<void()>& onClose) {
+        if (Closed) return;
+        Closed = true;
+        if (onClose)
+            onClose();
+        else
+            PostQuitMessage(0);
+    }
+
+    static TInputButton ButtonOf(unsigned b) { return b == 3 ? ibRight : b == 2 ? ibMiddle : ibLeft; }
+
+    void MoveTo(Integer x, Integer y) {
+        TPoint p = Desktop::CursorPos();
+        if (p.X != x || p.Y != y) Desktop::InputMouseMove(x, y);
+    }
+
+    void Key(XKeyEvent& e, bool down) {
+        // The key's own symbol (level 0) names the key; Shift is in the
+        // keyboard state the window system keeps.
+        KeySym base = XLookupKeysym(&e, 0);
+        if (UINT vk = KeySymToVirtualKey(uint32_t(base))) {
+            Desktop::InputKey(vk, down);
+            return;
+        }
+        if (!down) return;
+        char text[16];
+        KeySym sym = 0;
+        int n = XLookupString(&e, text, sizeof text, &sym, nullptr);
+        uint32_t cp = KeySymToCodepoint(uint32_t(sym));
+        if (!cp && n == 1) cp = static_cast<unsigned char>(text[0]);
+        if (cp >= 0x20 && cp != 0x7F) Desktop::InputChar(cp);
+    }
+
+    // True when the event was input or a close.
+    bool Handle(XEvent& ev, const std::function<void()>& onClose) {
+        switch (ev.type) {
+            case Expose:
+                Put(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height);
+                return false;
+            case MotionNotify: {
+                // Only the latest position matters.
+                XEvent next;
+                while (XCheckTypedWindowEvent(Dpy, Win, MotionNotify, &next)) ev = next;
+                MoveTo(ev.xmotion.x, ev.xmotion.y);
+                return true;
+            }
+            case ButtonPress:
+            case ButtonRelease: {
+                bool down = ev.type == ButtonPress;
+                MoveTo(ev.xbutton.x, ev.xbutton.y);
+                unsigned b = ev.xbutton.button;
+                if (b == 4 || b == 5) {
+                    if (down) Desktop::InputMouseWheel(b == 4 ? WHEEL_DELTA : -WHEEL_DELTA);
+                } else if (b >= 1 && b <= 3) {
+                    Desktop::InputMouseButton(ButtonOf(b), down);
+                }
+                return true;
+            }
+            case KeyPress:
+            case KeyRelease:
+                Key(ev.xkey, ev.type == KeyPress);
+                return true;
+            case ClientMessage:
+                if (ev.xclient.message_type == ProtocolsAtom && Atom(ev.xclient.data.l[0]) == DeleteAtom) {
+                    Close(onClose);
+                    return true;
+                }
+                return false;
+            case DestroyNotify:
+                if (ev.xdestroywindow.window == Win) {
+                    Win = 0;
+                    Close(onClose);
+                    return true;
+                }
+                return false;
+            default:
+                return false;
+        }
+    }
+};
+
+TX11Presenter::TX11Presenter(const String& display, const String& title) : impl_(std::make_unique<TImpl>()) {
+    TImpl& s = *impl_;
+    s.Title = title;
+    s.Dpy = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!s.Dpy) throw Exception("cannot open the X display " + (display.empty() ? String("$DISPLAY") : display));
+    s.ScreenNo = DefaultScreen(s.Dpy);
+    XVisualInfo want{};
+    want.screen = s.ScreenNo;
+    want.depth = 24;
+    want.c_class = TrueColor;
+    want.red_mask = 0xFF0000;
+    want.green_mask = 0x00FF00;
+    want.blue_mask = 0x0000FF;
+    int count = 0;
+    XVisualInfo* found = XGetVisualInfo(
+        s.Dpy, VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask | VisualGreenMaskMask | VisualBlueMaskMask,
+        &want, &count);
+    if (found && count > 0) s.Vis = found[0].visual;
+    if (found) XFree(found);
+    if (!s.Vis) {
+        XCloseDisplay(s.Dpy);
+        throw Exception("the X display has no 24-bit true-colour visual");
+    }
+    s.DeleteAtom = XInternAtom(s.Dpy, "WM_DELETE_WINDOW", False);
+    s.ProtocolsAtom = XInternAtom(s.Dpy, "WM_PROTOCOLS", False);
+}
+
+TX11Presenter::~TX11Presenter() {
+    TImpl& s = *impl_;
+    if (s.Gc) XFreeGC(s.Dpy, s.Gc);
+    if (s.Win) XDestroyWindow(s.Dpy, s.Win);
+    XCloseDisplay(s.Dpy);
+}
+
+void TX11Presenter::Present(const TSurface& screen, const std::vector<TRect>& damage) {
+    TImpl& s = *impl_;
+    if (s.Closed || !screen.Bits || screen.Width <= 0 || screen.Height <= 0) return;
+    if (!s.Win || s.Width != screen.Width || s.Height != screen.Height) s.CreateWindow(screen.Width, screen.Height);
+    if (damage.empty() && s.HaveShown) return;
+    s.Update(screen);
+    XFlush(s.Dpy);
+}
+
+bool TX11Presenter::WaitForEvents(uint32_t timeoutMs) {
+    TImpl& s = *impl_;
+    const bool forever = timeoutMs == INFINITE;
+    const TClockPoint deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
+    for (;;) {
+        bool fed = false;
+        while (XPending(s.Dpy)) {
+            XEvent ev;
+            XNextEvent(s.Dpy, &ev);
+            fed = s.Handle(ev, OnClose) || fed;
+        }
+        if (fed) return true;
+        XFlush(s.Dpy);
+        if (s.Closed) {
+            // Nothing more can come from a closed window: wait out timers only.
+            if (!forever) std::this_thread::sleep_for(std::chrono::milliseconds(MsUntil(deadline)));
+            return false;
+        }
+        uint64_t left = forever ? 0 : MsUntil(deadline);
+        if (!forever && left == 0) return false;
+        int fd = ConnectionNumber(s.Dpy);
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(fd, &set);
+        timeval tv{};
+        tv.tv_sec = time_t(left / 1000);
+        tv.tv_usec = suseconds_t((left % 1000) * 1000);
+        int r = select(fd + 1, &set, nullptr, nullptr, forever ? nullptr : &tv);
+        if (r == 0) return false;
+        if (r < 0 && errno != EINTR) {
+            // The connection broke: nothing will ever come from it.
+            s.Close(OnClose);
+            return true;
+        }
+    }
+}
+
+bool TX11Presenter::Closed() const { return impl_->Closed; }
+uint64_t TX11Presenter::WindowId() const { return impl_->Win; }
+uint64_t TX11Presenter::PutCount() const { return impl_->Puts; }
+
+// ---------------------------------------------------------------------------
+
+UINT KeySymToVirtualKey(uint32_t k) {
+    if (k >= XK_a && k <= XK_z) return UINT('A' + (k - XK_a));
+    if (k >= XK_A && k <= XK_Z) return UINT('A' + (k - XK_A));
+    if (k >= XK_0 && k <= XK_9) return UINT('0' + (k - XK_0));
+    if (k >= XK_F1 && k <= XK_F24) return VK_F1 + UINT(k - XK_F1);
+    if (k >= XK_KP_0 && k <= XK_KP_9) return VK_NUMPAD0 + UINT(k - XK_KP_0);
+    switch (k) {
+        case XK_BackSpace: return VK_BACK;
+        case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
+        case XK_Return: case XK_KP_Enter: return VK_RETURN;
+        case XK_Escape: return VK_ESCAPE;
+        case XK_space: return VK_SPACE;
+        case XK_Delete: case XK_KP_Delete: return VK_DELETE;
+        case XK_Insert: case XK_KP_Insert: return VK_INSERT;
+        case XK_Home: case XK_KP_Home: return VK_HOME;
+        case XK_End: case XK_KP_End: return VK_END;
+        case XK_Prior: case XK_KP_Prior: return VK_PRIOR;
+        case XK_Next: case XK_KP_Next: return VK_NEXT;
+        case XK_Left: case XK_KP_Left: return VK_LEFT;
+        case XK_Right: case XK_KP_Right: return VK_RIGHT;
+        case XK_Up: case XK_KP_Up: return VK_UP;
+        case XK_Down: case XK_KP_Down: return VK_DOWN;
+        case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
+        case XK_Control_L: case XK_Control_R: return VK_CONTROL;
+        case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: return VK_MENU;
+        case XK_Super_L: return VK_LWIN;
+        case XK_Super_R: return VK_RWIN;
+        case XK_Menu: return VK_APPS;
+        case XK_Caps_Lock: return VK_CAPITAL;
+        case XK_Num_Lock: return VK_NUMLOCK;
+        case XK_Scroll_Lock: return VK_SCROLL;
+        case XK_Pause: return VK_PAUSE;
+        case XK_Print: return VK_SNAPSHOT;
+        case XK_KP_Multiply: return VK_MULTIPLY;
+        case XK_KP_Add: return VK_ADD;
+        case XK_KP_Subtract: return VK_SUBTRACT;
+        case XK_KP_Decimal: return VK_DECIMAL;
+        case XK_KP_Divide: return VK_DIVIDE;
+        case XK_semicolon: return VK_OEM_1;
+        case XK_equal: return VK_OEM_PLUS;
+        case XK_comma: return VK_OEM_COMMA;
+        case XK_minus: return VK_OEM_MINUS;
+        case XK_period: return VK_OEM_PERIOD;
+        case XK_slash: return VK_OEM_2;
+        case XK_grave: return VK_OEM_3;
+        case XK_bracketleft: return VK_OEM_4;
+        case XK_backslash: return VK_OEM_5;
+        case XK_bracketright: return VK_OEM_6;
+        case XK_apostrophe: return VK_OEM_7;
+        default: return 0;
+    }
+}
+
+uint32_t KeySymToCodepoint(uint32_t k) {
+    if ((k >= 0x20 && k <= 0x7E) || (k >= 0xA0 && k <= 0xFF)) return k;
+    if ((k & 0xFF000000u) == 0x01000000u) {
+        uint32_t cp = k & 0x00FFFFFFu;
+        return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF) ? cp : 0;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+struct TX11Client::TImpl {
+    Display* Dpy = nullptr;
+    bool XTest = false;
+    Atom NameAtom = 0;
+};
+
+TX11Client::TX11Client(const String& display) : impl_(std::make_unique<TImpl>()) {
+    impl_->Dpy = XOpenDisplay(display.c_str());
+    if (!impl_->Dpy) return;
+    int ev = 0, err = 0, major = 0, minor = 0;
+    impl_->XTest = XTestQueryExtension(impl_->Dpy, &ev, &err, &major, &minor);
+}
+
+TX11Client::~TX11Client() {
+    if (impl_->Dpy) XCloseDisplay(impl_->Dpy);
+}
+
+bool TX11Client::Connected() const { return impl_->Dpy != nullptr; }
+bool TX11Client::HasXTest() const { return impl_->XTest; }
+
+uint64_t TX11Client::FindWindow(const String& title, uint32_t timeoutMs) {
+    Display* d = impl_->Dpy;
+    if (!d) return 0;
+    const TClockPoint deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // A window may go away between listing and asking: its errors are not ours to report.
+    XErrorHandler old = XSetErrorHandler(IgnoreErrors);
+    uint64_t result = 0;
+    for (;;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+            for (unsigned i = 0; i < n && !result; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attr{};
+                if (XFetchName(d, children[i], &name) && name) {
+                    if (title == name && XGetWindowAttributes(d, children[i], &attr) && attr.map_state == IsViewable)
+                        result = children[i];
+                    XFree(name);
+                }
+            }
+            if (children) XFree(children);
+        }
+        if (result || MsUntil(deadline) == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XSetErrorHandler(old);
+    return result;
+}
+
+TSnapshot TX11Client::Grab(uint64_t window) {
+    TSnapshot snap;
+    Display* d = impl_->Dpy;
+    if (!d || !window) return snap;
+    XErrorHandler old = XSetErrorHandler(IgnoreErrors);
+    XWindowAttributes attr{};
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(d, ::Window(window), &attr) && attr.width > 0 && attr.height > 0)
+        image = XGetImage(d, ::Window(window), 0, 0, unsigned(attr.width), unsigned(attr.height), AllPlanes, ZPixmap);
+    XSync(d, False);
+    XSetErrorHandler(old);
+    if (!image) return snap;
+    snap.Width = attr.width;
+    snap.Height = attr.height;
+    snap.Pixels.resize(size_t(snap.Width) * size_t(snap.Height));
+    for (Integer y = 0; y < snap.Height; ++y)
+        for (Integer x = 0; x < snap.Width; ++x)
+            snap.Pixels[size_t(y) * size_t(snap.Width) + size_t(x)] = uint32_t(XGetPixel(image, x, y)) & 0x00FFFFFFu;
+    XDestroyImage(image);
+    return snap;
+}
+
+void TX11Client::MovePointer(uint64_t window, Integer x, Integer y) {
+    Display* d = impl_->Dpy;
+    if (!d || !impl_->XTest) return;
+    int rx = 0, ry = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(d, ::Window(window), DefaultRootWindow(d), x, y, &rx, &ry, &child);
+    XTestFakeMotionEvent(d, DefaultScreen(d), rx, ry, CurrentTime);
+    XFlush(d);
+}
+
+void TX11Client::Button(unsigned button, bool down) {
+    if (!impl_->Dpy || !impl_->XTest) return;
+    XTestFakeButtonEvent(impl_->Dpy, button, down ? True : False, CurrentTime);
+    XFlush(impl_->Dpy);
+}
+
+void TX11Client::Key(uint32_t keysym, bool down) {
+    Display* d = impl_->Dpy;
+    if (!d || !impl_->XTest) return;
+    KeyCode code = XKeysymToKeycode(d, KeySym(keysym));
+    if (!code) return;
+    XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+    XFlush(d);
+}
+
+void TX11Client::RequestClose(uint64_t window) {
+    Display* d = impl_->Dpy;
+    if (!d || !window) return;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = ::Window(window);
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, ::Window(window), False, NoEventMask, &ev);
+    XFlush(d);
+}
+
+void TX11Client::Sync() {
+    if (impl_->Dpy) XSync(impl_->Dpy, False);
+}
+
+} // namespace kx

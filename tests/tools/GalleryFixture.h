@@ -1,0 +1,50 @@
+// The gallery on a clean test desktop, driven through the application's own
+// message handling; positions are found through the controls, colours are
+// the built-in look's.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/controls/Forms.h"
+#include "platform/testing/AppFixture.h"
+#include "tools/demo/Gallery.h"
+#include "tools/demo/GalleryControls.h"
+
+namespace kx::test {
+
+class GalleryFixture : public TAppFixture {
+protected:
+    void SetUp() override {
+        TAppFixture::SetUp();
+        Application();
+        SetPumpStep([] { return Application()->PumpStep(); });
+    }
+    void TearDown() override {
+        ResetApplication();
+        SetPumpStep(nullptr);
+        TAppFixture::TearDown();
+    }
+
+    demo::TGalleryForm* Open(Integer width = 1024, Integer height = 720) {
+        demo::TGalleryOptions options;
+        options.Width = width;
+        options.Height = height;
+        demo::TGalleryForm* form = demo::OpenGallery(options);
+        PumpUntilIdle();
+        return form;
+    }
+
+    // The control's rectangle on the screen.
+    static TRect ScreenRectOf(TControl* control) {
+        TPoint p = control->ClientToScreen({0, 0});
+        return Bounds(p.X, p.Y, control->Width(), control->Height());
+    }
+    TRect ScreenRectOf(demo::TGalleryForm* form, const char* name) {
+        TControl* c = form->Find(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c ? ScreenRectOf(c) : TRect{};
+    }
+    static TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+};
+
+} // namespace kx::test

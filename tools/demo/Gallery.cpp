@@ -1,0 +1,109 @@
+#include "tools/demo/Gallery.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/win/Desktop.h"
+#include "tools/demo/GalleryControls.h"
+
+namespace kx::demo {
+
+TSectionPanel::TSectionPanel(TComponent* AOwner, const String& ATitle) : TCustomControl(AOwner), FTitle(ATitle) {
+    SetColor(look::Panel);
+    SetParentColor(false);
+}
+
+TRect TSectionPanel::ContentRect() const {
+    return {8, kTitleHeight + 6, std::max<Integer>(8, Width() - 8), std::max<Integer>(kTitleHeight + 6, Height() - 8)};
+}
+
+void TSectionPanel::Paint() {
+    TCanvas* c = Canvas();
+    TRect r = ClientRect();
+    c->Brush()->SetColor(Color());
+    c->Pen()->SetColor(look::PanelBorder);
+    c->Rectangle(r);
+    c->Pen()->SetColor(look::Accent);
+    c->MoveTo(1, kTitleHeight);
+    c->LineTo(r.Right - 1, kTitleHeight);
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->Assign(Font());
+    c->Font()->SetStyle({fsBold});
+    c->Font()->SetColor(look::Title);
+    TRect t{8, 0, r.Right - 8, kTitleHeight};
+    c->TextRect(t, FTitle, TTextFormat{tfVerticalCenter, tfSingleLine, tfEndEllipsis, tfNoPrefix});
+}
+
+// ---------------------------------------------------------------------------
+
+TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
+    SetName("Gallery");
+    SetCaption("kxskin gallery");
+    SetBorderStyle(bsSingle);
+    SetColor(look::Window);
+}
+
+void TGalleryForm::BuildSections(const std::vector<TGallerySection>& Sections) {
+    constexpr Integer gap = 8;
+    const Integer width = ClientWidth();
+    Integer x = gap, y = gap, rowHeight = 0;
+    for (const TGallerySection& s : Sections) {
+        if (x > gap && x + s.Size.cx > width - gap) {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+        auto* panel = new TSectionPanel(this, s.Title);
+        panel->SetBounds(x, y, s.Size.cx, s.Size.cy);
+        panel->SetParent(this);
+        if (s.Build) s.Build(this, panel);
+        x += s.Size.cx + gap;
+        rowHeight = std::max(rowHeight, s.Size.cy);
+    }
+}
+
+void TGalleryForm::ShowPopups() {
+    for (TWinControl* p : Popups)
+        if (auto* layered = dynamic_cast<TLayeredPopup*>(p)) {
+            // Made with their place as their bounds, relative to the form's client area.
+            TRect r = layered->BoundsRect();
+            TPoint o = ClientOrigin();
+            layered->Popup(r.Offset(o.X, o.Y));
+        }
+}
+
+TControl* TGalleryForm::Find(const String& Name) const { return dynamic_cast<TControl*>(FindComponent(Name)); }
+
+// ---------------------------------------------------------------------------
+
+TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
+    Desktop::SetScreenSize(Options.Width, Options.Height);
+    TGalleryForm* form = nullptr;
+    Application()->CreateForm(form);
+    form->SetBounds(0, 0, Options.Width, Options.Height);
+    form->BuildSections(GallerySections());
+    if (auto* start = dynamic_cast<TWinControl*>(form->Find("ClickMe"))) form->SetActiveControl(start);
+    form->Show();
+    form->ShowPopups();
+    // The pop-ups take no activation; the gallery keeps it.
+    form->SetFocus();
+    Application()->ProcessMessages();
+    return form;
+}
+
+bool ParseSize(const String& Text, Integer& Width, Integer& Height) {
+    size_t x = Text.find_first_of("xX");
+    if (x == String::npos || x == 0 || x + 1 >= Text.size()) return false;
+    auto number = [](const String& s, Integer& out) {
+        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != String::npos) return false;
+        out = static_cast<Integer>(std::strtol(s.c_str(), nullptr, 10));
+        return out >= 64 && out <= 8192;
+    };
+    Integer w = 0, h = 0;
+    if (!number(Text.substr(0, x), w) || !number(Text.substr(x + 1), h)) return false;
+    Width = w;
+    Height = h;
+    return true;
+}
+
+} // namespace kx::demo

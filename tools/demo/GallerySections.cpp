@@ -1,0 +1,238 @@
+// The gallery's sections. Each Build function makes the contents of one
+// titled panel; add a skinned control's section to the list at the end.
+#include <cmath>
+#include <memory>
+
+#include "tools/demo/Gallery.h"
+#include "tools/demo/GalleryControls.h"
+
+#if __has_include("src/graphics/kxeffbmp.h")
+#include "src/graphics/kxeffbmp.h"
+#define KX_DEMO_HAVE_EFFECT_BITMAP 1
+#endif
+
+namespace kx::demo {
+namespace {
+
+template <typename T>
+T* Named(T* control, const String& name) {
+    control->SetName(name);
+    return control;
+}
+
+void BuildButtons(TGalleryForm* form, TSectionPanel* panel) {
+    TRect c = panel->ContentRect();
+    struct TCase {
+        const char* Name;
+        const char* Caption;
+        TShowState Show;
+        bool Enabled;
+    };
+    static const TCase cases[] = {
+        {"ButtonNormal", "Normal", ssLive, true},   {"ButtonHot", "Hot", ssHot, true},
+        {"ButtonPressed", "Pressed", ssPressed, true}, {"ButtonFocused", "Focused", ssFocused, true},
+        {"ButtonDisabled", "Disabled", ssLive, false},
+    };
+    Integer x = c.Left;
+    for (const TCase& k : cases) {
+        auto* b = Named(new TDemoButton(form, panel, Bounds(x, c.Top, 76, 28), k.Caption, k.Show), k.Name);
+        b->SetEnabled(k.Enabled);
+        x += 84;
+    }
+    auto clicks = std::make_shared<int>(0);
+    auto* label = Named(new TPaintBox(form, panel, Bounds(c.Left + 150, c.Top + 40, 200, 28),
+                                      [clicks](TCanvas* cv, const TRect& r) {
+                                          cv->Brush()->SetColor(look::Panel);
+                                          cv->FillRect(r);
+                                          cv->Font()->SetColor(look::Text);
+                                          String text = *clicks == 0   ? String("not clicked yet")
+                                                        : *clicks == 1 ? String("clicked once")
+                                                                       : "clicked " + std::to_string(*clicks) + " times";
+                                          TRect t = r;
+                                          cv->TextRect(t, text, TTextFormat{tfVerticalCenter, tfSingleLine});
+                                      }),
+                        "ClickCount");
+    auto* live = Named(new TDemoButton(form, panel, Bounds(c.Left, c.Top + 40, 140, 28), "Click me"), "ClickMe");
+    live->OnClick = [clicks, label](TObject*) {
+        ++*clicks;
+        label->Invalidate();
+    };
+}
+
+void BuildChecks(TGalleryForm* form, TSectionPanel* panel) {
+    TRect c = panel->ContentRect();
+    Named(new TDemoCheckBox(form, panel, Bounds(c.Left, c.Top, 150, 20), "Unchecked", false), "CheckOff");
+    Named(new TDemoCheckBox(form, panel, Bounds(c.Left, c.Top + 24, 150, 20), "Checked", true), "CheckOn");
+    auto* d = Named(new TDemoCheckBox(form, panel, Bounds(c.Left, c.Top + 48, 150, 20), "Disabled", true),
+                    "CheckDisabled");
+    d->SetEnabled(false);
+}
+
+void BuildTextInput(TGalleryForm* form, TSectionPanel* panel) {
+    TRect c = panel->ContentRect();
+    Named(new TDemoTextBox(form, panel, Bounds(c.Left, c.Top, c.Width(), 26), "Click and type here"), "TypeHere");
+}
+
+void BuildFonts(TGalleryForm*, TSectionPanel* panel) {
+    TRect c = panel->ContentRect();
+    new TPaintBox(panel, panel, c, [](TCanvas* cv, const TRect& r) {
+        cv->Brush()->SetColor(look::Panel);
+        cv->FillRect(r);
+        cv->Brush()->SetStyle(bsClear);
+        struct TSample {
+            const char* Face;
+            Integer Size;
+            TFontStyles Style;
+            TColor Color;
+            const char* Text;
+        };
+        static const TSample samples[] = {
+            {"Tahoma", 8, {}, look::Text, "Tahoma 8: the quick brown fox"},
+            {"DejaVu Sans", 11, {fsBold}, look::Accent, "Sans 11 bold"},
+            {"DejaVu Serif", 12, {fsItalic}, 0x00604020, "Serif 12 italic"},
+            {"DejaVu Sans Mono", 10, {}, look::Text, "Mono 10: 0123456789"},
+            {"Arial", 10, {fsUnderline}, 0x00206020, "Underlined"},
+            {"Arial", 10, {fsStrikeOut}, 0x002020A0, "Struck out"},
+        };
+        Integer y = r.Top;
+        for (const TSample& s : samples) {
+            cv->Font()->SetName(s.Face);
+            cv->Font()->SetSize(s.Size);
+            cv->Font()->SetStyle(s.Style);
+            cv->Font()->SetColor(s.Color);
+            cv->TextOut(r.Left, y, s.Text);
+            y += cv->TextHeight(s.Text) + 2;
+        }
+    });
+}
+
+void BuildLayout(TGalleryForm*, TSectionPanel* panel) {
+    TRect c = panel->ContentRect();
+    new TPaintBox(panel, panel, c, [](TCanvas* cv, const TRect& r) {
+        cv->Brush()->SetColor(look::Panel);
+        cv->FillRect(r);
+        cv->Font()->SetColor(look::Text);
+        const Integer w = r.Width();
+        TRect wrap = Bounds(r.Left, r.Top, w, 48);
+        cv->Brush()->SetColor(0x00F8F0E8);
+        cv->FillRect(wrap);
+        cv->Brush()->SetStyle(bsClear);
+        cv->TextRect(wrap, "Word break: this sentence wraps inside its box and stays within the lines it is given.",
+                     TTextFormat{tfWordBreak});
+        TRect ell = Bounds(r.Left, r.Top + 54, w, 18);
+        cv->TextRect(ell, "End ellipsis: a line far too long to fit into the width it has", TTextFormat{tfSingleLine, tfEndEllipsis});
+        TRect right = Bounds(r.Left, r.Top + 74, w, 18);
+        cv->TextRect(right, "Right aligned", TTextFormat{tfSingleLine, tfRight});
+        TRect centre = Bounds(r.Left, r.Top + 94, w, 18);
+        cv->TextRect(centre, "&Prefix and centred", TTextFormat{tfSingleLine, tfCenter});
+    });
+}
+
+void BuildShapes(TGalleryForm*, TSectionPanel* panel) {
+    TRect c = panel->ContentRect();
+    new TPaintBox(panel, panel, c, [](TCanvas* cv, const TRect& r) {
+        cv->Brush()->SetColor(look::Panel);
+        cv->FillRect(r);
+        Integer x = r.Left, y = r.Top;
+        cv->Pen()->SetColor(look::Accent);
+        cv->Brush()->SetColor(0x00FBE5CC);
+        cv->Rectangle(x, y, x + 50, y + 40);
+        cv->RoundRect(x + 58, y, x + 108, y + 40, 12, 12);
+        cv->Brush()->SetColor(0x00A0D0FF);
+        cv->Pen()->SetColor(0x00005080);
+        cv->Ellipse(x + 116, y, x + 166, y + 40);
+        cv->Brush()->SetColor(0x0090E0A0);
+        cv->Pen()->SetColor(0x00206020);
+        cv->Polygon({{x + 174, y + 40}, {x + 199, y}, {x + 224, y + 40}});
+        static const TPenStyle pens[] = {psSolid, psDash, psDot, psDashDot};
+        cv->Pen()->SetColor(look::Text);
+        for (int i = 0; i < 4; ++i) {
+            cv->Pen()->SetStyle(pens[i]);
+            cv->MoveTo(x, y + 50 + i * 6);
+            cv->LineTo(x + 224, y + 50 + i * 6);
+        }
+        cv->Pen()->SetStyle(psSolid);
+        static const TBrushStyle hatches[] = {bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross};
+        for (int i = 0; i < 6; ++i) {
+            cv->Brush()->SetColor(look::Accent);
+            cv->Brush()->SetStyle(hatches[i]);
+            SetBkColor(cv->Handle(), ColorToRGB(look::Panel));
+            cv->Rectangle(x + i * 38, y + 78, x + i * 38 + 34, y + 104);
+        }
+        cv->Brush()->SetStyle(bsSolid);
+    });
+}
+
+#if KX_DEMO_HAVE_EFFECT_BITMAP
+// Pictures made with the library's 32-bit bitmap: straight-alpha gradients
+// drawn over a checkerboard, and the same picture with its hue turned.
+void BuildEffectBitmaps(TGalleryForm* form, TSectionPanel* panel) {
+    TRect c = panel->ContentRect();
+    auto picture = std::make_shared<TkxBitmap>();
+    const Integer side = 64;
+    picture->SetSize(side, side);
+    for (Integer y = 0; y < side; ++y) {
+        TkxColor* row = picture->GetScanLine(y);
+        for (Integer x = 0; x < side; ++x) {
+            // A disc that fades towards its rim.
+            double dx = x - (side - 1) / 2.0, dy = y - (side - 1) / 2.0;
+            double d = std::sqrt(dx * dx + dy * dy) / (side / 2.0);
+            Byte a = d >= 1 ? 0 : Byte(std::lround(255 * (1 - d * d)));
+            row[x] = (TkxColor(a) << 24) | (TkxColor(255 - x * 3) << 16) | (TkxColor(80 + y * 2) << 8) | 230u;
+        }
+    }
+    picture->SetAlphaBlend(true);
+    auto turned = std::make_shared<TkxBitmap>();
+    turned->Assign(picture.get());
+    turned->ChangeBitmapHue(120);
+    turned->SetAlphaBlend(true);
+    auto* box = new TPaintBox(form, panel, c, [picture, turned, side](TCanvas* cv, const TRect& r) {
+        for (Integer y = r.Top; y < r.Bottom; y += 8)
+            for (Integer x = r.Left; x < r.Right; x += 8) {
+                cv->Brush()->SetColor(((x - r.Left) / 8 + (y - r.Top) / 8) % 2 ? 0x00CCCCCC : clWhite);
+                cv->FillRect(Bounds(x, y, 8, 8));
+            }
+        picture->Draw(cv, r.Left + 4, r.Top + 4);
+        turned->Draw(cv, r.Left + side + 12, r.Top + 4);
+        picture->Draw(cv, Bounds(r.Left + 2 * side + 20, r.Top + 4, side * 3 / 2, side));
+    });
+    box->SetName("EffectPictures");
+}
+#endif
+
+void BuildPopupNote(TGalleryForm* form, TSectionPanel* panel) {
+    TRect c = panel->ContentRect();
+    new TPaintBox(panel, panel, c, [](TCanvas* cv, const TRect& r) {
+        cv->Brush()->SetColor(look::Panel);
+        cv->FillRect(r);
+        cv->Brush()->SetStyle(bsClear);
+        cv->Font()->SetColor(look::Text);
+        TRect t = r;
+        cv->TextRect(t, "A layered pop-up floats over this panel: constant alpha, never active, the pointer passes through it.",
+                     TTextFormat{tfWordBreak});
+    });
+    auto* popup = Named(new TLayeredPopup(form, "Layered pop-up at 80% opacity", 204), "LayeredPopup");
+    TPoint p = panel->ClientToParent({c.Left + 40, c.Top + 44});
+    popup->SetBounds(p.X, p.Y, 220, 52);
+    form->Popups.push_back(popup);
+}
+
+} // namespace
+
+std::vector<TGallerySection> GallerySections() {
+    std::vector<TGallerySection> list = {
+        {"Buttons", {440, 110}, BuildButtons},
+        {"Check boxes", {180, 110}, BuildChecks},
+        {"Text input", {330, 110}, BuildTextInput},
+        {"Fonts", {300, 150}, BuildFonts},
+        {"Text layout", {300, 150}, BuildLayout},
+        {"Shapes", {250, 150}, BuildShapes},
+#if KX_DEMO_HAVE_EFFECT_BITMAP
+        {"Effect bitmaps", {260, 110}, BuildEffectBitmaps},
+#endif
+        {"Layered pop-up", {300, 110}, BuildPopupNote},
+    };
+    return list;
+}
+
+} // namespace kx::demo

@@ -1,0 +1,142 @@
+// kxdemo: the gallery of what the library draws, rendered headless to a PNG
+// or shown in a real window on the X display.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/display/Presenter.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/Clock.h"
+#include "platform/win/Windows.h"
+#include "tools/demo/Gallery.h"
+#include "tools/demo/Skin.h"
+
+#if KX_DEMO_HAVE_X11
+#include "platform/display/x11/X11Presenter.h"
+#endif
+
+namespace {
+
+using namespace kx;
+
+struct TArgs {
+    demo::TGalleryOptions Gallery;
+    String Out;
+    String Skin;
+    bool Window = false;
+};
+
+void Usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: kxdemo [--out FILE.png] [--window] [--size WxH] [--skin PATH]\n"
+                 "  --out FILE   render the gallery headless to a PNG file\n"
+                 "  --window     show the gallery in a window on the X display and run it\n"
+                 "  --size WxH   screen and gallery size (default 1024x720)\n"
+                 "  --skin PATH  an INI skin folder or a .skn file\n");
+}
+
+// 0: parsed; otherwise the exit code.
+int Parse(int argc, char** argv, TArgs& a) {
+    for (int i = 1; i < argc; ++i) {
+        String arg = argv[i];
+        auto value = [&](String& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        String v;
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return -1;
+        } else if (arg == "--window") {
+            a.Window = true;
+        } else if (arg == "--out") {
+            if (!value(a.Out)) break;
+        } else if (arg == "--skin") {
+            if (!value(a.Skin)) break;
+        } else if (arg == "--size") {
+            if (!value(v) || !demo::ParseSize(v, a.Gallery.Width, a.Gallery.Height)) {
+                std::fprintf(stderr, "kxdemo: --size wants WxH with sides from 64 to 8192\n");
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "kxdemo: unknown argument %s\n", arg.c_str());
+            Usage(stderr);
+            return 2;
+        }
+        continue;
+    }
+    if (argc > 1 && (String(argv[argc - 1]) == "--out" || String(argv[argc - 1]) == "--skin")) {
+        std::fprintf(stderr, "kxdemo: %s wants a value\n", argv[argc - 1]);
+        return 2;
+    }
+    if (a.Out.empty() && !a.Window) {
+        Usage(stderr);
+        return 2;
+    }
+    return 0;
+}
+
+int RenderToPng(const TArgs& a) {
+    auto start = std::chrono::steady_clock::now();
+    SetPresenter(nullptr);
+    demo::OpenGallery(a.Gallery);
+    TSnapshot shot = SnapshotScreen();
+    if (!SaveSurfaceToPng(shot.Surface(), a.Out, paOpaque)) {
+        std::fprintf(stderr, "kxdemo: cannot write %s\n", a.Out.c_str());
+        return 1;
+    }
+    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("kxdemo: %dx%d gallery written to %s in %.0f ms\n", int(shot.Width), int(shot.Height), a.Out.c_str(), ms);
+    ResetApplication();
+    return 0;
+}
+
+int RunWindow(const TArgs& a) {
+#if KX_DEMO_HAVE_X11
+    std::unique_ptr<TX11Presenter> presenter;
+    try {
+        presenter = std::make_unique<TX11Presenter>(String(), "kxdemo");
+    } catch (Exception& e) {
+        std::fprintf(stderr, "kxdemo: %s\n", e.Message().c_str());
+        return 1;
+    }
+    // Closing the X window closes the gallery, which ends the application.
+    presenter->OnClose = [] {
+        if (TForm* main = Application()->MainForm()) PostMessage(main->Handle(), WM_CLOSE, 0, 0);
+        else PostQuitMessage(0);
+    };
+    Clock::SetMode(cmReal);
+    SetPresenter(std::move(presenter));
+    demo::OpenGallery(a.Gallery);
+    Application()->Run();
+    ResetApplication();
+    SetPresenter(nullptr);
+    return 0;
+#else
+    (void)a;
+    std::fprintf(stderr, "kxdemo: this build has no X11 presenter\n");
+    return 1;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TArgs args;
+    if (int rc = Parse(argc, argv, args)) return rc < 0 ? 0 : rc;
+    try {
+        if (!args.Skin.empty()) {
+            String message;
+            if (!demo::UseSkin(args.Skin, message)) std::fprintf(stderr, "kxdemo: %s\n", message.c_str());
+        }
+        if (!args.Out.empty())
+            if (int rc = RenderToPng(args)) return rc;
+        if (args.Window) return RunWindow(args);
+    } catch (Exception& e) {
+        std::fprintf(stderr, "kxdemo: %s\n", e.Message().c_str());
+        return 1;
+    }
+    return 0;
+}
