@@ -10,6 +10,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Types.h"
 #include "src/skindata/KXUtils.h"
+#include "src/graphics/KXUtilsPaint.h"
 
 #if __has_include("src/skindata/SkinData.h")
 #include "src/skindata/SkinData.h"
