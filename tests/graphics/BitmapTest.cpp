@@ -462,20 +462,21 @@ TEST(KxBitmap, ColourKeyedDrawOntoAPlainDeviceContext) {
          {&kxkernels::StretchToDCTransparentBlt, &kxkernels::StretchToDCThroughBitmap}) {
         StretchToDCTransparentFunc = kernel;
         TkxBitmap src;
-        src.SetSize(2, 1);
+        src.SetSize(3, 1);
         src.SetPixel(0, 0, 0x007F007F);
         src.SetPixel(1, 0, argb(255, 10, 20, 30));
+        src.SetPixel(2, 0, 0xFF7F007F); // the key is compared on red, green and blue only
         src.FTransparent = true;
         TBitmap target;
         target.SetPixelFormat(pf32bit);
-        target.SetSize(2, 1);
+        target.SetSize(3, 1);
         auto* row = static_cast<TkxColor*>(target.ScanLine(0));
-        row[0] = argb(255, 1, 2, 3);
-        row[1] = argb(255, 1, 2, 3);
+        for (int i = 0; i < 3; ++i) row[i] = argb(255, 1, 2, 3);
         src.Draw(target.Canvas(), 0, 0);
         row = static_cast<TkxColor*>(target.ScanLine(0));
         EXPECT_EQ(row[0] & 0xFFFFFF, 0x010203u);
         EXPECT_EQ(row[1] & 0xFFFFFF, 0x0A141Eu);
+        EXPECT_EQ(row[2] & 0xFFFFFF, 0x010203u);
     }
     StretchToDCTransparentFunc = saved;
 }
