@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "src/graphics/KXUtils.h"
 #include "src/graphics/KXUtilsInternal.h"
@@ -8,17 +10,98 @@ namespace kx {
 // ---------------------------------------------------------------------------
 // Copies out of a skin rectangle
 
+namespace {
+
+bool is32(TBitmap* B) {
+    return !B->Empty() && B->HandleAllocated() && (B->PixelFormat() == pf32bit || B->PixelFormat() == pfDevice) &&
+           B->BytesPerScanLine() == 4 * B->Width();
+}
+
+// Row 0 and the distance between rows, in pixels (negative for bottom-up).
+void rowsOf(TBitmap* B, uint32_t*& Row0, ptrdiff_t& Stride) {
+    Row0 = static_cast<uint32_t*>(B->ScanLine(0));
+    Stride = B->Height() > 1 ? static_cast<uint32_t*>(B->ScanLine(1)) - Row0 : 0;
+}
+
+// Source index for destination index j when s pixels spread over d: the
+// pixel nearest the destination pixel's centre, halves to the lower index.
+inline Integer nearestIndex(Integer j, Integer s, Integer d) {
+    return s == d ? j : Integer(((2 * int64_t(j) + 1) * s - 1) / (2 * int64_t(d)));
+}
+
+} // namespace
+
 SkinCopier::SkinCopier(TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect)
-    : Dst(Dest->Canvas()->Handle()), Src(Picture->Canvas()->Handle()), Sx(SkinRect.Left), Sy(SkinRect.Top) {
+    : DestBitmap(Dest), Sx(SkinRect.Left), Sy(SkinRect.Top) {
+    Fast = is32(Dest) && is32(Picture) && Dest != Picture;
+    if (Fast) {
+        rowsOf(Dest, D0, DStride);
+        uint32_t* s0 = nullptr;
+        rowsOf(Picture, s0, SStride);
+        S0 = s0;
+        DW = Dest->Width();
+        DH = Dest->Height();
+        SW = Picture->Width();
+        SH = Picture->Height();
+        return;
+    }
+    Dst = Dest->Canvas()->Handle();
+    Src = Picture->Canvas()->Handle();
     OldMode = SetStretchBltMode(Dst, COLORONCOLOR);
 }
 
-SkinCopier::~SkinCopier() { SetStretchBltMode(Dst, OldMode); }
+SkinCopier::~SkinCopier() {
+    if (Fast) DestBitmap->Canvas()->Changed();
+    else SetStretchBltMode(Dst, OldMode);
+}
 
 void SkinCopier::Copy(const TRect& D, const TRect& S) const {
     if (D.Right <= D.Left || D.Bottom <= D.Top || S.Right <= S.Left || S.Bottom <= S.Top) return;
+    if (Fast) {
+        copyRows(D, S);
+        return;
+    }
     StretchBlt(Dst, D.Left, D.Top, D.Right - D.Left, D.Bottom - D.Top, Src, Sx + S.Left, Sy + S.Top, S.Right - S.Left,
                S.Bottom - S.Top, SRCCOPY);
+}
+
+void SkinCopier::copyRows(const TRect& D, const TRect& S) const {
+    const Integer dw = D.Right - D.Left, dh = D.Bottom - D.Top, sw = S.Right - S.Left, sh = S.Bottom - S.Top;
+    const Integer sx0 = Sx + S.Left, sy0 = Sy + S.Top;
+    // Destination columns that land inside both bitmaps.
+    Integer x0 = std::max(D.Left, 0), x1 = std::min(D.Right, DW);
+    auto srcX = [&](Integer x) { return sx0 + nearestIndex(x - D.Left, sw, dw); };
+    while (x0 < x1 && (srcX(x0) < 0 || srcX(x0) >= SW)) ++x0;
+    while (x1 > x0 && (srcX(x1 - 1) < 0 || srcX(x1 - 1) >= SW)) --x1;
+    if (x0 >= x1) return;
+    const Integer n = x1 - x0;
+    const bool identity = sw == dw;
+    std::vector<Integer> map;
+    if (!identity) {
+        map.resize(size_t(n));
+        for (Integer i = 0; i < n; ++i) map[size_t(i)] = srcX(x0 + i);
+    }
+    const Integer y0 = std::max(D.Top, 0), y1 = std::min(D.Bottom, DH);
+    Integer lastSy = -1;
+    const uint32_t* lastRow = nullptr;
+    for (Integer y = y0; y < y1; ++y) {
+        const Integer sy = sy0 + nearestIndex(y - D.Top, sh, dh);
+        if (sy < 0 || sy >= SH) continue;
+        uint32_t* d = D0 + ptrdiff_t(y) * DStride + x0;
+        if (sy == lastSy) {
+            std::memcpy(d, lastRow, size_t(n) * 4);
+            continue;
+        }
+        const uint32_t* s = S0 + ptrdiff_t(sy) * SStride;
+        if (identity) {
+            std::memcpy(d, s + srcX(x0), size_t(n) * 4);
+        } else {
+            const Integer* m = map.data();
+            for (Integer i = 0; i < n; ++i) d[i] = s[m[i]];
+        }
+        lastSy = sy;
+        lastRow = d;
+    }
 }
 
 void SkinCopier::HSpan(Integer S0, Integer S1, Integer STop, Integer SBottom, Integer P, Integer Q, Integer DTop,
@@ -29,9 +112,45 @@ void SkinCopier::HSpan(Integer S0, Integer S1, Integer STop, Integer SBottom, In
         Copy({P, DTop, Q, DBottom}, {S0, STop, S1, SBottom});
         return;
     }
+    if (DBottom - DTop == SBottom - STop) {
+        Tile({P, DTop, Q, DBottom}, {S0, STop, S1, SBottom});
+        return;
+    }
     for (Integer a = P; a < Q; a += s) {
         const Integer len = std::min(s, Q - a);
         Copy({a, DTop, a + len, DBottom}, {S0, STop, S0 + len, SBottom});
+    }
+}
+
+void SkinCopier::Tile(const TRect& D, const TRect& S) const {
+    const Integer sw = S.Right - S.Left, sh = S.Bottom - S.Top;
+    if (D.Right <= D.Left || D.Bottom <= D.Top || sw <= 0 || sh <= 0) return;
+    // Inside both bitmaps a row is one copy of the source row, then doubled
+    // in place; the result is that of the tiles one by one.
+    const bool inside = D.Left >= 0 && D.Top >= 0 && D.Right <= DW && D.Bottom <= DH && Sx + S.Left >= 0 &&
+                        Sy + S.Top >= 0 && Sx + S.Right <= SW && Sy + S.Bottom <= SH;
+    if (!Fast || !inside) {
+        for (Integer x = D.Left; x < D.Right; x += sw) {
+            const Integer w = std::min(sw, D.Right - x);
+            for (Integer y = D.Top; y < D.Bottom; y += sh) {
+                const Integer h = std::min(sh, D.Bottom - y);
+                Copy({x, y, x + w, y + h}, {S.Left, S.Top, S.Left + w, S.Top + h});
+            }
+        }
+        return;
+    }
+    const Integer n = D.Right - D.Left, first = std::min(sw, n);
+    for (Integer y = D.Top; y < D.Bottom; ++y) {
+        uint32_t* d = D0 + ptrdiff_t(y) * DStride + D.Left;
+        const uint32_t* s = S0 + ptrdiff_t(Sy + S.Top + (y - D.Top) % sh) * SStride + Sx + S.Left;
+        std::memcpy(d, s, size_t(first) * 4);
+        Integer filled = first;
+        while (filled < n) {
+            // Whole tiles only, so that every copy starts on a tile boundary.
+            const Integer chunk = std::min(filled / sw * sw, n - filled);
+            std::memcpy(d + filled, d, size_t(chunk) * 4);
+            filled += chunk;
+        }
     }
 }
 
@@ -63,13 +182,7 @@ void fillClient(const SkinCopier& c, const TRect& Cl, const TRect& Area, bool St
     const Integer ClW = RectWidth(Cl), ClH = RectHeight(Cl), NW = RectWidth(Area), NH = RectHeight(Area);
     if (NW <= 0 || NH <= 0 || ClW <= 0 || ClH <= 0) return;
     if (!StretchEffect) {
-        for (Integer x = Area.Left; x < Area.Right; x += ClW) {
-            const Integer w = std::min(ClW, Area.Right - x);
-            for (Integer y = Area.Top; y < Area.Bottom; y += ClH) {
-                const Integer h = std::min(ClH, Area.Bottom - y);
-                c.Copy({x, y, x + w, y + h}, {Cl.Left, Cl.Top, Cl.Left + w, Cl.Top + h});
-            }
-        }
+        c.Tile(Area, Cl);
         return;
     }
     switch (StretchType) {
@@ -93,6 +206,31 @@ void fillClient(const SkinCopier& c, const TRect& Cl, const TRect& Area, bool St
     }
 }
 
+// Source span A .. B of S pixels kept at both ends in a new length N: the
+// corner pieces and the edge between them cover 0 .. N without a gap.
+bool spanCovers(Integer A, Integer B, Integer S, Integer NewA, Integer NewB, Integer N) {
+    return 0 <= A && A < B && B <= S && NewA == A && N - NewB == S - B && NewA <= NewB;
+}
+
+// True when the nine parts cover every pixel of the new image, so that it
+// need not be cleared first: consistent geometry inside the picture.
+bool ninePartsCover(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                    const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint, const TPoint& NewLBPoint,
+                    const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Picture, const TRect& SkinRect,
+                    Integer W, Integer H, bool FillClient) {
+    const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
+    return FillClient && RectWidth(ClRect) > 0 && RectHeight(ClRect) > 0 && RectWidth(NewClRect) > 0 &&
+           RectHeight(NewClRect) > 0 && SkinRect.Left >= 0 && SkinRect.Top >= 0 &&
+           SkinRect.Right <= Picture->Width() && SkinRect.Bottom <= Picture->Height() && ClRect.Left >= 0 &&
+           ClRect.Top >= 0 && ClRect.Right <= Sw && ClRect.Bottom <= Sh && NewClRect.Left == ClRect.Left &&
+           NewClRect.Top == ClRect.Top && W - NewClRect.Right == Sw - ClRect.Right &&
+           H - NewClRect.Bottom == Sh - ClRect.Bottom &&
+           spanCovers(LTPt.X, RTPt.X, Sw, NewLTPoint.X, NewRTPoint.X, W) &&
+           spanCovers(LBPt.X, RBPt.X, Sw, NewLBPoint.X, NewRBPoint.X, W) &&
+           spanCovers(LTPt.Y, LBPt.Y, Sh, NewLTPoint.Y, NewLBPoint.Y, H) &&
+           spanCovers(RTPt.Y, RBPt.Y, Sh, NewRTPoint.Y, NewRBPoint.Y, H);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -107,10 +245,13 @@ void CreateSkinImage(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt,
     if (!Dest) return;
     Dest->SetSize(NewWidth, NewHeight);
     if (Dest->Empty()) return;
-    SkinCopier::Clear(Dest);
-    if (RBPt.X == LTPt.X || RBPt.Y == LTPt.Y || !hasPicture(Picture)) return;
     const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
     const Integer W = Dest->Width(), H = Dest->Height();
+    const bool drawn = RBPt.X != LTPt.X && RBPt.Y != LTPt.Y && hasPicture(Picture);
+    if (!drawn || !ninePartsCover(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint,
+                                  NewClRect, Picture, SkinRect, W, H, FillClient))
+        SkinCopier::Clear(Dest);
+    if (!drawn) return;
     const SkinCopier c(Dest, Picture, SkinRect);
 
     c.HSpan(LTPt.X, RTPt.X, 0, ClRect.Top, NewLTPoint.X, NewRTPoint.X, 0, NewClRect.Top, TopStretch);

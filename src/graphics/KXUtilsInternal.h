@@ -1,6 +1,8 @@
 // Helpers shared by the painting helpers' implementation files.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/graphics/Graphics.h"
 
 namespace kx {
@@ -24,14 +26,30 @@ public:
     void VSpan(Integer S0, Integer S1, Integer SLeft, Integer SRight, Integer P, Integer Q, Integer DLeft,
                Integer DRight, bool Stretch) const;
 
+    // The top-left part of S repeated over D both ways, the last column and
+    // row of tiles cut at D's right and bottom.
+    void Tile(const TRect& D, const TRect& S) const;
+
     // All pixels 0.
     static void Clear(TBitmap* Bitmap);
 
 private:
-    HDC Dst;
-    HDC Src;
+    // Both bitmaps 32-bit: rows copied in memory, nearest-pixel sampling as
+    // the device's stretch does it.
+    void copyRows(const TRect& D, const TRect& S) const;
+
+    TBitmap* DestBitmap;
+    HDC Dst = nullptr;
+    HDC Src = nullptr;
     Integer Sx, Sy;
-    int OldMode;
+    int OldMode = 0;
+    bool Fast = false;
+    uint32_t* D0 = nullptr;
+    ptrdiff_t DStride = 0;
+    Integer DW = 0, DH = 0;
+    const uint32_t* S0 = nullptr;
+    ptrdiff_t SStride = 0;
+    Integer SW = 0, SH = 0;
 };
 
 } // namespace kx

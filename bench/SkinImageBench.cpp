@@ -1,0 +1,148 @@
+// Nine-part skin images of 1920 x 1080 from a 200 x 200 skin picture, beside
+// a memcpy of the output and pixman's nearest-filter composite of the same
+// nine parts; the window region of a rounded 1920 x 1080 mask beside a plain
+// scan of its pixels.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "src/graphics/KXUtils.h"
+
+namespace {
+
+using namespace kx;
+
+constexpr int kW = 1920, kH = 1080, kS = 200, kB = 20;
+
+struct Skin {
+    TBitmap Picture;
+    Skin() {
+        Picture.SetPixelFormat(pf32bit);
+        Picture.SetSize(kS, kS);
+        for (int y = 0; y < kS; ++y) {
+            auto* row = static_cast<uint32_t*>(Picture.ScanLine(y));
+            for (int x = 0; x < kS; ++x) row[x] = 0xFF000000u | uint32_t(x * 977 + y * 131);
+        }
+    }
+};
+
+void build(TBitmap& dest, TBitmap& pic, bool stretch) {
+    const TRect cl{kB, kB, kS - kB, kS - kB}, ncl{kB, kB, kW - kB, kH - kB};
+    CreateSkinImage({kB, kB}, {kS - kB, kB}, {kB, kS - kB}, {kS - kB, kS - kB}, cl, {kB, kB}, {kW - kB, kB},
+                    {kB, kH - kB}, {kW - kB, kH - kB}, ncl, &dest, &pic, {0, 0, kS, kS}, kW, kH, true, stretch,
+                    stretch, stretch, stretch, stretch, kxstFull);
+}
+
+void setBytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 4); }
+
+void MemcpyBaseline(benchmark::State& state) {
+    std::vector<uint32_t> a(size_t(kW) * kH, 1), b(size_t(kW) * kH);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::DoNotOptimize(b.data());
+    }
+    setBytes(state);
+}
+BENCHMARK(MemcpyBaseline)->Name("SkinImageVsMemcpy/Baseline_memcpy_output")->Unit(benchmark::kMicrosecond);
+
+void Stretched(benchmark::State& state) {
+    Skin s;
+    TBitmap dest;
+    for (auto _ : state) build(dest, s.Picture, true);
+    setBytes(state);
+}
+BENCHMARK(Stretched)->Name("SkinImageVsMemcpy/stretched")->Unit(benchmark::kMicrosecond);
+
+void Tiled(benchmark::State& state) {
+    Skin s;
+    TBitmap dest;
+    for (auto _ : state) build(dest, s.Picture, false);
+    setBytes(state);
+}
+BENCHMARK(Tiled)->Name("SkinImageVsMemcpy/tiled")->Unit(benchmark::kMicrosecond);
+
+// pixman: each of the nine parts scaled with a nearest filter into place.
+void PixmanBaseline(benchmark::State& state) {
+    std::vector<uint32_t> src(size_t(kS) * kS), dst(size_t(kW) * kH);
+    for (int i = 0; i < kS * kS; ++i) src[size_t(i)] = 0xFF000000u | uint32_t(i * 977);
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kS, kS, src.data(), kS * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, dst.data(), kW * 4);
+    pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    const int sx[4] = {0, kB, kS - kB, kS}, dx[4] = {0, kB, kW - kB, kW};
+    const int sy[4] = {0, kB, kS - kB, kS}, dy[4] = {0, kB, kH - kB, kH};
+    for (auto _ : state) {
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const int sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+                const int dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+                pixman_transform_t t;
+                pixman_transform_init_scale(&t, pixman_double_to_fixed(double(sw) / dw),
+                                            pixman_double_to_fixed(double(sh) / dh));
+                pixman_image_set_transform(s, &t);
+                // Source origin in the scaled space.
+                const int ox = int(double(sx[i]) * dw / sw), oy = int(double(sy[j]) * dh / sh);
+                pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, ox, oy, 0, 0, dx[i], dy[j], dw, dh);
+            }
+        benchmark::DoNotOptimize(dst.data());
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    setBytes(state);
+}
+BENCHMARK(PixmanBaseline)->Name("SkinImageVsPixman/Baseline_pixman_nearest_nine_parts")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Stretched)->Name("SkinImageVsPixman/stretched")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Tiled)->Name("SkinImageVsPixman/tiled")->Unit(benchmark::kMicrosecond);
+
+// A black rounded rectangle on white, as a window mask.
+struct Mask {
+    TBitmap Bitmap;
+    Mask() {
+        Bitmap.SetPixelFormat(pf24bit);
+        Bitmap.SetSize(kW, kH);
+        TCanvas* c = Bitmap.Canvas();
+        c->Brush()->SetColor(clWhite);
+        c->FillRect({0, 0, kW, kH});
+        c->Brush()->SetColor(clBlack);
+        c->Pen()->SetColor(clBlack);
+        c->RoundRect(0, 0, kW, kH, 40, 40);
+    }
+};
+
+void ScanBaseline(benchmark::State& state) {
+    Mask m;
+    const int stride = m.Bitmap.BytesPerScanLine();
+    for (auto _ : state) {
+        int runs = 0;
+        for (int y = 0; y < kH; ++y) {
+            const auto* p = static_cast<const uint8_t*>(m.Bitmap.ScanLine(y));
+            bool in = false;
+            for (int x = 0; x < kW; ++x) {
+                const bool black = (p[3 * x] | p[3 * x + 1] | p[3 * x + 2]) == 0;
+                runs += black && !in;
+                in = black;
+            }
+        }
+        benchmark::DoNotOptimize(runs);
+        benchmark::DoNotOptimize(stride);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 3);
+}
+BENCHMARK(ScanBaseline)->Name("SkinRegion/Baseline_plain_scan")->Unit(benchmark::kMicrosecond);
+
+void RegionFromMask(benchmark::State& state) {
+    Mask m;
+    for (auto _ : state) {
+        RGNDATA* data = nullptr;
+        benchmark::DoNotOptimize(CreateRgnFromBmp(&m.Bitmap, 0, 0, data));
+        std::free(data);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 3);
+}
+BENCHMARK(RegionFromMask)->Name("SkinRegion/CreateRgnFromBmp")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
