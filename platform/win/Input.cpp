@@ -241,6 +241,8 @@ MSG MakeMsg(HWND h, UINT m, WPARAM w, LPARAM l, DWORD time, TPoint pt) {
 
 void CookMove(const TInputEvent& ev, std::vector<MSG>& out) {
     TState& s = S();
+    TWnd* raw = HitWindowExcluding(ev.Pt, {});
+    s.LastMouseTop = raw ? raw->Handle : nullptr;
     TTarget t = MouseTarget(ev.Pt);
     UpdateLeaveTracking(s, t);
     if (s.TrackWnd && (s.TrackFlags & TME_HOVER)) {
@@ -429,6 +431,19 @@ void CookInput(const TInputEvent& ev, std::vector<MSG>& out) {
     }
 }
 
+void SyntheticMouseMove() {
+    TState& s = S();
+    s.MouseRecheck = false;
+    if (s.Capture || s.Tracking.Active || ScrollBarActive()) return;
+    TWnd* under = HitWindowExcluding(s.CursorPos, {});
+    if ((under ? under->Handle : nullptr) == s.LastMouseTop) return;
+    TInputEvent ev;
+    ev.Kind = TInputEvent::ieMove;
+    ev.Pt = s.CursorPos;
+    ev.Time = static_cast<DWORD>(ClockNow());
+    s.Input.push_back(ev); // cooked at retrieval like any move
+}
+
 bool HoverDue(uint64_t* due) {
     TState& s = S();
     if (!s.TrackWnd || !(s.TrackFlags & TME_HOVER) || !W(s.TrackWnd)) return false;
@@ -492,6 +507,8 @@ void ResetInput() {
     s.Active = s.Focus = s.Capture = nullptr;
     s.CursorPos = {0, 0};
     s.LastMouseWnd = nullptr;
+    s.LastMouseTop = nullptr;
+    s.MouseRecheck = false;
     s.LastMouseHit = HTNOWHERE;
     s.LastClickWnd = nullptr;
     s.LastClickMsg = 0;
@@ -639,6 +656,7 @@ BOOL ReleaseCapture() {
     HWND old = W(s.Capture) ? s.Capture : nullptr;
     s.Capture = nullptr;
     if (!old) return TRUE;
+    s.MouseRecheck = true;
     if (s.Tracking.Active && old == s.Tracking.Hwnd && !g_inCaptureChange) {
         g_inCaptureChange = true;
         EndTracking(true);

@@ -349,6 +349,12 @@ bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT fl
     if (!(w = W(hwnd))) return false;
     RefreshDCs(w->TopLevel());
     Damage();
+    if ((flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || zChanged) {
+        TRect now = ScreenRect(w);
+        TRect before = w->IsChild() ? oldRect.Offset(ClientOrigin(w->Parent).X, ClientOrigin(w->Parent).Y) : oldRect;
+        TPoint c = S().CursorPos;
+        if (now.Contains(c) || before.Contains(c)) S().MouseRecheck = true;
+    }
 
     constexpr UINT kNoChange = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE;
     if (!zChanged) flags |= SWP_NOZORDER;

@@ -75,6 +75,7 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
             return true;
         }
     }
+    if (s.MouseRecheck && s.Input.empty()) SyntheticMouseMove();
     for (size_t i = 0; i < s.Input.size();) {
         if (s.Input[i].Kind != TInputEvent::ieCooked) {
             TInputEvent ev = s.Input[i];

@@ -145,6 +145,8 @@ struct TState {
     // mouse
     TPoint CursorPos{0, 0};
     HWND LastMouseWnd = nullptr;         // window under the pointer at the last cooked move
+    bool MouseRecheck = false;           // windows changed under a still pointer
+    HWND LastMouseTop = nullptr;         // the topmost window under the pointer then, before hit tests
     LRESULT LastMouseHit = HTNOWHERE;
     HWND LastClickWnd = nullptr;
     UINT LastClickMsg = 0;
@@ -232,6 +234,10 @@ void CookInput(const TInputEvent& ev, std::vector<MSG>& out);
 void ResetInput();
 void ResetCursorTable();
 void CheckHover();
+// After windows changed under a still pointer: a move at the same place when
+// the window under it is no longer the one that had it (hover states follow).
+void SyntheticMouseMove();
+TWnd* HitWindowExcluding(TPoint screen, const std::vector<TWnd*>& excluded);
 DWORD KeyModifiers(); // MK_SHIFT / MK_CONTROL and the mouse buttons
 
 // default window procedure pieces

@@ -367,3 +367,30 @@ TEST_F(Input, CursorFromTheClassAndTheBorders) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(Input, WindowsChangingUnderAStillPointerGetAMove) {
+    HWND below = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    Move(50, 50);
+    TRACKMOUSEEVENT tme;
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = below;
+    TrackMouseEvent(&tme);
+    Log.clear();
+    HWND popup = Make(WS_POPUP | WS_VISIBLE, {20, 20, 120, 120});
+    PumpUntilIdle();
+    EXPECT_EQ(Pairs({WM_MOUSEMOVE, WM_MOUSELEAVE}),
+              (std::vector<P>{{below, WM_MOUSELEAVE}, {popup, WM_MOUSEMOVE}}));
+    Log.clear();
+    SetWindowPos(popup, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpUntilIdle();
+    EXPECT_TRUE(Of(WM_MOUSEMOVE).empty()) << "still the same window under the pointer";
+    ShowWindow(popup, SW_HIDE);
+    PumpUntilIdle();
+    EXPECT_EQ(Pairs({WM_MOUSEMOVE}), (std::vector<P>{{below, WM_MOUSEMOVE}}));
+}
+
+} // namespace
+} // namespace kx::test

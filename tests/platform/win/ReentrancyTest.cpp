@@ -90,7 +90,7 @@ namespace {
 // A long random mix of calls, input and stale handles: the system must stay
 // consistent and never touch freed memory (the sanitizers watch).
 TEST_F(Reentrancy, RandomOperationsKeepTheSystemSound) {
-    uint32_t seed = 4242;
+    uint32_t seed = 12345;
     auto next = [&](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
