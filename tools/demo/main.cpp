@@ -83,13 +83,13 @@ int RenderToPng(const TArgs& a) {
     SetPresenter(nullptr);
     demo::OpenGallery(a.Gallery);
     TSnapshot shot = SnapshotScreen();
+    ResetApplication();
     if (!SaveSurfaceToPng(shot.Surface(), a.Out, paOpaque)) {
         std::fprintf(stderr, "kxdemo: cannot write %s\n", a.Out.c_str());
         return 1;
     }
     auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("kxdemo: %dx%d gallery written to %s in %.0f ms\n", int(shot.Width), int(shot.Height), a.Out.c_str(), ms);
-    ResetApplication();
     return 0;
 }
 
@@ -111,8 +111,6 @@ int RunWindow(const TArgs& a) {
     SetPresenter(std::move(presenter));
     demo::OpenGallery(a.Gallery);
     Application()->Run();
-    ResetApplication();
-    SetPresenter(nullptr);
     return 0;
 #else
     (void)a;
@@ -123,9 +121,19 @@ int RunWindow(const TArgs& a) {
 
 } // namespace
 
+// Whatever way main ends, the forms go first, then the presenter and its
+// display connection.
+struct TCleanUp {
+    ~TCleanUp() {
+        ResetApplication();
+        SetPresenter(nullptr);
+    }
+};
+
 int main(int argc, char** argv) {
     TArgs args;
     if (int rc = Parse(argc, argv, args)) return rc < 0 ? 0 : rc;
+    TCleanUp cleanUp;
     try {
         if (!args.Skin.empty()) {
             String message;

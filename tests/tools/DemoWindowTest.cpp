@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "GalleryFixture.h"
+#include "Processes.h"
+
+#if KX_TEST_HAVE_X11
+#include "platform/display/x11/X11Presenter.h"
+
+namespace kx::test {
+namespace {
+
+using namespace demo;
+using TSteady = std::chrono::steady_clock;
+
+// Polls the window until it shows exactly the expected pixels; on a
+// mismatch at the deadline says how many pixels differ and the first one.
+bool WaitForPixels(TX11Client& client, uint64_t window, const TSnapshot& expected, uint32_t timeoutMs,
+                   std::string& why) {
+    auto deadline = TSteady::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        TSnapshot shown = client.Grab(window);
+        size_t differ = 0;
+        Integer fx = -1, fy = -1;
+        if (shown.Width == expected.Width && shown.Height == expected.Height) {
+            for (Integer y = 0; y < shown.Height; ++y)
+                for (Integer x = 0; x < shown.Width; ++x)
+                    if (shown.Rgb(x, y) != expected.Rgb(x, y) && differ++ == 0) {
+                        fx = x;
+                        fy = y;
+                    }
+            if (differ == 0) return true;
+        }
+        if (TSteady::now() >= deadline) {
+            char text[200];
+            std::snprintf(text, sizeof text, "window %dx%d, expected %dx%d, %zu pixels differ, first at (%d, %d): %06X != %06X",
+                          int(shown.Width), int(shown.Height), int(expected.Width), int(expected.Height), differ, int(fx),
+                          int(fy), unsigned(shown.Rgb(fx, fy)), unsigned(expected.Rgb(fx, fy)));
+            why = text;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+class DemoWindowTest : public GalleryFixture {};
+
+TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterAClick) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    TXvfb server(1024, 768);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    // The same states rendered headless here.
+    TGalleryForm* form = Open(640, 480);
+    const TPoint at = Centre(ScreenRectOf(form, "ClickMe"));
+    const TSnapshot before = SnapshotScreen();
+    Click(at.X, at.Y);
+    const TSnapshot after = SnapshotScreen();
+    ASSERT_NE(before.Pixels, after.Pixels);
+
+    TChild demo(KX_DEMO_EXE, {"--window", "--size", "640x480"}, {"DISPLAY=" + server.Display()});
+    ASSERT_TRUE(demo.Started());
+    TX11Client client(server.Display());
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.HasXTest());
+    const uint64_t window = client.FindWindow("kxdemo", 10000);
+    ASSERT_NE(window, 0u) << "no kxdemo window appeared";
+    std::string why;
+    EXPECT_TRUE(WaitForPixels(client, window, before, 5000, why)) << why;
+
+    client.MovePointer(window, at.X, at.Y);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_TRUE(WaitForPixels(client, window, after, 5000, why)) << why;
+
+    // Closing the window ends the program normally.
+    client.RequestClose(window);
+    EXPECT_EQ(demo.Wait(5000), 0);
+}
+
+// The presenter in this process, on a private server.
+class X11PresenterTest : public GalleryFixture {
+protected:
+    void TearDown() override {
+        // The connection goes before the server does.
+        SetPresenter(nullptr);
+        GalleryFixture::TearDown();
+        server_.reset();
+    }
+    std::unique_ptr<TXvfb> server_;
+};
+
+TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    server_ = std::make_unique<TXvfb>(800, 600);
+    const TXvfb& server = *server_;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    auto owned = std::make_unique<TX11Presenter>(server.Display(), "presenter-test");
+    TX11Presenter* presenter = owned.get();
+    bool closed = false;
+    presenter->OnClose = [&] { closed = true; };
+    SetPresenter(std::move(owned));
+
+    TGalleryForm* form = Open(480, 360);
+    PresentScreen();
+    TX11Client client(server.Display());
+    ASSERT_TRUE(client.Connected());
+    const uint64_t window = client.FindWindow("presenter-test", 5000);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(window, presenter->WindowId());
+    std::string why;
+    // Exposure of the new window is answered from what was presented.
+    auto settle = [&](uint32_t ms) {
+        auto until = TSteady::now() + std::chrono::milliseconds(ms);
+        while (TSteady::now() < until) presenter->WaitForEvents(10);
+    };
+    settle(100);
+    EXPECT_TRUE(WaitForPixels(client, window, SnapshotScreen(), 3000, why)) << why;
+
+    // Nothing changed: nothing is put.
+    uint64_t puts = presenter->PutCount();
+    PresentScreen();
+    EXPECT_EQ(presenter->PutCount(), puts);
+
+    // A check box changes: one band of rows is put, and the window shows it.
+    TControl* check = form->Find("CheckOff");
+    ASSERT_NE(check, nullptr);
+    TRect r = ScreenRectOf(check);
+    Click(r.Left + 5, (r.Top + r.Bottom) / 2);
+    Move(470, 350);
+    puts = presenter->PutCount();
+    PresentScreen();
+    EXPECT_GE(presenter->PutCount(), puts + 1);
+    EXPECT_LE(presenter->PutCount(), puts + 3);
+    EXPECT_TRUE(WaitForPixels(client, window, SnapshotScreen(), 3000, why)) << why;
+
+    // Idle: the wait lasts its time and uses next to no processor time.
+    settle(50);
+    std::clock_t cpu = std::clock();
+    auto start = TSteady::now();
+    EXPECT_FALSE(presenter->WaitForEvents(200));
+    double waited = std::chrono::duration<double, std::milli>(TSteady::now() - start).count();
+    double used = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    EXPECT_GE(waited, 190.0);
+    EXPECT_LT(used, 40.0);
+
+    // Pointer and keys from the server reach the controls.
+    TControl* box = form->Find("TypeHere");
+    ASSERT_NE(box, nullptr);
+    TPoint at = Centre(ScreenRectOf(box));
+    client.MovePointer(window, at.X, at.Y);
+    client.Button(1, true);
+    client.Button(1, false);
+    for (uint32_t keysym : {0x68u /* h */, 0x69u /* i */}) {
+        client.Key(keysym, true);
+        client.Key(keysym, false);
+    }
+    auto deadline = TSteady::now() + std::chrono::seconds(3);
+    while (box->Text() != "hi" && TSteady::now() < deadline) {
+        presenter->WaitForEvents(50);
+        PumpUntilIdle();
+    }
+    EXPECT_EQ(box->Text(), "hi");
+    EXPECT_EQ(Desktop::CursorPos(), at);
+
+    // The window manager's close request.
+    client.RequestClose(window);
+    deadline = TSteady::now() + std::chrono::seconds(3);
+    while (!closed && TSteady::now() < deadline) presenter->WaitForEvents(50);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(presenter->Closed());
+}
+
+TEST_F(X11PresenterTest, AnUnreachableDisplayIsAClearError) {
+    EXPECT_THROW(TX11Presenter(":65000", "nowhere"), Exception);
+}
+
+} // namespace
+} // namespace kx::test
+
+#endif
+
+namespace kx::test {
+namespace {
+
+#if KX_TEST_HAVE_X11
+TEST(X11Keys, KeySymsBecomeTheKeysOfAUsLayout) {
+    struct TCase {
+        uint32_t KeySym;
+        UINT Vk;
+    } cases[] = {
+        {0x61, 'A'},          {0x41, 'A'},          {0x7A, 'Z'},         {0x30, '0'},          {0x39, '9'},
+        {0xFFBE, VK_F1},      {0xFFC9, VK_F12},     {0xFF0D, VK_RETURN}, {0xFF8D, VK_RETURN},  {0xFF1B, VK_ESCAPE},
+        {0xFF08, VK_BACK},    {0xFF09, VK_TAB},     {0xFE20, VK_TAB},    {0x20, VK_SPACE},     {0xFFFF, VK_DELETE},
+        {0xFF51, VK_LEFT},    {0xFF54, VK_DOWN},    {0xFF55, VK_PRIOR},  {0xFF50, VK_HOME},    {0xFFB5, VK_NUMPAD5},
+        {0xFFE1, VK_SHIFT},   {0xFFE2, VK_SHIFT},   {0xFFE4, VK_CONTROL}, {0xFFE9, VK_MENU},   {0xFFE5, VK_CAPITAL},
+        {0x3B, VK_OEM_1},     {0x2F, VK_OEM_2},     {0x5B, VK_OEM_4},    {0x27, VK_OEM_7},     {0x2D, VK_OEM_MINUS},
+        // Text without a key of its own.
+        {0x21, 0},            {0xE9, 0},            {0x10020AC, 0},      {0, 0},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(KeySymToVirtualKey(c.KeySym), c.Vk) << std::hex << c.KeySym;
+}
+
+TEST(X11Keys, KeySymsThatAreCharacters) {
+    struct TCase {
+        uint32_t KeySym, Codepoint;
+    } cases[] = {
+        {0x61, 'a'},          {0x7E, '~'},      {0xE9, 0xE9},   {0xA0, 0xA0},   {0x10020AC, 0x20AC}, {0x1010000, 0x10000},
+        {0xFF0D, 0},          {0x1F, 0},        {0x7F, 0},      {0x100D800, 0}, {0x1110000, 0},      {0x20AC, 0},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(KeySymToCodepoint(c.KeySym), c.Codepoint) << std::hex << c.KeySym;
+}
+#endif
+
+} // namespace
+} // namespace kx::test
