@@ -61,9 +61,12 @@ public:
     static void SetScreenSurfaceProvider(std::function<const TSurface*()> provider);
 
     // ---- raw input ----
-    // Each turns into the message sequence a user's action makes and posts
-    // it to the queue (sent messages such as WM_NCHITTEST, WM_SETCURSOR and
-    // WM_MOUSEACTIVATE are sent at once); the caller pumps.
+    // Each queues a raw event; when the queue reaches it (after the posted
+    // messages) it becomes the message sequence a user's action makes: the
+    // hit test, activation, WM_SETCURSOR and the like are sent then, and the
+    // mouse or key message is returned. The caller pumps. The cursor position
+    // and GetAsyncKeyState change at once, GetKeyState when the message is
+    // retrieved.
     static void InputMouseMove(Integer x, Integer y); // screen coordinates
     static void InputMouseButton(TInputButton button, bool down);
     static void InputMouseWheel(Integer delta);       // multiples of WHEEL_DELTA; positive = away from the user
