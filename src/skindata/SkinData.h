@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -112,54 +113,54 @@ public:
     using TWriter = std::function<void(const R&, TCustomIniFile&, const String&)>;
     using THook = std::function<void(R&)>;
 
-    TkxRecordFields& Int(const char* Key, Integer R::*M, Integer Default = 0) {
+    TkxRecordFields& Int(const String& Key, Integer R::*M, Integer Default = 0) {
         return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = f.ReadInteger(s, Key, Default); },
                    [=](const R& r, TCustomIniFile& f, const String& s) { f.WriteInteger(s, Key, r.*M); });
     }
     // Colours are integers: 0x00BBGGRR or a system colour.
-    TkxRecordFields& Color(const char* Key, TColor R::*M, TColor Default = 0) { return Int(Key, M, Default); }
-    TkxRecordFields& Bool(const char* Key, bool R::*M) {
+    TkxRecordFields& Color(const String& Key, TColor R::*M, TColor Default = 0) { return Int(Key, M, Default); }
+    TkxRecordFields& Bool(const String& Key, bool R::*M) {
         return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = SkinIni::ReadBoolean(f, s, Key); },
                    [=](const R& r, TCustomIniFile& f, const String& s) { SkinIni::WriteBoolean(f, s, Key, r.*M); });
     }
-    TkxRecordFields& Str(const char* Key, String R::*M, const char* Default = "") {
+    TkxRecordFields& Str(const String& Key, String R::*M, const char* Default = "") {
         String def = Default;
         return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = f.ReadString(s, Key, def); },
                    [=](const R& r, TCustomIniFile& f, const String& s) { f.WriteString(s, Key, r.*M); });
     }
-    TkxRecordFields& Rect(const char* Key, TRect R::*M) {
+    TkxRecordFields& Rect(const String& Key, TRect R::*M) {
         return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = SkinIni::ReadRect(f, s, Key); },
                    [=](const R& r, TCustomIniFile& f, const String& s) { SkinIni::WriteRect(f, s, Key, r.*M); });
     }
-    TkxRecordFields& Point(const char* Key, TPoint R::*M) {
+    TkxRecordFields& Point(const String& Key, TPoint R::*M) {
         return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = SkinIni::ReadPoint(f, s, Key); },
                    [=](const R& r, TCustomIniFile& f, const String& s) { SkinIni::WritePoint(f, s, Key, r.*M); });
     }
-    TkxRecordFields& Styles(const char* Key, TFontStyles R::*M) {
+    TkxRecordFields& Styles(const String& Key, TFontStyles R::*M) {
         return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = SkinIni::ReadFontStyles(f, s, Key); },
                    [=](const R& r, TCustomIniFile& f, const String& s) {
                        SkinIni::WriteFontStyles(f, s, Key, r.*M);
                    });
     }
-    TkxRecordFields& Align(const char* Key, TAlignment R::*M) {
+    TkxRecordFields& Align(const String& Key, TAlignment R::*M) {
         return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = SkinIni::ReadAlignment(f, s, Key); },
                    [=](const R& r, TCustomIniFile& f, const String& s) {
                        SkinIni::WriteAlignment(f, s, Key, r.*M);
                    });
     }
-    TkxRecordFields& Stretch(const char* Key, TkxStretchType R::*M) {
+    TkxRecordFields& Stretch(const String& Key, TkxStretchType R::*M) {
         return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = SkinIni::ReadStretchType(f, s, Key); },
                    [=](const R& r, TCustomIniFile& f, const String& s) {
                        SkinIni::WriteStretchType(f, s, Key, r.*M);
                    });
     }
-    TkxRecordFields& Morph(const char* Key, TMorphKind R::*M) {
+    TkxRecordFields& Morph(const String& Key, TMorphKind R::*M) {
         return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = SkinIni::ReadMorphKind(f, s, Key); },
                    [=](const R& r, TCustomIniFile& f, const String& s) {
                        SkinIni::WriteMorphKind(f, s, Key, r.*M);
                    });
     }
-    TkxRecordFields& InActiveEffect(const char* Key, TkxInActiveEffect R::*M) {
+    TkxRecordFields& InActiveEffect(const String& Key, TkxInActiveEffect R::*M) {
         return add(Key,
                    [=](R& r, TCustomIniFile& f, const String& s) { r.*M = SkinIni::ReadInActiveEffect(f, s, Key); },
                    [=](const R& r, TCustomIniFile& f, const String& s) {
@@ -168,7 +169,7 @@ public:
     }
     // An enumeration of one record class, by its own word table.
     template <class E>
-    TkxRecordFields& Enum(const char* Key, E R::*M, SkinIni::TEnumWords Words) {
+    TkxRecordFields& Enum(const String& Key, E R::*M, SkinIni::TEnumWords Words) {
         return add(Key,
                    [=](R& r, TCustomIniFile& f, const String& s) {
                        r.*M = static_cast<E>(SkinIni::ReadEnum(f, s, Key, Words));
@@ -178,7 +179,7 @@ public:
                    });
     }
     // A string list the record owns (line form); read lines are appended.
-    TkxRecordFields& Lines(const char* Key, std::unique_ptr<TStringList> R::*M) {
+    TkxRecordFields& Lines(const String& Key, std::unique_ptr<TStringList> R::*M) {
         return add(Key,
                    [=](R& r, TCustomIniFile& f, const String& s) {
                        if (!(r.*M)) r.*M = std::make_unique<TStringList>();
@@ -190,7 +191,7 @@ public:
                    });
     }
     // Anything else: a reader and a writer of its own under one key.
-    TkxRecordFields& Custom(const char* Key, TReader Read, TWriter Write) { return add(Key, std::move(Read), std::move(Write)); }
+    TkxRecordFields& Custom(const String& Key, TReader Read, TWriter Write) { return add(Key, std::move(Read), std::move(Write)); }
 
     // Keys in the order the writer writes them; keys not named follow in reader order.
     TkxRecordFields& WriteOrder(std::initializer_list<const char*> Keys) {
@@ -243,7 +244,7 @@ private:
         TReader Read;
         TWriter Write;
     };
-    TkxRecordFields& add(const char* Key, TReader Read, TWriter Write) {
+    TkxRecordFields& add(const String& Key, TReader Read, TWriter Write) {
         entries_.push_back(Entry{Key, std::move(Read), std::move(Write)});
         return *this;
     }
@@ -334,6 +335,11 @@ template <class Self, class Base>
 class TkxRecord : public Base {
 public:
     using Base::Base;
+    ~TkxRecord() override {
+        // A class that forgets its own table would read its base's twice.
+        static_assert(std::is_same_v<decltype(Self::Fields()), const TkxRecordFields<Self>&>,
+                      "a record class declares static const TkxRecordFields<Self>& Fields()");
+    }
     void LoadFromFile(TCustomIniFile* IniFile) override {
         Base::LoadFromFile(IniFile);
         Self::Fields().Read(static_cast<Self&>(*this), *IniFile, this->IDName);
