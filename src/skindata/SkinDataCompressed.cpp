@@ -1,0 +1,202 @@
+#include "skindata/SkinDataCompressed.h"
+
+#include <limits>
+
+#include "platform/classes/Filer.h"
+#include "platform/classes/Properties.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
+#include "skindata/KXUtils.h"
+#include "skindata/SkinData.h"
+#include "skindata/kxzlibcompress.h"
+
+namespace kx {
+
+KX_PUBLISHED(TkxCompressedStoredSkin,
+             Prop("FileName", &TkxCompressedStoredSkin::FileName, &TkxCompressedStoredSkin::SetFileName),
+             Prop("CompressedFileName", &TkxCompressedStoredSkin::CompressedFileName,
+                  &TkxCompressedStoredSkin::SetCompressedFileName),
+             Prop("Description", &TkxCompressedStoredSkin::Description, &TkxCompressedStoredSkin::SetDescription));
+
+namespace {
+
+void WriteInt32(TStream& S, Integer Value) {
+    const Byte b[4] = {Byte(Value), Byte(Value >> 8), Byte(Value >> 16), Byte(Value >> 24)};
+    S.WriteBuffer(b, 4);
+}
+
+bool ReadInt32(TStream& S, Integer& Value) {
+    Byte b[4];
+    if (S.Read(b, 4) != 4) return false;
+    Value = static_cast<Integer>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
+    return true;
+}
+
+void WriteImage(TStream& S, TBitmap& B) {
+    if (!B.Empty()) {
+        B.SaveToStream(S);
+        return;
+    }
+    // The additional pictures carry no empty flag; a 1 x 1 stand-in keeps
+    // every later picture at its index.
+    TBitmap stand(1, 1);
+    stand.SetPixelFormat(pf24bit);
+    stand.SaveToStream(S);
+}
+
+void WriteFlaggedImage(TStream& S, TBitmap& B) {
+    Byte flag = B.Empty() ? 1 : 0;
+    S.WriteBuffer(&flag, 1);
+    if (!flag) B.SaveToStream(S);
+}
+
+void WriteIniText(TStream& S, const TStrings& Lines) {
+    String text = Lines.Text();
+    if (IsAnsiRepresentable(text)) {
+        std::string ansi = UTF8ToAnsi(text);
+        if (!ansi.empty()) S.WriteBuffer(ansi.data(), static_cast<Integer>(ansi.size()));
+        return;
+    }
+    static const Byte bom[3] = {0xEF, 0xBB, 0xBF};
+    S.WriteBuffer(bom, 3);
+    S.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+}
+
+constexpr Integer kHeaderVersion = 2;
+
+bool designingNotLoading(const TComponent& C) {
+    return C.ComponentState().Contains(csDesigning) && !C.ComponentState().Contains(csLoading);
+}
+
+void loadSkinPicture(TBitmap& B, const String& Folder, const String& Name) {
+    B.Assign(nullptr);
+    if (Name.empty() || !IsSafeSkinFileName(Name)) return;
+    String path = Folder + Name;
+    if (IsJpegFile(Name))
+        LoadFromJpegFile(&B, path);
+    else
+        B.LoadFromFile(path);
+}
+
+} // namespace
+
+TkxCompressedStoredSkin::TkxCompressedStoredSkin(TComponent* AOwner)
+    : TComponent(AOwner), FCompressedStream(std::make_unique<TMemoryStream>()) {}
+
+TkxCompressedStoredSkin::~TkxCompressedStoredSkin() = default;
+
+void TkxCompressedStoredSkin::LoadFromSkinData(TkxSkinData* ASkinData) {
+    FCompressedStream->Clear();
+    if (!ASkinData) return;
+    TMemoryStream layout;
+    WriteInt32(layout, 2);
+    WriteFlaggedImage(layout, *ASkinData->FPicture);
+    WriteFlaggedImage(layout, *ASkinData->FInActivePicture);
+    WriteFlaggedImage(layout, *ASkinData->FMask);
+    WriteFlaggedImage(layout, *ASkinData->FRollUpPicture);
+    WriteFlaggedImage(layout, *ASkinData->FRollUpMask);
+    WriteInt32(layout, ASkinData->ActivePictureCount());
+    for (auto& b : ASkinData->FActivePictures) WriteImage(layout, *b);
+    TMemIniFile ini("");
+    ASkinData->SaveToCustomIniFile(&ini);
+    TStringList lines;
+    ini.GetStrings(lines);
+    WriteIniText(layout, lines);
+    CompressStream(layout, *FCompressedStream);
+}
+
+void TkxCompressedStoredSkin::LoadFromIniFile(const String& AFileName) {
+    TStringList lines;
+    lines.LoadFromFile(AFileName);
+    TMemIniFile ini("");
+    ini.SetStrings(lines);
+    if (!IsSkinIniFile(ini)) return;
+
+    String folder = ExtractFilePath(AFileName);
+    TMemoryStream layout;
+    WriteInt32(layout, 2);
+    for (const char* key : {"picture", "inactivepicture", "mask", "rolluppicture", "rollupmask"}) {
+        TBitmap b;
+        loadSkinPicture(b, folder, ini.ReadString("PICTURES", key, ""));
+        WriteFlaggedImage(layout, b);
+    }
+    TStringList names;
+    SkinIni::ReadStrings1(ini, "PICTURES", "activepictures", names);
+    WriteInt32(layout, names.Count());
+    for (Integer i = 0; i < names.Count(); ++i) {
+        TBitmap b;
+        loadSkinPicture(b, folder, names[i]);
+        WriteImage(layout, b);
+    }
+    WriteIniText(layout, lines);
+    auto packed = std::make_unique<TMemoryStream>();
+    CompressStream(layout, *packed);
+    FCompressedStream = std::move(packed);
+}
+
+void TkxCompressedStoredSkin::LoadFromCompressStream(TStream& Stream) {
+    Stream.SetPosition(0);
+    Integer version = 0, length = 0;
+    if (!ReadInt32(Stream, version) || version > 3) return;
+    if (!ReadInt32(Stream, length) || length < 0) return;
+    if (Int64{length} > Stream.Size() - Stream.Position()) return;
+    auto packed = std::make_unique<TMemoryStream>();
+    if (length > 0) {
+        packed->SetSize(length);
+        Stream.ReadBuffer(packed->Memory(), length);
+    }
+    packed->SetPosition(0);
+    FCompressedStream = std::move(packed);
+}
+
+void TkxCompressedStoredSkin::LoadFromCompressFile(const String& AFileName) {
+    TFileStream f(AFileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromCompressStream(f);
+}
+
+void TkxCompressedStoredSkin::SaveToCompressFile(const String& AFileName) {
+    if (GetEmpty()) return;
+    TFileStream f(AFileName, fmCreate);
+    SaveToCompressStream(f);
+}
+
+void TkxCompressedStoredSkin::SaveToCompressStream(TStream& Stream) {
+    Int64 size = FCompressedStream->Size();
+    if (size > std::numeric_limits<Integer>::max()) throw EWriteError("Compressed skin too large");
+    WriteInt32(Stream, kHeaderVersion);
+    WriteInt32(Stream, static_cast<Integer>(size));
+    if (size > 0) Stream.WriteBuffer(FCompressedStream->Memory(), static_cast<Integer>(size));
+}
+
+void TkxCompressedStoredSkin::DeCompressToStream(TMemoryStream& S) {
+    if (!GetEmpty()) DeCompressStream(S, *FCompressedStream);
+}
+
+void TkxCompressedStoredSkin::SetFileName(const String& Value) {
+    if (designingNotLoading(*this)) {
+        FFileName = ExtractFileName(Value);
+        LoadFromIniFile(Value);
+    } else {
+        FFileName = Value;
+    }
+}
+
+void TkxCompressedStoredSkin::SetCompressedFileName(const String& Value) {
+    if (designingNotLoading(*this)) {
+        FCompressedFileName = ExtractFileName(Value);
+        LoadFromCompressFile(Value);
+    } else {
+        FCompressedFileName = Value;
+    }
+}
+
+void TkxCompressedStoredSkin::DefineProperties(TFiler& Filer) {
+    TComponent::DefineProperties(Filer);
+    Filer.DefineBinaryProperty(
+        "CompressedData", [this](TStream& S) { FCompressedStream->LoadFromStream(S); },
+        [this](TStream& S) { FCompressedStream->SaveToStream(S); }, true);
+}
+
+} // namespace kx
