@@ -16,6 +16,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Types.h"
+#include "skindata/SkinDataCompressed.h"
 
 namespace kx {
 
@@ -625,6 +626,11 @@ public:
     // start) as a load does. The stored-skin classes call it.
     void LoadFromDecompressedStream(TStream& Stream);
 
+    // Compressed skins (a stored skin, a compressed file, an item of a skin list).
+    void LoadCompressedStoredSkin(TkxCompressedStoredSkin* AStoredSkin);
+    void LoadFromCompressedFile(const String& FileName);
+    void SaveToCompressedFile(const String& FileName);
+
     Integer GetControlIndex(const String& AIDName) const;
     Integer GetIndex(const String& AIDName) const;
     Integer GetAreaIndex(const String& AIDName) const;
@@ -668,6 +674,12 @@ public:
     void SetShowCaptionButtonGlowFrames(bool Value) { FShowCaptionButtonGlowFrames = Value; }
     TkxResourceStrData* ResourceStrData() const { return FResourceStrData; }
     void SetResourceStrData(TkxResourceStrData* Value);
+    TkxCompressedStoredSkin* CompressedStoredSkin() const { return FCompressedStoredSkin; }
+    void SetCompressedStoredSkin(TkxCompressedStoredSkin* Value);
+    TkxCompressedSkinList* SkinList() const { return FCompressedSkinList; }
+    void SetSkinList(TkxCompressedSkinList* Value);
+    Integer SkinIndex() const { return FCompressedSkinIndex; }
+    void SetSkinIndex(Integer Value);
     TNotifyEvent OnLoadData;
 
     // Public state.
@@ -754,6 +766,11 @@ private:
     bool FShowButtonGlowFrames = true;
     bool FShowCaptionButtonGlowFrames = true;
     TkxResourceStrData* FResourceStrData = nullptr;
+    TkxCompressedStoredSkin* FCompressedStoredSkin = nullptr;
+    TkxCompressedSkinList* FCompressedSkinList = nullptr;
+    Integer FCompressedSkinIndex = 0;
+    TkxCompressedSkinLinks FCompressedLinks{this};
+    friend class TkxCompressedSkinLinks;
 };
 
 // The skin test: all of VERSION, PICTURES, FORMINFO, SKINOBJECTS and
