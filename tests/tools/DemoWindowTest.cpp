@@ -137,6 +137,14 @@ TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
     EXPECT_LE(presenter->PutCount(), puts + 3);
     EXPECT_TRUE(WaitForPixels(client, window, SnapshotScreen(), 3000, why)) << why;
 
+    // A covered window is painted again from what was presented, without
+    // anything new to present.
+    client.ClearAndExpose(window);
+    client.Sync();
+    EXPECT_NE(client.Grab(window).Pixels, SnapshotScreen().Pixels);
+    settle(100);
+    EXPECT_TRUE(WaitForPixels(client, window, SnapshotScreen(), 3000, why)) << why;
+
     // Idle: the wait lasts its time and uses next to no processor time.
     settle(50);
     std::clock_t cpu = std::clock();
@@ -165,6 +173,35 @@ TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
     }
     EXPECT_EQ(box->Text(), "hi");
     EXPECT_EQ(Desktop::CursorPos(), at);
+
+    // Shift makes a capital; the wheel goes to the focus; the right button
+    // to the window under the pointer.
+    HWND boxWindow = static_cast<TWinControl*>(box)->Handle();
+    TMessageRecorder recorder(boxWindow);
+    recorder.Only({WM_MOUSEWHEEL, WM_RBUTTONDOWN, WM_RBUTTONUP});
+    client.Key(0xFFE1 /* Shift_L */, true);
+    client.Key(0x78 /* x */, true);
+    client.Key(0x78, false);
+    client.Key(0xFFE1, false);
+    client.Button(4, true);
+    client.Button(4, false);
+    client.Button(5, true);
+    client.Button(5, false);
+    client.Button(3, true);
+    client.Button(3, false);
+    deadline = TSteady::now() + std::chrono::seconds(3);
+    while ((box->Text() != "hiX" || recorder.Messages().size() < 4) && TSteady::now() < deadline) {
+        presenter->WaitForEvents(50);
+        PumpUntilIdle();
+    }
+    EXPECT_EQ(box->Text(), "hiX");
+    auto wheels = recorder.Of(WM_MOUSEWHEEL);
+    ASSERT_EQ(wheels.size(), 2u);
+    EXPECT_EQ(short(HIWORD(wheels[0].WParam)), WHEEL_DELTA);
+    EXPECT_EQ(short(HIWORD(wheels[1].WParam)), -WHEEL_DELTA);
+    EXPECT_EQ(recorder.Of(WM_RBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(recorder.Of(WM_RBUTTONUP).size(), 1u);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 
     // The window manager's close request.
     client.RequestClose(window);

@@ -72,7 +72,7 @@ struct TX11Presenter::TImpl {
             XSetWindowAttributes a{};
             a.background_pixel = BlackPixel(Dpy, ScreenNo);
             a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
-                           KeyReleaseMask | StructureNotifyMask;
+                           KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
             Win = XCreateWindow(Dpy, RootWindow(Dpy, ScreenNo), 0, 0, unsigned(w), unsigned(h), 0, 24, InputOutput, Vis,
                                 CWBackPixel | CWEventMask, &a);
             XStoreName(Dpy, Win, Title.c_str());
@@ -199,6 +199,12 @@ struct TX11Presenter::TImpl {
             case KeyPress:
             case KeyRelease:
                 Key(ev.xkey, ev.type == KeyPress);
+                return true;
+            case FocusOut:
+                // The keys released while another window had the keyboard
+                // would otherwise stay down here.
+                for (UINT vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
+                    if (GetAsyncKeyState(int(vk)) & 0x8000) Desktop::InputKey(vk, false);
                 return true;
             case ClientMessage:
                 if (ev.xclient.message_type == ProtocolsAtom && Atom(ev.xclient.data.l[0]) == DeleteAtom) {
@@ -463,6 +469,12 @@ void TX11Client::Key(uint32_t keysym, bool down) {
     if (!code) return;
     XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
     XFlush(d);
+}
+
+void TX11Client::ClearAndExpose(uint64_t window) {
+    if (!impl_->Dpy || !window) return;
+    XClearArea(impl_->Dpy, ::Window(window), 0, 0, 0, 0, True);
+    XFlush(impl_->Dpy);
 }
 
 void TX11Client::RequestClose(uint64_t window) {

@@ -74,6 +74,9 @@ public:
     void MovePointer(uint64_t window, Integer x, Integer y);
     void Button(unsigned button, bool down);
     void Key(uint32_t keysym, bool down);
+    // Clears the window to its background and has the server ask its owner
+    // to paint it again, as when it was covered.
+    void ClearAndExpose(uint64_t window);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     void RequestClose(uint64_t window);
     void Sync();
