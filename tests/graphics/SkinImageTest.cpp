@@ -431,5 +431,46 @@ TEST(SkinImage, DrawGlyphCell) {
     EXPECT_EQ(rowOf(target, 0)[0], 0x00AA00u);
 }
 
+TEST(SkinImage, ReusedImageKeepsNoStalePixels) {
+    const Geometry g;
+    auto pic = picture(50, 40);
+    TBitmap dest;
+    build(g, {true, true, true, true, true, kxstFull, true}, dest, *pic);
+    // Built again into the same bitmap without the client: the client is 0, not the old picture.
+    build(g, {true, true, true, true, true, kxstFull, false}, dest, *pic);
+    const TRect n = g.NewCl();
+    for (Integer y = n.Top; y < n.Bottom; ++y) {
+        auto row = rowOf(dest, y);
+        for (Integer x = n.Left; x < n.Right; ++x) ASSERT_EQ(row[size_t(x)], 0u) << x << "," << y;
+    }
+}
+
+TEST(SkinImage, SkinRectangleReachingPastThePicture) {
+    // The 32-bit row path and the device's stretch agree: pixels whose source
+    // lies outside the picture are left at 0.
+    Geometry g;
+    g.Skin = {15, 14, 55, 44};  // 40 x 30 in a 50 x 40 picture: the last 5 columns and 4 rows are missing
+    for (bool stretch : {false, true}) {
+        std::vector<std::vector<uint32_t>> images;
+        for (TPixelFormat f : {pf32bit, pf24bit}) {
+            auto pic = picture(50, 40, f);
+            TBitmap dest;
+            build(g, {stretch, stretch, stretch, stretch, stretch, kxstFull, true}, dest, *pic);
+            std::vector<uint32_t> all;
+            for (Integer y = 0; y < g.H; ++y) {
+                auto r = rowOf(dest, y);
+                all.insert(all.end(), r.begin(), r.end());
+            }
+            images.push_back(all);
+        }
+        ASSERT_EQ(images[0], images[1]) << stretch;
+        // The top-right corner piece comes from columns 46 .. 54 of the picture: 46 .. 49 exist.
+        const Integer x0 = g.NRT().X;
+        auto row = std::vector<uint32_t>(images[0].begin(), images[0].begin() + g.W);
+        for (Integer k = 0; k < g.Sw() - g.RT.X; ++k)
+            EXPECT_EQ(row[size_t(x0 + k)], 15 + g.RT.X + k < 50 ? enc(15 + g.RT.X + k, 14) : 0u) << k;
+    }
+}
+
 } // namespace
 } // namespace kx
