@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <thread>
 
 #include "GalleryFixture.h"
@@ -46,6 +49,26 @@ bool WaitForPixels(TX11Client& client, uint64_t window, const TSnapshot& expecte
     }
 }
 
+// User and system time of a process so far, from /proc.
+double ProcessCpuMs(int pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // The command name may hold spaces: fields are counted after its ')'.
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int i = 3; rest >> field; ++i) {
+        if (i == 14) utime = std::stod(field);
+        if (i == 15) {
+            stime = std::stod(field);
+            break;
+        }
+    }
+    return (utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
 class DemoWindowTest : public GalleryFixture {};
 
 TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterAClick) {
@@ -70,6 +93,11 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterAClick) {
     ASSERT_NE(window, 0u) << "no kxdemo window appeared";
     std::string why;
     EXPECT_TRUE(WaitForPixels(client, window, before, 5000, why)) << why;
+
+    // Shown and idle, it waits on the connection instead of spinning.
+    const double cpuBefore = ProcessCpuMs(demo.Pid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_LT(ProcessCpuMs(demo.Pid()) - cpuBefore, 60.0);
 
     client.MovePointer(window, at.X, at.Y);
     client.Button(1, true);
