@@ -171,6 +171,33 @@ TEST_F(GalleryTest, TheLayeredPopupBlendsOverTheFormAndLetsClicksThrough) {
     EXPECT_NE(WindowFromPoint(Centre(r)), static_cast<TWinControl*>(popup)->Handle());
 }
 
+TEST_F(GalleryTest, TheGlowPopupBlendsEachPixelByItsOwnAlpha) {
+    TGalleryForm* form = Open();
+    TControl* glow = form->Find("GlowPopup");
+    ASSERT_NE(glow, nullptr);
+    const TRect r = ScreenRectOf(glow);
+    ASSERT_EQ(r.Width(), 200);
+    ASSERT_EQ(r.Height(), 80);
+    const TSnapshot s = SnapshotScreen();
+    // It floats over the bare form; premultiplied colour plus what lies beneath.
+    const COLORREF under = COLORREF(look::Window);
+    auto expect = [&](Integer x, Integer y, COLORREF color, int alpha, const char* what) {
+        COLORREF p = s.ColorAt(r.Left + x, r.Top + y);
+        const double a = alpha / 255.0;
+        EXPECT_NEAR(GetRValue(p), GetRValue(color) * a + GetRValue(under) * (1 - a), 2) << what;
+        EXPECT_NEAR(GetGValue(p), GetGValue(color) * a + GetGValue(under) * (1 - a), 2) << what;
+        EXPECT_NEAR(GetBValue(p), GetBValue(color) * a + GetBValue(under) * (1 - a), 2) << what;
+    };
+    // The corners lie beyond the glow: untouched.
+    EXPECT_EQ(s.ColorAt(r.Left, r.Top), under);
+    EXPECT_EQ(s.ColorAt(r.Right - 1, r.Bottom - 1), under);
+    // The body below its text: alpha 240.
+    expect(30, 64, 0x00FFF8F0, 240, "body");
+    // The glow above the body's top edge (at y 12), 3.5 pixels out of 12:
+    // alpha 140 * (1 - 3.5 / 12)^2.
+    expect(100, 8, COLORREF(look::Accent), int(std::lround(140 * std::pow(1 - 3.5 / 12, 2))), "glow");
+}
+
 TEST(GallerySize, ParsesWidthByHeight) {
     struct TCase {
         const char* Text;

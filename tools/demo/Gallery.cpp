@@ -63,13 +63,9 @@ void TGalleryForm::BuildSections(const std::vector<TGallerySection>& Sections) {
 }
 
 void TGalleryForm::ShowPopups() {
-    for (TWinControl* p : Popups)
-        if (auto* layered = dynamic_cast<TLayeredPopup*>(p)) {
-            // Made with their place as their bounds, relative to the form's client area.
-            TRect r = layered->BoundsRect();
-            TPoint o = ClientOrigin();
-            layered->Popup(r.Offset(o.X, o.Y));
-        }
+    // Made with their place as their bounds, relative to the form's client area.
+    const TPoint o = ClientOrigin();
+    for (auto& [control, show] : Popups) show(control->BoundsRect().Offset(o.X, o.Y));
 }
 
 TControl* TGalleryForm::Find(const String& Name) const { return dynamic_cast<TControl*>(FindComponent(Name)); }

@@ -46,8 +46,12 @@ public:
     void ShowPopups();
     // The control named so, anywhere on the form, or null.
     TControl* Find(const String& Name) const;
-    // Made by sections that float over the form.
-    std::vector<TWinControl*> Popups;
+    // Top-level windows that sections float over the form, each with what
+    // shows it at a screen rectangle.
+    void AddPopup(TWinControl* Popup, std::function<void(const TRect& ScreenRect)> Show) {
+        Popups.emplace_back(Popup, std::move(Show));
+    }
+    std::vector<std::pair<TWinControl*, std::function<void(const TRect&)>>> Popups;
 };
 
 struct TGalleryOptions {

@@ -1,5 +1,6 @@
 // The gallery's sections. Each Build function makes the contents of one
 // titled panel; add a skinned control's section to the list at the end.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -200,6 +201,77 @@ void BuildEffectBitmaps(TGalleryForm* form, TSectionPanel* panel) {
 }
 #endif
 
+#if KX_DEMO_HAVE_EFFECT_BITMAP
+// A pop-up with per-pixel alpha: a translucent rounded body with a glow
+// that fades out around it, made with the library's bitmap and handed to
+// UpdateLayeredWindow premultiplied.
+class TGlowPopup : public TCustomControl {
+public:
+    static constexpr Integer kGlow = 12;
+    static constexpr Byte kBodyAlpha = 240;
+    static constexpr TColor kBody = 0x00FFF8F0;
+
+    TGlowPopup(TComponent* AOwner, const String& AText) : TCustomControl(AOwner) {
+        SetCaption(AText);
+        SetVisible(false);
+    }
+    // The glow's alpha at a distance outside the body.
+    static Byte GlowAlpha(double d) {
+        if (d >= kGlow) return 0;
+        double f = 1 - d / kGlow;
+        return Byte(std::lround(140 * f * f));
+    }
+    // Distance from the pixel centre to the body (a rectangle with rounded corners), 0 inside.
+    static double Outside(Integer x, Integer y, Integer w, Integer h) {
+        const double r = 8, left = kGlow + r, top = kGlow + r, right = w - kGlow - r, bottom = h - kGlow - r;
+        double px = x + 0.5, py = y + 0.5;
+        double dx = px < left ? left - px : px > right ? px - right : 0;
+        double dy = py < top ? top - py : py > bottom ? py - bottom : 0;
+        return std::max(0.0, std::sqrt(dx * dx + dy * dy) - r);
+    }
+    void Popup(const TRect& ScreenRect) {
+        SetBoundsRect(ScreenRect);
+        const Integer w = ScreenRect.Width(), h = ScreenRect.Height();
+        TkxBitmap picture;
+        picture.SetSize(w, h);
+        picture.Clear(FromRGB(kBody));
+        TCanvas* c = picture.Canvas();
+        c->Brush()->SetStyle(bsClear);
+        c->Font()->SetColor(look::Text);
+        c->Font()->SetSize(9);
+        TRect t{kGlow + 8, kGlow + 8, w - kGlow - 8, h - kGlow};
+        c->TextRect(t, Caption(), TTextFormat{tfWordBreak, tfCenter, tfVerticalCenter});
+        const TkxColor glow = FromRGB(look::Accent) & 0x00FFFFFFu;
+        for (Integer y = 0; y < h; ++y) {
+            TkxColor* row = picture.GetScanLine(y);
+            for (Integer x = 0; x < w; ++x) {
+                double d = Outside(x, y, w, h);
+                TkxColor rgb = d > 0 ? glow : row[x] & 0x00FFFFFFu;
+                uint32_t a = d > 0 ? GlowAlpha(d) : kBodyAlpha;
+                auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+                row[x] = (a << 24) | (pm((rgb >> 16) & 0xFF) << 16) | (pm((rgb >> 8) & 0xFF) << 8) | pm(rgb & 0xFF);
+            }
+        }
+        HWND wnd = Handle();
+        POINT pos{ScreenRect.Left, ScreenRect.Top}, src{0, 0};
+        SIZE size{w, h};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        UpdateLayeredWindow(wnd, nullptr, &pos, &size, picture.DC(), &src, 0, &blend, ULW_ALPHA);
+        SetWindowPos(wnd, HWND_TOPMOST, pos.X, pos.Y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    }
+
+protected:
+    void CreateParams(TCreateParams& Params) override {
+        TCustomControl::CreateParams(Params);
+        Params.Style = WS_POPUP;
+        Params.WndParent = nullptr;
+        Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    }
+    // UpdateLayeredWindow keeps the picture; nothing to paint.
+    void Paint() override {}
+};
+#endif
+
 void BuildPopupNote(TGalleryForm* form, TSectionPanel* panel) {
     TRect c = panel->ContentRect();
     new TPaintBox(panel, panel, c, [](TCanvas* cv, const TRect& r) {
@@ -214,7 +286,12 @@ void BuildPopupNote(TGalleryForm* form, TSectionPanel* panel) {
     auto* popup = Named(new TLayeredPopup(form, "Layered pop-up at 80% opacity", 204), "LayeredPopup");
     TPoint p = panel->ClientToParent({c.Left + 40, c.Top + 44});
     popup->SetBounds(p.X, p.Y, 220, 52);
-    form->Popups.push_back(popup);
+    form->AddPopup(popup, [popup](const TRect& r) { popup->Popup(r); });
+#if KX_DEMO_HAVE_EFFECT_BITMAP
+    auto* glow = Named(new TGlowPopup(form, "Per-pixel alpha with a glow"), "GlowPopup");
+    glow->SetBounds(panel->Left() + panel->Width() + 24, panel->Top(), 200, 80);
+    form->AddPopup(glow, [glow](const TRect& r) { glow->Popup(r); });
+#endif
 }
 
 } // namespace
