@@ -239,8 +239,39 @@ TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
     EXPECT_TRUE(presenter->Closed());
 }
 
+TEST_F(X11PresenterTest, TheWindowFollowsTheScreenSize) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    server_ = std::make_unique<TXvfb>(800, 600);
+    ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
+    auto owned = std::make_unique<TX11Presenter>(server_->Display(), "resize-test");
+    TX11Presenter* presenter = owned.get();
+    SetPresenter(std::move(owned));
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(client.Connected());
+    std::string why;
+    for (TSize size : {TSize{320, 200}, TSize{500, 300}, TSize{200, 150}}) {
+        Desktop::SetScreenSize(size.cx, size.cy);
+        PresentScreen();
+        const uint64_t window = client.FindWindow("resize-test", 5000);
+        ASSERT_NE(window, 0u);
+        auto until = TSteady::now() + std::chrono::milliseconds(100);
+        while (TSteady::now() < until) presenter->WaitForEvents(10);
+        // The bare desktop in its colour, at the new size.
+        TSnapshot expected;
+        expected.Width = size.cx;
+        expected.Height = size.cy;
+        const COLORREF desk = GetSysColor(COLOR_DESKTOP);
+        expected.Pixels.assign(size_t(size.cx) * size_t(size.cy),
+                               (uint32_t(GetRValue(desk)) << 16) | (uint32_t(GetGValue(desk)) << 8) | GetBValue(desk));
+        EXPECT_TRUE(WaitForPixels(client, window, expected, 3000, why)) << size.cx << "x" << size.cy << ": " << why;
+    }
+}
+
 TEST_F(X11PresenterTest, AnUnreachableDisplayIsAClearError) {
     EXPECT_THROW(TX11Presenter(":65000", "nowhere"), Exception);
+    // The program says so and fails.
+    TChild demo(KX_DEMO_EXE, {"--window"}, {"DISPLAY=:65000"}, true);
+    EXPECT_EQ(demo.Wait(10000), 1);
 }
 
 } // namespace

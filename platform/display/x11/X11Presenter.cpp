@@ -1,6 +1,7 @@
 #include "platform/display/x11/X11Presenter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
