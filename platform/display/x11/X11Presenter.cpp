@@ -77,6 +77,21 @@ struct TX11Presenter::TImpl {
             Win = XCreateWindow(Dpy, RootWindow(Dpy, ScreenNo), 0, 0, unsigned(w), unsigned(h), 0, 24, InputOutput, Vis,
                                 CWBackPixel | CWEventMask, &a);
             XStoreName(Dpy, Win, Title.c_str());
+            // Window managers give the keyboard to windows that ask for it.
+            if (XWMHints* wm = XAllocWMHints()) {
+                wm->flags = InputHint | StateHint;
+                wm->input = True;
+                wm->initial_state = NormalState;
+                XSetWMHints(Dpy, Win, wm);
+                XFree(wm);
+            }
+            if (XClassHint* cls = XAllocClassHint()) {
+                String name = Title;
+                cls->res_name = name.data();
+                cls->res_class = name.data();
+                XSetClassHint(Dpy, Win, cls);
+                XFree(cls);
+            }
             XSetWMProtocols(Dpy, Win, &DeleteAtom, 1);
             Gc = XCreateGC(Dpy, Win, 0, nullptr);
         }
