@@ -231,6 +231,24 @@ TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
     EXPECT_EQ(recorder.Of(WM_RBUTTONUP).size(), 1u);
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 
+    // A key whose symbol has no key code of ours arrives as its character.
+    recorder.Clear();
+    recorder.Only({WM_CHAR, WM_KEYDOWN});
+    ASSERT_TRUE(client.MapKeySym(0xE9 /* eacute */));
+    // The presenter hears of the new mapping before the key comes.
+    settle(100);
+    client.Key(0xE9, true);
+    client.Key(0xE9, false);
+    deadline = TSteady::now() + std::chrono::seconds(3);
+    while (recorder.Of(WM_CHAR).empty() && TSteady::now() < deadline) {
+        presenter->WaitForEvents(50);
+        PumpUntilIdle();
+    }
+    auto chars = recorder.Of(WM_CHAR);
+    ASSERT_EQ(chars.size(), 1u);
+    EXPECT_EQ(chars[0].WParam, WPARAM(0xE9));
+    EXPECT_TRUE(recorder.Of(WM_KEYDOWN).empty());
+
     // The window manager's close request.
     client.RequestClose(window);
     deadline = TSteady::now() + std::chrono::seconds(3);

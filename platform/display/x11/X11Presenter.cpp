@@ -222,6 +222,10 @@ struct TX11Presenter::TImpl {
                 for (UINT vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
                     if (GetAsyncKeyState(int(vk)) & 0x8000) Desktop::InputKey(vk, false);
                 return true;
+            case MappingNotify:
+                // Key codes now stand for other symbols.
+                XRefreshKeyboardMapping(&ev.xmapping);
+                return false;
             case ClientMessage:
                 if (ev.xclient.message_type == ProtocolsAtom && Atom(ev.xclient.data.l[0]) == DeleteAtom) {
                     Close(onClose);
@@ -485,6 +489,28 @@ void TX11Client::Key(uint32_t keysym, bool down) {
     if (!code) return;
     XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
     XFlush(d);
+}
+
+bool TX11Client::MapKeySym(uint32_t keysym) {
+    Display* d = impl_->Dpy;
+    if (!d) return false;
+    if (XKeysymToKeycode(d, KeySym(keysym))) return true;
+    int low = 0, high = 0, per = 0;
+    XDisplayKeycodes(d, &low, &high);
+    KeySym* map = XGetKeyboardMapping(d, KeyCode(low), high - low + 1, &per);
+    if (!map) return false;
+    int spare = 0;
+    for (int code = high; code >= low && !spare; --code) {
+        bool empty = true;
+        for (int i = 0; i < per; ++i) empty = empty && map[(code - low) * per + i] == NoSymbol;
+        if (empty) spare = code;
+    }
+    XFree(map);
+    if (!spare) return false;
+    KeySym sym = KeySym(keysym);
+    XChangeKeyboardMapping(d, spare, 1, &sym, 1);
+    XSync(d, False);
+    return true;
 }
 
 void TX11Client::ClearAndExpose(uint64_t window) {

@@ -74,6 +74,9 @@ public:
     void MovePointer(uint64_t window, Integer x, Integer y);
     void Button(unsigned button, bool down);
     void Key(uint32_t keysym, bool down);
+    // Gives a keysym that no key produces a spare key code of its own, so
+    // that Key can type it; false when there is no spare code.
+    bool MapKeySym(uint32_t keysym);
     // Clears the window to its background and has the server ask its owner
     // to paint it again, as when it was covered.
     void ClearAndExpose(uint64_t window);
