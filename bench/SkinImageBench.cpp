@@ -143,6 +143,17 @@ void RegionFromMask(benchmark::State& state) {
 }
 BENCHMARK(RegionFromMask)->Name("SkinRegion/CreateRgnFromBmp")->Unit(benchmark::kMicrosecond);
 
+// The 24-bit copy alone, the part of the region's cost that is not the scan.
+void MaskCopyOnly(benchmark::State& state) {
+    Mask m;
+    for (auto _ : state) {
+        TFBitmap copy(m.Bitmap.Handle());
+        benchmark::DoNotOptimize(copy.Bits);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 3);
+}
+BENCHMARK(MaskCopyOnly)->Name("SkinRegion/TFBitmap_copy_only")->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

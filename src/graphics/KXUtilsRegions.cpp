@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,13 +65,26 @@ Integer CreateRgnFromBmp(TBitmap* Mask, Integer X, Integer Y, RGNDATA*& RgnData)
         h = copy.Height;
         for (Integer y = 0; y < h; ++y) {
             const Byte* p = copy.Pixels[size_t(y)];
+            const Byte* end = p + 3 * size_t(w);
             Integer x = 0;
             while (x < w) {
+                // A black pixel starts with a zero byte: jump to the next one.
+                const Byte* from = p + 3 * size_t(x);
+                const Byte* z = static_cast<const Byte*>(std::memchr(from, 0, size_t(end - from)));
+                if (!z) break;
+                x = Integer((z - p) / 3);
                 if (p[3 * x] | p[3 * x + 1] | p[3 * x + 2]) {
                     ++x;
                     continue;
                 }
                 Integer e = x + 1;
+                // Eight black pixels are 24 zero bytes.
+                uint64_t q[3];
+                while (e + 8 <= w) {
+                    std::memcpy(q, p + 3 * size_t(e), 24);
+                    if (q[0] | q[1] | q[2]) break;
+                    e += 8;
+                }
                 while (e < w && (p[3 * e] | p[3 * e + 1] | p[3 * e + 2]) == 0) ++e;
                 rects.push_back({x + X, y + Y, e + X, y + Y + 1});
                 x = e;

@@ -253,5 +253,26 @@ TEST(SkinRegion, MaskStripsAreTiledNeverStretched) {
             ASSERT_EQ(black(left, x, y), expectedInside(g, x, n.Top + y)) << x << "," << y;
 }
 
+TEST(SkinRegion, OnlyAllThreeChannelsZeroIsBlack) {
+    // Pixels with one or two zero channels are outside; long black runs are
+    // found to their exact end.
+    const uint32_t K = 0, cases[] = {0x00FF00, 0xFF0000, 0x0000FF, 0x010000, 0x000001, 0xFFFFFF};
+    for (uint32_t other : cases)
+        for (Integer runEnd : {1, 7, 8, 9, 16, 17, 25}) {
+            TBitmap b;
+            b.SetPixelFormat(pf32bit);
+            b.SetSize(30, 1);
+            auto* p = static_cast<uint32_t*>(b.ScanLine(0));
+            for (Integer x = 0; x < 30; ++x) p[x] = x < runEnd ? K : other;
+            p[29] = K;  // and a run of one at the very end
+            b.SetPixelFormat(pf24bit);
+            RGNDATA* d = nullptr;
+            Integer size = CreateRgnFromBmp(&b, 0, 0, d);
+            ASSERT_EQ(words(d, size), (std::vector<int32_t>{32, 1, 2, 0, 0, 0, 30, 1, 0, 0, runEnd, 1, 29, 0, 30, 1}))
+                << std::hex << other << std::dec << " " << runEnd;
+            std::free(d);
+        }
+}
+
 } // namespace
 } // namespace kx
