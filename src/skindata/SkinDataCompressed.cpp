@@ -88,8 +88,10 @@ TkxCompressedStoredSkin::TkxCompressedStoredSkin(TComponent* AOwner)
 TkxCompressedStoredSkin::~TkxCompressedStoredSkin() = default;
 
 void TkxCompressedStoredSkin::LoadFromSkinData(TkxSkinData* ASkinData) {
-    FCompressedStream->Clear();
-    if (!ASkinData) return;
+    if (!ASkinData) {
+        FCompressedStream->Clear();
+        return;
+    }
     TMemoryStream layout;
     WriteInt32(layout, 2);
     WriteFlaggedImage(layout, *ASkinData->FPicture);
@@ -104,7 +106,9 @@ void TkxCompressedStoredSkin::LoadFromSkinData(TkxSkinData* ASkinData) {
     TStringList lines;
     ini.GetStrings(lines);
     WriteIniText(layout, lines);
-    CompressStream(layout, *FCompressedStream);
+    auto packed = std::make_unique<TMemoryStream>();
+    CompressStream(layout, *packed);
+    FCompressedStream = std::move(packed);
 }
 
 void TkxCompressedStoredSkin::LoadFromIniFile(const String& AFileName) {

@@ -26,7 +26,8 @@ public:
     explicit TkxCompressedStoredSkin(TComponent* AOwner);
     ~TkxCompressedStoredSkin() override;
 
-    // Replaces the stored skin by the skin ASkinData holds.
+    // Replaces the stored skin by the skin ASkinData holds (empty for nil);
+    // a failure leaves it as it was.
     void LoadFromSkinData(TkxSkinData* ASkinData);
     // Replaces the stored skin by an INI skin with its pictures; a file that
     // is not a skin leaves it as it was. A failure raises and leaves it too.
@@ -42,7 +43,6 @@ public:
     // Decompresses into S from S's current position (nothing when empty).
     void DeCompressToStream(TMemoryStream& S);
     bool GetEmpty() const { return FCompressedStream->Size() == 0; }
-    bool Empty() const { return GetEmpty(); }
 
     const String& FileName() const { return FFileName; }
     void SetFileName(const String& Value);

@@ -60,7 +60,6 @@ public:
     using TStream::Seek;
     // (1 - output / input) x 100; 0 before any input.
     Single GetCompressionRate() const;
-    Single CompressionRate() const { return GetCompressionRate(); }
 
 private:
     void flushBuffer(Integer Count);

@@ -352,6 +352,33 @@ TEST_F(CompressedStoredSkin, UnreadableCompressedFilesChangeNothing) {
     CompressStream(layout, *shortPicture.FCompressedStream);
     EXPECT_THROW(d.LoadCompressedStoredSkin(&shortPicture), Exception);
     EXPECT_EQ(loads, 0);
+
+    // A count of additional pictures that the bytes left cannot hold.
+    TMemoryStream counted;
+    putInt32(counted, 3);
+    for (int i = 0; i < 3; ++i) counted.WriteBuffer("\1", 1);
+    putInt32(counted, 1000000);
+    String text = MinimalSkin();
+    counted.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+    TkxCompressedStoredSkin tooMany(nullptr);
+    CompressStream(counted, *tooMany.FCompressedStream);
+    EXPECT_THROW(d.LoadCompressedStoredSkin(&tooMany), Exception);
+    EXPECT_EQ(loads, 0);
+}
+
+TEST_F(CompressedStoredSkin, AnEmptyAdditionalPictureKeepsTheLaterPicturesAtTheirIndexes) {
+    TkxSkinData a(nullptr);
+    a.LoadFromFile(writeSkin());
+    a.FActivePictures.insert(a.FActivePictures.begin(), std::make_unique<TBitmap>());
+    a.FActivePicturesNames->Insert(0, "gone.bmp");
+    TkxCompressedStoredSkin s(nullptr);
+    s.LoadFromSkinData(&a);
+    TkxSkinData b(nullptr);
+    b.LoadCompressedStoredSkin(&s);
+    ASSERT_EQ(b.ActivePictureCount(), 3);
+    EXPECT_EQ(b.FActivePicturesNames->Strings(0), "gone.bmp");
+    expectSamePixels(*a.FActivePictures[1], *b.FActivePictures[1]);
+    expectSamePixels(*a.FActivePictures[2], *b.FActivePictures[2]);
 }
 
 TEST_F(CompressedStoredSkin, AFormFileCarriesTheZlibStreamAndTheLinkAppliesItWhenRead) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -283,4 +284,27 @@ TEST(ZlibStream, OutputBeyondTheCapRaises) {
     TDecompressionStream d(src, 99999);
     std::vector<Byte> out(100000);
     expectRaises<EDecompressionError>([&] { d.Read(out.data(), 100000); }, "compression error");
+}
+
+TEST(ZlibStream, TheDefaultCapStopsAStreamThatUnpacksBeyond512MiB) {
+    // 512 MiB + 1 zero bytes pack into about half a megabyte.
+    const Int64 total = TDecompressionStream::MaxDecompressedSize + 1;
+    TMemoryStream packed;
+    {
+        TCompressionStream c(TCompressionLevel::clFastest, packed);
+        std::vector<Byte> zeros(1 << 20, 0);
+        for (Int64 left = total; left > 0;) {
+            Integer n = static_cast<Integer>(std::min<Int64>(left, static_cast<Int64>(zeros.size())));
+            c.WriteBuffer(zeros.data(), n);
+            left -= n;
+        }
+    }
+    ASSERT_LT(packed.Size(), 4 << 20);
+    packed.SetPosition(0);
+    TDecompressionStream d(packed);
+    // Exactly the cap is still read (discarded here, so nothing is kept in memory) ...
+    EXPECT_EQ(d.Seek(TDecompressionStream::MaxDecompressedSize, soCurrent), TDecompressionStream::MaxDecompressedSize);
+    // ... one byte more is not.
+    Byte b;
+    expectRaises<EDecompressionError>([&] { d.Read(&b, 1); }, "compression error");
 }
