@@ -1,0 +1,286 @@
+// Skinned controls: the windowed and windowless bases that tie a control to
+// a skin record, build its whole image off-screen (from the record's picture
+// or in the built-in look), mix it with the parent's image when asked, and
+// re-skin when the skin changes.
+#pragma once
+
+#include <memory>
+
+#include "platform/controls/Controls.h"
+#include "platform/graphics/Graphics.h"
+#include "src/graphics/KXUtils.h"
+#include "src/skindata/SkinData.h"
+
+namespace kx {
+
+// Library messages the skinned controls answer.
+constexpr UINT WM_CHECKPARENTBG = 1284;
+constexpr UINT CM_SEPAINT = 0xB1C8;
+constexpr UINT CM_SENCPAINT = 0xB1C9;
+constexpr UINT CM_BEPAINT = 0xBC4A;
+constexpr UINT CM_BENCPAINT = 0xBC4B;
+// The one request tag outside code puts in LParam of CM_BEPAINT and
+// CM_BENCPAINT (and gets back when the receiver painted), and the one reply
+// of CM_SENCPAINT and CM_SEPAINT, for the whole library.
+constexpr LRESULT KX_PAINTREQUEST_TAG = 0x4B585054;   // "KXPT"
+constexpr LRESULT KX_PAINTREQUEST_REPLY = 0x4B585052; // "KXPR"
+
+// Fixed colours of the built-in look.
+constexpr TColor kxDefFrameHotColor = 0xB76B3B;
+constexpr TColor kxDefHotColor = 0xF3D4C1;
+constexpr TColor kxDefDownColor = 0xE4BCA2;
+
+// The resize mode of a nine-part record's values.
+Integer kxGetResizeMode(const TRect& SkinRect, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt);
+
+class TkxSkinControl : public TCustomControl {
+    KX_MESSAGE_MAP(TkxSkinControl, TCustomControl)
+
+    explicit TkxSkinControl(TComponent* AOwner);
+    ~TkxSkinControl() override;
+
+    TkxSkinData* SkinData() const { return FSD; }
+    virtual void SetSkinData(TkxSkinData* Value);
+    const String& SkinDataName() const { return FSkinDataName; }
+    virtual void SetSkinDataName(const String& Value);
+    const String& AreaName() const { return FAreaName; }
+    void SetAreaName(const String& Value) { FAreaName = Value; }
+    bool DrawDefault() const { return FDrawDefault; }
+    void SetDrawDefault(bool Value) { FDrawDefault = Value; }
+    bool AlphaBlend() const { return FAlphaBlend; }
+    virtual void SetAlphaBlend(bool Value);
+    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
+    virtual void SetAlphaBlendValue(Byte Value);
+    bool UseSkinCursor() const { return FUseSkinCursor; }
+    void SetUseSkinCursor(bool Value) { FUseSkinCursor = Value; }
+    const String& HintTitle() const { return FHintTitle; }
+    void SetHintTitle(const String& Value) { FHintTitle = Value; }
+    Integer HintImageIndex() const { return FHintImageIndex; }
+    void SetHintImageIndex(Integer Value) { FHintImageIndex = Value; }
+    TCustomImageList* HintImageList() const { return FHintImageList; }
+    void SetHintImageList(TCustomImageList* Value);
+    // The position of the record in the skin's control records, -1 without one.
+    Integer SkinIndex() const { return FIndex; }
+
+    virtual void GetSkinData();
+    virtual void ChangeSkinData();
+    virtual void BeforeChangeSkinData();
+    virtual void CheckParentBackground();
+    void CheckControlsBackground();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // True only while the WM_PAINT handling runs.
+    bool FromWMPaint = false;
+    Integer CursorIndex = -1;
+
+protected:
+    void Paint() override;
+    virtual void CreateControlDefaultImage(TBitmap* B) { (void)B; }
+    virtual void CreateControlSkinImage(TBitmap* B) { (void)B; }
+    // Draws the finished image B, mixed with the parent's image when
+    // AlphaBlend is on.
+    void PaintImage(TBitmap* B);
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
+    void ApplySkinCursor();
+
+    void WMMOVE(TWMMove& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+    void WMPaint(TWMPaint& Message);
+    void WMCHECKPARENTBG(TMessage& Message);
+
+    TkxSkinData* FSD = nullptr;
+    String FAreaName;
+    String FSkinDataName;
+    HRGN FRgn = nullptr;
+    bool FDrawDefault = true;
+    bool FAlphaBlend = false;
+    Byte FAlphaBlendValue = 200;
+    bool FUseSkinCursor = false;
+    String FHintTitle;
+    Integer FHintImageIndex = 0;
+    TCustomImageList* FHintImageList = nullptr;
+    Integer FIndex = -1;
+};
+
+class TkxSkinCustomControl : public TkxSkinControl {
+    KX_MESSAGE_MAP(TkxSkinCustomControl, TkxSkinControl)
+
+    explicit TkxSkinCustomControl(TComponent* AOwner);
+    ~TkxSkinCustomControl() override;
+
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    void SetDefaultFont(TFont* Value);
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    Integer DefaultWidth() const { return FDefaultWidth; }
+    void SetDefaultWidth(Integer Value);
+    Integer DefaultHeight() const { return FDefaultHeight; }
+    void SetDefaultHeight(Integer Value);
+    bool ForcebackGround() const { return FForceBackground; }
+    void SetForcebackGround(bool Value) { FForceBackground = Value; }
+    bool DrawbackGround() const { return FDrawbackground; }
+    void SetDrawbackGround(bool Value) { FDrawbackground = Value; }
+
+    TRect RealClientRect() const { return NewClRect; }
+    Integer RealClientWidth() const { return RectWidth(NewClRect); }
+    Integer RealClientHeight() const { return RectHeight(NewClRect); }
+    Integer RealClientLeft() const { return NewClRect.Left; }
+    Integer RealClientTop() const { return NewClRect.Top; }
+
+    void GetSkinData() override;
+    void ChangeSkinData() override;
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+    virtual void DefaultFontChange() {}
+    virtual void CalcSize(Integer& W, Integer& H);
+    virtual void SetControlRegion();
+    Integer GetResizeMode() const;
+    TRect GetNewRect(const TRect& R) const;
+    void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
+
+    TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
+    TRect SkinRect{};
+    TRect ClRect{};
+    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
+    TRect NewClRect{};
+    TBitmap* Picture = nullptr;
+    TBitmap* MaskPicture = nullptr;
+    Integer ResizeMode = -1;
+    bool StretchEffect = false;
+    bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
+    TkxStretchType StretchType = kxstFull;
+
+protected:
+    void Paint() override;
+    void CreateWnd() override;
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void CreateControlSkinImage(TBitmap* B) override;
+    void CreateControlRegion();
+
+    bool FForceBackground = false;
+    bool FDrawbackground = true;
+    bool FUseSkinFont = true;
+    Integer FDefaultWidth = 0;
+    Integer FDefaultHeight = 0;
+    std::unique_ptr<TFont> FDefaultFont;
+
+private:
+    void paintForcedBackground();
+    void defaultFontChanged(TObject* Sender);
+};
+
+// The windowless twins: painted on the parent's surface inside its paint.
+class TkxGraphicSkinControl : public TGraphicControl {
+    KX_MESSAGE_MAP(TkxGraphicSkinControl, TGraphicControl)
+
+    explicit TkxGraphicSkinControl(TComponent* AOwner);
+    ~TkxGraphicSkinControl() override;
+
+    TkxSkinData* SkinData() const { return FSD; }
+    virtual void SetSkinData(TkxSkinData* Value);
+    const String& SkinDataName() const { return FSkinDataName; }
+    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& AreaName() const { return FAreaName; }
+    void SetAreaName(const String& Value) { FAreaName = Value; }
+    bool DrawDefault() const { return FDrawDefault; }
+    void SetDrawDefault(bool Value) { FDrawDefault = Value; }
+    bool AlphaBlend() const { return FAlphaBlend; }
+    virtual void SetAlphaBlend(bool Value);
+    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
+    virtual void SetAlphaBlendValue(Byte Value);
+    bool UseSkinCursor() const { return FUseSkinCursor; }
+    void SetUseSkinCursor(bool Value) { FUseSkinCursor = Value; }
+    const String& HintTitle() const { return FHintTitle; }
+    void SetHintTitle(const String& Value) { FHintTitle = Value; }
+    Integer HintImageIndex() const { return FHintImageIndex; }
+    void SetHintImageIndex(Integer Value) { FHintImageIndex = Value; }
+    TCustomImageList* HintImageList() const { return FHintImageList; }
+    void SetHintImageList(TCustomImageList* Value);
+    Integer SkinIndex() const { return FIndex; }
+
+    virtual void GetSkinData();
+    virtual void ChangeSkinData();
+    virtual void BeforeChangeSkinData();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    Integer CursorIndex = -1;
+
+protected:
+    void Paint() override;
+    virtual void CreateControlDefaultImage(TBitmap* B) { (void)B; }
+    virtual void CreateControlSkinImage(TBitmap* B) { (void)B; }
+    void PaintImage(TBitmap* B);
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
+    void ApplySkinCursor();
+
+    void WMCHECKPARENTBG(TMessage& Message);
+    void WMMOVE(TWMMove& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+
+    TkxSkinData* FSD = nullptr;
+    String FAreaName;
+    String FSkinDataName;
+    bool FDrawDefault = true;
+    bool FAlphaBlend = false;
+    Byte FAlphaBlendValue = 200;
+    bool FUseSkinCursor = false;
+    String FHintTitle;
+    Integer FHintImageIndex = 0;
+    TCustomImageList* FHintImageList = nullptr;
+    Integer FIndex = -1;
+};
+
+class TkxGraphicSkinCustomControl : public TkxGraphicSkinControl {
+    KX_MESSAGE_MAP(TkxGraphicSkinCustomControl, TkxGraphicSkinControl)
+
+    explicit TkxGraphicSkinCustomControl(TComponent* AOwner);
+    ~TkxGraphicSkinCustomControl() override;
+
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    void SetDefaultFont(TFont* Value);
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    Integer DefaultWidth() const { return FDefaultWidth; }
+    void SetDefaultWidth(Integer Value);
+    Integer DefaultHeight() const { return FDefaultHeight; }
+    void SetDefaultHeight(Integer Value);
+
+    TRect RealClientRect() const { return NewClRect; }
+    Integer RealClientWidth() const { return RectWidth(NewClRect); }
+    Integer RealClientHeight() const { return RectHeight(NewClRect); }
+    Integer RealClientLeft() const { return NewClRect.Left; }
+    Integer RealClientTop() const { return NewClRect.Top; }
+
+    void GetSkinData() override;
+    void ChangeSkinData() override;
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+    virtual void DefaultFontChange() {}
+    virtual void CalcSize(Integer& W, Integer& H);
+    Integer GetResizeMode() const;
+    TRect GetNewRect(const TRect& R) const;
+    void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
+
+    TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
+    TRect SkinRect{};
+    TRect ClRect{};
+    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
+    TRect NewClRect{};
+    TBitmap* Picture = nullptr;
+    Integer ResizeMode = -1;
+    bool StretchEffect = false;
+    bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
+    TkxStretchType StretchType = kxstFull;
+
+protected:
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void CreateControlSkinImage(TBitmap* B) override;
+
+    Integer FDefaultWidth = 0;
+    Integer FDefaultHeight = 0;
+    bool FUseSkinFont = true;
+    std::unique_ptr<TFont> FDefaultFont;
+
+private:
+    void defaultFontChanged(TObject* Sender);
+};
+
+} // namespace kx

@@ -1,0 +1,145 @@
+// What the windowed and windowless skinned bases share: the record copy,
+// the size rule, the rectangle mapping and the skin image, written once for
+// any class with the record fields.
+#pragma once
+
+#include "src/controls/SkinCtrls.h"
+
+namespace kx::skinctrls {
+
+Integer LookUpRecord(const TkxSkinData* SD, const String& Name);
+TBitmap* SkinPicture(const TkxSkinData* SD, Integer Index);
+// Mixes B with the parent's image under Control (own weight
+// AlphaBlendValue / 255) and draws the result at 0,0 of DC.
+void MixWithParent(TControl* Control, TBitmap* B, Byte AlphaBlendValue, HDC DC);
+
+template <class C>
+void CopyRecord(C& c, const TkxDataSkinCustomControl& r) {
+    c.LTPt = r.LTPoint;
+    c.RTPt = r.RTPoint;
+    c.LBPt = r.LBPoint;
+    c.RBPt = r.RBPoint;
+    c.SkinRect = r.SkinRect;
+    c.ClRect = r.ClRect;
+    c.CursorIndex = r.CursorIndex;
+    c.StretchEffect = r.StretchEffect;
+    c.LeftStretch = r.LeftStretch;
+    c.TopStretch = r.TopStretch;
+    c.RightStretch = r.RightStretch;
+    c.BottomStretch = r.BottomStretch;
+    c.StretchType = r.StretchType;
+}
+
+template <class C>
+void CalcSize(C& c, Integer Index, Integer& W, Integer& H) {
+    const Integer dW = W - RectWidth(c.SkinRect), dH = H - RectHeight(c.SkinRect);
+    switch (c.ResizeMode) {
+    case 1:
+        c.NewLTPoint = c.LTPt;
+        c.NewRTPoint = Point(c.RTPt.X + dW, c.RTPt.Y);
+        c.NewLBPoint = Point(c.LBPt.X, c.LBPt.Y + dH);
+        c.NewRBPoint = Point(c.RBPt.X + dW, c.RBPt.Y + dH);
+        c.NewClRect = Rect(c.ClRect.Left, c.ClRect.Top, c.ClRect.Right + dW, c.ClRect.Bottom + dH);
+        break;
+    case 2:
+        H = RectHeight(c.SkinRect);
+        c.NewLTPoint = c.LTPt;
+        c.NewRTPoint = Point(c.RTPt.X + dW, c.RTPt.Y);
+        c.NewClRect = Rect(c.ClRect.Left, c.ClRect.Top, c.ClRect.Right + dW, c.ClRect.Bottom);
+        break;
+    case 3:
+        W = RectWidth(c.SkinRect);
+        c.NewLTPoint = c.LTPt;
+        c.NewLBPoint = Point(c.LBPt.X, c.LBPt.Y + dH);
+        c.NewClRect = Rect(c.ClRect.Left, c.ClRect.Top, c.ClRect.Right, c.ClRect.Bottom + dH);
+        break;
+    case 0:
+        if (Index == -1) break;
+        W = RectWidth(c.SkinRect);
+        H = RectHeight(c.SkinRect);
+        c.NewClRect = c.ClRect;
+        break;
+    default:
+        break;
+    }
+}
+
+template <class C>
+TRect GetNewRect(const C& c, const TRect& R) {
+    const Integer sw = RectWidth(c.SkinRect), sh = RectHeight(c.SkinRect);
+    const Integer dW = c.Width() - sw, dH = c.Height() - sh;
+    TRect n = R;
+    auto moved = [&](Integer dx, Integer dy) { return Rect(R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy); };
+    switch (c.ResizeMode) {
+    case 1: {
+        const TRect LT = Rect(0, 0, c.LTPt.X, c.LTPt.Y);
+        const TRect RT = Rect(c.RTPt.X, 0, sw, c.RTPt.Y);
+        const TRect LB = Rect(0, c.LBPt.Y, c.LBPt.X, sh);
+        const TRect RB = Rect(c.RBPt.X, c.RBPt.Y, sw, sh);
+        const TPoint tl = Point(R.Left, R.Top), br = Point(R.Right, R.Bottom);
+        if (RectInRect(R, LT)) return R;
+        if (RectInRect(R, RT)) return moved(dW, 0);
+        if (RectInRect(R, LB)) return moved(0, dH);
+        if (RectInRect(R, RB)) return moved(dW, dH);
+        if (PointInRect(LT, tl) && PointInRect(RB, br)) {
+            n.Right += dW;
+            n.Bottom += dH;
+        } else if (PointInRect(LT, tl) && PointInRect(RT, br)) {
+            n.Right += dW;
+        } else if (PointInRect(LB, tl) && PointInRect(RB, br)) {
+            n.Right += dW;
+            n.Top += dH;
+            n.Bottom += dH;
+        } else if (PointInRect(LT, tl) && PointInRect(LB, br)) {
+            n.Bottom += dH;
+        } else if (PointInRect(RT, tl) && PointInRect(RB, br)) {
+            n.Left += dW;
+            n.Right += dW;
+            n.Bottom += dH;
+        }
+        return n;
+    }
+    case 2:
+        if (R.Left <= c.LTPt.X && R.Right >= c.RTPt.X) n.Right += dW;
+        else if (R.Left >= c.RTPt.X && R.Right > c.RTPt.X) n = moved(dW, 0);
+        return n;
+    case 3:
+        if (R.Top <= c.LTPt.Y && R.Bottom >= c.LBPt.Y) n.Bottom += dH;
+        else if (R.Top >= c.LBPt.Y && R.Bottom > c.LBPt.Y) n = moved(0, dH);
+        return n;
+    default:
+        return R;
+    }
+}
+
+// The record image cut from R of APicture into B by the resize mode, for
+// the control's current size.
+template <class C>
+void CreateImage(C& c, TBitmap* B, TBitmap* APicture, const TRect& R) {
+    const Integer sw = RectWidth(R), sh = RectHeight(R);
+    switch (c.ResizeMode) {
+    case 0:
+        if (sw <= 0 || sh <= 0) return;
+        B->SetSize(sw, sh);
+        if (APicture) B->Canvas()->CopyRect(Rect(0, 0, sw, sh), APicture->Canvas(), R);
+        break;
+    case 1:
+        if (!APicture) return;
+        CreateSkinImage(c.LTPt, c.RTPt, c.LBPt, c.RBPt, c.ClRect, c.NewLTPoint, c.NewRTPoint, c.NewLBPoint,
+                        c.NewRBPoint, c.NewClRect, B, APicture, R, c.Width(), c.Height(), true, c.LeftStretch,
+                        c.TopStretch, c.RightStretch, c.BottomStretch, c.StretchEffect, c.StretchType);
+        break;
+    case 2:
+        if (!APicture) return;
+        CreateHSkinImage(c.LTPt.X, sw - c.RTPt.X, B, APicture, R, c.Width(), c.Height(), c.StretchEffect);
+        break;
+    case 3:
+        if (!APicture) return;
+        CreateVSkinImage(c.LTPt.Y, sh - c.LBPt.Y, B, APicture, R, c.Width(), c.Height(), c.StretchEffect);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace kx::skinctrls

@@ -1,0 +1,100 @@
+// Skins made by the tests: a picture whose every pixel tells where it came
+// from, and records added to a skin-data component by hand, as the skin
+// reader would leave them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/controls/Forms.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/testing/AppFixture.h"
+#include "src/controls/SkinCtrls.h"
+
+namespace kx::test {
+
+// The pixel of the coded picture at (x, y).
+inline COLORREF CodedPixel(Integer x, Integer y) { return RGB(8 * x + 3, 8 * y + 5, 77); }
+
+inline std::unique_ptr<TBitmap> CodedPicture(Integer w, Integer h) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(w, h);
+    for (Integer y = 0; y < h; ++y) {
+        auto* row = static_cast<uint32_t*>(b->ScanLine(y));
+        for (Integer x = 0; x < w; ++x) {
+            COLORREF c = CodedPixel(x, y);
+            row[x] = (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+        }
+    }
+    return b;
+}
+
+// A mask whose pixels inside Inside (picture coordinates) are black.
+inline std::unique_ptr<TBitmap> MaskPicture(Integer w, Integer h, TRect Inside) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(w, h);
+    for (Integer y = 0; y < h; ++y) {
+        auto* row = static_cast<uint32_t*>(b->ScanLine(y));
+        for (Integer x = 0; x < w; ++x)
+            row[x] = (x >= Inside.Left && x < Inside.Right && y >= Inside.Top && y < Inside.Bottom) ? 0u : 0xFFFFFFu;
+    }
+    return b;
+}
+
+struct TNinePart {
+    TRect SkinRect;
+    TPoint LT, RT, LB, RB;
+    TRect Cl;
+};
+
+inline TkxDataSkinCustomControl* AddRecord(TkxSkinData* sd, const String& name, const TNinePart& g,
+                                           Integer picture = 0, Integer mask = -1) {
+    auto r = std::make_unique<TkxDataSkinCustomControl>(name);
+    r->PictureIndex = picture;
+    r->MaskPictureIndex = mask;
+    r->SkinRect = g.SkinRect;
+    r->LTPoint = g.LT;
+    r->RTPoint = g.RT;
+    r->LBPoint = g.LB;
+    r->RBPoint = g.RB;
+    r->ClRect = g.Cl;
+    auto* raw = r.get();
+    sd->CtrlList.push_back(std::move(r));
+    return raw;
+}
+
+inline TkxSkinData* NewSkin(TComponent* owner) {
+    auto* sd = new TkxSkinData(owner);
+    sd->FActivePictures.push_back(CodedPicture(30, 30));
+    sd->Empty = false;
+    return sd;
+}
+
+class SkinFixture : public TAppFixture {
+protected:
+    void SetUp() override {
+        TAppFixture::SetUp();
+        Application();
+        SetPumpStep([] { return Application()->PumpStep(); });
+    }
+    void TearDown() override {
+        ResetApplication();
+        SetPumpStep(nullptr);
+        TAppFixture::TearDown();
+    }
+    TForm* NewForm(TRect bounds, TColor color = RGB(255, 255, 255)) {
+        auto* form = new TForm(Application());
+        form->SetBorderStyle(bsNone);
+        form->SetBoundsRect(bounds);
+        form->SetColor(color);
+        form->Show();
+        PumpUntilIdle();
+        return form;
+    }
+};
+
+} // namespace kx::test
