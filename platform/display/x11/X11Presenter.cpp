@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -249,7 +250,11 @@ TX11Presenter::TX11Presenter(const String& display, const String& title) : impl_
     TImpl& s = *impl_;
     s.Title = title;
     s.Dpy = XOpenDisplay(display.empty() ? nullptr : display.c_str());
-    if (!s.Dpy) throw Exception("cannot open the X display " + (display.empty() ? String("$DISPLAY") : display));
+    if (!s.Dpy) {
+        const char* env = std::getenv("DISPLAY");
+        String name = !display.empty() ? display : env && *env ? String(env) : String("(DISPLAY is not set)");
+        throw Exception("cannot open the X display " + name);
+    }
     s.ScreenNo = DefaultScreen(s.Dpy);
     XVisualInfo want{};
     want.screen = s.ScreenNo;
