@@ -39,24 +39,23 @@ void Usage(FILE* to) {
 // 0: parsed; otherwise the exit code.
 int Parse(int argc, char** argv, TArgs& a) {
     for (int i = 1; i < argc; ++i) {
-        String arg = argv[i];
-        auto value = [&](String& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        String v;
+        const String arg = argv[i];
+        const bool wantsValue = arg == "--out" || arg == "--skin" || arg == "--size";
+        if (wantsValue && i + 1 >= argc) {
+            std::fprintf(stderr, "kxdemo: %s wants a value\n", arg.c_str());
+            return 2;
+        }
         if (arg == "--help" || arg == "-h") {
             Usage(stdout);
             return -1;
         } else if (arg == "--window") {
             a.Window = true;
         } else if (arg == "--out") {
-            if (!value(a.Out)) break;
+            a.Out = argv[++i];
         } else if (arg == "--skin") {
-            if (!value(a.Skin)) break;
+            a.Skin = argv[++i];
         } else if (arg == "--size") {
-            if (!value(v) || !demo::ParseSize(v, a.Gallery.Width, a.Gallery.Height)) {
+            if (!demo::ParseSize(argv[++i], a.Gallery.Width, a.Gallery.Height)) {
                 std::fprintf(stderr, "kxdemo: --size wants WxH with sides from 64 to 8192\n");
                 return 2;
             }
@@ -65,11 +64,6 @@ int Parse(int argc, char** argv, TArgs& a) {
             Usage(stderr);
             return 2;
         }
-        continue;
-    }
-    if (argc > 1 && (String(argv[argc - 1]) == "--out" || String(argv[argc - 1]) == "--skin")) {
-        std::fprintf(stderr, "kxdemo: %s wants a value\n", argv[argc - 1]);
-        return 2;
     }
     if (a.Out.empty() && !a.Window) {
         Usage(stderr);
