@@ -36,5 +36,14 @@ install: deps
 	cmake --build build/release -j$(JOBS)
 	cmake --install build/release
 
+# Fuzz every reader of outside input for FUZZ_SECONDS each (default 10 minutes).
+FUZZ_SECONDS ?= 600
+FUZZ_FLAGS := -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DKX_TESTS=OFF -DKX_TOOLS=OFF -DKX_FUZZ=ON \
+	  -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" $(CMAKE_FLAGS)
+	cmake --build build/fuzz -j$(JOBS) --target fuzzers
+	./scripts/run-fuzzers build/fuzz/tests/fuzz $(FUZZ_SECONDS)
+
 clean:
 	rm -rf build

@@ -78,6 +78,10 @@ bool readCore(ReadState* st) {
     }
     png_set_read_fn(png, st, onRead);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // libpng allocates an ancillary chunk at its declared length before
+    // reading it; no chunk can be longer than the file.
+    png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(st->Size) + 1024);
+    png_set_chunk_cache_max(png, 1000);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;

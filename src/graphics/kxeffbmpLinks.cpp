@@ -373,7 +373,7 @@ void TkxBitmap::LoadFromPcxStream(TStream& Stream) {
                 out += run;
             }
         }
-    } else {
+    } else if (!decoded.empty() && !data.empty()) {
         std::memcpy(decoded.data(), data.data(), std::min(decoded.size(), data.size()));
     }
 
