@@ -266,6 +266,12 @@ TEST_F(X11PresenterTest, TheWindowFollowsTheScreenSize) {
     SetPresenter(std::move(owned));
     TX11Client client(server_->Display());
     ASSERT_TRUE(client.Connected());
+    // No pixels: no window, and a zero wait does not block.
+    presenter->Present(TSurface{}, {TRect{0, 0, 10, 10}});
+    EXPECT_EQ(presenter->WindowId(), 0u);
+    auto start = TSteady::now();
+    EXPECT_FALSE(presenter->WaitForEvents(0));
+    EXPECT_LT(std::chrono::duration<double, std::milli>(TSteady::now() - start).count(), 50.0);
     std::string why;
     for (TSize size : {TSize{320, 200}, TSize{500, 300}, TSize{200, 150}}) {
         Desktop::SetScreenSize(size.cx, size.cy);
