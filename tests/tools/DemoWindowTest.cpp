@@ -271,7 +271,8 @@ TEST_F(X11PresenterTest, TheWindowFollowsTheScreenSize) {
     EXPECT_EQ(presenter->WindowId(), 0u);
     auto start = TSteady::now();
     EXPECT_FALSE(presenter->WaitForEvents(0));
-    EXPECT_LT(std::chrono::duration<double, std::milli>(TSteady::now() - start).count(), 50.0);
+    const double waited = std::chrono::duration<double, std::milli>(TSteady::now() - start).count();
+    EXPECT_LT(waited, 50.0);
     std::string why;
     for (TSize size : {TSize{320, 200}, TSize{500, 300}, TSize{200, 150}}) {
         Desktop::SetScreenSize(size.cx, size.cy);
