@@ -782,3 +782,5 @@ bool IsSkinIniFile(TCustomIniFile& F);
 bool IsSafeSkinFileName(const String& Name);
 
 } // namespace kx
+
+#include "skindata/SkinDataRecordsAll.h"

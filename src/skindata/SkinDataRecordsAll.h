@@ -1,0 +1,966 @@
+// The skin records of every skinned control (SKINCONTROLS) and of every
+// object of the skinned form frame (SKINOBJECTS). Each class lists its own
+// keys in one table (Fields()); the controls, the form skinner and the menus
+// read the public fields directly.
+#pragma once
+
+#include "skindata/SkinData.h"
+
+namespace kx {
+
+enum TFramesPlacement { fpHorizontal, fpVertical };
+enum TRegulatorKind { rkRound, rkHorizontal, rkVertical };
+enum TGaugeKind { gkHorizontal, gkVertical };
+enum TStdCommand { cmClose, cmMaximize, cmMinimize, cmSysMenu, cmDefault, cmRollUp, cmMinimizeToTray };
+
+// ---------------------------------------------------------------------------
+// Records of the basic controls.
+
+class TkxDataSkinButtonControl : public TkxRecord<TkxDataSkinButtonControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinButtonControl>& Fields();
+
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TColor DisabledFontColor = 0;
+    TColor DownFontColor = 0;
+    bool Morphing = false;
+    TMorphKind MorphKind = mkDefault;
+    TRect ActiveSkinRect{};
+    TRect DownSkinRect{};
+    TRect FocusedSkinRect{};
+    TRect DisabledSkinRect{};
+    TRect AnimateSkinRect{};
+    // Kept as read (0 when missing); whoever divides by it guards.
+    Integer FrameCount = 0;
+    Integer AnimateInterval = 25;
+    bool ShowFocus = false;
+    TRect MenuMarkerFlatRect{};
+    TRect MenuMarkerRect{};
+    TRect MenuMarkerActiveRect{};
+    TRect MenuMarkerDownRect{};
+    TColor MenuMarkerTransparentColor = 0;
+    Integer GlowLayerPictureIndex = -1;
+    Integer GlowLayerMaskPictureIndex = -1;
+    Integer GlowLayerOffsetLeft = 0;
+    Integer GlowLayerOffsetTop = 0;
+    Integer GlowLayerOffsetRight = 0;
+    Integer GlowLayerOffsetBottom = 0;
+    Integer GlowLayerShowOffsetX = 0;
+    Integer GlowLayerShowOffsetY = 0;
+    Integer GlowLayerAlphaBlendValue = 255;
+};
+
+class TkxDataSkinMenuButtonControl : public TkxRecord<TkxDataSkinMenuButtonControl, TkxDataSkinButtonControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinMenuButtonControl>& Fields();
+
+    TRect TrackButtonRect{};
+};
+
+class TkxDataSkinCheckRadioControl : public TkxRecord<TkxDataSkinCheckRadioControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinCheckRadioControl>& Fields();
+
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TColor UnEnabledFontColor = 0;
+    TColor FrameFontColor = 0;
+    bool Morphing = false;
+    TMorphKind MorphKind = mkDefault;
+    TRect ActiveSkinRect{};
+    TRect CheckImageArea{};
+    TRect TextArea{};
+    TRect CheckImageRect{};
+    TRect UnCheckImageRect{};
+    TRect ActiveCheckImageRect{};
+    TRect ActiveUnCheckImageRect{};
+    TRect UnEnabledCheckImageRect{};
+    TRect UnEnabledUnCheckImageRect{};
+    TRect GrayedCheckImageRect{};
+    TRect ActiveGrayedCheckImageRect{};
+};
+
+class TkxDataSkinPanelControl : public TkxRecord<TkxDataSkinPanelControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinPanelControl>& Fields();
+
+    Integer BGPictureIndex = -1;
+    TRect CaptionRect{};
+    TAlignment Alignment = taCenter;
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TRect CheckImageRect{};
+    TRect UnCheckImageRect{};
+    TRect MarkFrameRect{};
+    TRect FrameRect{};
+    TRect FrameTextRect{};
+    Integer FrameLeftOffset = 0;
+    Integer FrameRightOffset = 0;
+    TRect GripperRect{};
+    bool GripperTransparent = false;
+    TColor GripperTransparentColor = 0;
+};
+
+class TkxDataSkinExPanelControl : public TkxRecord<TkxDataSkinExPanelControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinExPanelControl>& Fields();
+
+    TRect RollHSkinRect{};
+    TRect RollVSkinRect{};
+    Integer RollLeftOffset = 0;
+    Integer RollRightOffset = 0;
+    Integer RollTopOffset = 0;
+    Integer RollBottomOffset = 0;
+    TRect RollVCaptionRect{};
+    TRect RollHCaptionRect{};
+    TRect CloseButtonRect{};
+    TRect CloseButtonActiveRect{};
+    TRect CloseButtonDownRect{};
+    TRect HRollButtonRect{};
+    TRect HRollButtonActiveRect{};
+    TRect HRollButtonDownRect{};
+    TRect HRestoreButtonRect{};
+    TRect HRestoreButtonActiveRect{};
+    TRect HRestoreButtonDownRect{};
+    TRect VRollButtonRect{};
+    TRect VRollButtonActiveRect{};
+    TRect VRollButtonDownRect{};
+    TRect VRestoreButtonRect{};
+    TRect VRestoreButtonActiveRect{};
+    TRect VRestoreButtonDownRect{};
+    TRect CaptionRect{};
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    bool ButtonsTransparent = false;
+    TColor ButtonsTransparentColor = 0;
+};
+
+class TkxDataSkinLabelControl : public TkxRecord<TkxDataSkinLabelControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinLabelControl>& Fields();
+
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+};
+
+class TkxDataSkinBitLabelControl : public TkxRecord<TkxDataSkinBitLabelControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinBitLabelControl>& Fields();
+
+    TRect SkinTextRect{};
+    Integer SymbolWidth = 0;
+    Integer SymbolHeight = 0;
+    std::unique_ptr<TStringList> Symbols = std::make_unique<TStringList>();
+};
+
+class TkxDataSkinStdLabelControl : public TkxRecord<TkxDataSkinStdLabelControl, TkxDataSkinControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinStdLabelControl>& Fields();
+
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0xFF0000;
+};
+
+class TkxDataSkinBevel : public TkxRecord<TkxDataSkinBevel, TkxDataSkinControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinBevel>& Fields();
+
+    TColor LightColor = 0;
+    TColor DarkColor = 0;
+};
+
+class TkxDataSkinSplitterControl : public TkxRecord<TkxDataSkinSplitterControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinSplitterControl>& Fields();
+
+    TRect GripperRect{};
+    bool GripperTransparent = false;
+    TColor GripperTransparentColor = 0;
+};
+
+class TkxDataSkinGaugeControl : public TkxRecord<TkxDataSkinGaugeControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinGaugeControl>& Fields();
+
+    TRect ProgressArea{};
+    TRect ProgressRect{};
+    Integer BeginOffset = 0;
+    Integer EndOffset = 0;
+    bool Vertical = false;
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    bool ProgressTransparent = false;
+    TColor ProgressTransparentColor = 0;
+    bool ProgressStretch = false;
+    TRect AnimationSkinRect{};
+    // Both frame counts are kept as read; the gauges guard their divisions.
+    Integer AnimationCountFrames = 0;
+    Integer AnimationTimerInterval = 0;
+    TRect ProgressAnimationSkinRect{};
+    Integer ProgressAnimationCountFrames = 0;
+    Integer ProgressAnimationTimerInterval = 0;
+    Integer AnimationBeginOffset = 0;
+    Integer AnimationEndOffset = 0;
+};
+
+class TkxDataSkinTrackBarControl : public TkxRecord<TkxDataSkinTrackBarControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinTrackBarControl>& Fields();
+
+    TRect ActiveSkinRect{};
+    TRect TrackArea{};
+    TRect ButtonRect{};
+    TRect ActiveButtonRect{};
+    bool Vertical = false;
+    bool ButtonTransparent = false;
+    TColor ButtonTransparentColor = 0;
+};
+
+class TkxDataSkinScrollBarControl : public TkxRecord<TkxDataSkinScrollBarControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinScrollBarControl>& Fields();
+
+    TRect TrackArea{};
+    TRect UpButtonRect{};
+    TRect ActiveUpButtonRect{};
+    TRect DownUpButtonRect{};
+    TRect DownButtonRect{};
+    TRect ActiveDownButtonRect{};
+    TRect DownDownButtonRect{};
+    TRect ThumbRect{};
+    TRect ActiveThumbRect{};
+    TRect DownThumbRect{};
+    Integer ThumbOffset1 = 0;
+    Integer ThumbOffset2 = 0;
+    bool ThumbTransparent = false;
+    TColor ThumbTransparentColor = 0;
+    bool ThumbStretchEffect = false;
+    Integer ThumbMinSize = 0;
+    Integer ThumbMinPageSize = 0;
+    TRect GlyphRect{};
+    TRect ActiveGlyphRect{};
+    TRect DownGlyphRect{};
+    bool GlyphTransparent = false;
+    TColor GlyphTransparentColor = 0;
+};
+
+class TkxDataSkinScrollBoxControl : public TkxRecord<TkxDataSkinScrollBoxControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinScrollBoxControl>& Fields();
+
+    Integer BGPictureIndex = -1;
+};
+
+class TkxDataSkinSlider : public TkxRecord<TkxDataSkinSlider, TkxDataSkinControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinSlider>& Fields();
+
+    TColor BGColor = 0;
+    TRect HRulerRect{};
+    TRect HThumbRect{};
+    TRect VRulerRect{};
+    TRect VThumbRect{};
+    Integer EdgeSize = 0;
+    TColor PointsColor = 0;
+};
+
+class TkxDataSkinControlBar : public TkxRecord<TkxDataSkinControlBar, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinControlBar>& Fields();
+
+    TRect ItemRect{};
+    Integer BGPictureIndex = -1;
+    TRect HGripRect{};
+    TRect VGripRect{};
+    Integer GripOffset1 = 0;
+    Integer GripOffset2 = 0;
+    bool ItemStretchEffect = false;
+    Integer ItemOffset1 = 3;
+    Integer ItemOffset2 = 3;
+    bool ItemTransparent = false;
+    TColor ItemTransparentColor = 0;
+    bool GripTransparent = false;
+    TColor GripTransparentColor = 0;
+};
+
+class TkxDataSkinTreeView : public TkxRecord<TkxDataSkinTreeView, TkxDataSkinControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinTreeView>& Fields();
+
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor BGColor = 0;
+    TRect ExpandImageRect{};
+    TRect NoExpandImageRect{};
+};
+
+class TkxDataSkinListView : public TkxRecord<TkxDataSkinListView, TkxDataSkinControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinListView>& Fields();
+
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor BGColor = 0;
+};
+
+class TkxDataSkinRichEdit : public TkxRecord<TkxDataSkinRichEdit, TkxDataSkinControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinRichEdit>& Fields();
+
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor BGColor = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Records of the edit, list, combo, tab and other controls.
+
+class TkxDataSkinEditControl : public TkxRecord<TkxDataSkinEditControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinEditControl>& Fields();
+
+    TRect ActiveSkinRect{};
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor DisabledFontColor = 0;
+    TColor ActiveFontColor = 0;
+    TRect ButtonRect{};
+    TRect ActiveButtonRect{};
+    TRect DownButtonRect{};
+    TRect UnEnabledButtonRect{};
+};
+
+class TkxDataSkinMemoControl : public TkxRecord<TkxDataSkinMemoControl, TkxDataSkinEditControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinMemoControl>& Fields();
+
+    TColor BGColor = 0;
+    TColor ActiveBGColor = 0;
+};
+
+class TkxDataSkinListBox : public TkxRecord<TkxDataSkinListBox, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinListBox>& Fields();
+
+    TRect SItemRect{};
+    TRect ActiveItemRect{};
+    TRect FocusItemRect{};
+    Integer ItemLeftOffset = 0;
+    Integer ItemRightOffset = 0;
+    TRect ItemTextRect{};
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TColor FocusFontColor = 0;
+    TRect CaptionRect{};
+    String CaptionFontName = "Tahoma";
+    Integer CaptionFontHeight = 13;
+    TFontStyles CaptionFontStyle;
+    TColor CaptionFontColor = 0;
+    TRect UpButtonRect{};
+    TRect ActiveUpButtonRect{};
+    TRect DownUpButtonRect{};
+    TRect DownButtonRect{};
+    TRect ActiveDownButtonRect{};
+    TRect DownDownButtonRect{};
+    TRect CheckButtonRect{};
+    TRect ActiveCheckButtonRect{};
+    TRect DownCheckButtonRect{};
+    String VScrollBarName = "vscrollbar";
+    String HScrollBarName = "hscrollbar";
+    String BothScrollBarName = "bothhscrollbar";
+    bool ShowFocus = false;
+    TRect DisabledButtonsRect{};
+    TRect ButtonsArea{};
+};
+
+class TkxDataSkinCheckListBox : public TkxRecord<TkxDataSkinCheckListBox, TkxDataSkinListBox> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinCheckListBox>& Fields();
+
+    TRect CheckImageRect{};
+    TRect ItemCheckRect{};
+    TRect UnCheckImageRect{};
+};
+
+class TkxDataSkinComboBox : public TkxRecord<TkxDataSkinComboBox, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinComboBox>& Fields();
+
+    TRect ActiveSkinRect{};
+    TRect SItemRect{};
+    TRect ActiveItemRect{};
+    TRect FocusItemRect{};
+    Integer ItemLeftOffset = 0;
+    Integer ItemRightOffset = 0;
+    TRect ItemTextRect{};
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor FocusFontColor = 0;
+    TColor ActiveFontColor = 0;
+    String ListBoxName;
+    TRect ButtonRect{};
+    TRect ActiveButtonRect{};
+    TRect DownButtonRect{};
+    TRect UnEnabledButtonRect{};
+    bool ItemStretchEffect = false;
+    bool FocusItemStretchEffect = false;
+    bool ShowFocus = false;
+};
+
+class TkxDataSkinSpinEditControl : public TkxRecord<TkxDataSkinSpinEditControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinSpinEditControl>& Fields();
+
+    TRect ActiveSkinRect{};
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TColor DisabledFontColor = 0;
+    TRect UpButtonRect{};
+    TRect ActiveUpButtonRect{};
+    TRect DownUpButtonRect{};
+    TRect DownButtonRect{};
+    TRect ActiveDownButtonRect{};
+    TRect DownDownButtonRect{};
+};
+
+// Never has a nine-part division: the corner points and the client
+// rectangle are cleared after reading and before writing.
+class TkxDataSkinUpDownControl : public TkxRecord<TkxDataSkinUpDownControl, TkxDataSkinCustomControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinUpDownControl>& Fields();
+    void SaveToFile(TCustomIniFile* IniFile) override;
+    void ClearDivision();
+
+    TRect UpButtonRect{};
+    TRect ActiveUpButtonRect{};
+    TRect DownUpButtonRect{};
+    TRect DownButtonRect{};
+    TRect ActiveDownButtonRect{};
+    TRect DownDownButtonRect{};
+};
+
+// Carries a nine-part division of its own for the page area.
+class TkxDataSkinTabControl : public TkxRecord<TkxDataSkinTabControl, TkxDataSkinControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinTabControl>& Fields();
+
+    TRect TabRect{};
+    TRect ActiveTabRect{};
+    TRect FocusTabRect{};
+    TRect MouseInTabRect{};
+    TRect ClRect{};
+    Integer BGPictureIndex = -1;
+    TPoint LTPoint{};
+    TPoint RTPoint{};
+    TPoint LBPoint{};
+    TPoint RBPoint{};
+    Integer TabLeftOffset = 0;
+    Integer TabRightOffset = 0;
+    TRect TabsBGRect{};
+    bool TabStretchEffect = false;
+    bool LeftStretch = false;
+    bool TopStretch = false;
+    bool RightStretch = false;
+    bool BottomStretch = false;
+    bool StretchEffect = false;
+    TkxStretchType StretchType = kxstFull;
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TColor FocusFontColor = 0;
+    TColor MouseInFontColor = 0;
+    String UpDown;
+    bool ShowFocus = false;
+    Integer FocusOffsetX = 0;
+    Integer FocusOffsetY = 0;
+    TRect CloseButtonRect{};
+    TRect CloseButtonActiveRect{};
+    TRect CloseButtonDownRect{};
+    bool ButtonTransparent = false;
+    TColor ButtonTransparentColor = 0;
+    TRect TabLeftBottomActiveRect{};
+    TRect TabLeftBottomFocusRect{};
+};
+
+class TkxDataSkinGridControl : public TkxRecord<TkxDataSkinGridControl, TkxDataSkinControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinGridControl>& Fields();
+
+    TRect FixedCellRect{};
+    TRect SelectCellRect{};
+    TRect FocusCellRect{};
+    Integer FixedCellLeftOffset = 0;
+    Integer FixedCellRightOffset = 0;
+    TRect FixedCellTextRect{};
+    Integer CellLeftOffset = 0;
+    Integer CellRightOffset = 0;
+    TRect CellTextRect{};
+    TColor LinesColor = 0;
+    TColor BGColor = 0;
+    Integer BGPictureIndex = -1;
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor SelectFontColor = 0;
+    TColor FocusFontColor = 0;
+    String FixedFontName = "Tahoma";
+    Integer FixedFontHeight = 13;
+    TFontStyles FixedFontStyle;
+    TColor FixedFontColor = 0;
+    bool CellStretchEffect = false;
+    bool FixedCellStretchEffect = false;
+    bool ShowFocus = false;
+};
+
+class TkxDataSkinMainMenuBar : public TkxRecord<TkxDataSkinMainMenuBar, TkxDataSkinControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinMainMenuBar>& Fields();
+
+    TRect ItemsRect{};
+    String MenuBarItem;
+    String CloseButton;
+    String MinButton;
+    String MaxButton;
+    String SysMenuButton;
+    Integer TrackMarkColor = 0;
+    Integer TrackMarkActiveColor = 0;
+    bool StretchEffect = false;
+    bool ItemTransparent = false;
+};
+
+// A picture strip of FramesCount equal frames (at least 1 once read).
+class TkxDataSkinFrameControl : public TkxRecord<TkxDataSkinFrameControl, TkxDataSkinControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinFrameControl>& Fields();
+
+    Integer FramesCount = 1;
+    TFramesPlacement FramesPlacement = fpHorizontal;
+};
+
+class TkxDataSkinAnimateControl : public TkxDataSkinFrameControl {
+public:
+    using TkxDataSkinFrameControl::TkxDataSkinFrameControl;
+};
+
+class TkxDataSkinSwitchControl : public TkxDataSkinFrameControl {
+public:
+    using TkxDataSkinFrameControl::TkxDataSkinFrameControl;
+};
+
+class TkxDataSkinFrameGauge : public TkxDataSkinFrameControl {
+public:
+    using TkxDataSkinFrameControl::TkxDataSkinFrameControl;
+};
+
+class TkxDataSkinFrameRegulator : public TkxRecord<TkxDataSkinFrameRegulator, TkxDataSkinFrameControl> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinFrameRegulator>& Fields();
+
+    TRegulatorKind Kind = rkRound;
+};
+
+// ---------------------------------------------------------------------------
+// Form-object records.
+
+// A button of the form frame, with the alpha images the form skinner draws.
+class TkxDataSkinButton : public TkxRecord<TkxDataSkinButton, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinButton>& Fields();
+    void InitAlphaImages(const TkxSkinPictureSource* ASkinData) override;
+    // Builds AImage from ARect of the picture ActivePictureIndex, its alpha
+    // from the mask picture's top-left part; opaque without a mask.
+    void InitAlphaImage(const TkxSkinPictureSource* ASkinData, TkxAlphaImage& AImage, const TRect& ARect,
+                        Integer AMaskPictureIndex);
+
+    TRect DownRect{};
+    TRect DisableSkinRect{};
+    Integer GroupIndex = -1;
+    Integer AlphaMaskPictureIndex = -1;
+    Integer AlphaMaskActivePictureIndex = -1;
+    Integer AlphaMaskInActivePictureIndex = -1;
+    TkxAlphaImage FAlphaNormalImage;
+    TkxAlphaImage FAlphaActiveImage;
+    TkxAlphaImage FAlphaDownImage;
+    TkxAlphaImage FAlphaInActiveImage;
+
+protected:
+    // The layer frame has a picture and covers the whole border.
+    static bool LayerFrameFullBorder(const TkxSkinPictureSource* ASkinData);
+    void InitButtonImages(const TkxSkinPictureSource* ASkinData);
+    void FreeButtonImages();
+};
+
+class TkxDataSkinStdButton : public TkxRecord<TkxDataSkinStdButton, TkxDataSkinButton> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinStdButton>& Fields();
+    void InitAlphaImages(const TkxSkinPictureSource* ASkinData) override;
+
+    TStdCommand Command = cmDefault;
+    TRect RestoreRect{};
+    TRect RestoreActiveRect{};
+    TRect RestoreDownRect{};
+    TRect RestoreInActiveRect{};
+    String RestoreHint;
+    TkxAlphaImage FAlphaRestoreNormalImage;
+    TkxAlphaImage FAlphaRestoreActiveImage;
+    TkxAlphaImage FAlphaRestoreDownImage;
+    TkxAlphaImage FAlphaInActiveRestoreImage;
+};
+
+class TkxDataSkinMainMenuBarButton : public TkxDataSkinStdButton {
+public:
+    using TkxDataSkinStdButton::TkxDataSkinStdButton;
+};
+
+class TkxDataSkinCaptionMenuButton : public TkxRecord<TkxDataSkinCaptionMenuButton, TkxDataSkinButton> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinCaptionMenuButton>& Fields();
+    void InitAlphaImages(const TkxSkinPictureSource* ASkinData) override;
+
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TColor DownFontColor = 0;
+    TColor InActiveFontColor = 0;
+    Integer LeftOffset = 10;
+    Integer RightOffset = 10;
+    Integer TopPosition = 0;
+    TRect ClRect{};
+};
+
+class TkxDataSkinCaptionTab : public TkxRecord<TkxDataSkinCaptionTab, TkxDataSkinButton> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinCaptionTab>& Fields();
+    void InitAlphaImages(const TkxSkinPictureSource* ASkinData) override;
+
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TColor DownFontColor = 0;
+    Integer LeftOffset = 10;
+    Integer RightOffset = 10;
+    Integer TopPosition = 0;
+    TRect ClRect{};
+};
+
+class TkxDataSkinCaption : public TkxRecord<TkxDataSkinCaption, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinCaption>& Fields();
+
+    bool DefaultCaption = false;
+    TRect TextRct{};
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TAlignment Alignment = taCenter;
+    bool Shadow = false;
+    TColor ShadowColor = 0;
+    bool Light = false;
+    TColor LightColor = 0;
+    TColor ActiveLightColor = 0;
+    TColor ActiveShadowColor = 0;
+    TRect FrameRect{};
+    TRect ActiveFrameRect{};
+    TRect FrameTextRect{};
+    Integer FrameLeftOffset = 0;
+    Integer FrameRightOffset = 0;
+    bool StretchEffect = false;
+    TRect AnimateSkinRect{};
+    // Kept as read; the caption's animation guards its division.
+    Integer FrameCount = 0;
+    Integer AnimateInterval = 25;
+    bool InActiveAnimation = false;
+    bool FullFrame = false;
+    bool VistaGlowEffect = false;
+    bool VistaGlowInActiveEffect = false;
+    bool GlowEffect = false;
+    bool GlowInActiveEffect = false;
+    Integer GlowSize = 3;
+    TColor GlowColor = 0;
+    TColor GlowActiveColor = 0;
+    Integer GlowOffset = 0;
+    bool ReflectionEffect = false;
+    TColor ReflectionColor = 0;
+    TColor ReflectionActiveColor = 0;
+    Integer ReflectionOffset = 0;
+    TRect DividerRect{};
+    TRect InActiveDividerRect{};
+    bool DividerTransparent = false;
+    TColor DividerTransparentColor = 0;
+    Integer QuickButtonAlphaMaskPictureIndex = -1;
+};
+
+class TkxDataSkinMenuItem : public TkxRecord<TkxDataSkinMenuItem, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinMenuItem>& Fields();
+
+    Integer ItemLO = 0;
+    Integer ItemRO = 0;
+    TRect DividerRect{};
+    Integer DividerLO = 0;
+    Integer DividerRO = 0;
+    TRect TextRct{};
+    TRect ImageRct{};
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TColor UnEnabledFontColor = 0;
+    bool StretchEffect = false;
+    bool InActiveStretchEffect = false;
+    bool DividerStretchEffect = false;
+    TRect AnimateSkinRect{};
+    Integer FrameCount = 0;
+    Integer AnimateInterval = 25;
+    bool InActiveAnimation = false;
+    bool UseImageColor = false;
+    TColor ImageColor = 0;
+    TColor ActiveImageColor = 0;
+    bool InActiveTransparent = false;
+    TRect CheckImageRect{};
+    TRect ActiveCheckImageRect{};
+    TRect RadioImageRect{};
+    TRect ActiveRadioImageRect{};
+    TRect ArrowImageRect{};
+    TRect ActiveArrowImageRect{};
+};
+
+class TkxDataSkinMainMenuItem : public TkxRecord<TkxDataSkinMainMenuItem, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinMainMenuItem>& Fields();
+
+    Integer ItemLO = 0;
+    Integer ItemRO = 0;
+    TRect DownRect{};
+    TRect TextRct{};
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TColor DownFontColor = 0;
+    TColor UnEnabledFontColor = 0;
+    bool StretchEffect = false;
+    TRect AnimateSkinRect{};
+    Integer FrameCount = 0;
+    Integer AnimateInterval = 25;
+    bool InActiveAnimation = false;
+};
+
+class TkxDataSkinMainMenuBarItem : public TkxDataSkinMainMenuItem {
+public:
+    using TkxDataSkinMainMenuItem::TkxDataSkinMainMenuItem;
+};
+
+class TkxDataSkinLabel : public TkxRecord<TkxDataSkinLabel, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinLabel>& Fields();
+
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+    TAlignment Alignment = taCenter;
+    String TextValue;
+};
+
+class TkxDataSkinBitLabel : public TkxRecord<TkxDataSkinBitLabel, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinBitLabel>& Fields();
+
+    String TextValue;
+    Integer SymbolWidth = 0;
+    Integer SymbolHeight = 0;
+    std::unique_ptr<TStringList> Symbols = std::make_unique<TStringList>();
+    bool Transparent = false;
+    TColor TransparentColor = 0xFF00FF;
+};
+
+class TkxDataSkinGauge : public TkxRecord<TkxDataSkinGauge, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinGauge>& Fields();
+
+    Integer MinValue = 0;
+    Integer MaxValue = 0;
+    TGaugeKind Kind = gkHorizontal;
+};
+
+class TkxDataSkinTrackBar : public TkxRecord<TkxDataSkinTrackBar, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinTrackBar>& Fields();
+
+    TRect ButtonRect{};
+    TRect ActiveButtonRect{};
+    TPoint BeginPoint{};
+    TPoint EndPoint{};
+    Integer MinValue = 0;
+    Integer MaxValue = 0;
+    bool MouseDownChangeValue = false;
+    bool ButtonTransparent = false;
+    TColor ButtonTransparentColor = 0;
+};
+
+// CountFrames is kept as read (0 when missing); the frame objects guard.
+class TkxDataSkinFrameGaugeObject : public TkxRecord<TkxDataSkinFrameGaugeObject, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinFrameGaugeObject>& Fields();
+
+    Integer MinValue = 0;
+    Integer MaxValue = 0;
+    Integer CountFrames = 0;
+    TFramesPlacement FramesPlacement = fpHorizontal;
+};
+
+class TkxDataSkinFrameRegulatorObject : public TkxRecord<TkxDataSkinFrameRegulatorObject, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinFrameRegulatorObject>& Fields();
+
+    Integer MinValue = 0;
+    Integer MaxValue = 0;
+    Integer CountFrames = 0;
+    TFramesPlacement FramesPlacement = fpHorizontal;
+    TRegulatorKind Kind = rkRound;
+};
+
+class TkxDataSkinSwitch : public TkxDataSkinObject {
+public:
+    using TkxDataSkinObject::TkxDataSkinObject;
+};
+
+class TkxDataSkinAnimate : public TkxRecord<TkxDataSkinAnimate, TkxDataSkinObject> {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinAnimate>& Fields();
+
+    Integer CountFrames = 1;
+    bool Cycle = false;
+    bool ButtonStyle = false;
+    Integer TimerInterval = 50;
+    TStdCommand Command = cmDefault;
+    TRect DownSkinRect{};
+    TRect RestoreRect{};
+    TRect RestoreActiveRect{};
+    TRect RestoreDownRect{};
+    TRect RestoreInActiveRect{};
+    String RestoreHint;
+};
+
+// Reads and writes only RollUp, SkinRect and CursorIndex.
+class TkxDataUserObject : public TkxDataSkinObject {
+public:
+    using TkxDataSkinObject::TkxDataSkinObject;
+    void LoadFromFile(TCustomIniFile* IniFile) override;
+    void SaveToFile(TCustomIniFile* IniFile) override;
+    static const TkxRecordFields<TkxDataUserObject>& Fields();
+};
+
+// The words of the frame placements and of the regulator kinds.
+const SkinIni::TEnumWords& FramesPlacementWords();
+const SkinIni::TEnumWords& RegulatorKindWords();
+// The command words of the standard caption buttons and the animations.
+const SkinIni::TEnumWords& StdCommandWords();
+// The restore hint a button of command Command and hint Hint shows once its
+// command has taken effect, when the skin names none.
+String DeriveRestoreHint(const String& RestoreHint, const String& Hint, TStdCommand Command);
+
+// Adds the record classes and their font fields to the type-word tables.
+void RegisterControlRecordClasses(TkxRecordRegistry<TkxDataSkinControl>& R);
+void RegisterObjectRecordClasses(TkxRecordRegistry<TkxDataSkinObject>& R);
+
+namespace records_detail {
+bool RegisterAllRecordClasses();
+// Every program that reads skins includes this header through SkinData.h, so
+// the tables are filled before any skin is read.
+inline const bool AllRecordClassesRegistered = RegisterAllRecordClasses();
+} // namespace records_detail
+
+} // namespace kx
