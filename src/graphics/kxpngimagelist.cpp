@@ -1,8 +1,30 @@
 #include "src/graphics/kxpngimagelist.h"
 
+#include "platform/classes/Properties.h"
 #include "src/graphics/KXUtilsPaint.h"
 
 namespace kx {
+
+KX_PUBLISHED(TkxPngImageItem, Prop("Name", &TkxPngImageItem::Name, &TkxPngImageItem::SetName),
+             Prop("PngImage", &TkxPngImageItem::PngImage, &TkxPngImageItem::SetPngImage));
+KX_PUBLISHED(TkxPngStorageImageItem, Prop("Name", &TkxPngStorageImageItem::Name, &TkxPngStorageImageItem::SetName),
+             Prop("PngImage", &TkxPngStorageImageItem::PngImage, &TkxPngStorageImageItem::SetPngImage),
+             Prop("PngWidth", &TkxPngStorageImageItem::PngWidth),
+             Prop("PngHeight", &TkxPngStorageImageItem::PngHeight));
+// The items come before the size, so that a form file's size finds them.
+KX_PUBLISHED(TkxPngImageList, Prop("PngImages", &TkxPngImageList::PngImages, &TkxPngImageList::SetPngImages),
+             Prop("PngWidth", &TkxPngImageList::PngWidth, &TkxPngImageList::SetPngWidth),
+             Prop("PngHeight", &TkxPngImageList::PngHeight, &TkxPngImageList::SetPngHeight));
+KX_PUBLISHED(TkxPngImageStorage,
+             Prop("PngImages", &TkxPngImageStorage::PngImages, &TkxPngImageStorage::SetPngImages));
+KX_PUBLISHED(TkxPngImageView,
+             Prop("DoubleBuffered", &TkxPngImageView::DoubleBuffered, &TkxPngImageView::SetDoubleBuffered),
+             Prop("ReflectionEffect", &TkxPngImageView::ReflectionEffect, &TkxPngImageView::SetReflectionEffect),
+             Prop("AutoSize", &TkxPngImageView::AutoSize, &TkxPngImageView::SetAutoSize).Default(true),
+             Prop("PngImageList", &TkxPngImageView::PngImageList, &TkxPngImageView::SetPngImageList),
+             Prop("PngImageStorage", &TkxPngImageView::PngImageStorage, &TkxPngImageView::SetPngImageStorage),
+             Prop("ImageIndex", &TkxPngImageView::ImageIndex, &TkxPngImageView::SetImageIndex),
+             Prop("Center", &TkxPngImageView::Center, &TkxPngImageView::SetCenter).Default(false));
 
 // ---------------------------------------------------------------------------
 // Disabled drawing: the copy keeps its colours and shows half its alpha.

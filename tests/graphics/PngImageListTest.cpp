@@ -3,6 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/TextForm.h"
+#include "platform/controls/Forms.h"
+#include "platform/testing/AppFixture.h"
 #include "src/graphics/KXUtils.h"
 #include "src/graphics/kxpngimagelist.h"
 
@@ -337,6 +342,72 @@ TEST(PngImageStorageTest, DrawsAtTheImageSizeAndRefusesBadIndexes) {
             EXPECT_EQ(at(*b, x, y), (x >= 2 && x < 7 && y >= 1 && y < 4) ? RGB(0, 255, 0) : RGB(255, 255, 255));
     EXPECT_ANY_THROW(store.Draw(1, b->Canvas(), 0, 0, true));
     EXPECT_ANY_THROW(store.Draw(-1, b->Canvas(), 0, 0, true));
+}
+
+class PngImageFormFileTest : public test::TAppFixture {
+protected:
+    void SetUp() override {
+        test::TAppFixture::SetUp();
+        RegisterClasses<TForm, TkxPngImageList, TkxPngImageStorage, TkxPngImageView>();
+    }
+};
+
+TEST_F(PngImageFormFileTest, ListStoreAndViewSurviveAFormFile) {
+    for (bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text form" : "binary form");
+        auto* form = new TForm(Application());
+        form->SetName("PngForm");
+        auto* list = new TkxPngImageList(form);
+        list->SetName("List1");
+        list->SetPngWidth(8);
+        list->SetPngHeight(6);
+        auto* first = static_cast<TkxPngImageItem*>(list->PngImages()->Add());
+        auto* second = static_cast<TkxPngImageItem*>(list->PngImages()->Add());
+        auto a = rgba(8, 6, clRed, {255, 40});
+        auto b = rgba(8, 6, clLime, {255});
+        first->SetPngImage(a.get());
+        second->SetPngImage(b.get());
+        second->SetName("go");
+        auto* view = new TkxPngImageView(form);
+        view->SetName("View1");
+        view->SetParent(form);
+        view->SetPngImageList(list);
+        view->SetReflectionEffect(true);
+        view->SetImageIndex(1);
+
+        TMemoryStream binary;
+        String text;
+        if (asText)
+            text = ComponentToText(form);
+        else
+            WriteComponent(binary, form);
+        delete form;
+
+        auto* copy = new TForm(Application());
+        if (asText) {
+            TextToComponent(text, copy);
+        } else {
+            binary.SetPosition(0);
+            ReadComponent(binary, copy);
+        }
+        auto* list2 = dynamic_cast<TkxPngImageList*>(copy->FindComponent("List1"));
+        auto* view2 = dynamic_cast<TkxPngImageView*>(copy->FindComponent("View1"));
+        ASSERT_TRUE(list2 && view2);
+        // The size read after the items keeps them.
+        ASSERT_EQ(list2->PngImages()->Count(), 2);
+        EXPECT_EQ(list2->Count(), 2);
+        EXPECT_EQ(list2->PngWidth(), 8);
+        EXPECT_EQ(list2->PngHeight(), 6);
+        EXPECT_EQ(list2->PngImages()->Items(1)->Name(), "go");
+        EXPECT_EQ(alphasOf(*list2->PngImages()->Items(0)->PngImage()), alphasOf(*a));
+        EXPECT_EQ(ColorToRGB(list2->PngImages()->Items(1)->PngImage()->Pixels(3, 3)), RGB(0, 255, 0));
+        EXPECT_EQ(view2->PngImageList(), list2);
+        EXPECT_EQ(view2->ImageIndex(), 1);
+        ASSERT_NE(view2->ReflectionImage(), nullptr);
+        EXPECT_EQ(view2->Width(), 8);
+        EXPECT_EQ(view2->Height(), 6 + 3 + 5);
+        delete copy;
+    }
 }
 
 } // namespace
