@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/ExtCtrls.h"
 #include "platform/graphics/Graphics.h"
 #include "src/graphics/KXUtils.h"
 #include "src/skindata/SkinData.h"
+#include "src/skindata/SkinDataRecordsAll.h"
 
 namespace kx {
 
@@ -281,6 +283,164 @@ protected:
 
 private:
     void defaultFontChanged(TObject* Sender);
+};
+
+using TkxNumGlyphs = Integer; // 1 .. 4
+using TkxButtonPaintEvent = std::function<void(TObject* Sender, TCanvas* Cnvs, const TRect& R, bool ADown,
+                                               bool AMouseIn, bool& DrawDefault)>;
+
+// The windowed push button, painted from the record "button".
+class TkxSkinButton : public TkxSkinCustomControl {
+    KX_MESSAGE_MAP(TkxSkinButton, TkxSkinCustomControl)
+
+    explicit TkxSkinButton(TComponent* AOwner);
+    ~TkxSkinButton() override;
+
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    bool CheckedMode() const { return FCheckedMode; }
+    void SetCheckedMode(bool Value);
+    TCustomImageList* ImageList() const { return FImageList; }
+    void SetImageList(TCustomImageList* Value);
+    Integer ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(Integer Value);
+    bool UseSkinSize() const { return FUseSkinSize; }
+    void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
+    bool UseSkinFontColor() const { return FUseSkinFontColor; }
+    void SetUseSkinFontColor(bool Value) { FUseSkinFontColor = Value; }
+    bool RepeatMode() const { return FRepeatMode; }
+    void SetRepeatMode(bool Value) { FRepeatMode = Value; }
+    Integer RepeatInterval() const { return FRepeatInterval; }
+    void SetRepeatInterval(Integer Value) { FRepeatInterval = Value; }
+    bool AllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
+    bool CanFocused() const { return FCanFocused; }
+    void SetCanFocused(bool Value);
+    bool Down() const { return FDown; }
+    void SetDown(bool Value);
+    Integer GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(Integer Value);
+    TBitmap* Glyph() const { return FGlyph.get(); }
+    void SetGlyph(TBitmap* Value);
+    TkxNumGlyphs NumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(TkxNumGlyphs Value);
+    Integer Margin() const { return FMargin; }
+    void SetMargin(Integer Value);
+    Integer Spacing() const { return FSpacing; }
+    void SetSpacing(Integer Value);
+    TkxButtonLayout Layout() const { return FLayout; }
+    void SetLayout(TkxButtonLayout Value);
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool Value) { FCancel = Value; }
+    bool Default() const { return FDefault; }
+    void SetDefault(bool Value);
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    bool AlwaysShowLayeredFrame() const { return FAlwaysShowGlowFrame; }
+    void SetAlwaysShowLayeredFrame(bool Value) { FAlwaysShowGlowFrame = Value; }
+    bool MouseIn() const { return FMouseIn; }
+    Double MorphKf() const { return FMorphKf; }
+
+    // OnClick (inherited field) is the button's own click event.
+    TkxButtonPaintEvent OnPaint;
+
+    virtual void ButtonClick();
+    void RefreshButton();
+    void GetSkinData() override;
+    void ChangeSkinData() override;
+    void BeforeChangeSkinData() override;
+    void CalcSize(Integer& W, Integer& H) override;
+    void Click() override;
+    void WndProc(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // Record fields.
+    String FontName = "Tahoma";
+    TFontStyles FontStyle;
+    Integer FontHeight = 13;
+    TColor FontColor = 0, ActiveFontColor = 0, DownFontColor = 0, DisabledFontColor = 0;
+    TRect ActiveSkinRect{}, DownSkinRect{}, DisabledSkinRect{}, FocusedSkinRect{};
+    bool Morphing = false;
+    TMorphKind MorphKind = mkDefault;
+    TRect AnimateSkinRect{};
+    Integer FrameCount = 0;
+    Integer AnimateInterval = 25;
+    bool ShowFocus = false;
+    TRect MenuMarkerFlatRect{}, MenuMarkerRect{}, MenuMarkerActiveRect{}, MenuMarkerDownRect{};
+    TColor MenuMarkerTransparentColor = 0;
+    Integer GlowLayerPictureIndex = -1, GlowLayerMaskPictureIndex = -1;
+    Integer GlowLayerOffsetLeft = 0, GlowLayerOffsetRight = 0, GlowLayerOffsetTop = 0, GlowLayerOffsetBottom = 0;
+    Integer GlowLayerShowOffsetX = 0, GlowLayerShowOffsetY = 0, GlowLayerAlphaBlendValue = 255;
+
+    // The next morph step of a focused button jumps to the hot look.
+    bool FStopAnimate = false;
+
+protected:
+    virtual void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
+    void Paint() override;
+    void CreateWnd() override;
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void CreateControlSkinImage(TBitmap* B) override { (void)B; }
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMTextChanged(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CMDialogChar(TMessage& Message);
+    void CMDialogKey(TMessage& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+
+    bool IsFocused();
+    bool MorphEnabled() const;
+    bool ShowsPressed();
+    void ReDrawControl();
+    void StartMorph();
+    void StopMorph();
+    void DoMorph();
+    void StartRepeat();
+    void StopRepeat();
+    void RepeatTick();
+    void DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn);
+    void SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, bool Skinned);
+    Integer GetGlyphNum(bool ADown, bool AMouseIn) const;
+
+    bool FTransparent = false;
+    bool FCheckedMode = false;
+    bool FStopMouseUp = false;
+    bool FAlwaysShowGlowFrame = false;
+    bool FSpaceSupport = true;
+    bool FUseSkinFontColor = true;
+    bool FUseSkinSize = true;
+    std::unique_ptr<TTimer> RepeatTimer;
+    std::unique_ptr<TTimer> MorphTimer;
+    // The repeat timer's first (500 ms) tick has passed.
+    bool FRepeating = false;
+    bool FRepeatMode = false;
+    Integer FRepeatInterval = 100;
+    bool FActive = false;
+    bool FAllowAllUp = false, FAllowAllUpCheck = false;
+    bool FDefault = false, FCancel = false;
+    TModalResult FModalResult = mrNone;
+    bool FClicksDisabled = false;
+    bool FCanFocused = true;
+    Double FMorphKf = 0;
+    bool FDown = false, FMouseIn = false, FMouseDown = false;
+    Integer FGroupIndex = 0;
+    std::unique_ptr<TBitmap> FGlyph;
+    TkxNumGlyphs FNumGlyphs = 1;
+    Integer FMargin = -1, FSpacing = 1;
+    TkxButtonLayout FLayout = blGlyphLeft;
+    TCustomImageList* FImageList = nullptr;
+    Integer FImageIndex = -1;
+    // Cleared by the destructor, so that code after a click handler can
+    // tell whether the handler freed the button.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 } // namespace kx

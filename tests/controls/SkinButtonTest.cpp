@@ -1,0 +1,405 @@
+#include <cmath>
+
+#include "SkinTestSupport.h"
+
+namespace kx::test {
+namespace {
+
+constexpr Integer kFormX = 60, kFormY = 40;
+constexpr Integer kBtnX = 20, kBtnY = 10;
+constexpr TColor kFormColor = RGB(250, 250, 240);
+
+// One-to-one button looks, 9 x 7 each, at four places of the coded picture.
+const TRect kNormal = Rect(0, 0, 9, 7), kHot = Rect(10, 0, 19, 7), kDown = Rect(0, 10, 9, 17),
+            kDisabled = Rect(10, 10, 19, 17);
+
+TkxDataSkinButtonControl* AddButtonRecord(TkxSkinData* sd, const TRect& active, const TRect& down,
+                                          const TRect& disabled) {
+    auto r = std::make_unique<TkxDataSkinButtonControl>("button");
+    r->PictureIndex = 0;
+    r->SkinRect = kNormal;
+    r->ClRect = Rect(2, 2, 7, 5);
+    r->ActiveSkinRect = active;
+    r->DownSkinRect = down;
+    r->DisabledSkinRect = disabled;
+    auto* raw = r.get();
+    sd->CtrlList.push_back(std::move(r));
+    return raw;
+}
+
+// A focusable control that is not a button.
+class TFocusBox : public TCustomControl {
+public:
+    explicit TFocusBox(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }
+};
+
+class SkinButton : public SkinFixture {
+protected:
+    TForm* Form = nullptr;
+    TkxSkinData* Skin = nullptr;
+    int Clicks = 0;
+
+    void SetUp() override {
+        SkinFixture::SetUp();
+        Form = NewForm(Bounds(kFormX, kFormY, 200, 120), kFormColor);
+        Skin = NewSkin(Form);
+    }
+    TkxSkinButton* NewButton(TkxSkinData* sd, Integer x = kBtnX, Integer w = 75, Integer h = 25) {
+        auto* b = new TkxSkinButton(Form);
+        b->SetBounds(x, kBtnY, w, h);
+        b->SetParent(Form);
+        b->SetSkinData(sd);
+        b->OnClick = [this](TObject*) { ++Clicks; };
+        PumpUntilIdle();
+        return b;
+    }
+    static TPoint On(TkxSkinButton* b, Integer x = 2, Integer y = 2) {
+        return Point(kFormX + b->Left() + x, kFormY + b->Top() + y);
+    }
+    static COLORREF At(TkxSkinButton* b, Integer x, Integer y) {
+        return SnapshotScreen().ColorAt(kFormX + b->Left() + x, kFormY + b->Top() + y);
+    }
+    // The corners of the look cut from R.
+    static void ExpectLook(TkxSkinButton* b, const TRect& R) {
+        EXPECT_EQ(At(b, 0, 0), CodedPixel(R.Left, R.Top));
+        EXPECT_EQ(At(b, 8, 6), CodedPixel(R.Left + 8, R.Top + 6));
+        EXPECT_EQ(At(b, 8, 0), CodedPixel(R.Left + 8, R.Top));
+    }
+};
+
+TEST_F(SkinButton, TheLookChainAndItsFallbacks) {
+    const TRect none{};
+    struct Case {
+        const char* Name;
+        TRect Active, Down, Disabled;
+        TRect WantNormal, WantHot, WantDown, WantDisabled;
+    } cases[] = {
+        {"all looks", kHot, kDown, kDisabled, kNormal, kHot, kDown, kDisabled},
+        {"no hot look", none, kDown, kDisabled, kNormal, kNormal, kDown, kDisabled},
+        {"no down look", kHot, none, kDisabled, kNormal, kHot, kHot, kDisabled},
+        {"no hot or down look", none, none, kDisabled, kNormal, kNormal, kNormal, kDisabled},
+        {"no disabled look", kHot, kDown, none, kNormal, kHot, kDown, kNormal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Skin->CtrlList.clear();
+        AddButtonRecord(Skin, c.Active, c.Down, c.Disabled);
+        Move(kFormX + 150, kFormY + 100);
+        auto* b = NewButton(Skin);
+        b->SetCanFocused(false); // the focus would show the hot look
+        ASSERT_EQ(b->Width(), 9);
+        ASSERT_EQ(b->Height(), 7);
+        {
+            SCOPED_TRACE("normal");
+            ExpectLook(b, c.WantNormal);
+        }
+        TPoint p = On(b);
+        Move(p.X, p.Y);
+        PumpUntilIdle();
+        {
+            SCOPED_TRACE("hot");
+            ExpectLook(b, c.WantHot);
+        }
+        Press();
+        PumpUntilIdle();
+        {
+            SCOPED_TRACE("pressed");
+            ExpectLook(b, c.WantDown);
+        }
+        Release();
+        PumpUntilIdle();
+        Move(kFormX + 150, kFormY + 100);
+        b->SetEnabled(false);
+        PumpUntilIdle();
+        {
+            SCOPED_TRACE("disabled");
+            ExpectLook(b, c.WantDisabled);
+        }
+        delete b;
+        PumpUntilIdle();
+    }
+    EXPECT_EQ(Clicks, 5);
+}
+
+TEST_F(SkinButton, DisabledFontColourEqualToTheNormalOneBecomesGray) {
+    auto* r = AddButtonRecord(Skin, kHot, kDown, TRect{});
+    r->FontColor = RGB(1, 2, 3);
+    r->DisabledFontColor = RGB(1, 2, 3);
+    auto* b = NewButton(Skin);
+    EXPECT_EQ(b->DisabledFontColor, clGray);
+    r->DisabledFontColor = RGB(9, 9, 9);
+    b->Repaint();
+    EXPECT_EQ(b->DisabledFontColor, RGB(9, 9, 9));
+}
+
+TEST_F(SkinButton, BuiltInLookFramesAndFillsByState) {
+    Move(kFormX + 190, kFormY + 110);
+    auto* b = NewButton(nullptr);
+    b->SetCanFocused(false);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(At(b, 0, 0), shadow);
+    EXPECT_EQ(At(b, 74, 24), shadow);
+    EXPECT_EQ(At(b, 1, 1), face);
+    TPoint p = On(b, 3, 3);
+    Move(p.X, p.Y);
+    PumpUntilIdle();
+    EXPECT_EQ(At(b, 0, 0), static_cast<COLORREF>(kxDefFrameHotColor));
+    EXPECT_EQ(At(b, 1, 1), static_cast<COLORREF>(kxDefHotColor));
+    EXPECT_EQ(At(b, 73, 23), static_cast<COLORREF>(kxDefHotColor));
+    Press();
+    PumpUntilIdle();
+    EXPECT_EQ(At(b, 74, 0), static_cast<COLORREF>(kxDefFrameHotColor));
+    EXPECT_EQ(At(b, 1, 1), static_cast<COLORREF>(kxDefDownColor));
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(At(b, 1, 1), static_cast<COLORREF>(kxDefHotColor));
+}
+
+TEST_F(SkinButton, PressDragOutAndReleaseGivesNoClickAndDraggingBackPressesAgain) {
+    AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    Move(kFormX + 150, kFormY + 100);
+    auto* b = NewButton(Skin);
+    b->SetCanFocused(false);
+    TPoint in = On(b);
+    Move(in.X, in.Y);
+    Press();
+    PumpUntilIdle();
+    ExpectLook(b, kDown);
+    Move(in.X + 30, in.Y);
+    PumpUntilIdle();
+    {
+        SCOPED_TRACE("dragged out");
+        ExpectLook(b, kNormal);
+    }
+    Move(in.X, in.Y);
+    PumpUntilIdle();
+    {
+        SCOPED_TRACE("dragged back");
+        ExpectLook(b, kDown);
+    }
+    Move(in.X + 30, in.Y);
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_FALSE(b->Down());
+    ExpectLook(b, kNormal);
+    // The same press released over the button clicks.
+    Move(in.X, in.Y);
+    Press();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(SkinButton, RepeatClicksFromTheTickAfterTheFirstThenEveryIntervalAndOnRelease) {
+    auto* b = NewButton(nullptr);
+    b->SetRepeatMode(true);
+    b->SetRepeatInterval(100);
+    TPoint p = On(b);
+    Move(p.X, p.Y);
+    Press();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 0);
+    Advance(500); // the first tick switches to the interval
+    EXPECT_EQ(Clicks, 0);
+    Advance(99);
+    EXPECT_EQ(Clicks, 0);
+    Advance(1);
+    EXPECT_EQ(Clicks, 1);
+    Advance(200);
+    EXPECT_EQ(Clicks, 3);
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 4);
+    Advance(1000);
+    EXPECT_EQ(Clicks, 4);
+}
+
+TEST_F(SkinButton, GroupsReleaseEachOtherAndAllowAllUpLetsThePressedOneUp) {
+    for (bool allowAllUp : {false, true}) {
+        SCOPED_TRACE(allowAllUp);
+        Clicks = 0;
+        auto* a = NewButton(nullptr, 10);
+        auto* b = NewButton(nullptr, 100);
+        for (auto* x : {a, b}) {
+            x->SetGroupIndex(1);
+            x->SetAllowAllUp(allowAllUp);
+        }
+        EXPECT_FALSE(a->CanFocused());
+        Click(On(a).X, On(a).Y);
+        PumpUntilIdle();
+        EXPECT_TRUE(a->Down());
+        EXPECT_EQ(Clicks, 1);
+        Click(On(b).X, On(b).Y);
+        PumpUntilIdle();
+        EXPECT_TRUE(b->Down());
+        EXPECT_FALSE(a->Down());
+        EXPECT_EQ(Clicks, 2);
+        // A second press on the pressed one.
+        Click(On(b).X, On(b).Y);
+        PumpUntilIdle();
+        EXPECT_EQ(b->Down(), !allowAllUp);
+        EXPECT_EQ(Clicks, allowAllUp ? 3 : 2);
+        delete a;
+        delete b;
+        PumpUntilIdle();
+    }
+}
+
+TEST_F(SkinButton, CheckedModeClicksOnThePressThatSetsAndTheReleaseThatClears) {
+    auto* b = NewButton(nullptr);
+    b->SetCheckedMode(true);
+    EXPECT_EQ(b->GroupIndex(), -1);
+    TPoint p = On(b);
+    Move(p.X, p.Y);
+    Press();
+    PumpUntilIdle();
+    EXPECT_TRUE(b->Down());
+    EXPECT_EQ(Clicks, 1);
+    Release();
+    PumpUntilIdle();
+    EXPECT_TRUE(b->Down());
+    EXPECT_EQ(Clicks, 1);
+    Press();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 1);
+    Release();
+    PumpUntilIdle();
+    EXPECT_FALSE(b->Down());
+    EXPECT_EQ(Clicks, 2);
+    b->SetCheckedMode(false);
+    EXPECT_EQ(b->GroupIndex(), 0);
+}
+
+TEST_F(SkinButton, DefaultAndCancelKeys) {
+    auto* box = new TFocusBox(Form);
+    box->SetBounds(120, 60, 40, 20);
+    box->SetParent(Form);
+    auto* ok = NewButton(nullptr, 10);
+    auto* cancel = NewButton(nullptr, 100);
+    int okClicks = 0, cancelClicks = 0;
+    ok->OnClick = [&](TObject*) { ++okClicks; };
+    cancel->OnClick = [&](TObject*) { ++cancelClicks; };
+    ok->SetDefault(true);
+    cancel->SetCancel(true);
+    ok->SetModalResult(mrOk);
+    box->SetFocus();
+    PumpUntilIdle();
+    EXPECT_TRUE(ok->MouseIn()); // the default button looks hot while a non-button has the focus
+    KeyDown(VK_RETURN);
+    KeyUp(VK_RETURN);
+    PumpUntilIdle();
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(Form->ModalResult(), mrOk);
+    KeyDown(VK_ESCAPE);
+    KeyUp(VK_ESCAPE);
+    PumpUntilIdle();
+    EXPECT_EQ(cancelClicks, 1);
+    EXPECT_EQ(okClicks, 1);
+
+    // Enter on a focused button clicks that button once; the default one stays still.
+    cancel->SetFocus();
+    PumpUntilIdle();
+    EXPECT_FALSE(ok->MouseIn());
+    KeyDown(VK_RETURN);
+    KeyUp(VK_RETURN);
+    PumpUntilIdle();
+    EXPECT_EQ(cancelClicks, 2);
+    EXPECT_EQ(okClicks, 1);
+
+    // Escape does not reach a Cancel button that cannot take the focus.
+    cancel->SetEnabled(false);
+    box->SetFocus();
+    PumpUntilIdle();
+    KeyDown(VK_ESCAPE);
+    KeyUp(VK_ESCAPE);
+    PumpUntilIdle();
+    EXPECT_EQ(cancelClicks, 2);
+}
+
+TEST_F(SkinButton, SpaceDownPressesAndSpaceUpClicks) {
+    auto* b = NewButton(nullptr);
+    b->SetFocus();
+    PumpUntilIdle();
+    KeyDown(VK_SPACE);
+    PumpUntilIdle();
+    EXPECT_TRUE(b->Down());
+    EXPECT_EQ(Clicks, 0);
+    KeyUp(VK_SPACE);
+    PumpUntilIdle();
+    EXPECT_FALSE(b->Down());
+    EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(SkinButton, MorphingFadesToTheHotLookInFiveTwentyMillisecondSteps) {
+    auto* r = AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    r->Morphing = true;
+    Move(kFormX + 150, kFormY + 100);
+    auto* b = NewButton(Skin);
+    b->SetCanFocused(false);
+    TPoint p = On(b);
+    Move(p.X, p.Y);
+    PumpUntilIdle();
+    const COLORREF from = CodedPixel(kNormal.Left + 4, kNormal.Top + 3), to = CodedPixel(kHot.Left + 4, kHot.Top + 3);
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        Advance(20);
+        const double kf = std::min(1.0, step * 0.2);
+        auto mix = [&](int a, int c) { return int(std::nearbyint((1 - kf) * a + kf * c)); };
+        const COLORREF want = step == 5 ? to
+                                        : RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                                              mix(GetBValue(from), GetBValue(to)));
+        EXPECT_NEAR(b->MorphKf(), kf, 1e-9);
+        EXPECT_EQ(At(b, 4, 3), want);
+    }
+    // Leaving fades back the same way.
+    Move(kFormX + 150, kFormY + 100);
+    PumpUntilIdle();
+    Advance(100);
+    Advance(20);
+    EXPECT_EQ(b->MorphKf(), 0);
+    EXPECT_EQ(At(b, 4, 3), from);
+}
+
+TEST_F(SkinButton, AButtonFreedByItsOwnClickHandlerIsNotTouchedAfterwards) {
+    auto* b = NewButton(nullptr);
+    b->OnClick = [&](TObject*) {
+        ++Clicks;
+        delete b;
+    };
+    TPoint p = On(b);
+    Click(p.X, p.Y);
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Form->ControlCount(), 0);
+}
+
+TEST_F(SkinButton, ReskinningTakesTheNewRecordAndFallsBackToTheBuiltInLook) {
+    AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    auto* other = NewSkin(Form);
+    auto r = std::make_unique<TkxDataSkinButtonControl>("button");
+    r->PictureIndex = 0;
+    r->SkinRect = Rect(20, 20, 26, 25);
+    other->CtrlList.push_back(std::move(r));
+    Move(kFormX + 150, kFormY + 100);
+    auto* b = NewButton(Skin);
+    b->SetCanFocused(false);
+    ExpectLook(b, kNormal);
+    b->BeforeChangeSkinData();
+    b->SetSkinData(other);
+    PumpUntilIdle();
+    EXPECT_EQ(b->Width(), 6);
+    EXPECT_EQ(b->Height(), 5);
+    EXPECT_EQ(At(b, 0, 0), CodedPixel(20, 20));
+    EXPECT_EQ(At(b, 5, 4), CodedPixel(25, 24));
+    b->BeforeChangeSkinData();
+    other->Empty = true;
+    b->ChangeSkinData();
+    PumpUntilIdle();
+    EXPECT_EQ(b->SkinIndex(), -1);
+    EXPECT_EQ(At(b, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+}
+
+} // namespace
+} // namespace kx::test
