@@ -146,6 +146,32 @@ TEST_F(LayerWindowTest, AlphaLayerTakesItsAlphaFromTheMask) {
     EXPECT_EQ(dest.GetPixel(3, 25), 0x80800000u);
 }
 
+TEST_F(LayerWindowTest, CreateAlphaLayeredMakesAnyWindowLayeredWithItsMask) {
+    auto window = std::make_unique<TkxLayerWindow>(nullptr);
+    window->SetBounds(30, 40, 40, 30);
+    HWND h = window->Handle();
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    CreateAlphaLayered(image.get(), mask.get(), 128, window.get());
+    EXPECT_NE(GetWindowLong(h, GWL_EXSTYLE) & LONG(WS_EX_LAYERED), 0);
+    auto w = onDesktop(h);
+    ASSERT_TRUE(w.has_value());
+    EXPECT_TRUE(w->PerPixelAlpha);
+    EXPECT_EQ(w->Alpha, 128);
+    // Premultiplied on the surface: the grey band holds half red at half alpha.
+    EXPECT_EQ(w->Surface.Bits[5 * w->Surface.Stride + 5], 0xFFFF0000u);
+    EXPECT_EQ(w->Surface.Bits[25 * w->Surface.Stride + 5], 0x80800000u);
+    // Without the system call nothing is updated; without a control nothing happens.
+    auto saved = UpdateLayeredWindowFunc;
+    UpdateLayeredWindowFunc = nullptr;
+    TkxBitmap img;
+    CreateAlphaLayer(image.get(), mask.get(), &img);
+    CreateAlphaLayered2(&img, 255, window.get());
+    UpdateLayeredWindowFunc = saved;
+    EXPECT_EQ(onDesktop(h)->Alpha, 128);
+    CreateAlphaLayered2(&img, 255, nullptr);
+    CreateAlphaLayered(image.get(), mask.get(), 10, nullptr);
+}
+
 TEST_F(LayerWindowTest, GlowFadesInOverAFormAndLetsThePointerThrough) {
     auto* form = new TForm(Application());
     form->SetBorderStyle(bsNone);
