@@ -200,5 +200,51 @@ TEST(EffectTextTest, BlurBlanksMarkTheShapeInRedAndStayInsideTheirBitmap) {
     EXPECT_EQ(small.GetPixel(0, 0), 0u);
 }
 
+TEST(EffectTextTest, VistaGlowsGrowFromASolidBlockUnderTheBox) {
+    // With no text only the block glows: its place and size, blurred twice, set the picture.
+    struct Case { bool second; Integer s, radius; TRect inset; };
+    const Case cases[] = {{false, 12, 6, {-3, 2, 3, -2}}, {true, 10, 5, {3, 3, -3, -3}}};
+    const TRect r{30, 25, 90, 50};
+    for (const Case& c : cases) {
+        auto canvas = filled(130, 80, clWhite);
+        if (c.second)
+            DrawVistaEffectTextW2(canvas->Canvas(), r, "", DT_SINGLELINE, clBlue);
+        else
+            DrawVistaEffectTextW(canvas->Canvas(), r, "", DT_SINGLELINE, clBlue);
+        const Integer w = r.Width() + 2 * c.s, h = r.Height() + 2 * c.s;
+        TkxBitmap red;
+        red.SetSize(w, h);
+        red.Clear(0);
+        for (Integer y = c.s + c.inset.Top; y < h - c.s + c.inset.Bottom; ++y)
+            for (Integer x = c.s + c.inset.Left; x < w - c.s + c.inset.Right; ++x) red.SetPixel(x, y, 0xFFFF0000u);
+        Blur(&red, c.radius);
+        Blur(&red, c.radius);
+        for (Integer y = 0; y < 80; ++y)
+            for (Integer x = 0; x < 130; ++x) {
+                const Integer bx = x - (r.Left - c.s), by = y - (r.Top - c.s);
+                uint32_t a = (bx >= 0 && by >= 0 && bx < w && by < h) ? (red.GetPixel(bx, by) >> 16) & 0xFF : 0;
+                COLORREF want = RGB(255, 255, 255);
+                if (a == 255)
+                    want = RGB(0, 0, 255);
+                else if (a)
+                    want = RGB(blend(0, 255, a), blend(0, 255, a), blend(255, 255, a));
+                ASSERT_EQ(at(*canvas, x, y), want) << (c.second ? "W2 " : "W ") << x << "," << y;
+            }
+        // The middle of the box is nearly the glow colour itself.
+        EXPECT_EQ(GetBValue(at(*canvas, 60, 37)), 255);
+        EXPECT_LT(GetRValue(at(*canvas, 60, 37)), 8);
+    }
+}
+
+TEST(EffectTextTest, GlowOfAnEmptyTextIsNothing) {
+    auto canvas = filled(60, 40, clWhite);
+    DrawEffectText(canvas->Canvas(), {10, 10, 50, 30}, "", 0, 0, clRed, 4);
+    DrawEffectText2(canvas->Canvas(), {10, 10, 50, 30}, "", 0, 2, clRed, 4);
+    DrawEffectTextW(canvas->Canvas(), {10, 10, 50, 30}, "", 0, 0, clRed, 4);
+    DrawVistaEffectText(canvas->Canvas(), {10, 10, 50, 30}, "", 0, clRed);
+    for (Integer y = 0; y < 40; ++y)
+        for (Integer x = 0; x < 60; ++x) ASSERT_EQ(at(*canvas, x, y), RGB(255, 255, 255));
+}
+
 } // namespace
 } // namespace kx
