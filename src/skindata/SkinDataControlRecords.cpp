@@ -36,14 +36,33 @@ const TkxRecordFields<TkxDataSkinButtonControl>& TkxDataSkinButtonControl::Field
                               .Int("glowlayershowoffsetx", &R::GlowLayerShowOffsetX, 0)
                               .Int("glowlayershowoffsety", &R::GlowLayerShowOffsetY, 0)
                               .Int("glowlayeralphablendvalue", &R::GlowLayerAlphaBlendValue, 255)
-                              .WriteOrder({"fontname", "fontheight", "fontstyle", "fontcolor", "activefontcolor",
-                                           "downfontcolor", "disabledfontcolor", "morphing", "morphkind",
-                                           "activeskinrect", "downskinrect", "focusedskinrect", "disabledskinrect",
-                                           "animateskinrect", "framecount", "animateinterval", "showfocus",
-                                           "menumarkerflatrect", "menumarkerrect", "menumarkeractiverect",
-                                           "menumarkerdownrect", "menumarkertransparentcolor",
-                                           "glowlayerpictureindex", "glowlayermaskpictureindex",
-                                           "glowlayeroffsetleft", "glowlayeroffsetright", "glowlayeroffsettop"});
+                              .WriteOrder({"fontname",
+                                           "fontheight",
+                                           "fontstyle",
+                                           "fontcolor",
+                                           "activefontcolor",
+                                           "downfontcolor",
+                                           "disabledfontcolor",
+                                           "morphing",
+                                           "morphkind",
+                                           "activeskinrect",
+                                           "downskinrect",
+                                           "focusedskinrect",
+                                           "disabledskinrect",
+                                           "animateskinrect",
+                                           "framecount",
+                                           "animateinterval",
+                                           "showfocus",
+                                           "menumarkerflatrect",
+                                           "menumarkerrect",
+                                           "menumarkeractiverect",
+                                           "menumarkerdownrect",
+                                           "menumarkertransparentcolor",
+                                           "glowlayerpictureindex",
+                                           "glowlayermaskpictureindex",
+                                           "glowlayeroffsetleft",
+                                           "glowlayeroffsetright",
+                                           "glowlayeroffsettop"});
     return f;
 }
 
@@ -273,29 +292,29 @@ const TkxRecordFields<TkxDataSkinSlider>& TkxDataSkinSlider::Fields() {
 
 const TkxRecordFields<TkxDataSkinControlBar>& TkxDataSkinControlBar::Fields() {
     using R = TkxDataSkinControlBar;
-    static const auto f = TkxRecordFields<R>()
-                              .Rect("itemrect", &R::ItemRect)
-                              .Int("bgpictureindex", &R::BGPictureIndex, -1)
-                              .Rect("hgriprect", &R::HGripRect)
-                              .Rect("vgriprect", &R::VGripRect)
-                              .Int("gripoffset1", &R::GripOffset1, 0)
-                              .Int("gripoffset2", &R::GripOffset2, 0)
-                              .Bool("itemstretcheffect", &R::ItemStretchEffect)
-                              .Int("itemoffset1", &R::ItemOffset1, 3)
-                              .Int("itemoffset2", &R::ItemOffset2, 3)
-                              .Bool("itemtransparent", &R::ItemTransparent)
-                              .Color("itemtransparentcolor", &R::ItemTransparentColor)
-                              .Bool("griptransparent", &R::GripTransparent)
-                              .Color("griptransparentcolor", &R::GripTransparentColor)
-                              .WriteOrder({"itemrect", "bgpictureindex", "hgriprect", "vgriprect", "gripoffset1",
-                                           "gripoffset2", "itemoffset1", "itemoffset2", "itemstretcheffect"});
+    static const auto f =
+        TkxRecordFields<R>()
+            .Rect("itemrect", &R::ItemRect)
+            .Int("bgpictureindex", &R::BGPictureIndex, -1)
+            .Rect("hgriprect", &R::HGripRect)
+            .Rect("vgriprect", &R::VGripRect)
+            .Int("gripoffset1", &R::GripOffset1, 0)
+            .Int("gripoffset2", &R::GripOffset2, 0)
+            .Bool("itemstretcheffect", &R::ItemStretchEffect)
+            .Int("itemoffset1", &R::ItemOffset1, 3)
+            .Int("itemoffset2", &R::ItemOffset2, 3)
+            .Bool("itemtransparent", &R::ItemTransparent)
+            .Color("itemtransparentcolor", &R::ItemTransparentColor)
+            .Bool("griptransparent", &R::GripTransparent)
+            .Color("griptransparentcolor", &R::GripTransparentColor)
+            .WriteOrder({"itemrect", "bgpictureindex", "hgriprect", "vgriprect", "gripoffset1", "gripoffset2",
+                         "itemoffset1", "itemoffset2", "itemstretcheffect"});
     return f;
 }
 
 namespace {
 // Tree view, list view and rich edit: a font and a background colour.
-template <class R>
-TkxRecordFields<R> fontAndBackground() {
+template <class R> TkxRecordFields<R> fontAndBackground() {
     return TkxRecordFields<R>()
         .Str("fontname", &R::FontName, "Tahoma")
         .Int("fontheight", &R::FontHeight, 13)

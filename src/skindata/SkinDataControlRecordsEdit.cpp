@@ -16,8 +16,8 @@ const TkxRecordFields<TkxDataSkinEditControl>& TkxDataSkinEditControl::Fields() 
                               .Rect("activebuttonrect", &R::ActiveButtonRect)
                               .Rect("downbuttonrect", &R::DownButtonRect)
                               .Rect("unenabledbuttonrect", &R::UnEnabledButtonRect)
-                              .WriteOrder({"activeskinrect", "fontname", "fontheight", "fontstyle", "fontcolor",
-                                           "activefontcolor", "disabledfontcolor"});
+                              .WriteOrder({"activeskinrect", "fontname", "fontheight", "fontstyle",
+                                           "fontcolor", "activefontcolor", "disabledfontcolor"});
     return f;
 }
 
@@ -78,33 +78,33 @@ const TkxRecordFields<TkxDataSkinCheckListBox>& TkxDataSkinCheckListBox::Fields(
 
 const TkxRecordFields<TkxDataSkinComboBox>& TkxDataSkinComboBox::Fields() {
     using R = TkxDataSkinComboBox;
-    static const auto f = TkxRecordFields<R>()
-                              .Rect("activeskinrect", &R::ActiveSkinRect)
-                              .Rect("itemrect", &R::SItemRect)
-                              .Rect("activeitemrect", &R::ActiveItemRect)
-                              .Rect("focusitemrect", &R::FocusItemRect)
-                              .Int("itemleftoffset", &R::ItemLeftOffset, 0)
-                              .Int("itemrightoffset", &R::ItemRightOffset, 0)
-                              .Rect("itemtextrect", &R::ItemTextRect)
-                              .Str("fontname", &R::FontName, "Tahoma")
-                              .Int("fontheight", &R::FontHeight, 13)
-                              .Styles("fontstyle", &R::FontStyle)
-                              .Color("fontcolor", &R::FontColor)
-                              .Color("focusfontcolor", &R::FocusFontColor)
-                              .Color("activefontcolor", &R::ActiveFontColor)
-                              .Str("listboxname", &R::ListBoxName)
-                              .Rect("buttonrect", &R::ButtonRect)
-                              .Rect("activebuttonrect", &R::ActiveButtonRect)
-                              .Rect("downbuttonrect", &R::DownButtonRect)
-                              .Rect("unenabledbuttonrect", &R::UnEnabledButtonRect)
-                              .Bool("itemstretcheffect", &R::ItemStretchEffect)
-                              .Bool("focusitemstretcheffect", &R::FocusItemStretchEffect)
-                              .Bool("showfocus", &R::ShowFocus)
-                              .WriteOrder({"activeskinrect", "itemrect", "activeitemrect", "focusitemrect",
-                                           "itemleftoffset", "itemrightoffset", "itemtextrect", "fontname",
-                                           "fontheight", "fontstyle", "fontcolor", "focusfontcolor",
-                                           "activefontcolor", "buttonrect", "activebuttonrect", "downbuttonrect",
-                                           "unenabledbuttonrect", "listboxname"});
+    static const auto f =
+        TkxRecordFields<R>()
+            .Rect("activeskinrect", &R::ActiveSkinRect)
+            .Rect("itemrect", &R::SItemRect)
+            .Rect("activeitemrect", &R::ActiveItemRect)
+            .Rect("focusitemrect", &R::FocusItemRect)
+            .Int("itemleftoffset", &R::ItemLeftOffset, 0)
+            .Int("itemrightoffset", &R::ItemRightOffset, 0)
+            .Rect("itemtextrect", &R::ItemTextRect)
+            .Str("fontname", &R::FontName, "Tahoma")
+            .Int("fontheight", &R::FontHeight, 13)
+            .Styles("fontstyle", &R::FontStyle)
+            .Color("fontcolor", &R::FontColor)
+            .Color("focusfontcolor", &R::FocusFontColor)
+            .Color("activefontcolor", &R::ActiveFontColor)
+            .Str("listboxname", &R::ListBoxName)
+            .Rect("buttonrect", &R::ButtonRect)
+            .Rect("activebuttonrect", &R::ActiveButtonRect)
+            .Rect("downbuttonrect", &R::DownButtonRect)
+            .Rect("unenabledbuttonrect", &R::UnEnabledButtonRect)
+            .Bool("itemstretcheffect", &R::ItemStretchEffect)
+            .Bool("focusitemstretcheffect", &R::FocusItemStretchEffect)
+            .Bool("showfocus", &R::ShowFocus)
+            .WriteOrder({"activeskinrect", "itemrect", "activeitemrect", "focusitemrect", "itemleftoffset",
+                         "itemrightoffset", "itemtextrect", "fontname", "fontheight", "fontstyle",
+                         "fontcolor", "focusfontcolor", "activefontcolor", "buttonrect", "activebuttonrect",
+                         "downbuttonrect", "unenabledbuttonrect", "listboxname"});
     return f;
 }
 
@@ -272,8 +272,7 @@ const TkxRecordFields<TkxDataSkinFrameRegulator>& TkxDataSkinFrameRegulator::Fie
 }
 
 namespace {
-template <class T>
-void changesFont(TkxRecordRegistry<TkxDataSkinControl>& r) {
+template <class T> void changesFont(TkxRecordRegistry<TkxDataSkinControl>& r) {
     r.ChangesFont<T>({{&T::FontName, &T::FontHeight}});
 }
 } // namespace
@@ -318,12 +317,13 @@ void RegisterControlRecordClasses(TkxRecordRegistry<TkxDataSkinControl>& r) {
     changesFont<TkxDataSkinListView>(r);
     changesFont<TkxDataSkinRichEdit>(r);
     changesFont<TkxDataSkinTabControl>(r);
-    r.ChangesFont<TkxDataSkinGridControl>({{&TkxDataSkinGridControl::FontName, &TkxDataSkinGridControl::FontHeight},
-                                           {&TkxDataSkinGridControl::FixedFontName,
-                                            &TkxDataSkinGridControl::FixedFontHeight}});
+    r.ChangesFont<TkxDataSkinGridControl>(
+        {{&TkxDataSkinGridControl::FontName, &TkxDataSkinGridControl::FontHeight},
+         {&TkxDataSkinGridControl::FixedFontName, &TkxDataSkinGridControl::FixedFontHeight}});
     changesFont<TkxDataSkinComboBox>(r);
-    r.ChangesFont<TkxDataSkinListBox>({{&TkxDataSkinListBox::FontName, &TkxDataSkinListBox::FontHeight},
-                                       {&TkxDataSkinListBox::CaptionFontName, &TkxDataSkinListBox::CaptionFontHeight}});
+    r.ChangesFont<TkxDataSkinListBox>(
+        {{&TkxDataSkinListBox::FontName, &TkxDataSkinListBox::FontHeight},
+         {&TkxDataSkinListBox::CaptionFontName, &TkxDataSkinListBox::CaptionFontHeight}});
     changesFont<TkxDataSkinSpinEditControl>(r);
     changesFont<TkxDataSkinEditControl>(r);
     changesFont<TkxDataSkinStdLabelControl>(r);

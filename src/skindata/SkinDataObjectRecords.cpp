@@ -24,7 +24,9 @@ String DeriveRestoreHint(const String& RestoreHint, const String& Hint, TStdComm
 
 namespace {
 
-bool isEmptyRect(const TRect& R) { return R.Right - R.Left <= 0 || R.Bottom - R.Top <= 0; }
+bool isEmptyRect(const TRect& R) {
+    return R.Right - R.Left <= 0 || R.Bottom - R.Top <= 0;
+}
 
 const SkinIni::TEnumWords& gaugeKindWords() {
     static const SkinIni::TEnumWords w{{"gkhorizontal", "gkvertical"}, gkHorizontal, gkVertical};
@@ -108,14 +110,15 @@ void TkxDataSkinButton::InitAlphaImages(const TkxSkinPictureSource* ASkinData) {
 
 const TkxRecordFields<TkxDataSkinStdButton>& TkxDataSkinStdButton::Fields() {
     using R = TkxDataSkinStdButton;
-    static const auto f = TkxRecordFields<R>()
-                              .Enum("command", &R::Command, StdCommandWords())
-                              .Rect("restorerect", &R::RestoreRect)
-                              .Rect("restoreactiverect", &R::RestoreActiveRect)
-                              .Rect("restoredownrect", &R::RestoreDownRect)
-                              .Rect("restoreinactiverect", &R::RestoreInActiveRect)
-                              .Str("restorehint", &R::RestoreHint)
-                              .AfterRead([](R& r) { r.RestoreHint = DeriveRestoreHint(r.RestoreHint, r.Hint, r.Command); });
+    static const auto f =
+        TkxRecordFields<R>()
+            .Enum("command", &R::Command, StdCommandWords())
+            .Rect("restorerect", &R::RestoreRect)
+            .Rect("restoreactiverect", &R::RestoreActiveRect)
+            .Rect("restoredownrect", &R::RestoreDownRect)
+            .Rect("restoreinactiverect", &R::RestoreInActiveRect)
+            .Str("restorehint", &R::RestoreHint)
+            .AfterRead([](R& r) { r.RestoreHint = DeriveRestoreHint(r.RestoreHint, r.Hint, r.Command); });
     return f;
 }
 
@@ -125,7 +128,8 @@ void TkxDataSkinStdButton::InitAlphaImages(const TkxSkinPictureSource* ASkinData
         InitAlphaImage(ASkinData, FAlphaRestoreNormalImage, RestoreRect, AlphaMaskPictureIndex);
         InitAlphaImage(ASkinData, FAlphaRestoreActiveImage, RestoreActiveRect, AlphaMaskActivePictureIndex);
         InitAlphaImage(ASkinData, FAlphaRestoreDownImage, RestoreDownRect, AlphaMaskActivePictureIndex);
-        InitAlphaImage(ASkinData, FAlphaInActiveRestoreImage, RestoreInActiveRect, AlphaMaskInActivePictureIndex);
+        InitAlphaImage(ASkinData, FAlphaInActiveRestoreImage, RestoreInActiveRect,
+                       AlphaMaskInActivePictureIndex);
     } else {
         FAlphaRestoreNormalImage.reset();
         FAlphaRestoreActiveImage.reset();
@@ -200,52 +204,53 @@ void TkxDataSkinCaptionTab::InitAlphaImages(const TkxSkinPictureSource* ASkinDat
 
 const TkxRecordFields<TkxDataSkinCaption>& TkxDataSkinCaption::Fields() {
     using R = TkxDataSkinCaption;
-    static const auto f = TkxRecordFields<R>()
-                              .Bool("defaultcaption", &R::DefaultCaption)
-                              .Rect("textrect", &R::TextRct)
-                              .Str("fontname", &R::FontName, "Tahoma")
-                              .Int("fontheight", &R::FontHeight, 13)
-                              .Styles("fontstyle", &R::FontStyle)
-                              .Color("fontcolor", &R::FontColor)
-                              .Color("activefontcolor", &R::ActiveFontColor)
-                              .Align("alignment", &R::Alignment)
-                              .Bool("shadow", &R::Shadow)
-                              .Color("shadowcolor", &R::ShadowColor)
-                              .Bool("light", &R::Light)
-                              .Color("lightcolor", &R::LightColor)
-                              .Color("activelightcolor", &R::ActiveLightColor)
-                              .Color("activeshadowcolor", &R::ActiveShadowColor)
-                              .Rect("framerect", &R::FrameRect)
-                              .Rect("activeframerect", &R::ActiveFrameRect)
-                              .Rect("frametextrect", &R::FrameTextRect)
-                              .Int("frameleftoffset", &R::FrameLeftOffset, 0)
-                              .Int("framerightoffset", &R::FrameRightOffset, 0)
-                              .Bool("stretcheffect", &R::StretchEffect)
-                              .Rect("animateskinrect", &R::AnimateSkinRect)
-                              .Int("framecount", &R::FrameCount, 0)
-                              .Int("animateinterval", &R::AnimateInterval, 25)
-                              .Bool("inactiveanimation", &R::InActiveAnimation)
-                              .Bool("fullframe", &R::FullFrame)
-                              .Bool("vistagloweffect", &R::VistaGlowEffect)
-                              .Bool("vistaglowinactiveeffect", &R::VistaGlowInActiveEffect)
-                              .Bool("gloweffect", &R::GlowEffect)
-                              .Bool("glowinactiveeffect", &R::GlowInActiveEffect)
-                              .Int("glowsize", &R::GlowSize, 3)
-                              .Color("glowcolor", &R::GlowColor)
-                              .Color("glowactivecolor", &R::GlowActiveColor)
-                              .Int("glowoffset", &R::GlowOffset, 0)
-                              .Bool("reflectioneffect", &R::ReflectionEffect)
-                              .Color("reflactioncolor", &R::ReflectionColor)
-                              .Color("reflactionactivecolor", &R::ReflectionActiveColor)
-                              .Int("reflectionoffset", &R::ReflectionOffset, 0)
-                              .Rect("dividerrect", &R::DividerRect)
-                              .Rect("inactivedividerrect", &R::InActiveDividerRect)
-                              .Bool("dividertransparent", &R::DividerTransparent)
-                              .Color("dividertransparentcolor", &R::DividerTransparentColor)
-                              .Int("quickbuttonalphamaskpictureindex", &R::QuickButtonAlphaMaskPictureIndex, -1)
-                              .WriteOrder({"defaultcaption", "textrect", "fontname", "fontheight", "fontstyle",
-                                           "fontcolor", "activefontcolor", "alignment", "light", "lightcolor",
-                                           "activelightcolor", "shadow", "shadowcolor", "activeshadowcolor"});
+    static const auto f =
+        TkxRecordFields<R>()
+            .Bool("defaultcaption", &R::DefaultCaption)
+            .Rect("textrect", &R::TextRct)
+            .Str("fontname", &R::FontName, "Tahoma")
+            .Int("fontheight", &R::FontHeight, 13)
+            .Styles("fontstyle", &R::FontStyle)
+            .Color("fontcolor", &R::FontColor)
+            .Color("activefontcolor", &R::ActiveFontColor)
+            .Align("alignment", &R::Alignment)
+            .Bool("shadow", &R::Shadow)
+            .Color("shadowcolor", &R::ShadowColor)
+            .Bool("light", &R::Light)
+            .Color("lightcolor", &R::LightColor)
+            .Color("activelightcolor", &R::ActiveLightColor)
+            .Color("activeshadowcolor", &R::ActiveShadowColor)
+            .Rect("framerect", &R::FrameRect)
+            .Rect("activeframerect", &R::ActiveFrameRect)
+            .Rect("frametextrect", &R::FrameTextRect)
+            .Int("frameleftoffset", &R::FrameLeftOffset, 0)
+            .Int("framerightoffset", &R::FrameRightOffset, 0)
+            .Bool("stretcheffect", &R::StretchEffect)
+            .Rect("animateskinrect", &R::AnimateSkinRect)
+            .Int("framecount", &R::FrameCount, 0)
+            .Int("animateinterval", &R::AnimateInterval, 25)
+            .Bool("inactiveanimation", &R::InActiveAnimation)
+            .Bool("fullframe", &R::FullFrame)
+            .Bool("vistagloweffect", &R::VistaGlowEffect)
+            .Bool("vistaglowinactiveeffect", &R::VistaGlowInActiveEffect)
+            .Bool("gloweffect", &R::GlowEffect)
+            .Bool("glowinactiveeffect", &R::GlowInActiveEffect)
+            .Int("glowsize", &R::GlowSize, 3)
+            .Color("glowcolor", &R::GlowColor)
+            .Color("glowactivecolor", &R::GlowActiveColor)
+            .Int("glowoffset", &R::GlowOffset, 0)
+            .Bool("reflectioneffect", &R::ReflectionEffect)
+            .Color("reflactioncolor", &R::ReflectionColor)
+            .Color("reflactionactivecolor", &R::ReflectionActiveColor)
+            .Int("reflectionoffset", &R::ReflectionOffset, 0)
+            .Rect("dividerrect", &R::DividerRect)
+            .Rect("inactivedividerrect", &R::InActiveDividerRect)
+            .Bool("dividertransparent", &R::DividerTransparent)
+            .Color("dividertransparentcolor", &R::DividerTransparentColor)
+            .Int("quickbuttonalphamaskpictureindex", &R::QuickButtonAlphaMaskPictureIndex, -1)
+            .WriteOrder({"defaultcaption", "textrect", "fontname", "fontheight", "fontstyle", "fontcolor",
+                         "activefontcolor", "alignment", "light", "lightcolor", "activelightcolor", "shadow",
+                         "shadowcolor", "activeshadowcolor"});
     return f;
 }
 
@@ -283,9 +288,12 @@ const TkxRecordFields<TkxDataSkinMenuItem>& TkxDataSkinMenuItem::Fields() {
                               .Rect("arrowimagerect", &R::ArrowImageRect)
                               .Rect("activearrowimagerect", &R::ActiveArrowImageRect)
                               .AfterRead([](R& r) {
-                                  if (isEmptyRect(r.ActiveCheckImageRect)) r.ActiveCheckImageRect = r.CheckImageRect;
-                                  if (isEmptyRect(r.ActiveRadioImageRect)) r.ActiveRadioImageRect = r.RadioImageRect;
-                                  if (isEmptyRect(r.ActiveArrowImageRect)) r.ActiveArrowImageRect = r.ArrowImageRect;
+                                  if (isEmptyRect(r.ActiveCheckImageRect))
+                                      r.ActiveCheckImageRect = r.CheckImageRect;
+                                  if (isEmptyRect(r.ActiveRadioImageRect))
+                                      r.ActiveRadioImageRect = r.RadioImageRect;
+                                  if (isEmptyRect(r.ActiveArrowImageRect))
+                                      r.ActiveArrowImageRect = r.ArrowImageRect;
                               });
     return f;
 }
@@ -421,7 +429,9 @@ const TkxRecordFields<TkxDataUserObject>& TkxDataUserObject::Fields() {
     return f;
 }
 
-void TkxDataUserObject::LoadFromFile(TCustomIniFile* IniFile) { Fields().Read(*this, *IniFile, IDName); }
+void TkxDataUserObject::LoadFromFile(TCustomIniFile* IniFile) {
+    Fields().Read(*this, *IniFile, IDName);
+}
 
 void TkxDataUserObject::SaveToFile(TCustomIniFile* IniFile) {
     IniFile->EraseSection(IDName);
@@ -432,8 +442,7 @@ void TkxDataUserObject::SaveToFile(TCustomIniFile* IniFile) {
 // Type words.
 
 namespace {
-template <class T>
-void changesFont(TkxRecordRegistry<TkxDataSkinObject>& r) {
+template <class T> void changesFont(TkxRecordRegistry<TkxDataSkinObject>& r) {
     r.ChangesFont<T>({{&T::FontName, &T::FontHeight}});
 }
 } // namespace

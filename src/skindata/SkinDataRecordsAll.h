@@ -55,7 +55,8 @@ public:
     Integer GlowLayerAlphaBlendValue = 255;
 };
 
-class TkxDataSkinMenuButtonControl : public TkxRecord<TkxDataSkinMenuButtonControl, TkxDataSkinButtonControl> {
+class TkxDataSkinMenuButtonControl
+    : public TkxRecord<TkxDataSkinMenuButtonControl, TkxDataSkinButtonControl> {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinMenuButtonControl>& Fields();
@@ -63,7 +64,8 @@ public:
     TRect TrackButtonRect{};
 };
 
-class TkxDataSkinCheckRadioControl : public TkxRecord<TkxDataSkinCheckRadioControl, TkxDataSkinCustomControl> {
+class TkxDataSkinCheckRadioControl
+    : public TkxRecord<TkxDataSkinCheckRadioControl, TkxDataSkinCustomControl> {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinCheckRadioControl>& Fields();

@@ -12,8 +12,7 @@ namespace {
 
 using Ctrl = TkxDataSkinControl;
 
-template <class T>
-const T& As(const Ctrl& R) {
+template <class T> const T& As(const Ctrl& R) {
     const T* t = dynamic_cast<const T*>(&R);
     if (!t) throw std::runtime_error("record of the wrong class");
     return *t;
@@ -57,7 +56,8 @@ TEST(ControlRecords, EmptySectionGivesTheClassAndItsDefaults) {
              EXPECT_EQ(r.AnimateInterval, 25);
              EXPECT_EQ(r.TrackButtonRect, TRect{});
          }},
-        {"checkradio", typeid(TkxDataSkinCheckRadioControl), [&](const Ctrl& c) { font(As<TkxDataSkinCheckRadioControl>(c)); }},
+        {"checkradio", typeid(TkxDataSkinCheckRadioControl),
+         [&](const Ctrl& c) { font(As<TkxDataSkinCheckRadioControl>(c)); }},
         {"panel", typeid(TkxDataSkinPanelControl),
          [&](const Ctrl& c) {
              auto& r = As<TkxDataSkinPanelControl>(c);
@@ -65,8 +65,10 @@ TEST(ControlRecords, EmptySectionGivesTheClassAndItsDefaults) {
              EXPECT_EQ(r.BGPictureIndex, -1);
              EXPECT_EQ(r.Alignment, taCenter);
          }},
-        {"expanel", typeid(TkxDataSkinExPanelControl), [&](const Ctrl& c) { font(As<TkxDataSkinExPanelControl>(c)); }},
-        {"label", typeid(TkxDataSkinLabelControl), [&](const Ctrl& c) { font(As<TkxDataSkinLabelControl>(c)); }},
+        {"expanel", typeid(TkxDataSkinExPanelControl),
+         [&](const Ctrl& c) { font(As<TkxDataSkinExPanelControl>(c)); }},
+        {"label", typeid(TkxDataSkinLabelControl),
+         [&](const Ctrl& c) { font(As<TkxDataSkinLabelControl>(c)); }},
         {"bitlabel", typeid(TkxDataSkinBitLabelControl),
          [&](const Ctrl& c) {
              auto& r = As<TkxDataSkinBitLabelControl>(c);
@@ -78,9 +80,10 @@ TEST(ControlRecords, EmptySectionGivesTheClassAndItsDefaults) {
          [&](const Ctrl& c) {
              auto& r = As<TkxDataSkinStdLabelControl>(c);
              font(r);
-             EXPECT_EQ(r.ActiveFontColor, 0xFF0000);  // blue as a colour value
+             EXPECT_EQ(r.ActiveFontColor, 0xFF0000); // blue as a colour value
          }},
-        {"bevel", typeid(TkxDataSkinBevel), [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinBevel>(c).DarkColor, 0); }},
+        {"bevel", typeid(TkxDataSkinBevel),
+         [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinBevel>(c).DarkColor, 0); }},
         {"splitter", typeid(TkxDataSkinSplitterControl),
          [&](const Ctrl& c) { EXPECT_FALSE(As<TkxDataSkinSplitterControl>(c).GripperTransparent); }},
         {"gauge", typeid(TkxDataSkinGaugeControl),
@@ -90,12 +93,14 @@ TEST(ControlRecords, EmptySectionGivesTheClassAndItsDefaults) {
              EXPECT_EQ(r.AnimationCountFrames, 0);
              EXPECT_EQ(r.ProgressAnimationCountFrames, 0);
          }},
-        {"trackbar", typeid(TkxDataSkinTrackBarControl), [&](const Ctrl& c) { EXPECT_FALSE(As<TkxDataSkinTrackBarControl>(c).Vertical); }},
+        {"trackbar", typeid(TkxDataSkinTrackBarControl),
+         [&](const Ctrl& c) { EXPECT_FALSE(As<TkxDataSkinTrackBarControl>(c).Vertical); }},
         {"scrollbar", typeid(TkxDataSkinScrollBarControl),
          [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinScrollBarControl>(c).ThumbMinSize, 0); }},
         {"scrollbox", typeid(TkxDataSkinScrollBoxControl),
          [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinScrollBoxControl>(c).BGPictureIndex, -1); }},
-        {"slider", typeid(TkxDataSkinSlider), [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinSlider>(c).EdgeSize, 0); }},
+        {"slider", typeid(TkxDataSkinSlider),
+         [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinSlider>(c).EdgeSize, 0); }},
         {"controlbar", typeid(TkxDataSkinControlBar),
          [&](const Ctrl& c) {
              auto& r = As<TkxDataSkinControlBar>(c);
@@ -106,10 +111,12 @@ TEST(ControlRecords, EmptySectionGivesTheClassAndItsDefaults) {
         {"treeview", typeid(TkxDataSkinTreeView),
          [&](const Ctrl& c) {
              font(As<TkxDataSkinTreeView>(c));
-             EXPECT_EQ(As<TkxDataSkinTreeView>(c).BGColor, 0);  // black, not white
+             EXPECT_EQ(As<TkxDataSkinTreeView>(c).BGColor, 0); // black, not white
          }},
-        {"listview", typeid(TkxDataSkinListView), [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinListView>(c).BGColor, 0); }},
-        {"richedit", typeid(TkxDataSkinRichEdit), [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinRichEdit>(c).BGColor, 0); }},
+        {"listview", typeid(TkxDataSkinListView),
+         [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinListView>(c).BGColor, 0); }},
+        {"richedit", typeid(TkxDataSkinRichEdit),
+         [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinRichEdit>(c).BGColor, 0); }},
         {"edit", typeid(TkxDataSkinEditControl), [&](const Ctrl& c) { font(As<TkxDataSkinEditControl>(c)); }},
         {"memo", typeid(TkxDataSkinMemoControl),
          [&](const Ctrl& c) {
@@ -133,8 +140,10 @@ TEST(ControlRecords, EmptySectionGivesTheClassAndItsDefaults) {
              font(As<TkxDataSkinComboBox>(c));
              EXPECT_EQ(As<TkxDataSkinComboBox>(c).ListBoxName, "");
          }},
-        {"spinedit", typeid(TkxDataSkinSpinEditControl), [&](const Ctrl& c) { font(As<TkxDataSkinSpinEditControl>(c)); }},
-        {"updown", typeid(TkxDataSkinUpDownControl), [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinUpDownControl>(c).ClRect, TRect{}); }},
+        {"spinedit", typeid(TkxDataSkinSpinEditControl),
+         [&](const Ctrl& c) { font(As<TkxDataSkinSpinEditControl>(c)); }},
+        {"updown", typeid(TkxDataSkinUpDownControl),
+         [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinUpDownControl>(c).ClRect, TRect{}); }},
         {"tab", typeid(TkxDataSkinTabControl),
          [&](const Ctrl& c) {
              auto& r = As<TkxDataSkinTabControl>(c);
@@ -158,8 +167,10 @@ TEST(ControlRecords, EmptySectionGivesTheClassAndItsDefaults) {
              EXPECT_EQ(As<TkxDataSkinFrameControl>(c).FramesCount, 1);
              EXPECT_EQ(As<TkxDataSkinFrameControl>(c).FramesPlacement, fpHorizontal);
          }},
-        {"switch", typeid(TkxDataSkinSwitchControl), [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinFrameControl>(c).FramesCount, 1); }},
-        {"framegauge", typeid(TkxDataSkinFrameGauge), [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinFrameControl>(c).FramesCount, 1); }},
+        {"switch", typeid(TkxDataSkinSwitchControl),
+         [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinFrameControl>(c).FramesCount, 1); }},
+        {"framegauge", typeid(TkxDataSkinFrameGauge),
+         [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinFrameControl>(c).FramesCount, 1); }},
         {"frameregulator", typeid(TkxDataSkinFrameRegulator),
          [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinFrameRegulator>(c).Kind, rkRound); }},
     };
@@ -185,7 +196,8 @@ TEST(ControlRecords, EveryClassRoundTripsEveryKey) {
     for (const String& word : ControlWords()) {
         SCOPED_TRACE(word);
         std::vector<String> keep;
-        if (word == "updown") keep = {"lefttoppoint", "righttoppoint", "leftbottompoint", "rightbottompoint", "clientrect"};
+        if (word == "updown")
+            keep = {"lefttoppoint", "righttoppoint", "leftbottompoint", "rightbottompoint", "clientrect"};
         auto section = NonDefaultSection<Ctrl>(word, keep);
         ExpectEveryKeyChanged<Ctrl>(word, section, keep);
         auto rec = Read<Ctrl>(word, SectionText("rec", section));
@@ -225,20 +237,52 @@ TEST(ControlRecords, RoundTripKeepsFieldValues) {
 
 TEST(ControlRecords, ButtonSectionIsWrittenInItsOwnOrder) {
     auto rec = Read<Ctrl>("button", "");
-    const std::vector<String> expected{
-        "pictureindex=-1", "maskpictureindex=-1", "cursorindex=-1", "skinrect=0,0,0,0",
-        "lefttoppoint=0,0", "righttoppoint=0,0", "leftbottompoint=0,0", "rightbottompoint=0,0",
-        "clientrect=0,0,0,0", "stretcheffect=0", "leftstretch=0", "topstretch=0", "rightstretch=0",
-        "bottomstretch=0", "stretchtype=stfull",
-        "fontname=Tahoma", "fontheight=13", "fontstyle=", "fontcolor=0", "activefontcolor=0",
-        "downfontcolor=0", "disabledfontcolor=0", "morphing=0", "morphkind=mkdefault",
-        "activeskinrect=0,0,0,0", "downskinrect=0,0,0,0", "focusedskinrect=0,0,0,0", "disabledskinrect=0,0,0,0",
-        "animateskinrect=0,0,0,0", "framecount=0", "animateinterval=25", "showfocus=0",
-        "menumarkerflatrect=0,0,0,0", "menumarkerrect=0,0,0,0", "menumarkeractiverect=0,0,0,0",
-        "menumarkerdownrect=0,0,0,0", "menumarkertransparentcolor=0", "glowlayerpictureindex=-1",
-        "glowlayermaskpictureindex=-1", "glowlayeroffsetleft=0", "glowlayeroffsetright=0", "glowlayeroffsettop=0",
-        "glowlayeroffsetbottom=0", "glowlayershowoffsetx=0", "glowlayershowoffsety=0",
-        "glowlayeralphablendvalue=255"};
+    const std::vector<String> expected{"pictureindex=-1",
+                                       "maskpictureindex=-1",
+                                       "cursorindex=-1",
+                                       "skinrect=0,0,0,0",
+                                       "lefttoppoint=0,0",
+                                       "righttoppoint=0,0",
+                                       "leftbottompoint=0,0",
+                                       "rightbottompoint=0,0",
+                                       "clientrect=0,0,0,0",
+                                       "stretcheffect=0",
+                                       "leftstretch=0",
+                                       "topstretch=0",
+                                       "rightstretch=0",
+                                       "bottomstretch=0",
+                                       "stretchtype=stfull",
+                                       "fontname=Tahoma",
+                                       "fontheight=13",
+                                       "fontstyle=",
+                                       "fontcolor=0",
+                                       "activefontcolor=0",
+                                       "downfontcolor=0",
+                                       "disabledfontcolor=0",
+                                       "morphing=0",
+                                       "morphkind=mkdefault",
+                                       "activeskinrect=0,0,0,0",
+                                       "downskinrect=0,0,0,0",
+                                       "focusedskinrect=0,0,0,0",
+                                       "disabledskinrect=0,0,0,0",
+                                       "animateskinrect=0,0,0,0",
+                                       "framecount=0",
+                                       "animateinterval=25",
+                                       "showfocus=0",
+                                       "menumarkerflatrect=0,0,0,0",
+                                       "menumarkerrect=0,0,0,0",
+                                       "menumarkeractiverect=0,0,0,0",
+                                       "menumarkerdownrect=0,0,0,0",
+                                       "menumarkertransparentcolor=0",
+                                       "glowlayerpictureindex=-1",
+                                       "glowlayermaskpictureindex=-1",
+                                       "glowlayeroffsetleft=0",
+                                       "glowlayeroffsetright=0",
+                                       "glowlayeroffsettop=0",
+                                       "glowlayeroffsetbottom=0",
+                                       "glowlayershowoffsetx=0",
+                                       "glowlayershowoffsety=0",
+                                       "glowlayeralphablendvalue=255"};
     EXPECT_EQ(Written(*rec), expected);
 }
 
@@ -252,21 +296,40 @@ TEST(ControlRecords, OwnKeysAreWrittenInTheWriterOrder) {
     };
     const size_t custom = 15;
     const std::vector<TCase> cases{
-        {"controlbar", custom,
+        {"controlbar",
+         custom,
          {"itemrect", "bgpictureindex", "hgriprect", "vgriprect", "gripoffset1", "gripoffset2", "itemoffset1",
           "itemoffset2", "itemstretcheffect", "itemtransparent", "itemtransparentcolor", "griptransparent",
           "griptransparentcolor"}},
-        {"edit", custom,
+        {"edit",
+         custom,
          {"activeskinrect", "fontname", "fontheight", "fontstyle", "fontcolor", "activefontcolor",
           "disabledfontcolor", "buttonrect", "activebuttonrect", "downbuttonrect", "unenabledbuttonrect"}},
-        {"memo", custom + 11,
-         {"bgcolor", "activebgcolor"}},
+        {"memo", custom + 11, {"bgcolor", "activebgcolor"}},
         {"checklistbox", custom + 32, {"itemcheckrect", "uncheckimagerect", "checkimagerect"}},
-        {"combobox", custom,
-         {"activeskinrect", "itemrect", "activeitemrect", "focusitemrect", "itemleftoffset", "itemrightoffset",
-          "itemtextrect", "fontname", "fontheight", "fontstyle", "fontcolor", "focusfontcolor", "activefontcolor",
-          "buttonrect", "activebuttonrect", "downbuttonrect", "unenabledbuttonrect", "listboxname",
-          "itemstretcheffect", "focusitemstretcheffect", "showfocus"}},
+        {"combobox",
+         custom,
+         {"activeskinrect",
+          "itemrect",
+          "activeitemrect",
+          "focusitemrect",
+          "itemleftoffset",
+          "itemrightoffset",
+          "itemtextrect",
+          "fontname",
+          "fontheight",
+          "fontstyle",
+          "fontcolor",
+          "focusfontcolor",
+          "activefontcolor",
+          "buttonrect",
+          "activebuttonrect",
+          "downbuttonrect",
+          "unenabledbuttonrect",
+          "listboxname",
+          "itemstretcheffect",
+          "focusitemstretcheffect",
+          "showfocus"}},
         {"frameregulator", 4, {"framescount", "framesplacement", "kind"}},
     };
     for (const auto& tc : cases) {
@@ -274,7 +337,8 @@ TEST(ControlRecords, OwnKeysAreWrittenInTheWriterOrder) {
         auto rec = Read<Ctrl>(tc.Word, "");
         auto keys = KeysOf(Written(*rec));
         ASSERT_EQ(keys.size(), tc.BaseKeys + tc.Keys.size());
-        EXPECT_EQ(std::vector<String>(keys.begin() + static_cast<std::ptrdiff_t>(tc.BaseKeys), keys.end()), tc.Keys);
+        EXPECT_EQ(std::vector<String>(keys.begin() + static_cast<std::ptrdiff_t>(tc.BaseKeys), keys.end()),
+                  tc.Keys);
     }
 }
 
@@ -293,14 +357,19 @@ TEST(ControlRecords, ReaderDerivations) {
         {"animate", "framescount=6", [&](const Ctrl& c) { EXPECT_EQ(frames(c), 6); }},
         {"switch", "", [&](const Ctrl& c) { EXPECT_EQ(frames(c), 1); }},
         {"frameregulator", "framescount=0", [&](const Ctrl& c) { EXPECT_EQ(frames(c), 1); }},
-        {"framegauge", "framesplacement=FPHORIZONTAL", [&](const Ctrl& c) { EXPECT_EQ(placement(c), fpVertical); }},
-        {"framegauge", "framesplacement=sideways", [&](const Ctrl& c) { EXPECT_EQ(placement(c), fpVertical); }},
-        {"framegauge", "framesplacement=fphorizontal", [&](const Ctrl& c) { EXPECT_EQ(placement(c), fpHorizontal); }},
+        {"framegauge", "framesplacement=FPHORIZONTAL",
+         [&](const Ctrl& c) { EXPECT_EQ(placement(c), fpVertical); }},
+        {"framegauge", "framesplacement=sideways",
+         [&](const Ctrl& c) { EXPECT_EQ(placement(c), fpVertical); }},
+        {"framegauge", "framesplacement=fphorizontal",
+         [&](const Ctrl& c) { EXPECT_EQ(placement(c), fpHorizontal); }},
         {"frameregulator", "kind=rkvertical", [&](const Ctrl& c) { EXPECT_EQ(kind(c), rkVertical); }},
         {"frameregulator", "kind=rkhorizontal", [&](const Ctrl& c) { EXPECT_EQ(kind(c), rkHorizontal); }},
         {"frameregulator", "kind=round", [&](const Ctrl& c) { EXPECT_EQ(kind(c), rkVertical); }},
         {"frameregulator", "", [&](const Ctrl& c) { EXPECT_EQ(kind(c), rkRound); }},
-        {"updown", "lefttoppoint=3,4\nrighttoppoint=5,6\nleftbottompoint=7,8\nrightbottompoint=9,1\nclientrect=1,2,3,4\nupbuttonrect=1,1,9,9",
+        {"updown",
+         "lefttoppoint=3,4\nrighttoppoint=5,6\nleftbottompoint=7,8\nrightbottompoint=9,1\nclientrect=1,2,3,"
+         "4\nupbuttonrect=1,1,9,9",
          [&](const Ctrl& c) {
              auto& r = As<TkxDataSkinUpDownControl>(c);
              EXPECT_EQ(r.LTPoint, TPoint{});
@@ -317,7 +386,8 @@ TEST(ControlRecords, ReaderDerivations) {
              EXPECT_EQ((*r.Symbols)[0], "ABC");
              EXPECT_EQ((*r.Symbols)[1], "DEF");
          }},
-        {"bitlabel", "symbolsline0=ABC", [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinBitLabelControl>(c).Symbols->Count(), 0); }},
+        {"bitlabel", "symbolsline0=ABC",
+         [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinBitLabelControl>(c).Symbols->Count(), 0); }},
         {"button", "fontstyle=fsitalic,fsunderline\nmorphkind=mkpush\nstretchtype=sthorz",
          [&](const Ctrl& c) {
              auto& r = As<TkxDataSkinButtonControl>(c);
@@ -327,7 +397,8 @@ TEST(ControlRecords, ReaderDerivations) {
              EXPECT_EQ(r.MorphKind, mkPush);
              EXPECT_EQ(r.StretchType, kxstHorz);
          }},
-        {"panel", "alignment=middle", [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinPanelControl>(c).Alignment, taRightJustify); }},
+        {"panel", "alignment=middle",
+         [&](const Ctrl& c) { EXPECT_EQ(As<TkxDataSkinPanelControl>(c).Alignment, taRightJustify); }},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.Word + ": " + tc.Section);
@@ -359,7 +430,8 @@ TEST(ControlRecords, WriterErasesTheSectionFirst) {
     rec->LoadFromFile(ini.get());
     rec->SaveToFile(ini.get());
     EXPECT_EQ(KeysOf(SectionLines(*ini, "rec")),
-              (std::vector<String>{"pictureindex", "maskpictureindex", "cursorindex", "skinrect", "lightcolor", "darkcolor"}));
+              (std::vector<String>{"pictureindex", "maskpictureindex", "cursorindex", "skinrect",
+                                   "lightcolor", "darkcolor"}));
 }
 
 TEST(ControlRecords, GlobalChangeFontReachesTheFontsOfEachKind) {

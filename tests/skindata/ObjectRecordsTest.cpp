@@ -13,8 +13,7 @@ namespace {
 
 using Obj = TkxDataSkinObject;
 
-template <class T>
-const T& As(const Obj& R) {
+template <class T> const T& As(const Obj& R) {
     const T* t = dynamic_cast<const T*>(&R);
     if (!t) throw std::runtime_error("record of the wrong class");
     return *t;
@@ -99,11 +98,13 @@ TEST(ObjectRecords, EmptySectionGivesTheClassAndItsDefaults) {
              ASSERT_NE(r.Symbols, nullptr);
              EXPECT_EQ(r.Symbols->Count(), 0);
          }},
-        {"gauge", typeid(TkxDataSkinGauge), [&](const Obj& o) { EXPECT_EQ(As<TkxDataSkinGauge>(o).Kind, gkHorizontal); }},
-        {"trackbar", typeid(TkxDataSkinTrackBar), [&](const Obj& o) { EXPECT_EQ(As<TkxDataSkinTrackBar>(o).MaxValue, 0); }},
+        {"gauge", typeid(TkxDataSkinGauge),
+         [&](const Obj& o) { EXPECT_EQ(As<TkxDataSkinGauge>(o).Kind, gkHorizontal); }},
+        {"trackbar", typeid(TkxDataSkinTrackBar),
+         [&](const Obj& o) { EXPECT_EQ(As<TkxDataSkinTrackBar>(o).MaxValue, 0); }},
         {"framegauge", typeid(TkxDataSkinFrameGaugeObject),
          [&](const Obj& o) {
-             EXPECT_EQ(As<TkxDataSkinFrameGaugeObject>(o).CountFrames, 0);  // no lower limit here
+             EXPECT_EQ(As<TkxDataSkinFrameGaugeObject>(o).CountFrames, 0); // no lower limit here
              EXPECT_EQ(As<TkxDataSkinFrameGaugeObject>(o).FramesPlacement, fpHorizontal);
          }},
         {"frameregulator", typeid(TkxDataSkinFrameRegulatorObject),
@@ -154,18 +155,33 @@ TEST(ObjectRecords, EveryClassRoundTripsEveryKey) {
 }
 
 TEST(ObjectRecords, SectionsWrittenInTheirOwnOrder) {
-    const std::vector<String> root{"hint", "rollup", "activepictureindex", "activemaskpictureindex",
-                                   "skinrectinapicture", "cursorindex", "skinrect", "activeskinrect",
-                                   "inactiveskinrect", "morphing", "morphkind", "glowlayerpictureindex",
-                                   "glowlayermaskpictureindex", "glowlayeroffsetx", "glowlayeroffsety",
+    const std::vector<String> root{"hint",
+                                   "rollup",
+                                   "activepictureindex",
+                                   "activemaskpictureindex",
+                                   "skinrectinapicture",
+                                   "cursorindex",
+                                   "skinrect",
+                                   "activeskinrect",
+                                   "inactiveskinrect",
+                                   "morphing",
+                                   "morphkind",
+                                   "glowlayerpictureindex",
+                                   "glowlayermaskpictureindex",
+                                   "glowlayeroffsetx",
+                                   "glowlayeroffsety",
                                    "glowlayeralphablendvalue"};
     auto with = [&](std::vector<String> own) {
         std::vector<String> all = root;
         all.insert(all.end(), own.begin(), own.end());
         return all;
     };
-    const std::vector<String> button{"downrect", "disableskinrsect", "groupindex", "alphamaskpictureindex",
-                                     "alphamaskactivepictureindex", "alphamaskinactivepictureindex"};
+    const std::vector<String> button{"downrect",
+                                     "disableskinrsect",
+                                     "groupindex",
+                                     "alphamaskpictureindex",
+                                     "alphamaskactivepictureindex",
+                                     "alphamaskinactivepictureindex"};
     auto buttonAnd = [&](std::vector<String> own) {
         std::vector<String> all = button;
         all.insert(all.end(), own.begin(), own.end());
@@ -179,26 +195,60 @@ TEST(ObjectRecords, SectionsWrittenInTheirOwnOrder) {
         {"button", with(button)},
         {"stdbutton", buttonAnd({"command", "restorerect", "restoreactiverect", "restoredownrect",
                                  "restoreinactiverect", "restorehint"})},
-        {"captionmenubutton", buttonAnd({"fontname", "fontheight", "fontstyle", "fontcolor", "activefontcolor",
-                                         "downfontcolor", "inactivefontcolor", "leftoffset", "rightoffset",
-                                         "topposition", "clientrect"})},
-        {"captiontab", buttonAnd({"fontname", "fontheight", "fontstyle", "fontcolor", "activefontcolor",
-                                  "downfontcolor", "leftoffset", "rightoffset", "topposition", "clientrect"})},
+        {"captionmenubutton",
+         buttonAnd({"fontname", "fontheight", "fontstyle", "fontcolor", "activefontcolor", "downfontcolor",
+                    "inactivefontcolor", "leftoffset", "rightoffset", "topposition", "clientrect"})},
+        {"captiontab",
+         buttonAnd({"fontname", "fontheight", "fontstyle", "fontcolor", "activefontcolor", "downfontcolor",
+                    "leftoffset", "rightoffset", "topposition", "clientrect"})},
         {"label", with({"fontname", "fontheight", "fontstyle", "fontcolor", "activefontcolor", "alignment",
                         "textvalue"})},
-        {"caption",
-         with({"defaultcaption", "textrect", "fontname", "fontheight", "fontstyle", "fontcolor", "activefontcolor",
-               "alignment", "light", "lightcolor", "activelightcolor", "shadow", "shadowcolor", "activeshadowcolor",
-               "framerect", "activeframerect", "frametextrect", "frameleftoffset", "framerightoffset",
-               "stretcheffect", "animateskinrect", "framecount", "animateinterval", "inactiveanimation", "fullframe",
-               "vistagloweffect", "vistaglowinactiveeffect", "gloweffect", "glowinactiveeffect", "glowsize",
-               "glowcolor", "glowactivecolor", "glowoffset", "reflectioneffect", "reflactioncolor",
-               "reflactionactivecolor", "reflectionoffset", "dividerrect", "inactivedividerrect",
-               "dividertransparent", "dividertransparentcolor", "quickbuttonalphamaskpictureindex"})},
+        {"caption", with({"defaultcaption",
+                          "textrect",
+                          "fontname",
+                          "fontheight",
+                          "fontstyle",
+                          "fontcolor",
+                          "activefontcolor",
+                          "alignment",
+                          "light",
+                          "lightcolor",
+                          "activelightcolor",
+                          "shadow",
+                          "shadowcolor",
+                          "activeshadowcolor",
+                          "framerect",
+                          "activeframerect",
+                          "frametextrect",
+                          "frameleftoffset",
+                          "framerightoffset",
+                          "stretcheffect",
+                          "animateskinrect",
+                          "framecount",
+                          "animateinterval",
+                          "inactiveanimation",
+                          "fullframe",
+                          "vistagloweffect",
+                          "vistaglowinactiveeffect",
+                          "gloweffect",
+                          "glowinactiveeffect",
+                          "glowsize",
+                          "glowcolor",
+                          "glowactivecolor",
+                          "glowoffset",
+                          "reflectioneffect",
+                          "reflactioncolor",
+                          "reflactionactivecolor",
+                          "reflectionoffset",
+                          "dividerrect",
+                          "inactivedividerrect",
+                          "dividertransparent",
+                          "dividertransparentcolor",
+                          "quickbuttonalphamaskpictureindex"})},
         {"mainmenubaritem",
-         with({"itemleftoffset", "itemrightoffset", "downrect", "textrect", "fontname", "fontheight", "fontstyle",
-               "fontcolor", "activefontcolor", "downfontcolor", "unenabledfontColor", "stretcheffect",
-               "animateskinrect", "framecount", "animateinterval", "inactiveanimation"})},
+         with({"itemleftoffset", "itemrightoffset", "downrect", "textrect", "fontname", "fontheight",
+               "fontstyle", "fontcolor", "activefontcolor", "downfontcolor", "unenabledfontColor",
+               "stretcheffect", "animateskinrect", "framecount", "animateinterval", "inactiveanimation"})},
         {"switch", root},
         {"userobject", {"rollup", "skinrect", "cursorindex"}},
     };
@@ -217,7 +267,8 @@ TEST(ObjectRecords, SkinSpellingsOfKeysAreKept) {
     EXPECT_EQ(As<TkxDataSkinLabel>(*label).FontName, "Courier");
     auto button = Read<Obj>("button", "[rec]\ndisableskinrsect=1,2,3,4\ndisableskinrect=5,6,7,8\n");
     EXPECT_EQ(As<TkxDataSkinButton>(*button).DisableSkinRect, (TRect{1, 2, 3, 4}));
-    auto caption = Read<Obj>("caption", "[rec]\nreflactioncolor=77\nreflectioncolor=5\nreflactionactivecolor=88\n");
+    auto caption =
+        Read<Obj>("caption", "[rec]\nreflactioncolor=77\nreflectioncolor=5\nreflactionactivecolor=88\n");
     EXPECT_EQ(As<TkxDataSkinCaption>(*caption).ReflectionColor, 77);
     EXPECT_EQ(As<TkxDataSkinCaption>(*caption).ReflectionActiveColor, 88);
     auto item = Read<Obj>("mainmenuitem", "[rec]\nunenabledfontcolor=99\n");
@@ -258,21 +309,25 @@ TEST(ObjectRecords, ReaderDerivations) {
         {"stdbutton", "command=cmhide", cmd(cmMinimizeToTray)},
         {"animate", "command=CMCLOSE", cmd(cmMinimizeToTray)},
         {"animate", "command=cmrollup", cmd(cmRollUp)},
-        {"menuitem", "checkimagerect=1,2,11,12\nradioimagerect=2,2,12,12\nactiveradioimagerect=5,5,6,6\narrowimagerect=3,3,9,9\nactivearrowimagerect=4,4,4,9",
+        {"menuitem",
+         "checkimagerect=1,2,11,12\nradioimagerect=2,2,12,12\nactiveradioimagerect=5,5,6,6\narrowimagerect=3,"
+         "3,9,9\nactivearrowimagerect=4,4,4,9",
          [](const Obj& o) {
              auto& r = As<TkxDataSkinMenuItem>(o);
              EXPECT_EQ(r.ActiveCheckImageRect, (TRect{1, 2, 11, 12}));
              EXPECT_EQ(r.ActiveRadioImageRect, (TRect{5, 5, 6, 6}));
-             EXPECT_EQ(r.ActiveArrowImageRect, (TRect{3, 3, 9, 9}));  // zero width counts as empty
+             EXPECT_EQ(r.ActiveArrowImageRect, (TRect{3, 3, 9, 9})); // zero width counts as empty
          }},
         {"trackbar", "morphing=1", [](const Obj& o) { EXPECT_FALSE(o.Morphing); }},
         {"animate", "morphing=1", [](const Obj& o) { EXPECT_FALSE(o.Morphing); }},
-        {"bitlabel", "morphing=1\nmorphkind=mkpush", [](const Obj& o) {
+        {"bitlabel", "morphing=1\nmorphkind=mkpush",
+         [](const Obj& o) {
              EXPECT_FALSE(o.Morphing);
              EXPECT_EQ(o.MorphKind, mkPush);
          }},
         {"caption", "morphing=1", [](const Obj& o) { EXPECT_TRUE(o.Morphing); }},
-        {"userobject", "hint=Ignored\nactiveskinrect=1,1,5,5\nrollup=1\nskinrect=2,3,4,5\ncursorindex=3\nmorphing=1",
+        {"userobject",
+         "hint=Ignored\nactiveskinrect=1,1,5,5\nrollup=1\nskinrect=2,3,4,5\ncursorindex=3\nmorphing=1",
          [](const Obj& o) {
              EXPECT_EQ(o.Hint, "");
              EXPECT_EQ(o.ActiveSkinRect, TRect{});
@@ -282,17 +337,22 @@ TEST(ObjectRecords, ReaderDerivations) {
              EXPECT_EQ(o.CursorIndex, 3);
              EXPECT_EQ(o.GlowLayerAlphaBlendValue, 255);
          }},
-        {"gauge", "kind=GKHORIZONTAL", [](const Obj& o) { EXPECT_EQ(As<TkxDataSkinGauge>(o).Kind, gkVertical); }},
-        {"gauge", "kind=gkhorizontal", [](const Obj& o) { EXPECT_EQ(As<TkxDataSkinGauge>(o).Kind, gkHorizontal); }},
-        {"framegauge", "countframes=0\nframesplacement=vertical", [](const Obj& o) {
+        {"gauge", "kind=GKHORIZONTAL",
+         [](const Obj& o) { EXPECT_EQ(As<TkxDataSkinGauge>(o).Kind, gkVertical); }},
+        {"gauge", "kind=gkhorizontal",
+         [](const Obj& o) { EXPECT_EQ(As<TkxDataSkinGauge>(o).Kind, gkHorizontal); }},
+        {"framegauge", "countframes=0\nframesplacement=vertical",
+         [](const Obj& o) {
              EXPECT_EQ(As<TkxDataSkinFrameGaugeObject>(o).CountFrames, 0);
              EXPECT_EQ(As<TkxDataSkinFrameGaugeObject>(o).FramesPlacement, fpVertical);
          }},
-        {"frameregulator", "countframes=-2\nkind=rkhorizontal", [](const Obj& o) {
+        {"frameregulator", "countframes=-2\nkind=rkhorizontal",
+         [](const Obj& o) {
              EXPECT_EQ(As<TkxDataSkinFrameRegulatorObject>(o).CountFrames, -2);
              EXPECT_EQ(As<TkxDataSkinFrameRegulatorObject>(o).Kind, rkHorizontal);
          }},
-        {"bitlabel", "symbolslinecount=2\nsymbolsline0=AB\nsymbolsline1=CD", [](const Obj& o) {
+        {"bitlabel", "symbolslinecount=2\nsymbolsline0=AB\nsymbolsline1=CD",
+         [](const Obj& o) {
              auto& r = As<TkxDataSkinBitLabel>(o);
              ASSERT_EQ(r.Symbols->Count(), 2);
              EXPECT_EQ((*r.Symbols)[1], "CD");
@@ -317,7 +377,8 @@ TEST(ObjectRecords, DerivedValuesAreWrittenAsDerived) {
     auto user = Read<Obj>("userobject", "[rec]\nhint=Gone\nactiveskinrect=1,1,5,5\nrollup=1\n");
     auto ini = Ini("[rec]\nhint=Gone\nactiveskinrect=1,1,5,5\nrollup=1\n");
     user->SaveToFile(ini.get());
-    EXPECT_EQ(SectionLines(*ini, "rec"), (std::vector<String>{"rollup=1", "skinrect=0,0,0,0", "cursorindex=-1"}));
+    EXPECT_EQ(SectionLines(*ini, "rec"),
+              (std::vector<String>{"rollup=1", "skinrect=0,0,0,0", "cursorindex=-1"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -325,37 +386,43 @@ TEST(ObjectRecords, DerivedValuesAreWrittenAsDerived) {
 
 namespace {
 
-uint32_t PicturePixel(Integer x, Integer y) { return uint32_t(x * 40) << 16 | uint32_t(y * 50) << 8 | 0x33; }
+uint32_t PicturePixel(Integer x, Integer y) {
+    return uint32_t(x * 40) << 16 | uint32_t(y * 50) << 8 | 0x33;
+}
 // A mask that is not grey: its alpha is the average of three channels.
-uint32_t MaskPixel(Integer x, Integer y) { return uint32_t(x * 30) << 16 | uint32_t(y * 40 + 7) << 8 | 90; }
+uint32_t MaskPixel(Integer x, Integer y) {
+    return uint32_t(x * 30) << 16 | uint32_t(y * 40 + 7) << 8 | 90;
+}
 
 uint32_t Expected(uint32_t Rgb, uint32_t Alpha) {
     auto pre = [&](uint32_t c) { return static_cast<uint32_t>(std::lround(c * Alpha / 255.0)); };
     return Alpha << 24 | pre((Rgb >> 16) & 0xFF) << 16 | pre((Rgb >> 8) & 0xFF) << 8 | pre(Rgb & 0xFF);
 }
 
-uint32_t Average(uint32_t Rgb) { return (((Rgb >> 16) & 0xFF) + ((Rgb >> 8) & 0xFF) + (Rgb & 0xFF)) / 3; }
+uint32_t Average(uint32_t Rgb) {
+    return (((Rgb >> 16) & 0xFF) + ((Rgb >> 8) & 0xFF) + (Rgb & 0xFF)) / 3;
+}
 
 class AlphaImages : public ::testing::Test {
 protected:
     void SetUp() override {
         p.list.push_back(MakeBitmap(6, 5, PicturePixel));                               // 0 picture
         p.list.push_back(MakeBitmap(6, 5, MaskPixel));                                  // 1 coloured mask
-        p.list.push_back(MakeBitmap(6, 5, [](Integer, Integer) { return 0x404040u; }));  // 2 grey 64
-        p.list.push_back(MakeBitmap(6, 5, [](Integer, Integer) { return 0x808080u; }));  // 3 grey 128
-        p.list.push_back(MakeBitmap(6, 5, [](Integer, Integer) { return 0xC0C0C0u; }));  // 4 grey 192
+        p.list.push_back(MakeBitmap(6, 5, [](Integer, Integer) { return 0x404040u; })); // 2 grey 64
+        p.list.push_back(MakeBitmap(6, 5, [](Integer, Integer) { return 0x808080u; })); // 3 grey 128
+        p.list.push_back(MakeBitmap(6, 5, [](Integer, Integer) { return 0xC0C0C0u; })); // 4 grey 192
         p.frame.PictureIndex = 0;
         p.frame.FullBorder = true;
     }
     // A form button on picture 0 with the three grey masks and a rectangle per look.
-    template <class T>
-    std::unique_ptr<T> Button(const char* Word, const String& Extra = "") {
-        auto rec = Read<Obj>(Word, "[rec]\nactivepictureindex=0\nalphamaskpictureindex=2\n"
-                                   "alphamaskactivepictureindex=3\nalphamaskinactivepictureindex=4\n"
-                                   "skinrect=0,0,2,2\nactiveskinrect=1,0,3,2\ndownrect=2,0,4,2\ninactiveskinrect=3,0,5,2\n"
-                                   "restorerect=0,2,2,4\nrestoreactiverect=1,2,3,4\nrestoredownrect=2,2,4,4\n"
-                                   "restoreinactiverect=3,2,5,4\n" +
-                                       Extra);
+    template <class T> std::unique_ptr<T> Button(const char* Word, const String& Extra = "") {
+        auto rec = Read<Obj>(
+            Word, "[rec]\nactivepictureindex=0\nalphamaskpictureindex=2\n"
+                  "alphamaskactivepictureindex=3\nalphamaskinactivepictureindex=4\n"
+                  "skinrect=0,0,2,2\nactiveskinrect=1,0,3,2\ndownrect=2,0,4,2\ninactiveskinrect=3,0,5,2\n"
+                  "restorerect=0,2,2,4\nrestoreactiverect=1,2,3,4\nrestoredownrect=2,2,4,4\n"
+                  "restoreinactiverect=3,2,5,4\n" +
+                      Extra);
         return std::unique_ptr<T>(dynamic_cast<T*>(rec.release()));
     }
     static uint32_t AlphaOf(const TkxAlphaImage& I) { return I ? I->GetPixel(0, 0) >> 24 : 999; }
@@ -389,7 +456,8 @@ TEST_F(AlphaImages, WithoutAMaskTheImageIsOpaqueAndBlended) {
         ASSERT_NE(img, nullptr);
         EXPECT_TRUE(img->AlphaBlend());
         for (Integer y = 0; y < 3; ++y)
-            for (Integer x = 0; x < 3; ++x) EXPECT_EQ(img->GetPixel(x, y), 0xFF000000u | PicturePixel(1 + x, 2 + y));
+            for (Integer x = 0; x < 3; ++x)
+                EXPECT_EQ(img->GetPixel(x, y), 0xFF000000u | PicturePixel(1 + x, 2 + y));
     }
 }
 
@@ -400,14 +468,15 @@ TEST_F(AlphaImages, NoImageWithoutAPictureOrARectangle) {
         Integer Mask;
     };
     const std::vector<TCase> cases{
-        {-1, {0, 0, 2, 2}, 1}, {5, {0, 0, 2, 2}, 1}, {-3, {0, 0, 2, 2}, -1}, {0, {2, 2, 2, 4}, 1},
+        {-1, {0, 0, 2, 2}, 1}, {5, {0, 0, 2, 2}, 1},  {-3, {0, 0, 2, 2}, -1},   {0, {2, 2, 2, 4}, 1},
         {0, {3, 3, 1, 4}, 1},  {0, {0, 0, 2, 2}, -2}, {0, {10, 10, 20, 20}, 1}, {0, {-9, -9, -1, -1}, -1},
     };
     for (const auto& tc : cases) {
-        SCOPED_TRACE(::testing::Message() << tc.Picture << " " << tc.Rect.Left << "," << tc.Rect.Top << " " << tc.Mask);
+        SCOPED_TRACE(::testing::Message()
+                     << tc.Picture << " " << tc.Rect.Left << "," << tc.Rect.Top << " " << tc.Mask);
         TkxDataSkinButton b("b");
         b.ActivePictureIndex = tc.Picture;
-        TkxAlphaImage img(new TkxBitmap);  // an earlier image is dropped
+        TkxAlphaImage img(new TkxBitmap); // an earlier image is dropped
         b.InitAlphaImage(&p, img, tc.Rect, tc.Mask);
         EXPECT_EQ(img, nullptr);
     }
@@ -430,7 +499,7 @@ TEST_F(AlphaImages, EachButtonClassPairsItsLooksWithItsMasks) {
     b->InitAlphaImages(&p);
     EXPECT_EQ(AlphaOf(b->FAlphaNormalImage), 64u);
     EXPECT_EQ(AlphaOf(b->FAlphaActiveImage), 128u);
-    EXPECT_EQ(AlphaOf(b->FAlphaDownImage), 128u);  // the pressed look shares the active mask
+    EXPECT_EQ(AlphaOf(b->FAlphaDownImage), 128u); // the pressed look shares the active mask
     EXPECT_EQ(AlphaOf(b->FAlphaInActiveImage), 192u);
     EXPECT_EQ(b->FAlphaDownImage->GetPixel(1, 1), Expected(PicturePixel(3, 1), 128));
 
@@ -449,9 +518,9 @@ TEST_F(AlphaImages, EachButtonClassPairsItsLooksWithItsMasks) {
 
     auto t = Button<TkxDataSkinCaptionTab>("captiontab");
     t->InitAlphaImages(&p);
-    EXPECT_EQ(AlphaOf(t->FAlphaNormalImage), 192u);  // the tab's normal look takes the inactive mask
+    EXPECT_EQ(AlphaOf(t->FAlphaNormalImage), 192u); // the tab's normal look takes the inactive mask
     EXPECT_EQ(AlphaOf(t->FAlphaActiveImage), 128u);
-    EXPECT_EQ(AlphaOf(t->FAlphaDownImage), 64u);  // and its pressed look the normal one
+    EXPECT_EQ(AlphaOf(t->FAlphaDownImage), 64u); // and its pressed look the normal one
     EXPECT_EQ(t->FAlphaInActiveImage, nullptr);
 }
 
@@ -461,12 +530,13 @@ TEST_F(AlphaImages, FrameButtonsNeedALayerFrameWithAFullBorder) {
         bool FullBorder;
         bool Built;
     };
-    for (const TCase tc : {TCase{-1, true, false}, TCase{0, false, false}, TCase{-1, false, false}, TCase{3, true, true}}) {
+    for (const TCase tc :
+         {TCase{-1, true, false}, TCase{0, false, false}, TCase{-1, false, false}, TCase{3, true, true}}) {
         SCOPED_TRACE(::testing::Message() << tc.FramePicture << " " << tc.FullBorder);
         p.frame.PictureIndex = tc.FramePicture;
         p.frame.FullBorder = tc.FullBorder;
         auto s = Button<TkxDataSkinStdButton>("stdbutton");
-        s->FAlphaNormalImage.reset(new TkxBitmap);  // images from before go either way
+        s->FAlphaNormalImage.reset(new TkxBitmap); // images from before go either way
         s->FAlphaRestoreNormalImage.reset(new TkxBitmap);
         s->InitAlphaImages(&p);
         EXPECT_EQ(s->FAlphaNormalImage != nullptr, tc.Built);

@@ -13,8 +13,8 @@ TEST(RecordsAllQuirks, KeptAsTheSkinsHaveThem) {
     // Picture: red ramp across; mask: white in its top-left 2x2 only.
     p.list.push_back(MakeBitmap(6, 4, [](Integer x, Integer) { return uint32_t(x * 40) << 16; }));
     p.list.push_back(MakeBitmap(6, 4, [](Integer x, Integer y) { return x < 2 && y < 2 ? 0xFFFFFFu : 0u; }));
-    p.list.push_back(MakeBitmap(6, 4, [](Integer, Integer) { return 0x303030u; }));  // alpha 48
-    p.list.push_back(MakeBitmap(6, 4, [](Integer, Integer) { return 0x909090u; }));  // alpha 144
+    p.list.push_back(MakeBitmap(6, 4, [](Integer, Integer) { return 0x303030u; })); // alpha 48
+    p.list.push_back(MakeBitmap(6, 4, [](Integer, Integer) { return 0x909090u; })); // alpha 144
     p.frame.PictureIndex = 0;
     p.frame.FullBorder = true;
 
@@ -29,9 +29,11 @@ TEST(RecordsAllQuirks, KeptAsTheSkinsHaveThem) {
              EXPECT_EQ(dynamic_cast<TkxDataSkinButton&>(*r).DisableSkinRect, (TRect{1, 2, 3, 4}));
              EXPECT_EQ(TkxDataSkinButton::Fields().Key(1), "disableskinrsect");
          }},
-        {"the caption's reflection colours are stored under \"reflactioncolor\" and \"reflactionactivecolor\"",
+        {"the caption's reflection colours are stored under \"reflactioncolor\" and "
+         "\"reflactionactivecolor\"",
          [] {
-             auto r = Read<TkxDataSkinObject>("caption", "[rec]\nreflactioncolor=5\nreflactionactivecolor=6\n");
+             auto r =
+                 Read<TkxDataSkinObject>("caption", "[rec]\nreflactioncolor=5\nreflactionactivecolor=6\n");
              EXPECT_EQ(dynamic_cast<TkxDataSkinCaption&>(*r).ReflectionColor, 5);
              EXPECT_EQ(dynamic_cast<TkxDataSkinCaption&>(*r).ReflectionActiveColor, 6);
          }},

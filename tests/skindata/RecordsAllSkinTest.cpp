@@ -32,7 +32,8 @@ protected:
             const String& w = ControlWords()[i];
             ctrls += std::to_string(i) + "=c_" + w + ":" + w + "\n";
             std::vector<String> keep;
-            if (w == "updown") keep = {"lefttoppoint", "righttoppoint", "leftbottompoint", "rightbottompoint", "clientrect"};
+            if (w == "updown")
+                keep = {"lefttoppoint", "righttoppoint", "leftbottompoint", "rightbottompoint", "clientrect"};
             auto m = NonDefaultSection<TkxDataSkinControl>(w, keep);
             controlSections["c_" + w] = m;
             sections += SectionText("c_" + w, m);
@@ -50,9 +51,10 @@ protected:
         objs += std::to_string(ObjectWords().size()) + "=closebutton:stdbutton\n";
         sections += "[closebutton]\nactivepictureindex=0\nskinrect=1,1,4,3\nrestorerect=0,0,2,2\n"
                     "alphamaskpictureindex=1\nhint=Maximize\ncommand=cmmaximize\n";
-        String text = "[VERSION]\nver=2\n[PICTURES]\npicture=picture.bmp\nactivepicturescount=2\n0=a0.bmp\n1=a1.bmp\n"
-                      "[FORMINFO]\nclientrect=5,5,35,25\n[LAYERFRAME]\npictureindex=1\nfullborder=1\n" +
-                      objs + ctrls + sections;
+        String text =
+            "[VERSION]\nver=2\n[PICTURES]\npicture=picture.bmp\nactivepicturescount=2\n0=a0.bmp\n1=a1.bmp\n"
+            "[FORMINFO]\nclientrect=5,5,35,25\n[LAYERFRAME]\npictureindex=1\nfullborder=1\n" +
+            objs + ctrls + sections;
         skintest::WriteText(dir / "skin.ini", text);
         return dir / "skin.ini";
     }
@@ -103,7 +105,9 @@ TEST_F(RecordsAllSkin, EveryRecordTypeLoadsAndSavesBackEqual) {
     // Fields read directly, as the controls and the form skinner read them.
     auto& scroll = dynamic_cast<TkxDataSkinListBox&>(*a.CtrlList[a.GetControlIndex("c_listbox")]);
     EXPECT_EQ(scroll.VScrollBarName, "text of vscrollbarname");
-    EXPECT_EQ(dynamic_cast<TkxDataSkinBitLabelControl&>(*a.CtrlList[a.GetControlIndex("c_bitlabel")]).Symbols->Count(), 2);
+    EXPECT_EQ(dynamic_cast<TkxDataSkinBitLabelControl&>(*a.CtrlList[a.GetControlIndex("c_bitlabel")])
+                  .Symbols->Count(),
+              2);
 
     // The form button got its images from the skin's pictures: a0 is red, a1 green.
     auto& close = dynamic_cast<TkxDataSkinStdButton&>(*a.ObjectList[a.GetIndex("closebutton")]);
@@ -114,7 +118,7 @@ TEST_F(RecordsAllSkin, EveryRecordTypeLoadsAndSavesBackEqual) {
     // Mask a1 is pure green: alpha (0 + 255 + 0) / 3 = 85, red 255 premultiplied to 85.
     EXPECT_EQ(close.FAlphaNormalImage->GetPixel(0, 0), 0x55550000u);
     ASSERT_NE(close.FAlphaRestoreNormalImage, nullptr);
-    EXPECT_EQ(close.FAlphaActiveImage, nullptr);  // no active rectangle
+    EXPECT_EQ(close.FAlphaActiveImage, nullptr); // no active rectangle
 
     a.SaveToFile(dir / "again.ini");
     TkxSkinData b(nullptr);

@@ -67,8 +67,7 @@ inline bool IsIntegers(const String& V, size_t N) {
     return parts == N;
 }
 
-template <class Base>
-std::unique_ptr<Base> Make(const String& Word, const String& Name = "rec");
+template <class Base> std::unique_ptr<Base> Make(const String& Word, const String& Name = "rec");
 
 template <>
 inline std::unique_ptr<TkxDataSkinControl> Make<TkxDataSkinControl>(const String& Word, const String& Name) {
@@ -80,8 +79,7 @@ inline std::unique_ptr<TkxDataSkinObject> Make<TkxDataSkinObject>(const String& 
 }
 
 // A record of Word read from Text (section "rec").
-template <class Base>
-std::unique_ptr<Base> Read(const String& Word, const String& Text) {
+template <class Base> std::unique_ptr<Base> Read(const String& Word, const String& Text) {
     auto rec = Make<Base>(Word);
     if (!rec) return rec;
     auto ini = Ini(Text);
@@ -90,8 +88,7 @@ std::unique_ptr<Base> Read(const String& Word, const String& Text) {
 }
 
 // The section a record writes, as ordered lines.
-template <class Base>
-std::vector<String> Written(Base& Rec) {
+template <class Base> std::vector<String> Written(Base& Rec) {
     TMemIniFile out("");
     Rec.SaveToFile(&out);
     return SectionLines(out, Rec.IDName);
@@ -99,19 +96,20 @@ std::vector<String> Written(Base& Rec) {
 
 // The type words of every record class, as the skins name them.
 inline const std::vector<String>& ControlWords() {
-    static const std::vector<String> w{"button", "menubutton", "checkradio", "panel", "expanel", "label",
-                                       "bitlabel", "stdlabel", "bevel", "splitter", "gauge", "trackbar",
-                                       "scrollbar", "scrollbox", "slider", "controlbar", "treeview", "listview",
-                                       "richedit", "edit", "memo", "listbox", "checklistbox", "combobox",
-                                       "spinedit", "updown", "tab", "grid", "mainmenubar", "animate", "switch",
-                                       "framegauge", "frameregulator"};
+    static const std::vector<String> w{
+        "button",      "menubutton",   "checkradio", "panel",      "expanel",       "label",     "bitlabel",
+        "stdlabel",    "bevel",        "splitter",   "gauge",      "trackbar",      "scrollbar", "scrollbox",
+        "slider",      "controlbar",   "treeview",   "listview",   "richedit",      "edit",      "memo",
+        "listbox",     "checklistbox", "combobox",   "spinedit",   "updown",        "tab",       "grid",
+        "mainmenubar", "animate",      "switch",     "framegauge", "frameregulator"};
     return w;
 }
 inline const std::vector<String>& ObjectWords() {
-    static const std::vector<String> w{"button", "stdbutton", "mainmenubarbutton", "captionmenubutton",
-                                       "captiontab", "caption", "menuitem", "mainmenuitem", "mainmenubaritem",
-                                       "label", "bitlabel", "gauge", "trackbar", "framegauge", "frameregulator",
-                                       "switch", "animate", "userobject"};
+    static const std::vector<String> w{
+        "button",   "stdbutton", "mainmenubarbutton", "captionmenubutton", "captiontab",
+        "caption",  "menuitem",  "mainmenuitem",      "mainmenubaritem",   "label",
+        "bitlabel", "gauge",     "trackbar",          "framegauge",        "frameregulator",
+        "switch",   "animate",   "userobject"};
     return w;
 }
 
@@ -129,7 +127,8 @@ std::map<String, String> NonDefaultSection(const String& Word, const std::vector
     static const std::vector<std::vector<String>> wordSets{
         {"taleftjustify", "tarightjustify", "tacenter"},
         {"stfull", "sthorz", "stvert"},
-        {"mkdefault", "mkgradient", "mkleftgradient", "mkrightgradient", "mkleftslide", "mkrightslide", "mkpush"},
+        {"mkdefault", "mkgradient", "mkleftgradient", "mkrightgradient", "mkleftslide", "mkrightslide",
+         "mkpush"},
         {"fphorizontal", "fpvertical"},
         {"rkround", "rkhorizontal", "rkvertical"},
         {"gkhorizontal", "gkvertical"},
@@ -224,8 +223,7 @@ public:
 };
 
 // A 24-bit bitmap whose pixel (x, y) is Pixel(x, y) as 0x00RRGGBB.
-template <class F>
-std::unique_ptr<TBitmap> MakeBitmap(Integer W, Integer H, F Pixel) {
+template <class F> std::unique_ptr<TBitmap> MakeBitmap(Integer W, Integer H, F Pixel) {
     auto b = std::make_unique<TBitmap>();
     b->SetPixelFormat(pf24bit);
     b->SetSize(W, H);
