@@ -236,6 +236,24 @@ TEST(EffectTextTest, VistaGlowsGrowFromASolidBlockUnderTheBox) {
     }
 }
 
+TEST(EffectTextTest, BlurBlankOfAPlainImageListUsesItsBitmapsBackground) {
+    TImageList list(4, 4);
+    auto bmp = filled(4, 4, clWhite);
+    bmp->Canvas()->SetPixels(2, 1, clBlack);
+    list.Add(bmp.get(), nullptr);
+    TkxBitmap b;
+    b.SetSize(8, 8);
+    b.Clear(0);
+    MakeBlurBlank3(&b, &list, 0, 2);
+    for (Integer y = 0; y < 8; ++y)
+        for (Integer x = 0; x < 8; ++x) {
+            const bool on = (x == 4 && y == 3) || (x == 3 && y == 2) || (x == 5 && y == 4);
+            EXPECT_EQ(b.GetPixel(x, y), on ? 0xFFFF0000u : 0u) << x << "," << y;
+        }
+    MakeBlurBlank3(&b, &list, 1, 2);  // no such image: nothing
+    MakeBlurBlank3(&b, nullptr, 0, 2);
+}
+
 TEST(EffectTextTest, GlowOfAnEmptyTextIsNothing) {
     auto canvas = filled(60, 40, clWhite);
     DrawEffectText(canvas->Canvas(), {10, 10, 50, 30}, "", 0, 0, clRed, 4);

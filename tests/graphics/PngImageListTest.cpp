@@ -344,6 +344,37 @@ TEST(PngImageStorageTest, DrawsAtTheImageSizeAndRefusesBadIndexes) {
     EXPECT_ANY_THROW(store.Draw(-1, b->Canvas(), 0, 0, true));
 }
 
+class PngImageViewOnPanelTest : public test::TAppFixture {};
+
+TEST_F(PngImageViewOnPanelTest, DoubleBufferedViewShowsItsParentThroughClearPixels) {
+    auto* form = new TForm(Application());
+    auto* panel = new TCustomControl(form);
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 100, 80);
+    panel->SetColor(clLime);
+    TkxPngImageStorage store(nullptr);
+    auto img = rgba(6, 4, clRed, {255, 0});  // every other pixel clear
+    static_cast<TkxPngStorageImageItem*>(store.PngImages()->Add())->SetPngImage(img.get());
+    auto* view = new TkxPngImageView(form);
+    view->SetParent(panel);
+    view->SetBounds(10, 10, 6, 4);
+    view->SetPngImageStorage(&store);
+    view->SetImageIndex(0);
+    for (bool buffered : {false, true}) {
+        view->SetDoubleBuffered(buffered);
+        auto b = filled(6, 4, clWhite);
+        view->Perform(WM_PAINT, reinterpret_cast<WPARAM>(b->Canvas()->Handle()), 0);
+        for (Integer y = 0; y < 4; ++y)
+            for (Integer x = 0; x < 6; ++x) {
+                const bool opaque = (y * 6 + x) % 2 == 0;
+                EXPECT_EQ(at(*b, x, y), opaque ? RGB(255, 0, 0) : (buffered ? RGB(0, 255, 0) : RGB(255, 255, 255)))
+                    << "buffered " << buffered << " at " << x << "," << y;
+            }
+    }
+    view->SetPngImageStorage(nullptr);
+    delete form;
+}
+
 class PngImageFormFileTest : public test::TAppFixture {
 protected:
     void SetUp() override {
