@@ -27,6 +27,11 @@ constexpr UINT CM_BENCPAINT = 0xBC4B;
 constexpr LRESULT KX_PAINTREQUEST_TAG = 0x4B585054;   // "KXPT"
 constexpr LRESULT KX_PAINTREQUEST_REPLY = 0x4B585052; // "KXPR"
 
+// Posted by a button to itself so that its glow frame shows after the
+// mouse-enter handling has finished, and hides after the leave handling.
+constexpr UINT WM_SHOWLAYER = 1424;
+constexpr UINT WM_HIDELAYER = 1425;
+
 // Fixed colours of the built-in look.
 constexpr TColor kxDefFrameHotColor = 0xB76B3B;
 constexpr TColor kxDefHotColor = 0xF3D4C1;
@@ -346,6 +351,13 @@ class TkxSkinButton : public TkxSkinCustomControl {
 
     virtual void ButtonClick();
     void RefreshButton();
+    void ShowLayer();
+    void HideLayer();
+    // The glow frame's window manager.
+    TkxLayerManager* LayerManager() const { return FLayerManager.get(); }
+    void DrawMenuMarker(TCanvas* Cnvs, const TRect& R, bool AActive, bool ADown);
+    // The frame of the animation shown, from 1; 0 while none runs.
+    Integer CurrentFrame = 0;
     void GetSkinData() override;
     void ChangeSkinData() override;
     void BeforeChangeSkinData() override;
@@ -395,6 +407,17 @@ protected:
     void WMEraseBkgnd(TWMEraseBkgnd& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
+    void WMShowLayer(TMessage& Message);
+    void WMHideLayer(TMessage& Message);
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+
+    bool AnimationEnabled() const;
+    bool CanAnimate() const;
+    void StartAnimate(bool Forward);
+    void StopAnimate();
+    void AnimateTick();
+    bool GlowAvailable() const;
+    TRect FrameRect(Integer N) const;
 
     bool IsFocused();
     bool MorphEnabled() const;
@@ -419,6 +442,9 @@ protected:
     bool FUseSkinSize = true;
     std::unique_ptr<TTimer> RepeatTimer;
     std::unique_ptr<TTimer> MorphTimer;
+    std::unique_ptr<TTimer> AnimateTimer;
+    bool AnimateInc = false;
+    std::unique_ptr<TkxLayerManager> FLayerManager;
     // The repeat timer's first (500 ms) tick has passed.
     bool FRepeating = false;
     bool FRepeatMode = false;

@@ -36,9 +36,13 @@ KX_MESSAGE(CM_DIALOGKEY, CMDialogKey)
 KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
 KX_MESSAGE(WM_SETFOCUS, WMSetFocus)
 KX_MESSAGE(WM_KILLFOCUS, WMKillFocus)
+KX_MESSAGE(WM_SHOWLAYER, WMShowLayer)
+KX_MESSAGE(WM_HIDELAYER, WMHideLayer)
 KX_END_MESSAGE_MAP
 
-TkxSkinButton::TkxSkinButton(TComponent* AOwner) : TkxSkinCustomControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+TkxSkinButton::TkxSkinButton(TComponent* AOwner)
+    : TkxSkinCustomControl(AOwner), FLayerManager(std::make_unique<TkxLayerManager>(nullptr)),
+      FGlyph(std::make_unique<TBitmap>()) {
     // Clicks come from the button's own press and release handling.
     TControlStyle style = ControlStyle();
     style.Exclude(csClickEvents);
@@ -52,6 +56,7 @@ TkxSkinButton::~TkxSkinButton() {
     *FAlive = false;
     StopMorph();
     StopRepeat();
+    StopAnimate();
 }
 
 // ---- properties ----
@@ -215,7 +220,145 @@ void TkxSkinButton::RefreshButton() {
     FMouseIn = false;
     FDown = false;
     if (MorphEnabled()) FMorphKf = 0;
+    if (AnimationEnabled()) StopAnimate();
     Repaint();
+}
+
+// ---- frame animation ----
+
+bool TkxSkinButton::AnimationEnabled() const { return FSD && !FSD->Empty && FSD->EnableSkinEffects(); }
+
+bool TkxSkinButton::CanAnimate() const {
+    return AnimationEnabled() && FIndex != -1 && !IsNullRect(AnimateSkinRect) && FrameCount > 0;
+}
+
+void TkxSkinButton::StartAnimate(bool Forward) {
+    StopAnimate();
+    AnimateInc = Forward;
+    CurrentFrame = Forward ? 1 : FrameCount;
+    AnimateTimer = std::make_unique<TTimer>(nullptr);
+    AnimateTimer->SetInterval(static_cast<Cardinal>(std::max<Integer>(AnimateInterval, 1)));
+    AnimateTimer->OnTimer = [this](TObject*) { AnimateTick(); };
+}
+
+void TkxSkinButton::StopAnimate() {
+    CurrentFrame = 0;
+    AnimateTimer.reset();
+}
+
+void TkxSkinButton::AnimateTick() {
+    if (AnimateInc) {
+        if (CurrentFrame <= FrameCount) {
+            ++CurrentFrame;
+            Repaint();
+        }
+        if (CurrentFrame > FrameCount) StopAnimate();
+    } else {
+        if (CurrentFrame >= 0) {
+            --CurrentFrame;
+            Repaint();
+        }
+        if (CurrentFrame <= 0) StopAnimate();
+    }
+}
+
+TRect TkxSkinButton::FrameRect(Integer N) const {
+    const TRect& A = AnimateSkinRect;
+    if (RectWidth(A) > RectWidth(SkinRect)) {
+        const Integer step = RectWidth(A) / FrameCount;
+        return Rect(A.Left + step * (N - 1), A.Top, A.Left + step * N, A.Bottom);
+    }
+    const Integer step = RectHeight(A) / FrameCount;
+    return Rect(A.Left, A.Top + step * (N - 1), A.Right, A.Top + step * N);
+}
+
+// ---- glow frame ----
+
+bool TkxSkinButton::GlowAvailable() const {
+    if (!FSD || FSD->Empty || !CheckW2KWXP()) return false;
+    if (!FSD->ShowButtonGlowFrames() && !FAlwaysShowGlowFrame) return false;
+    if (FIndex == -1 || GlowLayerPictureIndex == -1) return false;
+    return ResizeMode == 0 || ResizeMode == 1 || (ResizeMode == 2 && FUseSkinSize);
+}
+
+void TkxSkinButton::ShowLayer() {
+    if (!GlowAvailable()) return;
+    TBitmap* image = skinctrls::SkinPicture(FSD, GlowLayerPictureIndex);
+    TBitmap* mask = skinctrls::SkinPicture(FSD, GlowLayerMaskPictureIndex);
+    // A glow picture without its mask is a skin fault: nothing to show.
+    if (!image || !mask) return;
+    TCustomForm* form = GetParentForm(this);
+    FLayerManager->TopMostMode = form && form->FormStyle() == fsStayOnTop;
+    TBitmap bigImage, bigMask;
+    TBitmap* showImage = image;
+    TBitmap* showMask = mask;
+    const Integer dW = Width() - RectWidth(SkinRect), dH = Height() - RectHeight(SkinRect);
+    if (ResizeMode == 2) {
+        const TRect ir = Rect(0, 0, image->Width(), image->Height());
+        const TRect mr = Rect(0, 0, mask->Width(), mask->Height());
+        CreateHSkinImage(GlowLayerOffsetLeft, GlowLayerOffsetRight, &bigImage, image, ir, image->Width() + dW,
+                         image->Height(), true);
+        CreateHSkinImage(GlowLayerOffsetLeft, GlowLayerOffsetRight, &bigMask, mask, mr, mask->Width() + dW,
+                         mask->Height(), true);
+        showImage = &bigImage;
+        showMask = &bigMask;
+    } else if (ResizeMode == 1) {
+        auto grow = [&](TBitmap* src, TBitmap* dst) {
+            dst->SetPixelFormat(pf32bit);
+            dst->SetSize(src->Width() + dW, src->Height() + dH);
+            const TRect inner = Rect(GlowLayerOffsetLeft, GlowLayerOffsetTop, src->Width() - GlowLayerOffsetRight,
+                                     src->Height() - GlowLayerOffsetBottom);
+            CreateStretchImage(dst, src, Rect(0, 0, src->Width(), src->Height()), inner, true);
+        };
+        grow(image, &bigImage);
+        grow(mask, &bigMask);
+        showImage = &bigImage;
+        showMask = &bigMask;
+    }
+    const TPoint p = ClientToScreen(Point(0, 0));
+    FLayerManager->Show(p.X - GlowLayerShowOffsetX, p.Y - GlowLayerShowOffsetY, showImage, showMask,
+                        GlowLayerAlphaBlendValue);
+}
+
+void TkxSkinButton::HideLayer() {
+    if (GlowAvailable()) FLayerManager->Hide();
+}
+
+void TkxSkinButton::WMShowLayer(TMessage& Message) {
+    (void)Message;
+    if (FMouseIn) ShowLayer();
+}
+
+void TkxSkinButton::WMHideLayer(TMessage& Message) {
+    (void)Message;
+    HideLayer();
+}
+
+void TkxSkinButton::DrawMenuMarker(TCanvas* Cnvs, const TRect& R, bool AActive, bool ADown) {
+    if (!Picture) return;
+    const TRect part = ADown ? MenuMarkerDownRect : (AActive ? MenuMarkerActiveRect : MenuMarkerRect);
+    const Integer w = RectWidth(part), h = RectHeight(part);
+    if (w <= 0 || h <= 0) return;
+    TBitmap marker;
+    marker.SetPixelFormat(pf32bit);
+    marker.SetSize(w, h);
+    marker.Canvas()->CopyRect(Rect(0, 0, w, h), Picture->Canvas(), part);
+    marker.SetTransparent(true);
+    marker.SetTransparentColor(MenuMarkerTransparentColor);
+    Cnvs->Draw(R.Left + RectWidth(R) / 2 - w / 2, R.Top + RectHeight(R) / 2 - h / 2, &marker);
+}
+
+void TkxSkinButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TkxSkinCustomControl::ActionChange(Sender, CheckDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action || !FGlyph->Empty()) return;
+    TCustomActionList* list = action->ActionList();
+    if (!list || !list->Images()) return;
+    if (action->ImageIndex() >= 0 && action->ImageIndex() < list->Images()->Count()) {
+        FImageList = list->Images();
+        FImageIndex = action->ImageIndex();
+        Repaint();
+    }
 }
 
 // ---- clicks ----
@@ -268,10 +411,12 @@ void TkxSkinButton::CMMouseEnter(TMessage& Message) {
             if (MorphEnabled()) FMorphKf = 1;
             Repaint();
         } else {
+            if (CanAnimate()) StartAnimate(true);
             ReDrawControl();
         }
     }
     if (FDown && FRepeatMode && !grouped) StartRepeat();
+    if (HandleAllocated()) PostMessage(WindowHandle(), WM_SHOWLAYER, 0, 0);
 }
 
 void TkxSkinButton::CMMouseLeave(TMessage& Message) {
@@ -279,8 +424,12 @@ void TkxSkinButton::CMMouseLeave(TMessage& Message) {
     if (Message.LParam != 0 || Designing()) return;
     if (!(FCanFocused && FDefault && FActive && !IsFocused())) FMouseIn = false;
     const bool grouped = FGroupIndex != 0;
-    if ((grouped && !FDown) || (!grouped && !(IsFocused() && !FDown))) ReDrawControl();
+    if ((grouped && !FDown) || (!grouped && !(IsFocused() && !FDown))) {
+        if (CanAnimate()) StartAnimate(false);
+        ReDrawControl();
+    }
     if (FDown && FRepeatMode && !grouped && RepeatTimer) StopRepeat();
+    if (HandleAllocated()) PostMessage(WindowHandle(), WM_HIDELAYER, 0, 0);
 }
 
 void TkxSkinButton::MouseMove(TShiftState Shift, Integer X, Integer Y) {
@@ -294,6 +443,7 @@ void TkxSkinButton::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 void TkxSkinButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     TkxSkinCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
+    if (AnimateTimer) StopAnimate();
     FMouseDown = true;
     const bool grouped = FGroupIndex != 0;
     if (!FDown) {
@@ -428,7 +578,9 @@ void TkxSkinButton::CMFocusChanged(TMessage& Message) {
 
 void TkxSkinButton::WMSetFocus(TMessage& Message) {
     InheritedMessage<TkxSkinButton>(Message);
-    if (FCanFocused) ReDrawControl();
+    if (!FCanFocused) return;
+    if (CanAnimate()) StartAnimate(true);
+    ReDrawControl();
 }
 
 void TkxSkinButton::WMKillFocus(TMessage& Message) {
@@ -439,6 +591,7 @@ void TkxSkinButton::WMKillFocus(TMessage& Message) {
         FMouseDown = false;
     }
     if (FCanFocused) {
+        if (CanAnimate()) StartAnimate(false);
         if (MorphEnabled() && FIndex != -1) StartMorph();
         else Invalidate();
     }
@@ -525,6 +678,10 @@ void TkxSkinButton::GetSkinData() {
     if (IsNullRect(MenuMarkerActiveRect)) MenuMarkerActiveRect = MenuMarkerRect;
     if (IsNullRect(MenuMarkerDownRect)) MenuMarkerDownRect = MenuMarkerActiveRect;
     if (DisabledFontColor == FontColor) DisabledFontColor = clGray;
+    if (AnimationEnabled() && AnimateTimer && FrameCount > 0 && CurrentFrame > 0 && CurrentFrame <= FrameCount) {
+        if (AnimateInc) ActiveSkinRect = FrameRect(CurrentFrame);
+        else SkinRect = FrameRect(CurrentFrame);
+    }
 }
 
 void TkxSkinButton::CalcSize(Integer& W, Integer& H) {
@@ -536,13 +693,18 @@ void TkxSkinButton::CalcSize(Integer& W, Integer& H) {
                      ClRect.Bottom + H - RectHeight(SkinRect));
 }
 
-void TkxSkinButton::BeforeChangeSkinData() { TkxSkinCustomControl::BeforeChangeSkinData(); }
+void TkxSkinButton::BeforeChangeSkinData() {
+    TkxSkinCustomControl::BeforeChangeSkinData();
+    if (FLayerManager->IsVisible) FLayerManager->Hide();
+}
 
 void TkxSkinButton::ChangeSkinData() {
     StopMorph();
+    StopAnimate();
     FMorphKf = 0;
     TkxSkinCustomControl::ChangeSkinData();
     if (MorphEnabled() && FIndex != -1 && (IsFocused() || FMouseIn)) FMorphKf = 1;
+    if (FMouseIn && HandleAllocated()) PostMessage(WindowHandle(), WM_SHOWLAYER, 0, 0);
 }
 
 // ---- painting ----
@@ -675,7 +837,7 @@ void TkxSkinButton::Paint() {
         CreateButtonImage(&B, DisabledSkinRect, false, false);
     else if (ShowsPressed())
         CreateButtonImage(&B, DownSkinRect, true, true);
-    else if (focused && RectWidth(FocusedSkinRect) > 0 && RectHeight(FocusedSkinRect) > 0)
+    else if (focused && RectWidth(FocusedSkinRect) > 0 && RectHeight(FocusedSkinRect) > 0 && !AnimateTimer)
         CreateButtonImage(&B, FocusedSkinRect, false, true);
     else if (focused || FMouseIn || (MorphEnabled() && FMorphKf == 1))
         CreateButtonImage(&B, ActiveSkinRect, false, true);

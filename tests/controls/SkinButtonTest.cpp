@@ -401,5 +401,73 @@ TEST_F(SkinButton, ReskinningTakesTheNewRecordAndFallsBackToTheBuiltInLook) {
     EXPECT_EQ(At(b, 0, 0), GetSysColor(COLOR_BTNSHADOW));
 }
 
+TEST_F(SkinButton, FrameAnimationPlaysTheStripOnEnterAndEndsOnTheHotLook) {
+    auto* r = AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    r->AnimateSkinRect = Rect(0, 20, 27, 27); // three 9 x 7 frames side by side
+    r->FrameCount = 3;
+    r->AnimateInterval = 30;
+    Move(kFormX + 150, kFormY + 100);
+    auto* b = NewButton(Skin);
+    b->SetCanFocused(false);
+    TPoint p = On(b);
+    Move(p.X, p.Y);
+    PumpUntilIdle();
+    EXPECT_EQ(b->CurrentFrame, 1);
+    ExpectLook(b, Rect(0, 20, 9, 27));
+    Advance(30);
+    ExpectLook(b, Rect(9, 20, 18, 27));
+    Advance(30);
+    ExpectLook(b, Rect(18, 20, 27, 27));
+    Advance(30);
+    EXPECT_EQ(b->CurrentFrame, 0);
+    ExpectLook(b, kHot);
+    // Leaving plays it backwards, the strip standing in for the normal look.
+    Move(kFormX + 150, kFormY + 100);
+    PumpUntilIdle();
+    EXPECT_EQ(b->CurrentFrame, 3);
+    ExpectLook(b, Rect(18, 20, 27, 27));
+    Advance(90);
+    EXPECT_EQ(b->CurrentFrame, 0);
+    ExpectLook(b, kNormal);
+}
+
+TEST_F(SkinButton, TheGlowFrameIsALayeredWindowShownOnEnterAndHiddenOnLeave) {
+    Skin->FActivePictures.push_back(CodedPicture(15, 13));
+    Skin->FActivePictures.push_back(MaskPicture(15, 13, Rect(0, 0, 0, 0)));
+    auto* r = AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    r->GlowLayerPictureIndex = 1;
+    r->GlowLayerMaskPictureIndex = 2;
+    r->GlowLayerShowOffsetX = 3;
+    r->GlowLayerShowOffsetY = 3;
+    struct Case {
+        bool SkinFrames, Always, Shown;
+    } cases[] = {{true, false, true}, {false, true, true}, {false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.SkinFrames) + std::to_string(c.Always));
+        Skin->SetShowButtonGlowFrames(c.SkinFrames);
+        Move(kFormX + 150, kFormY + 100);
+        auto* b = NewButton(Skin);
+        b->SetCanFocused(false);
+        b->SetAlwaysShowLayeredFrame(c.Always);
+        TPoint p = On(b);
+        Move(p.X, p.Y);
+        PumpUntilIdle();
+        EXPECT_EQ(b->LayerManager()->IsVisible, c.Shown);
+        if (c.Shown) {
+            ASSERT_NE(b->LayerManager()->LayerWindow, nullptr);
+            HWND w = b->LayerManager()->LayerWindow->Handle();
+            EXPECT_NE(GetWindowLong(w, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+            TRect wr{};
+            GetWindowRect(w, &wr);
+            EXPECT_EQ(wr, Bounds(kFormX + kBtnX - 3, kFormY + kBtnY - 3, 15, 13));
+        }
+        Move(kFormX + 150, kFormY + 100);
+        PumpUntilIdle();
+        EXPECT_FALSE(b->LayerManager()->IsVisible);
+        delete b;
+        PumpUntilIdle();
+    }
+}
+
 } // namespace
 } // namespace kx::test
