@@ -212,8 +212,26 @@ bool IsPngSignature(const Byte* data, size_t size) {
     return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
 }
 
+// libpng allocates a chunk at its declared length before it reads the data
+// (also for compressed text, whatever the user limits say), so a chunk that
+// claims more bytes than the file holds is refused before libpng sees it.
+static bool ChunkLengthsFit(const Byte* data, size_t size) {
+    size_t at = 8;
+    while (size - at >= 8) {
+        const uint32_t length = (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) |
+                                (uint32_t(data[at + 2]) << 8) | data[at + 3];
+        if (length > size - at - 8) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 8 + size_t{length};
+        if (size - at < 4) return true; // a missing CRC is libpng's to report
+        at += 4;
+    }
+    return true;
+}
+
 TRawImage DecodePng(const Byte* data, size_t size) {
     if (!IsPngSignature(data, size)) throw EInvalidGraphic("Invalid PNG image: bad signature");
+    if (!ChunkLengthsFit(data, size)) throw EInvalidGraphic("Invalid PNG image: a chunk runs past the end of the data");
     TRawImage img;
     ReadState st;
     st.Data = data;
