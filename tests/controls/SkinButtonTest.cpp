@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "SkinTestSupport.h"
@@ -467,6 +468,61 @@ TEST_F(SkinButton, TheGlowFrameIsALayeredWindowShownOnEnterAndHiddenOnLeave) {
         delete b;
         PumpUntilIdle();
     }
+}
+
+// The box of the pixels inside the frame that are not the fill colour, and
+// the darkest channel value among them; the box is empty when none differ.
+struct TInk {
+    TRect Box;
+    int Darkest = 255;
+};
+TInk InkOf(TkxSkinButton* b, COLORREF fill) {
+    TSnapshot s = SnapshotScreen();
+    TInk ink{{b->Width(), b->Height(), -1, -1}};
+    for (Integer y = 1; y < b->Height() - 1; ++y)
+        for (Integer x = 1; x < b->Width() - 1; ++x) {
+            const COLORREF c = s.ColorAt(kFormX + b->Left() + x, kFormY + b->Top() + y);
+            if (c == fill) continue;
+            ink.Box.Left = std::min(ink.Box.Left, x);
+            ink.Box.Top = std::min(ink.Box.Top, y);
+            ink.Box.Right = std::max(ink.Box.Right, x + 1);
+            ink.Box.Bottom = std::max(ink.Box.Bottom, y + 1);
+            ink.Darkest = std::min({ink.Darkest, int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))});
+        }
+    return ink;
+}
+
+TEST_F(SkinButton, TheCaptionIsCentredInTheDefaultFontAndShadowedWhenDisabled) {
+    Move(kFormX + 190, kFormY + 110);
+    auto* b = NewButton(nullptr, kBtnX, 91, 31);
+    b->SetCanFocused(false);
+    b->DefaultFont()->SetColor(RGB(0, 0, 0));
+    b->SetCaption("Hello");
+    PumpUntilIdle();
+    // The text cell of the caption in the button's font, measured apart.
+    TBitmap m;
+    m.SetSize(4, 4);
+    m.Canvas()->Font()->Assign(b->DefaultFont());
+    const TSize cell = m.Canvas()->TextExtent("Hello");
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), shadow = GetSysColor(COLOR_BTNSHADOW);
+    const TInk ink = InkOf(b, face);
+    ASSERT_GT(ink.Box.Right, ink.Box.Left) << "no caption drawn";
+    const Integer cellLeft = (91 - cell.cx) / 2, cellTop = (31 - cell.cy) / 2;
+    EXPECT_GE(ink.Box.Left, cellLeft - 1);
+    EXPECT_LE(ink.Box.Right, cellLeft + cell.cx + 1);
+    EXPECT_GE(ink.Box.Top, cellTop - 1);
+    EXPECT_LE(ink.Box.Bottom, cellTop + cell.cy + 1);
+    EXPECT_LE(std::abs((ink.Box.Left + ink.Box.Right) - 91), 3);
+    EXPECT_LT(ink.Darkest, 40); // black text
+
+    // Disabled: the same caption in clBtnShadow, never darker than it.
+    b->SetEnabled(false);
+    PumpUntilIdle();
+    const TInk grey = InkOf(b, face);
+    EXPECT_EQ(grey.Box, ink.Box);
+    const int shadowDarkest = std::min({int(GetRValue(shadow)), int(GetGValue(shadow)), int(GetBValue(shadow))});
+    EXPECT_GE(grey.Darkest, shadowDarkest);
+    EXPECT_LE(grey.Darkest, shadowDarkest + 10);
 }
 
 } // namespace
