@@ -525,5 +525,86 @@ TEST_F(SkinButton, TheCaptionIsCentredInTheDefaultFontAndShadowedWhenDisabled) {
     EXPECT_LE(grey.Darkest, shadowDarkest + 10);
 }
 
+TEST_F(SkinButton, TransparentNormalLookShowsTheParentAndTheFocusedLookItsRectangle) {
+    auto* r = AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    r->FocusedSkinRect = Rect(20, 0, 29, 7);
+    Move(kFormX + 150, kFormY + 100);
+    auto* b = NewButton(Skin);
+    auto* other = NewButton(nullptr, 120);
+    other->SetFocus();
+    b->SetTransparent(true);
+    PumpUntilIdle();
+    EXPECT_EQ(At(b, 0, 0), static_cast<COLORREF>(kFormColor));
+    EXPECT_EQ(At(b, 8, 6), static_cast<COLORREF>(kFormColor));
+    b->SetFocus();
+    PumpUntilIdle();
+    ExpectLook(b, Rect(20, 0, 29, 7));
+    TPoint p = On(b);
+    Move(p.X, p.Y);
+    PumpUntilIdle();
+    ExpectLook(b, Rect(20, 0, 29, 7));
+}
+
+TEST_F(SkinButton, WithoutSkinSizeAOneToOneRecordIsStretchedOverTheButton) {
+    AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    Move(kFormX + 150, kFormY + 100);
+    auto* b = new TkxSkinButton(Form);
+    b->SetUseSkinSize(false);
+    b->SetCanFocused(false);
+    b->SetBounds(kBtnX, kBtnY, 18, 14);
+    b->SetParent(Form);
+    b->SetSkinData(Skin);
+    PumpUntilIdle();
+    ASSERT_EQ(b->Width(), 18);
+    ASSERT_EQ(b->Height(), 14);
+    int bad = 0;
+    for (Integer y = 0; y < 14; ++y)
+        for (Integer x = 0; x < 18; ++x)
+            if (At(b, x, y) != CodedPixel(x / 2, y / 2) && ++bad < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y;
+    EXPECT_EQ(bad, 0);
+}
+
+TEST_F(SkinButton, OnPaintDrawsOverTheBackgroundAndCanSuppressTheCaption) {
+    Move(kFormX + 190, kFormY + 110);
+    auto* b = NewButton(nullptr, kBtnX, 60, 20);
+    b->SetCanFocused(false);
+    b->SetCaption("Text");
+    bool suppress = true;
+    TRect given{};
+    b->OnPaint = [&](TObject*, TCanvas* c, const TRect& R, bool, bool, bool& drawDefault) {
+        given = R;
+        c->Brush()->SetColor(RGB(0, 200, 0));
+        c->FillRect(Rect(1, 1, 5, 5));
+        drawDefault = !suppress;
+    };
+    b->Repaint();
+    PumpUntilIdle();
+    EXPECT_EQ(given, Rect(0, 0, 60, 20));
+    EXPECT_EQ(At(b, 2, 2), RGB(0, 200, 0));
+    EXPECT_LT(InkOf(b, GetSysColor(COLOR_BTNFACE)).Box.Right, 6); // only the green square
+    suppress = false;
+    b->Repaint();
+    PumpUntilIdle();
+    EXPECT_GT(InkOf(b, GetSysColor(COLOR_BTNFACE)).Box.Right, 10);
+}
+
+TEST_F(SkinButton, EraseOutsidePaintingPaintsTheButtonIntoTheGivenDC) {
+    AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    Move(kFormX + 150, kFormY + 100);
+    auto* b = NewButton(Skin);
+    b->SetCanFocused(false);
+    TBitmap cap;
+    cap.SetPixelFormat(pf32bit);
+    cap.SetSize(9, 7);
+    EXPECT_EQ(SendMessage(b->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(cap.Canvas()->Handle()), 0), 1);
+    EXPECT_EQ(cap.Canvas()->Pixels(0, 0), CodedPixel(0, 0));
+    EXPECT_EQ(cap.Canvas()->Pixels(8, 6), CodedPixel(8, 6));
+    // The button's own painting still reaches the screen afterwards.
+    b->Repaint();
+    PumpUntilIdle();
+    ExpectLook(b, kNormal);
+}
+
 } // namespace
 } // namespace kx::test
