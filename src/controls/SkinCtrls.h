@@ -469,4 +469,132 @@ protected:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
+// The windowless speed button, painted from the record "toolbutton"; a
+// flat one shows only its content until the mouse comes over it.
+class TkxSkinSpeedButton : public TkxGraphicSkinCustomControl {
+    KX_MESSAGE_MAP(TkxSkinSpeedButton, TkxGraphicSkinCustomControl)
+
+    explicit TkxSkinSpeedButton(TComponent* AOwner);
+    ~TkxSkinSpeedButton() override;
+
+    bool CheckedMode() const { return FCheckedMode; }
+    void SetCheckedMode(bool Value);
+    TCustomImageList* ImageList() const { return FButtonImages; }
+    void SetImageList(TCustomImageList* Value);
+    Integer ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(Integer Value);
+    bool UseSkinSize() const { return FUseSkinSize; }
+    void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
+    bool UseSkinFontColor() const { return FUseSkinFontColor; }
+    void SetUseSkinFontColor(bool Value) { FUseSkinFontColor = Value; }
+    bool RepeatMode() const { return FRepeatMode; }
+    void SetRepeatMode(bool Value) { FRepeatMode = Value; }
+    Integer RepeatInterval() const { return FRepeatInterval; }
+    void SetRepeatInterval(Integer Value) { FRepeatInterval = Value; }
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool Value);
+    bool AllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
+    bool Down() const { return FDown; }
+    void SetDown(bool Value);
+    Integer GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(Integer Value) { FGroupIndex = Value; }
+    bool ShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool Value);
+    Integer WidthWithCaption() const { return FWidthWithCaption; }
+    void SetWidthWithCaption(Integer Value) { FWidthWithCaption = Value; }
+    Integer WidthWithoutCaption() const { return FWidthWithoutCaption; }
+    void SetWidthWithoutCaption(Integer Value) { FWidthWithoutCaption = Value; }
+    TBitmap* Glyph() const { return FGlyph.get(); }
+    void SetGlyph(TBitmap* Value);
+    TkxNumGlyphs NumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(TkxNumGlyphs Value);
+    Integer Margin() const { return FMargin; }
+    void SetMargin(Integer Value);
+    Integer Spacing() const { return FSpacing; }
+    void SetSpacing(Integer Value);
+    TkxButtonLayout Layout() const { return FLayout; }
+    void SetLayout(TkxButtonLayout Value);
+    bool MouseIn() const { return FMouseIn; }
+    Double MorphKf() const { return FMorphKf; }
+    // A colour bar under the image, for the colour pickers.
+    bool FDrawColorMarker = false;
+    TColor FColorMarkerValue = 0;
+
+    TkxButtonPaintEvent OnPaint;
+
+    virtual void SetTempTransparent(bool Value);
+    virtual void ButtonClick();
+    void RefreshButton();
+    void GetSkinData() override;
+    void ChangeSkinData() override;
+    void CalcSize(Integer& W, Integer& H) override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DrawMenuMarker(TCanvas* Cnvs, const TRect& R, bool AActive, bool ADown, bool AFlat);
+
+    String FontName = "Tahoma";
+    TFontStyles FontStyle;
+    Integer FontHeight = 13;
+    TColor FontColor = 0, ActiveFontColor = 0, DownFontColor = 0, DisabledFontColor = 0;
+    TRect ActiveSkinRect{}, DownSkinRect{}, DisabledSkinRect{};
+    bool Morphing = false;
+    TMorphKind MorphKind = mkDefault;
+    TRect AnimateSkinRect{};
+    Integer FrameCount = 0;
+    Integer AnimateInterval = 25;
+    TRect MenuMarkerRect{}, MenuMarkerActiveRect{}, MenuMarkerDownRect{}, MenuMarkerFlatRect{};
+    TColor MenuMarkerTransparentColor = 0;
+
+protected:
+    virtual void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
+    void Paint() override;
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void CreateControlSkinImage(TBitmap* B) override { (void)B; }
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMTextChanged(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CMDialogChar(TMessage& Message);
+
+    bool MorphEnabled() const;
+    bool IsTransparent() const { return !ControlStyle().Contains(csOpaque); }
+    bool ShowsPressed() const { return FDown && ((FMouseIn && FGroupIndex == 0) || FGroupIndex != 0); }
+    String ShownCaption() const { return FShowCaption ? Caption() : String(); }
+    void ReDrawControl();
+    void StartMorph();
+    void StopMorph();
+    void DoMorph();
+    void StartRepeat();
+    void StopRepeat();
+    void RepeatTick();
+    void DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn);
+    Integer GetGlyphNum(bool ADown, bool AMouseIn) const;
+
+    bool FCheckedMode = false, FStopMouseUp = false;
+    bool FUseSkinSize = true, FUseSkinFontColor = true;
+    TCustomImageList* FButtonImages = nullptr;
+    Integer FImageIndex = 0;
+    std::unique_ptr<TTimer> RepeatTimer, MorphTimer;
+    bool FRepeating = false;
+    bool FRepeatMode = false;
+    Integer FRepeatInterval = 100;
+    bool FFlat = false;
+    bool FAllowAllUp = false, FAllowAllUpCheck = false;
+    Double FMorphKf = 0;
+    bool FDown = false, FMouseIn = false, FMouseDown = false;
+    Integer FGroupIndex = 0;
+    std::unique_ptr<TBitmap> FGlyph;
+    TkxNumGlyphs FNumGlyphs = 1;
+    Integer FMargin = -1, FSpacing = 1;
+    TkxButtonLayout FLayout = blGlyphLeft;
+    Integer FWidthWithCaption = 0, FWidthWithoutCaption = 0;
+    bool FShowCaption = true;
+};
+
 } // namespace kx

@@ -12,17 +12,6 @@ constexpr Cardinal kMorphInterval = 20;
 constexpr Cardinal kRepeatDelay = 500;
 constexpr Double kMorphStep = 0.2;
 
-void morphBy(TkxEffectBmp* A, const TkxEffectBmp* B, Double Kf, TMorphKind Kind) {
-    switch (Kind) {
-    case mkDefault: A->Morph(B, Kf); break;
-    case mkGradient: A->MorphGrad(B, Kf); break;
-    case mkLeftGradient: A->MorphLeftGrad(B, Kf); break;
-    case mkRightGradient: A->MorphRightGrad(B, Kf); break;
-    case mkLeftSlide: A->MorphLeftSlide(B, Kf); break;
-    case mkRightSlide: A->MorphRightSlide(B, Kf); break;
-    case mkPush: A->MorphPush(B, Kf); break;
-    }
-}
 } // namespace
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinButton)
@@ -823,7 +812,7 @@ void TkxSkinButton::Paint() {
         CreateButtonImage(&hot, ActiveSkinRect, false, true);
         auto a = TkxEffectBmp::CreateFromhWnd(B.Handle());
         auto b = TkxEffectBmp::CreateFromhWnd(hot.Handle());
-        morphBy(a.get(), b.get(), FMorphKf, MorphKind);
+        skinctrls::MorphBy(a.get(), b.get(), FMorphKf, MorphKind);
         if (!FAlphaBlend) {
             a->Draw(Canvas()->Handle(), 0, 0);
             return;

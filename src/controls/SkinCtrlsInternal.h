@@ -12,6 +12,13 @@ TBitmap* SkinPicture(const TkxSkinData* SD, Integer Index);
 // Mixes B with the parent's image under Control (own weight
 // AlphaBlendValue / 255) and draws the result at 0,0 of DC.
 void MixWithParent(TControl* Control, TBitmap* B, Byte AlphaBlendValue, HDC DC);
+} // namespace kx::skinctrls
+namespace kx {
+class TkxEffectBmp;
+}
+namespace kx::skinctrls {
+// Moves A toward B by Kf with the transition of Kind.
+void MorphBy(TkxEffectBmp* A, const TkxEffectBmp* B, Double Kf, TMorphKind Kind);
 
 template <class C>
 void CopyRecord(C& c, const TkxDataSkinCustomControl& r) {

@@ -1,0 +1,180 @@
+#include "SkinTestSupport.h"
+
+namespace kx::test {
+namespace {
+
+constexpr Integer kFormX = 70, kFormY = 50;
+constexpr Integer kBtnY = 10;
+constexpr TColor kFormColor = RGB(240, 230, 250);
+
+const TRect kNormal = Rect(0, 0, 9, 7), kHot = Rect(10, 0, 19, 7), kDown = Rect(0, 10, 9, 17),
+            kDisabled = Rect(10, 10, 19, 17);
+
+void AddToolButtonRecord(TkxSkinData* sd) {
+    auto r = std::make_unique<TkxDataSkinButtonControl>("toolbutton");
+    r->PictureIndex = 0;
+    r->SkinRect = kNormal;
+    r->ClRect = Rect(2, 2, 7, 5);
+    r->ActiveSkinRect = kHot;
+    r->DownSkinRect = kDown;
+    r->DisabledSkinRect = kDisabled;
+    sd->CtrlList.push_back(std::move(r));
+}
+
+class SkinSpeedButton : public SkinFixture {
+protected:
+    TForm* Form = nullptr;
+    TkxSkinData* Skin = nullptr;
+    int Clicks = 0;
+
+    void SetUp() override {
+        SkinFixture::SetUp();
+        Form = NewForm(Bounds(kFormX, kFormY, 200, 100), kFormColor);
+        Skin = NewSkin(Form);
+        AddToolButtonRecord(Skin);
+        Move(kFormX + 190, kFormY + 90);
+    }
+    TkxSkinSpeedButton* NewButton(TkxSkinData* sd, Integer x, bool flat = false) {
+        auto* b = new TkxSkinSpeedButton(Form);
+        b->SetBounds(x, kBtnY, 25, 25);
+        b->SetFlat(flat);
+        b->SetParent(Form);
+        b->SetSkinData(sd);
+        b->OnClick = [this](TObject*) { ++Clicks; };
+        PumpUntilIdle();
+        return b;
+    }
+    static void Hover(TkxSkinSpeedButton* b) {
+        Move(kFormX + b->Left() + 3, kFormY + b->Top() + 3);
+        PumpUntilIdle();
+    }
+    static void Away() {
+        Move(kFormX + 190, kFormY + 90);
+        PumpUntilIdle();
+    }
+    static COLORREF At(TkxSkinSpeedButton* b, Integer x, Integer y) {
+        return SnapshotScreen().ColorAt(kFormX + b->Left() + x, kFormY + b->Top() + y);
+    }
+    static void ExpectLook(TkxSkinSpeedButton* b, const TRect& R) {
+        EXPECT_EQ(At(b, 0, 0), CodedPixel(R.Left, R.Top));
+        EXPECT_EQ(At(b, 8, 6), CodedPixel(R.Left + 8, R.Top + 6));
+    }
+};
+
+TEST_F(SkinSpeedButton, LooksByStateOnTheParentSurface) {
+    auto* b = NewButton(Skin, 20);
+    ASSERT_EQ(b->Width(), 9);
+    ASSERT_EQ(b->Height(), 7);
+    ExpectLook(b, kNormal);
+    EXPECT_EQ(At(b, 9, 3), static_cast<COLORREF>(kFormColor));
+    Hover(b);
+    ExpectLook(b, kHot);
+    Press();
+    PumpUntilIdle();
+    ExpectLook(b, kDown);
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 1);
+    ExpectLook(b, kHot);
+    Away();
+    b->SetEnabled(false);
+    PumpUntilIdle();
+    ExpectLook(b, kDisabled);
+}
+
+TEST_F(SkinSpeedButton, AFlatButtonShowsOnlyItsContentUntilTheMouseComes) {
+    auto* b = NewButton(Skin, 20, true);
+    EXPECT_FALSE(b->ControlStyle().Contains(csOpaque));
+    EXPECT_EQ(At(b, 0, 0), static_cast<COLORREF>(kFormColor));
+    EXPECT_EQ(At(b, 8, 6), static_cast<COLORREF>(kFormColor));
+    Hover(b);
+    EXPECT_TRUE(b->ControlStyle().Contains(csOpaque));
+    ExpectLook(b, kHot);
+    Away();
+    EXPECT_FALSE(b->ControlStyle().Contains(csOpaque));
+    EXPECT_EQ(At(b, 0, 0), static_cast<COLORREF>(kFormColor));
+
+    // Pressed in a group it keeps the pressed look without the mouse.
+    b->SetGroupIndex(1);
+    Hover(b);
+    Press();
+    Release();
+    PumpUntilIdle();
+    Away();
+    EXPECT_TRUE(b->Down());
+    ExpectLook(b, kDown);
+}
+
+TEST_F(SkinSpeedButton, GroupedSpeedButtonsReleaseEachOther) {
+    auto* a = NewButton(nullptr, 10);
+    auto* c = NewButton(nullptr, 50);
+    auto* push = new TkxSkinButton(Form);
+    push->SetBounds(100, kBtnY, 30, 20);
+    push->SetParent(Form);
+    push->SetGroupIndex(1);
+    push->SetDown(true);
+    for (auto* x : {a, c}) x->SetGroupIndex(1);
+    Hover(a);
+    Press();
+    Release();
+    PumpUntilIdle();
+    EXPECT_TRUE(a->Down());
+    Hover(c);
+    Press();
+    Release();
+    PumpUntilIdle();
+    EXPECT_TRUE(c->Down());
+    EXPECT_FALSE(a->Down());
+    EXPECT_TRUE(push->Down()); // push buttons are not in a speed button's group
+    EXPECT_EQ(Clicks, 2);
+}
+
+TEST_F(SkinSpeedButton, ShowCaptionSwitchesBetweenItsTwoWidths) {
+    auto* b = NewButton(nullptr, 10);
+    b->SetCaption("Go");
+    b->SetWidthWithCaption(60);
+    b->SetWidthWithoutCaption(24);
+    b->SetShowCaption(false);
+    EXPECT_EQ(b->Width(), 24);
+    b->SetShowCaption(true);
+    EXPECT_EQ(b->Width(), 60);
+    // With one width unset the width stays.
+    b->SetWidthWithoutCaption(0);
+    b->SetShowCaption(false);
+    EXPECT_EQ(b->Width(), 60);
+}
+
+TEST_F(SkinSpeedButton, BuiltInLookFramesByState) {
+    auto* b = NewButton(nullptr, 10);
+    const COLORREF idleFrame = ColorToRGB(Darker(clBtnFace, 15));
+    EXPECT_EQ(At(b, 0, 0), idleFrame);
+    EXPECT_EQ(At(b, 3, 3), GetSysColor(COLOR_BTNFACE));
+    Hover(b);
+    EXPECT_EQ(At(b, 0, 0), static_cast<COLORREF>(kxDefFrameHotColor));
+    EXPECT_EQ(At(b, 3, 3), static_cast<COLORREF>(kxDefHotColor));
+    Press();
+    PumpUntilIdle();
+    EXPECT_EQ(At(b, 3, 3), static_cast<COLORREF>(kxDefDownColor));
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(SkinSpeedButton, RepeatsWhileHeld) {
+    auto* b = NewButton(nullptr, 10);
+    b->SetRepeatMode(true);
+    b->SetRepeatInterval(50);
+    Hover(b);
+    Press();
+    PumpUntilIdle();
+    Advance(500);
+    EXPECT_EQ(Clicks, 0);
+    Advance(150);
+    EXPECT_EQ(Clicks, 3);
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 4);
+}
+
+} // namespace
+} // namespace kx::test
