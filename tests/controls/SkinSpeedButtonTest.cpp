@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <functional>
+
 #include "SkinTestSupport.h"
 
 namespace kx::test {
@@ -174,6 +177,73 @@ TEST_F(SkinSpeedButton, RepeatsWhileHeld) {
     Release();
     PumpUntilIdle();
     EXPECT_EQ(Clicks, 4);
+}
+
+// The box of the pixels of a colour, or of the pixels that are none of the
+// given colours, inside the button.
+TRect BoxWhere(TkxSkinSpeedButton* b, const std::function<bool(COLORREF)>& pick) {
+    TSnapshot s = SnapshotScreen();
+    TRect box{b->Width(), b->Height(), -1, -1};
+    for (Integer y = 1; y < b->Height() - 1; ++y)
+        for (Integer x = 1; x < b->Width() - 1; ++x)
+            if (pick(s.ColorAt(kFormX + b->Left() + x, kFormY + b->Top() + y))) {
+                box.Left = std::min(box.Left, x);
+                box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x + 1);
+                box.Bottom = std::max(box.Bottom, y + 1);
+            }
+    return box;
+}
+
+TEST_F(SkinSpeedButton, GlyphLayoutsPlaceTheGlyphBesideTheCaption) {
+    const COLORREF red = RGB(200, 0, 0);
+    TBitmap glyph;
+    glyph.SetPixelFormat(pf32bit);
+    glyph.SetSize(8, 8);
+    glyph.Canvas()->Brush()->SetColor(red);
+    glyph.Canvas()->FillRect(Rect(0, 0, 8, 8));
+    glyph.Canvas()->SetPixels(0, 7, RGB(255, 0, 255)); // the transparent colour of the strip
+    auto* b = NewButton(nullptr, 10);
+    b->SetBounds(10, 5, 70, 44);
+    b->SetGlyph(&glyph);
+    b->SetCaption("Ab");
+    b->SetSpacing(4);
+    b->DefaultFont()->SetColor(RGB(0, 0, 0));
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    struct Case {
+        TkxButtonLayout Layout;
+        const char* Name;
+    } cases[] = {{blGlyphLeft, "left"}, {blGlyphRight, "right"}, {blGlyphTop, "top"}, {blGlyphBottom, "bottom"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        b->SetLayout(c.Layout);
+        b->Repaint();
+        PumpUntilIdle();
+        const TRect g = BoxWhere(b, [&](COLORREF p) { return p == red; });
+        const TRect t = BoxWhere(b, [&](COLORREF p) { return p != red && p != face; });
+        ASSERT_EQ(RectWidth(g), 8);
+        ASSERT_EQ(RectHeight(g), 8);
+        ASSERT_GT(t.Right, t.Left);
+        switch (c.Layout) {
+        case blGlyphLeft: EXPECT_LE(g.Right, t.Left); break;
+        case blGlyphRight: EXPECT_GE(g.Left, t.Right); break;
+        case blGlyphTop: EXPECT_LE(g.Bottom, t.Top); break;
+        case blGlyphBottom: EXPECT_GE(g.Top, t.Bottom); break;
+        }
+        // Glyph and caption together sit in the middle of the button.
+        const TRect all = Rect(std::min(g.Left, t.Left), std::min(g.Top, t.Top), std::max(g.Right, t.Right),
+                               std::max(g.Bottom, t.Bottom));
+        EXPECT_LE(std::abs(all.Left + all.Right - 70), 4);
+        EXPECT_LE(std::abs(all.Top + all.Bottom - 44), 6);
+    }
+    // Without the caption only the glyph is drawn, centred with the
+    // spacing still counted after it, as the layout routine documents.
+    b->SetLayout(blGlyphLeft);
+    b->SetShowCaption(false);
+    PumpUntilIdle();
+    EXPECT_LT(BoxWhere(b, [&](COLORREF p) { return p != red && p != face; }).Right, 0);
+    const TRect g = BoxWhere(b, [&](COLORREF p) { return p == red; });
+    EXPECT_EQ(g, Bounds((70 - 8 - 4) / 2, (44 - 8) / 2, 8, 8));
 }
 
 } // namespace
