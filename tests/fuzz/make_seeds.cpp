@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/kxeffbmp.h"
+#include "skindata/SkinData.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/TextForm.h"
 #include "platform/graphics/BmpCodec.h"
@@ -127,6 +128,20 @@ int main(int argc, char** argv) {
         auto pic = EncodeBmp(Picture(4, 3, false), 24);
         seed.insert(seed.end(), pic.begin(), pic.end());
         Put("fuzz_skin", "skin.bin", seed);
+
+        // The same skin compressed, with its file header and bare.
+        const fs::path dir = fs::temp_directory_path() / "kx-make-seeds";
+        fs::create_directories(dir);
+        std::ofstream(dir / "skin.ini", std::ios::binary) << ini;
+        std::ofstream(dir / "pic.bmp", std::ios::binary).write(reinterpret_cast<const char*>(pic.data()),
+                                                             static_cast<std::streamsize>(pic.size()));
+        TkxCompressedStoredSkin stored(nullptr);
+        stored.LoadFromIniFile((dir / "skin.ini").string());
+        TMemoryStream withHeader;
+        stored.SaveToCompressStream(withHeader);
+        Put("fuzz_compressed", "skin.skn", Prefixed(0, BytesOf(withHeader)));
+        Put("fuzz_compressed", "skin.zlib", Prefixed(1, BytesOf(*stored.FCompressedStream)));
+        fs::remove_all(dir);
     }
     return 0;
 }
