@@ -545,9 +545,15 @@ class TkxSkinSpeedButton : public TkxGraphicSkinCustomControl {
     Integer AnimateInterval = 25;
     TRect MenuMarkerRect{}, MenuMarkerActiveRect{}, MenuMarkerDownRect{}, MenuMarkerFlatRect{};
     TColor MenuMarkerTransparentColor = 0;
+    // The frame of the animation shown, from 1; 0 while none runs.
+    Integer CurrentFrame = 0;
 
 protected:
     virtual void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
+    bool CanAnimate() const;
+    void StartAnimate(bool Forward);
+    void StopAnimate();
+    void AnimateTick();
     void Paint() override;
     void CreateControlDefaultImage(TBitmap* B) override;
     void CreateControlSkinImage(TBitmap* B) override { (void)B; }
@@ -580,7 +586,8 @@ protected:
     bool FUseSkinSize = true, FUseSkinFontColor = true;
     TCustomImageList* FButtonImages = nullptr;
     Integer FImageIndex = 0;
-    std::unique_ptr<TTimer> RepeatTimer, MorphTimer;
+    std::unique_ptr<TTimer> RepeatTimer, MorphTimer, AnimateTimer;
+    bool AnimateInc = false;
     bool FRepeating = false;
     bool FRepeatMode = false;
     Integer FRepeatInterval = 100;

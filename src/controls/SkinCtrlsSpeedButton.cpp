@@ -31,7 +31,44 @@ TkxSkinSpeedButton::TkxSkinSpeedButton(TComponent* AOwner)
 
 TkxSkinSpeedButton::~TkxSkinSpeedButton() {
     StopRepeat();
+    StopAnimate();
     StopMorph();
+}
+
+// A flat button never animates.
+bool TkxSkinSpeedButton::CanAnimate() const {
+    return !FFlat && FSD && !FSD->Empty && FSD->EnableSkinEffects() && FIndex != -1 && !IsNullRect(AnimateSkinRect) &&
+           FrameCount > 0;
+}
+
+void TkxSkinSpeedButton::StartAnimate(bool Forward) {
+    StopAnimate();
+    AnimateInc = Forward;
+    CurrentFrame = Forward ? 1 : FrameCount;
+    AnimateTimer = std::make_unique<TTimer>(nullptr);
+    AnimateTimer->SetInterval(static_cast<Cardinal>(std::max<Integer>(AnimateInterval, 1)));
+    AnimateTimer->OnTimer = [this](TObject*) { AnimateTick(); };
+}
+
+void TkxSkinSpeedButton::StopAnimate() {
+    CurrentFrame = 0;
+    AnimateTimer.reset();
+}
+
+void TkxSkinSpeedButton::AnimateTick() {
+    if (AnimateInc) {
+        if (CurrentFrame <= FrameCount) {
+            ++CurrentFrame;
+            Repaint();
+        }
+        if (CurrentFrame > FrameCount) StopAnimate();
+    } else {
+        if (CurrentFrame >= 0) {
+            --CurrentFrame;
+            Repaint();
+        }
+        if (CurrentFrame <= 0) StopAnimate();
+    }
 }
 
 // ---- properties ----
@@ -195,6 +232,7 @@ void TkxSkinSpeedButton::RefreshButton() {
     FMouseIn = false;
     FDown = false;
     if (MorphEnabled()) FMorphKf = 0;
+    if (FSD && !FSD->Empty && FSD->EnableSkinEffects()) StopAnimate();
     Repaint();
 }
 
@@ -240,6 +278,7 @@ void TkxSkinSpeedButton::CMMouseEnter(TMessage& Message) {
             if (MorphEnabled()) FMorphKf = 1;
             Repaint();
         } else {
+            if (CanAnimate()) StartAnimate(true);
             ReDrawControl();
         }
     }
@@ -254,7 +293,10 @@ void TkxSkinSpeedButton::CMMouseLeave(TMessage& Message) {
     if (!self || Designing() || !Enabled()) return;
     FMouseIn = false;
     if (reacts && FFlat && !FDown) SetTempTransparent(true);
-    if (reacts) ReDrawControl();
+    if (reacts) {
+        if (CanAnimate()) StartAnimate(false);
+        ReDrawControl();
+    }
     if (FDown && FRepeatMode && !grouped && RepeatTimer) StopRepeat();
 }
 
@@ -269,6 +311,7 @@ void TkxSkinSpeedButton::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 void TkxSkinSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     TkxGraphicSkinCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
+    if (AnimateTimer) StopAnimate();
     FMouseDown = true;
     const bool grouped = FGroupIndex != 0;
     if (!FDown) {
@@ -380,6 +423,20 @@ void TkxSkinSpeedButton::GetSkinData() {
     if (IsNullRect(MenuMarkerDownRect)) MenuMarkerDownRect = MenuMarkerActiveRect;
     if (IsNullRect(MenuMarkerFlatRect)) MenuMarkerFlatRect = MenuMarkerRect;
     if (DisabledFontColor == FontColor) DisabledFontColor = clGray;
+    if (AnimateTimer && FSD->EnableSkinEffects() && FrameCount > 0 && CurrentFrame > 0 && CurrentFrame <= FrameCount) {
+        const TRect& A = AnimateSkinRect;
+        const Integer n = CurrentFrame;
+        TRect frame;
+        if (RectWidth(A) > RectWidth(SkinRect)) {
+            const Integer step = RectWidth(A) / FrameCount;
+            frame = Rect(A.Left + step * (n - 1), A.Top, A.Left + step * n, A.Bottom);
+        } else {
+            const Integer step = RectHeight(A) / FrameCount;
+            frame = Rect(A.Left, A.Top + step * (n - 1), A.Right, A.Top + step * n);
+        }
+        if (AnimateInc) ActiveSkinRect = frame;
+        else SkinRect = frame;
+    }
 }
 
 void TkxSkinSpeedButton::CalcSize(Integer& W, Integer& H) {
@@ -392,6 +449,7 @@ void TkxSkinSpeedButton::CalcSize(Integer& W, Integer& H) {
 }
 
 void TkxSkinSpeedButton::ChangeSkinData() {
+    StopAnimate();
     StopMorph();
     TkxGraphicSkinCustomControl::ChangeSkinData();
     if (MorphEnabled() && FIndex != -1 && FMouseIn) FMorphKf = 1;

@@ -246,5 +246,36 @@ TEST_F(SkinSpeedButton, GlyphLayoutsPlaceTheGlyphBesideTheCaption) {
     EXPECT_EQ(g, Bounds((70 - 8 - 4) / 2, (44 - 8) / 2, 8, 8));
 }
 
+TEST_F(SkinSpeedButton, TheFrameStripPlaysForANonFlatButtonOnly) {
+    auto* r = static_cast<TkxDataSkinButtonControl*>(Skin->CtrlList[0].get());
+    r->AnimateSkinRect = Rect(0, 20, 9, 29); // three 9 x 3 frames one under the other
+    r->FrameCount = 3;
+    r->AnimateInterval = 40;
+    for (bool flat : {false, true}) {
+        SCOPED_TRACE(flat);
+        auto* b = NewButton(Skin, 20, flat);
+        Hover(b);
+        if (flat) {
+            EXPECT_EQ(b->CurrentFrame, 0);
+            ExpectLook(b, kHot);
+        } else {
+            EXPECT_EQ(b->CurrentFrame, 1);
+            // Each frame is cut one to one from its own rows of the strip.
+            EXPECT_EQ(At(b, 0, 0), CodedPixel(0, 20));
+            Advance(40);
+            EXPECT_EQ(At(b, 0, 0), CodedPixel(0, 23));
+            Advance(40);
+            EXPECT_EQ(At(b, 0, 0), CodedPixel(0, 26));
+            Advance(40);
+            EXPECT_EQ(b->CurrentFrame, 0);
+            ExpectLook(b, kHot);
+        }
+        Away();
+        Advance(200);
+        delete b;
+        PumpUntilIdle();
+    }
+}
+
 } // namespace
 } // namespace kx::test
