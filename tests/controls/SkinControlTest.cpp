@@ -432,5 +432,39 @@ TEST_F(SkinControl, TheBackgroundNoticeTravelsOnlyThroughAlphaBlendedControls) {
     EXPECT_GT(painted(), before);
 }
 
+TEST_F(SkinControl, TheForcedBackgroundPathPaintsBordersAndTilesTheClientDirectly) {
+    AddRecord(Skin, "nine", kNine);
+    for (bool drawBackground : {true, false}) {
+        SCOPED_TRACE(drawBackground);
+        auto* ctl = new TProbeControl(Form);
+        ctl->SetForcebackGround(true);
+        ctl->SetDrawbackGround(drawBackground);
+        ctl->SetBounds(kCtlX, kCtlY, 30, 25);
+        ctl->SetSkinDataName("nine");
+        ctl->SetParent(Form);
+        ctl->SetSkinData(Skin);
+        PumpUntilIdle();
+        TSnapshot s = SnapshotScreen();
+        int bad = 0;
+        for (Integer y = 0; y < 25; ++y)
+            for (Integer x = 0; x < 30; ++x) {
+                const bool inX = x >= 3 && x < 26, inY = y >= 2 && y < 22;
+                if (inX && inY && !drawBackground) continue; // left to the control's own erase
+                // The border strips tile their edge from the strip's own
+                // start (x 0 for top and bottom, the client top for the
+                // sides); the client tiles from its corner.
+                Integer sx = SourceAlong(x, 30, 3, 7, 4), sy = SourceAlong(y, 25, 2, 7, 3);
+                if (inX && !inY) sx = 3 + x % 7;
+                if (inY && !inX) sy = 2 + (y - 2) % 7;
+                const COLORREF want = CodedPixel(2 + sx, 1 + sy);
+                if (ScreenAt(s, x, y) != want && ++bad < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << ScreenAt(s, x, y);
+            }
+        EXPECT_EQ(bad, 0);
+        delete ctl;
+        PumpUntilIdle();
+    }
+}
+
 } // namespace
 } // namespace kx::test
