@@ -9,9 +9,9 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/graphics/Graphics.h"
-#include "src/graphics/KXUtils.h"
-#include "src/skindata/SkinData.h"
-#include "src/skindata/SkinDataRecordsAll.h"
+#include "graphics/KXUtils.h"
+#include "skindata/SkinData.h"
+#include "skindata/SkinDataRecordsAll.h"
 
 namespace kx {
 

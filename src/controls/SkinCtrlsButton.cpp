@@ -1,9 +1,9 @@
 // The skinned push button.
 #include "platform/controls/Forms.h"
-#include "src/controls/SkinCtrls.h"
-#include "src/controls/SkinCtrlsInternal.h"
-#include "src/graphics/kxeffbmp.h"
-#include "src/graphics/kxeffbmpEffects.h"
+#include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsInternal.h"
+#include "graphics/kxeffbmp.h"
+#include "graphics/kxeffbmpEffects.h"
 
 namespace kx {
 

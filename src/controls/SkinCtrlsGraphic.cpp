@@ -1,6 +1,6 @@
 // The windowless skinned-control bases.
-#include "src/controls/SkinCtrls.h"
-#include "src/controls/SkinCtrlsInternal.h"
+#include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsInternal.h"
 
 namespace kx {
 

@@ -3,7 +3,7 @@
 // any class with the record fields.
 #pragma once
 
-#include "src/controls/SkinCtrls.h"
+#include "controls/SkinCtrls.h"
 
 namespace kx::skinctrls {
 

@@ -9,17 +9,10 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Types.h"
-#include "src/skindata/KXUtils.h"
-#include "src/graphics/KXUtilsPaint.h"
+#include "skindata/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
 
-#if __has_include("src/skindata/SkinData.h")
-#include "src/skindata/SkinData.h"
-#else
-namespace kx {
-// How the stretched middle of a nine-part image is filled.
-enum TkxStretchType { kxstFull, kxstHorz, kxstVert };
-} // namespace kx
-#endif
+#include "skindata/SkinData.h"
 
 namespace kx {
 

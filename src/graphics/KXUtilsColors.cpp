@@ -2,8 +2,8 @@
 // colour mixers shared by every painting part.
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Numbers.h"
-#include "src/graphics/KXUtilsPaint.h"
-#include "src/skindata/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
+#include "skindata/KXUtils.h"
 
 namespace kx {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "src/graphics/KXUtilsPaint.h"
-#include "src/graphics/kxpngimagelist.h"
+#include "graphics/KXUtilsPaint.h"
+#include "graphics/kxpngimagelist.h"
 
 namespace kx {
 

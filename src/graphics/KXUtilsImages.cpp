@@ -2,8 +2,8 @@
 #include <cstring>
 #include <vector>
 
-#include "src/graphics/KXUtils.h"
-#include "src/graphics/KXUtilsInternal.h"
+#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsInternal.h"
 
 namespace kx {
 

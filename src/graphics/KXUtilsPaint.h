@@ -11,8 +11,8 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/rtl/Types.h"
-#include "src/graphics/kxeffbmp.h"
-#include "src/graphics/kxpngimage.h"
+#include "graphics/kxeffbmp.h"
+#include "graphics/kxpngimage.h"
 
 namespace kx {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/controls/Forms.h"
-#include "src/graphics/KXUtilsPaint.h"
+#include "graphics/KXUtilsPaint.h"
 
 namespace kx {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/rtl/Exceptions.h"
-#include "src/graphics/KXUtils.h"
+#include "graphics/KXUtils.h"
 
 namespace kx {
 

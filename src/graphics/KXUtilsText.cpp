@@ -1,8 +1,8 @@
 // Glyph and caption layout: one placement rule for every button, label, tab
 // and item list, and the drawing family built on it.
-#include "src/graphics/KXUtils.h"
-#include "src/graphics/KXUtilsPaint.h"
-#include "src/graphics/kxpngimagelist.h"
+#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
+#include "graphics/kxpngimagelist.h"
 
 namespace kx {
 

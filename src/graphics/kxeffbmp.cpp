@@ -1,4 +1,4 @@
-#include "src/graphics/kxeffbmp.h"
+#include "graphics/kxeffbmp.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "platform/graphics/Resources.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/win/Windows.h"
-#include "src/skindata/KXUtils.h"
+#include "skindata/KXUtils.h"
 
 namespace kx {
 

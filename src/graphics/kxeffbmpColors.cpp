@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "platform/rtl/Numbers.h"
-#include "src/graphics/kxeffbmp.h"
+#include "graphics/kxeffbmp.h"
 
 namespace kx {
 

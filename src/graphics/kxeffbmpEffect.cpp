@@ -5,7 +5,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
-#include "src/graphics/kxeffbmpEffectsInternal.h"
+#include "graphics/kxeffbmpEffectsInternal.h"
 
 namespace kx {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "platform/rtl/Numbers.h"
-#include "src/graphics/kxeffbmpEffectsInternal.h"
+#include "graphics/kxeffbmpEffectsInternal.h"
 
 namespace kx {
 

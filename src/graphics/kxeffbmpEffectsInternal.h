@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "src/graphics/kxeffbmpEffects.h"
+#include "graphics/kxeffbmpEffects.h"
 
 namespace kx {
 

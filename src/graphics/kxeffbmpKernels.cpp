@@ -18,7 +18,7 @@
 
 #include "platform/rtl/Numbers.h"
 #include "platform/win/Windows.h"
-#include "src/graphics/kxeffbmp.h"
+#include "graphics/kxeffbmp.h"
 
 namespace kx {
 

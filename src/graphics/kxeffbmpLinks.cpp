@@ -3,8 +3,8 @@
 
 #include "platform/classes/Properties.h"
 #include "platform/rtl/SysUtils.h"
-#include "src/graphics/kxeffbmp.h"
-#include "src/skindata/KXUtils.h"
+#include "graphics/kxeffbmp.h"
+#include "skindata/KXUtils.h"
 
 namespace kx {
 

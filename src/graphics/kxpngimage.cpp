@@ -1,4 +1,4 @@
-#include "src/graphics/kxpngimage.h"
+#include "graphics/kxpngimage.h"
 
 namespace kx {
 

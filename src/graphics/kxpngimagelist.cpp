@@ -1,7 +1,7 @@
-#include "src/graphics/kxpngimagelist.h"
+#include "graphics/kxpngimagelist.h"
 
 #include "platform/classes/Properties.h"
-#include "src/graphics/KXUtilsPaint.h"
+#include "graphics/KXUtilsPaint.h"
 
 namespace kx {
 

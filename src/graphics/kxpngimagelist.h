@@ -9,8 +9,8 @@
 #include "platform/classes/Component.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/ImageList.h"
-#include "src/graphics/kxeffbmp.h"
-#include "src/graphics/kxpngimage.h"
+#include "graphics/kxeffbmp.h"
+#include "graphics/kxpngimage.h"
 
 namespace kx {
 

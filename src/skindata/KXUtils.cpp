@@ -1,4 +1,4 @@
-#include "src/skindata/KXUtils.h"
+#include "skindata/KXUtils.h"
 
 #include <cstring>
 

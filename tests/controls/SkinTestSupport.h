@@ -11,7 +11,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/testing/AppFixture.h"
-#include "src/controls/SkinCtrls.h"
+#include "controls/SkinCtrls.h"
 
 namespace kx::test {
 

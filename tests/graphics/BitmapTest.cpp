@@ -7,7 +7,7 @@
 #include "platform/graphics/JpegImage.h"
 #include "platform/graphics/Resources.h"
 #include "platform/win/Windows.h"
-#include "src/graphics/kxeffbmp.h"
+#include "graphics/kxeffbmp.h"
 
 namespace kx {
 namespace {

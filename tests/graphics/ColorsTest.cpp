@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "src/graphics/kxeffbmp.h"
+#include "graphics/kxeffbmp.h"
 
 namespace kx {
 namespace {

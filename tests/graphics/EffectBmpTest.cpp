@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
-#include "src/graphics/kxeffbmpEffects.h"
+#include "graphics/kxeffbmpEffects.h"
 
 namespace kx {
 namespace {

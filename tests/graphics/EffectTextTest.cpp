@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "src/graphics/KXUtils.h"
-#include "src/graphics/kxpngimagelist.h"
+#include "graphics/KXUtils.h"
+#include "graphics/kxpngimagelist.h"
 
 namespace kx {
 namespace {

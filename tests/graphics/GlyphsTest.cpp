@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "src/graphics/KXUtils.h"
+#include "graphics/KXUtils.h"
 
 namespace kx {
 namespace {

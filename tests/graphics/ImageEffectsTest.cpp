@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/Numbers.h"
-#include "src/graphics/kxeffbmpEffects.h"
+#include "graphics/kxeffbmpEffects.h"
 
 namespace kx {
 namespace {

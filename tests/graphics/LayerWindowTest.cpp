@@ -7,7 +7,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/display/BlendKernels.h"
 #include "platform/testing/AppFixture.h"
-#include "src/graphics/KXUtils.h"
+#include "graphics/KXUtils.h"
 
 namespace kx {
 namespace {

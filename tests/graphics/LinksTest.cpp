@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/classes/Properties.h"
-#include "src/graphics/kxeffbmp.h"
+#include "graphics/kxeffbmp.h"
 
 namespace kx {
 namespace {

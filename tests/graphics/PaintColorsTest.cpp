@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/rtl/Numbers.h"
-#include "src/graphics/KXUtils.h"
+#include "graphics/KXUtils.h"
 
 namespace kx {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/classes/TextForm.h"
 #include "platform/controls/Forms.h"
 #include "platform/testing/AppFixture.h"
-#include "src/graphics/KXUtils.h"
-#include "src/graphics/kxpngimagelist.h"
+#include "graphics/KXUtils.h"
+#include "graphics/kxpngimagelist.h"
 
 namespace kx {
 namespace {

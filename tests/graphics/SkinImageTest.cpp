@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "src/graphics/KXUtils.h"
+#include "graphics/KXUtils.h"
 
 namespace kx {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "src/graphics/KXUtils.h"
+#include "graphics/KXUtils.h"
 
 namespace kx {
 namespace {

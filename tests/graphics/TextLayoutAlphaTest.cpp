@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "src/graphics/KXUtils.h"
-#include "src/graphics/kxpngimagelist.h"
+#include "graphics/KXUtils.h"
+#include "graphics/kxpngimagelist.h"
 
 namespace kx {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "src/graphics/KXUtils.h"
+#include "graphics/KXUtils.h"
 
 namespace kx {
 namespace {

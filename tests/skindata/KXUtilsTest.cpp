@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/win/Desktop.h"
-#include "src/skindata/KXUtils.h"
+#include "skindata/KXUtils.h"
 
 namespace kx {
 namespace {

@@ -7,8 +7,8 @@
 #include "tools/demo/Gallery.h"
 #include "tools/demo/GalleryControls.h"
 
-#if __has_include("src/graphics/kxeffbmp.h")
-#include "src/graphics/kxeffbmp.h"
+#if __has_include("graphics/kxeffbmp.h")
+#include "graphics/kxeffbmp.h"
 #define KX_DEMO_HAVE_EFFECT_BITMAP 1
 #endif
 
