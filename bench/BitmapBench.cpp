@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "src/graphics/kxeffbmp.h"
+#include "graphics/kxeffbmp.h"
 
 namespace {
 

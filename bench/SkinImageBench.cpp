@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "src/graphics/KXUtils.h"
+#include "graphics/KXUtils.h"
 
 namespace {
 
