@@ -355,6 +355,9 @@ void TkxBitmap::LoadFromPcxStream(TStream& Stream) {
     // Run-length data yields at most 63 bytes for every two it holds.
     const Int64 need = height * rowLen;
     if (need > dataLen * 32 + 64) throw EReadError("Stream read error");
+    // Rows narrower than the width are padded with index 0, so the picture
+    // itself must also stay within what the data could describe.
+    if (width * height > dataLen * 32 + 64) throw EReadError("Stream read error");
 
     std::vector<Byte> data(static_cast<size_t>(std::max<Int64>(dataLen, 0)));
     if (!data.empty()) Stream.ReadBuffer(data.data(), static_cast<Integer>(data.size()));
