@@ -7,12 +7,8 @@
 
 namespace kx {
 
-namespace {
-constexpr Cardinal kMorphInterval = 20;
-constexpr Cardinal kRepeatDelay = 500;
-constexpr Double kMorphStep = 0.2;
-
-} // namespace
+using skinctrls::kMorphInterval;
+using skinctrls::kRepeatDelay;
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinButton)
 KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
@@ -168,17 +164,8 @@ void TkxSkinButton::DoMorph() {
         StopMorph();
         return;
     }
-    if (hot && FMorphKf < 1) {
-        FMorphKf = std::min<Double>(1, FMorphKf + kMorphStep);
-        Repaint();
-    } else if (!hot && FMorphKf > 0) {
-        FMorphKf = std::max<Double>(0, FMorphKf - kMorphStep);
-        Repaint();
-    } else {
-        FMorphKf = hot ? 1 : 0;
-        StopMorph();
-        Repaint();
-    }
+    if (!skinctrls::StepMorph(FMorphKf, hot)) StopMorph();
+    Repaint();
 }
 
 void TkxSkinButton::StartRepeat() {

@@ -3,6 +3,8 @@
 // any class with the record fields.
 #pragma once
 
+#include <algorithm>
+
 #include "controls/SkinCtrls.h"
 
 namespace kx::skinctrls {
@@ -147,6 +149,27 @@ void CreateImage(C& c, TBitmap* B, TBitmap* APicture, const TRect& R) {
     default:
         break;
     }
+}
+
+// Buttons morph between their idle and hot looks in steps of a fifth, one
+// step a tick; the repeat of a held button starts after half a second.
+constexpr Cardinal kMorphInterval = 20;
+constexpr Cardinal kRepeatDelay = 500;
+constexpr Double kMorphStep = 0.2;
+
+// One morph step towards the hot (1) or idle (0) look. False once the look
+// has arrived: the morph timer is then stopped.
+inline bool StepMorph(Double& Kf, bool Hot) {
+    if (Hot && Kf < 1) {
+        Kf = std::min<Double>(1, Kf + kMorphStep);
+        return true;
+    }
+    if (!Hot && Kf > 0) {
+        Kf = std::max<Double>(0, Kf - kMorphStep);
+        return true;
+    }
+    Kf = Hot ? 1 : 0;
+    return false;
 }
 
 } // namespace kx::skinctrls

@@ -7,11 +7,8 @@
 
 namespace kx {
 
-namespace {
-constexpr Cardinal kMorphInterval = 20;
-constexpr Cardinal kRepeatDelay = 500;
-constexpr Double kMorphStep = 0.2;
-} // namespace
+using skinctrls::kMorphInterval;
+using skinctrls::kRepeatDelay;
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinSpeedButton)
 KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
@@ -191,17 +188,8 @@ void TkxSkinSpeedButton::DoMorph() {
         StopMorph();
         return;
     }
-    if (FMouseIn && FMorphKf < 1) {
-        FMorphKf = std::min<Double>(1, FMorphKf + kMorphStep);
-        Repaint();
-    } else if (!FMouseIn && FMorphKf > 0) {
-        FMorphKf = std::max<Double>(0, FMorphKf - kMorphStep);
-        Repaint();
-    } else {
-        FMorphKf = FMouseIn ? 1 : 0;
-        StopMorph();
-        Repaint();
-    }
+    if (!skinctrls::StepMorph(FMorphKf, FMouseIn)) StopMorph();
+    Repaint();
 }
 
 void TkxSkinSpeedButton::StartRepeat() {
