@@ -1023,4 +1023,22 @@ struct SCROLLINFO {
     int nTrackPos = 0;
 };
 
+// The layout GetScrollBarInfo fills; rgstate[0] is the bar, 1..5 its parts.
+constexpr LONG OBJID_HSCROLL = static_cast<LONG>(0xFFFFFFFA);
+constexpr LONG OBJID_VSCROLL = static_cast<LONG>(0xFFFFFFFB);
+constexpr LONG OBJID_CLIENT = static_cast<LONG>(0xFFFFFFFC);
+constexpr DWORD STATE_SYSTEM_UNAVAILABLE = 0x0001;
+constexpr DWORD STATE_SYSTEM_PRESSED = 0x0008;
+constexpr DWORD STATE_SYSTEM_INVISIBLE = 0x8000;
+constexpr DWORD STATE_SYSTEM_OFFSCREEN = 0x10000;
+struct SCROLLBARINFO {
+    DWORD cbSize = sizeof(SCROLLBARINFO);
+    TRect rcScrollBar;
+    int dxyLineButton = 0;
+    int xyThumbTop = 0;
+    int xyThumbBottom = 0;
+    int reserved = 0;
+    DWORD rgstate[6] = {};
+};
+
 } // namespace kx

@@ -195,4 +195,10 @@ TColor Darker(TColor Color, Byte Percent) {
 Integer Max(Integer A, Integer B) { return A > B ? A : B; }
 Integer Min(Integer A, Integer B) { return A < B ? A : B; }
 
+bool MyGetScrollBarInfo(HWND Wnd, LONG IdObject, SCROLLBARINFO& Info) {
+    if (GetScrollBarInfoFunc) return GetScrollBarInfoFunc(Wnd, IdObject, &Info) != 0;
+    Info.rgstate[0] = STATE_SYSTEM_INVISIBLE;
+    return false;
+}
+
 } // namespace kx

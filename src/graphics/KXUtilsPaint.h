@@ -36,6 +36,9 @@ void DrawSkinFocusRect(TCanvas* Canvas, const TRect& R);
 void Frm3D(TCanvas* Canvas, const TRect& R, TColor TopColor, TColor BottomColor);
 TColor MiddleColor(TColor A, TColor B);
 TColor Darker(TColor Color, Byte Percent);
+// The system's scroll-bar information where the system has the call;
+// otherwise the bar is reported invisible and the result is false.
+bool MyGetScrollBarInfo(HWND Wnd, LONG IdObject, SCROLLBARINFO& Info);
 Integer Max(Integer A, Integer B);
 Integer Min(Integer A, Integer B);
 

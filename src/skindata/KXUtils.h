@@ -14,9 +14,6 @@
 
 namespace kx {
 
-// The scroll-bar record belongs to the window system; only its pointer is passed here.
-struct SCROLLBARINFO;
-
 using HRESULT = LONG;
 
 // The blur-behind record and window attributes of the desktop window manager.

@@ -52,6 +52,23 @@ TEST(PaintColorsTest, MiddleColorHalvesTheSumOfEachChannel) {
               TColor(RGB(GetRValue(face) >> 1, GetGValue(face) >> 1, GetBValue(face) >> 1)));
 }
 
+// Without the system call the bar reads as invisible; with it, the call's
+// answer and record are passed through.
+TEST(PaintColorsTest, ScrollBarInfoFallsBackToInvisible) {
+    SCROLLBARINFO info;
+    const auto saved = GetScrollBarInfoFunc;
+    GetScrollBarInfoFunc = nullptr;
+    EXPECT_FALSE(MyGetScrollBarInfo(nullptr, OBJID_VSCROLL, info));
+    EXPECT_EQ(info.rgstate[0], STATE_SYSTEM_INVISIBLE);
+    GetScrollBarInfoFunc = [](HWND, LONG, SCROLLBARINFO* i) -> BOOL {
+        i->rgstate[0] = STATE_SYSTEM_UNAVAILABLE;
+        return TRUE;
+    };
+    EXPECT_TRUE(MyGetScrollBarInfo(nullptr, OBJID_VSCROLL, info));
+    EXPECT_EQ(info.rgstate[0], STATE_SYSTEM_UNAVAILABLE);
+    GetScrollBarInfoFunc = saved;
+}
+
 TEST(PaintColorsTest, MaxAndMin) {
     EXPECT_EQ(Max(-3, 2), 2);
     EXPECT_EQ(Max(7, 7), 7);
