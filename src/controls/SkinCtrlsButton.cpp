@@ -8,7 +8,6 @@
 namespace kx {
 
 using skinctrls::kMorphInterval;
-using skinctrls::kRepeatDelay;
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinButton)
 KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
@@ -170,10 +169,8 @@ void TkxSkinButton::DoMorph() {
 
 void TkxSkinButton::StartRepeat() {
     StopRepeat();
-    RepeatTimer = std::make_unique<TTimer>(nullptr);
     FRepeating = false;
-    RepeatTimer->SetInterval(kRepeatDelay);
-    RepeatTimer->OnTimer = [this](TObject*) { RepeatTick(); };
+    RepeatTimer = skinctrls::NewRepeatTimer([this] { RepeatTick(); });
 }
 
 void TkxSkinButton::StopRepeat() {
@@ -183,13 +180,7 @@ void TkxSkinButton::StopRepeat() {
 }
 
 void TkxSkinButton::RepeatTick() {
-    if (!RepeatTimer) return;
-    if (!FRepeating) {
-        FRepeating = true;
-        RepeatTimer->SetInterval(static_cast<Cardinal>(std::max<Integer>(FRepeatInterval, 1)));
-        return;
-    }
-    ButtonClick();
+    if (skinctrls::RepeatTickClicks(RepeatTimer.get(), FRepeating, FRepeatInterval)) ButtonClick();
 }
 
 void TkxSkinButton::RefreshButton() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "controls/SkinCtrls.h"
 
@@ -169,6 +171,24 @@ inline bool StepMorph(Double& Kf, bool Hot) {
         return true;
     }
     Kf = Hot ? 1 : 0;
+    return false;
+}
+
+// A held button's repeat timer: it first fires after kRepeatDelay, which
+// only switches it to the button's own interval; every later tick clicks.
+inline std::unique_ptr<TTimer> NewRepeatTimer(std::function<void()> OnTick) {
+    auto timer = std::make_unique<TTimer>(nullptr);
+    timer->SetInterval(kRepeatDelay);
+    timer->OnTimer = [tick = std::move(OnTick)](TObject*) { tick(); };
+    return timer;
+}
+
+// True when this tick of the repeat timer is a click.
+inline bool RepeatTickClicks(TTimer* Timer, bool& Repeating, Integer Interval) {
+    if (!Timer) return false;
+    if (Repeating) return true;
+    Repeating = true;
+    Timer->SetInterval(static_cast<Cardinal>(std::max<Integer>(Interval, 1)));
     return false;
 }
 

@@ -8,7 +8,6 @@
 namespace kx {
 
 using skinctrls::kMorphInterval;
-using skinctrls::kRepeatDelay;
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinSpeedButton)
 KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
@@ -194,10 +193,8 @@ void TkxSkinSpeedButton::DoMorph() {
 
 void TkxSkinSpeedButton::StartRepeat() {
     StopRepeat();
-    RepeatTimer = std::make_unique<TTimer>(nullptr);
     FRepeating = false;
-    RepeatTimer->SetInterval(kRepeatDelay);
-    RepeatTimer->OnTimer = [this](TObject*) { RepeatTick(); };
+    RepeatTimer = skinctrls::NewRepeatTimer([this] { RepeatTick(); });
 }
 
 void TkxSkinSpeedButton::StopRepeat() {
@@ -207,13 +204,7 @@ void TkxSkinSpeedButton::StopRepeat() {
 }
 
 void TkxSkinSpeedButton::RepeatTick() {
-    if (!RepeatTimer) return;
-    if (!FRepeating) {
-        FRepeating = true;
-        RepeatTimer->SetInterval(static_cast<Cardinal>(std::max<Integer>(FRepeatInterval, 1)));
-        return;
-    }
-    ButtonClick();
+    if (skinctrls::RepeatTickClicks(RepeatTimer.get(), FRepeating, FRepeatInterval)) ButtonClick();
 }
 
 void TkxSkinSpeedButton::RefreshButton() {
