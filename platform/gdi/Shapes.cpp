@@ -231,6 +231,19 @@ void drawShape(Canvas& c, TRect box, int ew, int eh, bool rounded) {
         return;
     }
     int w = pen.Width;
+    // A styled one-pixel outline follows its pattern round the rectangle
+    // clockwise from the top-left corner, starting afresh for each shape.
+    if (!rounded && w == 1 && !stylePattern(pen).empty() && box.Width() > 1 && box.Height() > 1) {
+        TRect in{box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1};
+        if (!in.IsEmpty()) fill.push_back(in);
+        fillSpans(c, fill);
+        const int r = box.Right - 1, b = box.Bottom - 1;
+        int saved = c.D->StylePos;
+        c.D->StylePos = 0;
+        strokePath(c, {{box.Left, box.Top}, {r, box.Top}, {r, b}, {box.Left, b}}, true);
+        c.D->StylePos = saved;
+        return;
+    }
     TRect outer, inner;
     if (pen.InsideFrame || w == 1) {
         outer = box;

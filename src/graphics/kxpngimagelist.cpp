@@ -384,10 +384,7 @@ void TkxPngImageView::Paint() {
     if (ComponentState().Contains(csDesigning)) {
         canvas->Pen()->SetStyle(psDash);
         canvas->Brush()->SetStyle(bsClear);
-        // Drawn as lines: the platform's Rectangle draws styled pens solid.
-        const Integer r = Width() - 1, b = Height() - 1;
-        const TPoint frame[] = {{0, 0}, {r, 0}, {r, b}, {0, b}, {0, 0}};
-        canvas->Polyline(frame, 5);
+        canvas->Rectangle(0, 0, Width(), Height());
     }
     if (buffer) Canvas()->Draw(0, 0, buffer.get());
 }

@@ -217,6 +217,10 @@ TEST_F(PngImageViewTest, DesigningDrawsADashedFrameAroundTheView) {
     for (Integer x = 0; x < 50; ++x) framed += at(*b, x, 0) == RGB(0, 0, 0);
     EXPECT_GT(framed, 10);
     EXPECT_LT(framed, 50);  // dashed
+    // The dash pattern, 18 on and 6 off, runs clockwise from the corner.
+    EXPECT_EQ(framed, 38);
+    EXPECT_EQ(at(*b, 20, 0), RGB(255, 255, 255));
+    EXPECT_EQ(at(*b, 49, 1), RGB(0, 0, 0));
     EXPECT_EQ(at(*b, 25, 25), RGB(255, 255, 255));
     EXPECT_EQ(at(*b, 55, 0), RGB(255, 255, 255));
 }

@@ -163,12 +163,15 @@ TEST(Shapes, RectangleFrameFillAndNullPen) {
     };
     HPEN wide = CreatePen(PS_SOLID, 3, 0);
     HPEN inside = CreatePen(PS_INSIDEFRAME, 2, 0);
+    HPEN dot = CreatePen(PS_DOT, 1, 0);
     Case cases[] = {
         {GetStockObject(BLACK_PEN), {"........", ".#####..", ".#ooo#..", ".#ooo#..", ".#####..", "........"}},
         {GetStockObject(NULL_PEN), {"........", ".oooo...", ".oooo...", ".oooo...", "........", "........"}},
         // Centred on the outline through the edge pixels 1 and 5 (x), 1 and 4 (y).
         {wide, {"#######.", "#######.", "#######.", "#######.", "#######.", "#######."}},
         {inside, {"........", ".#####..", ".#####..", ".#####..", ".#####..", "........"}},
+        // Three on, three off, clockwise from the top-left corner.
+        {dot, {"........", ".###....", ".#ooo...", ".#ooo#..", "....##..", "........"}},
     };
     for (auto& c : cases) {
         Dib32 d(8, 6, kWhite);
@@ -191,6 +194,7 @@ TEST(Shapes, RectangleFrameFillAndNullPen) {
     }
     DeleteObject(wide);
     DeleteObject(inside);
+    DeleteObject(dot);
 }
 
 // Pixels whose centres lie inside the ellipse inscribed in [l, r) x [t, b).
