@@ -2,6 +2,7 @@
 #include "controls/SkinCtrls.h"
 
 #include "controls/SkinCtrlsInternal.h"
+#include "forms/SkinMenus.h"
 #include "graphics/kxeffbmp.h"
 #include "graphics/kxeffbmpEffects.h"
 
@@ -49,6 +50,23 @@ void MorphBy(TkxEffectBmp* A, const TkxEffectBmp* B, Double Kf, TMorphKind Kind)
     case mkRightSlide: A->MorphRightSlide(B, Kf); break;
     case mkPush: A->MorphPush(B, Kf); break;
     }
+}
+
+void LinkImagesMenu(TComponent* Button, TkxSkinImagesMenu*& Field, TkxSkinImagesMenu* Value,
+                    const std::shared_ptr<bool>& Alive, std::function<void()> Repaint) {
+    if (Field && Field != Value) Field->RemoveFreeNotification(Button);
+    Field = Value;
+    if (!Value) return;
+    Value->FreeNotification(Button);
+    // The menu keeps this event after the button is gone.
+    Value->OnInternalChange = [alive = Alive, repaint = std::move(Repaint)](TObject*) {
+        if (*alive) repaint();
+    };
+}
+
+TkxImagesMenuItem* ShownMenuItem(const TkxSkinImagesMenu* Menu, bool UseImage) {
+    if (!Menu || !UseImage) return nullptr;
+    return Menu->GetSelectedItem();
 }
 } // namespace skinctrls
 

@@ -15,6 +15,9 @@
 
 namespace kx {
 
+// The image-grid menu of the forms layer, whose chosen item a button can show.
+class TkxSkinImagesMenu;
+
 // Library messages the skinned controls answer.
 constexpr UINT WM_CHECKPARENTBG = 1284;
 constexpr UINT CM_SEPAINT = 0xB1C8;
@@ -345,6 +348,14 @@ class TkxSkinButton : public TkxSkinCustomControl {
     void SetAlwaysShowLayeredFrame(bool Value) { FAlwaysShowGlowFrame = Value; }
     bool MouseIn() const { return FMouseIn; }
     Double MorphKf() const { return FMorphKf; }
+    // The image-grid menu whose chosen item the button shows (published by
+    // the menu button); a change of that item repaints the button.
+    TkxSkinImagesMenu* SkinImagesMenu() const { return FSkinImagesMenu; }
+    void SetSkinImagesMenu(TkxSkinImagesMenu* Value);
+    bool UseImagesMenuImage() const { return FUseImagesMenuImage; }
+    void SetUseImagesMenuImage(bool Value) { FUseImagesMenuImage = Value; }
+    bool UseImagesMenuCaption() const { return FUseImagesMenuCaption; }
+    void SetUseImagesMenuCaption(bool Value) { FUseImagesMenuCaption = Value; }
 
     // OnClick (inherited field) is the button's own click event.
     TkxButtonPaintEvent OnPaint;
@@ -464,6 +475,8 @@ protected:
     TkxButtonLayout FLayout = blGlyphLeft;
     TCustomImageList* FImageList = nullptr;
     Integer FImageIndex = -1;
+    TkxSkinImagesMenu* FSkinImagesMenu = nullptr;
+    bool FUseImagesMenuImage = false, FUseImagesMenuCaption = false;
     // Cleared by the destructor, so that code after a click handler can
     // tell whether the handler freed the button.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
@@ -517,6 +530,13 @@ class TkxSkinSpeedButton : public TkxGraphicSkinCustomControl {
     void SetLayout(TkxButtonLayout Value);
     bool MouseIn() const { return FMouseIn; }
     Double MorphKf() const { return FMorphKf; }
+    // As the push button's (published by the menu speed button).
+    TkxSkinImagesMenu* SkinImagesMenu() const { return FSkinImagesMenu; }
+    void SetSkinImagesMenu(TkxSkinImagesMenu* Value);
+    bool UseImagesMenuImage() const { return FUseImagesMenuImage; }
+    void SetUseImagesMenuImage(bool Value) { FUseImagesMenuImage = Value; }
+    bool UseImagesMenuCaption() const { return FUseImagesMenuCaption; }
+    void SetUseImagesMenuCaption(bool Value) { FUseImagesMenuCaption = Value; }
     // A colour bar under the image, for the colour pickers.
     bool FDrawColorMarker = false;
     TColor FColorMarkerValue = 0;
@@ -602,6 +622,11 @@ protected:
     TkxButtonLayout FLayout = blGlyphLeft;
     Integer FWidthWithCaption = 0, FWidthWithoutCaption = 0;
     bool FShowCaption = true;
+    TkxSkinImagesMenu* FSkinImagesMenu = nullptr;
+    bool FUseImagesMenuImage = false, FUseImagesMenuCaption = false;
+    // Cleared by the destructor, so that the menu's change event, which
+    // may outlive the button, repaints only a living one.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 } // namespace kx

@@ -2,6 +2,7 @@
 #include "platform/controls/Forms.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsInternal.h"
+#include "forms/SkinMenus.h"
 #include "graphics/kxeffbmp.h"
 #include "graphics/kxeffbmpEffects.h"
 
@@ -118,9 +119,16 @@ void TkxSkinButton::SetDefault(bool Value) {
     }
 }
 
+void TkxSkinButton::SetSkinImagesMenu(TkxSkinImagesMenu* Value) {
+    skinctrls::LinkImagesMenu(this, FSkinImagesMenu, Value, FAlive, [this] { Repaint(); });
+    Repaint();
+}
+
 void TkxSkinButton::Notification(TComponent* AComponent, TOperation Operation) {
     TkxSkinCustomControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImageList) FImageList = nullptr;
+    if (Operation != opRemove) return;
+    if (AComponent == FSkinImagesMenu) FSkinImagesMenu = nullptr;
+    if (AComponent == FImageList) FImageList = nullptr;
 }
 
 // ---- state helpers ----
@@ -707,7 +715,10 @@ void TkxSkinButton::SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, bool Sk
 
 void TkxSkinButton::DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn) {
     C->Brush()->SetStyle(bsClear);
-    if (FImageList && FImageIndex >= 0 && FImageIndex < FImageList->Count()) {
+    if (TkxImagesMenuItem* item = skinctrls::ShownMenuItem(FSkinImagesMenu, FUseImagesMenuImage)) {
+        DrawImageAndText(C, R, FMargin, FSpacing, FLayout, FUseImagesMenuCaption ? item->Caption() : Caption(),
+                         item->ImageIndex(), FSkinImagesMenu->Images(), false, Enabled(), false, 0);
+    } else if (FImageList && FImageIndex >= 0 && FImageIndex < FImageList->Count()) {
         DrawImageAndText(C, R, FMargin, FSpacing, FLayout, Caption(), FImageIndex, FImageList, false, Enabled(), false,
                          0);
     } else {

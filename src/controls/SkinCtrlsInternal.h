@@ -19,6 +19,7 @@ void MixWithParent(TControl* Control, TBitmap* B, Byte AlphaBlendValue, HDC DC);
 } // namespace kx::skinctrls
 namespace kx {
 class TkxEffectBmp;
+class TkxImagesMenuItem;
 }
 namespace kx::skinctrls {
 // Moves A toward B by Kf with the transition of Kind.
@@ -152,6 +153,13 @@ void CreateImage(C& c, TBitmap* B, TBitmap* APicture, const TRect& R) {
         break;
     }
 }
+
+// Makes Value the button's image-grid menu in Field: free notification
+// moves to it, and its change event repaints the button while Alive holds.
+void LinkImagesMenu(TComponent* Button, TkxSkinImagesMenu*& Field, TkxSkinImagesMenu* Value,
+                    const std::shared_ptr<bool>& Alive, std::function<void()> Repaint);
+// The menu's chosen item when the button shows it (UseImage on), else nil.
+TkxImagesMenuItem* ShownMenuItem(const TkxSkinImagesMenu* Menu, bool UseImage);
 
 // Buttons morph between their idle and hot looks in steps of a fifth, one
 // step a tick; the repeat of a held button starts after half a second.

@@ -2,6 +2,7 @@
 #include "platform/controls/Forms.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsInternal.h"
+#include "forms/SkinMenus.h"
 #include "graphics/kxeffbmp.h"
 #include "graphics/kxeffbmpEffects.h"
 
@@ -26,6 +27,7 @@ TkxSkinSpeedButton::TkxSkinSpeedButton(TComponent* AOwner)
 }
 
 TkxSkinSpeedButton::~TkxSkinSpeedButton() {
+    *FAlive = false;
     StopRepeat();
     StopAnimate();
     StopMorph();
@@ -143,9 +145,16 @@ void TkxSkinSpeedButton::SetLayout(TkxButtonLayout Value) {
     Repaint();
 }
 
+void TkxSkinSpeedButton::SetSkinImagesMenu(TkxSkinImagesMenu* Value) {
+    skinctrls::LinkImagesMenu(this, FSkinImagesMenu, Value, FAlive, [this] { Repaint(); });
+    Repaint();
+}
+
 void TkxSkinSpeedButton::Notification(TComponent* AComponent, TOperation Operation) {
     TkxGraphicSkinCustomControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FButtonImages) FButtonImages = nullptr;
+    if (Operation != opRemove) return;
+    if (AComponent == FSkinImagesMenu) FSkinImagesMenu = nullptr;
+    if (AComponent == FButtonImages) FButtonImages = nullptr;
 }
 
 void TkxSkinSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults) {
@@ -460,7 +469,12 @@ Integer TkxSkinSpeedButton::GetGlyphNum(bool ADown, bool AMouseIn) const {
 
 void TkxSkinSpeedButton::DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn) {
     C->Brush()->SetStyle(bsClear);
-    if (FGlyph->Empty() && FButtonImages && FImageIndex >= 0 && FImageIndex < FButtonImages->Count()) {
+    if (TkxImagesMenuItem* item = skinctrls::ShownMenuItem(FSkinImagesMenu, FUseImagesMenuImage)) {
+        // No caption at all while ShowCaption is off, the item's neither.
+        const String caption = !FShowCaption ? String() : FUseImagesMenuCaption ? item->Caption() : Caption();
+        DrawImageAndText(C, R, FMargin, FSpacing, FLayout, caption, item->ImageIndex(), FSkinImagesMenu->Images(), false,
+                         Enabled(), FDrawColorMarker, FColorMarkerValue);
+    } else if (FGlyph->Empty() && FButtonImages && FImageIndex >= 0 && FImageIndex < FButtonImages->Count()) {
         DrawImageAndText(C, R, FMargin, FSpacing, FLayout, ShownCaption(), FImageIndex, FButtonImages, false,
                          Enabled(), FDrawColorMarker, FColorMarkerValue);
     } else {
