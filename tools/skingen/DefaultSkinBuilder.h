@@ -1,0 +1,19 @@
+// The library's own light skin, painted and written by the skin generator.
+#pragma once
+
+#include "platform/rtl/Types.h"
+
+namespace kx {
+class TkxSkinData;
+}
+
+namespace kx::skingen {
+
+// Fills ASkinData (cleared first) with the light skin; ASkinData is left
+// as a load would leave it (not empty).
+void BuildDefaultSkin(TkxSkinData& ASkinData);
+
+// Writes OutDir/default/skin.ini with its pictures and OutDir/default.skn.
+void WriteDefaultSkin(const String& OutDir);
+
+} // namespace kx::skingen

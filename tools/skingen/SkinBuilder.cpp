@@ -1,0 +1,49 @@
+#include "tools/skingen/SkinBuilder.h"
+
+#include "platform/graphics/Graphics.h"
+
+namespace kx::skingen {
+
+std::unique_ptr<TkxBitmap> TSkinBuilder::NewPicture(Integer Width, Integer Height, TkxColor Color) {
+    auto b = std::make_unique<TkxBitmap>();
+    b->SetSize(Width, Height);
+    b->Clear(Color);
+    return b;
+}
+
+Integer TSkinBuilder::AddPicture(const String& Name, TkxBitmap& B) {
+    auto p = std::make_unique<TBitmap>();
+    p->Assign(&B);
+    p->SetPixelFormat(pf24bit);
+    FSD.FActivePicturesNames->Add(Name);
+    FSD.FActivePictures.push_back(std::move(p));
+    return FSD.ActivePictureCount() - 1;
+}
+
+void SetNinePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge) {
+    const Integer w = SkinRect.Width(), h = SkinRect.Height();
+    R.SkinRect = SkinRect;
+    R.LTPoint = Point(Edge, Edge);
+    R.RTPoint = Point(w - Edge, Edge);
+    R.LBPoint = Point(Edge, h - Edge);
+    R.RBPoint = Point(w - Edge, h - Edge);
+    R.ClRect = Rect(Edge, Edge, w - Edge, h - Edge);
+    R.LeftStretch = R.TopStretch = R.RightStretch = R.BottomStretch = true;
+    R.StretchEffect = true;
+    R.StretchType = kxstFull;
+}
+
+void SetThreePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge, bool Horizontal) {
+    const Integer w = SkinRect.Width(), h = SkinRect.Height();
+    R.SkinRect = SkinRect;
+    R.LTPoint = Horizontal ? Point(Edge, 0) : Point(0, Edge);
+    R.RTPoint = Horizontal ? Point(w - Edge, 0) : Point(0, 0);
+    R.LBPoint = Horizontal ? Point(0, 0) : Point(0, h - Edge);
+    R.RBPoint = Point(0, 0);
+    R.ClRect = Rect(Edge, Edge, w - Edge, h - Edge);
+    R.LeftStretch = R.TopStretch = R.RightStretch = R.BottomStretch = false;
+    R.StretchEffect = true;
+    R.StretchType = kxstFull;
+}
+
+} // namespace kx::skingen

@@ -1,0 +1,54 @@
+// The generator's view of the skin it fills: pictures added under file
+// names, records added to the lists. One Add... function per record family.
+#pragma once
+
+#include <memory>
+
+#include "skindata/SkinData.h"
+#include "tools/skingen/SkinPaint.h"
+
+namespace kx::skingen {
+
+class TSkinBuilder {
+public:
+    explicit TSkinBuilder(TkxSkinData& SD) : FSD(SD) {}
+
+    // A new opaque picture of the given size, filled with Color.
+    static std::unique_ptr<TkxBitmap> NewPicture(Integer Width, Integer Height, TkxColor Color);
+    // Stores B as a 24-bit picture named Name; returns its index.
+    Integer AddPicture(const String& Name, TkxBitmap& B);
+
+    template <class R>
+    R& AddControl(const String& Name) {
+        auto r = std::make_unique<R>(Name);
+        R& ref = *r;
+        FSD.CtrlList.push_back(std::move(r));
+        return ref;
+    }
+    template <class R>
+    R& AddObject(const String& Name) {
+        auto r = std::make_unique<R>(Name);
+        R& ref = *r;
+        FSD.ObjectList.push_back(std::move(r));
+        return ref;
+    }
+
+    TkxSkinData& SD() { return FSD; }
+
+private:
+    TkxSkinData& FSD;
+};
+
+// Nine-part geometry of a box of Size whose corners and borders are Edge
+// pixels thick; every edge stretches, the client stretches both ways.
+void SetNinePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge);
+// Three-part geometry: fixed ends of Edge pixels left and right (Horizontal)
+// or top and bottom, the middle stretched.
+void SetThreePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge, bool Horizontal);
+
+void AddButtons(TSkinBuilder& B);
+void AddFrame(TSkinBuilder& B);
+void AddControls(TSkinBuilder& B);
+void AddColors(TSkinBuilder& B);
+
+} // namespace kx::skingen

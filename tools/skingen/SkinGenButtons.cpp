@@ -1,0 +1,85 @@
+// Push and tool buttons: one picture per record, its states side by side.
+#include "tools/skingen/SkinBuilder.h"
+#include "tools/skingen/SkinPalette.h"
+
+namespace kx::skingen {
+
+namespace {
+
+using namespace palette;
+
+// The looks in picture order: normal, hot, down, focused, disabled.
+constexpr TBoxLook kStates[] = {Normal, Hot, Down, Focused, Disabled};
+constexpr Integer kStateCount = 5;
+
+struct TButtonShape {
+    const char* Name;
+    const char* File;
+    Integer Width, Height;
+    // 0 nine-part, 1 three-part left and right, 2 three-part top and bottom.
+    Integer Division;
+    bool Glow;
+};
+
+constexpr TButtonShape kButtons[] = {
+    {"button", "button.bmp", 64, 24, 0, true},
+    {"resizebutton", "resizebutton.bmp", 48, 22, 0, false},
+    {"resizetoolbutton", "resizetoolbutton.bmp", 48, 22, 0, false},
+    {"toolbutton", "toolbutton.bmp", 28, 26, 1, false},
+    {"bigtoolbutton", "bigtoolbutton.bmp", 48, 48, 1, false},
+};
+
+constexpr Integer kGlowSpread = 6;
+
+TRect stateRect(const TButtonShape& S, Integer State) { return Bounds(State * S.Width, 0, S.Width, S.Height); }
+
+// A halo in the accent colour around a box of the button's size; its alpha
+// mask leaves the button itself clear.
+void addGlow(TSkinBuilder& B, TkxDataSkinButtonControl& R, const TButtonShape& S) {
+    const Integer w = S.Width + 2 * kGlowSpread, h = S.Height + 2 * kGlowSpread;
+    auto picture = TSkinBuilder::NewPicture(w, h, AccentLight);
+    auto mask = TSkinBuilder::NewPicture(w, h, Rgb(0, 0, 0));
+    DrawHaloMask(*mask, Bounds(kGlowSpread, kGlowSpread, S.Width, S.Height), Radius, kGlowSpread, 160, 1);
+    const String base = String(S.Name) + "_glow";
+    R.GlowLayerPictureIndex = B.AddPicture(base + ".bmp", *picture);
+    R.GlowLayerMaskPictureIndex = B.AddPicture(base + "_mask.bmp", *mask);
+    const Integer fixed = kGlowSpread + Radius + 1;
+    R.GlowLayerOffsetLeft = R.GlowLayerOffsetTop = R.GlowLayerOffsetRight = R.GlowLayerOffsetBottom = fixed;
+    R.GlowLayerShowOffsetX = R.GlowLayerShowOffsetY = kGlowSpread;
+    R.GlowLayerAlphaBlendValue = 255;
+}
+
+void addButton(TSkinBuilder& B, const TButtonShape& S) {
+    auto picture = TSkinBuilder::NewPicture(S.Width * kStateCount, S.Height, Face);
+    for (Integer i = 0; i < kStateCount; ++i) DrawRoundBox(*picture, stateRect(S, i), Radius, kStates[i], Face);
+
+    auto& r = B.AddControl<TkxDataSkinButtonControl>(S.Name);
+    r.PictureIndex = B.AddPicture(S.File, *picture);
+    const TRect normal = stateRect(S, 0);
+    if (S.Division == 0)
+        SetNinePart(r, normal, Radius + 1);
+    else
+        SetThreePart(r, normal, Radius + 1, S.Division == 1);
+    r.ActiveSkinRect = stateRect(S, 1);
+    r.DownSkinRect = stateRect(S, 2);
+    r.FocusedSkinRect = stateRect(S, 3);
+    r.DisabledSkinRect = stateRect(S, 4);
+    r.FontName = "Tahoma";
+    r.FontHeight = 13;
+    r.FontColor = ToColor(Text);
+    r.ActiveFontColor = ToColor(Text);
+    r.DownFontColor = ToColor(AccentDark);
+    r.DisabledFontColor = ToColor(TextDisabled);
+    r.Morphing = true;
+    r.MorphKind = mkDefault;
+    r.ShowFocus = false;
+    if (S.Glow) addGlow(B, r, S);
+}
+
+} // namespace
+
+void AddButtons(TSkinBuilder& B) {
+    for (const auto& s : kButtons) addButton(B, s);
+}
+
+} // namespace kx::skingen
