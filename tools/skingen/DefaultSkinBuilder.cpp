@@ -29,6 +29,7 @@ void BuildDefaultSkin(TkxSkinData& ASkinData) {
     ASkinData.SkinComments = "The library's built-in light skin.";
     TSkinBuilder b(ASkinData);
     AddColors(b);
+    AddFrame(b);
     AddButtons(b);
     ASkinData.Empty = false;
 }

@@ -11,10 +11,21 @@ std::unique_ptr<TkxBitmap> TSkinBuilder::NewPicture(Integer Width, Integer Heigh
     return b;
 }
 
+namespace {
+void storeOpaque(TBitmap& Target, TkxBitmap& B) {
+    Target.Assign(&B);
+    Target.SetPixelFormat(pf24bit);
+}
+} // namespace
+
+void TSkinBuilder::SetMainPicture(TBitmap& Target, String& TargetName, const String& Name, TkxBitmap& B) {
+    storeOpaque(Target, B);
+    TargetName = Name;
+}
+
 Integer TSkinBuilder::AddPicture(const String& Name, TkxBitmap& B) {
     auto p = std::make_unique<TBitmap>();
-    p->Assign(&B);
-    p->SetPixelFormat(pf24bit);
+    storeOpaque(*p, B);
     FSD.FActivePicturesNames->Add(Name);
     FSD.FActivePictures.push_back(std::move(p));
     return FSD.ActivePictureCount() - 1;

@@ -17,6 +17,8 @@ public:
     static std::unique_ptr<TkxBitmap> NewPicture(Integer Width, Integer Height, TkxColor Color);
     // Stores B as a 24-bit picture named Name; returns its index.
     Integer AddPicture(const String& Name, TkxBitmap& B);
+    // Stores B as one of the skin's main pictures (frame, mask...) under Name.
+    static void SetMainPicture(TBitmap& Target, String& TargetName, const String& Name, TkxBitmap& B);
 
     template <class R>
     R& AddControl(const String& Name) {

@@ -143,25 +143,24 @@ void DrawRegionMask(TkxBitmap& B, const TRect& R, Integer Radius) {
     }
 }
 
-void DrawHaloMask(TkxBitmap& B, const TRect& Inner, Integer Radius, Integer Spread, Byte Peak, Integer Hole) {
+void DrawHaloMask(TkxBitmap& B, const TRect& Inner, Integer Radius, Integer Spread, Byte Peak) {
     const Integer w = B.Width(), h = B.Height();
+    const TSize size{Inner.Width(), Inner.Height()};
     const double rad = Radius;
     const double l = Inner.Left + rad, t = Inner.Top + rad, r = Inner.Right - rad, b = Inner.Bottom - rad;
-    const TRect hole{Inner.Left + Hole, Inner.Top + Hole, Inner.Right - Hole, Inner.Bottom - Hole};
     for (Integer y = 0; y < h; ++y) {
         TkxColor* row = B.GetScanLine(y);
         for (Integer x = 0; x < w; ++x) {
-            const double px = x + 0.5, py = y + 0.5;
-            const double dx = px < l ? l - px : (px > r ? px - r : 0.0);
-            const double dy = py < t ? t - py : (py > b ? py - b : 0.0);
-            const double d = std::sqrt(dx * dx + dy * dy) - rad;
             Integer a = 0;
-            if (x >= hole.Left && x < hole.Right && y >= hole.Top && y < hole.Bottom)
-                a = 0;
-            else if (d <= 0)
-                a = Peak;
-            else if (d < Spread)
-                a = static_cast<Integer>(std::lround(Peak * (1.0 - d / Spread) * (1.0 - d / Spread)));
+            if (x >= Inner.Left && x < Inner.Right && y >= Inner.Top && y < Inner.Bottom) {
+                a = Peak * (16 - RoundCoverage(x - Inner.Left, y - Inner.Top, size, Radius, 0)) / 16;
+            } else {
+                const double px = x + 0.5, py = y + 0.5;
+                const double dx = px < l ? l - px : (px > r ? px - r : 0.0);
+                const double dy = py < t ? t - py : (py > b ? py - b : 0.0);
+                const double d = std::max(std::sqrt(dx * dx + dy * dy) - rad, 0.0);
+                if (d < Spread) a = static_cast<Integer>(std::lround(Peak * (1.0 - d / Spread) * (1.0 - d / Spread)));
+            }
             const Byte g = static_cast<Byte>(std::clamp(a, 0, 255));
             row[x] = Rgb(g, g, g);
         }

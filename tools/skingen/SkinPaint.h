@@ -47,10 +47,11 @@ Integer RoundCoverage(Integer X, Integer Y, TSize Size, Integer Radius, Integer 
 // pixel fully, white elsewhere (a window region keeps only black pixels).
 void DrawRegionMask(TkxBitmap& B, const TRect& R, Integer Radius);
 
-// An alpha mask (grey level = opacity) of a halo around the box Inner of B:
-// Peak inside the box's outline, falling off linearly over Spread pixels.
-// The box itself, inside Inner shrunk by Hole, is transparent.
-void DrawHaloMask(TkxBitmap& B, const TRect& Inner, Integer Radius, Integer Spread, Byte Peak, Integer Hole);
+// An alpha mask (grey level = opacity) of a halo around the box Inner of B,
+// whose corners are rounded by Radius: Peak at the box's outline, falling
+// off over Spread pixels outside it. The box itself is clear; its partly
+// covered edge pixels keep the uncovered part of Peak.
+void DrawHaloMask(TkxBitmap& B, const TRect& Inner, Integer Radius, Integer Spread, Byte Peak);
 
 // A small mark centred in R: a check (two strokes), a dot or a triangle.
 enum TMark { mkCheck, mkDot, mkDash, mkArrowUp, mkArrowDown, mkArrowLeft, mkArrowRight, mkCross };

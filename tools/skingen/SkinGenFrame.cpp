@@ -1,0 +1,249 @@
+// The form frame: main picture with its inactive twin and shaping mask, the
+// caption and its buttons, the layered glow around the form, and the pop-up
+// menu and hint windows.
+#include "tools/skingen/SkinBuilder.h"
+#include "tools/skingen/SkinPalette.h"
+
+namespace kx::skingen {
+
+namespace {
+
+using namespace palette;
+
+// The frame picture and where things lie in it.
+constexpr Integer kFrameW = 240, kFrameH = 160;
+constexpr Integer kCaptionH = 30, kBorder = 5, kFrameRadius = 6;
+constexpr TkxColor kFrameFace = Rgb(0xFA, 0xFB, 0xFC);
+constexpr TkxColor kActiveEdge = Rgb(0x7F, 0xA8, 0xDB);
+constexpr TkxColor kInactiveEdge = Border;
+
+// Caption buttons: cells of one picture, a row per glyph and a column per look.
+constexpr Integer kCapBtnW = 30, kCapBtnH = 22, kCapBtnTop = 4;
+enum TCaptionGlyph { cgClose, cgMaximize, cgRestore, cgMinimize, cgCount };
+enum TCaptionLook { clNormal, clHot, clDown, clInactive, clCount };
+
+// Layered glow around the form.
+constexpr Integer kGlowSpread = 10;
+
+void drawFrame(TkxBitmap& B, TkxColor Edge) {
+    DrawRoundBox(B, Rect(0, 0, kFrameW, kFrameH), kFrameRadius, TBoxLook{kFrameFace, kFrameFace, Edge, 0}, Edge);
+    const TRect client = Rect(kBorder, kCaptionH, kFrameW - kBorder, kFrameH - kBorder);
+    B.FillRect(Rect(client.Left - 1, client.Top - 1, client.Right + 1, client.Bottom + 1), BorderLight);
+    B.FillRect(client, Face);
+}
+
+TRect captionCell(TCaptionGlyph G, TCaptionLook L) { return Bounds(L * kCapBtnW, G * kCapBtnH, kCapBtnW, kCapBtnH); }
+
+void drawCaptionGlyph(TkxBitmap& B, const TRect& Cell, TCaptionGlyph G, TkxColor C) {
+    const Integer cx = Cell.Left + kCapBtnW / 2, cy = Cell.Top + kCapBtnH / 2;
+    switch (G) {
+    case cgClose:
+        for (Integer i = -4; i <= 4; ++i) {
+            B.SetPixel(cx + i, cy + i, C);
+            B.SetPixel(cx + i, cy - i, C);
+        }
+        break;
+    case cgMaximize:
+        B.FillRect(Rect(cx - 4, cy - 4, cx + 5, cy + 5), C);
+        B.FillRect(Rect(cx - 3, cy - 2, cx + 4, cy + 4), B.GetPixel(Cell.Left, Cell.Top));
+        break;
+    case cgRestore: {
+        const TkxColor back = B.GetPixel(Cell.Left, Cell.Top);
+        B.FillRect(Rect(cx - 2, cy - 5, cx + 5, cy + 2), C);
+        B.FillRect(Rect(cx - 1, cy - 4, cx + 4, cy + 1), back);
+        B.FillRect(Rect(cx - 4, cy - 2, cx + 3, cy + 5), C);
+        B.FillRect(Rect(cx - 3, cy - 1, cx + 2, cy + 4), back);
+        break;
+    }
+    case cgMinimize:
+        B.FillRect(Rect(cx - 4, cy + 2, cx + 5, cy + 3), C);
+        break;
+    default:
+        break;
+    }
+}
+
+Integer addCaptionButtons(TSkinBuilder& B) {
+    auto p = TSkinBuilder::NewPicture(kCapBtnW * clCount, kCapBtnH * cgCount, kFrameFace);
+    for (Integer g = 0; g < cgCount; ++g)
+        for (Integer l = 0; l < clCount; ++l) {
+            const auto glyph = static_cast<TCaptionGlyph>(g);
+            const auto look = static_cast<TCaptionLook>(l);
+            const TRect cell = captionCell(glyph, look);
+            const bool close = glyph == cgClose;
+            TkxColor back = kFrameFace, ink = Glyph;
+            if (look == clHot) {
+                back = close ? Rgb(0xE8, 0x11, 0x23) : FaceDark;
+                ink = close ? TextOnAccent : Text;
+            } else if (look == clDown) {
+                back = close ? Rgb(0xB5, 0x0E, 0x1C) : Rgb(0xD2, 0xD7, 0xDE);
+                ink = close ? TextOnAccent : Text;
+            } else if (look == clInactive) {
+                ink = TextDisabled;
+            }
+            p->FillRect(cell, back);
+            drawCaptionGlyph(*p, cell, glyph, ink);
+        }
+    return B.AddPicture("captionbuttons.bmp", *p);
+}
+
+void addCaptionButton(TSkinBuilder& B, Integer Picture, const char* Name, const char* Hint, TStdCommand Command,
+                      TCaptionGlyph Glyph) {
+    auto& r = B.AddObject<TkxDataSkinStdButton>(Name);
+    r.Hint = Hint;
+    r.Command = Command;
+    r.SkinRectInAPicture = true;
+    r.ActivePictureIndex = Picture;
+    r.SkinRect = captionCell(Glyph, clNormal);
+    r.ActiveSkinRect = captionCell(Glyph, clHot);
+    r.DownRect = captionCell(Glyph, clDown);
+    r.InActiveSkinRect = captionCell(Glyph, clInactive);
+    r.Morphing = true;
+    if (Command == cmMaximize) {
+        r.RestoreRect = captionCell(cgRestore, clNormal);
+        r.RestoreActiveRect = captionCell(cgRestore, clHot);
+        r.RestoreDownRect = captionCell(cgRestore, clDown);
+        r.RestoreInActiveRect = captionCell(cgRestore, clInactive);
+        r.RestoreHint = "Restore";
+    }
+}
+
+void addFormInfo(TSkinBuilder& B) {
+    TkxSkinData& sd = B.SD();
+    auto active = TSkinBuilder::NewPicture(kFrameW, kFrameH, kActiveEdge);
+    drawFrame(*active, kActiveEdge);
+    TSkinBuilder::SetMainPicture(*sd.FPicture, sd.FPictureName, "frame.bmp", *active);
+    auto inactive = TSkinBuilder::NewPicture(kFrameW, kFrameH, kInactiveEdge);
+    drawFrame(*inactive, kInactiveEdge);
+    TSkinBuilder::SetMainPicture(*sd.FInActivePicture, sd.FInActivePictureName, "frame_inactive.bmp", *inactive);
+    auto mask = TSkinBuilder::NewPicture(kFrameW, kFrameH, Rgb(255, 255, 255));
+    DrawRegionMask(*mask, Rect(0, 0, kFrameW, kFrameH), kFrameRadius);
+    TSkinBuilder::SetMainPicture(*sd.FMask, sd.FMaskName, "frame_mask.bmp", *mask);
+
+    const Integer buttonsW = 3 * kCapBtnW;
+    sd.LTPoint = Point(40, kCaptionH);
+    sd.RTPoint = Point(kFrameW - buttonsW - 20, kCaptionH);
+    sd.LBPoint = Point(10, kFrameH - kBorder);
+    sd.RBPoint = Point(kFrameW - 10, kFrameH - kBorder);
+    sd.ClRect = Rect(kBorder, kCaptionH, kFrameW - kBorder, kFrameH - kBorder);
+    sd.MaskRectArea = Rect(kBorder, kFrameRadius, kFrameW - kBorder, kFrameH - kBorder);
+    sd.HitTestLTPoint = sd.LTPoint;
+    sd.HitTestRTPoint = sd.RTPoint;
+    sd.HitTestLBPoint = sd.LBPoint;
+    sd.HitTestRBPoint = sd.RBPoint;
+    sd.CaptionRect = Rect(28, 0, kFrameW - buttonsW - 8, kCaptionH);
+    sd.ButtonsRect = Rect(kFrameW - 4 - buttonsW, kCapBtnTop, kFrameW - 4, kCapBtnTop + kCapBtnH);
+    sd.ButtonsOffset = 0;
+    sd.IconRect = Rect(8, 7, 24, 23);
+    sd.BorderW = kBorder;
+    sd.LeftStretch = sd.TopStretch = sd.RightStretch = sd.BottomStretch = true;
+    sd.StretchEffect = true;
+    sd.StretchType = kxstFull;
+    sd.FormMinWidth = 160;
+    sd.FormMinHeight = kCaptionH + 2 * kBorder + 20;
+    sd.InActiveEffect = ieBrightness;
+
+    auto& caption = B.AddObject<TkxDataSkinCaption>("caption");
+    caption.SkinRect = sd.CaptionRect;
+    caption.DefaultCaption = true;
+    caption.TextRct = Rect(4, 0, sd.CaptionRect.Width() - 4, kCaptionH);
+    caption.FontName = "Tahoma";
+    caption.FontHeight = 13;
+    caption.FontColor = ToColor(TextDisabled);
+    caption.ActiveFontColor = ToColor(Text);
+    caption.Alignment = taLeftJustify;
+
+    const Integer buttons = addCaptionButtons(B);
+    addCaptionButton(B, buttons, "closebutton", "Close", cmClose, cgClose);
+    addCaptionButton(B, buttons, "maxbutton", "Maximize", cmMaximize, cgMaximize);
+    addCaptionButton(B, buttons, "minbutton", "Minimize", cmMinimize, cgMinimize);
+}
+
+// A soft halo that follows the frame's shape: accent while active, a grey
+// shadow while inactive; the form itself sits in the clear middle.
+void addLayerFrame(TSkinBuilder& B) {
+    const Integer w = kFrameW + 2 * kGlowSpread, h = kFrameH + 2 * kGlowSpread;
+    const TRect form = Bounds(kGlowSpread, kGlowSpread, kFrameW, kFrameH);
+    TkxDataSkinLayerFrame& lf = *B.SD().LayerFrame;
+    auto looks = {std::pair{Accent, Byte(110)}, std::pair{Rgb(0x30, 0x34, 0x3A), Byte(70)}};
+    bool first = true;
+    for (auto [color, peak] : looks) {
+        auto picture = TSkinBuilder::NewPicture(w, h, color);
+        auto mask = TSkinBuilder::NewPicture(w, h, Rgb(0, 0, 0));
+        DrawHaloMask(*mask, form, kFrameRadius, kGlowSpread, peak);
+        const String name = first ? "layerframe" : "layerframe_inactive";
+        (first ? lf.PictureIndex : lf.InActivePictureIndex) = B.AddPicture(name + ".bmp", *picture);
+        (first ? lf.MaskPictureIndex : lf.InActiveMaskPictureIndex) = B.AddPicture(name + "_mask.bmp", *mask);
+        first = false;
+    }
+    const Integer corner = kGlowSpread + 2 * kFrameRadius;
+    lf.LTPoint = Point(corner, corner);
+    lf.RTPoint = Point(w - corner, corner);
+    lf.LBPoint = Point(corner, h - corner);
+    lf.RBPoint = Point(w - corner, h - corner);
+    lf.ClRect = form;
+    lf.BorderRect = form;
+    lf.AlphaBlendValue = 255;
+    lf.InActiveAlphaBlendValue = 200;
+    lf.FullBorder = false;
+    lf.FullStretch = false;
+}
+
+// A nine-part picture with a rounded outline and the mask that shapes it.
+struct TPanePicture {
+    Integer Picture;
+    Integer Mask;
+};
+
+TPanePicture addPane(TSkinBuilder& B, const String& Name, TSize Size, const TBoxLook& Look) {
+    auto p = TSkinBuilder::NewPicture(Size.cx, Size.cy, Look.Border);
+    DrawRoundBox(*p, Rect(0, 0, Size.cx, Size.cy), Radius, Look, Look.Border);
+    auto m = TSkinBuilder::NewPicture(Size.cx, Size.cy, Rgb(255, 255, 255));
+    DrawRegionMask(*m, Rect(0, 0, Size.cx, Size.cy), Radius);
+    return {B.AddPicture(Name + ".bmp", *p), B.AddPicture(Name + "_mask.bmp", *m)};
+}
+
+template <class R>
+void setPaneCorners(R& Rec, TSize Size, Integer Edge) {
+    Rec.LTPoint = Point(Edge, Edge);
+    Rec.RTPoint = Point(Size.cx - Edge, Edge);
+    Rec.LBPoint = Point(Edge, Size.cy - Edge);
+    Rec.RBPoint = Point(Size.cx - Edge, Size.cy - Edge);
+    Rec.LeftStretch = Rec.TopStretch = Rec.RightStretch = Rec.BottomStretch = true;
+    Rec.StretchEffect = true;
+    Rec.StretchType = kxstFull;
+}
+
+void addPopupAndHint(TSkinBuilder& B) {
+    TkxSkinData& sd = B.SD();
+    const TSize popupSize{40, 40};
+    const TPanePicture popup = addPane(B, "popup", popupSize, TBoxLook{Window, Window, Border, 0});
+    auto& pw = *sd.PopupWindow;
+    pw.WindowPictureIndex = popup.Picture;
+    pw.MaskPictureIndex = popup.Mask;
+    setPaneCorners(pw, popupSize, Radius + 2);
+    pw.ItemsRect = Rect(3, 3, popupSize.cx - 3, popupSize.cy - 3);
+    pw.ScrollMarkerColor = ToColor(Glyph);
+    pw.ScrollMarkerActiveColor = ToColor(Accent);
+
+    const TSize hintSize{40, 24};
+    const TPanePicture hint = addPane(B, "hint", hintSize, TBoxLook{Window, Rgb(0xF1, 0xF4, 0xF8), Border, 0});
+    auto& hw = *sd.HintWindow;
+    hw.WindowPictureIndex = hint.Picture;
+    hw.MaskPictureIndex = hint.Mask;
+    setPaneCorners(hw, hintSize, Radius + 1);
+    hw.ClRect = Rect(4, 3, hintSize.cx - 4, hintSize.cy - 3);
+    hw.FontName = "Tahoma";
+    hw.FontHeight = 12;
+    hw.FontColor = ToColor(Text);
+}
+
+} // namespace
+
+void AddFrame(TSkinBuilder& B) {
+    addFormInfo(B);
+    addLayerFrame(B);
+    addPopupAndHint(B);
+}
+
+} // namespace kx::skingen
