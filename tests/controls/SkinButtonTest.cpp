@@ -461,10 +461,22 @@ TEST_F(SkinButton, TheGlowFrameIsALayeredWindowShownOnEnterAndHiddenOnLeave) {
             TRect wr{};
             GetWindowRect(w, &wr);
             EXPECT_EQ(wr, Bounds(kFormX + kBtnX - 3, kFormY + kBtnY - 3, 15, 13));
+            // It fades in from nothing in steps of a tenth every 25 ms; then
+            // the glow picture, opaque by its white mask, stands over the button.
+            EXPECT_EQ(SnapshotScreen().ColorAt(wr.Left, wr.Top), static_cast<COLORREF>(kFormColor));
+            Advance(11 * 25);
+            TSnapshot s = SnapshotScreen();
+            int bad = 0;
+            for (Integer y = 0; y < 13; ++y)
+                for (Integer x = 0; x < 15; ++x)
+                    if (s.ColorAt(wr.Left + x, wr.Top + y) != CodedPixel(x, y) && ++bad < 5)
+                        ADD_FAILURE() << "glow pixel " << x << "," << y;
+            EXPECT_EQ(bad, 0);
         }
         Move(kFormX + 150, kFormY + 100);
         PumpUntilIdle();
         EXPECT_FALSE(b->LayerManager()->IsVisible);
+        EXPECT_EQ(SnapshotScreen().ColorAt(kFormX + kBtnX - 3, kFormY + kBtnY - 3), static_cast<COLORREF>(kFormColor));
         delete b;
         PumpUntilIdle();
     }

@@ -278,8 +278,11 @@ TEST_F(SkinControl, TheWindowRegionComesFromTheMask) {
         for (const Probe& p : c.Probes) {
             SCOPED_TRACE(std::to_string(p.X) + "," + std::to_string(p.Y));
             EXPECT_EQ(PtInRegion(r, p.X, p.Y) != 0, p.Inside);
-            if (p.Inside) EXPECT_NE(ScreenAt(s, p.X, p.Y), static_cast<COLORREF>(kFormColor));
-            else EXPECT_EQ(ScreenAt(s, p.X, p.Y), static_cast<COLORREF>(kFormColor));
+            // Inside, the skin's own pixel: one to one, or by the nine-part tiling.
+            const COLORREF skin = c.W == 9 ? CodedPixel(4 + p.X, 3 + p.Y)
+                                           : CodedPixel(2 + SourceAlong(p.X, c.W, 3, 7, 4),
+                                                        1 + SourceAlong(p.Y, c.H, 2, 7, 3));
+            EXPECT_EQ(ScreenAt(s, p.X, p.Y), p.Inside ? skin : static_cast<COLORREF>(kFormColor));
         }
         DeleteObject(r);
         delete ctl;
