@@ -31,6 +31,7 @@ void BuildDefaultSkin(TkxSkinData& ASkinData) {
     AddColors(b);
     AddFrame(b);
     AddButtons(b);
+    AddControls(b);
     ASkinData.Empty = false;
 }
 

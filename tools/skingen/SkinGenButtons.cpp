@@ -19,6 +19,8 @@ struct TButtonShape {
     // 0 nine-part, 1 three-part left and right, 2 three-part top and bottom.
     Integer Division;
     bool Glow;
+    // A drop-down part of TrackWidth pixels at the right end (menu buttons).
+    Integer TrackWidth = 0;
 };
 
 constexpr TButtonShape kButtons[] = {
@@ -27,6 +29,8 @@ constexpr TButtonShape kButtons[] = {
     {"resizetoolbutton", "resizetoolbutton.bmp", 48, 22, 0, false},
     {"toolbutton", "toolbutton.bmp", 28, 26, 1, false},
     {"bigtoolbutton", "bigtoolbutton.bmp", 48, 48, 1, false},
+    {"header", "header.bmp", 48, 20, 0, false},
+    {"toolmenubutton", "toolmenubutton.bmp", 64, 24, 0, false, 15},
 };
 
 constexpr Integer kGlowSpread = 6;
@@ -49,11 +53,25 @@ void addGlow(TSkinBuilder& B, TkxDataSkinButtonControl& R, const TButtonShape& S
     R.GlowLayerAlphaBlendValue = 255;
 }
 
+// The drop-down part: a separator and an arrow in each state's cell.
+void drawTrackParts(TkxBitmap& P, const TButtonShape& S) {
+    for (Integer i = 0; i < kStateCount; ++i) {
+        const TRect cell = stateRect(S, i);
+        const TRect track = Rect(cell.Right - S.TrackWidth, cell.Top, cell.Right, cell.Bottom);
+        P.FillRect(Rect(track.Left, track.Top + 4, track.Left + 1, track.Bottom - 4), kStates[i].Border);
+        DrawMark(P, track, mkArrowDown, i == kStateCount - 1 ? TextDisabled : Glyph);
+    }
+}
+
 void addButton(TSkinBuilder& B, const TButtonShape& S) {
     auto picture = TSkinBuilder::NewPicture(S.Width * kStateCount, S.Height, Face);
     for (Integer i = 0; i < kStateCount; ++i) DrawRoundBox(*picture, stateRect(S, i), Radius, kStates[i], Face);
+    if (S.TrackWidth > 0) drawTrackParts(*picture, S);
 
-    auto& r = B.AddControl<TkxDataSkinButtonControl>(S.Name);
+    TkxDataSkinButtonControl& r = S.TrackWidth > 0 ? B.AddControl<TkxDataSkinMenuButtonControl>(S.Name)
+                                                   : B.AddControl<TkxDataSkinButtonControl>(S.Name);
+    if (auto* m = dynamic_cast<TkxDataSkinMenuButtonControl*>(&r))
+        m->TrackButtonRect = Rect(S.Width - S.TrackWidth, 0, S.Width, S.Height);
     r.PictureIndex = B.AddPicture(S.File, *picture);
     const TRect normal = stateRect(S, 0);
     if (S.Division == 0)

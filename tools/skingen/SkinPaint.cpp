@@ -143,6 +143,18 @@ void DrawRegionMask(TkxBitmap& B, const TRect& R, Integer Radius) {
     }
 }
 
+void KeyOutside(TkxBitmap& B, const TRect& R, Integer Radius, TkxColor Key) {
+    const TSize size{R.Width(), R.Height()};
+    const Integer span = std::min({Radius + 1, size.cx, size.cy});
+    for (Integer y = 0; y < size.cy; ++y) {
+        if (y >= span && y < size.cy - span) continue;
+        for (Integer x = 0; x < size.cx; ++x) {
+            if (x >= span && x < size.cx - span) continue;
+            if (RoundCoverage(x, y, size, Radius, 0) == 0) B.SetPixel(R.Left + x, R.Top + y, Key);
+        }
+    }
+}
+
 void DrawHaloMask(TkxBitmap& B, const TRect& Inner, Integer Radius, Integer Spread, Byte Peak) {
     const Integer w = B.Width(), h = B.Height();
     const TSize size{Inner.Width(), Inner.Height()};

@@ -47,6 +47,10 @@ Integer RoundCoverage(Integer X, Integer Y, TSize Size, Integer Radius, Integer 
 // pixel fully, white elsewhere (a window region keeps only black pixels).
 void DrawRegionMask(TkxBitmap& B, const TRect& R, Integer Radius);
 
+// Sets the pixels of R that a box rounded by Radius leaves wholly uncovered
+// to Key, so that the box can be drawn with Key as its transparent colour.
+void KeyOutside(TkxBitmap& B, const TRect& R, Integer Radius, TkxColor Key);
+
 // An alpha mask (grey level = opacity) of a halo around the box Inner of B,
 // whose corners are rounded by Radius: Peak at the box's outline, falling
 // off over Spread pixels outside it. The box itself is clear; its partly

@@ -1,0 +1,399 @@
+// Records of the other controls: panels, check and radio boxes, scroll bars,
+// gauges, track bars, edits and lists, labels, bevels and splitters.
+#include "tools/skingen/SkinBuilder.h"
+#include "tools/skingen/SkinPalette.h"
+
+namespace kx::skingen {
+
+namespace {
+
+using namespace palette;
+
+constexpr TkxColor kKey = Rgb(0xFF, 0x00, 0xFF);
+
+void setFont(TkxDataSkinPanelControl& R) {
+    R.FontName = "Tahoma";
+    R.FontHeight = 13;
+    R.FontColor = ToColor(Text);
+}
+
+// ---------------------------------------------------------------------------
+// Panels: a face inside a light one-pixel outline.
+
+struct TPanelShape {
+    const char* Name;
+    TSize Size;
+    TBoxLook Look;
+    Integer Radius;
+};
+
+void addPanel(TSkinBuilder& B, const TPanelShape& S) {
+    auto p = TSkinBuilder::NewPicture(S.Size.cx, S.Size.cy, Face);
+    DrawRoundBox(*p, Rect(0, 0, S.Size.cx, S.Size.cy), S.Radius, S.Look, Face);
+    auto& r = B.AddControl<TkxDataSkinPanelControl>(S.Name);
+    r.PictureIndex = B.AddPicture(String(S.Name) + ".bmp", *p);
+    SetNinePart(r, Rect(0, 0, S.Size.cx, S.Size.cy), S.Radius + 1);
+    r.Alignment = taCenter;
+    setFont(r);
+}
+
+void addPanels(TSkinBuilder& B) {
+    const TPanelShape shapes[] = {
+        {"panel", {40, 40}, TBoxLook{Face, Face, BorderLight, 0}, Radius},
+        {"toolpanel", {40, 32}, TBoxLook{Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), BorderLight, 0}, 0},
+        {"resizetoolpanel", {40, 32}, TBoxLook{Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), BorderLight, 0}, 0},
+        {"bigtoolpanel", {60, 60}, TBoxLook{Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), BorderLight, 0}, 0},
+        {"statusbar", {40, 22}, TBoxLook{FaceDark, Face, BorderLight, 0}, 0},
+        {"statuspanel", {40, 20}, TBoxLook{Face, Face, BorderLight, 0}, Radius},
+    };
+    for (const auto& s : shapes) addPanel(B, s);
+
+    // The group box: its outline starts below a caption line.
+    const TSize size{80, 60};
+    constexpr Integer captionH = 16;
+    auto p = TSkinBuilder::NewPicture(size.cx, size.cy, Face);
+    DrawRoundBox(*p, Rect(0, captionH / 2, size.cx, size.cy), Radius, TBoxLook{Face, Face, Border, 0}, Face);
+    p->FillRect(Rect(6, 0, size.cx - 6, captionH), Face);
+    auto& g = B.AddControl<TkxDataSkinPanelControl>("groupbox");
+    g.PictureIndex = B.AddPicture("groupbox.bmp", *p);
+    SetNinePart(g, Rect(0, 0, size.cx, size.cy), Radius + 1);
+    g.LTPoint = Point(8, captionH);
+    g.RTPoint = Point(size.cx - 8, captionH);
+    g.ClRect = Rect(Radius + 1, captionH, size.cx - Radius - 1, size.cy - Radius - 1);
+    g.CaptionRect = Rect(8, 0, size.cx - 8, captionH);
+    g.Alignment = taLeftJustify;
+    setFont(g);
+}
+
+// ---------------------------------------------------------------------------
+// Check and radio boxes: the control's background in two looks above a row
+// of marks (checked, unchecked, hot both, disabled both, grayed, hot grayed).
+
+enum TMarkLook { mlCheck, mlUnCheck, mlActiveCheck, mlActiveUnCheck, mlDisabledCheck, mlDisabledUnCheck, mlGrayed,
+                 mlActiveGrayed, mlCount };
+constexpr Integer kMark = 13, kMarkPitch = 14;
+
+void drawMarkBox(TkxBitmap& B, const TRect& R, TMarkLook L, bool Radio) {
+    const bool on = L == mlCheck || L == mlActiveCheck || L == mlDisabledCheck;
+    const bool grayed = L == mlGrayed || L == mlActiveGrayed;
+    const bool hot = L == mlActiveCheck || L == mlActiveUnCheck || L == mlActiveGrayed;
+    const bool disabled = L == mlDisabledCheck || L == mlDisabledUnCheck;
+    TBoxLook look = Field;
+    if (disabled) look = FieldDisabled;
+    else if (on && !Radio) look = TBoxLook{hot ? AccentLight : Accent, hot ? AccentLight : Accent, hot ? AccentLight : Accent, 0};
+    else if (hot) look = FieldHot;
+    const Integer radius = Radio ? kMark / 2 : 2;
+    DrawRoundBox(B, R, radius, look, Face);
+    const TkxColor ink = disabled ? TextDisabled : (Radio ? Accent : TextOnAccent);
+    if (on) DrawMark(B, R, Radio ? mkDot : mkCheck, Radio || disabled ? ink : TextOnAccent);
+    if (grayed) DrawMark(B, R, mkDash, Accent);
+}
+
+void addCheckRadio(TSkinBuilder& B, const char* Name, bool Radio) {
+    const TSize back{120, 20};
+    auto p = TSkinBuilder::NewPicture(back.cx, 2 * back.cy + kMarkPitch, Face);
+    for (Integer i = 0; i < mlCount; ++i)
+        drawMarkBox(*p, Bounds(i * kMarkPitch, 2 * back.cy, kMark, kMark), static_cast<TMarkLook>(i), Radio);
+    auto& r = B.AddControl<TkxDataSkinCheckRadioControl>(Name);
+    r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
+    SetThreePart(r, Rect(0, 0, back.cx, back.cy), 20, true);
+    r.ClRect = Rect(20, 2, back.cx - 4, back.cy - 2);
+    r.RTPoint = Point(back.cx - 4, 0);
+    r.ActiveSkinRect = Rect(0, back.cy, back.cx, 2 * back.cy);
+    r.CheckImageArea = Rect(0, 0, 20, back.cy);
+    r.TextArea = Rect(20, 0, back.cx - 2, back.cy);
+    auto mark = [&](TMarkLook L) { return Bounds(L * kMarkPitch, 2 * back.cy, kMark, kMark); };
+    r.CheckImageRect = mark(mlCheck);
+    r.UnCheckImageRect = mark(mlUnCheck);
+    r.ActiveCheckImageRect = mark(mlActiveCheck);
+    r.ActiveUnCheckImageRect = mark(mlActiveUnCheck);
+    r.UnEnabledCheckImageRect = mark(mlDisabledCheck);
+    r.UnEnabledUnCheckImageRect = mark(mlDisabledUnCheck);
+    r.GrayedCheckImageRect = Radio ? TRect{} : mark(mlGrayed);
+    r.ActiveGrayedCheckImageRect = Radio ? TRect{} : mark(mlActiveGrayed);
+    r.FontName = "Tahoma";
+    r.FontHeight = 13;
+    r.FontColor = r.ActiveFontColor = r.FrameFontColor = ToColor(Text);
+    r.UnEnabledFontColor = ToColor(TextDisabled);
+    r.Morphing = true;
+}
+
+// ---------------------------------------------------------------------------
+// Scroll bars: the bar with both arrows in its ends, then the arrows' hot and
+// pressed looks and the thumb's three looks, for either direction.
+
+constexpr Integer kBar = 17, kBarLength = 100, kThumb = 30, kEnd = 20;
+
+// Rectangles along the bar's length (A) and across it (B).
+TRect along(bool Vertical, Integer A0, Integer A1, Integer B0, Integer B1) {
+    return Vertical ? Rect(B0, A0, B1, A1) : Rect(A0, B0, A1, B1);
+}
+
+void addScrollBar(TSkinBuilder& B, const char* Name, bool Vertical) {
+    // Along the length: the bar, then arrow cells (hot and pressed, both ends), then thumb cells.
+    const Integer cellsStart = kBarLength, thumbsStart = cellsStart + 4 * kBar;
+    const Integer length = thumbsStart + 3 * kThumb;
+    auto p = Vertical ? TSkinBuilder::NewPicture(kBar, length, Face) : TSkinBuilder::NewPicture(length, kBar, Face);
+    const TRect bar = along(Vertical, 0, kBarLength, 0, kBar);
+    p->FillRect(bar, Face);
+    const TRect dec = along(Vertical, 0, kBar, 0, kBar), inc = along(Vertical, kBarLength - kBar, kBarLength, 0, kBar);
+    const TMark decMark = Vertical ? mkArrowUp : mkArrowLeft, incMark = Vertical ? mkArrowDown : mkArrowRight;
+    DrawMark(*p, dec, decMark, Glyph);
+    DrawMark(*p, inc, incMark, Glyph);
+    auto arrowCell = [&](Integer I) { return along(Vertical, cellsStart + I * kBar, cellsStart + (I + 1) * kBar, 0, kBar); };
+    const TBoxLook arrowLooks[] = {TBoxLook{FaceDark, FaceDark, FaceDark, 0}, TBoxLook{AccentPale, AccentPale, AccentPale, 0}};
+    for (Integer i = 0; i < 4; ++i) {
+        const TRect c = arrowCell(i);
+        DrawRoundBox(*p, c, Radius, arrowLooks[i % 2], Face);
+        DrawMark(*p, c, i < 2 ? incMark : decMark, i % 2 ? AccentDark : Text);
+    }
+    const TkxColor thumbs[] = {Rgb(0xC9, 0xCE, 0xD6), Rgb(0xAE, 0xB5, 0xBF), Rgb(0x8F, 0xA3, 0xBD)};
+    auto thumbCell = [&](Integer I) { return along(Vertical, thumbsStart + I * kThumb, thumbsStart + (I + 1) * kThumb, 0, kBar); };
+    for (Integer i = 0; i < 3; ++i) {
+        const TRect c = thumbCell(i);
+        const TRect body = Vertical ? Rect(c.Left + 4, c.Top + 1, c.Right - 4, c.Bottom - 1)
+                                    : Rect(c.Left + 1, c.Top + 4, c.Right - 1, c.Bottom - 4);
+        DrawRoundBox(*p, body, 4, TBoxLook{thumbs[i], thumbs[i], thumbs[i], 0}, Face);
+    }
+
+    auto& r = B.AddControl<TkxDataSkinScrollBarControl>(Name);
+    r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
+    SetThreePart(r, bar, kEnd, !Vertical);
+    r.ClRect = along(Vertical, kEnd, kBarLength - kEnd, 0, kBar);
+    r.TrackArea = along(Vertical, kBar, kBarLength - kBar, 0, kBar);
+    r.DownButtonRect = dec;
+    r.UpButtonRect = inc;
+    r.ActiveUpButtonRect = arrowCell(0);
+    r.DownUpButtonRect = arrowCell(1);
+    r.ActiveDownButtonRect = arrowCell(2);
+    r.DownDownButtonRect = arrowCell(3);
+    r.ThumbRect = thumbCell(0);
+    r.ActiveThumbRect = thumbCell(1);
+    r.DownThumbRect = thumbCell(2);
+    r.ThumbOffset1 = r.ThumbOffset2 = 6;
+    r.ThumbStretchEffect = true;
+    r.ThumbMinSize = 0;
+    r.ThumbMinPageSize = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Gauges: a sunken track and an accent fill with rounded caps.
+
+void addGauge(TSkinBuilder& B, const char* Name, bool Vertical) {
+    constexpr Integer length = 100, thick = 16, fill = 20;
+    auto p = Vertical ? TSkinBuilder::NewPicture(thick, length + fill, Face)
+                      : TSkinBuilder::NewPicture(length + fill, thick, Face);
+    const TRect track = along(Vertical, 0, length, 0, thick);
+    const TRect cell = along(Vertical, length, length + fill, 0, thick);
+    const TRect body = along(Vertical, length, length + fill, 2, thick - 2);
+    if (Vertical) {
+        DrawRoundBoxH(*p, track, Radius, Track, Face);
+        DrawRoundBoxH(*p, body, 2, Progress, Track.Top);
+    } else {
+        DrawRoundBox(*p, track, Radius, Track, Face);
+        DrawRoundBox(*p, body, 2, Progress, Track.Top);
+    }
+    p->FillRect(Vertical ? Rect(cell.Left, cell.Top, cell.Left + 2, cell.Bottom) : Rect(cell.Left, cell.Top, cell.Right, cell.Top + 2), Track.Top);
+    auto& r = B.AddControl<TkxDataSkinGaugeControl>(Name);
+    r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
+    SetThreePart(r, track, Radius + 1, !Vertical);
+    r.ProgressArea = along(Vertical, 1, length - 1, 0, thick);
+    r.ProgressRect = cell;
+    r.BeginOffset = r.EndOffset = 3;
+    r.Vertical = Vertical;
+    r.ProgressStretch = true;
+    r.FontName = "Tahoma";
+    r.FontHeight = 13;
+    r.FontColor = ToColor(Text);
+}
+
+// ---------------------------------------------------------------------------
+// Track bars: a thin groove, its filled twin and a round knob on a key colour.
+
+void addTrackBar(TSkinBuilder& B, const char* Name, bool Vertical) {
+    constexpr Integer length = 100, thick = 22, knobL = 12, knobT = 18;
+    auto p = Vertical ? TSkinBuilder::NewPicture(2 * thick + knobT + knobT, length, Face)
+                      : TSkinBuilder::NewPicture(length, 2 * thick + knobT + knobT, Face);
+    // Across the bar: normal look, filled look, then the two knob looks.
+    auto across = [&](Integer A0, Integer A1, Integer B0, Integer B1) { return along(Vertical, A0, A1, B0, B1); };
+    for (Integer look = 0; look < 2; ++look) {
+        const Integer c = look * thick + thick / 2;
+        const TRect groove = across(6, length - 6, c - 2, c + 2);
+        DrawRoundBox(*p, groove, 2, look ? Progress : Track, Face);
+    }
+    const Integer knobs = 2 * thick;
+    for (Integer i = 0; i < 2; ++i) {
+        const TRect cell = Vertical ? Bounds(knobs + i * knobT, 0, knobT, knobL) : Bounds(0, knobs + i * knobT, knobL, knobT);
+        const TRect knob = Vertical ? Bounds(cell.Left, cell.Top, knobT, knobL) : Bounds(cell.Left, cell.Top, knobL, knobT);
+        DrawRoundBox(*p, knob, knobL / 2 - 1, i ? Down : Normal, Face);
+        KeyOutside(*p, knob, knobL / 2 - 1, kKey);
+    }
+    auto& r = B.AddControl<TkxDataSkinTrackBarControl>(Name);
+    r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
+    SetThreePart(r, across(0, length, 0, thick), 8, !Vertical);
+    r.ActiveSkinRect = across(0, length, thick, 2 * thick);
+    r.TrackArea = across(6, length - 6, 0, thick);
+    r.ButtonRect = Vertical ? Bounds(knobs, 0, knobT, knobL) : Bounds(0, knobs, knobL, knobT);
+    r.ActiveButtonRect = Vertical ? Bounds(knobs + knobT, 0, knobT, knobL) : Bounds(0, knobs + knobT, knobL, knobT);
+    r.Vertical = Vertical;
+    r.ButtonTransparent = true;
+    r.ButtonTransparentColor = ToColor(kKey);
+}
+
+// ---------------------------------------------------------------------------
+// Edits and lists: white fields, the hot look with the accent outline, a
+// drop-down button for the combo box, selected items in the accent colour.
+
+constexpr TSize kField{60, 22};
+
+template <class R>
+void setFieldFont(R& Rec) {
+    Rec.FontName = "Tahoma";
+    Rec.FontHeight = 13;
+    Rec.FontColor = ToColor(Text);
+    Rec.ActiveFontColor = ToColor(Text);
+}
+
+// Draws the normal and hot field looks side by side; returns the picture.
+std::unique_ptr<TkxBitmap> fieldPicture(Integer ExtraHeight) {
+    auto p = TSkinBuilder::NewPicture(2 * kField.cx, kField.cy + ExtraHeight, Face);
+    DrawRoundBox(*p, Bounds(0, 0, kField.cx, kField.cy), Radius, Field, Face);
+    DrawRoundBox(*p, Bounds(kField.cx, 0, kField.cx, kField.cy), Radius, FieldHot, Face);
+    return p;
+}
+
+void addEdits(TSkinBuilder& B) {
+    for (const char* name : {"edit", "memo"}) {
+        auto p = fieldPicture(0);
+        const bool memo = String(name) == "memo";
+        TkxDataSkinEditControl& r = memo ? B.AddControl<TkxDataSkinMemoControl>(name)
+                                         : B.AddControl<TkxDataSkinEditControl>(name);
+        r.PictureIndex = B.AddPicture(String(name) + ".bmp", *p);
+        SetNinePart(r, Bounds(0, 0, kField.cx, kField.cy), Radius + 1);
+        r.ActiveSkinRect = Bounds(kField.cx, 0, kField.cx, kField.cy);
+        setFieldFont(r);
+        r.DisabledFontColor = ToColor(TextDisabled);
+        if (auto* m = dynamic_cast<TkxDataSkinMemoControl*>(&r)) m->BGColor = m->ActiveBGColor = ToColor(Window);
+    }
+
+    // The combo box: the field with its drop-down button in the right band,
+    // then the button's hot, pressed and disabled looks.
+    constexpr Integer btn = 18;
+    const TRect button = Rect(kField.cx - btn - 1, 1, kField.cx - 1, kField.cy - 1);
+    auto p = fieldPicture(kField.cy);
+    const TBoxLook looks[] = {Field, Hot, Down, FieldDisabled};
+    auto drawButton = [&](const TRect& R, Integer Look) {
+        DrawRoundBox(*p, R, Radius - 1, looks[Look], Window);
+        DrawMark(*p, R, mkArrowDown, Look == 3 ? TextDisabled : Glyph);
+    };
+    for (Integer field = 0; field < 2; ++field) {
+        TRect r = button;
+        OffsetRect(r, field * kField.cx, 0);
+        drawButton(r, 0);
+    }
+    for (Integer i = 1; i < 4; ++i) drawButton(Bounds((i - 1) * btn, kField.cy + 1, btn, button.Height()), i);
+    auto& c = B.AddControl<TkxDataSkinComboBox>("combobox");
+    c.PictureIndex = B.AddPicture("combobox.bmp", *p);
+    SetNinePart(c, Bounds(0, 0, kField.cx, kField.cy), Radius + 1);
+    const Integer textRight = button.Left - 1;
+    c.RTPoint.X = c.RBPoint.X = textRight;
+    c.ClRect.Right = textRight;
+    c.ActiveSkinRect = Bounds(kField.cx, 0, kField.cx, kField.cy);
+    c.ButtonRect = button;
+    c.ActiveButtonRect = Bounds(0, kField.cy + 1, btn, button.Height());
+    c.DownButtonRect = Bounds(btn, kField.cy + 1, btn, button.Height());
+    c.UnEnabledButtonRect = Bounds(2 * btn, kField.cy + 1, btn, button.Height());
+    c.ItemTextRect = Rect(4, 2, textRight - 1, kField.cy - 2);
+    setFieldFont(c);
+    c.FocusFontColor = ToColor(TextOnAccent);
+    c.ListBoxName = "listbox";
+}
+
+void addListBox(TSkinBuilder& B) {
+    constexpr Integer itemH = 18;
+    auto p = fieldPicture(3 * itemH);
+    const TBoxLook items[] = {TBoxLook{Window, Window, Window, 0}, TBoxLook{AccentPale, AccentPale, AccentPale, 0},
+                              TBoxLook{Accent, Accent, Accent, 0}};
+    for (Integer i = 0; i < 3; ++i)
+        DrawRoundBox(*p, Bounds(0, kField.cy + i * itemH, kField.cx, itemH), 2, items[i], Window);
+    auto& r = B.AddControl<TkxDataSkinListBox>("listbox");
+    r.PictureIndex = B.AddPicture("listbox.bmp", *p);
+    SetNinePart(r, Bounds(0, 0, kField.cx, kField.cy), Radius + 1);
+    r.SItemRect = Bounds(0, kField.cy, kField.cx, itemH);
+    r.ActiveItemRect = Bounds(0, kField.cy + 2 * itemH, kField.cx, itemH);
+    r.FocusItemRect = Bounds(0, kField.cy + itemH, kField.cx, itemH);
+    r.ItemLeftOffset = r.ItemRightOffset = 3;
+    r.ItemTextRect = Rect(4, 1, kField.cx - 4, itemH - 1);
+    setFieldFont(r);
+    r.ActiveFontColor = ToColor(TextOnAccent);
+    r.FocusFontColor = ToColor(Text);
+}
+
+// ---------------------------------------------------------------------------
+// Records without pictures of their own.
+
+void addPlainRecords(TSkinBuilder& B) {
+    for (const char* name : {"stdlabel", "label"}) {
+        if (String(name) == "stdlabel") {
+            auto& l = B.AddControl<TkxDataSkinStdLabelControl>(name);
+            l.FontColor = ToColor(Text);
+            l.ActiveFontColor = ToColor(Accent);
+        } else {
+            auto& l = B.AddControl<TkxDataSkinLabelControl>(name);
+            l.FontColor = ToColor(Text);
+        }
+    }
+    auto& bevel = B.AddControl<TkxDataSkinBevel>("bevel");
+    bevel.LightColor = ToColor(Window);
+    bevel.DarkColor = ToColor(Border);
+    for (const char* name : {"treeview", "listview", "richedit"}) {
+        TkxDataSkinControl* r = nullptr;
+        if (String(name) == "treeview") r = &B.AddControl<TkxDataSkinTreeView>(name);
+        else if (String(name) == "listview") r = &B.AddControl<TkxDataSkinListView>(name);
+        else r = &B.AddControl<TkxDataSkinRichEdit>(name);
+        auto set = [](auto& v) {
+            v.FontColor = ToColor(Text);
+            v.BGColor = ToColor(Window);
+        };
+        if (auto* t = dynamic_cast<TkxDataSkinTreeView*>(r)) set(*t);
+        if (auto* l = dynamic_cast<TkxDataSkinListView*>(r)) set(*l);
+        if (auto* e = dynamic_cast<TkxDataSkinRichEdit*>(r)) set(*e);
+    }
+}
+
+// Splitters: a face with a dotted grip, stretched along their length.
+void addSplitter(TSkinBuilder& B, const char* Name, bool Vertical) {
+    constexpr Integer length = 40, thick = 6;
+    auto p = Vertical ? TSkinBuilder::NewPicture(thick, length, Face) : TSkinBuilder::NewPicture(length, thick, Face);
+    for (Integer i = 0; i < 5; ++i) {
+        const Integer a = length / 2 - 8 + 4 * i;
+        p->FillRect(along(Vertical, a, a + 2, 2, 4), Border);
+    }
+    auto& r = B.AddControl<TkxDataSkinSplitterControl>(Name);
+    r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
+    SetThreePart(r, along(Vertical, 0, length, 0, thick), 2, !Vertical);
+    r.ClRect = along(Vertical, 2, length - 2, 0, thick);
+    r.GripperRect = along(Vertical, length / 2 - 8, length / 2 + 10, 0, thick);
+}
+
+} // namespace
+
+void AddControls(TSkinBuilder& B) {
+    addPanels(B);
+    addCheckRadio(B, "checkbox", false);
+    addCheckRadio(B, "radiobox", true);
+    addScrollBar(B, "hscrollbar", false);
+    addScrollBar(B, "vscrollbar", true);
+    addGauge(B, "gauge", false);
+    addGauge(B, "vgauge", true);
+    addTrackBar(B, "htrackbar", false);
+    addTrackBar(B, "trackbar", true);
+    addEdits(B);
+    addListBox(B);
+    addPlainRecords(B);
+    // The splitter's names say which way it divides: "vsplitter" stands between columns.
+    addSplitter(B, "vsplitter", true);
+    addSplitter(B, "hsplitter", false);
+}
+
+} // namespace kx::skingen
