@@ -38,8 +38,8 @@ TEST_F(GalleryTest, ButtonsShowTheirStatesInTheBuiltInColours) {
         {"ButtonPressed", look::PressedFace, look::PressedBorder},
         {"ButtonFocused", look::Face, look::Accent},
         {"ButtonDisabled", look::DisabledFace, look::DisabledBorder},
-        // The gallery starts with the live button focused.
-        {"ClickMe", look::Face, look::Accent},
+        // The focus starts on a skinned button, not on the live one.
+        {"ClickMe", look::Face, look::Border},
     };
     TSnapshot s = SnapshotScreen();
     for (const TCase& c : cases) {
@@ -236,16 +236,6 @@ protected:
     fs::path dir_;
 };
 
-TSnapshot ReadPngFile(const fs::path& path) {
-    TSnapshot s;
-    TFileStream f(path.string(), fmOpenRead);
-    TRawImage raw = ReadPng(f);
-    s.Width = raw.Width;
-    s.Height = raw.Height;
-    s.Pixels = std::move(raw.Pixels);
-    return s;
-}
-
 TEST_F(DemoProgramTest, RendersAPngOfTheRequestedSizeThatMatchesTheGallery) {
     struct TCase {
         const char* Size;
@@ -275,14 +265,6 @@ TEST_F(DemoProgramTest, RendersAPngOfTheRequestedSizeThatMatchesTheGallery) {
     }
 }
 
-TEST_F(DemoProgramTest, ASkinIsAcceptedAndTheBuiltInLookUsed) {
-    fs::path out = dir_ / "skinned.png";
-    TRunResult r = RunProgram(KX_DEMO_EXE, {"--skin", (dir_ / "no-such-skin").string(), "--out", out.string()});
-    EXPECT_EQ(r.Code, 0) << r.Out;
-    EXPECT_NE(r.Out.find("skins are not available in this build"), std::string::npos) << r.Out;
-    EXPECT_TRUE(fs::exists(out));
-}
-
 TEST_F(DemoProgramTest, BadArgumentsFailWithUsageAndWriteNothing) {
     const std::string out = (dir_ / "never.png").string();
     const std::vector<std::vector<std::string>> cases = {
@@ -292,6 +274,9 @@ TEST_F(DemoProgramTest, BadArgumentsFailWithUsageAndWriteNothing) {
         {"--out", out, "--size"},
         {"--bogus", "--out", out},
         {"--out"},
+        {"--skin", "", "--out", out},
+        {"pack", "only-one"},
+        {"unpack", "a.skn", "dir", "extra"},
     };
     for (const auto& args : cases) {
         TRunResult r = RunProgram(KX_DEMO_EXE, args);

@@ -81,6 +81,8 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterAClick) {
     const TPoint at = Centre(ScreenRectOf(form, "ClickMe"));
     const TSnapshot before = SnapshotScreen();
     Click(at.X, at.Y);
+    // What the click set going (fades of the buttons it left) runs to its end.
+    Advance(kGallerySettleMs);
     const TSnapshot after = SnapshotScreen();
     ASSERT_NE(before.Pixels, after.Pixels);
 
@@ -132,7 +134,7 @@ TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
     presenter->OnClose = [&] { closed = true; };
     SetPresenter(std::move(owned));
 
-    TGalleryForm* form = Open(480, 360);
+    TGalleryForm* form = Open(800, 600);
     PresentScreen();
     TX11Client client(server.Display());
     ASSERT_TRUE(client.Connected());
@@ -158,7 +160,7 @@ TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
     ASSERT_NE(check, nullptr);
     TRect r = ScreenRectOf(check);
     Click(r.Left + 5, (r.Top + r.Bottom) / 2);
-    Move(470, 350);
+    Move(790, 590);
     puts = presenter->PutCount();
     PresentScreen();
     EXPECT_GE(presenter->PutCount(), puts + 1);

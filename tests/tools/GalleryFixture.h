@@ -5,12 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/controls/Forms.h"
+#include "platform/graphics/PngCodec.h"
+#include "platform/rtl/Streams.h"
 #include "platform/testing/AppFixture.h"
 #include "tools/demo/Gallery.h"
 #include "tools/demo/GalleryControls.h"
 
 namespace kx::test {
+
+inline TSnapshot ReadPngFile(const std::filesystem::path& path) {
+    TSnapshot s;
+    TFileStream f(path.string(), fmOpenRead);
+    TRawImage raw = ReadPng(f);
+    s.Width = raw.Width;
+    s.Height = raw.Height;
+    s.Pixels = std::move(raw.Pixels);
+    return s;
+}
 
 class GalleryFixture : public TAppFixture {
 protected:
@@ -25,10 +39,11 @@ protected:
         TAppFixture::TearDown();
     }
 
-    demo::TGalleryForm* Open(Integer width = 1024, Integer height = 720) {
+    demo::TGalleryForm* Open(Integer width = 1024, Integer height = 720, const String& skin = String()) {
         demo::TGalleryOptions options;
         options.Width = width;
         options.Height = height;
+        options.SkinPath = skin;
         demo::TGalleryForm* form = demo::OpenGallery(options);
         PumpUntilIdle();
         return form;

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/Clock.h"
 #include "platform/win/Desktop.h"
+#include "skindata/SkinData.h"
 #include "tools/demo/GalleryControls.h"
+#include "tools/demo/Skin.h"
 
 namespace kx::demo {
 
@@ -68,22 +72,42 @@ void TGalleryForm::ShowPopups() {
     for (auto& [control, show] : Popups) show(control->BoundsRect().Offset(o.X, o.Y));
 }
 
+void TGalleryForm::RunStages() {
+    for (auto& stage : Stages) stage();
+    Application()->ProcessMessages();
+}
+
 TControl* TGalleryForm::Find(const String& Name) const { return dynamic_cast<TControl*>(FindComponent(Name)); }
 
 // ---------------------------------------------------------------------------
 
 TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
+    // The skin first: a skin that fails ends the demo before any window shows.
+    auto* skin = new TkxSkinData(Application());
+    if (!Options.SkinPath.empty()) {
+        String message;
+        if (!LoadSkin(skin, Options.SkinPath, message)) {
+            delete skin;
+            throw Exception(message);
+        }
+    } else {
+        LoadBuiltInSkin(skin);
+    }
     Desktop::SetScreenSize(Options.Width, Options.Height);
     TGalleryForm* form = nullptr;
     Application()->CreateForm(form);
+    form->SetSkin(skin);
     form->SetBounds(0, 0, Options.Width, Options.Height);
     form->BuildSections(GallerySections());
-    if (auto* start = dynamic_cast<TWinControl*>(form->Find("ClickMe"))) form->SetActiveControl(start);
     form->Show();
     form->ShowPopups();
     // The pop-ups take no activation; the gallery keeps it.
     form->SetFocus();
     Application()->ProcessMessages();
+    form->RunStages();
+    // With the real clock the fades run by themselves; a headless render
+    // lets its manual clock move them to their end.
+    if (Clock::Mode() != cmReal) Clock::Advance(kGallerySettleMs);
     return form;
 }
 

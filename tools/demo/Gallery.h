@@ -1,7 +1,8 @@
 // The demo gallery: one form that shows what the library and its platform
 // draw, section by section. A section is a titled panel whose contents a
 // build function makes; GallerySections() lists them in display order, so a
-// new skinned control adds its section there and nothing else changes.
+// new skinned control adds its section there and nothing else changes. The
+// skinned controls take the gallery's skin data.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,10 @@
 
 #include "platform/controls/Forms.h"
 #include "platform/display/Compositor.h"
+
+namespace kx {
+class TkxSkinData;
+}
 
 namespace kx::demo {
 
@@ -52,15 +57,38 @@ public:
         Popups.emplace_back(Popup, std::move(Show));
     }
     std::vector<std::pair<TWinControl*, std::function<void(const TRect&)>>> Popups;
+    // What a section does once the form is shown to put its controls into
+    // the states they show (the pointer over one, the focus on another);
+    // run in the order added.
+    void AddStage(std::function<void()> Stage) { Stages.push_back(std::move(Stage)); }
+    void RunStages();
+    std::vector<std::function<void()>> Stages;
+
+    // The skin every skinned control of the gallery uses; owned by the
+    // application. Empty (built-in looks) when no skin could be had.
+    TkxSkinData* Skin() const { return FSkin; }
+    void SetSkin(TkxSkinData* Value) { FSkin = Value; }
+
+private:
+    TkxSkinData* FSkin = nullptr;
 };
 
 struct TGalleryOptions {
     Integer Width = 1024;
     Integer Height = 720;
+    // An INI skin (file or folder) or a compressed skin; empty: the skin
+    // built into the demo.
+    String SkinPath;
 };
 
-// Sets the screen to the gallery's size and creates, shows and paints the
-// gallery as the application's main form. The application owns it.
+// How long the staged states are given to settle (morphs, fades) before a
+// headless render is taken, in the manual clock's milliseconds.
+constexpr uint32_t kGallerySettleMs = 1000;
+
+// Loads the skin, sets the screen to the gallery's size and creates, shows
+// and paints the gallery as the application's main form, its controls in
+// their staged states. The application owns it. A skin that cannot be
+// loaded raises Exception naming the file and the reason.
 TGalleryForm* OpenGallery(const TGalleryOptions& Options);
 
 // Parses "WxH"; false for anything else or sides outside 64..8192.

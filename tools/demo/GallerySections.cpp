@@ -1,11 +1,13 @@
 // The gallery's sections. Each Build function makes the contents of one
-// titled panel; add a skinned control's section to the list at the end.
+// titled panel; the skinned controls' sections come first (add a new
+// skinned control's section after them), the platform's own below.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "tools/demo/Gallery.h"
 #include "tools/demo/GalleryControls.h"
+#include "tools/demo/GallerySkinned.h"
 
 #if __has_include("graphics/kxeffbmp.h")
 #include "graphics/kxeffbmp.h"
@@ -298,7 +300,9 @@ void BuildPopupNote(TGalleryForm* form, TSectionPanel* panel) {
 
 std::vector<TGallerySection> GallerySections() {
     std::vector<TGallerySection> list = {
-        {"Buttons", {440, 110}, BuildButtons},
+        {"Skinned push buttons", {490, 100}, BuildSkinPushButtons},
+        {"Skinned speed buttons", {450, 150}, BuildSkinSpeedButtons},
+        {"Platform buttons", {440, 110}, BuildButtons},
         {"Check boxes", {180, 110}, BuildChecks},
         {"Text input", {330, 110}, BuildTextInput},
         {"Fonts", {300, 150}, BuildFonts},

@@ -1,14 +1,35 @@
-// Where the demo takes its skin from. Until the skin-data component can
-// load skins, every gallery uses the built-in look of GalleryControls.
+// Where the demo takes its skin from, and the skin-file commands. The
+// skin-data component quietly keeps its old skin when a file is not one;
+// the demo tells the user which file failed and why instead.
 #pragma once
 
 #include "platform/rtl/Types.h"
 
+namespace kx {
+class TkxSkinData;
+}
+
 namespace kx::demo {
 
-// Loads the skin at Path (an INI skin folder or a .skn file) for the
-// gallery; false with a message for the user when it cannot, and the
-// gallery keeps the built-in look.
-bool UseSkin(const String& Path, String& Message);
+// The INI file a skin path names: the file itself, or in a folder its
+// "skin.ini", else its one INI file that is a skin. Empty with a message
+// when there is none.
+String FindSkinIni(const String& Path, String& Message);
+
+// True for a path that names a compressed skin (".skn", any case).
+bool IsCompressedSkinPath(const String& Path);
+
+// Loads the skin at Path into SkinData: an INI skin (file or folder) or a
+// compressed skin. False with a message naming the file and the reason.
+bool LoadSkin(TkxSkinData* SkinData, const String& Path, String& Message);
+
+// Loads the skin built into the demo; false when this build has none.
+bool LoadBuiltInSkin(TkxSkinData* SkinData);
+
+// kxdemo pack INI SKN: the INI skin loaded and written as a compressed skin.
+bool PackSkin(const String& IniPath, const String& SknPath, String& Message);
+// kxdemo unpack SKN DIR: the compressed skin loaded and stored as
+// DIR/skin.ini with its pictures beside it; DIR is created when missing.
+bool UnpackSkin(const String& SknPath, const String& Dir, String& Message);
 
 } // namespace kx::demo

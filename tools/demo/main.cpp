@@ -1,5 +1,5 @@
 // kxdemo: the gallery of what the library draws, rendered headless to a PNG
-// or shown in a real window on the X display.
+// or shown in a real window on the X display; and the skin-file commands.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -23,17 +23,45 @@ using namespace kx;
 struct TArgs {
     demo::TGalleryOptions Gallery;
     String Out;
-    String Skin;
     bool Window = false;
 };
 
 void Usage(FILE* to) {
     std::fprintf(to,
                  "usage: kxdemo [--out FILE.png] [--window] [--size WxH] [--skin PATH]\n"
+                 "       kxdemo pack INI SKN\n"
+                 "       kxdemo unpack SKN DIR\n"
                  "  --out FILE   render the gallery headless to a PNG file\n"
                  "  --window     show the gallery in a window on the X display and run it\n"
                  "  --size WxH   screen and gallery size (default 1024x720)\n"
-                 "  --skin PATH  an INI skin folder or a .skn file\n");
+                 "  --skin PATH  the skin of the skinned controls: an INI skin file, a folder\n"
+                 "               holding one (skin.ini first), or a compressed .skn file;\n"
+                 "               without it the skin built into the demo\n"
+                 "  pack INI SKN     load the INI skin (file or folder) with its pictures and\n"
+                 "                   write it as the compressed skin SKN\n"
+                 "  unpack SKN DIR   load the compressed skin SKN and store it as DIR/skin.ini\n"
+                 "                   with its pictures as BMP files beside it (DIR is created)\n"
+                 "A skin that cannot be loaded or written is an error (exit code 1); bad\n"
+                 "arguments exit with 2.\n");
+}
+
+// kxdemo pack / unpack; the exit code.
+int SkinCommand(int argc, char** argv) {
+    const String command = argv[1];
+    if (argc != 4) {
+        std::fprintf(stderr, "kxdemo: %s wants two arguments\n", command.c_str());
+        Usage(stderr);
+        return 2;
+    }
+    String message;
+    const bool ok = command == "pack" ? demo::PackSkin(argv[2], argv[3], message)
+                                      : demo::UnpackSkin(argv[2], argv[3], message);
+    if (!ok) {
+        std::fprintf(stderr, "kxdemo: %s\n", message.c_str());
+        return 1;
+    }
+    std::printf("kxdemo: %s written\n", command == "pack" ? argv[3] : (String(argv[3]) + "/skin.ini").c_str());
+    return 0;
 }
 
 // 0: parsed; otherwise the exit code.
@@ -53,7 +81,11 @@ int Parse(int argc, char** argv, TArgs& a) {
         } else if (arg == "--out") {
             a.Out = argv[++i];
         } else if (arg == "--skin") {
-            a.Skin = argv[++i];
+            a.Gallery.SkinPath = argv[++i];
+            if (a.Gallery.SkinPath.empty()) {
+                std::fprintf(stderr, "kxdemo: --skin wants a path\n");
+                return 2;
+            }
         } else if (arg == "--size") {
             if (!demo::ParseSize(argv[++i], a.Gallery.Width, a.Gallery.Height)) {
                 std::fprintf(stderr, "kxdemo: --size wants WxH with sides from 64 to 8192\n");
@@ -125,14 +157,19 @@ struct TCleanUp {
 };
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (String(argv[1]) == "pack" || String(argv[1]) == "unpack")) {
+        TCleanUp cleanUp;
+        try {
+            return SkinCommand(argc, argv);
+        } catch (Exception& e) {
+            std::fprintf(stderr, "kxdemo: %s\n", e.Message().c_str());
+            return 1;
+        }
+    }
     TArgs args;
     if (int rc = Parse(argc, argv, args)) return rc < 0 ? 0 : rc;
     TCleanUp cleanUp;
     try {
-        if (!args.Skin.empty()) {
-            String message;
-            if (!demo::UseSkin(args.Skin, message)) std::fprintf(stderr, "kxdemo: %s\n", message.c_str());
-        }
         if (!args.Out.empty())
             if (int rc = RenderToPng(args)) return rc;
         if (args.Window) return RunWindow(args);
