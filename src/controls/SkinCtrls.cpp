@@ -1,12 +1,33 @@
 // The windowed skinned-control bases.
 #include "controls/SkinCtrls.h"
 
+#include "platform/classes/Properties.h"
+
 #include "controls/SkinCtrlsInternal.h"
 #include "forms/SkinMenus.h"
 #include "graphics/kxeffbmp.h"
 #include "graphics/kxeffbmpEffects.h"
 
 namespace kx {
+
+// None declares a default: every value is stored.
+KX_PUBLISHED(TkxSkinControl,
+             Prop("HintTitle", &TkxSkinControl::HintTitle, &TkxSkinControl::SetHintTitle),
+             Prop("HintImageIndex", &TkxSkinControl::HintImageIndex, &TkxSkinControl::SetHintImageIndex),
+             Prop("HintImageList", &TkxSkinControl::HintImageList, &TkxSkinControl::SetHintImageList),
+             Prop("DrawDefault", &TkxSkinControl::DrawDefault, &TkxSkinControl::SetDrawDefault),
+             Prop("SkinData", &TkxSkinControl::SkinData, &TkxSkinControl::SetSkinData),
+             Prop("AreaName", &TkxSkinControl::AreaName, &TkxSkinControl::SetAreaName),
+             Prop("SkinDataName", &TkxSkinControl::SkinDataName, &TkxSkinControl::SetSkinDataName),
+             Prop("AlphaBlend", &TkxSkinControl::AlphaBlend, &TkxSkinControl::SetAlphaBlend),
+             Prop("AlphaBlendValue", &TkxSkinControl::AlphaBlendValue, &TkxSkinControl::SetAlphaBlendValue),
+             Prop("UseSkinCursor", &TkxSkinControl::UseSkinCursor, &TkxSkinControl::SetUseSkinCursor));
+
+KX_PUBLISHED(TkxSkinCustomControl,
+             Prop("DefaultFont", &TkxSkinCustomControl::DefaultFont, &TkxSkinCustomControl::SetDefaultFont),
+             Prop("UseSkinFont", &TkxSkinCustomControl::UseSkinFont, &TkxSkinCustomControl::SetUseSkinFont),
+             Prop("DefaultWidth", &TkxSkinCustomControl::DefaultWidth, &TkxSkinCustomControl::SetDefaultWidth),
+             Prop("DefaultHeight", &TkxSkinCustomControl::DefaultHeight, &TkxSkinCustomControl::SetDefaultHeight));
 
 Integer kxGetResizeMode(const TRect& SkinRect, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt) {
     if (RectWidth(SkinRect) <= 0 || RectHeight(SkinRect) <= 0) return -1;

@@ -293,6 +293,8 @@ private:
     void defaultFontChanged(TObject* Sender);
 };
 
+KX_ENUM(TkxButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom);
+
 using TkxNumGlyphs = Integer; // 1 .. 4
 using TkxButtonPaintEvent = std::function<void(TObject* Sender, TCanvas* Cnvs, const TRect& R, bool ADown,
                                                bool AMouseIn, bool& DrawDefault)>;

@@ -3,12 +3,46 @@
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsInternal.h"
 #include "forms/SkinMenus.h"
+#include "platform/classes/Properties.h"
 #include "graphics/kxeffbmp.h"
 #include "graphics/kxeffbmpEffects.h"
 
 namespace kx {
 
 using skinctrls::kMorphInterval;
+
+KX_PUBLISHED(TkxSkinButton,
+             Prop("Transparent", &TkxSkinButton::Transparent, &TkxSkinButton::SetTransparent),
+             Prop("CheckedMode", &TkxSkinButton::CheckedMode, &TkxSkinButton::SetCheckedMode),
+             Prop("ImageList", &TkxSkinButton::ImageList, &TkxSkinButton::SetImageList),
+             Prop("ImageIndex", &TkxSkinButton::ImageIndex, &TkxSkinButton::SetImageIndex),
+             Prop("AlwaysShowLayeredFrame", &TkxSkinButton::AlwaysShowLayeredFrame,
+                  &TkxSkinButton::SetAlwaysShowLayeredFrame),
+             Prop("UseSkinSize", &TkxSkinButton::UseSkinSize, &TkxSkinButton::SetUseSkinSize),
+             Prop("UseSkinFontColor", &TkxSkinButton::UseSkinFontColor, &TkxSkinButton::SetUseSkinFontColor),
+             Prop("RepeatMode", &TkxSkinButton::RepeatMode, &TkxSkinButton::SetRepeatMode),
+             Prop("RepeatInterval", &TkxSkinButton::RepeatInterval, &TkxSkinButton::SetRepeatInterval),
+             Prop("AllowAllUp", &TkxSkinButton::AllowAllUp, &TkxSkinButton::SetAllowAllUp),
+             Prop("CanFocused", &TkxSkinButton::CanFocused, &TkxSkinButton::SetCanFocused),
+             Prop("Down", &TkxSkinButton::Down, &TkxSkinButton::SetDown),
+             Prop("GroupIndex", &TkxSkinButton::GroupIndex, &TkxSkinButton::SetGroupIndex),
+             Prop("Glyph", &TkxSkinButton::Glyph, &TkxSkinButton::SetGlyph),
+             Prop("NumGlyphs", &TkxSkinButton::NumGlyphs, &TkxSkinButton::SetNumGlyphs),
+             Prop("Margin", &TkxSkinButton::Margin, &TkxSkinButton::SetMargin).Default(-1),
+             Prop("Spacing", &TkxSkinButton::Spacing, &TkxSkinButton::SetSpacing).Default(1),
+             Prop("Layout", &TkxSkinButton::Layout, &TkxSkinButton::SetLayout).Default(blGlyphLeft),
+             Prop("Cancel", &TkxSkinButton::Cancel, &TkxSkinButton::SetCancel).Default(false),
+             Prop("Default", &TkxSkinButton::Default, &TkxSkinButton::SetDefault).Default(false),
+             Prop("ModalResult", &TkxSkinButton::ModalResult, &TkxSkinButton::SetModalResult).Default(0),
+             Event("OnPaint", &TkxSkinButton::OnPaint));
+
+namespace {
+// Form files name the class.
+const bool kButtonRegistered = [] {
+    RegisterClass<TkxSkinButton>();
+    return true;
+}();
+} // namespace
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinButton)
 KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)

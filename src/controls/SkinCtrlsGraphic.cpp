@@ -1,8 +1,32 @@
 // The windowless skinned-control bases.
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsInternal.h"
+#include "platform/classes/Properties.h"
 
 namespace kx {
+
+KX_PUBLISHED(TkxGraphicSkinControl,
+             Prop("HintTitle", &TkxGraphicSkinControl::HintTitle, &TkxGraphicSkinControl::SetHintTitle),
+             Prop("HintImageIndex", &TkxGraphicSkinControl::HintImageIndex, &TkxGraphicSkinControl::SetHintImageIndex),
+             Prop("HintImageList", &TkxGraphicSkinControl::HintImageList, &TkxGraphicSkinControl::SetHintImageList),
+             Prop("DrawDefault", &TkxGraphicSkinControl::DrawDefault, &TkxGraphicSkinControl::SetDrawDefault),
+             Prop("SkinData", &TkxGraphicSkinControl::SkinData, &TkxGraphicSkinControl::SetSkinData),
+             Prop("AreaName", &TkxGraphicSkinControl::AreaName, &TkxGraphicSkinControl::SetAreaName),
+             Prop("SkinDataName", &TkxGraphicSkinControl::SkinDataName, &TkxGraphicSkinControl::SetSkinDataName),
+             Prop("AlphaBlend", &TkxGraphicSkinControl::AlphaBlend, &TkxGraphicSkinControl::SetAlphaBlend),
+             Prop("AlphaBlendValue", &TkxGraphicSkinControl::AlphaBlendValue,
+                  &TkxGraphicSkinControl::SetAlphaBlendValue),
+             Prop("UseSkinCursor", &TkxGraphicSkinControl::UseSkinCursor, &TkxGraphicSkinControl::SetUseSkinCursor));
+
+KX_PUBLISHED(TkxGraphicSkinCustomControl,
+             Prop("DefaultFont", &TkxGraphicSkinCustomControl::DefaultFont,
+                  &TkxGraphicSkinCustomControl::SetDefaultFont),
+             Prop("UseSkinFont", &TkxGraphicSkinCustomControl::UseSkinFont,
+                  &TkxGraphicSkinCustomControl::SetUseSkinFont),
+             Prop("DefaultWidth", &TkxGraphicSkinCustomControl::DefaultWidth,
+                  &TkxGraphicSkinCustomControl::SetDefaultWidth),
+             Prop("DefaultHeight", &TkxGraphicSkinCustomControl::DefaultHeight,
+                  &TkxGraphicSkinCustomControl::SetDefaultHeight));
 
 KX_BEGIN_MESSAGE_MAP(TkxGraphicSkinControl)
 KX_MESSAGE(WM_CHECKPARENTBG, WMCHECKPARENTBG)

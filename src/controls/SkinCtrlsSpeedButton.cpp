@@ -3,12 +3,44 @@
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsInternal.h"
 #include "forms/SkinMenus.h"
+#include "platform/classes/Properties.h"
 #include "graphics/kxeffbmp.h"
 #include "graphics/kxeffbmpEffects.h"
 
 namespace kx {
 
 using skinctrls::kMorphInterval;
+
+KX_PUBLISHED(TkxSkinSpeedButton,
+             Prop("CheckedMode", &TkxSkinSpeedButton::CheckedMode, &TkxSkinSpeedButton::SetCheckedMode),
+             Prop("ImageList", &TkxSkinSpeedButton::ImageList, &TkxSkinSpeedButton::SetImageList),
+             Prop("UseSkinSize", &TkxSkinSpeedButton::UseSkinSize, &TkxSkinSpeedButton::SetUseSkinSize),
+             Prop("UseSkinFontColor", &TkxSkinSpeedButton::UseSkinFontColor, &TkxSkinSpeedButton::SetUseSkinFontColor),
+             Prop("WidthWithCaption", &TkxSkinSpeedButton::WidthWithCaption, &TkxSkinSpeedButton::SetWidthWithCaption),
+             Prop("WidthWithoutCaption", &TkxSkinSpeedButton::WidthWithoutCaption,
+                  &TkxSkinSpeedButton::SetWidthWithoutCaption),
+             Prop("ImageIndex", &TkxSkinSpeedButton::ImageIndex, &TkxSkinSpeedButton::SetImageIndex),
+             Prop("RepeatMode", &TkxSkinSpeedButton::RepeatMode, &TkxSkinSpeedButton::SetRepeatMode),
+             Prop("RepeatInterval", &TkxSkinSpeedButton::RepeatInterval, &TkxSkinSpeedButton::SetRepeatInterval),
+             Prop("Flat", &TkxSkinSpeedButton::Flat, &TkxSkinSpeedButton::SetFlat),
+             Prop("AllowAllUp", &TkxSkinSpeedButton::AllowAllUp, &TkxSkinSpeedButton::SetAllowAllUp),
+             Prop("Down", &TkxSkinSpeedButton::Down, &TkxSkinSpeedButton::SetDown),
+             Prop("GroupIndex", &TkxSkinSpeedButton::GroupIndex, &TkxSkinSpeedButton::SetGroupIndex),
+             Prop("ShowCaption", &TkxSkinSpeedButton::ShowCaption, &TkxSkinSpeedButton::SetShowCaption),
+             Prop("Glyph", &TkxSkinSpeedButton::Glyph, &TkxSkinSpeedButton::SetGlyph),
+             Prop("NumGlyphs", &TkxSkinSpeedButton::NumGlyphs, &TkxSkinSpeedButton::SetNumGlyphs),
+             Prop("Margin", &TkxSkinSpeedButton::Margin, &TkxSkinSpeedButton::SetMargin).Default(-1),
+             Prop("Spacing", &TkxSkinSpeedButton::Spacing, &TkxSkinSpeedButton::SetSpacing).Default(1),
+             Prop("Layout", &TkxSkinSpeedButton::Layout, &TkxSkinSpeedButton::SetLayout).Default(blGlyphLeft),
+             Event("OnPaint", &TkxSkinSpeedButton::OnPaint));
+
+namespace {
+// Form files name the class.
+const bool kSpeedButtonRegistered = [] {
+    RegisterClass<TkxSkinSpeedButton>();
+    return true;
+}();
+} // namespace
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinSpeedButton)
 KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
