@@ -3,23 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <typeinfo>
+#include <vector>
 
-#include "platform/classes/Component.h"
+#include "DefaultSkinTestSupport.h"
+#include "graphics/kxeffbmp.h"
 #include "skindata/DefaultSkin.h"
-#include "skindata/SkinData.h"
 
-namespace kx {
+namespace kx::test {
 namespace {
-
-bool Inside(const TRect& R, const TBitmap& B) {
-    return R.Left >= 0 && R.Top >= 0 && R.Right <= B.Width() && R.Bottom <= B.Height() && R.Right > R.Left &&
-           R.Bottom > R.Top;
-}
-
-TBitmap* Picture(const TkxSkinData& SD, Integer Index) {
-    if (Index < 0 || Index >= SD.ActivePictureCount()) return nullptr;
-    return SD.FActivePictures[static_cast<size_t>(Index)].get();
-}
 
 TEST(DefaultSkin, EmbeddedSkinLoadsAsACompressedSkin) {
     const auto bytes = DefaultSkinData();
@@ -40,8 +33,31 @@ TEST(DefaultSkin, EmbeddedSkinLoadsAsACompressedSkin) {
     EXPECT_EQ(sd.SkinName, "Light");
     EXPECT_GT(sd.ActivePictureCount(), 0);
     EXPECT_EQ(sd.FActivePicturesNames->Count(), sd.ActivePictureCount());
+    // Loading again replaces the skin rather than adding to it.
+    const size_t records = sd.CtrlList.size();
+    LoadDefaultSkin(&sd);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(sd.CtrlList.size(), records);
     LoadDefaultSkin(nullptr);
 }
+
+class DefaultSkinRecords : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SD = new TkxSkinData(nullptr);
+        LoadDefaultSkin(SD);
+    }
+    static void TearDownTestSuite() {
+        delete SD;
+        SD = nullptr;
+    }
+    static TkxDataSkinControl* Record(const char* Name) {
+        const Integer i = SD->GetControlIndex(Name);
+        return i < 0 ? nullptr : SD->CtrlList[static_cast<size_t>(i)].get();
+    }
+    static TkxSkinData* SD;
+};
+TkxSkinData* DefaultSkinRecords::SD = nullptr;
 
 // Resize modes as the skinned controls derive them from the corner points.
 Integer ResizeMode(const TkxDataSkinCustomControl& R) {
@@ -52,69 +68,232 @@ Integer ResizeMode(const TkxDataSkinCustomControl& R) {
     return 0;
 }
 
-struct ButtonCase {
-    const char* Name;
-    Integer Mode;
-    bool Glow;
-};
-
-class DefaultSkinButtons : public ::testing::TestWithParam<ButtonCase> {
-protected:
-    static void SetUpTestSuite() {
-        SD = new TkxSkinData(nullptr);
-        LoadDefaultSkin(SD);
-    }
-    static void TearDownTestSuite() {
-        delete SD;
-        SD = nullptr;
-    }
-    static TkxSkinData* SD;
-};
-TkxSkinData* DefaultSkinButtons::SD = nullptr;
-
-TEST_P(DefaultSkinButtons, RecordIsCompleteAndInsideItsPicture) {
-    const ButtonCase& c = GetParam();
-    const Integer i = SD->GetControlIndex(c.Name);
-    ASSERT_GE(i, 0) << c.Name;
-    auto* r = dynamic_cast<TkxDataSkinButtonControl*>(SD->CtrlList[static_cast<size_t>(i)].get());
-    ASSERT_NE(r, nullptr) << c.Name;
-    EXPECT_EQ(ResizeMode(*r), c.Mode) << c.Name;
-    TBitmap* p = Picture(*SD, r->PictureIndex);
-    ASSERT_NE(p, nullptr);
-    for (const TRect& s : {r->SkinRect, r->ActiveSkinRect, r->DownSkinRect, r->FocusedSkinRect, r->DisabledSkinRect}) {
-        EXPECT_TRUE(Inside(s, *p)) << c.Name;
-        EXPECT_EQ(s.Width(), r->SkinRect.Width());
-        EXPECT_EQ(s.Height(), r->SkinRect.Height());
-    }
-    // The client and the corner points lie inside the skin rectangle.
-    const Integer w = r->SkinRect.Width(), h = r->SkinRect.Height();
-    EXPECT_TRUE(r->ClRect.Left > 0 && r->ClRect.Top > 0 && r->ClRect.Right < w && r->ClRect.Bottom < h);
-    for (const TPoint& pt : {r->LTPoint, r->RTPoint, r->LBPoint, r->RBPoint})
-        EXPECT_TRUE(pt.X >= 0 && pt.X <= w && pt.Y >= 0 && pt.Y <= h);
-    EXPECT_TRUE(r->Morphing);
-    // Distinct colours: a disabled colour equal to the normal one reads as grey.
-    EXPECT_NE(r->DisabledFontColor, r->FontColor);
-    EXPECT_NE(r->DownFontColor, r->FontColor);
-    if (c.Glow) {
-        TBitmap* g = Picture(*SD, r->GlowLayerPictureIndex);
-        TBitmap* m = Picture(*SD, r->GlowLayerMaskPictureIndex);
-        ASSERT_NE(g, nullptr);
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(g->Width(), m->Width());
-        EXPECT_EQ(g->Height(), m->Height());
-        // The glow surrounds the button by its show offsets on every side.
-        EXPECT_EQ(g->Width(), w + 2 * r->GlowLayerShowOffsetX);
-        EXPECT_EQ(g->Height(), h + 2 * r->GlowLayerShowOffsetY);
-        EXPECT_LT(r->GlowLayerOffsetLeft + r->GlowLayerOffsetRight, g->Width());
-        EXPECT_LT(r->GlowLayerOffsetTop + r->GlowLayerOffsetBottom, g->Height());
+TEST_F(DefaultSkinRecords, EveryLookedUpRecordHasItsClassAndDivision) {
+    struct Case {
+        const char* Name;
+        const std::type_info& Type;
+        Integer Mode; // -2: a record without a picture
+    } cases[] = {
+        {"button", typeid(TkxDataSkinButtonControl), 1},
+        {"resizebutton", typeid(TkxDataSkinButtonControl), 1},
+        {"resizetoolbutton", typeid(TkxDataSkinButtonControl), 1},
+        {"toolbutton", typeid(TkxDataSkinButtonControl), 2},
+        {"bigtoolbutton", typeid(TkxDataSkinButtonControl), 2},
+        {"header", typeid(TkxDataSkinButtonControl), 1},
+        {"toolmenubutton", typeid(TkxDataSkinMenuButtonControl), 1},
+        {"panel", typeid(TkxDataSkinPanelControl), 1},
+        {"groupbox", typeid(TkxDataSkinPanelControl), 1},
+        {"toolpanel", typeid(TkxDataSkinPanelControl), 1},
+        {"resizetoolpanel", typeid(TkxDataSkinPanelControl), 1},
+        {"bigtoolpanel", typeid(TkxDataSkinPanelControl), 1},
+        {"statusbar", typeid(TkxDataSkinPanelControl), 1},
+        {"statuspanel", typeid(TkxDataSkinPanelControl), 1},
+        {"checkbox", typeid(TkxDataSkinCheckRadioControl), 2},
+        {"radiobox", typeid(TkxDataSkinCheckRadioControl), 2},
+        {"hscrollbar", typeid(TkxDataSkinScrollBarControl), 2},
+        {"vscrollbar", typeid(TkxDataSkinScrollBarControl), 3},
+        {"gauge", typeid(TkxDataSkinGaugeControl), 2},
+        {"vgauge", typeid(TkxDataSkinGaugeControl), 3},
+        {"htrackbar", typeid(TkxDataSkinTrackBarControl), 2},
+        {"trackbar", typeid(TkxDataSkinTrackBarControl), 3},
+        {"edit", typeid(TkxDataSkinEditControl), 1},
+        {"memo", typeid(TkxDataSkinMemoControl), 1},
+        {"combobox", typeid(TkxDataSkinComboBox), 1},
+        {"listbox", typeid(TkxDataSkinListBox), 1},
+        {"vsplitter", typeid(TkxDataSkinSplitterControl), 3},
+        {"hsplitter", typeid(TkxDataSkinSplitterControl), 2},
+        {"stdlabel", typeid(TkxDataSkinStdLabelControl), -2},
+        {"label", typeid(TkxDataSkinLabelControl), -2},
+        {"bevel", typeid(TkxDataSkinBevel), -2},
+        {"treeview", typeid(TkxDataSkinTreeView), -2},
+        {"listview", typeid(TkxDataSkinListView), -2},
+        {"richedit", typeid(TkxDataSkinRichEdit), -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TkxDataSkinControl* r = Record(c.Name);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(typeid(*r), c.Type);
+        if (c.Mode == -2) continue;
+        auto* cc = dynamic_cast<TkxDataSkinCustomControl*>(r);
+        ASSERT_NE(cc, nullptr);
+        EXPECT_EQ(ResizeMode(*cc), c.Mode);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, DefaultSkinButtons,
-                         ::testing::Values(ButtonCase{"button", 1, true}, ButtonCase{"resizebutton", 1, false},
-                                           ButtonCase{"resizetoolbutton", 1, false},
-                                           ButtonCase{"toolbutton", 2, false}, ButtonCase{"bigtoolbutton", 2, false}),
-                         [](const auto& info) { return String(info.param.Name); });
+// Rectangles of a record that name parts of its picture, and rectangles that
+// lie in the control (in skin-rectangle coordinates).
+struct TParts {
+    std::vector<TRect> InPicture;
+    std::vector<TRect> InSkin;
+};
+
+TParts PartsOf(const TkxDataSkinControl& R) {
+    TParts p;
+    auto pic = [&](std::initializer_list<TRect> L) { p.InPicture.insert(p.InPicture.end(), L); };
+    auto skin = [&](std::initializer_list<TRect> L) { p.InSkin.insert(p.InSkin.end(), L); };
+    if (auto* b = dynamic_cast<const TkxDataSkinButtonControl*>(&R)) {
+        pic({b->ActiveSkinRect, b->DownSkinRect, b->FocusedSkinRect, b->DisabledSkinRect});
+        if (auto* m = dynamic_cast<const TkxDataSkinMenuButtonControl*>(&R)) skin({m->TrackButtonRect});
+    } else if (auto* c = dynamic_cast<const TkxDataSkinCheckRadioControl*>(&R)) {
+        pic({c->ActiveSkinRect, c->CheckImageRect, c->UnCheckImageRect, c->ActiveCheckImageRect,
+             c->ActiveUnCheckImageRect, c->UnEnabledCheckImageRect, c->UnEnabledUnCheckImageRect});
+        skin({c->CheckImageArea, c->TextArea});
+    } else if (auto* s = dynamic_cast<const TkxDataSkinScrollBarControl*>(&R)) {
+        pic({s->ActiveUpButtonRect, s->DownUpButtonRect, s->ActiveDownButtonRect, s->DownDownButtonRect, s->ThumbRect,
+             s->ActiveThumbRect, s->DownThumbRect});
+        skin({s->TrackArea, s->UpButtonRect, s->DownButtonRect});
+    } else if (auto* g = dynamic_cast<const TkxDataSkinGaugeControl*>(&R)) {
+        pic({g->ProgressRect});
+        skin({g->ProgressArea});
+    } else if (auto* t = dynamic_cast<const TkxDataSkinTrackBarControl*>(&R)) {
+        pic({t->ActiveSkinRect, t->ButtonRect, t->ActiveButtonRect});
+        skin({t->TrackArea});
+    } else if (auto* cb = dynamic_cast<const TkxDataSkinComboBox*>(&R)) {
+        pic({cb->ActiveSkinRect, cb->ActiveButtonRect, cb->DownButtonRect, cb->UnEnabledButtonRect});
+        skin({cb->ButtonRect, cb->ItemTextRect});
+    } else if (auto* l = dynamic_cast<const TkxDataSkinListBox*>(&R)) {
+        pic({l->SItemRect, l->ActiveItemRect, l->FocusItemRect});
+    } else if (auto* e = dynamic_cast<const TkxDataSkinEditControl*>(&R)) {
+        pic({e->ActiveSkinRect});
+    } else if (auto* sp = dynamic_cast<const TkxDataSkinSplitterControl*>(&R)) {
+        skin({sp->GripperRect});
+    }
+    return p;
+}
+
+TEST_F(DefaultSkinRecords, EveryRecordPointsInsideItsPicture) {
+    Integer withPictures = 0;
+    for (const auto& rec : SD->CtrlList) {
+        SCOPED_TRACE(rec->IDName);
+        auto* r = dynamic_cast<TkxDataSkinCustomControl*>(rec.get());
+        if (!r || r->PictureIndex == -1) continue;
+        ++withPictures;
+        TBitmap* p = PictureAt(*SD, r->PictureIndex);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(r->MaskPictureIndex, -1);
+        EXPECT_TRUE(RectInside(r->SkinRect, p->Width(), p->Height()));
+        const Integer w = r->SkinRect.Width(), h = r->SkinRect.Height();
+        EXPECT_TRUE(RectInside(r->ClRect, w, h));
+        for (const TPoint& pt : {r->LTPoint, r->RTPoint, r->LBPoint, r->RBPoint})
+            EXPECT_TRUE(pt.X >= 0 && pt.X <= w && pt.Y >= 0 && pt.Y <= h);
+        const TParts parts = PartsOf(*r);
+        for (const TRect& q : parts.InPicture) EXPECT_TRUE(RectInside(q, p->Width(), p->Height()));
+        for (const TRect& q : parts.InSkin) EXPECT_TRUE(RectInside(q, w, h));
+    }
+    EXPECT_GE(withPictures, 25);
+}
+
+TEST_F(DefaultSkinRecords, ButtonsCarryStatesColoursMorphingAndGlow) {
+    for (const char* name : {"button", "resizebutton", "resizetoolbutton", "toolbutton", "bigtoolbutton"}) {
+        SCOPED_TRACE(name);
+        auto* r = dynamic_cast<TkxDataSkinButtonControl*>(Record(name));
+        ASSERT_NE(r, nullptr);
+        for (const TRect& s : {r->ActiveSkinRect, r->DownSkinRect, r->FocusedSkinRect, r->DisabledSkinRect}) {
+            EXPECT_EQ(s.Width(), r->SkinRect.Width());
+            EXPECT_EQ(s.Height(), r->SkinRect.Height());
+            EXPECT_NE(s, r->SkinRect);
+        }
+        EXPECT_TRUE(r->Morphing);
+        // A disabled colour equal to the normal one would read as grey.
+        EXPECT_NE(r->DisabledFontColor, r->FontColor);
+        EXPECT_NE(r->DownFontColor, r->FontColor);
+    }
+    auto* b = dynamic_cast<TkxDataSkinButtonControl*>(Record("button"));
+    ASSERT_NE(b, nullptr);
+    TBitmap* g = PictureAt(*SD, b->GlowLayerPictureIndex);
+    TBitmap* m = PictureAt(*SD, b->GlowLayerMaskPictureIndex);
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(g->Width(), m->Width());
+    EXPECT_EQ(g->Height(), m->Height());
+    // The glow surrounds the button by its show offsets on every side, and
+    // its fixed borders leave a middle to stretch.
+    const Integer w = b->SkinRect.Width(), h = b->SkinRect.Height();
+    EXPECT_EQ(g->Width(), w + 2 * b->GlowLayerShowOffsetX);
+    EXPECT_EQ(g->Height(), h + 2 * b->GlowLayerShowOffsetY);
+    EXPECT_LT(b->GlowLayerOffsetLeft + b->GlowLayerOffsetRight, g->Width());
+    EXPECT_LT(b->GlowLayerOffsetTop + b->GlowLayerOffsetBottom, g->Height());
+}
+
+TEST_F(DefaultSkinRecords, FormFrameIsShapedWithCaptionAndButtons) {
+    const Integer w = SD->FPicture->Width(), h = SD->FPicture->Height();
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(SD->FInActivePicture->Width(), w);
+    EXPECT_EQ(SD->FInActivePicture->Height(), h);
+    EXPECT_EQ(SD->FMask->Width(), w);
+    EXPECT_EQ(SD->FMask->Height(), h);
+    EXPECT_TRUE(RectInside(SD->ClRect, w, h));
+    EXPECT_TRUE(RectInside(SD->CaptionRect, w, h));
+    EXPECT_TRUE(RectInside(SD->ButtonsRect, w, h));
+    EXPECT_TRUE(RectInside(SD->IconRect, w, h));
+    // The caption buttons lie right of the middle, so they follow the right edge.
+    EXPECT_GT(SD->ButtonsRect.Left, w / 2);
+    // The part of the mask wholly inside the shape contains the client.
+    const TRect& m = SD->MaskRectArea;
+    EXPECT_TRUE(m.Left <= SD->ClRect.Left && m.Top <= SD->ClRect.Top && m.Right >= SD->ClRect.Right &&
+                m.Bottom >= SD->ClRect.Bottom);
+    EXPECT_LT(SD->LTPoint.X, SD->RTPoint.X);
+    EXPECT_LT(SD->LTPoint.Y, SD->LBPoint.Y);
+    EXPECT_GT(SD->BorderW, 0);
+
+    // The caption and the three standard buttons, each with its own picture.
+    EXPECT_GE(SD->GetIndex("caption"), 0);
+    struct Btn {
+        const char* Name;
+        TStdCommand Command;
+    } buttons[] = {{"closebutton", cmClose}, {"maxbutton", cmMaximize}, {"minbutton", cmMinimize}};
+    for (const Btn& c : buttons) {
+        SCOPED_TRACE(c.Name);
+        const Integer i = SD->GetIndex(c.Name);
+        ASSERT_GE(i, 0);
+        auto* o = dynamic_cast<TkxDataSkinStdButton*>(SD->ObjectList[static_cast<size_t>(i)].get());
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->Command, c.Command);
+        EXPECT_TRUE(o->SkinRectInAPicture);
+        TBitmap* p = PictureAt(*SD, o->ActivePictureIndex);
+        ASSERT_NE(p, nullptr);
+        for (const TRect& r : {o->SkinRect, o->ActiveSkinRect, o->DownRect, o->InActiveSkinRect})
+            EXPECT_TRUE(RectInside(r, p->Width(), p->Height()));
+        if (c.Command == cmMaximize) {
+            EXPECT_TRUE(RectInside(o->RestoreRect, p->Width(), p->Height()));
+            EXPECT_EQ(o->RestoreHint, "Restore");
+        }
+    }
+}
+
+TEST_F(DefaultSkinRecords, LayerFramePopupAndHintHaveTheirPictures) {
+    const TkxDataSkinLayerFrame& lf = *SD->LayerFrame;
+    TBitmap* p = PictureAt(*SD, lf.PictureIndex);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(PictureAt(*SD, lf.MaskPictureIndex), nullptr);
+    ASSERT_NE(PictureAt(*SD, lf.InActivePictureIndex), nullptr);
+    ASSERT_NE(PictureAt(*SD, lf.InActiveMaskPictureIndex), nullptr);
+    // The form sits in the layer picture at its own size.
+    EXPECT_EQ(lf.ClRect.Width(), SD->FPicture->Width());
+    EXPECT_EQ(lf.ClRect.Height(), SD->FPicture->Height());
+    EXPECT_TRUE(RectInside(lf.ClRect, p->Width(), p->Height()));
+    // The loader built the alpha images with translucent pixels.
+    ASSERT_TRUE(lf.FSourceBitmap);
+    ASSERT_TRUE(lf.FSourceInActiveBitMap);
+    EXPECT_TRUE(lf.FSourceBitmap->AlphaBlend());
+    EXPECT_EQ(lf.FSourceBitmap->Width(), p->Width());
+
+    for (auto [picture, mask] : {std::pair{SD->PopupWindow->WindowPictureIndex, SD->PopupWindow->MaskPictureIndex},
+                                 std::pair{SD->HintWindow->WindowPictureIndex, SD->HintWindow->MaskPictureIndex}}) {
+        TBitmap* w = PictureAt(*SD, picture);
+        TBitmap* m = PictureAt(*SD, mask);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(w->Width(), m->Width());
+        EXPECT_EQ(w->Height(), m->Height());
+    }
+    EXPECT_TRUE(RectInside(SD->PopupWindow->ItemsRect, 40, 40));
+    EXPECT_NE(SD->HintWindow->FontColor, SD->FSkinColors->FcWindow);
+    // The skin colours are the skin's own, not the system's.
+    EXPECT_EQ(SD->FSkinColors->FcBtnFace, look::Face);
+    EXPECT_EQ(SD->FSkinColors->FcHighLight, look::Accent);
+}
 
 } // namespace
-} // namespace kx
+} // namespace kx::test

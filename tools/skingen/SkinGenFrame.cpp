@@ -104,8 +104,9 @@ void addCaptionButton(TSkinBuilder& B, Integer Picture, const char* Name, const 
         r.RestoreActiveRect = captionCell(cgRestore, clHot);
         r.RestoreDownRect = captionCell(cgRestore, clDown);
         r.RestoreInActiveRect = captionCell(cgRestore, clInactive);
-        r.RestoreHint = "Restore";
     }
+    // As the reader would derive it, so that the skin reads back as written.
+    r.RestoreHint = DeriveRestoreHint(r.RestoreHint, r.Hint, r.Command);
 }
 
 void addFormInfo(TSkinBuilder& B) {
