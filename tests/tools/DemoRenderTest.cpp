@@ -286,6 +286,11 @@ TEST_F(DemoProgramTest, BadArgumentsFailWithUsageAndWriteNothing) {
         EXPECT_FALSE(r.Out.empty()) << joined;
         EXPECT_FALSE(fs::exists(out)) << joined;
     }
+    // The help names every option and command, and is no error.
+    TRunResult help = RunProgram(KX_DEMO_EXE, {"--help"});
+    EXPECT_EQ(help.Code, 0);
+    for (const char* word : {"--out", "--window", "--size", "--skin", "pack INI SKN", "unpack SKN DIR"})
+        EXPECT_NE(help.Out.find(word), std::string::npos) << word;
     // An unwritable destination is an error of its own.
     TRunResult r = RunProgram(KX_DEMO_EXE, {"--out", (dir_ / "missing-dir" / "x.png").string()});
     EXPECT_EQ(r.Code, 1) << r.Out;

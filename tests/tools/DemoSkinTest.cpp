@@ -205,36 +205,53 @@ TEST_F(DemoSkinTest, TheStagedStatesStayLive) {
 // ---- the program ----
 
 TEST_F(DemoSkinTest, PackThenUnpackGivesBackTheSkinAsTheSkinDataWritesIt) {
-    const fs::path packed = dir_ / "packed.skn", fromFolder = dir_ / "folder.skn", out = dir_ / "out" / "deeper";
-    TRunResult r = RunProgram(KX_DEMO_EXE, {"pack", ini_.string(), packed.string()});
-    ASSERT_EQ(r.Code, 0) << r.Out;
-    r = RunProgram(KX_DEMO_EXE, {"pack", (dir_ / "skin").string(), fromFolder.string()});
-    ASSERT_EQ(r.Code, 0) << r.Out;
-    EXPECT_EQ(ReadText(packed), ReadText(fromFolder));
-    r = RunProgram(KX_DEMO_EXE, {"unpack", packed.string(), out.string()});
-    ASSERT_EQ(r.Code, 0) << r.Out;
+    struct TCase {
+        const char* Folder;
+        const char* Ini;
+        const char* Picture;
+    } cases[] = {
+        {"plain", "skin.ini", "buttons.bmp"},
+        // Found as the folder's one skin; its picture in a sub-folder.
+        {"nested", "look.ini", "pics/buttons.bmp"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        const fs::path src = dir_ / c.Folder, ini = WriteTestSkin(src, c.Ini, c.Picture);
+        std::ofstream(src / "notes.ini") << "[notes]\ntext=not a skin\n";
+        const fs::path packed = dir_ / (std::string(c.Folder) + ".skn"), fromFolder = dir_ / "folder.skn";
+        const fs::path out = dir_ / c.Folder / "out" / "deeper";
+        TRunResult r = RunProgram(KX_DEMO_EXE, {"pack", ini.string(), packed.string()});
+        ASSERT_EQ(r.Code, 0) << r.Out;
+        r = RunProgram(KX_DEMO_EXE, {"pack", src.string(), fromFolder.string()});
+        ASSERT_EQ(r.Code, 0) << r.Out;
+        EXPECT_EQ(ReadText(packed), ReadText(fromFolder));
+        r = RunProgram(KX_DEMO_EXE, {"unpack", packed.string(), out.string()});
+        ASSERT_EQ(r.Code, 0) << r.Out;
 
-    // The INI text is what the skin data writes for the original.
-    {
-        TkxSkinData sd(nullptr);
-        sd.LoadFromFile(ini_.string());
-        sd.SaveToFile((dir_ / "reference.ini").string());
+        // The INI text is what the skin data writes for the original.
+        const fs::path referenceFile = dir_ / "reference.ini";
+        fs::remove(referenceFile);
+        {
+            TkxSkinData sd(nullptr);
+            sd.LoadFromFile(ini.string());
+            sd.SaveToFile(referenceFile.string());
+        }
+        const std::string reference = ReadText(referenceFile);
+        ASSERT_NE(reference.find(c.Picture), std::string::npos);
+        EXPECT_EQ(ReadText(out / "skin.ini"), reference);
+        // The picture comes back pixel for pixel.
+        TBitmap picture;
+        picture.LoadFromFile((out / c.Picture).string());
+        ASSERT_EQ(picture.Width(), kSkinPictureWidth);
+        ASSERT_EQ(picture.Height(), kSkinPictureHeight);
+        for (Integer y = 0; y < kSkinPictureHeight; ++y)
+            for (Integer x = 0; x < kSkinPictureWidth; ++x)
+                ASSERT_EQ(COLORREF(picture.Canvas()->Pixels(x, y)), SkinPicturePixel(x, y)) << x << "," << y;
+        // Unpacking again over the same folder gives the same text.
+        r = RunProgram(KX_DEMO_EXE, {"unpack", packed.string(), out.string()});
+        ASSERT_EQ(r.Code, 0) << r.Out;
+        EXPECT_EQ(ReadText(out / "skin.ini"), reference);
     }
-    const std::string reference = ReadText(dir_ / "reference.ini");
-    ASSERT_FALSE(reference.empty());
-    EXPECT_EQ(ReadText(out / "skin.ini"), reference);
-    // The picture comes back pixel for pixel.
-    TBitmap picture;
-    picture.LoadFromFile((out / "buttons.bmp").string());
-    ASSERT_EQ(picture.Width(), kSkinPictureWidth);
-    ASSERT_EQ(picture.Height(), kSkinPictureHeight);
-    for (Integer y = 0; y < kSkinPictureHeight; ++y)
-        for (Integer x = 0; x < kSkinPictureWidth; ++x)
-            ASSERT_EQ(COLORREF(picture.Canvas()->Pixels(x, y)), SkinPicturePixel(x, y)) << x << "," << y;
-    // Unpacking again over the same folder gives the same text.
-    r = RunProgram(KX_DEMO_EXE, {"unpack", packed.string(), out.string()});
-    ASSERT_EQ(r.Code, 0) << r.Out;
-    EXPECT_EQ(ReadText(out / "skin.ini"), reference);
 }
 
 TEST_F(DemoSkinTest, MissingAndDamagedSkinsFailWithTheFileAndTheReason) {
@@ -249,6 +266,8 @@ TEST_F(DemoSkinTest, MissingAndDamagedSkinsFailWithTheFileAndTheReason) {
     std::ofstream(dir_ / "notaskin.ini") << "[VERSION]\nver=2\n[PICTURES]\nx=1\n";
     WriteTestSkin(dir_ / "nopicture");
     fs::remove(dir_ / "nopicture" / "buttons.bmp");
+    WriteTestSkin(dir_ / "two", "one.ini");
+    WriteTestSkin(dir_ / "two", "other.ini");
     struct TCase {
         const char* Name;
         std::string Bytes; // written to Name.skn unless empty and the name has no data
@@ -265,6 +284,7 @@ TEST_F(DemoSkinTest, MissingAndDamagedSkinsFailWithTheFileAndTheReason) {
         {"noskin", "", false, "none of the folder's INI files"},
         {"notaskin.ini", "", false, "FORMINFO"},
         {"nopicture", "", false, "buttons.bmp"},
+        {"two", "", false, "several skins"},
         {"missing-folder", "", false, "no such file or folder"},
     };
     for (const TCase& c : cases) {

@@ -59,7 +59,7 @@ inline std::string TestSkinIni(const std::string& picture) {
 // Writes the skin into Folder (created): Folder/skin.ini and its picture.
 inline std::filesystem::path WriteTestSkin(const std::filesystem::path& folder, const std::string& ini = "skin.ini",
                                            const std::string& picture = "buttons.bmp") {
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories((folder / picture).parent_path());
     WriteSkinPicture(folder / picture);
     std::ofstream(folder / ini) << TestSkinIni(picture);
     return folder / ini;
