@@ -1,5 +1,6 @@
 #include "tools/demo/GallerySkinned.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "controls/SkinCtrls.h"
@@ -23,27 +24,35 @@ T* Placed(T* control, TGalleryForm* form, TSectionPanel* panel, const String& na
     return control;
 }
 
-// A line that names the skinned control clicked last.
-std::shared_ptr<String> ClickLine(TGalleryForm* form, TSectionPanel* panel, const String& name, const TRect& bounds) {
-    auto text = std::make_shared<String>("Click a button");
-    auto* box = new TPaintBox(form, panel, bounds, [text](TCanvas* cv, const TRect& r) {
-        cv->Brush()->SetColor(look::Panel);
-        cv->FillRect(r);
-        cv->Brush()->SetStyle(bsClear);
-        cv->Font()->SetColor(look::Text);
-        TRect t = r;
-        cv->TextRect(t, *text, TTextFormat{tfVerticalCenter, tfSingleLine, tfNoPrefix});
-    });
-    box->SetName(name);
-    return text;
-}
+// A line that names the skinned control clicked last; Clicked makes the
+// click handler that updates it.
+class TClickLine {
+public:
+    TClickLine(TGalleryForm* form, TSectionPanel* panel, const String& name, const TRect& bounds)
+        : FText(std::make_shared<String>("Click a button")) {
+        auto text = FText;
+        FBox = new TPaintBox(form, panel, bounds, [text](TCanvas* cv, const TRect& r) {
+            cv->Brush()->SetColor(look::Panel);
+            cv->FillRect(r);
+            cv->Brush()->SetStyle(bsClear);
+            cv->Font()->SetColor(look::Text);
+            TRect t = r;
+            cv->TextRect(t, *text, TTextFormat{tfVerticalCenter, tfSingleLine, tfNoPrefix});
+        });
+        FBox->SetName(name);
+    }
+    void Place(const TRect& bounds) const { FBox->SetBoundsRect(bounds); }
+    TNotifyEvent Clicked(const String& caption) const {
+        return [text = FText, box = FBox, caption](TObject*) {
+            *text = "Clicked: " + caption;
+            box->Invalidate();
+        };
+    }
 
-TNotifyEvent Clicked(std::shared_ptr<String> text, TControl* line, const String& caption) {
-    return [text, line, caption](TObject*) {
-        *text = "Clicked: " + caption;
-        line->Invalidate();
-    };
-}
+private:
+    std::shared_ptr<String> FText;
+    TPaintBox* FBox;
+};
 
 // A round glyph drawn on the automatic transparency colour, which the
 // buttons take from its lower-left pixel.
@@ -65,8 +74,7 @@ void PaintGlyph(TBitmap& glyph) {
 
 void BuildSkinPushButtons(TGalleryForm* form, TSectionPanel* panel) {
     const TRect c = panel->ContentRect();
-    auto status = ClickLine(form, panel, "SkinButtonClicks", Bounds(c.Left, c.Top + 40, c.Width(), 18));
-    TControl* line = form->Find("SkinButtonClicks");
+    const TClickLine status(form, panel, "SkinButtonClicks", Bounds(c.Left, c.Top + 40, c.Width(), 18));
     struct TCase {
         const char* Name;
         const char* Caption;
@@ -78,7 +86,7 @@ void BuildSkinPushButtons(TGalleryForm* form, TSectionPanel* panel) {
     Integer x = c.Left, i = 0;
     for (const TCase& k : cases) {
         auto* b = Placed(new TkxSkinButton(form), form, panel, k.Name, k.Caption, Bounds(x, c.Top, 88, 30));
-        b->OnClick = Clicked(status, line, k.Caption);
+        b->OnClick = status.Clicked(k.Caption);
         x += b->Width() + kGap;
         made[i++] = b;
     }
@@ -98,12 +106,10 @@ void BuildSkinPushButtons(TGalleryForm* form, TSectionPanel* panel) {
 
 void BuildSkinSpeedButtons(TGalleryForm* form, TSectionPanel* panel) {
     const TRect c = panel->ContentRect();
-    const Integer row2 = c.Top + 36;
-    auto status = ClickLine(form, panel, "SpeedButtonClicks", Bounds(c.Left, row2 + 54, c.Width(), 18));
-    TControl* line = form->Find("SpeedButtonClicks");
+    const TClickLine status(form, panel, "SpeedButtonClicks", Bounds(c.Left, c.Top, c.Width(), 18));
     auto make = [&](const char* name, const char* caption, const TRect& r) {
         auto* b = Placed(new TkxSkinSpeedButton(form), form, panel, name, caption, r);
-        b->OnClick = Clicked(status, line, caption);
+        b->OnClick = status.Clicked(caption);
         return b;
     };
 
@@ -114,9 +120,10 @@ void BuildSkinSpeedButtons(TGalleryForm* form, TSectionPanel* panel) {
     static const TCase states[] = {{"SpeedNormal", "Normal"},     {"SpeedHot", "Hot"},  {"SpeedPressed", "Pressed"},
                                    {"SpeedDisabled", "Disabled"}, {"SpeedFlat", "Flat"}};
     TkxSkinSpeedButton* made[5] = {};
-    Integer x = c.Left, i = 0;
+    Integer x = c.Left, i = 0, row2 = c.Top;
     for (const TCase& k : states) {
         made[i] = make(k.Name, k.Caption, Bounds(x, c.Top, 80, 28));
+        row2 = std::max(row2, made[i]->Top() + made[i]->Height() + 8);
         x += made[i++]->Width() + kGap;
     }
     TkxSkinSpeedButton *hot = made[1], *pressed = made[2];
@@ -151,6 +158,7 @@ void BuildSkinSpeedButtons(TGalleryForm* form, TSectionPanel* panel) {
     // record would fix the height.
     top->SetUseSkinSize(false);
     top->SetBounds(top->Left(), top->Top(), 80, 48);
+    status.Place(Bounds(c.Left, top->Top() + top->Height() + 6, c.Width(), 18));
 
     // Only one control can be under the pointer (the hot push button); a
     // windowless button is told the pointer entered it as the pointer's
