@@ -71,7 +71,7 @@ double ProcessCpuMs(int pid) {
 
 class DemoWindowTest : public GalleryFixture {};
 
-TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterAClick) {
+TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     TXvfb server(1024, 768);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
@@ -85,6 +85,12 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterAClick) {
     Advance(kGallerySettleMs);
     const TSnapshot after = SnapshotScreen();
     ASSERT_NE(before.Pixels, after.Pixels);
+    // A skinned speed button pressed in its group.
+    const TPoint group = Centre(ScreenRectOf(form, "SpeedGroupUp2"));
+    Click(group.X, group.Y);
+    Advance(kGallerySettleMs);
+    const TSnapshot grouped = SnapshotScreen();
+    ASSERT_NE(after.Pixels, grouped.Pixels);
 
     TChild demo(KX_DEMO_EXE, {"--window", "--size", "640x480"}, {"DISPLAY=" + server.Display()});
     ASSERT_TRUE(demo.Started());
@@ -105,6 +111,10 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterAClick) {
     client.Button(1, true);
     client.Button(1, false);
     EXPECT_TRUE(WaitForPixels(client, window, after, 5000, why)) << why;
+    client.MovePointer(window, group.X, group.Y);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_TRUE(WaitForPixels(client, window, grouped, 5000, why)) << why;
 
     // Closing the window ends the program normally.
     client.RequestClose(window);
