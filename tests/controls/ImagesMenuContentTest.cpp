@@ -270,9 +270,14 @@ TEST_F(ImagesMenuContent, TheItemsCaptionReplacesTheButtonsWithTheSwitchOn) {
 
 TEST_F(ImagesMenuContent, AFreedMenuIsForgottenAndTheButtonFallsBackToItsOwnImage) {
     auto own = NewImages(3);
-    for (TKind kind : {kPush, kSpeed}) {
-        SCOPED_TRACE(kind == kPush ? "push" : "speed");
-        auto* menu = new TkxSkinImagesMenu(nullptr); // owned elsewhere: free notification
+    struct Case {
+        TKind Kind;
+        bool OnTheForm; // else owned elsewhere: free notification
+    } cases[] = {{kPush, false}, {kSpeed, false}, {kPush, true}, {kSpeed, true}};
+    for (const Case& c : cases) {
+        const TKind kind = c.Kind;
+        SCOPED_TRACE(std::string(kind == kPush ? "push" : "speed") + (c.OnTheForm ? " on the form" : ""));
+        auto* menu = new TkxSkinImagesMenu(c.OnTheForm ? Form : nullptr);
         TkxImagesMenuItem* it = menu->ImagesItems()->Add();
         it->SetImageIndex(1);
         menu->SetImages(Images.get());
