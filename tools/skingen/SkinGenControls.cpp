@@ -135,7 +135,6 @@ void addScrollBar(TSkinBuilder& B, const char* Name, bool Vertical) {
     const Integer length = thumbsStart + 3 * kThumb;
     auto p = Vertical ? TSkinBuilder::NewPicture(kBar, length, Face) : TSkinBuilder::NewPicture(length, kBar, Face);
     const TRect bar = along(Vertical, 0, kBarLength, 0, kBar);
-    p->FillRect(bar, Face);
     const TRect dec = along(Vertical, 0, kBar, 0, kBar), inc = along(Vertical, kBarLength - kBar, kBarLength, 0, kBar);
     const TMark decMark = Vertical ? mkArrowUp : mkArrowLeft, incMark = Vertical ? mkArrowDown : mkArrowRight;
     DrawMark(*p, dec, decMark, Glyph);
@@ -262,19 +261,22 @@ std::unique_ptr<TkxBitmap> fieldPicture(Integer ExtraHeight) {
     return p;
 }
 
+template <class R>
+R& addField(TSkinBuilder& B, const char* Name) {
+    auto p = fieldPicture(0);
+    auto& r = B.AddControl<R>(Name);
+    r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
+    SetNinePart(r, Bounds(0, 0, kField.cx, kField.cy), Radius + 1);
+    r.ActiveSkinRect = Bounds(kField.cx, 0, kField.cx, kField.cy);
+    setFieldFont(r);
+    r.DisabledFontColor = ToColor(TextDisabled);
+    return r;
+}
+
 void addEdits(TSkinBuilder& B) {
-    for (const char* name : {"edit", "memo"}) {
-        auto p = fieldPicture(0);
-        const bool memo = String(name) == "memo";
-        TkxDataSkinEditControl& r = memo ? B.AddControl<TkxDataSkinMemoControl>(name)
-                                         : B.AddControl<TkxDataSkinEditControl>(name);
-        r.PictureIndex = B.AddPicture(String(name) + ".bmp", *p);
-        SetNinePart(r, Bounds(0, 0, kField.cx, kField.cy), Radius + 1);
-        r.ActiveSkinRect = Bounds(kField.cx, 0, kField.cx, kField.cy);
-        setFieldFont(r);
-        r.DisabledFontColor = ToColor(TextDisabled);
-        if (auto* m = dynamic_cast<TkxDataSkinMemoControl*>(&r)) m->BGColor = m->ActiveBGColor = ToColor(Window);
-    }
+    addField<TkxDataSkinEditControl>(B, "edit");
+    auto& memo = addField<TkxDataSkinMemoControl>(B, "memo");
+    memo.BGColor = memo.ActiveBGColor = ToColor(Window);
 
     // The combo box: the field with its drop-down button in the right band,
     // then the button's hot, pressed and disabled looks.
@@ -332,33 +334,24 @@ void addListBox(TSkinBuilder& B) {
 // ---------------------------------------------------------------------------
 // Records without pictures of their own.
 
+template <class R>
+void addView(TSkinBuilder& B, const char* Name) {
+    auto& v = B.AddControl<R>(Name);
+    v.FontColor = ToColor(Text);
+    v.BGColor = ToColor(Window);
+}
+
 void addPlainRecords(TSkinBuilder& B) {
-    for (const char* name : {"stdlabel", "label"}) {
-        if (String(name) == "stdlabel") {
-            auto& l = B.AddControl<TkxDataSkinStdLabelControl>(name);
-            l.FontColor = ToColor(Text);
-            l.ActiveFontColor = ToColor(Accent);
-        } else {
-            auto& l = B.AddControl<TkxDataSkinLabelControl>(name);
-            l.FontColor = ToColor(Text);
-        }
-    }
+    auto& stdLabel = B.AddControl<TkxDataSkinStdLabelControl>("stdlabel");
+    stdLabel.FontColor = ToColor(Text);
+    stdLabel.ActiveFontColor = ToColor(Accent);
+    B.AddControl<TkxDataSkinLabelControl>("label").FontColor = ToColor(Text);
     auto& bevel = B.AddControl<TkxDataSkinBevel>("bevel");
     bevel.LightColor = ToColor(Window);
     bevel.DarkColor = ToColor(Border);
-    for (const char* name : {"treeview", "listview", "richedit"}) {
-        TkxDataSkinControl* r = nullptr;
-        if (String(name) == "treeview") r = &B.AddControl<TkxDataSkinTreeView>(name);
-        else if (String(name) == "listview") r = &B.AddControl<TkxDataSkinListView>(name);
-        else r = &B.AddControl<TkxDataSkinRichEdit>(name);
-        auto set = [](auto& v) {
-            v.FontColor = ToColor(Text);
-            v.BGColor = ToColor(Window);
-        };
-        if (auto* t = dynamic_cast<TkxDataSkinTreeView*>(r)) set(*t);
-        if (auto* l = dynamic_cast<TkxDataSkinListView*>(r)) set(*l);
-        if (auto* e = dynamic_cast<TkxDataSkinRichEdit*>(r)) set(*e);
-    }
+    addView<TkxDataSkinTreeView>(B, "treeview");
+    addView<TkxDataSkinListView>(B, "listview");
+    addView<TkxDataSkinRichEdit>(B, "richedit");
 }
 
 // Splitters: a face with a dotted grip, stretched along their length.

@@ -53,11 +53,11 @@ void roundBox(TkxBitmap& B, const TRect& R, Integer Radius, const TBoxLook& Look
     const TSize size{w, h};
     for (Integer y = 0; y < h; ++y) {
         const bool cornerRow = y < span || y >= h - span;
-        if (!cornerRow) continue;
-        TkxColor* row = B.GetScanLine(R.Top + y) + R.Left;
+        if (!cornerRow || R.Top + y < 0 || R.Top + y >= B.Height()) continue;
+        TkxColor* row = B.GetScanLine(R.Top + y);
         for (Integer x = 0; x < w; ++x) {
             if (x >= span && x < w - span) continue;
-            if (R.Left + x < 0 || R.Left + x >= B.Width() || R.Top + y < 0 || R.Top + y >= B.Height()) continue;
+            if (R.Left + x < 0 || R.Left + x >= B.Width()) continue;
             const Integer c0 = RoundCoverage(x, y, size, Radius, 0);
             const Integer c1 = RoundCoverage(x, y, size, Radius, 1);
             const Integer c2 = Look.Inner ? RoundCoverage(x, y, size, Radius, 2) : c1;
@@ -66,7 +66,7 @@ void roundBox(TkxBitmap& B, const TRect& R, Integer Radius, const TBoxLook& Look
             const TkxColor face = Mix(Look.Top, Look.Bottom, fi, fd);
             const TkxColor colors[4] = {Outside, Look.Border, Look.Inner ? Look.Inner : face, face};
             const Integer weights[4] = {16 - c0, c0 - c1, c1 - c2, c2};
-            row[x] = blend16(colors, weights, 4);
+            row[R.Left + x] = blend16(colors, weights, 4);
         }
     }
 }
