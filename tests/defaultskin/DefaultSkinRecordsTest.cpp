@@ -100,6 +100,7 @@ TEST_F(DefaultSkinRecords, EveryLookedUpRecordHasItsClassAndDivision) {
         {"memo", typeid(TkxDataSkinMemoControl), 1},
         {"combobox", typeid(TkxDataSkinComboBox), 1},
         {"listbox", typeid(TkxDataSkinListBox), 1},
+        {"checklistbox", typeid(TkxDataSkinCheckListBox), 1},
         {"vsplitter", typeid(TkxDataSkinSplitterControl), 3},
         {"hsplitter", typeid(TkxDataSkinSplitterControl), 2},
         {"stdlabel", typeid(TkxDataSkinStdLabelControl), -2},
@@ -154,6 +155,7 @@ TParts PartsOf(const TkxDataSkinControl& R) {
         skin({cb->ButtonRect, cb->ItemTextRect});
     } else if (auto* l = dynamic_cast<const TkxDataSkinListBox*>(&R)) {
         pic({l->SItemRect, l->ActiveItemRect, l->FocusItemRect});
+        if (auto* cl = dynamic_cast<const TkxDataSkinCheckListBox*>(&R)) pic({cl->CheckImageRect, cl->UnCheckImageRect});
     } else if (auto* e = dynamic_cast<const TkxDataSkinEditControl*>(&R)) {
         pic({e->ActiveSkinRect});
     } else if (auto* sp = dynamic_cast<const TkxDataSkinSplitterControl*>(&R)) {
@@ -182,6 +184,32 @@ TEST_F(DefaultSkinRecords, EveryRecordPointsInsideItsPicture) {
         for (const TRect& q : parts.InSkin) EXPECT_TRUE(RectInside(q, w, h));
     }
     EXPECT_GE(withPictures, 25);
+}
+
+TEST_F(DefaultSkinRecords, TabsAndMenuItemsPointInsideTheirPictures) {
+    auto* tab = dynamic_cast<TkxDataSkinTabControl*>(Record("tab"));
+    ASSERT_NE(tab, nullptr);
+    TBitmap* p = PictureAt(*SD, tab->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    for (const TRect& r : {tab->SkinRect, tab->TabRect, tab->ActiveTabRect, tab->FocusTabRect, tab->MouseInTabRect})
+        EXPECT_TRUE(RectInside(r, p->Width(), p->Height()));
+    EXPECT_TRUE(RectInside(tab->ClRect, tab->SkinRect.Width(), tab->SkinRect.Height()));
+    EXPECT_LT(tab->TabLeftOffset + tab->TabRightOffset, tab->TabRect.Width());
+
+    const Integer i = SD->GetIndex("menuitem");
+    ASSERT_GE(i, 0);
+    auto* mi = dynamic_cast<TkxDataSkinMenuItem*>(SD->ObjectList[static_cast<size_t>(i)].get());
+    ASSERT_NE(mi, nullptr);
+    TBitmap* m = PictureAt(*SD, mi->ActivePictureIndex);
+    ASSERT_NE(m, nullptr);
+    for (const TRect& r : {mi->SkinRect, mi->ActiveSkinRect, mi->DividerRect, mi->CheckImageRect,
+                           mi->ActiveCheckImageRect, mi->RadioImageRect, mi->ActiveRadioImageRect, mi->ArrowImageRect,
+                           mi->ActiveArrowImageRect})
+        EXPECT_TRUE(RectInside(r, m->Width(), m->Height()));
+    // Text and image lie in the item, beside each other.
+    EXPECT_TRUE(RectInside(mi->TextRct, mi->SkinRect.Width(), mi->SkinRect.Height()));
+    EXPECT_TRUE(RectInside(mi->ImageRct, mi->SkinRect.Width(), mi->SkinRect.Height()));
+    EXPECT_LE(mi->ImageRct.Right, mi->TextRct.Left);
 }
 
 TEST_F(DefaultSkinRecords, ButtonsCarryStatesColoursMorphingAndGlow) {

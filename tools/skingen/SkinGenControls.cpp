@@ -1,5 +1,8 @@
 // Records of the other controls: panels, check and radio boxes, scroll bars,
 // gauges, track bars, edits and lists, labels, bevels and splitters.
+#include <algorithm>
+#include <type_traits>
+
 #include "tools/skingen/SkinBuilder.h"
 #include "tools/skingen/SkinPalette.h"
 
@@ -311,15 +314,21 @@ void addEdits(TSkinBuilder& B) {
     c.ListBoxName = "listbox";
 }
 
-void addListBox(TSkinBuilder& B) {
+// The list box and the check list box: the field, then an idle, a focused
+// and a selected item, and for the check list its two marks.
+template <class R>
+R& addList(TSkinBuilder& B, const char* Name) {
     constexpr Integer itemH = 18;
-    auto p = fieldPicture(3 * itemH);
+    auto p = fieldPicture(3 * itemH + kMarkPitch);
     const TBoxLook items[] = {TBoxLook{Window, Window, Window, 0}, TBoxLook{AccentPale, AccentPale, AccentPale, 0},
                               TBoxLook{Accent, Accent, Accent, 0}};
     for (Integer i = 0; i < 3; ++i)
         DrawRoundBox(*p, Bounds(0, kField.cy + i * itemH, kField.cx, itemH), 2, items[i], Window);
-    auto& r = B.AddControl<TkxDataSkinListBox>("listbox");
-    r.PictureIndex = B.AddPicture("listbox.bmp", *p);
+    const Integer marks = kField.cy + 3 * itemH;
+    drawMarkBox(*p, Bounds(0, marks, kMark, kMark), mlCheck, false);
+    drawMarkBox(*p, Bounds(kMarkPitch, marks, kMark, kMark), mlUnCheck, false);
+    auto& r = B.AddControl<R>(Name);
+    r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
     SetNinePart(r, Bounds(0, 0, kField.cx, kField.cy), Radius + 1);
     r.SItemRect = Bounds(0, kField.cy, kField.cx, itemH);
     r.ActiveItemRect = Bounds(0, kField.cy + 2 * itemH, kField.cx, itemH);
@@ -329,6 +338,53 @@ void addListBox(TSkinBuilder& B) {
     setFieldFont(r);
     r.ActiveFontColor = ToColor(TextOnAccent);
     r.FocusFontColor = ToColor(Text);
+    if constexpr (std::is_same_v<R, TkxDataSkinCheckListBox>) {
+        r.CheckImageRect = Bounds(0, marks, kMark, kMark);
+        r.UnCheckImageRect = Bounds(kMarkPitch, marks, kMark, kMark);
+        r.ItemCheckRect = Rect(3, 2, 3 + kMark, 2 + kMark);
+        r.ItemTextRect.Left = kMark + 8;
+    }
+    return r;
+}
+
+// Tabs: a page with a light outline under a row of tabs; the selected tab
+// joins the page, a hot tab takes the accent's pale tint.
+void addTabs(TSkinBuilder& B) {
+    constexpr Integer tabW = 40, tabH = 22, pageW = 60, pageH = 40;
+    auto p = TSkinBuilder::NewPicture(pageW + 4 * tabW, std::max(pageH, tabH), Face);
+    DrawRoundBox(*p, Rect(0, 0, pageW, pageH), Radius, TBoxLook{Window, Window, Border, 0}, Face);
+    const TBoxLook tabs[] = {TBoxLook{Face, FaceDark, Border, 0}, TBoxLook{Window, Window, Border, 0},
+                             TBoxLook{Window, Window, Accent, 0}, TBoxLook{Rgb(0xF4, 0xF8, 0xFE), AccentPale, AccentLight, 0}};
+    for (Integer i = 0; i < 4; ++i) {
+        const TRect t = Bounds(pageW + i * tabW, 0, tabW, tabH);
+        // The tab's lower corners stay square: it stands on the page.
+        DrawRoundBox(*p, Rect(t.Left, t.Top, t.Right, t.Bottom + Radius + 1), Radius, tabs[i], Face);
+        const bool joinsPage = i == 1 || i == 2;
+        p->FillRect(joinsPage ? Rect(t.Left + 1, t.Bottom - 1, t.Right - 1, t.Bottom) : Rect(t.Left, t.Bottom - 1, t.Right, t.Bottom),
+                    joinsPage ? Window : Border);
+    }
+    auto& r = B.AddControl<TkxDataSkinTabControl>("tab");
+    r.PictureIndex = B.AddPicture("tab.bmp", *p);
+    r.SkinRect = Rect(0, 0, pageW, pageH);
+    const Integer e = Radius + 1;
+    r.LTPoint = Point(e, e);
+    r.RTPoint = Point(pageW - e, e);
+    r.LBPoint = Point(e, pageH - e);
+    r.RBPoint = Point(pageW - e, pageH - e);
+    r.ClRect = Rect(e, e, pageW - e, pageH - e);
+    r.LeftStretch = r.TopStretch = r.RightStretch = r.BottomStretch = true;
+    r.StretchEffect = true;
+    r.StretchType = kxstFull;
+    r.TabRect = Bounds(pageW, 0, tabW, tabH);
+    r.ActiveTabRect = Bounds(pageW + tabW, 0, tabW, tabH);
+    r.FocusTabRect = Bounds(pageW + 2 * tabW, 0, tabW, tabH);
+    r.MouseInTabRect = Bounds(pageW + 3 * tabW, 0, tabW, tabH);
+    r.TabLeftOffset = r.TabRightOffset = e;
+    r.TabStretchEffect = true;
+    r.FontName = "Tahoma";
+    r.FontHeight = 13;
+    r.FontColor = ToColor(Glyph);
+    r.ActiveFontColor = r.FocusFontColor = r.MouseInFontColor = ToColor(Text);
 }
 
 // ---------------------------------------------------------------------------
@@ -382,7 +438,9 @@ void AddControls(TSkinBuilder& B) {
     addTrackBar(B, "htrackbar", false);
     addTrackBar(B, "trackbar", true);
     addEdits(B);
-    addListBox(B);
+    addList<TkxDataSkinListBox>(B, "listbox");
+    addList<TkxDataSkinCheckListBox>(B, "checklistbox");
+    addTabs(B);
     addPlainRecords(B);
     // The splitter's names say which way it divides: "vsplitter" stands between columns.
     addSplitter(B, "vsplitter", true);

@@ -239,12 +239,53 @@ void addPopupAndHint(TSkinBuilder& B) {
     hw.FontColor = ToColor(Text);
 }
 
+// Items of the skinned pop-up menus: an idle and a hot strip, the divider
+// and the check, radio and submenu marks in both looks.
+void addMenuItem(TSkinBuilder& B) {
+    constexpr Integer w = 100, itemH = 22, dividerH = 7, mark = 16;
+    auto p = TSkinBuilder::NewPicture(w, 2 * itemH + dividerH + mark, Window);
+    DrawRoundBox(*p, Bounds(0, itemH, w, itemH), Radius, TBoxLook{AccentPale, AccentPale, AccentLight, 0}, Window);
+    const Integer dividerTop = 2 * itemH, marks = dividerTop + dividerH;
+    p->FillRect(Rect(4, dividerTop + dividerH / 2, w - 4, dividerTop + dividerH / 2 + 1), BorderLight);
+    const TMark kinds[] = {mkCheck, mkDot, mkArrowRight};
+    for (Integer i = 0; i < 3; ++i)
+        for (Integer hot = 0; hot < 2; ++hot) {
+            const TRect cell = Bounds((2 * i + hot) * mark, marks, mark, mark);
+            if (hot) p->FillRect(cell, AccentPale);
+            DrawMark(*p, cell, kinds[i], hot ? AccentDark : Glyph);
+        }
+    auto cell = [&](Integer I) { return Bounds(I * mark, marks, mark, mark); };
+    auto& r = B.AddObject<TkxDataSkinMenuItem>("menuitem");
+    r.ActivePictureIndex = B.AddPicture("menuitem.bmp", *p);
+    r.SkinRectInAPicture = true;
+    r.SkinRect = Bounds(0, 0, w, itemH);
+    r.ActiveSkinRect = Bounds(0, itemH, w, itemH);
+    r.ItemLO = r.ItemRO = Radius + 1;
+    r.DividerRect = Bounds(0, dividerTop, w, dividerH);
+    r.DividerLO = r.DividerRO = 4;
+    r.TextRct = Rect(28, 0, w - 20, itemH);
+    r.ImageRct = Rect(4, 3, 20, 19);
+    r.StretchEffect = r.InActiveStretchEffect = r.DividerStretchEffect = true;
+    r.FontName = "Tahoma";
+    r.FontHeight = 13;
+    r.FontColor = ToColor(Text);
+    r.ActiveFontColor = ToColor(Text);
+    r.UnEnabledFontColor = ToColor(TextDisabled);
+    r.CheckImageRect = cell(0);
+    r.ActiveCheckImageRect = cell(1);
+    r.RadioImageRect = cell(2);
+    r.ActiveRadioImageRect = cell(3);
+    r.ArrowImageRect = cell(4);
+    r.ActiveArrowImageRect = cell(5);
+}
+
 } // namespace
 
 void AddFrame(TSkinBuilder& B) {
     addFormInfo(B);
     addLayerFrame(B);
     addPopupAndHint(B);
+    addMenuItem(B);
 }
 
 } // namespace kx::skingen
