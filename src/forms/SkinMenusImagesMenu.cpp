@@ -35,6 +35,14 @@ KX_PUBLISHED(TkxSkinImagesMenu,
              Event("OnMenuPopup", &TkxSkinImagesMenu::OnMenuPopup),
              Event("OnMenuClose", &TkxSkinImagesMenu::OnMenuClose));
 
+namespace {
+// Form files name the class.
+const bool kRegistered = [] {
+    RegisterClasses<TkxSkinImagesMenu>();
+    return true;
+}();
+} // namespace
+
 // ---- items ----
 
 TkxImagesMenuItem::TkxImagesMenuItem(TCollection* Collection) : TCollectionItem(Collection) {}

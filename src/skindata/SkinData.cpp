@@ -34,6 +34,14 @@ KX_PUBLISHED(TkxSkinData,
              Event("OnLoadData", &TkxSkinData::OnLoadData));
 
 namespace {
+// Form files name the class.
+const bool kRegistered = [] {
+    RegisterClasses<TkxSkinData>();
+    return true;
+}();
+} // namespace
+
+namespace {
 
 const char* const kSkinSections[] = {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"};
 

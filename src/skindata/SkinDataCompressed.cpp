@@ -21,6 +21,14 @@ KX_PUBLISHED(TkxCompressedStoredSkin,
              Prop("Description", &TkxCompressedStoredSkin::Description, &TkxCompressedStoredSkin::SetDescription));
 
 namespace {
+// Form files name the class.
+const bool kRegistered = [] {
+    RegisterClasses<TkxCompressedStoredSkin>();
+    return true;
+}();
+} // namespace
+
+namespace {
 
 void WriteInt32(TStream& S, Integer Value) {
     const Byte b[4] = {Byte(Value), Byte(Value >> 8), Byte(Value >> 16), Byte(Value >> 24)};

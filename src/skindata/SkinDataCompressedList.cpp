@@ -13,6 +13,14 @@ KX_PUBLISHED(TkxSkinListItem, Prop("Name", &TkxSkinListItem::Name, &TkxSkinListI
 
 KX_PUBLISHED(TkxCompressedSkinList, Prop("Skins", &TkxCompressedSkinList::Skins, &TkxCompressedSkinList::SetSkins));
 
+namespace {
+// Form files name the class.
+const bool kRegistered = [] {
+    RegisterClasses<TkxCompressedSkinList>();
+    return true;
+}();
+} // namespace
+
 TkxSkinListItem::TkxSkinListItem(TCollection* Collection)
     : TCollectionItem(Collection), FSkin(std::make_unique<TkxCompressedStoredSkin>(nullptr)) {
     FName = Format("kxSkin%d", Index());

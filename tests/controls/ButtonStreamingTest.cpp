@@ -6,13 +6,7 @@
 namespace kx::test {
 namespace {
 
-class ButtonStreaming : public SkinFixture {
-protected:
-    void SetUp() override {
-        SkinFixture::SetUp();
-        RegisterClass<TkxSkinData>(); // the skin data's own unit does not register it
-    }
-};
+class ButtonStreaming : public SkinFixture {};
 
 bool Has(const String& text, const String& line) { return text.find(line) != String::npos; }
 

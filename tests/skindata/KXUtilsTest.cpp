@@ -277,6 +277,9 @@ TEST(KXUtilsJpeg, FileNameTestAndLoading) {
 }
 
 TEST(KXUtilsSystem, ScreenImage) {
+    // A plain screen, not one that an earlier test left composing its windows.
+    ResetWindowSystem();
+    Desktop::SetScreenSurfaceProvider(nullptr);
     HDC screen = GetDC(nullptr);
     SetPixel(screen, 5, 6, RGB(1, 2, 3));
     ReleaseDC(nullptr, screen);
