@@ -99,6 +99,8 @@ TEST_F(DefaultSkinRecords, EveryLookedUpRecordHasItsClassAndDivision) {
         {"edit", typeid(TkxDataSkinEditControl), 1},
         {"memo", typeid(TkxDataSkinMemoControl), 1},
         {"combobox", typeid(TkxDataSkinComboBox), 1},
+        {"buttonedit", typeid(TkxDataSkinEditControl), 1},
+        {"spinedit", typeid(TkxDataSkinSpinEditControl), 1},
         {"listbox", typeid(TkxDataSkinListBox), 1},
         {"checklistbox", typeid(TkxDataSkinCheckListBox), 1},
         {"vsplitter", typeid(TkxDataSkinSplitterControl), 3},
@@ -158,8 +160,18 @@ TParts PartsOf(const TkxDataSkinControl& R) {
         if (auto* cl = dynamic_cast<const TkxDataSkinCheckListBox*>(&R)) pic({cl->CheckImageRect, cl->UnCheckImageRect});
     } else if (auto* e = dynamic_cast<const TkxDataSkinEditControl*>(&R)) {
         pic({e->ActiveSkinRect});
-    } else if (auto* sp = dynamic_cast<const TkxDataSkinSplitterControl*>(&R)) {
-        skin({sp->GripperRect});
+        if (!IsRectEmpty(e->ButtonRect)) {
+            pic({e->ActiveButtonRect, e->DownButtonRect, e->UnEnabledButtonRect});
+            skin({e->ButtonRect});
+        }
+    } else if (auto* sp = dynamic_cast<const TkxDataSkinSpinEditControl*>(&R)) {
+        pic({sp->ActiveSkinRect, sp->ActiveUpButtonRect, sp->DownUpButtonRect, sp->ActiveDownButtonRect,
+             sp->DownDownButtonRect});
+        skin({sp->UpButtonRect, sp->DownButtonRect});
+        // The buttons lie in the band right of the text part.
+        EXPECT_GE(sp->UpButtonRect.Left, sp->ClRect.Right);
+    } else if (auto* sl = dynamic_cast<const TkxDataSkinSplitterControl*>(&R)) {
+        skin({sl->GripperRect});
     }
     return p;
 }

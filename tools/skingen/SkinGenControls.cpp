@@ -2,6 +2,7 @@
 // gauges, track bars, edits and lists, labels, bevels and splitters.
 #include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "tools/skingen/SkinBuilder.h"
 #include "tools/skingen/SkinPalette.h"
@@ -264,6 +265,98 @@ std::unique_ptr<TkxBitmap> fieldPicture(Integer ExtraHeight) {
     return p;
 }
 
+// A field with buttons in its right band: the normal look of each button is
+// part of the field's two looks; below them, per button, its hot, pressed and
+// disabled looks side by side.
+struct TFieldButtons {
+    std::vector<TRect> InField;   // in skin coordinates
+    std::vector<TRect> Hot, Down, Disabled;
+    Integer TextRight = 0;
+    Integer Picture = -1;
+};
+
+TFieldButtons paintButtonField(TSkinBuilder& B, const char* Name, Integer ButtonW,
+                               std::initializer_list<TMark> Marks) {
+    TFieldButtons f;
+    const Integer n = static_cast<Integer>(Marks.size());
+    const Integer inner = kField.cy - 2, h = inner / n;
+    for (Integer i = 0; i < n; ++i)
+        f.InField.push_back(Rect(kField.cx - ButtonW - 1, 1 + i * h, kField.cx - 1, i == n - 1 ? kField.cy - 1 : 1 + (i + 1) * h));
+    f.TextRight = kField.cx - ButtonW - 2;
+    auto p = fieldPicture(kField.cy);
+    const TBoxLook looks[] = {Field, Hot, Down, FieldDisabled};
+    auto drawButton = [&](const TRect& R, Integer Look, TMark M) {
+        DrawRoundBox(*p, R, Radius - 1, looks[Look], Window);
+        DrawMark(*p, R, M, Look == 3 ? TextDisabled : Glyph);
+    };
+    Integer i = 0;
+    for (TMark m : Marks) {
+        for (Integer field = 0; field < 2; ++field) {
+            TRect r = f.InField[static_cast<size_t>(i)];
+            OffsetRect(r, field * kField.cx, 0);
+            drawButton(r, 0, m);
+        }
+        const TRect& r = f.InField[static_cast<size_t>(i)];
+        std::vector<TRect>* cells[] = {&f.Hot, &f.Down, &f.Disabled};
+        for (Integer look = 1; look < 4; ++look) {
+            const TRect cell = Bounds(((look - 1) * n + i) * ButtonW, kField.cy + r.Top, ButtonW, r.Height());
+            drawButton(cell, look, m);
+            cells[look - 1]->push_back(cell);
+        }
+        ++i;
+    }
+    f.Picture = B.AddPicture(String(Name) + ".bmp", *p);
+    return f;
+}
+
+// The field's division with its text part ending before the buttons.
+template <class R>
+void setButtonFieldDivision(R& Rec, const TFieldButtons& F) {
+    SetNinePart(Rec, Bounds(0, 0, kField.cx, kField.cy), Radius + 1);
+    Rec.PictureIndex = F.Picture;
+    Rec.RTPoint.X = Rec.RBPoint.X = F.TextRight;
+    Rec.ClRect.Right = F.TextRight;
+    Rec.ActiveSkinRect = Bounds(kField.cx, 0, kField.cx, kField.cy);
+    setFieldFont(Rec);
+}
+
+template <class R>
+void setSingleButton(R& Rec, const TFieldButtons& F) {
+    Rec.ButtonRect = F.InField[0];
+    Rec.ActiveButtonRect = F.Hot[0];
+    Rec.DownButtonRect = F.Down[0];
+    Rec.UnEnabledButtonRect = F.Disabled[0];
+}
+
+void addButtonFields(TSkinBuilder& B) {
+    constexpr Integer btn = 18;
+    const TFieldButtons combo = paintButtonField(B, "combobox", btn, {mkArrowDown});
+    auto& c = B.AddControl<TkxDataSkinComboBox>("combobox");
+    setButtonFieldDivision(c, combo);
+    setSingleButton(c, combo);
+    c.ItemTextRect = Rect(4, 2, combo.TextRight - 1, kField.cy - 2);
+    c.FocusFontColor = ToColor(TextOnAccent);
+    c.ListBoxName = "listbox";
+
+    const TFieldButtons edit = paintButtonField(B, "buttonedit", btn, {mkDot});
+    auto& e = B.AddControl<TkxDataSkinEditControl>("buttonedit");
+    setButtonFieldDivision(e, edit);
+    setSingleButton(e, edit);
+    e.DisabledFontColor = ToColor(TextDisabled);
+
+    // The spin edit's "up" button raises the value: the upper one.
+    const TFieldButtons spin = paintButtonField(B, "spinedit", 14, {mkArrowUp, mkArrowDown});
+    auto& s = B.AddControl<TkxDataSkinSpinEditControl>("spinedit");
+    setButtonFieldDivision(s, spin);
+    s.DisabledFontColor = ToColor(TextDisabled);
+    s.UpButtonRect = spin.InField[0];
+    s.ActiveUpButtonRect = spin.Hot[0];
+    s.DownUpButtonRect = spin.Down[0];
+    s.DownButtonRect = spin.InField[1];
+    s.ActiveDownButtonRect = spin.Hot[1];
+    s.DownDownButtonRect = spin.Down[1];
+}
+
 template <class R>
 R& addField(TSkinBuilder& B, const char* Name) {
     auto p = fieldPicture(0);
@@ -281,37 +374,7 @@ void addEdits(TSkinBuilder& B) {
     auto& memo = addField<TkxDataSkinMemoControl>(B, "memo");
     memo.BGColor = memo.ActiveBGColor = ToColor(Window);
 
-    // The combo box: the field with its drop-down button in the right band,
-    // then the button's hot, pressed and disabled looks.
-    constexpr Integer btn = 18;
-    const TRect button = Rect(kField.cx - btn - 1, 1, kField.cx - 1, kField.cy - 1);
-    auto p = fieldPicture(kField.cy);
-    const TBoxLook looks[] = {Field, Hot, Down, FieldDisabled};
-    auto drawButton = [&](const TRect& R, Integer Look) {
-        DrawRoundBox(*p, R, Radius - 1, looks[Look], Window);
-        DrawMark(*p, R, mkArrowDown, Look == 3 ? TextDisabled : Glyph);
-    };
-    for (Integer field = 0; field < 2; ++field) {
-        TRect r = button;
-        OffsetRect(r, field * kField.cx, 0);
-        drawButton(r, 0);
-    }
-    for (Integer i = 1; i < 4; ++i) drawButton(Bounds((i - 1) * btn, kField.cy + 1, btn, button.Height()), i);
-    auto& c = B.AddControl<TkxDataSkinComboBox>("combobox");
-    c.PictureIndex = B.AddPicture("combobox.bmp", *p);
-    SetNinePart(c, Bounds(0, 0, kField.cx, kField.cy), Radius + 1);
-    const Integer textRight = button.Left - 1;
-    c.RTPoint.X = c.RBPoint.X = textRight;
-    c.ClRect.Right = textRight;
-    c.ActiveSkinRect = Bounds(kField.cx, 0, kField.cx, kField.cy);
-    c.ButtonRect = button;
-    c.ActiveButtonRect = Bounds(0, kField.cy + 1, btn, button.Height());
-    c.DownButtonRect = Bounds(btn, kField.cy + 1, btn, button.Height());
-    c.UnEnabledButtonRect = Bounds(2 * btn, kField.cy + 1, btn, button.Height());
-    c.ItemTextRect = Rect(4, 2, textRight - 1, kField.cy - 2);
-    setFieldFont(c);
-    c.FocusFontColor = ToColor(TextOnAccent);
-    c.ListBoxName = "listbox";
+    addButtonFields(B);
 }
 
 // The list box and the check list box: the field, then an idle, a focused
