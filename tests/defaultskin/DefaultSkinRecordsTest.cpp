@@ -105,6 +105,7 @@ TEST_F(DefaultSkinRecords, EveryLookedUpRecordHasItsClassAndDivision) {
         {"checklistbox", typeid(TkxDataSkinCheckListBox), 1},
         {"vsplitter", typeid(TkxDataSkinSplitterControl), 3},
         {"hsplitter", typeid(TkxDataSkinSplitterControl), 2},
+        {"mainmenubar", typeid(TkxDataSkinMainMenuBar), -2},
         {"stdlabel", typeid(TkxDataSkinStdLabelControl), -2},
         {"label", typeid(TkxDataSkinLabelControl), -2},
         {"bevel", typeid(TkxDataSkinBevel), -2},
@@ -222,6 +223,23 @@ TEST_F(DefaultSkinRecords, TabsAndMenuItemsPointInsideTheirPictures) {
     EXPECT_TRUE(RectInside(mi->TextRct, mi->SkinRect.Width(), mi->SkinRect.Height()));
     EXPECT_TRUE(RectInside(mi->ImageRct, mi->SkinRect.Width(), mi->SkinRect.Height()));
     EXPECT_LE(mi->ImageRct.Right, mi->TextRct.Left);
+
+    // The main menu bar names its item record, which has its three looks.
+    auto* bar = dynamic_cast<TkxDataSkinMainMenuBar*>(Record("mainmenubar"));
+    ASSERT_NE(bar, nullptr);
+    TBitmap* bp = PictureAt(*SD, bar->PictureIndex);
+    ASSERT_NE(bp, nullptr);
+    EXPECT_TRUE(RectInside(bar->SkinRect, bp->Width(), bp->Height()));
+    EXPECT_TRUE(RectInside(bar->ItemsRect, bar->SkinRect.Width(), bar->SkinRect.Height()));
+    const Integer bi = SD->GetIndex(bar->MenuBarItem);
+    ASSERT_GE(bi, 0);
+    auto* item = dynamic_cast<TkxDataSkinMainMenuBarItem*>(SD->ObjectList[static_cast<size_t>(bi)].get());
+    ASSERT_NE(item, nullptr);
+    TBitmap* ip = PictureAt(*SD, item->ActivePictureIndex);
+    ASSERT_NE(ip, nullptr);
+    for (const TRect& r : {item->SkinRect, item->ActiveSkinRect, item->DownRect})
+        EXPECT_TRUE(RectInside(r, ip->Width(), ip->Height()));
+    EXPECT_LT(item->ItemLO + item->ItemRO, item->SkinRect.Width());
 }
 
 TEST_F(DefaultSkinRecords, ButtonsCarryStatesColoursMorphingAndGlow) {

@@ -279,6 +279,43 @@ void addMenuItem(TSkinBuilder& B) {
     r.ActiveArrowImageRect = cell(5);
 }
 
+// The skinned main menu bar and its items: a light bar with a bottom line;
+// a hot item takes the accent's pale tint, an open one a deeper tint.
+void addMainMenuBar(TSkinBuilder& B) {
+    constexpr Integer barW = 80, barH = 24, itemW = 40, itemH = 20;
+    auto bar = TSkinBuilder::NewPicture(barW, barH, kFrameFace);
+    bar->FillRect(Rect(0, barH - 1, barW, barH), BorderLight);
+    auto& r = B.AddControl<TkxDataSkinMainMenuBar>("mainmenubar");
+    r.PictureIndex = B.AddPicture("mainmenubar.bmp", *bar);
+    r.SkinRect = Rect(0, 0, barW, barH);
+    r.ItemsRect = Rect(2, 2, barW - 2, barH - 2);
+    r.MenuBarItem = "mainmenubaritem";
+    r.TrackMarkColor = ToColor(Glyph);
+    r.TrackMarkActiveColor = ToColor(Accent);
+    r.StretchEffect = true;
+    r.ItemTransparent = true;
+
+    auto items = TSkinBuilder::NewPicture(3 * itemW, itemH, kFrameFace);
+    const TBoxLook looks[] = {TBoxLook{kFrameFace, kFrameFace, kFrameFace, 0},
+                              TBoxLook{AccentPale, AccentPale, AccentLight, 0}, TBoxLook{AccentLight, AccentLight, Accent, 0}};
+    for (Integer i = 0; i < 3; ++i) DrawRoundBox(*items, Bounds(i * itemW, 0, itemW, itemH), Radius, looks[i], kFrameFace);
+    auto& it = B.AddObject<TkxDataSkinMainMenuBarItem>("mainmenubaritem");
+    it.ActivePictureIndex = B.AddPicture("mainmenubaritem.bmp", *items);
+    it.SkinRectInAPicture = true;
+    it.SkinRect = Bounds(0, 0, itemW, itemH);
+    it.ActiveSkinRect = Bounds(itemW, 0, itemW, itemH);
+    it.DownRect = Bounds(2 * itemW, 0, itemW, itemH);
+    it.ItemLO = it.ItemRO = Radius + 1;
+    it.TextRct = Rect(Radius + 1, 0, itemW - Radius - 1, itemH);
+    it.StretchEffect = true;
+    it.FontName = "Tahoma";
+    it.FontHeight = 13;
+    it.FontColor = ToColor(Text);
+    it.ActiveFontColor = ToColor(Text);
+    it.DownFontColor = ToColor(AccentDark);
+    it.UnEnabledFontColor = ToColor(TextDisabled);
+}
+
 } // namespace
 
 void AddFrame(TSkinBuilder& B) {
@@ -286,6 +323,7 @@ void AddFrame(TSkinBuilder& B) {
     addLayerFrame(B);
     addPopupAndHint(B);
     addMenuItem(B);
+    addMainMenuBar(B);
 }
 
 } // namespace kx::skingen
