@@ -1,5 +1,5 @@
 // Records of the other controls: panels, check and radio boxes, scroll bars,
-// gauges, track bars, edits and lists, labels, bevels and splitters.
+// gauges, track bars, edits, lists and tabs, labels, bevels and splitters.
 #include <algorithm>
 #include <type_traits>
 #include <vector>
@@ -52,12 +52,11 @@ void addPanels(TSkinBuilder& B) {
     };
     for (const auto& s : shapes) addPanel(B, s);
 
-    // The group box: its outline starts below a caption line.
+    // The group box: its outline runs through the middle of the caption line.
     const TSize size{80, 60};
     constexpr Integer captionH = 16;
     auto p = TSkinBuilder::NewPicture(size.cx, size.cy, Face);
     DrawRoundBox(*p, Rect(0, captionH / 2, size.cx, size.cy), Radius, TBoxLook{Face, Face, Border, 0}, Face);
-    p->FillRect(Rect(6, 0, size.cx - 6, captionH), Face);
     auto& g = B.AddControl<TkxDataSkinPanelControl>("groupbox");
     g.PictureIndex = B.AddPicture("groupbox.bmp", *p);
     SetNinePart(g, Rect(0, 0, size.cx, size.cy), Radius + 1);
@@ -84,12 +83,12 @@ void drawMarkBox(TkxBitmap& B, const TRect& R, TMarkLook L, bool Radio) {
     const bool disabled = L == mlDisabledCheck || L == mlDisabledUnCheck;
     TBoxLook look = Field;
     if (disabled) look = FieldDisabled;
-    else if (on && !Radio) look = TBoxLook{hot ? AccentLight : Accent, hot ? AccentLight : Accent, hot ? AccentLight : Accent, 0};
+    else if (on && !Radio) look = Solid(hot ? AccentLight : Accent);
     else if (hot) look = FieldHot;
     const Integer radius = Radio ? kMark / 2 : 2;
     DrawRoundBox(B, R, radius, look, Face);
     const TkxColor ink = disabled ? TextDisabled : (Radio ? Accent : TextOnAccent);
-    if (on) DrawMark(B, R, Radio ? mkDot : mkCheck, Radio || disabled ? ink : TextOnAccent);
+    if (on) DrawMark(B, R, Radio ? mkDot : mkCheck, ink);
     if (grayed) DrawMark(B, R, mkDash, Accent);
 }
 
@@ -144,7 +143,7 @@ void addScrollBar(TSkinBuilder& B, const char* Name, bool Vertical) {
     DrawMark(*p, dec, decMark, Glyph);
     DrawMark(*p, inc, incMark, Glyph);
     auto arrowCell = [&](Integer I) { return along(Vertical, cellsStart + I * kBar, cellsStart + (I + 1) * kBar, 0, kBar); };
-    const TBoxLook arrowLooks[] = {TBoxLook{FaceDark, FaceDark, FaceDark, 0}, TBoxLook{AccentPale, AccentPale, AccentPale, 0}};
+    const TBoxLook arrowLooks[] = {Solid(FaceDark), Solid(AccentPale)};
     for (Integer i = 0; i < 4; ++i) {
         const TRect c = arrowCell(i);
         DrawRoundBox(*p, c, Radius, arrowLooks[i % 2], Face);
@@ -383,8 +382,7 @@ template <class R>
 R& addList(TSkinBuilder& B, const char* Name) {
     constexpr Integer itemH = 18;
     auto p = fieldPicture(3 * itemH + kMarkPitch);
-    const TBoxLook items[] = {TBoxLook{Window, Window, Window, 0}, TBoxLook{AccentPale, AccentPale, AccentPale, 0},
-                              TBoxLook{Accent, Accent, Accent, 0}};
+    const TBoxLook items[] = {Solid(Window), Solid(AccentPale), Solid(Accent)};
     for (Integer i = 0; i < 3; ++i)
         DrawRoundBox(*p, Bounds(0, kField.cy + i * itemH, kField.cx, itemH), 2, items[i], Window);
     const Integer marks = kField.cy + 3 * itemH;

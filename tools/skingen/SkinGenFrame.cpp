@@ -296,8 +296,7 @@ void addMainMenuBar(TSkinBuilder& B) {
     r.ItemTransparent = true;
 
     auto items = TSkinBuilder::NewPicture(3 * itemW, itemH, kFrameFace);
-    const TBoxLook looks[] = {TBoxLook{kFrameFace, kFrameFace, kFrameFace, 0},
-                              TBoxLook{AccentPale, AccentPale, AccentLight, 0}, TBoxLook{AccentLight, AccentLight, Accent, 0}};
+    const TBoxLook looks[] = {Solid(kFrameFace), TBoxLook{AccentPale, AccentPale, AccentLight, 0}, TBoxLook{AccentLight, AccentLight, Accent, 0}};
     for (Integer i = 0; i < 3; ++i) DrawRoundBox(*items, Bounds(i * itemW, 0, itemW, itemH), Radius, looks[i], kFrameFace);
     auto& it = B.AddObject<TkxDataSkinMainMenuBarItem>("mainmenubaritem");
     it.ActivePictureIndex = B.AddPicture("mainmenubaritem.bmp", *items);

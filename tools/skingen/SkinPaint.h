@@ -27,6 +27,9 @@ struct TBoxLook {
     TkxColor Inner = 0;
 };
 
+// One colour for face and border.
+constexpr TBoxLook Solid(TkxColor C) { return TBoxLook{C, C, C, 0}; }
+
 // Row y of R takes Mix(Top, Bottom, y, height - 1).
 void FillVGradient(TkxBitmap& B, const TRect& R, TkxColor Top, TkxColor Bottom);
 // Column x of R takes Mix(Left, Right, x, width - 1).
