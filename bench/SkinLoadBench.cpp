@@ -27,7 +27,8 @@ std::string readFile(const std::string& Path) {
 
 std::vector<std::string> skinPictures() {
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(KX_DEFAULT_SKIN_INI).parent_path()))
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(KX_DEFAULT_SKIN_INI).parent_path()))
         if (e.path().extension() == ".bmp") files.push_back(e.path().string());
     return files;
 }

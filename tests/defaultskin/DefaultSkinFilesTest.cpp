@@ -45,7 +45,8 @@ TEST(DefaultSkinFiles, GeneratorWritesTheSameBytesEveryRun) {
         EXPECT_TRUE(bytes == built.at(name));
     }
     const auto embedded = DefaultSkinData();
-    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(embedded.data()), embedded.size()) == first.at("default.skn"));
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(embedded.data()), embedded.size()) ==
+                first.at("default.skn"));
 }
 
 TEST(DefaultSkinFiles, EveryPictureNamedInTheIniFolderIsWritten) {
@@ -91,7 +92,8 @@ void ExpectSameSkin(TkxSkinData& A, TkxSkinData& B) {
     ASSERT_EQ(A.ActivePictureCount(), B.ActivePictureCount());
     for (Integer i = 0; i < A.ActivePictureCount(); ++i)
         EXPECT_TRUE(SamePixels(*PictureAt(A, i), *PictureAt(B, i))) << (*A.FActivePicturesNames)[i];
-    for (auto [a, b] : {std::pair{A.FPicture.get(), B.FPicture.get()}, std::pair{A.FInActivePicture.get(), B.FInActivePicture.get()},
+    for (auto [a, b] : {std::pair{A.FPicture.get(), B.FPicture.get()},
+                        std::pair{A.FInActivePicture.get(), B.FInActivePicture.get()},
                         std::pair{A.FMask.get(), B.FMask.get()}})
         EXPECT_TRUE(SamePixels(*a, *b));
 }

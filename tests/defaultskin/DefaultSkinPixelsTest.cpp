@@ -23,7 +23,8 @@ protected:
         SD = nullptr;
     }
     static TkxDataSkinButtonControl& Button() {
-        return dynamic_cast<TkxDataSkinButtonControl&>(*SD->CtrlList[static_cast<size_t>(SD->GetControlIndex("button"))]);
+        return dynamic_cast<TkxDataSkinButtonControl&>(
+            *SD->CtrlList[static_cast<size_t>(SD->GetControlIndex("button"))]);
     }
     static TkxSkinData* SD;
 };
@@ -63,7 +64,8 @@ TEST_F(DefaultSkinPixels, ButtonLooksHaveTheirBordersFacesAndClearCorners) {
     // The focused look is the normal face inside an accent ring of two colours.
     EXPECT_EQ(PixelOf(p, r.FocusedSkinRect.Left + 32, 0), look::Accent);
     EXPECT_EQ(PixelOf(p, r.FocusedSkinRect.Left + 32, 1), RGB(0xA9, 0xC8, 0xEE));
-    EXPECT_EQ(PixelOf(p, r.FocusedSkinRect.Left + 32, 12), GradientAt(look::NormalTop, look::NormalBottom, 11, 21));
+    EXPECT_EQ(PixelOf(p, r.FocusedSkinRect.Left + 32, 12),
+              GradientAt(look::NormalTop, look::NormalBottom, 11, 21));
 }
 
 TEST_F(DefaultSkinPixels, FrameMaskCutsTheCornersAndKeepsTheRest) {
@@ -73,8 +75,8 @@ TEST_F(DefaultSkinPixels, FrameMaskCutsTheCornersAndKeepsTheRest) {
     for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1},
                         std::pair{1, 0}, std::pair{0, 1}})
         EXPECT_EQ(PixelOf(mask, x, y), white) << x << "," << y;
-    for (auto [x, y] : {std::pair{w / 2, 0}, std::pair{0, h / 2}, std::pair{w / 2, h / 2}, std::pair{w - 1, h / 2},
-                        std::pair{w / 2, h - 1}, std::pair{6, 6}})
+    for (auto [x, y] : {std::pair{w / 2, 0}, std::pair{0, h / 2}, std::pair{w / 2, h / 2},
+                        std::pair{w - 1, h / 2}, std::pair{w / 2, h - 1}, std::pair{6, 6}})
         EXPECT_EQ(PixelOf(mask, x, y), black) << x << "," << y;
     // Only black and white: a window region has no half pixels.
     for (Integer y = 0; y < h; ++y)

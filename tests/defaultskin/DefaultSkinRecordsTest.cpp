@@ -144,8 +144,8 @@ TParts PartsOf(const TkxDataSkinControl& R) {
              c->ActiveUnCheckImageRect, c->UnEnabledCheckImageRect, c->UnEnabledUnCheckImageRect});
         skin({c->CheckImageArea, c->TextArea});
     } else if (auto* s = dynamic_cast<const TkxDataSkinScrollBarControl*>(&R)) {
-        pic({s->ActiveUpButtonRect, s->DownUpButtonRect, s->ActiveDownButtonRect, s->DownDownButtonRect, s->ThumbRect,
-             s->ActiveThumbRect, s->DownThumbRect});
+        pic({s->ActiveUpButtonRect, s->DownUpButtonRect, s->ActiveDownButtonRect, s->DownDownButtonRect,
+             s->ThumbRect, s->ActiveThumbRect, s->DownThumbRect});
         skin({s->TrackArea, s->UpButtonRect, s->DownButtonRect});
     } else if (auto* g = dynamic_cast<const TkxDataSkinGaugeControl*>(&R)) {
         pic({g->ProgressRect});
@@ -158,7 +158,8 @@ TParts PartsOf(const TkxDataSkinControl& R) {
         skin({cb->ButtonRect, cb->ItemTextRect});
     } else if (auto* l = dynamic_cast<const TkxDataSkinListBox*>(&R)) {
         pic({l->SItemRect, l->ActiveItemRect, l->FocusItemRect});
-        if (auto* cl = dynamic_cast<const TkxDataSkinCheckListBox*>(&R)) pic({cl->CheckImageRect, cl->UnCheckImageRect});
+        if (auto* cl = dynamic_cast<const TkxDataSkinCheckListBox*>(&R))
+            pic({cl->CheckImageRect, cl->UnCheckImageRect});
     } else if (auto* e = dynamic_cast<const TkxDataSkinEditControl*>(&R)) {
         pic({e->ActiveSkinRect});
         if (!IsRectEmpty(e->ButtonRect)) {
@@ -204,7 +205,8 @@ TEST_F(DefaultSkinRecords, TabsAndMenuItemsPointInsideTheirPictures) {
     ASSERT_NE(tab, nullptr);
     TBitmap* p = PictureAt(*SD, tab->PictureIndex);
     ASSERT_NE(p, nullptr);
-    for (const TRect& r : {tab->SkinRect, tab->TabRect, tab->ActiveTabRect, tab->FocusTabRect, tab->MouseInTabRect})
+    for (const TRect& r :
+         {tab->SkinRect, tab->TabRect, tab->ActiveTabRect, tab->FocusTabRect, tab->MouseInTabRect})
         EXPECT_TRUE(RectInside(r, p->Width(), p->Height()));
     EXPECT_TRUE(RectInside(tab->ClRect, tab->SkinRect.Width(), tab->SkinRect.Height()));
     EXPECT_LT(tab->TabLeftOffset + tab->TabRightOffset, tab->TabRect.Width());
@@ -215,9 +217,9 @@ TEST_F(DefaultSkinRecords, TabsAndMenuItemsPointInsideTheirPictures) {
     ASSERT_NE(mi, nullptr);
     TBitmap* m = PictureAt(*SD, mi->ActivePictureIndex);
     ASSERT_NE(m, nullptr);
-    for (const TRect& r : {mi->SkinRect, mi->ActiveSkinRect, mi->DividerRect, mi->CheckImageRect,
-                           mi->ActiveCheckImageRect, mi->RadioImageRect, mi->ActiveRadioImageRect, mi->ArrowImageRect,
-                           mi->ActiveArrowImageRect})
+    for (const TRect& r :
+         {mi->SkinRect, mi->ActiveSkinRect, mi->DividerRect, mi->CheckImageRect, mi->ActiveCheckImageRect,
+          mi->RadioImageRect, mi->ActiveRadioImageRect, mi->ArrowImageRect, mi->ActiveArrowImageRect})
         EXPECT_TRUE(RectInside(r, m->Width(), m->Height()));
     // Text and image lie in the item, beside each other.
     EXPECT_TRUE(RectInside(mi->TextRct, mi->SkinRect.Width(), mi->SkinRect.Height()));
@@ -337,8 +339,9 @@ TEST_F(DefaultSkinRecords, LayerFramePopupAndHintHaveTheirPictures) {
     EXPECT_TRUE(lf.FSourceBitmap->AlphaBlend());
     EXPECT_EQ(lf.FSourceBitmap->Width(), p->Width());
 
-    for (auto [picture, mask] : {std::pair{SD->PopupWindow->WindowPictureIndex, SD->PopupWindow->MaskPictureIndex},
-                                 std::pair{SD->HintWindow->WindowPictureIndex, SD->HintWindow->MaskPictureIndex}}) {
+    for (auto [picture, mask] :
+         {std::pair{SD->PopupWindow->WindowPictureIndex, SD->PopupWindow->MaskPictureIndex},
+          std::pair{SD->HintWindow->WindowPictureIndex, SD->HintWindow->MaskPictureIndex}}) {
         TBitmap* w = PictureAt(*SD, picture);
         TBitmap* m = PictureAt(*SD, mask);
         ASSERT_NE(w, nullptr);

@@ -37,7 +37,8 @@ inline COLORREF PixelOf(TBitmap& B, Integer X, Integer Y) {
 // A channel-wise step of a vertical gradient: A + (B - A) * I / Den, truncated.
 inline COLORREF GradientAt(COLORREF A, COLORREF B, Integer I, Integer Den) {
     auto ch = [&](Integer a, Integer b) { return static_cast<Byte>(a + (b - a) * I / Den); };
-    return RGB(ch(GetRValue(A), GetRValue(B)), ch(GetGValue(A), GetGValue(B)), ch(GetBValue(A), GetBValue(B)));
+    return RGB(ch(GetRValue(A), GetRValue(B)), ch(GetGValue(A), GetGValue(B)),
+               ch(GetBValue(A), GetBValue(B)));
 }
 
 // The INI text a skin writes of itself.

@@ -12,7 +12,9 @@ extern const Byte kData[];
 extern const size_t kSize;
 } // namespace defaultskin_detail
 
-std::span<const Byte> DefaultSkinData() { return {defaultskin_detail::kData, defaultskin_detail::kSize}; }
+std::span<const Byte> DefaultSkinData() {
+    return {defaultskin_detail::kData, defaultskin_detail::kSize};
+}
 
 void LoadDefaultSkin(TkxSkinData* ASkinData) {
     if (!ASkinData) return;

@@ -20,15 +20,13 @@ public:
     // Stores B as one of the skin's main pictures (frame, mask...) under Name.
     static void SetMainPicture(TBitmap& Target, String& TargetName, const String& Name, TkxBitmap& B);
 
-    template <class R>
-    R& AddControl(const String& Name) {
+    template <class R> R& AddControl(const String& Name) {
         auto r = std::make_unique<R>(Name);
         R& ref = *r;
         FSD.CtrlList.push_back(std::move(r));
         return ref;
     }
-    template <class R>
-    R& AddObject(const String& Name) {
+    template <class R> R& AddObject(const String& Name) {
         auto r = std::make_unique<R>(Name);
         R& ref = *r;
         FSD.ObjectList.push_back(std::move(r));

@@ -35,7 +35,9 @@ constexpr TButtonShape kButtons[] = {
 
 constexpr Integer kGlowSpread = 6;
 
-TRect stateRect(const TButtonShape& S, Integer State) { return Bounds(State * S.Width, 0, S.Width, S.Height); }
+TRect stateRect(const TButtonShape& S, Integer State) {
+    return Bounds(State * S.Width, 0, S.Width, S.Height);
+}
 
 // A halo in the accent colour around a box of the button's size; its alpha
 // mask leaves the button itself clear.
@@ -65,7 +67,8 @@ void drawTrackParts(TkxBitmap& P, const TButtonShape& S) {
 
 void addButton(TSkinBuilder& B, const TButtonShape& S) {
     auto picture = TSkinBuilder::NewPicture(S.Width * kStateCount, S.Height, Face);
-    for (Integer i = 0; i < kStateCount; ++i) DrawRoundBox(*picture, stateRect(S, i), Radius, kStates[i], Face);
+    for (Integer i = 0; i < kStateCount; ++i)
+        DrawRoundBox(*picture, stateRect(S, i), Radius, kStates[i], Face);
     if (S.TrackWidth > 0) drawTrackParts(*picture, S);
 
     TkxDataSkinButtonControl& r = S.TrackWidth > 0 ? B.AddControl<TkxDataSkinMenuButtonControl>(S.Name)

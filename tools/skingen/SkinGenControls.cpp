@@ -45,7 +45,10 @@ void addPanels(TSkinBuilder& B) {
     const TPanelShape shapes[] = {
         {"panel", {40, 40}, TBoxLook{Face, Face, BorderLight, 0}, Radius},
         {"toolpanel", {40, 32}, TBoxLook{Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), BorderLight, 0}, 0},
-        {"resizetoolpanel", {40, 32}, TBoxLook{Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), BorderLight, 0}, 0},
+        {"resizetoolpanel",
+         {40, 32},
+         TBoxLook{Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), BorderLight, 0},
+         0},
         {"bigtoolpanel", {60, 60}, TBoxLook{Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), BorderLight, 0}, 0},
         {"statusbar", {40, 22}, TBoxLook{FaceDark, Face, BorderLight, 0}, 0},
         {"statuspanel", {40, 20}, TBoxLook{Face, Face, BorderLight, 0}, Radius},
@@ -72,8 +75,17 @@ void addPanels(TSkinBuilder& B) {
 // Check and radio boxes: the control's background in two looks above a row
 // of marks (checked, unchecked, hot both, disabled both, grayed, hot grayed).
 
-enum TMarkLook { mlCheck, mlUnCheck, mlActiveCheck, mlActiveUnCheck, mlDisabledCheck, mlDisabledUnCheck, mlGrayed,
-                 mlActiveGrayed, mlCount };
+enum TMarkLook {
+    mlCheck,
+    mlUnCheck,
+    mlActiveCheck,
+    mlActiveUnCheck,
+    mlDisabledCheck,
+    mlDisabledUnCheck,
+    mlGrayed,
+    mlActiveGrayed,
+    mlCount
+};
 constexpr Integer kMark = 13, kMarkPitch = 14;
 
 void drawMarkBox(TkxBitmap& B, const TRect& R, TMarkLook L, bool Radio) {
@@ -82,9 +94,12 @@ void drawMarkBox(TkxBitmap& B, const TRect& R, TMarkLook L, bool Radio) {
     const bool hot = L == mlActiveCheck || L == mlActiveUnCheck || L == mlActiveGrayed;
     const bool disabled = L == mlDisabledCheck || L == mlDisabledUnCheck;
     TBoxLook look = Field;
-    if (disabled) look = FieldDisabled;
-    else if (on && !Radio) look = Solid(hot ? AccentLight : Accent);
-    else if (hot) look = FieldHot;
+    if (disabled)
+        look = FieldDisabled;
+    else if (on && !Radio)
+        look = Solid(hot ? AccentLight : Accent);
+    else if (hot)
+        look = FieldHot;
     const Integer radius = Radio ? kMark / 2 : 2;
     DrawRoundBox(B, R, radius, look, Face);
     const TkxColor ink = disabled ? TextDisabled : (Radio ? Accent : TextOnAccent);
@@ -136,13 +151,17 @@ void addScrollBar(TSkinBuilder& B, const char* Name, bool Vertical) {
     // Along the length: the bar, then arrow cells (hot and pressed, both ends), then thumb cells.
     const Integer cellsStart = kBarLength, thumbsStart = cellsStart + 4 * kBar;
     const Integer length = thumbsStart + 3 * kThumb;
-    auto p = Vertical ? TSkinBuilder::NewPicture(kBar, length, Face) : TSkinBuilder::NewPicture(length, kBar, Face);
+    auto p = Vertical ? TSkinBuilder::NewPicture(kBar, length, Face)
+                      : TSkinBuilder::NewPicture(length, kBar, Face);
     const TRect bar = along(Vertical, 0, kBarLength, 0, kBar);
-    const TRect dec = along(Vertical, 0, kBar, 0, kBar), inc = along(Vertical, kBarLength - kBar, kBarLength, 0, kBar);
+    const TRect dec = along(Vertical, 0, kBar, 0, kBar),
+                inc = along(Vertical, kBarLength - kBar, kBarLength, 0, kBar);
     const TMark decMark = Vertical ? mkArrowUp : mkArrowLeft, incMark = Vertical ? mkArrowDown : mkArrowRight;
     DrawMark(*p, dec, decMark, Glyph);
     DrawMark(*p, inc, incMark, Glyph);
-    auto arrowCell = [&](Integer I) { return along(Vertical, cellsStart + I * kBar, cellsStart + (I + 1) * kBar, 0, kBar); };
+    auto arrowCell = [&](Integer I) {
+        return along(Vertical, cellsStart + I * kBar, cellsStart + (I + 1) * kBar, 0, kBar);
+    };
     const TBoxLook arrowLooks[] = {Solid(FaceDark), Solid(AccentPale)};
     for (Integer i = 0; i < 4; ++i) {
         const TRect c = arrowCell(i);
@@ -150,7 +169,9 @@ void addScrollBar(TSkinBuilder& B, const char* Name, bool Vertical) {
         DrawMark(*p, c, i < 2 ? incMark : decMark, i % 2 ? AccentDark : Text);
     }
     const TkxColor thumbs[] = {Rgb(0xC9, 0xCE, 0xD6), Rgb(0xAE, 0xB5, 0xBF), Rgb(0x8F, 0xA3, 0xBD)};
-    auto thumbCell = [&](Integer I) { return along(Vertical, thumbsStart + I * kThumb, thumbsStart + (I + 1) * kThumb, 0, kBar); };
+    auto thumbCell = [&](Integer I) {
+        return along(Vertical, thumbsStart + I * kThumb, thumbsStart + (I + 1) * kThumb, 0, kBar);
+    };
     for (Integer i = 0; i < 3; ++i) {
         const TRect c = thumbCell(i);
         const TRect body = Vertical ? Rect(c.Left + 4, c.Top + 1, c.Right - 4, c.Bottom - 1)
@@ -195,7 +216,9 @@ void addGauge(TSkinBuilder& B, const char* Name, bool Vertical) {
         DrawRoundBox(*p, track, Radius, Track, Face);
         DrawRoundBox(*p, body, 2, Progress, Track.Top);
     }
-    p->FillRect(Vertical ? Rect(cell.Left, cell.Top, cell.Left + 2, cell.Bottom) : Rect(cell.Left, cell.Top, cell.Right, cell.Top + 2), Track.Top);
+    p->FillRect(Vertical ? Rect(cell.Left, cell.Top, cell.Left + 2, cell.Bottom)
+                         : Rect(cell.Left, cell.Top, cell.Right, cell.Top + 2),
+                Track.Top);
     auto& r = B.AddControl<TkxDataSkinGaugeControl>(Name);
     r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
     SetThreePart(r, track, Radius + 1, !Vertical);
@@ -217,7 +240,9 @@ void addTrackBar(TSkinBuilder& B, const char* Name, bool Vertical) {
     auto p = Vertical ? TSkinBuilder::NewPicture(2 * thick + knobT + knobT, length, Face)
                       : TSkinBuilder::NewPicture(length, 2 * thick + knobT + knobT, Face);
     // Across the bar: normal look, filled look, then the two knob looks.
-    auto across = [&](Integer A0, Integer A1, Integer B0, Integer B1) { return along(Vertical, A0, A1, B0, B1); };
+    auto across = [&](Integer A0, Integer A1, Integer B0, Integer B1) {
+        return along(Vertical, A0, A1, B0, B1);
+    };
     for (Integer look = 0; look < 2; ++look) {
         const Integer c = look * thick + thick / 2;
         const TRect groove = across(6, length - 6, c - 2, c + 2);
@@ -225,8 +250,10 @@ void addTrackBar(TSkinBuilder& B, const char* Name, bool Vertical) {
     }
     const Integer knobs = 2 * thick;
     for (Integer i = 0; i < 2; ++i) {
-        const TRect cell = Vertical ? Bounds(knobs + i * knobT, 0, knobT, knobL) : Bounds(0, knobs + i * knobT, knobL, knobT);
-        const TRect knob = Vertical ? Bounds(cell.Left, cell.Top, knobT, knobL) : Bounds(cell.Left, cell.Top, knobL, knobT);
+        const TRect cell = Vertical ? Bounds(knobs + i * knobT, 0, knobT, knobL)
+                                    : Bounds(0, knobs + i * knobT, knobL, knobT);
+        const TRect knob =
+            Vertical ? Bounds(cell.Left, cell.Top, knobT, knobL) : Bounds(cell.Left, cell.Top, knobL, knobT);
         DrawRoundBox(*p, knob, knobL / 2 - 1, i ? Down : Normal, Face);
         KeyOutside(*p, knob, knobL / 2 - 1, kKey);
     }
@@ -236,7 +263,8 @@ void addTrackBar(TSkinBuilder& B, const char* Name, bool Vertical) {
     r.ActiveSkinRect = across(0, length, thick, 2 * thick);
     r.TrackArea = across(6, length - 6, 0, thick);
     r.ButtonRect = Vertical ? Bounds(knobs, 0, knobT, knobL) : Bounds(0, knobs, knobL, knobT);
-    r.ActiveButtonRect = Vertical ? Bounds(knobs + knobT, 0, knobT, knobL) : Bounds(0, knobs + knobT, knobL, knobT);
+    r.ActiveButtonRect =
+        Vertical ? Bounds(knobs + knobT, 0, knobT, knobL) : Bounds(0, knobs + knobT, knobL, knobT);
     r.Vertical = Vertical;
     r.ButtonTransparent = true;
     r.ButtonTransparentColor = ToColor(kKey);
@@ -248,8 +276,7 @@ void addTrackBar(TSkinBuilder& B, const char* Name, bool Vertical) {
 
 constexpr TSize kField{60, 22};
 
-template <class R>
-void setFieldFont(R& Rec) {
+template <class R> void setFieldFont(R& Rec) {
     Rec.FontName = "Tahoma";
     Rec.FontHeight = 13;
     Rec.FontColor = ToColor(Text);
@@ -268,7 +295,7 @@ std::unique_ptr<TkxBitmap> fieldPicture(Integer ExtraHeight) {
 // part of the field's two looks; below them, per button, its hot, pressed and
 // disabled looks side by side.
 struct TFieldButtons {
-    std::vector<TRect> InField;   // in skin coordinates
+    std::vector<TRect> InField; // in skin coordinates
     std::vector<TRect> Hot, Down, Disabled;
     Integer TextRight = 0;
     Integer Picture = -1;
@@ -280,7 +307,8 @@ TFieldButtons paintButtonField(TSkinBuilder& B, const char* Name, Integer Button
     const Integer n = static_cast<Integer>(Marks.size());
     const Integer inner = kField.cy - 2, h = inner / n;
     for (Integer i = 0; i < n; ++i)
-        f.InField.push_back(Rect(kField.cx - ButtonW - 1, 1 + i * h, kField.cx - 1, i == n - 1 ? kField.cy - 1 : 1 + (i + 1) * h));
+        f.InField.push_back(Rect(kField.cx - ButtonW - 1, 1 + i * h, kField.cx - 1,
+                                 i == n - 1 ? kField.cy - 1 : 1 + (i + 1) * h));
     f.TextRight = kField.cx - ButtonW - 2;
     auto p = fieldPicture(kField.cy);
     const TBoxLook looks[] = {Field, Hot, Down, FieldDisabled};
@@ -309,8 +337,7 @@ TFieldButtons paintButtonField(TSkinBuilder& B, const char* Name, Integer Button
 }
 
 // The field's division with its text part ending before the buttons.
-template <class R>
-void setButtonFieldDivision(R& Rec, const TFieldButtons& F) {
+template <class R> void setButtonFieldDivision(R& Rec, const TFieldButtons& F) {
     SetNinePart(Rec, Bounds(0, 0, kField.cx, kField.cy), Radius + 1);
     Rec.PictureIndex = F.Picture;
     Rec.RTPoint.X = Rec.RBPoint.X = F.TextRight;
@@ -319,8 +346,7 @@ void setButtonFieldDivision(R& Rec, const TFieldButtons& F) {
     setFieldFont(Rec);
 }
 
-template <class R>
-void setSingleButton(R& Rec, const TFieldButtons& F) {
+template <class R> void setSingleButton(R& Rec, const TFieldButtons& F) {
     Rec.ButtonRect = F.InField[0];
     Rec.ActiveButtonRect = F.Hot[0];
     Rec.DownButtonRect = F.Down[0];
@@ -356,8 +382,7 @@ void addButtonFields(TSkinBuilder& B) {
     s.DownDownButtonRect = spin.Down[1];
 }
 
-template <class R>
-R& addField(TSkinBuilder& B, const char* Name) {
+template <class R> R& addField(TSkinBuilder& B, const char* Name) {
     auto p = fieldPicture(0);
     auto& r = B.AddControl<R>(Name);
     r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
@@ -378,8 +403,7 @@ void addEdits(TSkinBuilder& B) {
 
 // The list box and the check list box: the field, then an idle, a focused
 // and a selected item, and for the check list its two marks.
-template <class R>
-R& addList(TSkinBuilder& B, const char* Name) {
+template <class R> R& addList(TSkinBuilder& B, const char* Name) {
     constexpr Integer itemH = 18;
     auto p = fieldPicture(3 * itemH + kMarkPitch);
     const TBoxLook items[] = {Solid(Window), Solid(AccentPale), Solid(Accent)};
@@ -415,13 +439,15 @@ void addTabs(TSkinBuilder& B) {
     auto p = TSkinBuilder::NewPicture(pageW + 4 * tabW, std::max(pageH, tabH), Face);
     DrawRoundBox(*p, Rect(0, 0, pageW, pageH), Radius, TBoxLook{Window, Window, Border, 0}, Face);
     const TBoxLook tabs[] = {TBoxLook{Face, FaceDark, Border, 0}, TBoxLook{Window, Window, Border, 0},
-                             TBoxLook{Window, Window, Accent, 0}, TBoxLook{Rgb(0xF4, 0xF8, 0xFE), AccentPale, AccentLight, 0}};
+                             TBoxLook{Window, Window, Accent, 0},
+                             TBoxLook{Rgb(0xF4, 0xF8, 0xFE), AccentPale, AccentLight, 0}};
     for (Integer i = 0; i < 4; ++i) {
         const TRect t = Bounds(pageW + i * tabW, 0, tabW, tabH);
         // The tab's lower corners stay square: it stands on the page.
         DrawRoundBox(*p, Rect(t.Left, t.Top, t.Right, t.Bottom + Radius + 1), Radius, tabs[i], Face);
         const bool joinsPage = i == 1 || i == 2;
-        p->FillRect(joinsPage ? Rect(t.Left + 1, t.Bottom - 1, t.Right - 1, t.Bottom) : Rect(t.Left, t.Bottom - 1, t.Right, t.Bottom),
+        p->FillRect(joinsPage ? Rect(t.Left + 1, t.Bottom - 1, t.Right - 1, t.Bottom)
+                              : Rect(t.Left, t.Bottom - 1, t.Right, t.Bottom),
                     joinsPage ? Window : Border);
     }
     auto& r = B.AddControl<TkxDataSkinTabControl>("tab");
@@ -451,8 +477,7 @@ void addTabs(TSkinBuilder& B) {
 // ---------------------------------------------------------------------------
 // Records without pictures of their own.
 
-template <class R>
-void addView(TSkinBuilder& B, const char* Name) {
+template <class R> void addView(TSkinBuilder& B, const char* Name) {
     auto& v = B.AddControl<R>(Name);
     v.FontColor = ToColor(Text);
     v.BGColor = ToColor(Window);
@@ -474,7 +499,8 @@ void addPlainRecords(TSkinBuilder& B) {
 // Splitters: a face with a dotted grip, stretched along their length.
 void addSplitter(TSkinBuilder& B, const char* Name, bool Vertical) {
     constexpr Integer length = 40, thick = 6;
-    auto p = Vertical ? TSkinBuilder::NewPicture(thick, length, Face) : TSkinBuilder::NewPicture(length, thick, Face);
+    auto p = Vertical ? TSkinBuilder::NewPicture(thick, length, Face)
+                      : TSkinBuilder::NewPicture(length, thick, Face);
     for (Integer i = 0; i < 5; ++i) {
         const Integer a = length / 2 - 8 + 4 * i;
         p->FillRect(along(Vertical, a, a + 2, 2, 4), Border);

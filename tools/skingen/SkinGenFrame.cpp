@@ -26,13 +26,16 @@ enum TCaptionLook { clNormal, clHot, clDown, clInactive, clCount };
 constexpr Integer kGlowSpread = 10;
 
 void drawFrame(TkxBitmap& B, TkxColor Edge) {
-    DrawRoundBox(B, Rect(0, 0, kFrameW, kFrameH), kFrameRadius, TBoxLook{kFrameFace, kFrameFace, Edge, 0}, Edge);
+    DrawRoundBox(B, Rect(0, 0, kFrameW, kFrameH), kFrameRadius, TBoxLook{kFrameFace, kFrameFace, Edge, 0},
+                 Edge);
     const TRect client = Rect(kBorder, kCaptionH, kFrameW - kBorder, kFrameH - kBorder);
     B.FillRect(Rect(client.Left - 1, client.Top - 1, client.Right + 1, client.Bottom + 1), BorderLight);
     B.FillRect(client, Face);
 }
 
-TRect captionCell(TCaptionGlyph G, TCaptionLook L) { return Bounds(L * kCapBtnW, G * kCapBtnH, kCapBtnW, kCapBtnH); }
+TRect captionCell(TCaptionGlyph G, TCaptionLook L) {
+    return Bounds(L * kCapBtnW, G * kCapBtnH, kCapBtnW, kCapBtnH);
+}
 
 void drawCaptionGlyph(TkxBitmap& B, const TRect& Cell, TCaptionGlyph G, TkxColor C) {
     const Integer cx = Cell.Left + kCapBtnW / 2, cy = Cell.Top + kCapBtnH / 2;
@@ -87,8 +90,8 @@ Integer addCaptionButtons(TSkinBuilder& B) {
     return B.AddPicture("captionbuttons.bmp", *p);
 }
 
-void addCaptionButton(TSkinBuilder& B, Integer Picture, const char* Name, const char* Hint, TStdCommand Command,
-                      TCaptionGlyph Glyph) {
+void addCaptionButton(TSkinBuilder& B, Integer Picture, const char* Name, const char* Hint,
+                      TStdCommand Command, TCaptionGlyph Glyph) {
     auto& r = B.AddObject<TkxDataSkinStdButton>(Name);
     r.Hint = Hint;
     r.Command = Command;
@@ -116,7 +119,8 @@ void addFormInfo(TSkinBuilder& B) {
     TSkinBuilder::SetMainPicture(*sd.FPicture, sd.FPictureName, "frame.bmp", *active);
     auto inactive = TSkinBuilder::NewPicture(kFrameW, kFrameH, kInactiveEdge);
     drawFrame(*inactive, kInactiveEdge);
-    TSkinBuilder::SetMainPicture(*sd.FInActivePicture, sd.FInActivePictureName, "frame_inactive.bmp", *inactive);
+    TSkinBuilder::SetMainPicture(*sd.FInActivePicture, sd.FInActivePictureName, "frame_inactive.bmp",
+                                 *inactive);
     auto mask = TSkinBuilder::NewPicture(kFrameW, kFrameH, Rgb(255, 255, 255));
     DrawRegionMask(*mask, Rect(0, 0, kFrameW, kFrameH), kFrameRadius);
     TSkinBuilder::SetMainPicture(*sd.FMask, sd.FMaskName, "frame_mask.bmp", *mask);
@@ -204,8 +208,7 @@ TPanePicture addPane(TSkinBuilder& B, const String& Name, TSize Size, const TBox
     return {B.AddPicture(Name + ".bmp", *p), B.AddPicture(Name + "_mask.bmp", *m)};
 }
 
-template <class R>
-void setPaneCorners(R& Rec, TSize Size, Integer Edge) {
+template <class R> void setPaneCorners(R& Rec, TSize Size, Integer Edge) {
     Rec.LTPoint = Point(Edge, Edge);
     Rec.RTPoint = Point(Size.cx - Edge, Edge);
     Rec.LBPoint = Point(Edge, Size.cy - Edge);
@@ -228,7 +231,8 @@ void addPopupAndHint(TSkinBuilder& B) {
     pw.ScrollMarkerActiveColor = ToColor(Accent);
 
     const TSize hintSize{40, 24};
-    const TPanePicture hint = addPane(B, "hint", hintSize, TBoxLook{Window, Rgb(0xF1, 0xF4, 0xF8), Border, 0});
+    const TPanePicture hint =
+        addPane(B, "hint", hintSize, TBoxLook{Window, Rgb(0xF1, 0xF4, 0xF8), Border, 0});
     auto& hw = *sd.HintWindow;
     hw.WindowPictureIndex = hint.Picture;
     hw.MaskPictureIndex = hint.Mask;
@@ -244,7 +248,8 @@ void addPopupAndHint(TSkinBuilder& B) {
 void addMenuItem(TSkinBuilder& B) {
     constexpr Integer w = 100, itemH = 22, dividerH = 7, mark = 16;
     auto p = TSkinBuilder::NewPicture(w, 2 * itemH + dividerH + mark, Window);
-    DrawRoundBox(*p, Bounds(0, itemH, w, itemH), Radius, TBoxLook{AccentPale, AccentPale, AccentLight, 0}, Window);
+    DrawRoundBox(*p, Bounds(0, itemH, w, itemH), Radius, TBoxLook{AccentPale, AccentPale, AccentLight, 0},
+                 Window);
     const Integer dividerTop = 2 * itemH, marks = dividerTop + dividerH;
     p->FillRect(Rect(4, dividerTop + dividerH / 2, w - 4, dividerTop + dividerH / 2 + 1), BorderLight);
     const TMark kinds[] = {mkCheck, mkDot, mkArrowRight};
@@ -296,8 +301,10 @@ void addMainMenuBar(TSkinBuilder& B) {
     r.ItemTransparent = true;
 
     auto items = TSkinBuilder::NewPicture(3 * itemW, itemH, kFrameFace);
-    const TBoxLook looks[] = {Solid(kFrameFace), TBoxLook{AccentPale, AccentPale, AccentLight, 0}, TBoxLook{AccentLight, AccentLight, Accent, 0}};
-    for (Integer i = 0; i < 3; ++i) DrawRoundBox(*items, Bounds(i * itemW, 0, itemW, itemH), Radius, looks[i], kFrameFace);
+    const TBoxLook looks[] = {Solid(kFrameFace), TBoxLook{AccentPale, AccentPale, AccentLight, 0},
+                              TBoxLook{AccentLight, AccentLight, Accent, 0}};
+    for (Integer i = 0; i < 3; ++i)
+        DrawRoundBox(*items, Bounds(i * itemW, 0, itemW, itemH), Radius, looks[i], kFrameFace);
     auto& it = B.AddObject<TkxDataSkinMainMenuBarItem>("mainmenubaritem");
     it.ActivePictureIndex = B.AddPicture("mainmenubaritem.bmp", *items);
     it.SkinRectInAPicture = true;

@@ -8,7 +8,9 @@ namespace kx::skingen {
 
 namespace {
 
-Integer channel(TkxColor C, Integer Shift) { return static_cast<Integer>((C >> Shift) & 0xFF); }
+Integer channel(TkxColor C, Integer Shift) {
+    return static_cast<Integer>((C >> Shift) & 0xFF);
+}
 
 TkxColor fromChannels(Integer R, Integer G, Integer B) {
     return Rgb(static_cast<Byte>(std::clamp(R, 0, 255)), static_cast<Byte>(std::clamp(G, 0, 255)),
@@ -27,7 +29,8 @@ TkxColor blend16(const TkxColor* C, const Integer* W, Integer N) {
 }
 
 TRect clipTo(const TkxBitmap& B, const TRect& R) {
-    return TRect{std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, B.Width()), std::min(R.Bottom, B.Height())};
+    return TRect{std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, B.Width()),
+                 std::min(R.Bottom, B.Height())};
 }
 
 void frameRect(TkxBitmap& B, const TRect& R, TkxColor C) {
@@ -37,7 +40,8 @@ void frameRect(TkxBitmap& B, const TRect& R, TkxColor C) {
     B.FillRect(TRect{R.Right - 1, R.Top, R.Right, R.Bottom}, C);
 }
 
-void roundBox(TkxBitmap& B, const TRect& R, Integer Radius, const TBoxLook& Look, TkxColor Outside, bool Horizontal) {
+void roundBox(TkxBitmap& B, const TRect& R, Integer Radius, const TBoxLook& Look, TkxColor Outside,
+              bool Horizontal) {
     const Integer w = R.Width(), h = R.Height();
     if (w <= 0 || h <= 0) return;
     const TRect inside{R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
@@ -61,7 +65,8 @@ void roundBox(TkxBitmap& B, const TRect& R, Integer Radius, const TBoxLook& Look
             const Integer c0 = RoundCoverage(x, y, size, Radius, 0);
             const Integer c1 = RoundCoverage(x, y, size, Radius, 1);
             const Integer c2 = Look.Inner ? RoundCoverage(x, y, size, Radius, 2) : c1;
-            const Integer fi = Horizontal ? std::clamp(x - 1, 0, std::max(w - 3, 0)) : std::clamp(y - 1, 0, std::max(h - 3, 0));
+            const Integer fi = Horizontal ? std::clamp(x - 1, 0, std::max(w - 3, 0))
+                                          : std::clamp(y - 1, 0, std::max(h - 3, 0));
             const Integer fd = Horizontal ? w - 3 : h - 3;
             const TkxColor face = Mix(Look.Top, Look.Bottom, fi, fd);
             const TkxColor colors[4] = {Outside, Look.Border, Look.Inner ? Look.Inner : face, face};
@@ -97,7 +102,8 @@ void FillHGradient(TkxBitmap& B, const TRect& R, TkxColor Left, TkxColor Right) 
     if (c.Right <= c.Left || c.Bottom <= c.Top) return;
     std::vector<TkxColor> line(static_cast<size_t>(c.Right - c.Left));
     const Integer den = R.Width() - 1;
-    for (Integer x = c.Left; x < c.Right; ++x) line[static_cast<size_t>(x - c.Left)] = Mix(Left, Right, x - R.Left, den);
+    for (Integer x = c.Left; x < c.Right; ++x)
+        line[static_cast<size_t>(x - c.Left)] = Mix(Left, Right, x - R.Left, den);
     for (Integer y = c.Top; y < c.Bottom; ++y) std::copy(line.begin(), line.end(), B.GetScanLine(y) + c.Left);
 }
 
@@ -111,10 +117,14 @@ Integer RoundCoverage(Integer X, Integer Y, TSize Size, Integer Radius, Integer 
             const Integer sx = 8 * X + 2 * i + 1, sy = 8 * Y + 2 * j + 1;
             if (sx < l || sx >= r || sy < t || sy >= b) continue;
             Integer cx = sx, cy = sy;
-            if (sx < l + rad) cx = l + rad;
-            else if (sx >= r - rad) cx = r - rad;
-            if (sy < t + rad) cy = t + rad;
-            else if (sy >= b - rad) cy = b - rad;
+            if (sx < l + rad)
+                cx = l + rad;
+            else if (sx >= r - rad)
+                cx = r - rad;
+            if (sy < t + rad)
+                cy = t + rad;
+            else if (sy >= b - rad)
+                cy = b - rad;
             const Integer dx = sx - cx, dy = sy - cy;
             if (dx * dx + dy * dy <= rad * rad) ++n;
         }
@@ -171,7 +181,8 @@ void DrawHaloMask(TkxBitmap& B, const TRect& Inner, Integer Radius, Integer Spre
                 const double dx = px < l ? l - px : (px > r ? px - r : 0.0);
                 const double dy = py < t ? t - py : (py > b ? py - b : 0.0);
                 const double d = std::max(std::sqrt(dx * dx + dy * dy) - rad, 0.0);
-                if (d < Spread) a = static_cast<Integer>(std::lround(Peak * (1.0 - d / Spread) * (1.0 - d / Spread)));
+                if (d < Spread)
+                    a = static_cast<Integer>(std::lround(Peak * (1.0 - d / Spread) * (1.0 - d / Spread)));
             }
             const Byte g = static_cast<Byte>(std::clamp(a, 0, 255));
             row[x] = Rgb(g, g, g);

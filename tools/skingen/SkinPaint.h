@@ -28,7 +28,9 @@ struct TBoxLook {
 };
 
 // One colour for face and border.
-constexpr TBoxLook Solid(TkxColor C) { return TBoxLook{C, C, C, 0}; }
+constexpr TBoxLook Solid(TkxColor C) {
+    return TBoxLook{C, C, C, 0};
+}
 
 // Row y of R takes Mix(Top, Bottom, y, height - 1).
 void FillVGradient(TkxBitmap& B, const TRect& R, TkxColor Top, TkxColor Bottom);
