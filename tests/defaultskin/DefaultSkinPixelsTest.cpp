@@ -166,5 +166,36 @@ TEST_F(DefaultSkinButtonOnForm, PaintsItsLooksFromTheDefaultSkin) {
     EXPECT_EQ(at(60, 0), look::AccentLight);
 }
 
+// The tool button's record is three-part: its ends stay, its middle
+// stretches across, so a wider button keeps the face's rows exactly.
+TEST_F(DefaultSkinButtonOnForm, SpeedButtonStretchesTheToolButtonAcross) {
+    constexpr Integer fx = 60, fy = 40, bx = 30, by = 20, w = 90, h = 26;
+    TForm* form = NewForm(Bounds(fx, fy, 200, 120), RGB(250, 250, 240));
+    auto* sd = new TkxSkinData(form);
+    LoadDefaultSkin(sd);
+    Move(fx + 190, fy + 110);
+    auto* b = new TkxSkinSpeedButton(form);
+    b->SetBounds(bx, by, w, h);
+    b->SetParent(form);
+    b->SetSkinData(sd);
+    PumpUntilIdle();
+    ASSERT_EQ(b->Width(), w);
+    ASSERT_EQ(b->Height(), h);
+    auto at = [&](Integer x, Integer y) { return SnapshotScreen().ColorAt(fx + bx + x, fy + by + y); };
+    // Face rows 1 .. 24: row 13 is step 12 of 23.
+    for (Integer x : {6, w / 2, w - 7})
+        EXPECT_EQ(at(x, 13), GradientAt(look::NormalTop, look::NormalBottom, 12, 23)) << x;
+    EXPECT_EQ(at(0, 13), look::Border);
+    EXPECT_EQ(at(w - 1, 13), look::Border);
+    EXPECT_EQ(at(w / 2, 0), look::Border);
+    EXPECT_EQ(at(w - 1, 0), look::Face);
+    Move(fx + bx + w / 2, fy + by + 13);
+    PumpUntilIdle();
+    Advance(200);
+    PumpUntilIdle();
+    EXPECT_EQ(at(w / 2, 13), GradientAt(look::HotTop, look::HotBottom, 12, 23));
+    EXPECT_EQ(at(w - 1, 13), look::AccentLight);
+}
+
 } // namespace
 } // namespace kx::test
