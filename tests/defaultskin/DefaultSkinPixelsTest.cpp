@@ -97,6 +97,11 @@ Integer Halo(Integer Peak, double D, Integer Spread) {
     return static_cast<Integer>(std::lround(Peak * (1 - D / Spread) * (1 - D / Spread)));
 }
 
+COLORREF Premultiplied(COLORREF C, Integer A) {
+    auto ch = [&](Integer v) { return static_cast<Byte>((v * A + 127) / 255); };
+    return RGB(ch(GetRValue(C)), ch(GetGValue(C)), ch(GetBValue(C)));
+}
+
 TEST_F(DefaultSkinPixels, GlowMasksFadeOutwardAndLeaveTheMiddleClear) {
     const TkxDataSkinLayerFrame& lf = *SD->LayerFrame;
     TBitmap& mask = *PictureAt(*SD, lf.MaskPictureIndex);
@@ -107,7 +112,11 @@ TEST_F(DefaultSkinPixels, GlowMasksFadeOutwardAndLeaveTheMiddleClear) {
         EXPECT_EQ(PixelOf(mask, s - 1 - d, midY), RGB(a, a, a)) << d;
     }
     EXPECT_EQ(PixelOf(mask, s + 20, midY), RGB(0, 0, 0));
-    EXPECT_EQ(PixelOf(*PictureAt(*SD, lf.PictureIndex), 0, 0), look::Accent);
+    // Layered windows take their colours scaled by their alpha.
+    TBitmap& picture = *PictureAt(*SD, lf.PictureIndex);
+    EXPECT_EQ(PixelOf(picture, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(PixelOf(picture, s - 1, midY), Premultiplied(look::Accent, Halo(110, 0.5, s)));
+    EXPECT_EQ(PixelOf(picture, s + 20, midY), RGB(0, 0, 0));
     // The alpha image the loader built carries the mask as its alpha.
     ASSERT_TRUE(lf.FSourceBitmap);
     EXPECT_EQ(lf.FSourceBitmap->GetPixel(s - 1, midY) >> 24, static_cast<TkxColor>(Halo(110, 0.5, s)));
@@ -118,6 +127,8 @@ TEST_F(DefaultSkinPixels, GlowMasksFadeOutwardAndLeaveTheMiddleClear) {
     const Integer g = b.GlowLayerShowOffsetX;
     const Byte a = static_cast<Byte>(Halo(160, 0.5, g));
     EXPECT_EQ(PixelOf(glow, g - 1, g + 12), RGB(a, a, a));
+    EXPECT_EQ(PixelOf(*PictureAt(*SD, b.GlowLayerPictureIndex), g - 1, g + 12),
+              Premultiplied(look::AccentLight, a));
     EXPECT_EQ(PixelOf(glow, g + 32, g + 12), RGB(0, 0, 0));
 }
 
@@ -164,6 +175,43 @@ TEST_F(DefaultSkinButtonOnForm, PaintsItsLooksFromTheDefaultSkin) {
     PumpUntilIdle();
     EXPECT_EQ(at(119, 12), look::AccentLight);
     EXPECT_EQ(at(60, 0), look::AccentLight);
+}
+
+// The glow frame around a hovered button: the halo fades out from the
+// button's outline, its far corners and the button itself stay clear.
+TEST_F(DefaultSkinButtonOnForm, HoverShowsTheGlowAroundTheButtonNotOverIt) {
+    constexpr Integer fx = 60, fy = 40, bx = 40, by = 30;
+    constexpr COLORREF formColor = RGB(250, 250, 240);
+    TForm* form = NewForm(Bounds(fx, fy, 200, 120), formColor);
+    auto* sd = new TkxSkinData(form);
+    LoadDefaultSkin(sd);
+    Move(fx + 190, fy + 110);
+    auto* b = new TkxSkinButton(form);
+    b->SetBounds(bx, by, 64, 24);
+    b->SetParent(form);
+    b->SetSkinData(sd);
+    b->SetCanFocused(false);
+    PumpUntilIdle();
+    Move(fx + bx + 32, fy + by + 12);
+    PumpUntilIdle();
+    ASSERT_TRUE(b->LayerManager()->IsVisible);
+    HWND w = b->LayerManager()->LayerWindow->Handle();
+    TRect wr{};
+    GetWindowRect(w, &wr);
+    EXPECT_EQ(wr, Bounds(fx + bx - 6, fy + by - 6, 76, 36));
+    Advance(400); // the glow's fade-in and the button's morph
+    PumpUntilIdle();
+    TSnapshot s = SnapshotScreen();
+    // Just left of the button the halo is at 160 (1 - 0.5 / 6)^2 of full strength.
+    const Integer a = Halo(160, 0.5, 6);
+    const COLORREF glow = look::AccentLight, got = s.ColorAt(fx + bx - 1, fy + by + 12);
+    auto mix = [&](Integer g, Integer f) { return (g * a + f * (255 - a)) / 255.0; };
+    EXPECT_NEAR(GetRValue(got), mix(GetRValue(glow), GetRValue(formColor)), 1.0);
+    EXPECT_NEAR(GetGValue(got), mix(GetGValue(glow), GetGValue(formColor)), 1.0);
+    EXPECT_NEAR(GetBValue(got), mix(GetBValue(glow), GetBValue(formColor)), 1.0);
+    EXPECT_EQ(s.ColorAt(wr.Left, wr.Top), formColor);
+    EXPECT_EQ(s.ColorAt(fx + bx + 32, fy + by + 12), GradientAt(look::HotTop, look::HotBottom, 11, 21));
+    EXPECT_EQ(s.ColorAt(fx + bx + 32, fy + by), look::AccentLight);
 }
 
 // The tool button's record is three-part: its ends stay, its middle

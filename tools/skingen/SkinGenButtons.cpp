@@ -46,6 +46,7 @@ void addGlow(TSkinBuilder& B, TkxDataSkinButtonControl& R, const TButtonShape& S
     auto picture = TSkinBuilder::NewPicture(w, h, AccentLight);
     auto mask = TSkinBuilder::NewPicture(w, h, Rgb(0, 0, 0));
     DrawHaloMask(*mask, Bounds(kGlowSpread, kGlowSpread, S.Width, S.Height), Radius, kGlowSpread, 160);
+    Premultiply(*picture, *mask);
     const String base = String(S.Name) + "_glow";
     R.GlowLayerPictureIndex = B.AddPicture(base + ".bmp", *picture);
     R.GlowLayerMaskPictureIndex = B.AddPicture(base + "_mask.bmp", *mask);

@@ -176,6 +176,7 @@ void addLayerFrame(TSkinBuilder& B) {
         auto picture = TSkinBuilder::NewPicture(w, h, color);
         auto mask = TSkinBuilder::NewPicture(w, h, Rgb(0, 0, 0));
         DrawHaloMask(*mask, form, kFrameRadius, kGlowSpread, peak);
+        Premultiply(*picture, *mask);
         const String name = first ? "layerframe" : "layerframe_inactive";
         (first ? lf.PictureIndex : lf.InActivePictureIndex) = B.AddPicture(name + ".bmp", *picture);
         (first ? lf.MaskPictureIndex : lf.InActiveMaskPictureIndex) = B.AddPicture(name + "_mask.bmp", *mask);

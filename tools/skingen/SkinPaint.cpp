@@ -190,6 +190,20 @@ void DrawHaloMask(TkxBitmap& B, const TRect& Inner, Integer Radius, Integer Spre
     }
 }
 
+void Premultiply(TkxBitmap& Picture, const TkxBitmap& AlphaMask) {
+    const Integer w = std::min(Picture.Width(), AlphaMask.Width()),
+                  h = std::min(Picture.Height(), AlphaMask.Height());
+    for (Integer y = 0; y < h; ++y) {
+        TkxColor* row = Picture.GetScanLine(y);
+        const TkxColor* alpha = AlphaMask.GetScanLine(y);
+        for (Integer x = 0; x < w; ++x) {
+            const Integer a = channel(alpha[x], 0);
+            auto scale = [&](Integer Shift) { return (channel(row[x], Shift) * a + 127) / 255; };
+            row[x] = fromChannels(scale(16), scale(8), scale(0));
+        }
+    }
+}
+
 void DrawMark(TkxBitmap& B, const TRect& R, TMark Mark, TkxColor Color) {
     const Integer cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
     auto dot = [&](Integer x, Integer y) { B.SetPixel(x, y, Color); };

@@ -62,6 +62,11 @@ void KeyOutside(TkxBitmap& B, const TRect& R, Integer Radius, TkxColor Key);
 // covered edge pixels keep the uncovered part of Peak.
 void DrawHaloMask(TkxBitmap& B, const TRect& Inner, Integer Radius, Integer Spread, Byte Peak);
 
+// Scales every pixel of Picture by the grey level of the same pixel of
+// AlphaMask (rounded), as layered windows expect their colours: a glow
+// picture must not be brighter than its own alpha.
+void Premultiply(TkxBitmap& Picture, const TkxBitmap& AlphaMask);
+
 // A small mark centred in R: a check (two strokes), a dot or a triangle.
 enum TMark { mkCheck, mkDot, mkDash, mkArrowUp, mkArrowDown, mkArrowLeft, mkArrowRight, mkCross };
 void DrawMark(TkxBitmap& B, const TRect& R, TMark Mark, TkxColor Color);
