@@ -92,6 +92,7 @@ TEST_F(DefaultSkinRecords, EveryLookedUpRecordHasItsClassAndDivision) {
         {"radiobox", typeid(TkxDataSkinCheckRadioControl), 2},
         {"hscrollbar", typeid(TkxDataSkinScrollBarControl), 2},
         {"vscrollbar", typeid(TkxDataSkinScrollBarControl), 3},
+        {"bothhscrollbar", typeid(TkxDataSkinScrollBarControl), 2},
         {"gauge", typeid(TkxDataSkinGaugeControl), 2},
         {"vgauge", typeid(TkxDataSkinGaugeControl), 3},
         {"htrackbar", typeid(TkxDataSkinTrackBarControl), 2},
@@ -147,6 +148,15 @@ TParts PartsOf(const TkxDataSkinControl& R) {
         pic({s->ActiveUpButtonRect, s->DownUpButtonRect, s->ActiveDownButtonRect, s->DownDownButtonRect,
              s->ThumbRect, s->ActiveThumbRect, s->DownThumbRect});
         skin({s->TrackArea, s->UpButtonRect, s->DownButtonRect});
+        // The arrows lie in the fixed ends: the increase arrow follows the far end.
+        const bool vertical = s->LBPoint.Y != 0;
+        if (vertical) {
+            EXPECT_GT(s->UpButtonRect.Top, s->LBPoint.Y);
+            EXPECT_LE(s->DownButtonRect.Bottom, s->LTPoint.Y);
+        } else {
+            EXPECT_GT(s->UpButtonRect.Left, s->RTPoint.X);
+            EXPECT_LE(s->DownButtonRect.Right, s->LTPoint.X);
+        }
     } else if (auto* g = dynamic_cast<const TkxDataSkinGaugeControl*>(&R)) {
         pic({g->ProgressRect});
         skin({g->ProgressArea});

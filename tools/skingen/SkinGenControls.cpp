@@ -147,18 +147,23 @@ TRect along(bool Vertical, Integer A0, Integer A1, Integer B0, Integer B1) {
     return Vertical ? Rect(B0, A0, B1, A1) : Rect(A0, B0, A1, B1);
 }
 
-void addScrollBar(TSkinBuilder& B, const char* Name, bool Vertical) {
+// Corner is the length of the square a horizontal bar leaves free at its
+// right end beside a vertical bar (0 for none); the square belongs to the
+// bar's fixed right end.
+void addScrollBar(TSkinBuilder& B, const char* Name, bool Vertical, Integer Corner = 0) {
     // Along the length: the bar, then arrow cells (hot and pressed, both ends), then thumb cells.
-    const Integer cellsStart = kBarLength, thumbsStart = cellsStart + 4 * kBar;
+    const Integer barLength = kBarLength + Corner;
+    const Integer cellsStart = barLength, thumbsStart = cellsStart + 4 * kBar;
     const Integer length = thumbsStart + 3 * kThumb;
     auto p = Vertical ? TSkinBuilder::NewPicture(kBar, length, Face)
                       : TSkinBuilder::NewPicture(length, kBar, Face);
-    const TRect bar = along(Vertical, 0, kBarLength, 0, kBar);
+    const TRect bar = along(Vertical, 0, barLength, 0, kBar);
     const TRect dec = along(Vertical, 0, kBar, 0, kBar),
                 inc = along(Vertical, kBarLength - kBar, kBarLength, 0, kBar);
     const TMark decMark = Vertical ? mkArrowUp : mkArrowLeft, incMark = Vertical ? mkArrowDown : mkArrowRight;
     DrawMark(*p, dec, decMark, Glyph);
     DrawMark(*p, inc, incMark, Glyph);
+    if (Corner > 0) p->FillRect(along(Vertical, kBarLength, barLength, 0, kBar), FaceDark);
     auto arrowCell = [&](Integer I) {
         return along(Vertical, cellsStart + I * kBar, cellsStart + (I + 1) * kBar, 0, kBar);
     };
@@ -176,12 +181,17 @@ void addScrollBar(TSkinBuilder& B, const char* Name, bool Vertical) {
         const TRect c = thumbCell(i);
         const TRect body = Vertical ? Rect(c.Left + 4, c.Top + 1, c.Right - 4, c.Bottom - 1)
                                     : Rect(c.Left + 1, c.Top + 4, c.Right - 1, c.Bottom - 4);
-        DrawRoundBox(*p, body, 4, TBoxLook{thumbs[i], thumbs[i], thumbs[i], 0}, Face);
+        DrawRoundBox(*p, body, 4, Solid(thumbs[i]), Face);
     }
 
     auto& r = B.AddControl<TkxDataSkinScrollBarControl>(Name);
     r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
     SetThreePart(r, bar, kEnd, !Vertical);
+    // The right end holds the increase arrow and the corner square.
+    if (Vertical)
+        r.LBPoint.Y = kBarLength - kEnd;
+    else
+        r.RTPoint.X = kBarLength - kEnd;
     r.ClRect = along(Vertical, kEnd, kBarLength - kEnd, 0, kBar);
     r.TrackArea = along(Vertical, kBar, kBarLength - kBar, 0, kBar);
     r.DownButtonRect = dec;
@@ -520,6 +530,7 @@ void AddControls(TSkinBuilder& B) {
     addCheckRadio(B, "radiobox", true);
     addScrollBar(B, "hscrollbar", false);
     addScrollBar(B, "vscrollbar", true);
+    addScrollBar(B, "bothhscrollbar", false, kBar);
     addGauge(B, "gauge", false);
     addGauge(B, "vgauge", true);
     addTrackBar(B, "htrackbar", false);
