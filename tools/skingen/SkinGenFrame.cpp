@@ -170,17 +170,22 @@ void addLayerFrame(TSkinBuilder& B) {
     const Integer w = kFrameW + 2 * kGlowSpread, h = kFrameH + 2 * kGlowSpread;
     const TRect form = Bounds(kGlowSpread, kGlowSpread, kFrameW, kFrameH);
     TkxDataSkinLayerFrame& lf = *B.SD().LayerFrame;
-    auto looks = {std::pair{Accent, Byte(110)}, std::pair{Rgb(0x30, 0x34, 0x3A), Byte(70)}};
-    bool first = true;
-    for (auto [color, peak] : looks) {
-        auto picture = TSkinBuilder::NewPicture(w, h, color);
+    struct TLook {
+        const char* Name;
+        TkxColor Color;
+        Byte Peak;
+        Integer* Picture;
+        Integer* Mask;
+    } looks[] = {{"layerframe", Accent, 110, &lf.PictureIndex, &lf.MaskPictureIndex},
+                 {"layerframe_inactive", Rgb(0x30, 0x34, 0x3A), 70, &lf.InActivePictureIndex,
+                  &lf.InActiveMaskPictureIndex}};
+    for (const TLook& l : looks) {
+        auto picture = TSkinBuilder::NewPicture(w, h, l.Color);
         auto mask = TSkinBuilder::NewPicture(w, h, Rgb(0, 0, 0));
-        DrawHaloMask(*mask, form, kFrameRadius, kGlowSpread, peak);
+        DrawHaloMask(*mask, form, kFrameRadius, kGlowSpread, l.Peak);
         Premultiply(*picture, *mask);
-        const String name = first ? "layerframe" : "layerframe_inactive";
-        (first ? lf.PictureIndex : lf.InActivePictureIndex) = B.AddPicture(name + ".bmp", *picture);
-        (first ? lf.MaskPictureIndex : lf.InActiveMaskPictureIndex) = B.AddPicture(name + "_mask.bmp", *mask);
-        first = false;
+        *l.Picture = B.AddPicture(String(l.Name) + ".bmp", *picture);
+        *l.Mask = B.AddPicture(String(l.Name) + "_mask.bmp", *mask);
     }
     const Integer corner = kGlowSpread + 2 * kFrameRadius;
     lf.LTPoint = Point(corner, corner);
