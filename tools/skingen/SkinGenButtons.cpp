@@ -12,25 +12,28 @@ using namespace palette;
 constexpr TBoxLook kStates[] = {Normal, Hot, Down, Focused, Disabled};
 constexpr Integer kStateCount = 5;
 
+// Push and resize buttons stretch both ways; tool buttons keep their height
+// and stretch across between fixed ends.
+enum TDivision { dvNinePart, dvAcross };
+
 struct TButtonShape {
     const char* Name;
     const char* File;
     Integer Width, Height;
-    // 0 nine-part, 1 three-part left and right, 2 three-part top and bottom.
-    Integer Division;
+    TDivision Division;
     bool Glow;
     // A drop-down part of TrackWidth pixels at the right end (menu buttons).
     Integer TrackWidth = 0;
 };
 
 constexpr TButtonShape kButtons[] = {
-    {"button", "button.bmp", 64, 24, 0, true},
-    {"resizebutton", "resizebutton.bmp", 48, 22, 0, false},
-    {"resizetoolbutton", "resizetoolbutton.bmp", 48, 22, 0, false},
-    {"toolbutton", "toolbutton.bmp", 28, 26, 1, false},
-    {"bigtoolbutton", "bigtoolbutton.bmp", 48, 48, 1, false},
-    {"header", "header.bmp", 48, 20, 0, false},
-    {"toolmenubutton", "toolmenubutton.bmp", 64, 24, 0, false, 15},
+    {"button", "button.bmp", 64, 24, dvNinePart, true},
+    {"resizebutton", "resizebutton.bmp", 48, 22, dvNinePart, false},
+    {"resizetoolbutton", "resizetoolbutton.bmp", 48, 22, dvNinePart, false},
+    {"toolbutton", "toolbutton.bmp", 28, 26, dvAcross, false},
+    {"bigtoolbutton", "bigtoolbutton.bmp", 48, 48, dvAcross, false},
+    {"header", "header.bmp", 48, 20, dvNinePart, false},
+    {"toolmenubutton", "toolmenubutton.bmp", 64, 24, dvNinePart, false, 15},
 };
 
 constexpr Integer kGlowSpread = 6;
@@ -78,10 +81,10 @@ void addButton(TSkinBuilder& B, const TButtonShape& S) {
         m->TrackButtonRect = Rect(S.Width - S.TrackWidth, 0, S.Width, S.Height);
     r.PictureIndex = B.AddPicture(S.File, *picture);
     const TRect normal = stateRect(S, 0);
-    if (S.Division == 0)
+    if (S.Division == dvNinePart)
         SetNinePart(r, normal, Radius + 1);
     else
-        SetThreePart(r, normal, Radius + 1, S.Division == 1);
+        SetThreePart(r, normal, Radius + 1, true);
     r.ActiveSkinRect = stateRect(S, 1);
     r.DownSkinRect = stateRect(S, 2);
     r.FocusedSkinRect = stateRect(S, 3);
