@@ -21,6 +21,11 @@ using TSteady = std::chrono::steady_clock;
 
 // Polls the window until it shows exactly the expected pixels; on a
 // mismatch at the deadline says how many pixels differ and the first one.
+// How long the real window may take to reach a state: its fades and morphs
+// run on the real clock, which a loaded machine running the sanitizer build
+// stretches far beyond their nominal second.
+constexpr uint32_t kSettleMs = 20000;
+
 bool WaitForPixels(TX11Client& client, uint64_t window, const TSnapshot& expected, uint32_t timeoutMs,
                    std::string& why) {
     auto deadline = TSteady::now() + std::chrono::milliseconds(timeoutMs);
@@ -100,7 +105,7 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     const uint64_t window = client.FindWindow("kxdemo", 10000);
     ASSERT_NE(window, 0u) << "no kxdemo window appeared";
     std::string why;
-    EXPECT_TRUE(WaitForPixels(client, window, before, 5000, why)) << why;
+    EXPECT_TRUE(WaitForPixels(client, window, before, kSettleMs, why)) << why;
 
     // Shown and idle, it waits on the connection instead of spinning.
     const double cpuBefore = ProcessCpuMs(demo.Pid());
@@ -110,11 +115,11 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     client.MovePointer(window, at.X, at.Y);
     client.Button(1, true);
     client.Button(1, false);
-    EXPECT_TRUE(WaitForPixels(client, window, after, 5000, why)) << why;
+    EXPECT_TRUE(WaitForPixels(client, window, after, kSettleMs, why)) << why;
     client.MovePointer(window, group.X, group.Y);
     client.Button(1, true);
     client.Button(1, false);
-    EXPECT_TRUE(WaitForPixels(client, window, grouped, 5000, why)) << why;
+    EXPECT_TRUE(WaitForPixels(client, window, grouped, kSettleMs, why)) << why;
 
     // Closing the window ends the program normally.
     client.RequestClose(window);

@@ -195,9 +195,15 @@ struct TX11Presenter::TImpl {
                 Put(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height);
                 return false;
             case MotionNotify: {
-                // Only the latest position matters.
-                XEvent next;
-                while (XCheckTypedWindowEvent(Dpy, Win, MotionNotify, &next)) ev = next;
+                // Only the latest of a run of moves matters; a move queued
+                // after a button event stays after it, or a click would land
+                // where the pointer went next.
+                while (XEventsQueued(Dpy, QueuedAfterReading) > 0) {
+                    XEvent next;
+                    XPeekEvent(Dpy, &next);
+                    if (next.type != MotionNotify || next.xmotion.window != Win) break;
+                    XNextEvent(Dpy, &ev);
+                }
                 MoveTo(ev.xmotion.x, ev.xmotion.y);
                 return true;
             }
