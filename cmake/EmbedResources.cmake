@@ -3,6 +3,7 @@
 # Included from the top-level list; run with -P by the build to write the table.
 
 if(CMAKE_SCRIPT_MODE_FILE)
+  include(${CMAKE_CURRENT_LIST_DIR}/ByteArray.cmake)
   string(REPLACE "|" ";" files "${KX_RESOURCE_FILES}")
   set(body "")
   set(entries "")
@@ -13,13 +14,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
     get_filename_component(name "${f}" NAME_WLE)
     string(TOUPPER "${name}" name)
-    file(READ "${f}" hex HEX)
-    string(LENGTH "${hex}" hexLength)
-    math(EXPR size "${hexLength} / 2")
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    if(size EQUAL 0)
-      set(bytes "0")
-    endif()
+    kx_byte_array("${f}" bytes size)
     string(APPEND body "const kx::Byte kData${index}[] = {${bytes}};\n")
     string(APPEND entries "    {\"${name}\", kData${index}, ${size}},\n")
     math(EXPR index "${index} + 1")
@@ -57,7 +52,7 @@ function(kx_embed_resources target dir)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} "-DKX_RESOURCE_FILES=${packed}" -DKX_RESOURCE_OUTPUT=${out}
             -P ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
-    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake ${CMAKE_SOURCE_DIR}/cmake/ByteArray.cmake
     COMMENT "Embedding the resources of ${dir}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
