@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -155,14 +156,19 @@ TkxBitmap* TkxBitmapList::GetBitmapByName(const String& Name) const {
 
 void CreateAlphaByMask(TkxBitmap* B, TkxBitmap* Mask) {
     if (!B || B->Empty() || !Mask) return;
+    // Pixels the mask does not cover are transparent.
+    const Integer w = B->Width(), covered = std::min(w, Mask->Width());
     for (Integer y = 0; y < B->Height(); ++y) {
         TkxColor* row = B->GetScanLine(y);
-        for (Integer x = 0; x < B->Width(); ++x) {
-            TkxColor m = Mask->GetPixel(x, y);
-            TkxColor a = (((m >> 16) & 0xFF) + ((m >> 8) & 0xFF) + (m & 0xFF)) / 3;
-            if (x >= Mask->Width() || y >= Mask->Height()) a = 0;
-            row[x] = (row[x] & 0x00FFFFFFu) | (a << 24);
+        Integer x = 0;
+        if (y < Mask->Height() && covered > 0) {
+            const TkxColor* m = Mask->GetScanLine(y);
+            for (; x < covered; ++x) {
+                const TkxColor a = (((m[x] >> 16) & 0xFF) + ((m[x] >> 8) & 0xFF) + (m[x] & 0xFF)) / 3;
+                row[x] = (row[x] & 0x00FFFFFFu) | (a << 24);
+            }
         }
+        for (; x < w; ++x) row[x] &= 0x00FFFFFFu;
     }
 }
 
