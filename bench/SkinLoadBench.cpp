@@ -1,6 +1,7 @@
 // Loading the default skin from its INI folder, from its .skn and from the
 // embedded bytes, beside reading the same files' bytes and decoding their
-// pictures with the platform's codec (INI) or inflating the zlib stream (.skn).
+// pictures with the platform's codec (INI), or inflating the zlib stream and
+// decoding the same pictures (.skn).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -43,20 +44,21 @@ void Ini(benchmark::State& state) {
 }
 BENCHMARK(Ini)->Name("SkinLoadIni/Ini")->Unit(benchmark::kMicrosecond);
 
+void decodePicture(const std::string& Bytes) {
+    TMemoryStream s;
+    s.Write(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    s.SetPosition(0);
+    TBitmap b;
+    b.LoadFromStream(s);
+    benchmark::DoNotOptimize(b.Width());
+}
+
 void BaselineIniBytes(benchmark::State& state) {
     const std::vector<std::string> pictures = skinPictures();
     for (auto _ : state) {
         std::string ini = readFile(KX_DEFAULT_SKIN_INI);
         benchmark::DoNotOptimize(ini.data());
-        for (const std::string& p : pictures) {
-            const std::string bytes = readFile(p);
-            TMemoryStream s;
-            s.Write(bytes.data(), static_cast<Integer>(bytes.size()));
-            s.SetPosition(0);
-            TBitmap b;
-            b.LoadFromStream(s);
-            benchmark::DoNotOptimize(b.Width());
-        }
+        for (const std::string& p : pictures) decodePicture(readFile(p));
     }
 }
 BENCHMARK(BaselineIniBytes)->Name("SkinLoadIni/BaselineIniBytes")->Unit(benchmark::kMicrosecond);
@@ -81,9 +83,12 @@ void Embedded(benchmark::State& state) {
 }
 BENCHMARK(Embedded)->Name("SkinLoadSkn/Embedded")->Unit(benchmark::kMicrosecond);
 
-// The .skn's header (version, length) is followed by one zlib stream.
+// The .skn's header (version, length) is followed by one zlib stream, which
+// holds the same pictures as the INI folder.
 void BaselineSknBytes(benchmark::State& state) {
     std::vector<Byte> out(1 << 16);
+    std::vector<std::string> pictures;
+    for (const std::string& p : skinPictures()) pictures.push_back(readFile(p));
     for (auto _ : state) {
         const std::string bytes = readFile(KX_DEFAULT_SKIN_SKN);
         if (bytes.size() < 8) {
@@ -106,6 +111,7 @@ void BaselineSknBytes(benchmark::State& state) {
         inflateEnd(&z);
         benchmark::DoNotOptimize(out.data());
         benchmark::DoNotOptimize(total);
+        for (const std::string& p : pictures) decodePicture(p);
     }
 }
 BENCHMARK(BaselineSknBytes)->Name("SkinLoadSkn/BaselineSknBytes")->Unit(benchmark::kMicrosecond);
