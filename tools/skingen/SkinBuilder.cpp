@@ -31,19 +31,6 @@ Integer TSkinBuilder::AddPicture(const String& Name, TkxBitmap& B) {
     return FSD.ActivePictureCount() - 1;
 }
 
-void SetNinePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge) {
-    const Integer w = SkinRect.Width(), h = SkinRect.Height();
-    R.SkinRect = SkinRect;
-    R.LTPoint = Point(Edge, Edge);
-    R.RTPoint = Point(w - Edge, Edge);
-    R.LBPoint = Point(Edge, h - Edge);
-    R.RBPoint = Point(w - Edge, h - Edge);
-    R.ClRect = Rect(Edge, Edge, w - Edge, h - Edge);
-    R.LeftStretch = R.TopStretch = R.RightStretch = R.BottomStretch = true;
-    R.StretchEffect = true;
-    R.StretchType = kxstFull;
-}
-
 void SetThreePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge, bool Horizontal) {
     const Integer w = SkinRect.Width(), h = SkinRect.Height();
     R.SkinRect = SkinRect;

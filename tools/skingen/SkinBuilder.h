@@ -39,9 +39,23 @@ private:
     TkxSkinData& FSD;
 };
 
-// Nine-part geometry of a box of Size whose corners and borders are Edge
-// pixels thick; every edge stretches, the client stretches both ways.
-void SetNinePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge);
+// Nine-part geometry of SkinRect with corners and borders Edge pixels thick;
+// every edge stretches, the client stretches both ways. A template, as the
+// tab record carries the same fields outside the custom-control record.
+template <class R>
+void SetNinePart(R& Rec, TRect SkinRect, Integer Edge) {
+    const Integer w = SkinRect.Width(), h = SkinRect.Height();
+    Rec.SkinRect = SkinRect;
+    Rec.LTPoint = Point(Edge, Edge);
+    Rec.RTPoint = Point(w - Edge, Edge);
+    Rec.LBPoint = Point(Edge, h - Edge);
+    Rec.RBPoint = Point(w - Edge, h - Edge);
+    Rec.ClRect = Rect(Edge, Edge, w - Edge, h - Edge);
+    Rec.LeftStretch = Rec.TopStretch = Rec.RightStretch = Rec.BottomStretch = true;
+    Rec.StretchEffect = true;
+    Rec.StretchType = kxstFull;
+}
+
 // Three-part geometry: fixed ends of Edge pixels left and right (Horizontal)
 // or top and bottom, the middle stretched.
 void SetThreePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge, bool Horizontal);

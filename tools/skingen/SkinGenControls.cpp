@@ -462,16 +462,8 @@ void addTabs(TSkinBuilder& B) {
     }
     auto& r = B.AddControl<TkxDataSkinTabControl>("tab");
     r.PictureIndex = B.AddPicture("tab.bmp", *p);
-    r.SkinRect = Rect(0, 0, pageW, pageH);
     const Integer e = Radius + 1;
-    r.LTPoint = Point(e, e);
-    r.RTPoint = Point(pageW - e, e);
-    r.LBPoint = Point(e, pageH - e);
-    r.RBPoint = Point(pageW - e, pageH - e);
-    r.ClRect = Rect(e, e, pageW - e, pageH - e);
-    r.LeftStretch = r.TopStretch = r.RightStretch = r.BottomStretch = true;
-    r.StretchEffect = true;
-    r.StretchType = kxstFull;
+    SetNinePart(r, Rect(0, 0, pageW, pageH), e);
     r.TabRect = Bounds(pageW, 0, tabW, tabH);
     r.ActiveTabRect = Bounds(pageW + tabW, 0, tabW, tabH);
     r.FocusTabRect = Bounds(pageW + 2 * tabW, 0, tabW, tabH);

@@ -139,30 +139,35 @@ void DrawRoundBoxH(TkxBitmap& B, const TRect& R, Integer Radius, const TBoxLook&
     roundBox(B, R, Radius, Look, Outside, true);
 }
 
-void DrawRegionMask(TkxBitmap& B, const TRect& R, Integer Radius) {
-    const TkxColor black = Rgb(0, 0, 0), white = Rgb(255, 255, 255);
-    B.FillRect(R, black);
+namespace {
+// Calls Fn(x, y, coverage) for the pixels of R's four corner squares, where
+// the rounding can leave a pixel partly outside.
+template <class F>
+void ForEachCornerPixel(const TRect& R, Integer Radius, F Fn) {
     const TSize size{R.Width(), R.Height()};
     const Integer span = std::min({Radius + 1, size.cx, size.cy});
     for (Integer y = 0; y < size.cy; ++y) {
         if (y >= span && y < size.cy - span) continue;
         for (Integer x = 0; x < size.cx; ++x) {
             if (x >= span && x < size.cx - span) continue;
-            if (RoundCoverage(x, y, size, Radius, 0) < 8) B.SetPixel(R.Left + x, R.Top + y, white);
+            Fn(R.Left + x, R.Top + y, RoundCoverage(x, y, size, Radius, 0));
         }
     }
 }
+} // namespace
+
+void DrawRegionMask(TkxBitmap& B, const TRect& R, Integer Radius) {
+    const TkxColor black = Rgb(0, 0, 0), white = Rgb(255, 255, 255);
+    B.FillRect(R, black);
+    ForEachCornerPixel(R, Radius, [&](Integer x, Integer y, Integer coverage) {
+        if (coverage < 8) B.SetPixel(x, y, white);
+    });
+}
 
 void KeyOutside(TkxBitmap& B, const TRect& R, Integer Radius, TkxColor Key) {
-    const TSize size{R.Width(), R.Height()};
-    const Integer span = std::min({Radius + 1, size.cx, size.cy});
-    for (Integer y = 0; y < size.cy; ++y) {
-        if (y >= span && y < size.cy - span) continue;
-        for (Integer x = 0; x < size.cx; ++x) {
-            if (x >= span && x < size.cx - span) continue;
-            if (RoundCoverage(x, y, size, Radius, 0) == 0) B.SetPixel(R.Left + x, R.Top + y, Key);
-        }
-    }
+    ForEachCornerPixel(R, Radius, [&](Integer x, Integer y, Integer coverage) {
+        if (coverage == 0) B.SetPixel(x, y, Key);
+    });
 }
 
 void DrawHaloMask(TkxBitmap& B, const TRect& Inner, Integer Radius, Integer Spread, Byte Peak) {
