@@ -84,6 +84,8 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     // The same states rendered headless here.
     TGalleryForm* form = Open(640, 480);
     const TPoint at = Centre(ScreenRectOf(form, "ClickMe"));
+    // The gallery puts its pointer over the hot push button.
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
     const TSnapshot before = SnapshotScreen();
     Click(at.X, at.Y);
     // What the click set going (fades of the buttons it left) runs to its end.
@@ -104,6 +106,9 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     ASSERT_TRUE(client.HasXTest());
     const uint64_t window = client.FindWindow("kxdemo", 10000);
     ASSERT_NE(window, 0u) << "no kxdemo window appeared";
+    // The real pointer goes where the gallery's is, as a user's hand would
+    // be, so that no stray pointer event of the server can take it away.
+    client.MovePointer(window, hot.X, hot.Y);
     std::string why;
     EXPECT_TRUE(WaitForPixels(client, window, before, kSettleMs, why)) << why;
 
