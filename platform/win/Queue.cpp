@@ -149,22 +149,42 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     return false;
 }
 
-// Waits for something to arrive. Returns false when nothing ever can.
-bool WaitForSomething() {
+// When the next timer that this filter lets through, or the hover notice
+// (posted whatever the filter), falls due.
+bool NextDeliverableDue(HWND filter, UINT min, UINT max, uint64_t* due) {
+    bool found = HoverDue(due);
+    if (!MatchesRange(min, max, WM_TIMER)) return found;
+    for (const TTimer& t : S().Timers)
+        if (MatchesWindow(filter, t.Hwnd) && (!found || t.Due < *due)) {
+            *due = t.Due;
+            found = true;
+        }
+    return found;
+}
+
+// Waits for something to arrive that the retrieval with this filter can
+// take. Returns false when nothing ever can.
+bool WaitForSomething(HWND filter, UINT min, UINT max) {
     uint64_t due = 0;
-    bool haveTimer = NextTimerDue(&due);
     uint64_t now = RawNow();
-    if (haveTimer && due <= now) haveTimer = false; // due but filtered out: it does not count
     if (C().Mode != cmReal) {
+        // The manual clock stands still between the retrieval and here, so
+        // a timer due now that was not taken is one the filter keeps out.
+        bool haveTimer = NextTimerDue(&due);
+        if (haveTimer && due <= now) haveTimer = false;
         if (haveTimer) {
             SetClockTime(due);
             return true;
         }
         return Desktop::WaitForInput(INFINITE);
     }
+    // The real clock runs on since the retrieval: a timer that fell due in
+    // between is taken at once, not mistaken for a filtered one and slept
+    // through until the next input.
+    const bool haveTimer = NextDeliverableDue(filter, min, max, &due);
+    if (haveTimer && due <= now) return true;
     if (!haveTimer) return Desktop::WaitForInput(INFINITE) || !S().Input.empty() || !S().Posted.empty();
-    uint64_t wait = due - now;
-    Desktop::WaitForInput(static_cast<uint32_t>(std::min<uint64_t>(wait, 0x7FFFFFFF)));
+    Desktop::WaitForInput(static_cast<uint32_t>(std::min<uint64_t>(due - now, 0x7FFFFFFF)));
     return true;
 }
 
@@ -443,7 +463,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     MSG* out = msg ? msg : &local;
     for (;;) {
         if (Retrieve(out, hwnd, filterMin, filterMax, true)) return out->message != WM_QUIT;
-        if (!WaitForSomething())
+        if (!WaitForSomething(hwnd, filterMin, filterMax))
             throw EInvalidOperation("GetMessage would wait forever: no message, timer or input can arrive");
     }
 }
@@ -452,7 +472,7 @@ BOOL WaitMessage() {
     MSG m;
     for (;;) {
         if (Retrieve(&m, nullptr, 0, 0, false)) return TRUE;
-        if (!WaitForSomething())
+        if (!WaitForSomething(nullptr, 0, 0))
             throw EInvalidOperation("WaitMessage would wait forever: no message, timer or input can arrive");
     }
 }
