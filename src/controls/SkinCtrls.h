@@ -15,6 +15,11 @@
 
 namespace kx {
 
+// The press rules that the push and speed buttons share (SkinCtrlsInternal.h).
+namespace skinctrls {
+template <class B> struct TButtonPress;
+}
+
 // The image-grid menu of the forms layer, whose chosen item a button can show.
 class TkxSkinImagesMenu;
 
@@ -301,6 +306,7 @@ using TkxButtonPaintEvent = std::function<void(TObject* Sender, TCanvas* Cnvs, c
 
 // The windowed push button, painted from the record "button".
 class TkxSkinButton : public TkxSkinCustomControl {
+    template <class B> friend struct skinctrls::TButtonPress;
     KX_MESSAGE_MAP(TkxSkinButton, TkxSkinCustomControl)
 
     explicit TkxSkinButton(TComponent* AOwner);
@@ -487,6 +493,7 @@ protected:
 // The windowless speed button, painted from the record "toolbutton"; a
 // flat one shows only its content until the mouse comes over it.
 class TkxSkinSpeedButton : public TkxGraphicSkinCustomControl {
+    template <class B> friend struct skinctrls::TButtonPress;
     KX_MESSAGE_MAP(TkxSkinSpeedButton, TkxGraphicSkinCustomControl)
 
     explicit TkxSkinSpeedButton(TComponent* AOwner);

@@ -200,4 +200,68 @@ inline bool RepeatTickClicks(TTimer* Timer, bool& Repeating, Integer Interval) {
     return false;
 }
 
+// The press, drag and release rules of the push and speed buttons, for
+// either class (they are friends of it).
+template <class B>
+struct TButtonPress {
+    // While held, the pointer leaving and coming back toggles the hot look.
+    static void Move(B& b, Integer X, Integer Y) {
+        if (!b.FDown) return;
+        const bool outside = X < 0 || Y < 0 || X > b.Width() || Y > b.Height();
+        if (outside && b.FMouseIn) b.Perform(CM_MOUSELEAVE, 0, 0);
+        else if (!outside && !b.FMouseIn) b.Perform(CM_MOUSEENTER, 0, 0);
+    }
+
+    static void Press(B& b) {
+        if (b.AnimateTimer) b.StopAnimate();
+        b.FMouseDown = true;
+        const bool grouped = b.FGroupIndex != 0;
+        if (!b.FDown) {
+            b.FMouseIn = true;
+            b.SetDown(true);
+            if (b.FCheckedMode) {
+                b.FStopMouseUp = true;
+                b.ButtonClick();
+            } else if (b.FRepeatMode && !grouped) {
+                b.StartRepeat();
+            } else if (grouped) {
+                b.ButtonClick();
+            }
+            b.FAllowAllUpCheck = false;
+        } else if (grouped) {
+            b.FAllowAllUpCheck = true;
+        }
+    }
+
+    // False when the click freed or hid the button: the caller then touches
+    // nothing of it any more.
+    static bool Release(B& b, Integer X, Integer Y) {
+        const std::shared_ptr<bool> alive = b.FAlive;
+        b.FMouseDown = false;
+        const bool over = X >= 0 && Y >= 0 && X < b.Width() && Y < b.Height();
+        if (b.FCheckedMode) {
+            if (b.FStopMouseUp) b.FStopMouseUp = false;
+            else {
+                b.SetDown(false);
+                b.ButtonClick();
+            }
+        } else if (b.FGroupIndex == 0) {
+            const bool wasDown = b.FDown;
+            if (over) {
+                b.SetDown(false);
+                b.StopRepeat();
+                if (wasDown) b.ButtonClick();
+            } else {
+                b.FDown = false;
+                b.StopRepeat();
+                b.Repaint();
+            }
+        } else if (b.FDown && b.FAllowAllUp && b.FAllowAllUpCheck && over) {
+            b.SetDown(false);
+            b.ButtonClick();
+        }
+        return *alive && b.Visible();
+    }
+};
+
 } // namespace kx::skinctrls

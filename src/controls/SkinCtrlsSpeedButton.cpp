@@ -322,61 +322,16 @@ void TkxSkinSpeedButton::CMMouseLeave(TMessage& Message) {
 
 void TkxSkinSpeedButton::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     TkxGraphicSkinCustomControl::MouseMove(Shift, X, Y);
-    if (!FDown) return;
-    const bool outside = X < 0 || Y < 0 || X > Width() || Y > Height();
-    if (outside && FMouseIn) Perform(CM_MOUSELEAVE, 0, 0);
-    else if (!outside && !FMouseIn) Perform(CM_MOUSEENTER, 0, 0);
+    skinctrls::TButtonPress<TkxSkinSpeedButton>::Move(*this, X, Y);
 }
 
 void TkxSkinSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     TkxGraphicSkinCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft) return;
-    if (AnimateTimer) StopAnimate();
-    FMouseDown = true;
-    const bool grouped = FGroupIndex != 0;
-    if (!FDown) {
-        FMouseIn = true;
-        SetDown(true);
-        if (FCheckedMode) {
-            FStopMouseUp = true;
-            ButtonClick();
-        } else if (FRepeatMode && !grouped) {
-            StartRepeat();
-        } else if (grouped) {
-            ButtonClick();
-        }
-        FAllowAllUpCheck = false;
-    } else if (grouped) {
-        FAllowAllUpCheck = true;
-    }
+    if (Button == mbLeft) skinctrls::TButtonPress<TkxSkinSpeedButton>::Press(*this);
 }
 
 void TkxSkinSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-    if (Button == mbLeft) {
-        FMouseDown = false;
-        const bool over = X >= 0 && Y >= 0 && X < Width() && Y < Height();
-        if (FCheckedMode) {
-            if (FStopMouseUp) FStopMouseUp = false;
-            else {
-                SetDown(false);
-                ButtonClick();
-            }
-        } else if (FGroupIndex == 0) {
-            const bool wasDown = FDown;
-            if (over) {
-                SetDown(false);
-                StopRepeat();
-                if (wasDown) ButtonClick();
-            } else {
-                FDown = false;
-                StopRepeat();
-                Repaint();
-            }
-        } else if (FDown && FAllowAllUp && FAllowAllUpCheck && over) {
-            SetDown(false);
-            ButtonClick();
-        }
-    }
+    if (Button == mbLeft && !skinctrls::TButtonPress<TkxSkinSpeedButton>::Release(*this, X, Y)) return;
     TkxGraphicSkinCustomControl::MouseUp(Button, Shift, X, Y);
 }
 

@@ -132,6 +132,33 @@ TEST_F(SkinSpeedButton, GroupedSpeedButtonsReleaseEachOther) {
     EXPECT_EQ(Clicks, 2);
 }
 
+TEST_F(SkinSpeedButton, AButtonFreedOrHiddenByItsOwnClickHandlerIsNotTouchedAfterwards) {
+    auto* freed = NewButton(Skin, 10);
+    freed->OnClick = [&](TObject*) {
+        ++Clicks;
+        delete freed;
+    };
+    Hover(freed);
+    Press();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 1);
+
+    auto* hidden = NewButton(Skin, 50);
+    int mouseUps = 0;
+    hidden->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++mouseUps; };
+    hidden->OnClick = [&](TObject*) {
+        ++Clicks;
+        hidden->SetVisible(false);
+    };
+    Hover(hidden);
+    Press();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 2);
+    EXPECT_EQ(mouseUps, 0);
+}
+
 TEST_F(SkinSpeedButton, ShowCaptionSwitchesBetweenItsTwoWidths) {
     auto* b = NewButton(nullptr, 10);
     b->SetCaption("Go");
