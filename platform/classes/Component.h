@@ -72,6 +72,16 @@ public:
     // of each other through the owner.
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
+    // Points Link at Value and moves this component's free notification
+    // from the old target to the new one; false when Link held Value.
+    template <class T>
+    bool ReplaceLink(T*& Link, T* Value) {
+        if (Link == Value) return false;
+        if (Link) Link->RemoveFreeNotification(this);
+        Link = Value;
+        if (Link) Link->FreeNotification(this);
+        return true;
+    }
 
     // Streaming hooks: the components written as children of this one, the
     // owner and parent of children read into it.

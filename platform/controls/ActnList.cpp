@@ -226,10 +226,7 @@ void TCustomActionList::RemoveAction(TContainedAction* Action) {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages) FImages->FreeNotification(this);
+    if (!ReplaceLink(FImages, Value)) return;
     if (OnChange) OnChange(this);
 }
 

@@ -220,10 +220,7 @@ void TCustomForm::SetWindowState(TWindowState Value) {
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
-    if (FMenu == Value) return;
-    if (FMenu) FMenu->RemoveFreeNotification(this);
-    FMenu = Value;
-    if (FMenu) FMenu->FreeNotification(this);
+    ReplaceLink(FMenu, Value);
 }
 
 void TCustomForm::AddActionList(TCustomActionList* List) {

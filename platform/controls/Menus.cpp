@@ -487,10 +487,7 @@ TMenu::~TMenu() {
 }
 
 void TMenu::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages) FImages->FreeNotification(this);
+    if (!ReplaceLink(FImages, Value)) return;
     MenuChanged(this, nullptr, true);
 }
 
@@ -570,10 +567,7 @@ bool TMenu::IsShortCut(TMessage& Message) {
 // TPopupMenu
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) {
-    if (FPopupComponent == Value) return;
-    if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
-    FPopupComponent = Value;
-    if (FPopupComponent) FPopupComponent->FreeNotification(this);
+    ReplaceLink(FPopupComponent, Value);
 }
 
 void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {

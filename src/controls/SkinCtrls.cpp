@@ -106,21 +106,14 @@ TkxSkinControl::TkxSkinControl(TComponent* AOwner) : TCustomControl(AOwner) {}
 TkxSkinControl::~TkxSkinControl() = default;
 
 void TkxSkinControl::SetSkinData(TkxSkinData* Value) {
-    if (FSD != Value) {
-        if (FSD) FSD->RemoveFreeNotification(this);
-        FSD = Value;
-        if (FSD) FSD->FreeNotification(this);
-    }
+    ReplaceLink(FSD, Value);
     if (Value && !Value->Empty && !Designing()) ChangeSkinData();
 }
 
 void TkxSkinControl::SetSkinDataName(const String& Value) { FSkinDataName = Value; }
 
 void TkxSkinControl::SetHintImageList(TCustomImageList* Value) {
-    if (FHintImageList == Value) return;
-    if (FHintImageList) FHintImageList->RemoveFreeNotification(this);
-    FHintImageList = Value;
-    if (FHintImageList) FHintImageList->FreeNotification(this);
+    ReplaceLink(FHintImageList, Value);
 }
 
 void TkxSkinControl::SetAlphaBlend(bool Value) {

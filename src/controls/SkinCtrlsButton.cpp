@@ -93,10 +93,7 @@ void TkxSkinButton::SetCheckedMode(bool Value) {
 }
 
 void TkxSkinButton::SetImageList(TCustomImageList* Value) {
-    if (FImageList == Value) return;
-    if (FImageList) FImageList->RemoveFreeNotification(this);
-    FImageList = Value;
-    if (FImageList) FImageList->FreeNotification(this);
+    if (!ReplaceLink(FImageList, Value)) return;
     Repaint();
 }
 

@@ -39,19 +39,12 @@ TkxGraphicSkinControl::TkxGraphicSkinControl(TComponent* AOwner) : TGraphicContr
 TkxGraphicSkinControl::~TkxGraphicSkinControl() = default;
 
 void TkxGraphicSkinControl::SetSkinData(TkxSkinData* Value) {
-    if (FSD != Value) {
-        if (FSD) FSD->RemoveFreeNotification(this);
-        FSD = Value;
-        if (FSD) FSD->FreeNotification(this);
-    }
+    ReplaceLink(FSD, Value);
     if (Value && !Value->Empty && !Designing()) ChangeSkinData();
 }
 
 void TkxGraphicSkinControl::SetHintImageList(TCustomImageList* Value) {
-    if (FHintImageList == Value) return;
-    if (FHintImageList) FHintImageList->RemoveFreeNotification(this);
-    FHintImageList = Value;
-    if (FHintImageList) FHintImageList->FreeNotification(this);
+    ReplaceLink(FHintImageList, Value);
 }
 
 void TkxGraphicSkinControl::SetAlphaBlend(bool Value) {

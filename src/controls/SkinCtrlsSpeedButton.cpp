@@ -110,10 +110,7 @@ void TkxSkinSpeedButton::SetCheckedMode(bool Value) {
 }
 
 void TkxSkinSpeedButton::SetImageList(TCustomImageList* Value) {
-    if (FButtonImages == Value) return;
-    if (FButtonImages) FButtonImages->RemoveFreeNotification(this);
-    FButtonImages = Value;
-    if (FButtonImages) FButtonImages->FreeNotification(this);
+    if (!ReplaceLink(FButtonImages, Value)) return;
     Repaint();
 }
 

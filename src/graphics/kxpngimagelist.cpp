@@ -262,15 +262,11 @@ void TkxPngImageView::SetAutoSize(bool Value) {
 }
 
 void TkxPngImageView::SetPngImageList(TkxPngImageList* Value) {
-    if (FPngImageList) FPngImageList->RemoveFreeNotification(this);
-    FPngImageList = Value;
-    if (Value) Value->FreeNotification(this);
+    ReplaceLink(FPngImageList, Value);
 }
 
 void TkxPngImageView::SetPngImageStorage(TkxPngImageStorage* Value) {
-    if (FPngImageStorage) FPngImageStorage->RemoveFreeNotification(this);
-    FPngImageStorage = Value;
-    if (Value) Value->FreeNotification(this);
+    ReplaceLink(FPngImageStorage, Value);
 }
 
 void TkxPngImageView::SetImageIndex(Integer Value) {

@@ -628,9 +628,7 @@ void TkxSkinData::SetSkinnableForm(bool Value) { setLayeredBordersLike(FSkinnabl
 void TkxSkinData::SetAeroBlurEnabled(bool Value) { setLayeredBordersLike(FAeroBlurEnabled, Value, WM_CHANGEAEROBLUR); }
 
 void TkxSkinData::SetResourceStrData(TkxResourceStrData* Value) {
-    if (FResourceStrData && FResourceStrData != Value) FResourceStrData->RemoveFreeNotification(this);
-    FResourceStrData = Value;
-    if (Value) Value->FreeNotification(this);
+    ReplaceLink(FResourceStrData, Value);
     if (!ComponentState().Contains(csDesigning)) SendSkinDataMessage(WM_CHANGERESSTRDATA);
 }
 
