@@ -101,6 +101,17 @@ template <typename... T>
 void RegisterClasses() {
     (RegisterClass<T>(), ...);
 }
+// At namespace scope in the unit that defines the classes: registers them
+// for form files whenever that unit is linked in.
+#define KX_REGISTER_CLASSES(...) KX_REGISTER_CLASSES_AT(__LINE__, __VA_ARGS__)
+#define KX_REGISTER_CLASSES_AT(L, ...) KX_REGISTER_CLASSES_NAMED(kxClassesRegistered##L, __VA_ARGS__)
+#define KX_REGISTER_CLASSES_NAMED(N, ...)                  \
+    namespace {                                            \
+    const bool N = [] {                                    \
+        ::kx::RegisterClasses<__VA_ARGS__>();              \
+        return true;                                       \
+    }();                                                   \
+    }
 void UnRegisterClass(TClass AClass);
 // By name without regard to case: GetClass answers null, FindClass raises
 // EClassNotFound "Class X not found".

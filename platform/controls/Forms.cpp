@@ -1365,11 +1365,6 @@ KX_PUBLISHED(TTimer,
              Prop("Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000),
              Event("OnTimer", &TTimer::OnTimer));
 
-namespace {
-const bool kFormClassesRegistered = [] {
-    RegisterClasses<TForm, TFrame, TTimer, TMainMenu, TPopupMenu, TMenuItem, TActionList, TAction>();
-    return true;
-}();
-} // namespace
+KX_REGISTER_CLASSES(TForm, TFrame, TTimer, TMainMenu, TPopupMenu, TMenuItem, TActionList, TAction)
 
 } // namespace kx

@@ -36,13 +36,7 @@ KX_PUBLISHED(TkxSkinButton,
              Prop("ModalResult", &TkxSkinButton::ModalResult, &TkxSkinButton::SetModalResult).Default(0),
              Event("OnPaint", &TkxSkinButton::OnPaint));
 
-namespace {
-// Form files name the class.
-const bool kButtonRegistered = [] {
-    RegisterClass<TkxSkinButton>();
-    return true;
-}();
-} // namespace
+KX_REGISTER_CLASSES(TkxSkinButton)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinButton)
 KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)

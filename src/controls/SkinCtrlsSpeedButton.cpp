@@ -34,13 +34,7 @@ KX_PUBLISHED(TkxSkinSpeedButton,
              Prop("Layout", &TkxSkinSpeedButton::Layout, &TkxSkinSpeedButton::SetLayout).Default(blGlyphLeft),
              Event("OnPaint", &TkxSkinSpeedButton::OnPaint));
 
-namespace {
-// Form files name the class.
-const bool kSpeedButtonRegistered = [] {
-    RegisterClass<TkxSkinSpeedButton>();
-    return true;
-}();
-} // namespace
+KX_REGISTER_CLASSES(TkxSkinSpeedButton)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinSpeedButton)
 KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)

@@ -35,13 +35,7 @@ KX_PUBLISHED(TkxSkinImagesMenu,
              Event("OnMenuPopup", &TkxSkinImagesMenu::OnMenuPopup),
              Event("OnMenuClose", &TkxSkinImagesMenu::OnMenuClose));
 
-namespace {
-// Form files name the class.
-const bool kRegistered = [] {
-    RegisterClasses<TkxSkinImagesMenu>();
-    return true;
-}();
-} // namespace
+KX_REGISTER_CLASSES(TkxSkinImagesMenu)
 
 // ---- items ----
 

@@ -33,13 +33,7 @@ KX_PUBLISHED(TkxSkinData,
              Prop("ResourceStrData", &TkxSkinData::ResourceStrData, &TkxSkinData::SetResourceStrData),
              Event("OnLoadData", &TkxSkinData::OnLoadData));
 
-namespace {
-// Form files name the class.
-const bool kRegistered = [] {
-    RegisterClasses<TkxSkinData>();
-    return true;
-}();
-} // namespace
+KX_REGISTER_CLASSES(TkxSkinData)
 
 namespace {
 

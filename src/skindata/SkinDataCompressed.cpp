@@ -20,13 +20,7 @@ KX_PUBLISHED(TkxCompressedStoredSkin,
                   &TkxCompressedStoredSkin::SetCompressedFileName),
              Prop("Description", &TkxCompressedStoredSkin::Description, &TkxCompressedStoredSkin::SetDescription));
 
-namespace {
-// Form files name the class.
-const bool kRegistered = [] {
-    RegisterClasses<TkxCompressedStoredSkin>();
-    return true;
-}();
-} // namespace
+KX_REGISTER_CLASSES(TkxCompressedStoredSkin)
 
 namespace {
 

@@ -13,13 +13,7 @@ KX_PUBLISHED(TkxSkinListItem, Prop("Name", &TkxSkinListItem::Name, &TkxSkinListI
 
 KX_PUBLISHED(TkxCompressedSkinList, Prop("Skins", &TkxCompressedSkinList::Skins, &TkxCompressedSkinList::SetSkins));
 
-namespace {
-// Form files name the class.
-const bool kRegistered = [] {
-    RegisterClasses<TkxCompressedSkinList>();
-    return true;
-}();
-} // namespace
+KX_REGISTER_CLASSES(TkxCompressedSkinList)
 
 TkxSkinListItem::TkxSkinListItem(TCollection* Collection)
     : TCollectionItem(Collection), FSkin(std::make_unique<TkxCompressedStoredSkin>(nullptr)) {

@@ -144,13 +144,7 @@ const std::vector<String>& DefaultResStrLines() {
 KX_PUBLISHED(TkxResourceStrData, Prop("ResStrings", &TkxResourceStrData::ResStrings, &TkxResourceStrData::SetResStrings),
              Prop("CharSet", &TkxResourceStrData::CharSet, &TkxResourceStrData::SetCharSet));
 
-namespace {
-// Form files name the class.
-const bool kRegistered = [] {
-    RegisterClasses<TkxResourceStrData>();
-    return true;
-}();
-} // namespace
+KX_REGISTER_CLASSES(TkxResourceStrData)
 
 TkxResourceStrData::TkxResourceStrData(TComponent* AOwner)
     : TComponent(AOwner), FResStrs(std::make_unique<TStringList>()) {
