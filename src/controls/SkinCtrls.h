@@ -639,3 +639,6 @@ protected:
 };
 
 } // namespace kx
+
+// The range controls of this unit.
+#include "controls/SkinCtrlsRange.h"
