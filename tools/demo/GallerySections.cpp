@@ -315,7 +315,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Layered pop-up", {300, 110}, BuildPopupNote},
         // Last, on a row of its own: the one place with room for both looks
         // at the default size, and clear of the pop-ups floating above.
-        {"Skinned range controls: in the skin (left) and built in (right)", {1000, 128}, BuildRangeControls},
+        {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls},
     };
     return list;
 }
