@@ -11,7 +11,9 @@
 #include "Processes.h"
 
 #if KX_TEST_HAVE_X11
+#include "controls/SkinCtrls.h"
 #include "platform/display/x11/X11Presenter.h"
+#include "skindata/DefaultSkin.h"
 
 namespace kx::test {
 namespace {
@@ -319,6 +321,70 @@ TEST_F(X11PresenterTest, AnUnreachableDisplayIsAClearError) {
     // The program says so and fails.
     TChild demo(KX_DEMO_EXE, {"--window"}, {"DISPLAY=:65000"}, true);
     EXPECT_EQ(demo.Wait(10000), 1);
+}
+
+// The README's example: Run() shows its form on the X display by itself.
+class ExampleWindowTest : public GalleryFixture {
+protected:
+    // The example's form, built here the same way and shown headless.
+    TForm* OpenExampleForm() {
+        auto* form = new TForm(Application());
+        form->SetBounds(100, 100, 320, 200);
+        form->SetCaption("Hello");
+        auto* skin = new TkxSkinData(form);
+        LoadDefaultSkin(skin);
+        auto* ok = new TkxSkinButton(form);
+        ok->SetName("OK");
+        ok->SetParent(form);
+        ok->SetBounds(110, 80, 100, 28);
+        ok->SetCaption("OK");
+        ok->SetSkinDataName("button");
+        ok->SetSkinData(skin);
+        Application()->SetMainForm(form);
+        form->Show();
+        PumpUntilIdle();
+        Advance(kGallerySettleMs);
+        return form;
+    }
+};
+
+TEST_F(ExampleWindowTest, RunShowsTheFormInAnX11WindowAndItsButtonEndsTheProgram) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    TXvfb server; // the size of the virtual screen
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    TForm* form = OpenExampleForm();
+    const TSnapshot expected = SnapshotScreen();
+    const TRect ok = ScreenRectOf(dynamic_cast<TControl*>(form->FindComponent("OK")));
+
+    TChild example(KX_EXAMPLE_EXE, {}, {"DISPLAY=" + server.Display()});
+    ASSERT_TRUE(example.Started());
+    TX11Client client(server.Display());
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.HasXTest());
+    // The window takes the main form's caption.
+    const uint64_t window = client.FindWindow("Hello", 10000);
+    ASSERT_NE(window, 0u) << "no window appeared";
+    std::string why;
+    EXPECT_TRUE(WaitForPixels(client, window, expected, kSettleMs, why)) << why;
+
+    // A click on OK closes the main form, which ends the program normally.
+    client.MovePointer(window, (ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_EQ(example.Wait(kSettleMs), 0);
+}
+
+TEST_F(ExampleWindowTest, WithoutADisplayOrWithASkinThatCannotBeLoadedItSaysWhy) {
+    TRunResult r = RunProgram(KX_EXAMPLE_EXE, {}, 20000, {"DISPLAY="});
+    EXPECT_EQ(r.Code, 1) << r.Out;
+    EXPECT_NE(r.Out.find("DISPLAY is not set"), std::string::npos) << r.Out;
+    const std::string missing = "/nonexistent/skin.skn";
+    r = RunProgram(KX_EXAMPLE_EXE, {missing}, 20000, {"DISPLAY="});
+    EXPECT_EQ(r.Code, 1) << r.Out;
+    EXPECT_NE(r.Out.find("\"" + missing + "\". No such file"), std::string::npos) << r.Out;
+    r = RunProgram(KX_EXAMPLE_EXE, {KX_SOURCE_DIR "/README.md"}, 20000, {"DISPLAY="});
+    EXPECT_EQ(r.Code, 1) << r.Out;
+    EXPECT_NE(r.Out.find("README.md: not a skin"), std::string::npos) << r.Out;
 }
 
 } // namespace
