@@ -374,6 +374,17 @@ TEST_F(ExampleWindowTest, RunShowsTheFormInAnX11WindowAndItsButtonEndsTheProgram
     EXPECT_EQ(example.Wait(kSettleMs), 0);
 }
 
+TEST(Example, TheReadmeShowsTheExampleAsItStands) {
+    const std::string readme = ReadText(KX_SOURCE_DIR "/README.md");
+    const size_t section = readme.find("\n## Using it\n");
+    ASSERT_NE(section, std::string::npos);
+    const size_t start = readme.find("```cpp\n", section);
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = readme.find("```\n", start + 7);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start + 7, end - start - 7), ReadText(KX_SOURCE_DIR "/examples/hello.cpp"));
+}
+
 TEST_F(ExampleWindowTest, WithoutADisplayOrWithASkinThatCannotBeLoadedItSaysWhy) {
     TRunResult r = RunProgram(KX_EXAMPLE_EXE, {}, 20000, {"DISPLAY="});
     EXPECT_EQ(r.Code, 1) << r.Out;
