@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
 
 namespace kx {
 namespace {

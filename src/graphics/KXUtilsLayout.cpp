@@ -1,6 +1,6 @@
 // Glyph and caption layout: one placement rule for every button, label, tab
 // and item list, and the drawing family built on it.
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
 #include "graphics/kxpngimagelist.h"
 
