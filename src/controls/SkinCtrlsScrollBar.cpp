@@ -3,6 +3,7 @@
 
 #include "controls/SkinCtrlsInternal.h"
 #include "controls/SkinCtrlsRangeInternal.h"
+#include "graphics/KXUtilsGlyphs.h"
 #include "graphics/kxeffbmpEffects.h"
 #include "platform/classes/Properties.h"
 #include "platform/rtl/Numbers.h"
