@@ -191,6 +191,7 @@ void TkxSkinButton::CMMouseLeave(TMessage& Message) {
 
 void TkxSkinButton::WndProc(TMessage& Message) {
     if (FCanFocused) {
+        if (!Designing() && !skinctrls::PassFocusingPress(this, Message, FClicksDisabled)) return;
         switch (Message.Msg) {
         case WM_KEYDOWN:
             if (Message.WParam == VK_SPACE && FSpaceSupport) {
@@ -205,13 +206,6 @@ void TkxSkinButton::WndProc(TMessage& Message) {
                 SetDown(false);
                 ButtonClick();
             }
-            break;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (!Designing() && !skinctrls::TakeFocusOnPress(this, FClicksDisabled)) return;
-            break;
-        case CN_COMMAND:
-            if (FClicksDisabled) return;
             break;
         default:
             break;
