@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsImages.h"
 
 namespace {
 

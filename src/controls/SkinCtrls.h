@@ -9,7 +9,9 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/graphics/Graphics.h"
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsImages.h"
+#include "graphics/KXUtilsPaint.h"
+#include "skindata/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
 #include "skindata/SkinDataRecordsAll.h"
 
@@ -639,3 +641,6 @@ protected:
 };
 
 } // namespace kx
+
+// The range controls of this unit.
+#include "controls/SkinCtrlsRange.h"

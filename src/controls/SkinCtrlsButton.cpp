@@ -282,11 +282,15 @@ bool TkxSkinButton::GlowAvailable() const {
 }
 
 void TkxSkinButton::ShowLayer() {
-    if (!GlowAvailable()) return;
-    TBitmap* image = skinctrls::SkinPicture(FSD, GlowLayerPictureIndex);
-    TBitmap* mask = skinctrls::SkinPicture(FSD, GlowLayerMaskPictureIndex);
-    // A glow picture without its mask is a skin fault: nothing to show.
-    if (!image || !mask) return;
+    TBitmap* image = GlowAvailable() ? skinctrls::SkinPicture(FSD, GlowLayerPictureIndex) : nullptr;
+    TBitmap* mask = image ? skinctrls::SkinPicture(FSD, GlowLayerMaskPictureIndex) : nullptr;
+    // A glow picture without its mask is a skin fault: nothing to show. A
+    // glow still shown from before (another skin, frames since switched
+    // off) goes.
+    if (!image || !mask) {
+        HideLayer();
+        return;
+    }
     TCustomForm* form = GetParentForm(this);
     FLayerManager->TopMostMode = form && form->FormStyle() == fsStayOnTop;
     TBitmap bigImage, bigMask;
@@ -320,8 +324,10 @@ void TkxSkinButton::ShowLayer() {
                         GlowLayerAlphaBlendValue);
 }
 
+// Whatever made the glow show may have changed since (the skin, the skin
+// data's switch): a visible glow always goes.
 void TkxSkinButton::HideLayer() {
-    if (GlowAvailable()) FLayerManager->Hide();
+    if (FLayerManager->IsVisible) FLayerManager->Hide();
 }
 
 void TkxSkinButton::WMShowLayer(TMessage& Message) {
@@ -367,14 +373,10 @@ void TkxSkinButton::ButtonClick() {
     if (FCanFocused) {
         if (TCustomForm* f = GetParentForm(this)) f->SetModalResult(FModalResult);
     }
-    TBasicAction* action = Action();
-    if (OnClick && action && !action->OnExecute) {
-        OnClick(this);
-    } else if (action && !Designing()) {
-        action->Execute();
-    } else if (OnClick) {
-        OnClick(this);
-    }
+    // The platform links an action's handler by leaving OnClick empty, so an
+    // assigned OnClick is one that differs from it and runs instead.
+    if (OnClick) OnClick(this);
+    else if (ActionLink() && Action() && !Designing()) ActionLink()->Execute(this);
 }
 
 void TkxSkinButton::Click() {
@@ -649,7 +651,7 @@ void TkxSkinButton::CalcSize(Integer& W, Integer& H) {
 
 void TkxSkinButton::BeforeChangeSkinData() {
     TkxSkinCustomControl::BeforeChangeSkinData();
-    if (FLayerManager->IsVisible) FLayerManager->Hide();
+    HideLayer();
 }
 
 void TkxSkinButton::ChangeSkinData() {

@@ -250,10 +250,9 @@ void TkxSkinSpeedButton::RefreshButton() {
 // ---- clicks ----
 
 void TkxSkinSpeedButton::ButtonClick() {
-    TBasicAction* action = Action();
-    if (OnClick && action && !action->OnExecute) OnClick(this);
-    else if (action && !Designing()) action->Execute();
-    else if (OnClick) OnClick(this);
+    // As the push button's: an assigned OnClick stands for the action's handler.
+    if (OnClick) OnClick(this);
+    else if (ActionLink() && Action() && !Designing()) ActionLink()->Execute(this);
 }
 
 void TkxSkinSpeedButton::SetDown(bool Value) {
@@ -303,7 +302,9 @@ void TkxSkinSpeedButton::CMMouseLeave(TMessage& Message) {
     InheritedMessage<TkxSkinSpeedButton>(Message);
     if (!self || Designing() || !Enabled()) return;
     FMouseIn = false;
-    if (reacts && FFlat && !FDown) SetTempTransparent(true);
+    // A held button dragged off shows its idle face too: the parent must
+    // paint beneath it again.
+    if (reacts && FFlat) SetTempTransparent(true);
     if (reacts) {
         if (CanAnimate()) StartAnimate(false);
         ReDrawControl();

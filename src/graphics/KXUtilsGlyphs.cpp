@@ -1,4 +1,5 @@
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsGlyphs.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -2,7 +2,8 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsImages.h"
+#include "skindata/KXUtilsSystem.h"
 #include "graphics/KXUtilsInternal.h"
 
 namespace kx {

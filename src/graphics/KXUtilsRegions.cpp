@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "platform/rtl/Exceptions.h"
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsImages.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 

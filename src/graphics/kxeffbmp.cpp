@@ -6,7 +6,7 @@
 #include "platform/graphics/Resources.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/win/Windows.h"
-#include "skindata/KXUtils.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -5,7 +5,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/rtl/SysUtils.h"
 #include "graphics/kxeffbmp.h"
-#include "skindata/KXUtils.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 

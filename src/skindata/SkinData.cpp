@@ -10,7 +10,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Windows.h"
-#include "skindata/KXUtils.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -8,7 +8,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
-#include "skindata/KXUtils.h"
+#include "skindata/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
 #include "skindata/kxzlibcompress.h"
 

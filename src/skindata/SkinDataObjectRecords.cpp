@@ -2,6 +2,7 @@
 
 #include "graphics/kxeffbmp.h"
 #include "platform/gdi/Gdi.h"
+#include "skindata/SkinDataFixedRecords.h"
 #include "skindata/SkinDataRecordsAll.h"
 
 namespace kx {
@@ -474,16 +475,5 @@ void RegisterObjectRecordClasses(TkxRecordRegistry<TkxDataSkinObject>& r) {
     changesFont<TkxDataSkinMainMenuBarItem>(r);
     changesFont<TkxDataSkinCaption>(r);
 }
-
-namespace records_detail {
-bool RegisterAllRecordClasses() {
-    static const bool done = [] {
-        RegisterControlRecordClasses(ControlRecordClasses());
-        RegisterObjectRecordClasses(ObjectRecordClasses());
-        return true;
-    }();
-    return done;
-}
-} // namespace records_detail
 
 } // namespace kx

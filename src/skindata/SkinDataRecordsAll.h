@@ -4,7 +4,16 @@
 // read the public fields directly.
 #pragma once
 
-#include "skindata/SkinData.h"
+#include <memory>
+
+#include "platform/graphics/Graphics.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Types.h"
+#include "skindata/SkinDataAlpha.h"
+#include "skindata/SkinDataFields.h"
+#include "skindata/SkinDataIniValues.h"
+#include "skindata/SkinDataRecordBases.h"
+#include "skindata/SkinDataRegistry.h"
 
 namespace kx {
 
@@ -954,15 +963,9 @@ const SkinIni::TEnumWords& StdCommandWords();
 // command has taken effect, when the skin names none.
 String DeriveRestoreHint(const String& RestoreHint, const String& Hint, TStdCommand Command);
 
-// Adds the record classes and their font fields to the type-word tables.
+// Add the record classes and their font fields to the type-word tables;
+// each table runs its own once, when first used.
 void RegisterControlRecordClasses(TkxRecordRegistry<TkxDataSkinControl>& R);
 void RegisterObjectRecordClasses(TkxRecordRegistry<TkxDataSkinObject>& R);
-
-namespace records_detail {
-bool RegisterAllRecordClasses();
-// Every program that reads skins includes this header through SkinData.h, so
-// the tables are filled before any skin is read.
-inline const bool AllRecordClassesRegistered = RegisterAllRecordClasses();
-} // namespace records_detail
 
 } // namespace kx

@@ -1,4 +1,6 @@
-#include "skindata/SkinData.h"
+#include "skindata/SkinDataRegistry.h"
+
+#include "skindata/SkinDataRecordsAll.h"
 
 namespace kx {
 
@@ -11,11 +13,13 @@ namespace kx {
 //                                             &TkxDataSkinButtonControl::FontHeight}});
 //
 // GlobalChangeFont tests the kinds in ChangesFont order; the first that the
-// record belongs to decides.
+// record belongs to decides. Each table fills itself on first use, so every
+// reader of skins finds it complete without a start-up step of its own.
 
 TkxRecordRegistry<TkxDataSkinControl>& ControlRecordClasses() {
     static TkxRecordRegistry<TkxDataSkinControl> r = [] {
         TkxRecordRegistry<TkxDataSkinControl> t;
+        RegisterControlRecordClasses(t);
         return t;
     }();
     return r;
@@ -24,6 +28,7 @@ TkxRecordRegistry<TkxDataSkinControl>& ControlRecordClasses() {
 TkxRecordRegistry<TkxDataSkinObject>& ObjectRecordClasses() {
     static TkxRecordRegistry<TkxDataSkinObject> r = [] {
         TkxRecordRegistry<TkxDataSkinObject> t;
+        RegisterObjectRecordClasses(t);
         return t;
     }();
     return r;

@@ -482,6 +482,63 @@ TEST_F(SkinButton, TheGlowFrameIsALayeredWindowShownOnEnterAndHiddenOnLeave) {
     }
 }
 
+// Hiding asks nothing of what made the glow show: switched off while it
+// shows, or the skin changed under it, it still goes.
+TEST_F(SkinButton, AShownGlowGoesWhenItsFramesAreSwitchedOffOrTheSkinChanges) {
+    Skin->FActivePictures.push_back(CodedPicture(15, 13));
+    Skin->FActivePictures.push_back(MaskPicture(15, 13, Rect(0, 0, 0, 0)));
+    auto* r = AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    r->GlowLayerShowOffsetX = 3;
+    r->GlowLayerShowOffsetY = 3;
+    auto* b = NewButton(Skin);
+    b->SetCanFocused(false);
+    // The glow's top-left corner lies on the form, beside the button.
+    const TPoint glowAt = Point(kFormX + kBtnX - 3, kFormY + kBtnY - 3);
+    auto showOver = [&] {
+        Move(kFormX + 150, kFormY + 100);
+        PumpUntilIdle();
+        r->GlowLayerPictureIndex = 1;
+        r->GlowLayerMaskPictureIndex = 2;
+        Skin->SetShowButtonGlowFrames(true);
+        const TPoint p = On(b);
+        Move(p.X, p.Y);
+        PumpUntilIdle();
+        Advance(11 * 25);
+        ASSERT_TRUE(b->LayerManager()->IsVisible);
+        ASSERT_EQ(SnapshotScreen().ColorAt(glowAt.X, glowAt.Y), CodedPixel(0, 0));
+    };
+    auto expectGone = [&] {
+        EXPECT_FALSE(b->LayerManager()->IsVisible);
+        EXPECT_EQ(b->LayerManager()->LayerWindow, nullptr);
+        EXPECT_EQ(SnapshotScreen().ColorAt(glowAt.X, glowAt.Y), static_cast<COLORREF>(kFormColor));
+    };
+    {
+        SCOPED_TRACE("switched off, then left");
+        showOver();
+        Skin->SetShowButtonGlowFrames(false);
+        Move(kFormX + 150, kFormY + 100);
+        PumpUntilIdle();
+        expectGone();
+    }
+    {
+        SCOPED_TRACE("a new skin without a glow, the pointer still over the button");
+        showOver();
+        r->GlowLayerPictureIndex = -1;
+        b->ChangeSkinData();
+        PumpUntilIdle();
+        expectGone();
+    }
+    {
+        SCOPED_TRACE("the skin cleared, then left");
+        showOver();
+        Skin->Empty = true;
+        Move(kFormX + 150, kFormY + 100);
+        PumpUntilIdle();
+        expectGone();
+        Skin->Empty = false;
+    }
+}
+
 // The box of the pixels inside the frame that are not the fill colour, and
 // the darkest channel value among them; the box is empty when none differ.
 struct TInk {

@@ -108,6 +108,46 @@ TEST_F(SkinSpeedButton, AFlatButtonShowsOnlyItsContentUntilTheMouseComes) {
     ExpectLook(b, kDown);
 }
 
+// Dragged out while held it shows its idle face; released outside it gives
+// no click and lets the parent show through again.
+TEST_F(SkinSpeedButton, AFlatButtonReleasedOutsideEndsTransparentAndIdle) {
+    for (bool skinned : {true, false}) {
+        SCOPED_TRACE(skinned);
+        auto* b = NewButton(skinned ? Skin : nullptr, 20, true);
+        b->SetBounds(20, kBtnY, 25, 25);
+        Hover(b);
+        Press();
+        PumpUntilIdle();
+        EXPECT_TRUE(b->ControlStyle().Contains(csOpaque));
+        EXPECT_NE(At(b, 0, 0), static_cast<COLORREF>(kFormColor));
+        Move(kFormX + 150, kFormY + 80);
+        PumpUntilIdle();
+        EXPECT_FALSE(b->MouseIn());
+        EXPECT_EQ(At(b, 0, 0), static_cast<COLORREF>(kFormColor));
+        // Dragged back in it is pressed again.
+        Hover(b);
+        EXPECT_TRUE(b->ControlStyle().Contains(csOpaque));
+        if (skinned) ExpectLook(b, kDown);
+        else EXPECT_EQ(At(b, 3, 3), static_cast<COLORREF>(kxDefDownColor));
+        Move(kFormX + 150, kFormY + 80);
+        PumpUntilIdle();
+        Release();
+        PumpUntilIdle();
+        EXPECT_EQ(Clicks, 0);
+        EXPECT_FALSE(b->Down());
+        EXPECT_FALSE(b->ControlStyle().Contains(csOpaque));
+        for (const TPoint p : {Point(0, 0), Point(b->Width() - 1, b->Height() - 1), Point(1, b->Height() / 2)})
+            EXPECT_EQ(At(b, p.X, p.Y), static_cast<COLORREF>(kFormColor)) << p.X << "," << p.Y;
+        // Coming back over it, it lights up as any flat button does.
+        Hover(b);
+        EXPECT_TRUE(b->ControlStyle().Contains(csOpaque));
+        EXPECT_NE(At(b, 0, 0), static_cast<COLORREF>(kFormColor));
+        Away();
+        delete b;
+        PumpUntilIdle();
+    }
+}
+
 TEST_F(SkinSpeedButton, GroupedSpeedButtonsReleaseEachOther) {
     auto* a = NewButton(nullptr, 10);
     auto* c = NewButton(nullptr, 50);

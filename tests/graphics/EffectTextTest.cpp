@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
 #include "graphics/kxpngimagelist.h"
 
 namespace kx {

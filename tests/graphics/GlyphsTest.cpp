@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsGlyphs.h"
 
 namespace kx {
 namespace {

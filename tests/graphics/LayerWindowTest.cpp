@@ -7,7 +7,8 @@
 #include "platform/controls/Forms.h"
 #include "platform/display/BlendKernels.h"
 #include "platform/testing/AppFixture.h"
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 namespace {

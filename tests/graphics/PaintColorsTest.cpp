@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "platform/rtl/Numbers.h"
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 namespace {

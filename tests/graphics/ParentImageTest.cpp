@@ -5,7 +5,7 @@
 
 #include "platform/controls/Forms.h"
 #include "platform/testing/AppFixture.h"
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
 
 namespace kx {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/classes/TextForm.h"
 #include "platform/controls/Forms.h"
 #include "platform/testing/AppFixture.h"
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
 #include "graphics/kxpngimagelist.h"
 
 namespace kx {

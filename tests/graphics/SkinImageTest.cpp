@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsImages.h"
 
 namespace kx {
 namespace {

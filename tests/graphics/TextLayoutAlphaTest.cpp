@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
 #include "graphics/kxpngimagelist.h"
 
 namespace kx {

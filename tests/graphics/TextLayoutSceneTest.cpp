@@ -6,7 +6,7 @@
 
 #include "platform/controls/Forms.h"
 #include "platform/testing/AppFixture.h"
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
 #include "graphics/kxpngimagelist.h"
 
 namespace kx {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsPaint.h"
 
 namespace kx {
 namespace {
@@ -214,6 +214,42 @@ TEST(TextLayoutGlyphTest, GlowSurroundsTheGlyphAndLeavesTheCellItself) {
     EXPECT_EQ(GetGValue(near), GetBValue(near));
     // Beyond the glow's reach nothing changes.
     EXPECT_EQ(at(*b, 5, 5), RGB(255, 255, 255));
+}
+
+// A system colour for the glow is taken as the colour it stands for: the
+// glow of clBtnShadow is the glow of its RGB value, a grey.
+TEST(TextLayoutGlyphTest, AGlowInASystemColourIsThatColoursGlow) {
+    auto strip = filled(8, 8, clWhite, pf24bit);
+    strip->Canvas()->Brush()->SetColor(clBlack);
+    strip->Canvas()->FillRect({2, 2, 6, 6});
+    TCustomImageList list(8, 8);
+    list.Add(strip.get(), nullptr);
+    const TColor grey = static_cast<TColor>(ColorToRGB(clBtnShadow));
+    ASSERT_EQ(GetRValue(grey), GetGValue(grey));
+    ASSERT_EQ(GetGValue(grey), GetBValue(grey));
+    for (bool image : {false, true}) {
+        SCOPED_TRACE(image ? "image" : "glyph");
+        auto draw = [&](TColor glow) {
+            auto b = filled(60, 40, clWhite);
+            if (image)
+                DrawImageAndTextGlow(b->Canvas(), {0, 0, 60, 40}, -1, 0, blGlyphLeft, "", 0, &list, false, true,
+                                     false, clBlack, glow, 3);
+            else
+                DrawGlyphAndTextGlow(b->Canvas(), {0, 0, 60, 40}, -1, 0, blGlyphLeft, "", strip.get(), 1, 1, false,
+                                     false, clBlack, glow, 3);
+            return b;
+        };
+        auto system = draw(clBtnShadow);
+        auto plain = draw(grey);
+        expectSame(*system, *plain);
+        // Beside what glows (the glyph's square, the image's whole cell) the
+        // glow darkens white evenly towards the grey.
+        const COLORREF near = image ? at(*system, 25, 19) : at(*system, 27, 19);
+        EXPECT_LT(GetRValue(near), 255);
+        EXPECT_GE(GetRValue(near), GetRValue(grey));
+        EXPECT_EQ(GetRValue(near), GetGValue(near));
+        EXPECT_EQ(GetGValue(near), GetBValue(near));
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "skindata/KXUtils.h"
+#include "skindata/KXUtilsSystem.h"
 
 #include <cstring>
 

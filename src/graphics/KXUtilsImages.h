@@ -1,6 +1,5 @@
 // Painting helpers: skin images cut from a picture by nine-part and
-// three-part geometry, masks and window regions, arrows, marks and caption
-// glyphs.
+// three-part geometry, and the masks and window regions cut with them.
 #pragma once
 
 #include <vector>
@@ -9,13 +8,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Types.h"
-#include "skindata/KXUtils.h"
-#include "graphics/KXUtilsPaint.h"
-
-#include "skindata/SkinData.h"
+#include "skindata/SkinDataTypes.h"
 
 namespace kx {
-
 
 // ---------------------------------------------------------------------------
 // Skin-image builders. Dest (and the strip bitmaps) belong to the caller;
@@ -120,25 +115,5 @@ void CreateSkinRegion(HRGN& Rgn, const TPoint& LTPt, const TPoint& RTPt, const T
                       const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
                       const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,
                       Integer NewWidth, Integer NewHeight);
-
-// ---------------------------------------------------------------------------
-// Arrows, marks and caption glyphs, drawn with the canvas pen (and, where
-// they fill, the brush) in Color.
-
-// Code 1 left, 2 right, 3 up, 4 down, 5 (DrawArrowImage only) a plus sign.
-void DrawArrowImage(TCanvas* Canvas, const TRect& R, TColor Color, Integer Code);
-void DrawArrowImage3(TCanvas* Canvas, const TRect& R, TColor Color, Integer Code);
-void DrawTrackArrowImage(TCanvas* Canvas, const TRect& R, TColor Color);
-void DrawCheckImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
-void DrawRadioImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
-void DrawCloseImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
-void DrawSysMenuImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
-void DrawMinimizeImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
-void DrawMaximizeImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
-void DrawRestoreImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
-void DrawRollUpImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
-void DrawRestoreRollUpImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
-void DrawMTImage(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
-void DrawRCloseImage(TCanvas* Canvas, const TRect& R, TColor Color);
 
 } // namespace kx

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/win/Desktop.h"
-#include "skindata/KXUtils.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 namespace {

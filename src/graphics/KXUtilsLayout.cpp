@@ -1,6 +1,6 @@
 // Glyph and caption layout: one placement rule for every button, label, tab
 // and item list, and the drawing family built on it.
-#include "graphics/KXUtils.h"
+#include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
 #include "graphics/kxpngimagelist.h"
 
@@ -66,7 +66,8 @@ struct TLayoutJob {
 };
 
 void colourise(TkxBitmap* B, TColor Color) {
-    const TkxColor rgb = FromRGB(Color) & 0x00FFFFFFu;
+    // A system colour is resolved first, as every routine taking a colour does.
+    const TkxColor rgb = FromRGB(ColorToRGB(Color)) & 0x00FFFFFFu;
     for (Integer y = 0; y < B->Height(); ++y) {
         TkxColor* row = B->GetScanLine(y);
         for (Integer x = 0; x < B->Width(); ++x) row[x] = rgb | (((row[x] >> 16) & 0xFFu) << 24);
