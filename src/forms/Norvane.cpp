@@ -8,7 +8,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/rtl/Exceptions.h"
 #include "graphics/kxeffbmp.h"
-#include "skindata/KXUtils.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 

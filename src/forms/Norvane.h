@@ -22,7 +22,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
 #include "forms/NorvaneObjects.h"
-#include "forms/SkinMenus.h"
+#include "forms/SkinMenuEngine.h"
 #include "graphics/KXUtilsPaint.h"
 #include "skindata/SkinData.h"
 

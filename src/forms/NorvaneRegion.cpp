@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "forms/Norvane.h"
-#include "graphics/KXUtils.h"
-#include "skindata/KXUtils.h"
+#include "graphics/KXUtilsImages.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -6,7 +6,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
-#include "skindata/KXUtils.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "forms/Norvane.h"
-#include "graphics/KXUtils.h"
-#include "skindata/KXUtils.h"
+#include "graphics/KXUtilsImages.h"
+#include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 

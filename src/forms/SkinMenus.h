@@ -1,7 +1,5 @@
-// Skinned menus. The menu engine of a form skinner (so far its settings and
-// its close protocol; the level windows come with the menus), and the
-// image-grid menu: a drop-down grid of an image list's pictures with
-// optional caption rows, remembering the chosen item.
+// Skinned menus. The image-grid menu: a drop-down grid of an image list's
+// pictures with optional caption rows, remembering the chosen item.
 #pragma once
 
 #include <memory>
@@ -15,8 +13,6 @@
 namespace kx {
 
 class TkxSkinImagesMenu;
-class TControl;
-class TCustomForm;
 
 class TkxImagesMenuItem : public TCollectionItem {
 public:
@@ -128,42 +124,6 @@ private:
     bool FAlphaBlend = false;
     bool FAlphaBlendAnimation = false;
     Byte FAlphaBlendValue = 200;
-};
-
-// ---------------------------------------------------------------------------
-
-// The menu engine: one per form skinner, through which every skinned menu of
-// its form opens. Its level windows, layout and keyboard are still to come;
-// until then no menu opens, so Visible stays false and Hide only tells.
-class TkxSkinMenu : public TComponent {
-public:
-    TkxSkinMenu(TComponent* AOwner, TCustomForm* AForm);
-    ~TkxSkinMenu() override;
-
-    // Closes the whole menu; when one was open, the form hears
-    // WM_CLOSESKINMENU and OnMenuClose fires once.
-    void Hide();
-    TFont* DefaultMenuItemFont() const { return FDefaultMenuItemFont.get(); }
-    // Copies the given font.
-    void SetDefaultMenuItemFont(TFont* Value);
-
-    bool Visible = false;
-    bool First = false;
-    Integer DefaultMenuItemHeight = 20;
-    bool UseSkinFont = true;
-    bool UseSkinSize = true;
-    TNotifyEvent OnMenuClose;
-    TControl* PopupCtrl = nullptr;
-    TControl* DCtrl = nullptr;
-    TCustomForm* FForm = nullptr;
-    TkxSkinData* SkinData = nullptr;
-    bool AlphaBlend = false;
-    Byte AlphaBlendValue = 200;
-    bool AlphaBlendAnimation = false;
-    Integer MaxMenuItemsInWindow = 0;
-
-private:
-    std::unique_ptr<TFont> FDefaultMenuItemFont;
 };
 
 } // namespace kx

@@ -1,6 +1,7 @@
 // The menu engine's settings and its close protocol.
+#include "forms/SkinMenuEngine.h"
+
 #include "forms/Norvane.h"
-#include "forms/SkinMenus.h"
 
 namespace kx {
 
