@@ -11,6 +11,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Windows.h"
 #include "skindata/KXUtilsSystem.h"
+#include "skindata/SkinFiles.h"
 
 namespace kx {
 
@@ -141,16 +142,6 @@ void TkxSkinData::SendSkinDataMessage(UINT M) {
 // ---------------------------------------------------------------------------
 // Loading.
 
-void TkxSkinData::loadPicture(TBitmap& B, const String& Folder, const String& Name) {
-    B.Assign(nullptr);
-    if (Name.empty() || !IsSafeSkinFileName(Name)) return;
-    String path = Folder + Name;
-    if (IsJpegFile(Name))
-        LoadFromJpegFile(&B, path);
-    else
-        B.LoadFromFile(path);
-}
-
 void TkxSkinData::readVersion(TCustomIniFile& F) {
     SkinName = F.ReadString("VERSION", "skinname", "");
     SkinAuthor = F.ReadString("VERSION", "skinauthor", "");
@@ -177,7 +168,7 @@ void TkxSkinData::readCursors(TCustomIniFile& F, const String& Folder) {
         if (index > std::numeric_limits<Integer>::max()) break;
         String name = (*FCursorsNames)[i];
         if (!IsSafeSkinFileName(name)) continue;
-        if (HCURSOR h = LoadCursorFromFile(Folder + name)) Screen()->SetCursors(static_cast<Integer>(index), h);
+        if (HCURSOR h = LoadCursorFromFile(SkinFilePath(Folder, name))) Screen()->SetCursors(static_cast<Integer>(index), h);
     }
 }
 
@@ -340,6 +331,9 @@ void TkxSkinData::finishLoad(bool Loaded) {
 }
 
 void TkxSkinData::LoadFromFile(const String& FileName) {
+    // A file that cannot be opened is an error, unlike one that opens but
+    // is not a skin.
+    { TFileStream probe(FileName, fmOpenRead | fmShareDenyWrite); }
     // The in-memory reader never writes back unless changed, and reading changes nothing.
     auto ini = std::make_unique<TMemIniFile>(FileName);
     if (!IsSkinIniFile(*ini)) return;
@@ -351,16 +345,16 @@ void TkxSkinData::LoadFromFile(const String& FileName) {
         String folder = ExtractFilePath(FileName);
         readVersion(*ini);
         readPictureNames(*ini);
-        loadPicture(*FPicture, folder, FPictureName);
-        loadPicture(*FInActivePicture, folder, FInActivePictureName);
-        loadPicture(*FMask, folder, FMaskName);
-        loadPicture(*FRollUpPicture, folder, FRollUpPictureName);
-        loadPicture(*FRollUpMask, folder, FRollUpMaskName);
+        LoadSkinPicture(*FPicture, folder, FPictureName);
+        LoadSkinPicture(*FInActivePicture, folder, FInActivePictureName);
+        LoadSkinPicture(*FMask, folder, FMaskName);
+        LoadSkinPicture(*FRollUpPicture, folder, FRollUpPictureName);
+        LoadSkinPicture(*FRollUpMask, folder, FRollUpMaskName);
         TStringList names;
         SkinIni::ReadStrings1(*ini, "PICTURES", "activepictures", names);
         for (Integer i = 0; i < names.Count(); ++i) {
             auto b = std::make_unique<TBitmap>();
-            loadPicture(*b, folder, names[i]);
+            LoadSkinPicture(*b, folder, names[i]);
             FActivePicturesNames->Add(names[i]);
             FActivePictures.push_back(std::move(b));
         }
@@ -368,9 +362,11 @@ void TkxSkinData::LoadFromFile(const String& FileName) {
         readRecords(*ini);
         ini.reset();
     } catch (...) {
+        // The skin change completes before the error leaves, so that no
+        // form stays suspended.
         ClearAll();
         finishLoad(false);
-        throw;
+        RethrowNamingFile(FileName);
     }
     finishLoad(true);
 }

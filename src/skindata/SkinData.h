@@ -31,6 +31,12 @@ public:
     explicit TkxSkinData(TComponent* AOwner);
     ~TkxSkinData() override;
 
+    // Loads an INI skin with its pictures and cursors. A file that opens
+    // but is not a skin changes nothing and raises nothing. A file that
+    // cannot be opened raises the platform's EFOpenError; a picture that is
+    // missing, not a picture, or named outside the skin's folder, and a
+    // damaged value raise too, after the skin change has completed on an
+    // empty skin. Every such error's message names the file and the reason.
     void LoadFromFile(const String& FileName);
     void SaveToFile(const String& FileName);
     void SaveToCustomIniFile(TCustomIniFile* F);
@@ -46,6 +52,11 @@ public:
 
     // Compressed skins (a stored skin, a compressed file, an item of a skin list).
     void LoadCompressedStoredSkin(TkxCompressedStoredSkin* AStoredSkin);
+    // A file that cannot be opened, is cut short or whose data is corrupt
+    // raises with a message naming the file and the reason; the current
+    // skin stays unless the damage shows only once the skin change has
+    // begun, which then completes on an empty skin before the error leaves.
+    // A compressed skin that is empty or of a newer version changes nothing.
     void LoadFromCompressedFile(const String& FileName);
     void SaveToCompressedFile(const String& FileName);
 
@@ -168,7 +179,6 @@ private:
     void readPictureNames(TCustomIniFile& F);
     void readRecords(TCustomIniFile& F);
     void readCursors(TCustomIniFile& F, const String& Folder);
-    void loadPicture(TBitmap& B, const String& Folder, const String& Name);
     void finishLoad(bool Loaded);
     void setLayeredBordersLike(bool& Field, bool Value, UINT Msg);
 
