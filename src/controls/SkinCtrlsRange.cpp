@@ -2,6 +2,7 @@
 #include "controls/SkinCtrlsRangeInternal.h"
 
 #include "graphics/kxeffbmpEffects.h"
+#include "platform/controls/ControlMessages.h"
 
 namespace kx::skinctrls {
 
@@ -40,12 +41,18 @@ void DrawKeyed(TCanvas* C, Integer X, Integer Y, TBitmap* Picture, TColor Transp
     C->Draw(X, Y, Picture);
 }
 
-bool TakeFocusOnPress(TWinControl* Control, bool& ClicksDisabled) {
-    if (Control->Focused()) return true;
-    ClicksDisabled = true;
-    if (Control->CanFocus()) Control->SetFocus();
-    ClicksDisabled = false;
-    return Control->Focused();
+bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& ClicksDisabled) {
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (Control->Focused()) return true;
+        ClicksDisabled = true;
+        if (Control->CanFocus()) Control->SetFocus();
+        ClicksDisabled = false;
+        return Control->Focused();
+    case CN_COMMAND: return !ClicksDisabled;
+    default: return true;
+    }
 }
 
 } // namespace kx::skinctrls

@@ -135,4 +135,160 @@ private:
     bool FCanFocused = false;
 };
 
+
+using TkxGaugePaintEvent =
+    std::function<void(TObject* Sender, TCanvas* Cnvs, const TRect& AProgressArea, const TRect& AProgressRect)>;
+
+// The skinned progress bar, painted from "gauge" or "vgauge"; a skin can
+// give it a shine that runs over the fill now and then.
+class TkxSkinGauge : public TkxSkinCustomControl {
+    KX_MESSAGE_MAP(TkxSkinGauge, TkxSkinCustomControl)
+
+    explicit TkxSkinGauge(TComponent* AOwner);
+    ~TkxSkinGauge() override;
+
+    Integer MinValue() const { return FMinValue; }
+    void SetMinValue(Integer Value);
+    Integer MaxValue() const { return FMaxValue; }
+    void SetMaxValue(Integer Value);
+    Integer Value() const { return FValue; }
+    void SetValue(Integer AValue);
+    bool Vertical() const { return FVertical; }
+    void SetVertical(bool Value);
+    bool UseSkinSize() const { return FUseSkinSize; }
+    void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
+    bool ShowProgressText() const { return FShowProgressText; }
+    void SetShowProgressText(bool Value);
+    const String& ProgressText() const { return FProgressText; }
+    void SetProgressText(const String& Value);
+    bool ShowPercent() const { return FShowPercent; }
+    void SetShowPercent(bool Value);
+    bool TextAlphaBlend() const { return FTextAlphaBlend; }
+    void SetTextAlphaBlend(bool Value);
+    Byte TextAlphaBlendValue() const { return FTextAlphaBlendValue; }
+    void SetTextAlphaBlendValue(Byte Value);
+    Integer ProgressAnimationPause() const { return FProgressAnimationPause; }
+    void SetProgressAnimationPause(Integer Value);
+
+    TkxGaugePaintEvent OnGaugePaint;
+
+    void StartProgressAnimation();
+    void StopProgressAnimation();
+    // The animation frame shown, from 1; 0 while none is.
+    Integer AnimationFrame() const { return FAnimationFrame; }
+    bool Animating() const { return FAnimationTimer != nullptr; }
+    TRect CalcProgressRect(const TRect& R) const;
+    // The text the gauge shows: the fixed text, then the percentage.
+    String ShownText() const;
+
+    void GetSkinData() override;
+    void ChangeSkinData() override;
+    void CalcSize(Integer& W, Integer& H) override;
+
+    TRect ProgressArea{}, ProgressRect{}, NewProgressArea{};
+    Integer BeginOffset = 0, EndOffset = 0;
+    String FontName = "Tahoma";
+    TFontStyles FontStyle;
+    Integer FontHeight = 13;
+    TColor FontColor = 0;
+    bool ProgressTransparent = false;
+    TColor ProgressTransparentColor = 0;
+    bool ProgressStretch = false;
+    TRect ProgressAnimationSkinRect{};
+    Integer ProgressAnimationCountFrames = 0;
+    Integer ProgressAnimationTimerInterval = 0;
+
+protected:
+    void Paint() override;
+    void CreateControlSkinImage(TBitmap* B) override;
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void DrawProgressText(TCanvas* C);
+    void CreateImage(TBitmap* B);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+
+private:
+    TRect GetAnimationFrameRect(Integer N) const;
+    void FillProgress(TBitmap* Fill, const TRect& Picture);
+    void StartInternalAnimation();
+    void StopInternalAnimation();
+    void OnAnimationTimer();
+
+    Integer FMinValue = 0, FMaxValue = 100, FValue = 50;
+    bool FVertical = false;
+    bool FUseSkinSize = true;
+    bool FShowProgressText = false, FShowPercent = false;
+    String FProgressText;
+    bool FTextAlphaBlend = false;
+    Byte FTextAlphaBlendValue = 200;
+    Integer FProgressAnimationPause = 1000;
+    std::unique_ptr<TTimer> FAnimationPauseTimer, FAnimationTimer;
+    Integer FAnimationFrame = 0;
+};
+
+// The skinned track bar, painted from "htrackbar" or "trackbar".
+class TkxSkinTrackBar : public TkxSkinCustomControl {
+    KX_MESSAGE_MAP(TkxSkinTrackBar, TkxSkinCustomControl)
+
+    explicit TkxSkinTrackBar(TComponent* AOwner);
+
+    Integer MinValue() const { return FMinValue; }
+    void SetMinValue(Integer Value);
+    Integer MaxValue() const { return FMaxValue; }
+    void SetMaxValue(Integer Value);
+    Integer Value() const { return FValue; }
+    void SetValue(Integer AValue);
+    bool Vertical() const { return FVertical; }
+    void SetVertical(bool Value);
+    bool MouseSupport() const { return FMouseSupport; }
+    void SetMouseSupport(bool Value) { FMouseSupport = Value; }
+    bool JumpWhenClick() const { return FJumpWhenClick; }
+    void SetJumpWhenClick(bool Value) { FJumpWhenClick = Value; }
+    bool CanFocused() const { return FCanFocused; }
+    void SetCanFocused(bool Value);
+    bool IsFocused() const;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnLastChange;
+    TNotifyEvent OnStartDragButton;
+
+    TRect CalcButtonRect(const TRect& R);
+    Integer CalcValue(Integer Offset) const;
+
+    void GetSkinData() override;
+    void CalcSize(Integer& W, Integer& H) override;
+    void WndProc(TMessage& Message) override;
+
+    TRect BR{};
+    Integer Offset1 = 0, Offset2 = 0, BOffset = 0;
+    bool FDown = false;
+    Integer OMPos = 0, OldBOffset = 0;
+    TRect NewTrackArea{};
+    bool FClicksDisabled = false;
+    TRect ActiveSkinRect{}, TrackArea{}, ButtonRect{}, ActiveButtonRect{};
+    bool ButtonTransparent = false;
+    TColor ButtonTransparentColor = 0;
+
+protected:
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void CreateControlSkinImage(TBitmap* B) override;
+    void CreateImage(TBitmap* B);
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+    void WMMouseWheel(TMessage& Message);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+    void CMWantSpecialKey(TMessage& Message);
+
+private:
+    void Step(Integer Delta);
+
+    Integer FMinValue = 0, FMaxValue = 100, FValue = 50;
+    bool FVertical = false;
+    bool FMouseSupport = true, FJumpWhenClick = false, FCanFocused = false;
+};
+
 } // namespace kx

@@ -18,10 +18,10 @@ void MixThumb(TCanvas* Under, TBitmap* Thumb, const TRect& R, Byte AlphaBlendVal
 // Draws Picture at (X, Y) with Transparent as its key colour.
 void DrawKeyed(TCanvas* C, Integer X, Integer Y, TBitmap* Picture, TColor Transparent);
 
-// A left press on a control that takes the focus on a click: the focus is
-// taken first, clicks disabled meanwhile. False when the press is to be
-// dropped because the focus was refused.
-bool TakeFocusOnPress(TWinControl* Control, bool& ClicksDisabled);
+// For a control that takes the focus on a click: a left press takes the
+// focus first, clicks disabled meanwhile. False for a message to drop: a
+// press whose focus was refused, a command while clicks are disabled.
+bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& ClicksDisabled);
 
 // Paints Control into the device context of a WM_ERASEBKGND unless its own
 // paint is under way; erases nothing.

@@ -585,18 +585,7 @@ void TkxSkinScrollBar::WMMouseWheel(TMessage& Message) {
 }
 
 void TkxSkinScrollBar::WndProc(TMessage& Message) {
-    if (FCanFocused && !Designing()) {
-        switch (Message.Msg) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (!skinctrls::TakeFocusOnPress(this, FClicksDisabled)) return;
-            break;
-        case CN_COMMAND:
-            if (FClicksDisabled) return;
-            break;
-        default: break;
-        }
-    }
+    if (FCanFocused && !Designing() && !skinctrls::PassFocusingPress(this, Message, FClicksDisabled)) return;
     TkxSkinCustomControl::WndProc(Message);
 }
 

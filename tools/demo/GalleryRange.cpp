@@ -44,15 +44,54 @@ TkxSkinScrollBar* ScrollBar(const TGroup& g, const String& name, bool vertical, 
     return Put(g, b, name, x, y, vertical ? 17 : length, vertical ? length : 17);
 }
 
+TkxSkinTrackBar* TrackBar(const TGroup& g, const String& name, bool vertical, Integer x, Integer y, Integer length) {
+    auto* b = new TkxSkinTrackBar(g.Form);
+    if (vertical) {
+        b->SetVertical(true);
+        b->SetSkinDataName("trackbar");
+    }
+    b->SetCanFocused(true);
+    b->SetJumpWhenClick(true);
+    return Put(g, b, name, x, y, vertical ? 22 : length, vertical ? length : 22);
+}
+
+TkxSkinGauge* Gauge(const TGroup& g, const String& name, bool vertical, Integer x, Integer y, Integer length) {
+    auto* gauge = new TkxSkinGauge(g.Form);
+    if (vertical) {
+        gauge->SetVertical(true);
+        gauge->SetSkinDataName("vgauge");
+    }
+    gauge->SetShowPercent(!vertical);
+    return Put(g, gauge, name, x, y, vertical ? 16 : length, vertical ? length : 16);
+}
+
 void BuildGroup(const TGroup& g) {
+    auto* hgauge = Gauge(g, "Gauge", false, 0, 47, kLong);
+    auto* vgauge = Gauge(g, "VGauge", true, kLong + 63, 0, kTall);
+    // Every bar of the group shows its value on both gauges.
+    auto show = [hgauge, vgauge](Integer percent) {
+        hgauge->SetValue(percent);
+        vgauge->SetValue(percent);
+    };
     auto* hbar = ScrollBar(g, "HScrollBar", false, 0, 0, kLong);
     hbar->SetPosition(30);
-    ScrollBar(g, "VScrollBar", true, kLong + 8, 0, kTall)->SetPosition(60);
+    hbar->OnChange = [hbar, show](TObject*) { show(hbar->Position()); };
+    auto* vbar = ScrollBar(g, "VScrollBar", true, kLong + 8, 0, kTall);
+    vbar->SetPosition(60);
+    vbar->OnChange = [vbar, show](TObject*) { show(100 - vbar->Position()); };
+    auto* htrack = TrackBar(g, "HTrackBar", false, 0, 21, kLong);
+    htrack->OnChange = [htrack, show](TObject*) { show(htrack->Value()); };
+    auto* vtrack = TrackBar(g, "VTrackBar", true, kLong + 33, 0, kTall);
+    vtrack->SetValue(70);
+    vtrack->OnChange = [vtrack, show](TObject*) { show(vtrack->Value()); };
+    show(50);
+    vgauge->StartProgressAnimation();
+    hgauge->StartProgressAnimation();
     // A bar with a page: its thumb shows the part of the range in view.
     auto* paged = ScrollBar(g, "PagedScrollBar", false, kLong + 87, 48, kLong);
     paged->SetRange(0, 99, 40, 25);
-    auto* off = ScrollBar(g, "DisabledScrollBar", false, kLong + 87, 71, kLong);
-    off->SetPosition(50);
+    auto* off = TrackBar(g, "DisabledTrackBar", false, kLong + 87, 70, kLong);
+    off->SetValue(20);
     off->SetEnabled(false);
 }
 
