@@ -263,11 +263,8 @@ TEST_F(SkinPanel, StatusBarGripRectangleHitTestAndItSizesTheForm) {
     PumpUntilIdle();
     const TRect before = Form->BoundsRect();
     const TPoint grip = bar->ClientToScreen({W - 8, 12});
-    Move(grip.X, grip.Y);
-    Press();
-    Move(grip.X + 30, grip.Y + 20);
-    Release();
-    PumpUntilIdle();
+    // The system's size loop takes the whole gesture from the queue.
+    Drag(grip, {grip.X + 30, grip.Y + 20});
     EXPECT_EQ(Form->Width(), before.Width() + 30);
     EXPECT_EQ(Form->Height(), before.Height() + 20);
     EXPECT_EQ(bar->Height(), 21);
