@@ -463,6 +463,8 @@ TEST_F(DemoWindowTest, TheRangeControlsAnswerMouseKeysAndWheelAsHeadless) {
     EXPECT_TRUE(WaitForPixels(client, window, steps[5], kSettleMs, why)) << "wheel turned: " << why;
     client.RequestClose(window);
     EXPECT_EQ(run.Demo.Wait(5000), 0);
+}
+
 // The README's example: Run() shows its form on the X display by itself.
 class ExampleWindowTest : public GalleryFixture {
 protected:
