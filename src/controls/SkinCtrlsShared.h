@@ -36,6 +36,24 @@ void SkinDrawCheckImage(Integer X, Integer Y, TCanvas* Target, const TRect& R, T
 // A rectangle of the picture drawn unscaled at X, Y with Key transparent.
 void DrawKeyedPart(TCanvas* Target, Integer X, Integer Y, TBitmap* Source, const TRect& R, TColor Key);
 
+// Runs Paint with the control canvas bound to DC: a control answering
+// WM_ERASEBKGND paints itself into the DC others capture it through.
+template <class F>
+void PaintIntoDC(TCanvas* Canvas, HDC DC, F&& Paint) {
+    auto* cc = dynamic_cast<TControlCanvas*>(Canvas);
+    if (!cc || !DC) return;
+    cc->Lock();
+    cc->SetPaintDC(DC);
+    struct Restore {
+        TControlCanvas* C;
+        ~Restore() {
+            C->SetPaintDC(nullptr);
+            C->Unlock();
+        }
+    } restore{cc};
+    Paint();
+}
+
 // Vertical text centre as the skinned controls place it: one pixel higher
 // for an odd font height.
 inline Integer CentredTextY(const TRect& R, Integer TextHeight, Integer FontHeight) {
