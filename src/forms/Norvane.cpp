@@ -196,7 +196,9 @@ void TkxFormLayerBorder::InitFrame(TkxSkinData* ASkinData, TForm* AForm) {
     FSD = ASkinData;
     FForm = AForm;
     FData = nullptr;
-    if (ASkinData && !ASkinData->Empty && ASkinData->LayerFrame && ASkinData->LayerFrame->PictureIndex != -1)
+    // A picture index outside the skin's pictures is no picture.
+    if (ASkinData && !ASkinData->Empty && ASkinData->LayerFrame &&
+        ASkinData->ActivePicture(ASkinData->LayerFrame->PictureIndex))
         FData = ASkinData->LayerFrame.get();
 }
 
@@ -608,7 +610,7 @@ bool TkxNorvane::isMaximizedMDIChild() const { return isMDIChild() && FWindowSta
 
 bool TkxNorvane::CanShowBorderLayer() const {
     return FSD && !FSD->Empty && FSD->ShowLayeredBorders() && FSD->LayerFrame &&
-           FSD->LayerFrame->PictureIndex != -1 && FIsLayerEnabled && FSkinnableForm &&
+           FSD->ActivePicture(FSD->LayerFrame->PictureIndex) && FIsLayerEnabled && FSkinnableForm &&
            !AlwaysDisableLayeredFrames && !PreviewMode && (FForm->BorderStyle() != bsNone || !FSupportNCArea) &&
            !isMDIChild() && !FSmartEffectsShow;
 }

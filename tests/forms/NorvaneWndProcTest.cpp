@@ -196,6 +196,12 @@ TEST_F(WndProc, NCCalcSizeUnderAFullLayeredBorderLeavesTheWholeWindow) {
     RECT r = Rect(10, 10, 110, 90);
     EXPECT_EQ(Send(WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r)), 1);
     EXPECT_EQ(r, Rect(10, 10, 110, 90));
+    // A layer picture index outside the skin's pictures is no layer frame.
+    skin.SD->LayerFrame->PictureIndex = 5;
+    EXPECT_FALSE(N->CanShowBorderLayer());
+    EXPECT_EQ(Send(WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r)), 0);
+    EXPECT_EQ(r, Rect(14, 35, 106, 86));
+    skin.SD->LayerFrame->PictureIndex = 0;
     // The layered border is held back while an outside show effect runs.
     Send(CM_SMARTEFFECTSSTART);
     EXPECT_FALSE(N->CanShowBorderLayer());
