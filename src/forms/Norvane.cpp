@@ -296,10 +296,11 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
         t->SetInterval(Interval);
         return t;
     };
-    // Their routines belong to the object host; until it drives them they
-    // stay off.
+    // Morphing and animation belong to the objects and stay off until they
+    // come; the mouse timer notices when the pointer leaves an object.
     MorphTimer = timer(25);
     MouseTimer = timer(50);
+    MouseTimer->OnTimer = [this](TObject*) { MouseTimerWork(); };
     AnimateTimer = timer(25);
     OldBoundsRect = NullRect();
     ActiveObject = OldActiveObject = MouseCaptureObject = -1;

@@ -287,6 +287,54 @@ TEST_F(WndProc, WhatTheNonClientReleaseRaisesGoesToTheApplicationsHandler) {
     Application()->OnException = nullptr;
 }
 
+TEST_F(WndProc, ClientCoordinatesAreUnsignedWordsAndFrameOnesSignedScreenPoints) {
+    TSmallSkin skin;
+    N->SetSkinData(skin.SD.get());
+    std::vector<TPoint> downs;
+    N->OnMouseDownEvent = [&](const String&, Integer x, Integer y, TRect, TMouseButton) { downs.push_back({x, y}); };
+    auto o = std::make_unique<TkxActiveSkinObject>(N, nullptr);
+    o->IDName = "far";
+    o->ObjectRect = Rect(40000, 0, 40010, 10);
+    N->ObjectList.push_back(std::move(o));
+    auto near = std::make_unique<TkxActiveSkinObject>(N, nullptr);
+    near->IDName = "near";
+    near->ObjectRect = Rect(30, 2, 60, 18);
+    N->ObjectList.push_back(std::move(near));
+    // The picture mode takes the client point as two unsigned words.
+    N->SetSupportNCArea(false);
+    Send(WM_MOUSEMOVE, 0, MakeLParam(40005, 5));
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(40005, 5));
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], Point(40005, 5));
+    // A frame left of the screen's origin: the non-client point is signed.
+    N->SetSupportNCArea(true);
+    F->SetBounds(-300, 100, 300, 200);
+    Send(WM_NCLBUTTONDOWN, HTOBJECT, MakeLParam(-260, 110));
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[1], Point(40, 10));
+    N->OnMouseDownEvent = nullptr;
+}
+
+TEST_F(WndProc, TheMouseTimerNoticesWhenThePointerLeavesAnObject) {
+    TSmallSkin skin;
+    N->SetSkinData(skin.SD.get());
+    auto o = std::make_unique<TkxActiveSkinObject>(N, nullptr);
+    o->IDName = "logo";
+    o->ObjectRect = Rect(30, 2, 60, 18);
+    N->ObjectList.push_back(std::move(o));
+    std::vector<String> log;
+    N->OnMouseEnterEvent = [&](const String& id) { log.push_back("enter " + id); };
+    N->OnMouseLeaveEvent = [&](const String& id) { log.push_back("leave " + id); };
+    Move(140, 110); // frame point (40, 10)
+    EXPECT_TRUE(N->MouseTimer->Enabled());
+    EXPECT_EQ(log, std::vector<String>{"enter logo"});
+    Move(700, 700);
+    Advance(60);
+    EXPECT_EQ(log, (std::vector<String>{"enter logo", "leave logo"}));
+    EXPECT_FALSE(N->MouseTimer->Enabled());
+    N->OnMouseEnterEvent = N->OnMouseLeaveEvent = nullptr;
+}
+
 TEST_F(WndProc, DoubleClicksOnTheCaptionOfAFixedFormRollItUpAndDown) {
     N->SetSizeable(false);
     F->SetBorderStyle(bsSingle);
