@@ -340,3 +340,51 @@ TEST_F(Norvane, WhileDesignedTheSkinnerLeavesTheFormsProcedureAlone) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(Norvane, TheLogoIsDrawnInTheMiddleOfTheClientArea) {
+    TForm* f = NewForm(Rect(100, 100, 400, 300));
+    auto* n = new TkxNorvane(f);
+    TBitmap logo;
+    logo.SetSize(20, 10);
+    logo.Canvas()->Brush()->SetColor(RGB(255, 0, 0));
+    logo.Canvas()->FillRect(Rect(0, 0, 20, 10));
+    n->SetLogoBitMap(&logo);
+    const TRect c = f->ClientRect();
+    TBitmap target;
+    target.SetSize(c.Width(), c.Height());
+    target.Canvas()->Brush()->SetColor(RGB(255, 255, 255));
+    target.Canvas()->FillRect(Rect(0, 0, c.Width(), c.Height()));
+    n->DrawLogoBitMap(target.Canvas());
+    const Integer x = (c.Width() - 20) / 2, y = (c.Height() - 10) / 2;
+    EXPECT_EQ(target.Canvas()->Pixels(x, y), RGB(255, 0, 0));
+    EXPECT_EQ(target.Canvas()->Pixels(x + 19, y + 9), RGB(255, 0, 0));
+    EXPECT_EQ(target.Canvas()->Pixels(x - 1, y), RGB(255, 255, 255));
+    EXPECT_EQ(target.Canvas()->Pixels(x + 20, y + 10), RGB(255, 255, 255));
+    // A logo larger than the client area starts at its corner.
+    logo.SetSize(1000, 1000);
+    n->SetLogoBitMap(&logo);
+    n->DrawLogoBitMap(target.Canvas());
+    EXPECT_EQ(target.Canvas()->Pixels(0, 0), RGB(255, 0, 0));
+}
+
+TEST_F(Norvane, AreaRectanglesComeFromTheLastAreaOfTheName) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    TSmallSkin skin;
+    EXPECT_EQ(n->GetAreaRect("status"), Rect(0, 0, 0, 0)); // no skin data
+    n->SetSkinData(skin.SD.get());
+    skin.SD->AreaList.push_back(std::make_unique<TkxDataSkinArea>("status", Rect(1, 2, 3, 4), false, false, false,
+                                                                  false, false));
+    skin.SD->AreaList.push_back(std::make_unique<TkxDataSkinArea>("status", Rect(5, 6, 7, 8), false, false, false,
+                                                                  false, false));
+    EXPECT_EQ(n->GetAreaRect("status"), Rect(5, 6, 7, 8));
+    EXPECT_EQ(n->GetAreaRect("Status"), Rect(0, 0, 0, 0)); // names compare exactly
+    skin.SD->Empty = true;
+    EXPECT_EQ(n->GetAreaRect("status"), Rect(0, 0, 0, 0));
+}
+
+} // namespace
+} // namespace kx::test
