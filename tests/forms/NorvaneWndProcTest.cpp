@@ -156,7 +156,11 @@ TEST_F(WndProc, GetMinMaxInfoCarriesTheSkinnersLimitsToThePreviousProcedure) {
     EXPECT_EQ(mmi.ptMaxTrackSize, Point(900, 700));
     // The window manager asks by itself, and keeps the form inside them.
     F->SetBounds(100, 100, 120, 90);
-    EXPECT_GE(F->Width(), 120);
+    EXPECT_EQ(F->Width(), 200);
+    EXPECT_EQ(F->Height(), 150);
+    F->SetBounds(100, 100, 1000, 800);
+    EXPECT_EQ(F->Width(), 900);
+    EXPECT_EQ(F->Height(), 700);
 }
 
 TEST_F(WndProc, NCCalcSizeWithoutASkinGivesTheBuiltInFrame) {
