@@ -113,6 +113,7 @@ void DeallocateHWnd(HWND Wnd) {
 
 KX_BEGIN_MESSAGE_MAP(TCustomForm)
 KX_MESSAGE(WM_ACTIVATE, WMActivate)
+KX_MESSAGE(WM_MDIACTIVATE, WMMDIActivate)
 KX_MESSAGE(WM_CLOSE, WMClose)
 KX_MESSAGE(WM_SYSCOMMAND, WMSysCommand)
 KX_MESSAGE(WM_PAINT, WMPaint)
@@ -237,7 +238,14 @@ void TCustomForm::RemoveActionList(TCustomActionList* List) {
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
-    if (!FParent && !FParentWindow) {
+    bool mdiChild = FFormStyle == fsMDIChild && !FParent && !FParentWindow;
+    if (mdiChild) {
+        TForm* main = Application()->MainForm();
+        if (!main || main->FormStyle() != fsMDIForm || !main->HandleAllocated() || !main->ClientHandle())
+            throw EInvalidOperation("Cannot create form. No MDI forms are currently active");
+        Params.WndParent = main->ClientHandle();
+        Params.Style |= WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE;
+    } else if (!FParent && !FParentWindow) {
         TApplication* app = Application();
         TForm* main = app->MainForm();
         if (!app->MainFormOnTaskBar()) Params.WndParent = app->Handle();
@@ -246,7 +254,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     }
     Params.WindowClass.style = CS_DBLCLKS;
     Params.Style &= ~(WS_POPUP | WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_DLGFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_SYSMENU);
-    bool topLevel = !FParent && !FParentWindow;
+    bool topLevel = !FParent && !FParentWindow && !mdiChild;
     switch (FBorderStyle) {
     case bsNone:
         if (topLevel) Params.Style |= WS_POPUP;
@@ -277,7 +285,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     if (icons.Contains(biHelp) && !icons.Contains(biMinimize) && !icons.Contains(biMaximize))
         Params.ExStyle |= WS_EX_CONTEXTHELP;
     if (FFormStyle == fsStayOnTop && topLevel) Params.ExStyle |= WS_EX_TOPMOST;
-    if (topLevel) {
+    if (topLevel || mdiChild) {
         if (FPosition == poDefault || FPosition == poDefaultPosOnly) {
             Params.X = CW_USEDEFAULT;
             Params.Y = CW_USEDEFAULT;
@@ -285,8 +293,54 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     }
 }
 
+namespace {
+
+// The frame's default procedure needs its client, which only the form knows.
+LRESULT MdiFrameDefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* form = dynamic_cast<TCustomForm*>(FindControl(hwnd));
+    return DefFrameProc(hwnd, form ? form->ClientHandle() : nullptr, msg, wParam, lParam);
+}
+
+} // namespace
+
+void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
+    if (FFormStyle != fsMDIChild || FParent || FParentWindow) {
+        TWinControl::CreateWindowHandle(Params);
+        return;
+    }
+    MDICREATESTRUCT mcs;
+    mcs.szClass = Params.WinClassName.c_str();
+    mcs.szTitle = Params.Caption.c_str();
+    mcs.hOwner = Params.WindowClass.hInstance;
+    mcs.x = Params.X;
+    mcs.y = Params.Y;
+    mcs.cx = Params.Width;
+    mcs.cy = Params.Height;
+    mcs.style = Params.Style;
+    mcs.lParam = reinterpret_cast<LPARAM>(Params.Param);
+    // The window binds itself to the form with its first message.
+    SendMessage(Params.WndParent, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs));
+}
+
 void TCustomForm::CreateWnd() {
     TWinControl::CreateWnd();
+    if (FFormStyle == fsMDIChild && !FParent && !FParentWindow) {
+        FDefWndProc = DefMDIChildProc;
+        FVisible = true;
+    }
+    if (FFormStyle == fsMDIForm && !FParent && !FParentWindow) {
+        FDefWndProc = MdiFrameDefProc;
+        CLIENTCREATESTRUCT ccs;
+        ccs.idFirstChild = 0xFF00;
+        RECT rc;
+        ::kx::GetClientRect(FHandle, &rc);
+        FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                                       WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_CLIPCHILDREN | WS_HSCROLL |
+                                           WS_VSCROLL | WS_CLIPSIBLINGS | MDIS_ALLCHILDSTYLES,
+                                       0, 0, rc.Right, rc.Bottom, FHandle, nullptr, GetModuleHandle(nullptr), &ccs);
+        if (!FClientHandle) throw EOutOfResources("Error creating window");
+        Realign();
+    }
     if (FFormStyle == fsStayOnTop && !FParent)
         SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -295,7 +349,72 @@ void TCustomForm::DestroyWindowHandle() {
     if (FActive) {
         FActive = false;
     }
+    FClientHandle = nullptr;
+    if (FFormStyle == fsMDIChild && FHandle) {
+        HWND client = GetParent(FHandle);
+        if (client && GetClassNameString(client) == "MDICLIENT") {
+            FControlState.Include(csDestroyingHandle);
+            SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(FHandle), 0);
+            FControlState.Exclude(csDestroyingHandle);
+            // WM_NCDESTROY has already let go of the handle.
+            FShowing = false;
+            if (!IsWindow(FHandle)) FHandle = nullptr;
+            return;
+        }
+    }
     TWinControl::DestroyWindowHandle();
+}
+
+// The documents' client takes what the aligned controls leave of the frame.
+void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+    TWinControl::AlignControls(AControl, Rect);
+    if (FClientHandle)
+        SetWindowPos(FClientHandle, HWND_BOTTOM, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), SWP_NOACTIVATE);
+}
+
+void TCustomForm::DefaultHandler(TMessage& Message) {
+    // The frame's WM_SIZE would stretch the client over the aligned controls.
+    if (Message.Msg == WM_SIZE && FClientHandle && FHandle) {
+        Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
+        return;
+    }
+    TWinControl::DefaultHandler(Message);
+}
+
+TForm* TCustomForm::ActiveMDIChild() const {
+    if (FFormStyle != fsMDIForm || !FClientHandle) return nullptr;
+    auto h = reinterpret_cast<HWND>(SendMessage(FClientHandle, WM_MDIGETACTIVE, 0, 0));
+    return dynamic_cast<TForm*>(FindControl(h));
+}
+
+Integer TCustomForm::MDIChildCount() const {
+    if (FFormStyle != fsMDIForm || !FClientHandle) return 0;
+    Integer n = 0;
+    for (HWND h : MDIChildWindows(FClientHandle))
+        if (dynamic_cast<TForm*>(FindControl(h))) ++n;
+    return n;
+}
+
+TForm* TCustomForm::MDIChildren(Integer Index) const {
+    if (FFormStyle == fsMDIForm && FClientHandle && Index >= 0) {
+        for (HWND h : MDIChildWindows(FClientHandle))
+            if (auto* f = dynamic_cast<TForm*>(FindControl(h)))
+                if (Index-- == 0) return f;
+    }
+    throw EListError("List index out of bounds");
+}
+
+void TCustomForm::Next() {
+    if (FFormStyle == fsMDIForm && FClientHandle) SendMessage(FClientHandle, WM_MDINEXT, 0, 0);
+}
+
+void TCustomForm::Previous() {
+    if (FFormStyle == fsMDIForm && FClientHandle) SendMessage(FClientHandle, WM_MDINEXT, 0, 1);
+}
+
+void TCustomForm::WMMDIActivate(TMessage& Message) {
+    InheritedMessage<TCustomForm>(Message);
+    if (FFormStyle == fsMDIChild) SetActive(reinterpret_cast<HWND>(Message.LParam) == FHandle);
 }
 
 void TCustomForm::CMShowingChanged(TMessage& Message) {
@@ -362,9 +481,15 @@ void TCustomForm::DoHide() {
 void TCustomForm::Show() {
     SetVisible(true);
     BringToFront();
+    if (FFormStyle == fsMDIChild && FHandle)
+        if (HWND client = GetParent(FHandle)) SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(FHandle), 0);
 }
 
-void TCustomForm::Hide() { SetVisible(false); }
+void TCustomForm::Hide() {
+    if (FFormStyle == fsMDIChild && !ComponentState().Contains(csDesigning))
+        throw EInvalidOperation("Cannot hide an MDI Child Form");
+    SetVisible(false);
+}
 
 bool TCustomForm::CloseQuery() {
     bool canClose = true;
@@ -382,7 +507,9 @@ void TCustomForm::Close() {
         return;
     }
     if (!CloseQuery()) return;
+    // A document is minimised when closed unless its OnClose frees it.
     TCloseAction action = caHide;
+    if (FFormStyle == fsMDIChild) action = FBorderIcons.Contains(biMinimize) ? caMinimize : caNone;
     DoClose(action);
     if (action == caNone) return;
     if (Application()->MainForm() == this) Application()->Terminate();

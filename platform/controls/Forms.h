@@ -15,6 +15,7 @@
 namespace kx {
 
 class THintWindow;
+class TForm;
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
@@ -74,6 +75,18 @@ class TCustomForm : public TWinControl {
     void AddActionList(TCustomActionList* List);
     void RemoveActionList(TCustomActionList* List);
 
+    // Multiple documents. An fsMDIForm holds its documents in an "MDICLIENT"
+    // window; an fsMDIChild form is created inside the main form's client
+    // and cannot be hidden. The documents are listed front to back.
+    HWND ClientHandle() const { return FClientHandle; }
+    TForm* ActiveMDIChild() const;
+    Integer MDIChildCount() const;
+    TForm* MDIChildren(Integer Index) const;
+    // The document behind the active one comes to the front; the active one
+    // goes to the back. Previous brings the rearmost document forward.
+    void Next();
+    void Previous();
+
     void Show();
     void Hide();
     void Close();
@@ -113,7 +126,10 @@ protected:
     friend class TApplication;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    void CreateWindowHandle(const TCreateParams& Params) override;
     void DestroyWindowHandle() override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void DefaultHandler(TMessage& Message) override;
     void PaintWindow(HDC DC) override;
     virtual void Paint();
     virtual void DoCreate();
@@ -130,6 +146,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     void WMActivate(TWMActivate& Message);
+    void WMMDIActivate(TMessage& Message);
     void WMClose(TMessage& Message);
     void WMSysCommand(TWMSysCommand& Message);
     void WMPaint(TWMPaint& Message);
@@ -157,6 +174,7 @@ protected:
     bool FActive = false;
     TModalResult FModalResult = mrNone;
     TFormState FFormState;
+    HWND FClientHandle = nullptr;
 };
 
 class TForm : public TCustomForm {

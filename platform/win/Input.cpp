@@ -302,6 +302,16 @@ void CookButton(const TInputEvent& ev, std::vector<MSG>& out) {
             if (!W(h)) return;
             if (eat) return;
         }
+        // A press anywhere in a document of a multiple-document frame makes
+        // it the active document.
+        for (TWnd* d = W(h); d && d->IsChild(); d = d->Parent) {
+            if (!(d->ExStyle & WS_EX_MDICHILD)) continue;
+            HWND doc = d->Handle;
+            if (reinterpret_cast<HWND>(SendMessage(d->Parent->Handle, WM_MDIGETACTIVE, 0, 0)) != doc)
+                SendMessage(doc, WM_CHILDACTIVATE, 0, 0);
+            if (!W(h)) return;
+            break;
+        }
     }
     if (!t.Captured) {
         SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(static_cast<WORD>(t.Hit), base));

@@ -132,6 +132,12 @@ void RegisterBuiltInClasses() {
     wc.hbrBackground = nullptr;
     AddClass(wc);
     s.Classes.back()->BuiltIn = true;
+    wc.lpfnWndProc = MdiClientProc;
+    wc.lpszClassName = "MDICLIENT";
+    wc.style = 0;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1));
+    AddClass(wc);
+    s.Classes.back()->BuiltIn = true;
 }
 
 void UnregisterUserClasses() {

@@ -279,6 +279,9 @@ bool ScrollBarActive();
 void ResetScrollBars();
 void PaintScrollBars(TWnd* w, HDC windowDC);
 
+// the "MDICLIENT" class
+LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // system
 void ResetSystem();
 void ResetClipboardAndCaret();

@@ -313,3 +313,41 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 
 } // namespace kx
+
+namespace kx {
+
+// ---- multiple-document interface ----
+// The "MDICLIENT" class holds the documents' child windows of a frame. The
+// client is created with a CLIENTCREATESTRUCT in lpCreateParams; a child
+// comes from WM_MDICREATE and sees the MDICREATESTRUCT through its
+// CREATESTRUCT's lpCreateParams. The frame's window procedure passes what
+// it does not handle to DefFrameProc, a child's to DefMDIChildProc.
+struct CLIENTCREATESTRUCT {
+    HMENU hWindowMenu = nullptr;
+    UINT idFirstChild = 0;
+};
+
+struct MDICREATESTRUCT {
+    const char* szClass = nullptr;
+    const char* szTitle = nullptr;
+    HINSTANCE hOwner = nullptr;
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    int cx = CW_USEDEFAULT;
+    int cy = CW_USEDEFAULT;
+    DWORD style = 0;
+    LPARAM lParam = 0;
+};
+
+constexpr DWORD MDIS_ALLCHILDSTYLES = 0x0001;
+constexpr WPARAM MDITILE_VERTICAL = 0x0000;
+constexpr WPARAM MDITILE_HORIZONTAL = 0x0001;
+constexpr WPARAM MDITILE_SKIPDISABLED = 0x0002;
+constexpr WPARAM MDITILE_ZORDER = 0x0004;
+
+LRESULT DefFrameProc(HWND hwnd, HWND client, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The documents of an MDI client, front to back (hidden ones included).
+std::vector<HWND> MDIChildWindows(HWND client);
+
+} // namespace kx
