@@ -17,11 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace demo;
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 void WriteBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 std::string Le32(int32_t v) {
@@ -315,7 +310,8 @@ TEST_F(DemoSkinTest, MissingAndDamagedSkinsFailWithTheFileAndTheReason) {
 
 TEST_F(DemoSkinTest, TheProgramRendersTheSkinFromAFolderAnIniFileAndACompressedFile) {
     const fs::path skn = Compressed();
-    TGalleryForm* form = Open(1024, 720, (dir_ / "skin").string());
+    // The program renders at the gallery's default size.
+    TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height, (dir_ / "skin").string());
     TkxSkinData* sd = form->Skin();
     const auto& button = Record(sd, "button");
     const TSnapshot here = SnapshotScreen();
