@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/SkinCtrlsFace.h"
 #include "controls/SkinCtrlsInternal.h"
 #include "controls/SkinCtrlsRangeInternal.h"
 #include "controls/SkinCtrlsShared.h"
@@ -297,11 +298,9 @@ void TkxSkinCheckRadioBox::SelectFont(TCanvas* C) {
 void TkxSkinCheckRadioBox::DrawDefaultBox(TCanvas* C) {
     const Integer H = Height();
     const TRect box = Rect(3, H / 2 - 7, 17, H / 2 + 7);
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(FMouseIn ? kxDefFrameHotColor : clBtnShadow);
-    C->FrameRect(box);
-    C->Brush()->SetColor(clWindow);
-    C->FillRect(Rect(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1));
+    // The built-in face's frame by state, on a window-coloured fill.
+    const TkxFaceColors face = BuiltInFaceColors(FMouseIn ? kxfsHot : kxfsIdle);
+    DrawBuiltInFace(C, box, kxfsIdle, face.Frame, clWindow);
     if (FState == cbGrayed && !FRadio) DrawCheckImage(C, 7, H / 2 - 4, clGrayText);
     else if (FChecked) {
         const TColor ink = Enabled() ? clBlack : clBtnShadow;
@@ -379,8 +378,7 @@ void TkxSkinCheckRadioBox::CreateControlDefaultImage(TBitmap* B) {
         C->Brush()->SetColor(clBtnShadow);
         C->FrameRect(ClientRect());
     }
-    C->Font()->Assign(FDefaultFont.get());
-    if (!Enabled()) C->Font()->SetColor(clBtnShadow);
+    ApplyBuiltInFont(C, FDefaultFont.get(), FSD, Enabled());
     C->Brush()->SetStyle(bsClear);
     KXDrawText(C, Caption(), Rect(19, 0, Width(), Height()));
     DrawDefaultBox(C);
