@@ -298,9 +298,8 @@ void TkxSkinCheckRadioBox::SelectFont(TCanvas* C) {
 void TkxSkinCheckRadioBox::DrawDefaultBox(TCanvas* C) {
     const Integer H = Height();
     const TRect box = Rect(3, H / 2 - 7, 17, H / 2 + 7);
-    // The built-in face's frame by state, on a window-coloured fill.
-    const TkxFaceColors face = BuiltInFaceColors(FMouseIn ? kxfsHot : kxfsIdle);
-    DrawBuiltInFace(C, box, kxfsIdle, face.Frame, clWindow);
+    // The box is white inside; only its frame lights up under the pointer.
+    DrawBuiltInFace(C, box, kxfsIdle, FMouseIn ? kxDefFrameHotColor : clBtnShadow, clWindow);
     if (FState == cbGrayed && !FRadio) DrawCheckImage(C, 7, H / 2 - 4, clGrayText);
     else if (FChecked) {
         const TColor ink = Enabled() ? clBlack : clBtnShadow;
