@@ -610,8 +610,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 SendMessage(hwnd, WM_MOVE, 0, PointToLParam(o));
                 if (!(w = W(hwnd))) return 0;
             }
-            if (!(wp->flags & kNoClientSize) || (wp->flags & SWP_FRAMECHANGED && (w->Minimized || w->Maximized))) {
-                WPARAM type = w->Minimized ? SIZE_MINIMIZED : w->Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            WPARAM type = w->Minimized ? SIZE_MINIMIZED : w->Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            // A new show state is reported even when the client keeps its size
+            // (a zero-sized window restored from the task bar).
+            if (!(wp->flags & kNoClientSize) || (wp->flags & SWP_FRAMECHANGED && (w->Minimized || w->Maximized)) ||
+                type != w->SizeType) {
+                w->SizeType = type;
                 SendMessage(hwnd, WM_SIZE, type,
                             MAKELPARAM(static_cast<WORD>(w->Client.Width()), static_cast<WORD>(w->Client.Height())));
             }
