@@ -5,7 +5,6 @@
 #include "controls/SkinCtrlsRangeInternal.h"
 #include "graphics/kxeffbmpEffects.h"
 #include "platform/classes/Properties.h"
-#include "skindata/SkinDataResStr.h"
 
 namespace kx {
 
@@ -261,11 +260,7 @@ void TkxSkinGauge::CreateControlSkinImage(TBitmap* B) {
 void TkxSkinGauge::CreateControlDefaultImage(TBitmap* B) {
     TCanvas* C = B->Canvas();
     const TRect client = Rect(0, 0, Width(), Height());
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(clWindow);
-    C->FillRect(client);
-    C->Brush()->SetColor(clBtnShadow);
-    C->FrameRect(client);
+    DrawBuiltInFace(C, client, kxfsIdle, clBtnShadow, clWindow);
     const TRect area = Rect(1, 1, Width() - 1, Height() - 1);
     const TRect p = CalcProgressRect(area);
     if (OnGaugePaint) {
@@ -292,7 +287,7 @@ void TkxSkinGauge::DrawProgressText(TCanvas* C) {
         }
         f->SetColor(FontColor);
     }
-    if (FSD && FSD->ResourceStrData()) f->SetCharSet(FSD->ResourceStrData()->CharSet());
+    skinctrls::ApplyCharSet(f, FSD, FDefaultFont.get());
     const Integer tw = C->TextWidth(text), th = C->TextHeight(text);
     Integer x, y;
     if (FVertical) {
