@@ -283,6 +283,9 @@ void PaintScrollBars(TWnd* w, HDC windowDC);
 // the "MDICLIENT" class
 LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// notification area
+void ResetNotifyArea();
+
 // system
 void ResetSystem();
 void ResetClipboardAndCaret();
