@@ -24,18 +24,6 @@ KX_REGISTER_CLASSES(TkxCompressedStoredSkin)
 
 namespace {
 
-void WriteInt32(TStream& S, Integer Value) {
-    const Byte b[4] = {Byte(Value), Byte(Value >> 8), Byte(Value >> 16), Byte(Value >> 24)};
-    S.WriteBuffer(b, 4);
-}
-
-bool ReadInt32(TStream& S, Integer& Value) {
-    Byte b[4];
-    if (S.Read(b, 4) != 4) return false;
-    Value = static_cast<Integer>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
-    return true;
-}
-
 void WriteImage(TStream& S, TBitmap& B) {
     if (!B.Empty()) {
         B.SaveToStream(S);
@@ -95,13 +83,13 @@ void TkxCompressedStoredSkin::LoadFromSkinData(TkxSkinData* ASkinData) {
         return;
     }
     TMemoryStream layout;
-    WriteInt32(layout, 2);
+    WriteInt32LE(layout, 2);
     WriteFlaggedImage(layout, *ASkinData->FPicture);
     WriteFlaggedImage(layout, *ASkinData->FInActivePicture);
     WriteFlaggedImage(layout, *ASkinData->FMask);
     WriteFlaggedImage(layout, *ASkinData->FRollUpPicture);
     WriteFlaggedImage(layout, *ASkinData->FRollUpMask);
-    WriteInt32(layout, ASkinData->ActivePictureCount());
+    WriteInt32LE(layout, ASkinData->ActivePictureCount());
     for (auto& b : ASkinData->FActivePictures) WriteImage(layout, *b);
     TMemIniFile ini("");
     ASkinData->SaveToCustomIniFile(&ini);
@@ -122,7 +110,7 @@ void TkxCompressedStoredSkin::LoadFromIniFile(const String& AFileName) {
 
     String folder = ExtractFilePath(AFileName);
     TMemoryStream layout;
-    WriteInt32(layout, 2);
+    WriteInt32LE(layout, 2);
     for (const char* key : {"picture", "inactivepicture", "mask", "rolluppicture", "rollupmask"}) {
         TBitmap b;
         loadSkinPicture(b, folder, ini.ReadString("PICTURES", key, ""));
@@ -130,7 +118,7 @@ void TkxCompressedStoredSkin::LoadFromIniFile(const String& AFileName) {
     }
     TStringList names;
     SkinIni::ReadStrings1(ini, "PICTURES", "activepictures", names);
-    WriteInt32(layout, names.Count());
+    WriteInt32LE(layout, names.Count());
     for (Integer i = 0; i < names.Count(); ++i) {
         TBitmap b;
         loadSkinPicture(b, folder, names[i]);
@@ -145,8 +133,8 @@ void TkxCompressedStoredSkin::LoadFromIniFile(const String& AFileName) {
 void TkxCompressedStoredSkin::LoadFromCompressStream(TStream& Stream) {
     Stream.SetPosition(0);
     Integer version = 0, length = 0;
-    if (!ReadInt32(Stream, version) || version > 3) return;
-    if (!ReadInt32(Stream, length) || length < 0) return;
+    if (!TryReadInt32LE(Stream, version) || version > 3) return;
+    if (!TryReadInt32LE(Stream, length) || length < 0) return;
     if (Int64{length} > Stream.Size() - Stream.Position()) return;
     auto packed = std::make_unique<TMemoryStream>();
     if (length > 0) {
@@ -171,8 +159,8 @@ void TkxCompressedStoredSkin::SaveToCompressFile(const String& AFileName) {
 void TkxCompressedStoredSkin::SaveToCompressStream(TStream& Stream) {
     Int64 size = FCompressedStream->Size();
     if (size > std::numeric_limits<Integer>::max()) throw EWriteError("Compressed skin too large");
-    WriteInt32(Stream, kHeaderVersion);
-    WriteInt32(Stream, static_cast<Integer>(size));
+    WriteInt32LE(Stream, kHeaderVersion);
+    WriteInt32LE(Stream, static_cast<Integer>(size));
     if (size > 0) Stream.WriteBuffer(FCompressedStream->Memory(), static_cast<Integer>(size));
 }
 
