@@ -31,6 +31,8 @@ enum TPosition {
     poOwnerFormCenter
 };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// The direction of a scroll bar.
+enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TFormStateFlag { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateFlag>;
 
@@ -441,5 +443,6 @@ KX_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
 KX_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized);
 KX_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
         poMainFormCenter, poOwnerFormCenter);
+KX_ENUM(TScrollBarKind, sbHorizontal, sbVertical);
 
 } // namespace kx

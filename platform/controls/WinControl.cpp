@@ -874,12 +874,18 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
         PaintWindow(dc);
     } else {
         int saved = SaveDC(dc);
+        // Only the opaque controls inside the painted box are cut out: a
+        // control's repaint paints its parent under it, and cutting out every
+        // control of a large form would make each such repaint cost them all.
         int clip = SIMPLEREGION;
+        RECT box;
+        if (GetClipBox(dc, &box) == ERROR) box = {};
         for (TControl* c : FControls) {
             if ((c->FVisible || (c->ComponentState().Contains(csDesigning) && !c->FControlStyle.Contains(csNoDesignVisible))) &&
-                c->FControlStyle.Contains(csOpaque)) {
+                c->FControlStyle.Contains(csOpaque) && !c->BoundsRect().Intersected(box).IsEmpty()) {
                 clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
                 if (clip == NULLREGION) break;
+                GetClipBox(dc, &box);
             }
         }
         if (clip != NULLREGION) PaintWindow(dc);
@@ -900,12 +906,16 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
         auto it = std::find(FControls.begin(), FControls.end(), First);
         i = it == FControls.end() ? 0 : static_cast<size_t>(it - FControls.begin());
     }
+    // The clip box turns most controls of a large form away before the exact
+    // test, which builds the clip region.
+    RECT box;
+    if (GetClipBox(DC, &box) <= NULLREGION) return; // nothing visible, or no DC to paint into
     for (; i < FControls.size(); ++i) {
         TControl* c = FControls[i];
         if (!(c->FVisible || (c->ComponentState().Contains(csDesigning) && !c->FControlStyle.Contains(csNoDesignVisible))))
             continue;
         TRect b = c->BoundsRect();
-        if (!RectVisible(DC, &b)) continue;
+        if (b.Intersected(box).IsEmpty() || !RectVisible(DC, &b)) continue;
         if (FControlState.Contains(csPaintCopy)) c->FControlState.Include(csPaintCopy);
         int saved = SaveDC(DC);
         MoveWindowOrg(DC, c->FLeft, c->FTop);

@@ -184,10 +184,15 @@ KX_AVX2 void CopyOpaqueAvx2(uint32_t* dst, const uint32_t* src, int count, uint3
         if (Keyed) r = ApplyKey8(r, s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i)), k, rgb);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r);
     }
+    _mm256_zeroupper();
     CopyOpaqueSimd<Keyed>(dst + i, src + i, count - i, key);
 }
 
 // Unpacking and packing stay inside each 128-bit half, so pixel order is kept.
+// Each kernel clears the upper halves of the registers before handing its
+// tail to the SSE2 twin: the compiler leaves them dirty on a tail call, and
+// from then on every legacy SSE instruction of the process, in pixman or
+// the C library, pays for the mixed state.
 template <bool Keyed>
 KX_AVX2 void ConstantAvx2(uint32_t* dst, const uint32_t* src, int count, uint32_t a, uint32_t key) {
     const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(int(kRGB)), k = _mm256_set1_epi32(int(key));
@@ -204,6 +209,7 @@ KX_AVX2 void ConstantAvx2(uint32_t* dst, const uint32_t* src, int count, uint32_
         if (Keyed) r = ApplyKey8(r, s, d, k, rgb);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r);
     }
+    _mm256_zeroupper();
     ConstantSimd<Keyed>(dst + i, src + i, count - i, a, key);
 }
 
@@ -240,6 +246,7 @@ KX_AVX2 void PremultipliedAvx2(uint32_t* dst, const uint32_t* src, int count, ui
         if (Keyed) r = ApplyKey8(r, s, d, k, rgb);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r);
     }
+    _mm256_zeroupper();
     PremultipliedSimd<Keyed>(dst + i, src + i, count - i, ca, key);
 }
 #undef KX_AVX2

@@ -204,7 +204,9 @@ TTextLayout LayoutDrawText(const String& text, size_t length, const TRect& rect,
                 start = i;
             } else ++i;
         }
-        if (start < length) paragraphs.push_back({start, length});
+        // A text that ends with a line break has an empty last line, as
+        // the system's DrawText counts it.
+        paragraphs.push_back({start, length});
     }
 
     std::vector<std::vector<TItem>> sourceItems; // each line's characters before any ellipsis

@@ -59,14 +59,32 @@ void IntersectShape(HRGN target, HRGN shape, TPoint offset) {
     DeleteObject(s);
 }
 
-void ExcludeSiblingsAbove(HRGN rgn, TWnd* w) {
-    auto& list = SiblingList(w);
-    for (TWnd* sib : list) {
-        if (sib == w) break;
-        if (!sib->Visible()) continue;
-        TPoint o = OffsetInTopLevel(sib);
-        Subtract(rgn, Bounds(o.X, o.Y, sib->Rect.Width(), sib->Rect.Height()), sib->WindowRgn, o);
+// The box of a region in the top-level's coordinates; empty for an empty one.
+TRect RgnBounds(HRGN r) {
+    RECT box;
+    return GetRgnBox(r, &box) > NULLREGION ? TRect(box) : TRect{};
+}
+
+// Children of one parent, each subtracted where it overlaps the region's box.
+// Only those few can take anything away, and on a form of many controls the
+// test is what keeps painting each of them from costing a walk of region
+// operations over all the others.
+template <typename TRange>
+void SubtractWindows(HRGN rgn, const TRange& windows, TWnd* stop, TPoint parentOrigin) {
+    TRect box = RgnBounds(rgn);
+    for (TWnd* c : windows) {
+        if (c == stop || box.IsEmpty()) break;
+        if (!c->Visible()) continue;
+        TRect r = c->Rect.Offset(parentOrigin.X, parentOrigin.Y);
+        if (r.Intersected(box).IsEmpty()) continue;
+        Subtract(rgn, r, c->WindowRgn, r.TopLeft());
+        box = RgnBounds(rgn);
     }
+}
+
+void ExcludeSiblingsAbove(HRGN rgn, TWnd* w) {
+    // Siblings stand in the same parent, so they share w's parent origin.
+    SubtractWindows(rgn, SiblingList(w), w, OffsetInTopLevel(w) - w->Rect.TopLeft());
 }
 
 void ApplyDC(TDCRecord& rec) {
@@ -249,13 +267,7 @@ HRGN VisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
     HRGN bounds = CreateRectRgn(0, 0, top->SurfaceWidth, top->SurfaceHeight);
     CombineRgn(rgn, rgn, bounds, RGN_AND);
     DeleteObject(bounds);
-    if (clipChildren) {
-        TPoint co = off + w->Client.TopLeft();
-        for (TWnd* c : w->Children) {
-            if (!c->Visible()) continue;
-            Subtract(rgn, c->Rect.Offset(co.X, co.Y), c->WindowRgn, co + c->Rect.TopLeft());
-        }
-    }
+    if (clipChildren) SubtractWindows(rgn, w->Children, nullptr, off + w->Client.TopLeft());
     return rgn;
 }
 

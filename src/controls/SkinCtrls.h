@@ -641,3 +641,6 @@ protected:
 };
 
 } // namespace kx
+
+// The range controls of this unit.
+#include "controls/SkinCtrlsRange.h"

@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Windows.h"
 #include "skindata/KXUtilsSystem.h"
+#include "skindata/SkinFiles.h"
 
 namespace kx {
 
@@ -142,16 +143,6 @@ void TkxSkinData::SendSkinDataMessage(UINT M) {
 // ---------------------------------------------------------------------------
 // Loading.
 
-void TkxSkinData::loadPicture(TBitmap& B, const String& Folder, const String& Name) {
-    B.Assign(nullptr);
-    if (Name.empty() || !IsSafeSkinFileName(Name)) return;
-    String path = Folder + Name;
-    if (IsJpegFile(Name))
-        LoadFromJpegFile(&B, path);
-    else
-        B.LoadFromFile(path);
-}
-
 void TkxSkinData::readVersion(TCustomIniFile& F) {
     SkinName = F.ReadString("VERSION", "skinname", "");
     SkinAuthor = F.ReadString("VERSION", "skinauthor", "");
@@ -178,7 +169,7 @@ void TkxSkinData::readCursors(TCustomIniFile& F, const String& Folder) {
         if (index > std::numeric_limits<Integer>::max()) break;
         String name = (*FCursorsNames)[i];
         if (!IsSafeSkinFileName(name)) continue;
-        if (HCURSOR h = LoadCursorFromFile(Folder + name)) Screen()->SetCursors(static_cast<Integer>(index), h);
+        if (HCURSOR h = LoadCursorFromFile(SkinFilePath(Folder, name))) Screen()->SetCursors(static_cast<Integer>(index), h);
     }
 }
 
@@ -340,9 +331,10 @@ void TkxSkinData::finishLoad(bool Loaded) {
     SendSkinDataMessage(WM_AFTERCHANGESKINDATA);
 }
 
-// A load that fails half-way leaves no half skin behind: the forms are told
-// of an empty skin, and the failure goes on to the caller.
-void TkxSkinData::reload(const std::function<bool()>& Load) {
+// A load that fails half-way leaves no half skin behind: the skin change
+// completes with an empty skin before the error leaves, so that no form
+// stays suspended, and the error names the file read.
+void TkxSkinData::reload(const std::function<bool()>& Load, const String& FileName) {
     Empty = true;
     ChangeSkinDataProcess = true;
     SendSkinDataMessage(WM_BEFORECHANGESKINDATA);
@@ -351,12 +343,20 @@ void TkxSkinData::reload(const std::function<bool()>& Load) {
         finishLoad(false);
     });
     ClearAll();
-    const bool loaded = Load();
+    bool loaded = false;
+    try {
+        loaded = Load();
+    } catch (...) {
+        RethrowNamingFile(FileName);
+    }
     failed.Dismiss();
     finishLoad(loaded);
 }
 
 void TkxSkinData::LoadFromFile(const String& FileName) {
+    // A file that cannot be opened is an error, unlike one that opens but
+    // is not a skin.
+    { TFileStream probe(FileName, fmOpenRead | fmShareDenyWrite); }
     // The in-memory reader never writes back unless changed, and reading changes nothing.
     auto ini = std::make_unique<TMemIniFile>(FileName);
     if (!IsSkinIniFile(*ini)) return;
@@ -364,16 +364,16 @@ void TkxSkinData::LoadFromFile(const String& FileName) {
         String folder = ExtractFilePath(FileName);
         readVersion(*ini);
         readPictureNames(*ini);
-        loadPicture(*FPicture, folder, FPictureName);
-        loadPicture(*FInActivePicture, folder, FInActivePictureName);
-        loadPicture(*FMask, folder, FMaskName);
-        loadPicture(*FRollUpPicture, folder, FRollUpPictureName);
-        loadPicture(*FRollUpMask, folder, FRollUpMaskName);
+        LoadSkinPicture(*FPicture, folder, FPictureName);
+        LoadSkinPicture(*FInActivePicture, folder, FInActivePictureName);
+        LoadSkinPicture(*FMask, folder, FMaskName);
+        LoadSkinPicture(*FRollUpPicture, folder, FRollUpPictureName);
+        LoadSkinPicture(*FRollUpMask, folder, FRollUpMaskName);
         TStringList names;
         SkinIni::ReadStrings1(*ini, "PICTURES", "activepictures", names);
         for (Integer i = 0; i < names.Count(); ++i) {
             auto b = std::make_unique<TBitmap>();
-            loadPicture(*b, folder, names[i]);
+            LoadSkinPicture(*b, folder, names[i]);
             FActivePicturesNames->Add(names[i]);
             FActivePictures.push_back(std::move(b));
         }
@@ -381,7 +381,7 @@ void TkxSkinData::LoadFromFile(const String& FileName) {
         readRecords(*ini);
         ini.reset();
         return true;
-    });
+    }, FileName);
 }
 
 void TkxSkinData::LoadFromDecompressedStream(TStream& Stream) {

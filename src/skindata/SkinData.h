@@ -38,6 +38,12 @@ public:
     explicit TkxSkinData(TComponent* AOwner);
     ~TkxSkinData() override;
 
+    // Loads an INI skin with its pictures and cursors. A file that opens
+    // but is not a skin changes nothing and raises nothing. A file that
+    // cannot be opened raises the platform's EFOpenError; a picture that is
+    // missing, not a picture, or named outside the skin's folder, and a
+    // damaged value raise too, after the skin change has completed on an
+    // empty skin. Every such error's message names the file and the reason.
     void LoadFromFile(const String& FileName);
     void SaveToFile(const String& FileName);
     void SaveToCustomIniFile(TCustomIniFile* F);
@@ -53,6 +59,11 @@ public:
 
     // Compressed skins (a stored skin, a compressed file, an item of a skin list).
     void LoadCompressedStoredSkin(TkxCompressedStoredSkin* AStoredSkin);
+    // A file that cannot be opened, is cut short or whose data is corrupt
+    // raises with a message naming the file and the reason; the current
+    // skin stays unless the damage shows only once the skin change has
+    // begun, which then completes on an empty skin before the error leaves.
+    // A compressed skin that is empty or of a newer version changes nothing.
     void LoadFromCompressedFile(const String& FileName);
     void SaveToCompressedFile(const String& FileName);
 
@@ -170,11 +181,10 @@ private:
     void readPictureNames(TCustomIniFile& F);
     void readRecords(TCustomIniFile& F);
     void readCursors(TCustomIniFile& F, const String& Folder);
-    void loadPicture(TBitmap& B, const String& Folder, const String& Name);
     void finishLoad(bool Loaded);
     // Clears the skin and runs Load between the skin-change notices; Load
-    // answers whether it read a skin.
-    void reload(const std::function<bool()>& Load);
+    // answers whether it read a skin. A failure names FileName when given.
+    void reload(const std::function<bool()>& Load, const String& FileName = String());
     void setLayeredBordersLike(bool& Field, bool Value, UINT Msg);
 
     bool FDlgTreeViewDrawSkin = true;

@@ -10,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "skindata/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
+#include "skindata/SkinFiles.h"
 #include "skindata/kxzlibcompress.h"
 
 namespace kx {
@@ -60,16 +61,6 @@ bool designingNotLoading(const TComponent& C) {
     return C.ComponentState().Contains(csDesigning) && !C.ComponentState().Contains(csLoading);
 }
 
-void loadSkinPicture(TBitmap& B, const String& Folder, const String& Name) {
-    B.Assign(nullptr);
-    if (Name.empty() || !IsSafeSkinFileName(Name)) return;
-    String path = Folder + Name;
-    if (IsJpegFile(Name))
-        LoadFromJpegFile(&B, path);
-    else
-        B.LoadFromFile(path);
-}
-
 } // namespace
 
 TkxCompressedStoredSkin::TkxCompressedStoredSkin(TComponent* AOwner)
@@ -102,6 +93,14 @@ void TkxCompressedStoredSkin::LoadFromSkinData(TkxSkinData* ASkinData) {
 }
 
 void TkxCompressedStoredSkin::LoadFromIniFile(const String& AFileName) {
+    try {
+        buildFromIniFile(AFileName);
+    } catch (...) {
+        RethrowNamingFile(AFileName);
+    }
+}
+
+void TkxCompressedStoredSkin::buildFromIniFile(const String& AFileName) {
     TStringList lines;
     lines.LoadFromFile(AFileName);
     TMemIniFile ini("");
@@ -113,7 +112,7 @@ void TkxCompressedStoredSkin::LoadFromIniFile(const String& AFileName) {
     WriteInt32LE(layout, 2);
     for (const char* key : {"picture", "inactivepicture", "mask", "rolluppicture", "rollupmask"}) {
         TBitmap b;
-        loadSkinPicture(b, folder, ini.ReadString("PICTURES", key, ""));
+        LoadSkinPicture(b, folder, ini.ReadString("PICTURES", key, ""));
         WriteFlaggedImage(layout, b);
     }
     TStringList names;
@@ -121,7 +120,7 @@ void TkxCompressedStoredSkin::LoadFromIniFile(const String& AFileName) {
     WriteInt32LE(layout, names.Count());
     for (Integer i = 0; i < names.Count(); ++i) {
         TBitmap b;
-        loadSkinPicture(b, folder, names[i]);
+        LoadSkinPicture(b, folder, names[i]);
         WriteImage(layout, b);
     }
     WriteIniText(layout, lines);
@@ -131,11 +130,18 @@ void TkxCompressedStoredSkin::LoadFromIniFile(const String& AFileName) {
 }
 
 void TkxCompressedStoredSkin::LoadFromCompressStream(TStream& Stream) {
+    // A header that cannot hold what follows is damage and raises; what
+    // was stored stays until a whole skin has been read.
     Stream.SetPosition(0);
     Integer version = 0, length = 0;
-    if (!TryReadInt32LE(Stream, version) || version > 3) return;
-    if (!TryReadInt32LE(Stream, length) || length < 0) return;
-    if (Int64{length} > Stream.Size() - Stream.Position()) return;
+    if (!TryReadInt32LE(Stream, version) || (version <= 3 && !TryReadInt32LE(Stream, length)))
+        throw EReadError("Compressed skin too short for its 8-byte header (" + IntToStr(Stream.Size()) + " bytes)");
+    if (version > 3) return;
+    if (length < 0) throw EReadError("Compressed skin header with a negative length (" + IntToStr(length) + ")");
+    const Int64 left = Stream.Size() - Stream.Position();
+    if (Int64{length} > left)
+        throw EReadError("Compressed skin cut short: its header gives " + IntToStr(length) + " bytes of data, " +
+                         IntToStr(left) + " follow");
     auto packed = std::make_unique<TMemoryStream>();
     if (length > 0) {
         packed->SetSize(length);

@@ -30,10 +30,12 @@ public:
     // a failure leaves it as it was.
     void LoadFromSkinData(TkxSkinData* ASkinData);
     // Replaces the stored skin by an INI skin with its pictures; a file that
-    // is not a skin leaves it as it was. A failure raises and leaves it too.
+    // is not a skin leaves it as it was. A failure raises, naming the file,
+    // and leaves it too.
     void LoadFromIniFile(const String& AFileName);
-    // Header version above 3, or a length below 0 or beyond the data, is
-    // refused and leaves the stored skin as it was (as does a failure).
+    // A header version above 3 leaves the stored skin as it was. A header
+    // cut short, a length below 0 or one beyond the data that follows
+    // raises EReadError and leaves it too, as does any other failure.
     void LoadFromCompressFile(const String& AFileName);
     void LoadFromCompressStream(TStream& Stream);
     // Nothing (no file) when empty.
@@ -58,6 +60,8 @@ protected:
     void DefineProperties(TFiler& Filer) override;
 
 private:
+    void buildFromIniFile(const String& AFileName);
+
     String FFileName;
     String FCompressedFileName;
     String FDescription;

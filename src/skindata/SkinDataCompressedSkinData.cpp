@@ -1,6 +1,8 @@
 #include "platform/classes/Properties.h"
 #include "skindata/SkinData.h"
 #include "skindata/SkinDataCompressed.h"
+#include "skindata/SkinFiles.h"
+#include "skindata/kxzlibcompress.h"
 
 namespace kx {
 
@@ -37,8 +39,20 @@ void TkxSkinData::LoadCompressedStoredSkin(TkxCompressedStoredSkin* AStoredSkin)
 
 void TkxSkinData::LoadFromCompressedFile(const String& FileName) {
     TkxCompressedStoredSkin stored(nullptr);
-    stored.LoadFromCompressFile(FileName);
-    if (!stored.GetEmpty()) LoadCompressedStoredSkin(&stored);
+    try {
+        stored.LoadFromCompressFile(FileName);
+    } catch (...) {
+        RethrowNamingFile(FileName);
+    }
+    if (stored.GetEmpty()) return;
+    try {
+        LoadCompressedStoredSkin(&stored);
+    } catch (Exception& e) {
+        // The packed bytes or what they unpack to are corrupt or cut short.
+        if (dynamic_cast<EZlibError*>(&e) || dynamic_cast<EStreamError*>(&e) || dynamic_cast<EInvalidGraphic*>(&e))
+            e.SetMessage(FileName + ": damaged compressed skin: " + e.Message());
+        RethrowNamingFile(FileName);
+    }
 }
 
 void TkxSkinData::SaveToCompressedFile(const String& FileName) {

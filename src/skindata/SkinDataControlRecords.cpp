@@ -5,10 +5,7 @@ namespace kx {
 const TkxRecordFields<TkxDataSkinButtonControl>& TkxDataSkinButtonControl::Fields() {
     using R = TkxDataSkinButtonControl;
     static const auto f = TkxRecordFields<R>()
-                              .Str("fontname", &R::FontName, "Tahoma")
-                              .Int("fontheight", &R::FontHeight, 13)
-                              .Styles("fontstyle", &R::FontStyle)
-                              .Color("fontcolor", &R::FontColor)
+                              .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor)
                               .Color("activefontcolor", &R::ActiveFontColor)
                               .Color("disabledfontcolor", &R::DisabledFontColor)
                               .Color("downfontcolor", &R::DownFontColor)
@@ -75,10 +72,7 @@ const TkxRecordFields<TkxDataSkinMenuButtonControl>& TkxDataSkinMenuButtonContro
 const TkxRecordFields<TkxDataSkinCheckRadioControl>& TkxDataSkinCheckRadioControl::Fields() {
     using R = TkxDataSkinCheckRadioControl;
     static const auto f = TkxRecordFields<R>()
-                              .Str("fontname", &R::FontName, "Tahoma")
-                              .Int("fontheight", &R::FontHeight, 13)
-                              .Styles("fontstyle", &R::FontStyle)
-                              .Color("fontcolor", &R::FontColor)
+                              .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor)
                               .Color("activefontcolor", &R::ActiveFontColor)
                               .Color("unenabledfontcolor", &R::UnEnabledFontColor)
                               .Color("framefontcolor", &R::FrameFontColor)
@@ -104,10 +98,7 @@ const TkxRecordFields<TkxDataSkinPanelControl>& TkxDataSkinPanelControl::Fields(
                               .Int("bgpictureindex", &R::BGPictureIndex, -1)
                               .Rect("captionrect", &R::CaptionRect)
                               .Align("alignment", &R::Alignment)
-                              .Str("fontname", &R::FontName, "Tahoma")
-                              .Int("fontheight", &R::FontHeight, 13)
-                              .Styles("fontstyle", &R::FontStyle)
-                              .Color("fontcolor", &R::FontColor)
+                              .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor)
                               .Rect("checkimagerect", &R::CheckImageRect)
                               .Rect("uncheckimagerect", &R::UnCheckImageRect)
                               .Rect("markframerect", &R::MarkFrameRect)
@@ -148,10 +139,7 @@ const TkxRecordFields<TkxDataSkinExPanelControl>& TkxDataSkinExPanelControl::Fie
                               .Rect("vrestorebuttonactiverect", &R::VRestoreButtonActiveRect)
                               .Rect("vrestorebuttondownrect", &R::VRestoreButtonDownRect)
                               .Rect("captionrect", &R::CaptionRect)
-                              .Str("fontname", &R::FontName, "Tahoma")
-                              .Int("fontheight", &R::FontHeight, 13)
-                              .Styles("fontstyle", &R::FontStyle)
-                              .Color("fontcolor", &R::FontColor)
+                              .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor)
                               .Bool("buttonstransparent", &R::ButtonsTransparent)
                               .Color("buttonstransparentcolor", &R::ButtonsTransparentColor);
     return f;
@@ -160,10 +148,7 @@ const TkxRecordFields<TkxDataSkinExPanelControl>& TkxDataSkinExPanelControl::Fie
 const TkxRecordFields<TkxDataSkinLabelControl>& TkxDataSkinLabelControl::Fields() {
     using R = TkxDataSkinLabelControl;
     static const auto f = TkxRecordFields<R>()
-                              .Str("fontname", &R::FontName, "Tahoma")
-                              .Int("fontheight", &R::FontHeight, 13)
-                              .Styles("fontstyle", &R::FontStyle)
-                              .Color("fontcolor", &R::FontColor);
+                              .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor);
     return f;
 }
 
@@ -180,10 +165,7 @@ const TkxRecordFields<TkxDataSkinBitLabelControl>& TkxDataSkinBitLabelControl::F
 const TkxRecordFields<TkxDataSkinStdLabelControl>& TkxDataSkinStdLabelControl::Fields() {
     using R = TkxDataSkinStdLabelControl;
     static const auto f = TkxRecordFields<R>()
-                              .Str("fontname", &R::FontName, "Tahoma")
-                              .Int("fontheight", &R::FontHeight, 13)
-                              .Styles("fontstyle", &R::FontStyle)
-                              .Color("fontcolor", &R::FontColor)
+                              .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor)
                               .Color("activefontcolor", &R::ActiveFontColor, 0xFF0000);
     return f;
 }
@@ -212,10 +194,7 @@ const TkxRecordFields<TkxDataSkinGaugeControl>& TkxDataSkinGaugeControl::Fields(
                               .Int("beginoffset", &R::BeginOffset, 0)
                               .Int("endoffset", &R::EndOffset, 0)
                               .Bool("vertical", &R::Vertical)
-                              .Str("fontname", &R::FontName, "Tahoma")
-                              .Int("fontheight", &R::FontHeight, 13)
-                              .Styles("fontstyle", &R::FontStyle)
-                              .Color("fontcolor", &R::FontColor)
+                              .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor)
                               .Bool("progresstransparent", &R::ProgressTransparent)
                               .Color("progresstransparentcolor", &R::ProgressTransparentColor)
                               .Bool("progressstretch", &R::ProgressStretch)
@@ -316,10 +295,7 @@ namespace {
 // Tree view, list view and rich edit: a font and a background colour.
 template <class R> TkxRecordFields<R> fontAndBackground() {
     return TkxRecordFields<R>()
-        .Str("fontname", &R::FontName, "Tahoma")
-        .Int("fontheight", &R::FontHeight, 13)
-        .Styles("fontstyle", &R::FontStyle)
-        .Color("fontcolor", &R::FontColor)
+        .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor)
         .Color("bgcolor", &R::BGColor);
 }
 } // namespace

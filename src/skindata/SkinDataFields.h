@@ -23,7 +23,7 @@ namespace kx {
 //           .Int("bgpictureindex", &R::BGPictureIndex, -1)
 //           .Rect("captionrect", &R::CaptionRect)
 //           .Align("alignment", &R::Alignment)
-//           .Str("fontname", &R::FontName, "Tahoma")
+//           .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor)
 //           .WriteOrder({...})                 // only where the writer differs
 //           .AfterRead([](R& r) { ... });      // values derived after reading
 //       return f;
@@ -92,6 +92,14 @@ public:
                    [=](const R& r, TCustomIniFile& f, const String& s) {
                        SkinIni::WriteInActiveEffect(f, s, Key, r.*M);
                    });
+    }
+    // The four keys of a record's font, in this order: "fontname" (default
+    // Tahoma), "fontheight" (13), "fontstyle" and "fontcolor" (0).
+    TkxRecordFields& Font(String R::*Name, Integer R::*Height, TFontStyles R::*Style, TColor R::*Color) {
+        return Str("fontname", Name, "Tahoma")
+            .Int("fontheight", Height, 13)
+            .Styles("fontstyle", Style)
+            .Color("fontcolor", Color);
     }
     // An enumeration of one record class, by its own word table.
     template <class E>

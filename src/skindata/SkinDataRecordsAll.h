@@ -26,11 +26,10 @@ enum TStdCommand { cmClose, cmMaximize, cmMinimize, cmSysMenu, cmDefault, cmRoll
 // ---------------------------------------------------------------------------
 // Records of the basic controls.
 
-class TkxDataSkinButtonControl : public TkxRecord<TkxDataSkinButtonControl, TkxDataSkinCustomControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinButtonControl>& Fields();
-
+// The look of a push or speed button as its record gives it: the record
+// and the button both hold it, so a button takes its record's look in one
+// assignment.
+struct TkxButtonLook {
     String FontName = "Tahoma";
     Integer FontHeight = 13;
     TFontStyles FontStyle;
@@ -63,6 +62,13 @@ public:
     Integer GlowLayerShowOffsetX = 0;
     Integer GlowLayerShowOffsetY = 0;
     Integer GlowLayerAlphaBlendValue = 255;
+};
+
+class TkxDataSkinButtonControl : public TkxRecord<TkxDataSkinButtonControl, TkxDataSkinCustomControl>,
+                                 public TkxButtonLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinButtonControl>& Fields();
 };
 
 class TkxDataSkinMenuButtonControl

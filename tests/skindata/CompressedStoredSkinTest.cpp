@@ -101,18 +101,24 @@ TEST_F(CompressedStoredSkin, AcceptsHeaderVersionsUpToThreeAndRefusesBadHeadersK
     TkxCompressedStoredSkin s(nullptr);
     s.LoadFromIniFile(writeSkin());
     const String held = storedBytes(s);
+    enum TOutcome { Accepted, Ignored, Raises };
     struct Case {
         const char* What;
         Integer Version;
         Integer Length;
         Integer Bytes; // bytes actually following the header
-        bool Accepted;
+        TOutcome Outcome;
+        const char* Says; // part of the message when it raises
     };
     const Case cases[] = {
-        {"version 1", 1, 5, 5, true},          {"version 2", 2, 5, 5, true},
-        {"version 3", 3, 5, 5, true},          {"version 4", 4, 5, 5, false},
-        {"negative length", 2, -1, 5, false},  {"length beyond the end", 2, 6, 5, false},
-        {"length 0", 2, 0, 0, true},           {"extra bytes after the data", 2, 3, 5, true},
+        {"version 1", 1, 5, 5, Accepted, ""},
+        {"version 2", 2, 5, 5, Accepted, ""},
+        {"version 3", 3, 5, 5, Accepted, ""},
+        {"version 4", 4, 5, 5, Ignored, ""},
+        {"negative length", 2, -1, 5, Raises, "negative length (-1)"},
+        {"length beyond the end", 2, 6, 5, Raises, "gives 6 bytes of data, 5 follow"},
+        {"length 0", 2, 0, 0, Accepted, ""},
+        {"extra bytes after the data", 2, 3, 5, Accepted, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -122,25 +128,45 @@ TEST_F(CompressedStoredSkin, AcceptsHeaderVersionsUpToThreeAndRefusesBadHeadersK
         putInt32(in, c.Version);
         putInt32(in, c.Length);
         for (Integer i = 0; i < c.Bytes; ++i) in.WriteBuffer(&"ABCDE"[i % 5], 1);
-        s.LoadFromCompressStream(in); // reads from position 0, wherever the stream stands
-        if (c.Accepted)
+        // Reads from position 0, wherever the stream stands.
+        if (c.Outcome == Raises) {
+            try {
+                s.LoadFromCompressStream(in);
+                ADD_FAILURE() << "no error";
+            } catch (EReadError& e) {
+                EXPECT_NE(e.Message().find(c.Says), String::npos) << e.Message();
+            }
+        } else {
+            s.LoadFromCompressStream(in);
+        }
+        if (c.Outcome == Accepted)
             EXPECT_EQ(storedBytes(s), String("ABCDE").substr(0, static_cast<size_t>(c.Length)));
         else
             EXPECT_EQ(storedBytes(s), held);
-        EXPECT_EQ(s.GetEmpty(), c.Accepted && c.Length == 0);
+        EXPECT_EQ(s.GetEmpty(), c.Outcome == Accepted && c.Length == 0);
 
         // The same through a file.
         s.LoadFromIniFile(dir / "skin.ini");
         in.SaveToFile(dir / "case.skn");
-        s.LoadFromCompressFile(dir / "case.skn");
-        EXPECT_EQ(storedBytes(s) == held, !c.Accepted);
+        if (c.Outcome == Raises)
+            EXPECT_THROW(s.LoadFromCompressFile(dir / "case.skn"), EReadError);
+        else
+            s.LoadFromCompressFile(dir / "case.skn");
+        EXPECT_EQ(storedBytes(s) == held, c.Outcome != Accepted);
     }
-    // A header cut short is refused too.
+    // A header cut short raises too.
     s.LoadFromIniFile(dir / "skin.ini");
-    TMemoryStream shortHeader;
-    shortHeader.WriteBuffer("\x02\x00\x00", 3);
-    s.LoadFromCompressStream(shortHeader);
-    EXPECT_EQ(storedBytes(s), held);
+    for (Integer size : {0, 3, 7}) {
+        TMemoryStream shortHeader;
+        shortHeader.WriteBuffer("\x02\x00\x00\x00\x05\x00\x00", size);
+        try {
+            s.LoadFromCompressStream(shortHeader);
+            ADD_FAILURE() << size << " bytes loaded";
+        } catch (EReadError& e) {
+            EXPECT_NE(e.Message().find("(" + IntToStr(size) + " bytes)"), String::npos) << e.Message();
+        }
+        EXPECT_EQ(storedBytes(s), held);
+    }
 }
 
 TEST_F(CompressedStoredSkin, AnEmptySkinWritesNoFileAndAZeroLengthHeader) {

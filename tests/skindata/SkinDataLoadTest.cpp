@@ -121,7 +121,8 @@ TEST_F(SkinDataLoad, AFileThatIsNotASkinChangesNothing) {
         int loads = 0;
         d.OnLoadData = [&](TObject*) { ++loads; };
         d.LoadFromFile(path);
-        d.LoadFromFile(dir / "does-not-exist.ini");
+        // A file that is not there is an error, and changes nothing either.
+        EXPECT_THROW(d.LoadFromFile(dir / "does-not-exist.ini"), EFOpenError);
         EXPECT_EQ(loads, 0);
         EXPECT_FALSE(d.Empty);
         EXPECT_EQ(d.CtrlList.size(), 3u);
@@ -268,31 +269,37 @@ TEST_F(SkinDataLoad, JpegPicturesByLowerCaseExtensionOnly) {
     EXPECT_TRUE(d.Empty);
 }
 
-TEST_F(SkinDataLoad, NamesOutsideTheSkinFolderAreNotOpened) {
+TEST_F(SkinDataLoad, NamesOutsideTheSkinFolderAreRefusedNamingThePicture) {
     std::filesystem::create_directories(dir.Path() + "sub");
     WriteBmp(dir / "sub/inner.bmp", 3, 2, 0x0000FF);
     WriteBmp(dir / "outside.bmp", 5, 5, 0x0000FF);
     std::filesystem::create_directories(dir.Path() + "skin");
-    String path = dir / "skin/s.ini";
-    WriteText(path, "[VERSION]\nver=2\n[PICTURES]\npicture=../outside.bmp\nmask=" + dir.Path() +
-                        "outside.bmp\nactivepicturescount=2\n0=../outside.bmp\n1=sub/../../outside.bmp\n"
-                        "[FORMINFO]\nborderwidth=1\n[SKINOBJECTS]\ncount=0\n[SKINCONTROLS]\ncount=0\n");
-    TkxSkinData d(nullptr);
-    d.LoadFromFile(path);
-    EXPECT_FALSE(d.Empty);
-    EXPECT_TRUE(d.FPicture->Empty());
-    EXPECT_TRUE(d.FMask->Empty());
-    ASSERT_EQ(d.ActivePictureCount(), 2);
-    EXPECT_TRUE(d.ActivePicture(0)->Empty());
-    EXPECT_TRUE(d.ActivePicture(1)->Empty());
-
-    // A relative sub-folder is fine.
-    WriteText(path, "[VERSION]\nver=2\n[PICTURES]\npicture=../sub/inner.bmp\nactivepicturescount=1\n0=x/../y.bmp\n"
-                    "[FORMINFO]\nborderwidth=1\n[SKINOBJECTS]\ncount=0\n[SKINCONTROLS]\ncount=0\n");
-    d.LoadFromFile(path);
-    EXPECT_TRUE(d.FPicture->Empty());
+    const String path = dir / "skin/s.ini";
+    const String outside = dir / "outside.bmp";
+    for (const String& picture : {String("picture=../outside.bmp"), "mask=" + outside,
+                                  String("activepicturescount=1\n0=sub/../../outside.bmp"),
+                                  String("picture=../sub/inner.bmp"), String("picture=x/../y.bmp")}) {
+        SCOPED_TRACE(picture);
+        WriteText(path, "[VERSION]\nver=2\n[PICTURES]\n" + picture +
+                            "\n[FORMINFO]\nborderwidth=1\n[SKINOBJECTS]\ncount=0\n[SKINCONTROLS]\ncount=0\n");
+        TkxSkinData d(nullptr);
+        try {
+            d.LoadFromFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (EFOpenError& e) {
+            const String name = picture.substr(picture.rfind('=') + 1);
+            EXPECT_NE(e.Message().find("\"" + name + "\""), String::npos) << e.Message();
+            EXPECT_NE(e.Message().find("leads out of the skin's folder"), String::npos) << e.Message();
+            EXPECT_NE(e.Message().find(path), String::npos) << e.Message();
+        }
+        EXPECT_TRUE(d.Empty);
+        EXPECT_TRUE(d.FPicture->Empty());
+        EXPECT_TRUE(d.FMask->Empty());
+    }
+    // A sub-folder of the skin's folder is fine.
     WriteText(dir / "s2.ini", "[VERSION]\nver=2\n[PICTURES]\npicture=sub/inner.bmp\n"
                               "[FORMINFO]\nborderwidth=1\n[SKINOBJECTS]\ncount=0\n[SKINCONTROLS]\ncount=0\n");
+    TkxSkinData d(nullptr);
     d.LoadFromFile(dir / "s2.ini");
     EXPECT_EQ(d.FPicture->Width(), 3);
 
@@ -323,14 +330,14 @@ TEST_F(SkinDataLoad, CursorsGoToTheScreenTableFromTheStartIndex) {
     for (const auto& c : cases) {
         ResetApplication();
         TkxSkinData d(nullptr);
-        d.LoadFromFile(Skin(String("[CURSORS]\n") + c.Start + "cursorscount=3\n0=arrow.cur\n1=missing.cur\n2=arrow.cur\n"));
+        d.LoadFromFile(Skin(String("[CURSORS]\n") + c.Start + "cursorscount=3\n0=arrow.cur\n1=missing.cur\n2=Arrow.CUR\n"));
         SCOPED_TRACE(c.Start);
         EXPECT_EQ(d.StartCursorIndex, c.Expected);
         EXPECT_EQ(d.FCursorsNames->Count(), 3);
         HCURSOR def = Screen()->Cursors(crDefault);
         EXPECT_NE(Screen()->Cursors(c.Expected), def);
         EXPECT_EQ(Screen()->Cursors(c.Expected + 1), def);  // missing file: left out
-        EXPECT_NE(Screen()->Cursors(c.Expected + 2), def);
+        EXPECT_NE(Screen()->Cursors(c.Expected + 2), def); // found whatever the case of its name
     }
     ResetApplication();
     TkxSkinData d(nullptr);

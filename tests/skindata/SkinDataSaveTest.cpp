@@ -184,7 +184,11 @@ TEST_F(SkinDataSave, StoreToDiskWritesJpegNamesAsJpegAndStaysInItsFolder) {
     EXPECT_EQ(static_cast<unsigned char>(jpeg[1]), 0xD8);
     EXPECT_EQ(ReadText(out + "a0.bmp").substr(0, 2), "BM");
 
+    // Read back, the name is refused; without it the skin reads back whole.
     TkxSkinData back(nullptr);
+    EXPECT_THROW(back.LoadFromFile(out + "j.ini"), EFOpenError);
+    d.DeleteBitMap(2);
+    d.StoreToDisk(out + "j.ini");
     back.LoadFromFile(out + "j.ini");
     EXPECT_EQ(back.FPicture->Width(), 16);
     uint32_t p = PixelRgb(*back.FPicture, 8, 4);

@@ -274,10 +274,10 @@ TEST_F(DemoSkinTest, MissingAndDamagedSkinsFailWithTheFileAndTheReason) {
         bool Write;
         const char* Says;  // part of the message
     } cases[] = {
-        {"missing.skn", "", false, "no such file"},
+        {"missing.skn", "", false, "No such file"},
         {"empty.skn", "", true, "too short"},
-        {"newer.skn", Le32(4) + Le32(int32_t(stream.size())) + stream, true, "version 4"},
-        {"longer.skn", Le32(2) + Le32(int32_t(stream.size() + 100)) + stream, true, "claims"},
+        {"newer.skn", Le32(4) + Le32(int32_t(stream.size())) + stream, true, "version above 3"},
+        {"longer.skn", Le32(2) + Le32(int32_t(stream.size() + 100)) + stream, true, "cut short"},
         {"flipped.skn", flipped, true, "damaged"},
         {"truncated.skn", Le32(2) + Le32(int32_t(cut)) + stream.substr(0, cut), true, "damaged"},
         {"garbage.skn", Le32(2) + Le32(64) + std::string(64, '\x7f'), true, "damaged"},
@@ -285,7 +285,7 @@ TEST_F(DemoSkinTest, MissingAndDamagedSkinsFailWithTheFileAndTheReason) {
         {"notaskin.ini", "", false, "FORMINFO"},
         {"nopicture", "", false, "buttons.bmp"},
         {"two", "", false, "several skins"},
-        {"missing-folder", "", false, "no such file or folder"},
+        {"missing-folder", "", false, "No such file"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

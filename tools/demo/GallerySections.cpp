@@ -7,6 +7,7 @@
 
 #include "tools/demo/Gallery.h"
 #include "tools/demo/GalleryControls.h"
+#include "tools/demo/GalleryRange.h"
 #include "tools/demo/GallerySkinned.h"
 
 #if __has_include("graphics/kxeffbmp.h")
@@ -312,6 +313,9 @@ std::vector<TGallerySection> GallerySections() {
         {"Effect bitmaps", {260, 110}, BuildEffectBitmaps},
 #endif
         {"Layered pop-up", {300, 110}, BuildPopupNote},
+        // Last, on a row of its own: the one place with room for both looks
+        // at the default size, and clear of the pop-ups floating above.
+        {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls},
     };
     return list;
 }

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <system_error>
 #include <vector>
@@ -65,95 +64,48 @@ bool Guarded(const String& What, String& Message, F&& f) {
     return false;
 }
 
-bool CheckRegularFile(const String& Path, String& Message) {
-    std::error_code ec;
-    if (!fs::exists(Path, ec)) {
-        Message = "skin " + Path + ": no such file";
-        return false;
-    }
-    if (!fs::is_regular_file(Path, ec)) {
-        Message = "skin " + Path + ": not a regular file";
-        return false;
-    }
-    return true;
+// Runs a load, turning what it raises into a message; Loaded tells whether
+// the skin data took a skin (it changes nothing for a file that is not one).
+template <class F>
+bool GuardedLoad(TkxSkinData* SkinData, bool& Loaded, String& Message, F&& f) {
+    Loaded = false;
+    auto previous = SkinData->OnLoadData;
+    SkinData->OnLoadData = [&](TObject* Sender) {
+        Loaded = true;
+        if (previous) previous(Sender);
+    };
+    const bool ok = Guarded("cannot load skin", Message, f);
+    SkinData->OnLoadData = previous;
+    return ok;
 }
 
 bool LoadIniSkin(TkxSkinData* SkinData, const String& Path, String& Message) {
     String ini = FindSkinIni(Path, Message);
     if (ini.empty()) return false;
+    bool loaded = false;
+    if (!GuardedLoad(SkinData, loaded, Message, [&] { SkinData->LoadFromFile(ini); })) return false;
+    if (loaded) return true;
     std::vector<String> missing;
     if (!Guarded("skin " + ini, Message, [&] { missing = MissingSkinSections(ini); })) return false;
-    if (!missing.empty()) {
-        Message = "skin " + ini + ": not a skin INI file (no keys in section" + (missing.size() > 1 ? "s " : " ") +
-                  Joined(missing) + ")";
-        return false;
-    }
-    if (!Guarded("skin " + ini, Message, [&] { SkinData->LoadFromFile(ini); })) return false;
-    if (SkinData->Empty) {
-        Message = "skin " + ini + ": the skin data did not take it";
-        return false;
-    }
-    return true;
-}
-
-// The header a compressed skin file starts with: version and data length.
-bool CheckCompressedHeader(const String& Path, String& Message) {
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(Path, ec);
-    if (ec) {
-        Message = "skin " + Path + ": cannot read its size";
-        return false;
-    }
-    if (size < 8) {
-        Message = "skin " + Path + ": too short for a compressed skin (" + std::to_string(size) + " bytes)";
-        return false;
-    }
-    std::ifstream f(Path, std::ios::binary);
-    unsigned char h[8] = {};
-    if (!f.read(reinterpret_cast<char*>(h), 8)) {
-        Message = "skin " + Path + ": cannot be read";
-        return false;
-    }
-    auto le32 = [&](int at) {
-        return int32_t(uint32_t(h[at]) | uint32_t(h[at + 1]) << 8 | uint32_t(h[at + 2]) << 16 | uint32_t(h[at + 3]) << 24);
-    };
-    const int32_t version = le32(0), length = le32(4);
-    if (version > 3) {
-        Message = "skin " + Path + ": compressed skin version " + std::to_string(version) +
-                  " is newer than this library reads (3 or lower)";
-        return false;
-    }
-    if (length <= 0) {
-        Message = "skin " + Path + ": the compressed skin holds no data";
-        return false;
-    }
-    if (uintmax_t(length) > size - 8) {
-        Message = "skin " + Path + ": damaged: its header claims " + std::to_string(length) +
-                  " bytes of data, the file holds " + std::to_string(size - 8);
-        return false;
-    }
-    return true;
+    Message = "skin " + ini + ": not a skin INI file (no keys in section" + (missing.size() > 1 ? "s " : " ") +
+              Joined(missing) + ")";
+    return false;
 }
 
 bool LoadCompressedSkin(TkxSkinData* SkinData, const String& Path, String& Message) {
-    if (!CheckRegularFile(Path, Message) || !CheckCompressedHeader(Path, Message)) return false;
-    if (!Guarded("skin " + Path + ": damaged", Message, [&] { SkinData->LoadFromCompressedFile(Path); })) return false;
-    if (SkinData->Empty) {
-        Message = "skin " + Path + ": holds no skin this library can read";
-        return false;
-    }
-    return true;
+    bool loaded = false;
+    if (!GuardedLoad(SkinData, loaded, Message, [&] { SkinData->LoadFromCompressedFile(Path); })) return false;
+    if (loaded) return true;
+    Message = "skin " + Path + ": holds no skin this library can read (no data, or a compressed-skin version above 3)";
+    return false;
 }
 
 } // namespace
 
 String FindSkinIni(const String& Path, String& Message) {
     std::error_code ec;
-    if (!fs::exists(Path, ec)) {
-        Message = "skin " + Path + ": no such file or folder";
-        return {};
-    }
-    if (!fs::is_directory(Path, ec)) return CheckRegularFile(Path, Message) ? Path : String();
+    // A file is the skin data's to open: it says what is wrong with it.
+    if (!fs::is_directory(Path, ec)) return Path;
     const fs::path folder(Path);
     if (fs::is_regular_file(folder / "skin.ini", ec)) return (folder / "skin.ini").string();
     std::vector<String> inis, skins;

@@ -1,6 +1,7 @@
 // Where the demo takes its skin from, and the skin-file commands. The
-// skin-data component quietly keeps its old skin when a file is not one;
-// the demo tells the user which file failed and why instead.
+// skin-data component raises, naming the file and the reason, when a skin
+// cannot be loaded, and quietly keeps its old skin for a file that opens but
+// is not one; the demo tells the user which file failed and why in both.
 #pragma once
 
 #include "platform/rtl/Types.h"
@@ -11,9 +12,9 @@ class TkxSkinData;
 
 namespace kx::demo {
 
-// The INI file a skin path names: the file itself, or in a folder its
-// "skin.ini", else its one INI file that is a skin. Empty with a message
-// when there is none.
+// The INI file a skin path names: the path itself unless it is a folder,
+// else the folder's "skin.ini", else its one INI file that is a skin. Empty
+// with a message when a folder holds none.
 String FindSkinIni(const String& Path, String& Message);
 
 // True for a path that names a compressed skin (".skn", any case).

@@ -54,6 +54,50 @@ TEST_F(PaintAndMouse, WindowlessChildrenPaintInZOrderClippedToTheirBounds) {
     EXPECT_EQ(s.ColorAt(100 + 45, 100 + 25), static_cast<COLORREF>(kWhite));
 }
 
+// An opaque windowless control that paints nothing: what shows in its
+// place is what the parent left there.
+class THollow : public TGraphicControl {
+public:
+    THollow(TComponent* owner, TWinControl* parent, TRect bounds) : TGraphicControl(owner) {
+        SetControlStyle(ControlStyle() + csOpaque);
+        SetBoundsRect(bounds);
+        SetParent(parent);
+    }
+
+protected:
+    void Paint() override {}
+};
+
+// The parent paints around its opaque windowless children, also around one
+// that lies only partly inside the painted rectangle, and under the others.
+TEST_F(PaintAndMouse, TheParentPaintsAroundOpaqueWindowlessChildren) {
+    TForm* form = NewForm({0, 0, 200, 100}, kWhite, false);
+    TColor paint = kGreen;
+    form->OnPaint = [form, &paint](TObject*) {
+        form->Canvas()->Brush()->SetColor(paint);
+        form->Canvas()->FillRect(form->ClientRect());
+    };
+    new THollow(form, form, {50, 20, 100, 60});
+    auto* clear = new TBlock(form, form, {150, 20, 190, 60}, kBlue);
+    clear->SetControlStyle(clear->ControlStyle() - csOpaque);
+    form->Show();
+    PumpUntilIdle();
+    TSnapshot s = SnapshotScreen();
+    EXPECT_EQ(s.ColorAt(60, 30), static_cast<COLORREF>(kWhite)) << "the erased background under the opaque one";
+    EXPECT_EQ(s.ColorAt(10, 10), static_cast<COLORREF>(kGreen));
+
+    paint = kRed;
+    RECT part{80, 40, 160, 90}; // over a corner of each control
+    InvalidateRect(form->Handle(), &part, TRUE);
+    PumpUntilIdle();
+    s = SnapshotScreen();
+    EXPECT_EQ(s.ColorAt(85, 45), static_cast<COLORREF>(kWhite));
+    EXPECT_EQ(s.ColorAt(70, 30), static_cast<COLORREF>(kWhite));
+    EXPECT_EQ(s.ColorAt(110, 45), static_cast<COLORREF>(kRed));
+    EXPECT_EQ(s.ColorAt(110, 30), static_cast<COLORREF>(kGreen)) << "outside the painted rectangle";
+    EXPECT_EQ(s.ColorAt(155, 45), static_cast<COLORREF>(kBlue));
+}
+
 TEST_F(PaintAndMouse, PaintToDrawsTheControlTreeIntoAnotherDC) {
     TForm* form = NewForm({0, 0, 100, 80}, kWhite);
     new TBlock(form, form, {10, 10, 30, 30}, kRed);

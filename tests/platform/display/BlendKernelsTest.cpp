@@ -6,6 +6,11 @@
 #include <random>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace kx::display {
 namespace {
 
@@ -139,6 +144,57 @@ TEST(BlendKernels, ColourKeyedPixelsAreLeftAloneWhateverTheirAlpha) {
         }
     });
 }
+
+#if defined(__x86_64__)
+// Whether the upper halves of the vector registers hold anything, read from
+// the processor's record of state in use; false when it cannot tell.
+bool UpperHalvesInUse(bool& known) {
+    unsigned a, b, c, d;
+    known = __get_cpuid(1, &a, &b, &c, &d) && (c & bit_OSXSAVE) && __get_cpuid_count(0xD, 1, &a, &b, &c, &d) &&
+            (a & 4); // XGETBV with ECX = 1
+    if (!known) return false;
+    uint32_t lo, hi;
+    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
+    return (lo & 4) != 0; // the AVX state component
+}
+
+__attribute__((target("avx"))) void ClearUpperHalves() { _mm256_zeroupper(); }
+
+// A wide kernel that leaves the upper halves dirty makes every later SSE
+// instruction of the process, in pixman or the C library, pay for the mixed
+// state; each must clear them, also after handing a tail to its SSE2 twin.
+TEST(BlendKernels, WideKernelsLeaveTheUpperHalvesClear) {
+    if (SetKernelLevel(klAvx2) != klAvx2) GTEST_SKIP() << "no AVX2";
+    bool known = false;
+    ClearUpperHalves();
+    if (UpperHalvesInUse(known) || !known) {
+        SetKernelLevel(klAvx2);
+        GTEST_SKIP() << "the processor does not tell which state is in use";
+    }
+    TRandomRows rows(5, true, 64);
+    struct TCase {
+        const char* Name;
+        void (*Run)(uint32_t*, const uint32_t*, int);
+    };
+    const TCase cases[] = {
+        {"opaque", [](uint32_t* d, const uint32_t* s, int n) { CopyRowOpaque(d, s, n); }},
+        {"opaque keyed", [](uint32_t* d, const uint32_t* s, int n) { CopyRowOpaqueKeyed(d, s, n, 0xFF00FF); }},
+        {"constant", [](uint32_t* d, const uint32_t* s, int n) { BlendRowConstant(d, s, n, 90); }},
+        {"constant keyed", [](uint32_t* d, const uint32_t* s, int n) { BlendRowConstantKeyed(d, s, n, 90, 0xFF00FF); }},
+        {"premultiplied", [](uint32_t* d, const uint32_t* s, int n) { BlendRowPremultiplied(d, s, n, 255); }},
+        {"premultiplied at constant alpha", [](uint32_t* d, const uint32_t* s, int n) { BlendRowPremultiplied(d, s, n, 200); }},
+        {"premultiplied keyed",
+         [](uint32_t* d, const uint32_t* s, int n) { BlendRowPremultipliedKeyed(d, s, n, 200, 0xFF00FF); }},
+    };
+    for (const TCase& c : cases)
+        for (int n : {8, 13, 64}) {
+            std::vector<uint32_t> dst = rows.Dst;
+            c.Run(dst.data(), rows.Src.data(), n);
+            EXPECT_FALSE(UpperHalvesInUse(known)) << c.Name << " over " << n << " pixels";
+            ClearUpperHalves();
+        }
+}
+#endif
 
 } // namespace
 } // namespace kx::display

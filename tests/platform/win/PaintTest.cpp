@@ -173,6 +173,40 @@ TEST_F(Paint, DeviceContextsAreOffsetAndClipped) {
     EXPECT_EQ(Pixel(top, 10, 9), Px(kGreen));
 }
 
+// Each sibling above is cut where it overlaps, also when an earlier cut
+// has already shrunk what is left, and a shaped one only by its shape; the
+// same for the children a parent clips.
+TEST_F(Paint, SiblingsAboveAndClippedChildrenAreCutWhereTheyOverlap) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    HWND lower = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {10, 10, 90, 90}, top);
+    Make(WS_CHILD | WS_VISIBLE, {0, 0, 50, 100}, top);    // the left half
+    Make(WS_CHILD | WS_VISIBLE, {60, 60, 70, 70}, top);   // inside what the left half leaves
+    HWND shaped = Make(WS_CHILD | WS_VISIBLE, {70, 10, 100, 40}, top);
+    SetWindowRgn(shaped, CreateRectRgn(0, 0, 10, 10), FALSE);
+    Make(WS_CHILD | WS_VISIBLE, {90, 90, 100, 100}, top); // touches a corner only
+    SetWindowPos(lower, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PumpUntilIdle();
+    Fill(top, {0, 0, 100, 100}, kBlue, true);
+    Fill(lower, {0, 0, 80, 80}, kRed);
+    struct Case { int x, y; COLORREF c; };
+    const Case siblings[] = {{49, 50, kBlue}, {50, 50, kRed},  {60, 60, kBlue}, {69, 69, kBlue}, {70, 70, kRed},
+                             {59, 65, kRed},  {70, 10, kBlue}, {79, 19, kBlue}, {80, 19, kRed},  {75, 30, kRed},
+                             {89, 89, kRed},  {90, 89, kBlue}};
+    for (const Case& c : siblings) EXPECT_EQ(Pixel(top, c.x, c.y), Px(c.c)) << "sibling case " << c.x << "," << c.y;
+
+    HWND parent = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {200, 0, 300, 100});
+    HWND half = Make(WS_CHILD | WS_VISIBLE, {0, 0, 100, 50}, parent);
+    HWND round = Make(WS_CHILD | WS_VISIBLE, {40, 60, 60, 80}, parent);
+    SetWindowRgn(round, CreateRectRgn(5, 5, 15, 15), FALSE);
+    PumpUntilIdle();
+    Fill(half, {0, 0, 100, 100}, kBlue);
+    Fill(round, {0, 0, 100, 100}, kBlue);
+    Fill(parent, {0, 0, 100, 100}, kRed);
+    const Case children[] = {{50, 49, kBlue}, {50, 50, kRed}, {45, 65, kBlue}, {54, 74, kBlue},
+                             {55, 75, kRed},  {44, 64, kRed}, {99, 99, kRed}};
+    for (const Case& c : children) EXPECT_EQ(Pixel(parent, c.x, c.y), Px(c.c)) << "child case " << c.x << "," << c.y;
+}
+
 TEST_F(Paint, FrameIsPaintedInTheCaptionColours) {
     HWND a = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {0, 0, 200, 100});
     HWND b = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, {300, 0, 500, 100});

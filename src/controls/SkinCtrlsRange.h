@@ -1,0 +1,294 @@
+// The skinned range controls: scroll bar, gauge, track bar and slider.
+// Part of the skinned-controls unit; SkinCtrls.h includes it.
+#pragma once
+
+#include "controls/SkinCtrls.h"
+#include "platform/controls/Forms.h"
+
+namespace kx {
+
+// One clickable part drawn inside a control; an empty R means absent.
+struct TkxControlButton {
+    TRect R{};
+    bool MouseIn = false;
+    bool Down = false;
+    bool Visible = true;
+};
+
+// The skinned scroll bar, painted from "hscrollbar", "vscrollbar" or, for
+// the horizontal bar of a pair, "bothhscrollbar".
+class TkxSkinScrollBar : public TkxSkinCustomControl {
+    KX_MESSAGE_MAP(TkxSkinScrollBar, TkxSkinCustomControl)
+
+    explicit TkxSkinScrollBar(TComponent* AOwner);
+    ~TkxSkinScrollBar() override;
+
+    TScrollBarKind Kind() const { return FKind; }
+    void SetKind(TScrollBarKind Value);
+    Integer Min() const { return FMin; }
+    void SetMin(Integer Value);
+    Integer Max() const { return FMax; }
+    void SetMax(Integer Value);
+    Integer Position() const { return FPosition; }
+    void SetPosition(Integer AValue);
+    Integer PageSize() const { return FPageSize; }
+    void SetPageSize(Integer Value);
+    Integer SmallChange() const { return FSmallChange; }
+    void SetSmallChange(Integer Value);
+    Integer LargeChange() const { return FLargeChange; }
+    void SetLargeChange(Integer Value);
+    bool Both() const { return FBoth; }
+    void SetBoth(bool Value);
+    Integer BothMarkerWidth() const { return FBothMarkerWidth; }
+    void SetBothMarkerWidth(Integer Value);
+    const String& BothSkinDataName() const { return FBothSkinDataName; }
+    void SetBothSkinDataName(const String& Value) { FBothSkinDataName = Value; }
+    bool CanFocused() const { return FCanFocused; }
+    void SetCanFocused(bool Value);
+
+    // The position within the limits, without OnChange.
+    void SimplySetPosition(Integer AValue);
+    // Resynchronises the bar: the limits first, then the position; no event.
+    void SetRange(Integer AMin, Integer AMax, Integer APosition, Integer APageSize);
+    bool IsFocused() const;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnLastChange;
+    TNotifyEvent OnUpButtonClick;
+    TNotifyEvent OnDownButtonClick;
+    TNotifyEvent OnPageUp;
+    TNotifyEvent OnPageDown;
+
+    void GetSkinData() override;
+    void CalcSize(Integer& W, Integer& H) override;
+    void WndProc(TMessage& Message) override;
+
+    void CalcRects();
+    Integer CalcValue(Integer Offset) const;
+
+    // Index 0 the thumb, 1 the increase arrow, 2 the decrease arrow.
+    TkxControlButton Buttons[3];
+    TRect NewTrackArea{};
+    Integer Offset1 = 0, Offset2 = 0, BOffset = 0;
+    Integer ActiveButton = -1, OldActiveButton = -1, CaptureButton = -1;
+    bool MouseD = false, FDown = false;
+    Integer OMPos = 0, OldBOffset = 0, MX = 0, MY = 0;
+    // 0 none, 1 decrease-arrow repeat, 2 increase-arrow repeat, 3 page
+    // repeat toward Min, 4 toward Max.
+    Integer TimerMode = 0;
+    bool WaitMode = false;
+    bool FClicksDisabled = false;
+
+    // Record fields.
+    TRect TrackArea{};
+    TRect UpButtonRect{}, ActiveUpButtonRect{}, DownUpButtonRect{};
+    TRect DownButtonRect{}, ActiveDownButtonRect{}, DownDownButtonRect{};
+    TRect ThumbRect{}, ActiveThumbRect{}, DownThumbRect{};
+    Integer ThumbOffset1 = 0, ThumbOffset2 = 0;
+    bool ThumbTransparent = false;
+    TColor ThumbTransparentColor = 0;
+    TRect GlyphRect{}, ActiveGlyphRect{}, DownGlyphRect{};
+    bool GlyphTransparent = false;
+    TColor GlyphTransparentColor = 0;
+    bool ThumbStretchEffect = false;
+    Integer ThumbMinSize = 0, ThumbMinPageSize = 0;
+
+protected:
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void CreateControlSkinImage(TBitmap* B) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+    void DrawButton(TCanvas* C, Integer Index);
+    void TestActive(Integer X, Integer Y);
+    void ButtonDown(Integer Index, Integer X, Integer Y);
+    void ButtonUp(Integer Index, Integer X, Integer Y);
+    void ButtonEnter(Integer Index);
+    void ButtonLeave(Integer Index);
+    void StartScroll();
+    void StopTimer();
+
+    void WMTimer(TMessage& Message);
+    void WMMouseWheel(TMessage& Message);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CMWantSpecialKey(TMessage& Message);
+
+private:
+    bool Horizontal() const { return FKind == sbHorizontal; }
+    Integer Limited(Integer AValue) const;
+    void StepArrow(Integer Index);
+    void DrawSkinThumb(TCanvas* C);
+
+    TScrollBarKind FKind = sbHorizontal;
+    Integer FMin = 0, FMax = 100, FPosition = 0, FPageSize = 0;
+    Integer FSmallChange = 1, FLargeChange = 1;
+    bool FBoth = false;
+    Integer FBothMarkerWidth = 0;
+    String FBothSkinDataName = "bothhscrollbar";
+    String FSavedSkinDataName;
+    bool FCanFocused = false;
+};
+
+
+using TkxGaugePaintEvent =
+    std::function<void(TObject* Sender, TCanvas* Cnvs, const TRect& AProgressArea, const TRect& AProgressRect)>;
+
+// The skinned progress bar, painted from "gauge" or "vgauge"; a skin can
+// give it a shine that runs over the fill now and then.
+class TkxSkinGauge : public TkxSkinCustomControl {
+    KX_MESSAGE_MAP(TkxSkinGauge, TkxSkinCustomControl)
+
+    explicit TkxSkinGauge(TComponent* AOwner);
+    ~TkxSkinGauge() override;
+
+    Integer MinValue() const { return FMinValue; }
+    void SetMinValue(Integer Value);
+    Integer MaxValue() const { return FMaxValue; }
+    void SetMaxValue(Integer Value);
+    Integer Value() const { return FValue; }
+    void SetValue(Integer AValue);
+    bool Vertical() const { return FVertical; }
+    void SetVertical(bool Value);
+    bool UseSkinSize() const { return FUseSkinSize; }
+    void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
+    bool ShowProgressText() const { return FShowProgressText; }
+    void SetShowProgressText(bool Value);
+    const String& ProgressText() const { return FProgressText; }
+    void SetProgressText(const String& Value);
+    bool ShowPercent() const { return FShowPercent; }
+    void SetShowPercent(bool Value);
+    bool TextAlphaBlend() const { return FTextAlphaBlend; }
+    void SetTextAlphaBlend(bool Value);
+    Byte TextAlphaBlendValue() const { return FTextAlphaBlendValue; }
+    void SetTextAlphaBlendValue(Byte Value);
+    Integer ProgressAnimationPause() const { return FProgressAnimationPause; }
+    void SetProgressAnimationPause(Integer Value);
+
+    TkxGaugePaintEvent OnGaugePaint;
+
+    void StartProgressAnimation();
+    void StopProgressAnimation();
+    // The animation frame shown, from 1; 0 while none is.
+    Integer AnimationFrame() const { return FAnimationFrame; }
+    bool Animating() const { return FAnimationTimer != nullptr; }
+    TRect CalcProgressRect(const TRect& R) const;
+    // The text the gauge shows: the fixed text, then the percentage.
+    String ShownText() const;
+
+    void GetSkinData() override;
+    void ChangeSkinData() override;
+    void CalcSize(Integer& W, Integer& H) override;
+
+    TRect ProgressArea{}, ProgressRect{}, NewProgressArea{};
+    Integer BeginOffset = 0, EndOffset = 0;
+    String FontName = "Tahoma";
+    TFontStyles FontStyle;
+    Integer FontHeight = 13;
+    TColor FontColor = 0;
+    bool ProgressTransparent = false;
+    TColor ProgressTransparentColor = 0;
+    bool ProgressStretch = false;
+    TRect ProgressAnimationSkinRect{};
+    Integer ProgressAnimationCountFrames = 0;
+    Integer ProgressAnimationTimerInterval = 0;
+
+protected:
+    void Paint() override;
+    void CreateControlSkinImage(TBitmap* B) override;
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void DrawProgressText(TCanvas* C);
+    void CreateImage(TBitmap* B);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+
+private:
+    TRect GetAnimationFrameRect(Integer N) const;
+    void FillProgress(TBitmap* Fill, const TRect& Picture);
+    void StartInternalAnimation();
+    void StopInternalAnimation();
+    void OnAnimationTimer();
+
+    Integer FMinValue = 0, FMaxValue = 100, FValue = 50;
+    bool FVertical = false;
+    bool FUseSkinSize = true;
+    bool FShowProgressText = false, FShowPercent = false;
+    String FProgressText;
+    bool FTextAlphaBlend = false;
+    Byte FTextAlphaBlendValue = 200;
+    Integer FProgressAnimationPause = 1000;
+    std::unique_ptr<TTimer> FAnimationPauseTimer, FAnimationTimer;
+    Integer FAnimationFrame = 0;
+};
+
+// The skinned track bar, painted from "htrackbar" or "trackbar".
+class TkxSkinTrackBar : public TkxSkinCustomControl {
+    KX_MESSAGE_MAP(TkxSkinTrackBar, TkxSkinCustomControl)
+
+    explicit TkxSkinTrackBar(TComponent* AOwner);
+
+    Integer MinValue() const { return FMinValue; }
+    void SetMinValue(Integer Value);
+    Integer MaxValue() const { return FMaxValue; }
+    void SetMaxValue(Integer Value);
+    Integer Value() const { return FValue; }
+    void SetValue(Integer AValue);
+    bool Vertical() const { return FVertical; }
+    void SetVertical(bool Value);
+    bool MouseSupport() const { return FMouseSupport; }
+    void SetMouseSupport(bool Value) { FMouseSupport = Value; }
+    bool JumpWhenClick() const { return FJumpWhenClick; }
+    void SetJumpWhenClick(bool Value) { FJumpWhenClick = Value; }
+    bool CanFocused() const { return FCanFocused; }
+    void SetCanFocused(bool Value);
+    bool IsFocused() const;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnLastChange;
+    TNotifyEvent OnStartDragButton;
+
+    TRect CalcButtonRect(const TRect& R);
+    Integer CalcValue(Integer Offset) const;
+
+    void GetSkinData() override;
+    void CalcSize(Integer& W, Integer& H) override;
+    void WndProc(TMessage& Message) override;
+
+    TRect BR{};
+    Integer Offset1 = 0, Offset2 = 0, BOffset = 0;
+    bool FDown = false;
+    Integer OMPos = 0, OldBOffset = 0;
+    TRect NewTrackArea{};
+    bool FClicksDisabled = false;
+    TRect ActiveSkinRect{}, TrackArea{}, ButtonRect{}, ActiveButtonRect{};
+    bool ButtonTransparent = false;
+    TColor ButtonTransparentColor = 0;
+
+protected:
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void CreateControlSkinImage(TBitmap* B) override;
+    void CreateImage(TBitmap* B);
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+    void WMMouseWheel(TMessage& Message);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+    void CMWantSpecialKey(TMessage& Message);
+
+private:
+    void Step(Integer Delta);
+
+    Integer FMinValue = 0, FMaxValue = 100, FValue = 50;
+    bool FVertical = false;
+    bool FMouseSupport = true, FJumpWhenClick = false, FCanFocused = false;
+};
+
+} // namespace kx

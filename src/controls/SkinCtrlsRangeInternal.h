@@ -1,0 +1,48 @@
+// What the range controls share: the press that first takes the focus, the
+// built-in look of a part by its state, the thumb mixed with what lies under
+// it, and painting into a device context that others capture.
+#pragma once
+
+#include "controls/SkinCtrlsRange.h"
+
+namespace kx::skinctrls {
+
+// A part of the built-in look: a one-pixel frame around a fill, pressed,
+// hot or idle.
+void DrawDefaultPart(TCanvas* C, const TRect& R, bool Pressed, bool Hot);
+
+// Mixes Thumb with what Under holds at R, the thumb's place (own weight
+// AlphaBlendValue / 255); the caller then draws it there.
+void MixThumb(TCanvas* Under, TBitmap* Thumb, const TRect& R, Byte AlphaBlendValue);
+
+// Draws Picture at (X, Y) with Transparent as its key colour.
+void DrawKeyed(TCanvas* C, Integer X, Integer Y, TBitmap* Picture, TColor Transparent);
+
+// For a control that takes the focus on a click: a left press takes the
+// focus first, clicks disabled meanwhile. False for a message to drop: a
+// press whose focus was refused, a command while clicks are disabled.
+bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& ClicksDisabled);
+
+// Paints Control into the device context of a WM_ERASEBKGND unless its own
+// paint is under way; erases nothing.
+template <class C, class P>
+void EraseByPainting(C& Control, TWMEraseBkgnd& Message, P Paint) {
+    if (!Control.FromWMPaint && Message.DC() && Control.Width() > 0 && Control.Height() > 0) {
+        if (auto* cc = dynamic_cast<TControlCanvas*>(Control.Canvas())) {
+            cc->Lock();
+            cc->SetPaintDC(Message.DC());
+            Paint();
+            cc->SetPaintDC(nullptr);
+            cc->Unlock();
+        }
+    }
+    Message.Result() = 1;
+}
+
+// The fraction (V - AMin) / (AMax - AMin), 0 for a span that is not positive.
+inline Double RangeFraction(Integer V, Integer AMin, Integer AMax) {
+    const Int64 span = Int64(AMax) - AMin;
+    return span > 0 ? Double(Int64(V) - AMin) / Double(span) : 0.0;
+}
+
+} // namespace kx::skinctrls

@@ -1,0 +1,61 @@
+#include "controls/SkinCtrlsShared.h"
+
+namespace kx::skinctrls {
+
+void ApplyCharSet(TFont* Font, const TkxSkinData* SD, const TFont* Default) {
+    if (SD && SD->ResourceStrData()) Font->SetCharSet(SD->ResourceStrData()->CharSet());
+    else if (Default) Font->SetCharSet(Default->CharSet());
+}
+
+void SetRecordFont(TFont* Font, const String& Name, Integer Height, TFontStyles Style) {
+    Font->SetName(Name);
+    Font->SetHeight(Height);
+    Font->SetStyle(Style);
+}
+
+namespace {
+TColor skinColor(const TkxSkinData* SD, TColor TkxSkinColors::*Field, TColor System) {
+    if (!SD || !SD->FSkinColors) return System;
+    return (*SD->FSkinColors).*Field;
+}
+} // namespace
+
+TColor SkinBtnHighlight(const TkxSkinData* SD) {
+    return skinColor(SD, &TkxSkinColors::FcBtnHighLight, clBtnHighlight);
+}
+TColor SkinBtnShadow(const TkxSkinData* SD) { return skinColor(SD, &TkxSkinColors::FcBtnShadow, clBtnShadow); }
+TColor SkinBtnText(const TkxSkinData* SD) { return skinColor(SD, &TkxSkinColors::FcBtnText, clBtnText); }
+TColor SkinBtnFace(const TkxSkinData* SD) { return skinColor(SD, &TkxSkinColors::FcBtnFace, clBtnFace); }
+
+namespace {
+// The part of R that lies inside the picture, empty when none.
+bool insidePicture(const TRect& R, const TBitmap* Source) {
+    return Source && RectWidth(R) > 0 && RectHeight(R) > 0 && R.Left >= 0 && R.Top >= 0 &&
+           R.Right <= Source->Width() && R.Bottom <= Source->Height();
+}
+} // namespace
+
+void SkinDrawCheckImage(Integer X, Integer Y, TCanvas* Target, const TRect& R, TBitmap* Source) {
+    // A rectangle a skin gives past its picture is a skin fault: nothing to draw.
+    if (!insidePicture(R, Source)) return;
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(RectWidth(R), RectHeight(R));
+    b.Canvas()->CopyRect(Rect(0, 0, b.Width(), b.Height()), Source->Canvas(), R);
+    b.SetTransparentMode(tmAuto);
+    b.SetTransparent(true);
+    Target->Draw(X, Y, &b);
+}
+
+void DrawKeyedPart(TCanvas* Target, Integer X, Integer Y, TBitmap* Source, const TRect& R, TColor Key) {
+    if (!insidePicture(R, Source)) return;
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(RectWidth(R), RectHeight(R));
+    b.Canvas()->CopyRect(Rect(0, 0, b.Width(), b.Height()), Source->Canvas(), R);
+    b.SetTransparentColor(Key);
+    b.SetTransparent(true);
+    Target->Draw(X, Y, &b);
+}
+
+} // namespace kx::skinctrls
