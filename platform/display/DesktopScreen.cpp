@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "platform/display/Compositor.h"
@@ -11,6 +12,7 @@ struct TDesktopState {
     TCompositor Compositor;
     uint64_t ComposedAt = ~uint64_t(0);
     TSurface Screen{};
+    TDragOutline Outline; // inverted into the screen image now
 };
 
 TDesktopState& State() {
@@ -29,6 +31,29 @@ std::vector<TRect> RegionRects(HRGN rgn) {
     rects.resize(count);
     if (count) std::memcpy(rects.data(), buffer.data() + sizeof(RGNDATAHEADER), count * sizeof(TRect));
     return rects;
+}
+
+// Inverts the outline's frame through the halftone pattern. Inverting twice
+// restores the pixels, so the outline comes off the composed image exactly.
+void InvertOutline(TSurface screen, const TDragOutline& o) {
+    if (o.Thickness <= 0 || !screen.Bits) return;
+    const TRect r = o.Rect;
+    const Integer t = o.Thickness;
+    const Integer innerTop = std::min(r.Top + t, r.Bottom), innerBottom = std::max(r.Bottom - t, innerTop);
+    const Integer innerLeft = std::min(r.Left + t, r.Right), innerRight = std::max(r.Right - t, innerLeft);
+    const TRect bands[] = {{r.Left, r.Top, r.Right, innerTop},
+                           {r.Left, innerBottom, r.Right, r.Bottom},
+                           {r.Left, innerTop, innerLeft, innerBottom},
+                           {innerRight, innerTop, r.Right, innerBottom}};
+    const TRect limit = o.Clip.Intersected({0, 0, screen.Width, screen.Height});
+    for (const TRect& band : bands) {
+        const TRect b = band.Intersected(limit);
+        if (b.IsEmpty()) continue;
+        for (Integer y = b.Top; y < b.Bottom; ++y) {
+            uint32_t* row = screen.Bits + size_t(y) * size_t(screen.Stride);
+            for (Integer x = b.Left + ((b.Left + y) & 1); x < b.Right; x += 2) row[x] ^= 0x00FFFFFFu;
+        }
+    }
 }
 
 } // namespace
@@ -60,6 +85,10 @@ std::vector<TCompositorLayer> DesktopLayers() {
 
 const TSurface& ComposeScreen() {
     TDesktopState& s = State();
+    // The drag outline lies over the composed image; it comes off first so
+    // that what the compositor keeps is the windows alone.
+    InvertOutline(s.Compositor.Screen(), s.Outline);
+    s.Outline = TDragOutline{};
     // The screen image starts at (0, 0), where GetDC(NULL) has its origin.
     TRect virt = Desktop::VirtualScreen();
     Integer w = std::max<Integer>(virt.Right, 1), h = std::max<Integer>(virt.Bottom, 1);
@@ -72,12 +101,15 @@ const TSurface& ComposeScreen() {
     s.ComposedAt = count;
     if (s.Compositor.Damaged()) s.Compositor.Compose(DesktopLayers());
     s.Screen = s.Compositor.Screen();
+    s.Outline = Desktop::DragOutline();
+    InvertOutline(s.Screen, s.Outline);
     return s.Screen;
 }
 
 void InstallDesktopCompositor() {
     // The window system's damage count may start again after a reset.
     State().ComposedAt = ~uint64_t(0);
+    State().Outline = TDragOutline{};
     State().Compositor.DamageAll();
     Desktop::SetScreenSurfaceProvider([]() -> const TSurface* { return &ComposeScreen(); });
 }

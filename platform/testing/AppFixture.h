@@ -28,6 +28,7 @@ protected:
     static void Click(Integer x, Integer y, TInputButton b = ibLeft) { test::Click(x, y, b); }
     static void DoubleClick(Integer x, Integer y, TInputButton b = ibLeft) { test::DoubleClick(x, y, b); }
     static void Wheel(Integer delta) { test::Wheel(delta); }
+    static void Drag(TPoint from, TPoint to, Integer steps = 2, TInputButton b = ibLeft) { test::Drag(from, to, steps, b); }
     static void KeyDown(UINT vk) { test::KeyDown(vk); }
     static void KeyUp(UINT vk) { test::KeyUp(vk); }
     static void Type(const String& text) { test::Type(text); }

@@ -1,5 +1,6 @@
 #include "platform/testing/Driver.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "platform/rtl/Exceptions.h"
@@ -99,6 +100,47 @@ void Click(Integer x, Integer y, TInputButton button) {
 void DoubleClick(Integer x, Integer y, TInputButton button) {
     Click(x, y, button);
     Click(x, y, button);
+}
+
+TGesture& TGesture::MoveTo(Integer x, Integer y) {
+    at_ = {x, y};
+    Desktop::InputMouseMove(x, y);
+    return *this;
+}
+
+TGesture& TGesture::MoveBy(Integer dx, Integer dy, Integer steps) {
+    const TPoint from = at_;
+    steps = std::max<Integer>(steps, 1);
+    for (Integer i = 1; i <= steps; ++i) MoveTo(from.X + dx * i / steps, from.Y + dy * i / steps);
+    return *this;
+}
+
+TGesture& TGesture::Press(TInputButton button) {
+    Desktop::InputMouseButton(button, true);
+    return *this;
+}
+
+TGesture& TGesture::Release(TInputButton button) {
+    Desktop::InputMouseButton(button, false);
+    return *this;
+}
+
+TGesture& TGesture::KeyDown(UINT vk) {
+    Desktop::InputKey(vk, true);
+    return *this;
+}
+
+TGesture& TGesture::KeyUp(UINT vk) {
+    Desktop::InputKey(vk, false);
+    return *this;
+}
+
+TGesture& TGesture::Key(UINT vk) { return KeyDown(vk).KeyUp(vk); }
+
+void TGesture::Run() { PumpUntilIdle(); }
+
+void Drag(TPoint from, TPoint to, Integer steps, TInputButton button) {
+    TGesture().MoveTo(from.X, from.Y).Press(button).MoveBy(to.X - from.X, to.Y - from.Y, steps).Release(button).Run();
 }
 
 void Wheel(Integer delta) {

@@ -19,6 +19,31 @@ void Click(Integer x, Integer y, TInputButton button = ibLeft); // move, press, 
 void DoubleClick(Integer x, Integer y, TInputButton button = ibLeft);
 void Wheel(Integer delta); // multiples of WHEEL_DELTA (120); positive = away from the user
 
+// A gesture queued whole before anything is pumped, as a quick hand gives
+// it: a modal loop that its press starts (a window's move or size loop)
+// takes the rest from the queue, as on the real system. Run() pumps until
+// idle; a loop that finds the queue empty on the manual clock ends there.
+//   TGesture().MoveTo(200, 110).Press().MoveTo(260, 150).Key(VK_ESCAPE).Release().Run();
+class TGesture {
+public:
+    TGesture& MoveTo(Integer x, Integer y);
+    // Moves in even steps from the pointer's place to (x, y), ending there.
+    TGesture& MoveBy(Integer dx, Integer dy, Integer steps = 2);
+    TGesture& Press(TInputButton button = ibLeft);
+    TGesture& Release(TInputButton button = ibLeft);
+    TGesture& KeyDown(UINT vk);
+    TGesture& KeyUp(UINT vk);
+    TGesture& Key(UINT vk); // down, then up
+    void Run();
+
+private:
+    TPoint at_ = Desktop::CursorPos();
+};
+
+// Press at `from`, move in `steps` even steps to `to`, release; queued as one
+// gesture, then pumped.
+void Drag(TPoint from, TPoint to, Integer steps = 2, TInputButton button = ibLeft);
+
 // Keys by virtual-key code; each pumps until idle.
 void KeyDown(UINT vk);
 void KeyUp(UINT vk);

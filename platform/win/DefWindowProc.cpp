@@ -209,7 +209,35 @@ void DefNcPaint(TWnd* w, HRGN, HDC target) {
     if (own) ReleaseDC(h, dc);
 }
 
-void StartTracking(TWnd* w, LRESULT hit) {
+namespace {
+
+TDragOutline g_outline;
+
+void ShowOutline(TWnd* w, const TRect& r) {
+    TRect clip = w->IsChild() ? Bounds(ClientOrigin(w->Parent).X, ClientOrigin(w->Parent).Y,
+                                       w->Parent->Client.Width(), w->Parent->Client.Height())
+                              : Desktop::VirtualScreen();
+    SetDragOutline(ToScreen(w, r), clip, GetSystemMetrics(SM_CXFRAME));
+}
+
+// Puts the window where the tracking has it.
+void ApplyTracked(TWnd* w, const TTracking& t) {
+    const TRect& r = t.Current;
+    SetWindowPosImpl(w, nullptr, r.Left, r.Top, r.Width(), r.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE | (t.Hit == HTCAPTION ? SWP_NOSIZE : 0));
+}
+
+} // namespace
+
+void SetDragOutline(const TRect& screenRect, const TRect& clip, Integer thickness) {
+    TDragOutline o{screenRect, clip, thickness};
+    if (thickness <= 0) o = TDragOutline{};
+    if (o.Rect == g_outline.Rect && o.Clip == g_outline.Clip && o.Thickness == g_outline.Thickness) return;
+    g_outline = o;
+    Damage();
+}
+
+void MoveSizeLoop(TWnd* w, LRESULT hit, TPoint start, bool byMouse) {
     TState& s = S();
     if (s.Tracking.Active || w->Maximized) return;
     HWND h = w->Handle;
@@ -217,15 +245,44 @@ void StartTracking(TWnd* w, LRESULT hit) {
     t.Active = true;
     t.Hwnd = h;
     t.Hit = hit;
-    t.Start = s.CursorPos;
+    t.Start = start;
     t.StartRect = w->Rect;
     t.Current = w->Rect;
+    t.ByMouse = byMouse;
+    BOOL full = TRUE;
+    SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+    t.Outline = !full;
     GetMinMax(w, &t.MinMax);
     if (!(w = W(h))) return;
     s.Tracking = t;
     SendMessage(h, WM_ENTERSIZEMOVE, 0, 0);
     if (!W(h) || !s.Tracking.Active) return;
     SetCapture(h);
+    if ((w = W(h)) && s.Tracking.Active && t.Outline) ShowOutline(w, t.Current);
+    // The loop of its own: the caller of DefWindowProc gets control back
+    // only when the drag is over. Other messages are dispatched meanwhile;
+    // the input the drag takes never becomes a message.
+    while (s.Tracking.Active && s.Tracking.Hwnd == h) {
+        MSG m;
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                EndTracking(true);
+                PostQuitMessage(static_cast<int>(m.wParam));
+                break;
+            }
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+            continue;
+        }
+        if (!s.Tracking.Active) break;
+        // A test's hand has let go once what it queued is used up; a real
+        // one may have let go where no event told us.
+        bool released = s.Tracking.ByMouse && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+        if (Clock::Mode() != cmReal || released || !WaitForAnything()) {
+            EndTracking(false);
+            break;
+        }
+    }
 }
 
 bool TrackingInput(const TInputEvent& ev) {
@@ -234,6 +291,7 @@ bool TrackingInput(const TInputEvent& ev) {
     TWnd* w = W(t.Hwnd);
     if (!w) {
         t = TTracking{};
+        SetDragOutline({}, {}, 0);
         return false;
     }
     if (ev.Kind == TInputEvent::ieKey) {
@@ -280,8 +338,8 @@ bool TrackingInput(const TInputEvent& ev) {
     }
     if (r == s.Tracking.Current) return true;
     s.Tracking.Current = r;
-    SetWindowPosImpl(w, nullptr, r.Left, r.Top, r.Width(), r.Height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE | (t.Hit == HTCAPTION ? SWP_NOSIZE : 0));
+    if (s.Tracking.Outline) ShowOutline(w, r);
+    else ApplyTracked(w, s.Tracking);
     return true;
 }
 
@@ -290,16 +348,21 @@ void EndTracking(bool cancel) {
     if (!s.Tracking.Active) return;
     TTracking t = s.Tracking;
     s.Tracking = TTracking{};
+    SetDragOutline({}, {}, 0);
     TWnd* w = W(t.Hwnd);
     if (!w) return;
-    if (cancel && w->Rect != t.StartRect)
+    if (t.Outline) {
+        if (!cancel && t.Current != w->Rect) ApplyTracked(w, t);
+    } else if (cancel && w->Rect != t.StartRect) {
         SetWindowPosImpl(w, nullptr, t.StartRect.Left, t.StartRect.Top, t.StartRect.Width(), t.StartRect.Height(),
                          SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (s.Capture == t.Hwnd) ReleaseCapture();
     if (W(t.Hwnd)) SendMessage(t.Hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
 void ResetDefWindowProc() {
+    g_outline = TDragOutline{};
     g_ncPressedWnd = nullptr;
     g_ncPressedHit = HTNOWHERE;
 }
@@ -309,6 +372,8 @@ void ResetDefWindowProc() {
 namespace kx {
 
 using namespace kx::win;
+
+TDragOutline Desktop::DragOutline() { return kx::win::g_outline; }
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TWnd* w = W(hwnd);
@@ -391,12 +456,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
                 case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
                 case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-                case SC_MOVE: StartTracking(w, HTCAPTION); return 0;
+                case SC_MOVE:
                 case SC_SIZE: {
-                    WPARAM edge = wParam & 0x0F;
-                    StartTracking(w, (edge >= WMSZ_LEFT && edge <= WMSZ_BOTTOMRIGHT)
-                                         ? static_cast<LRESULT>(edge - WMSZ_LEFT + HTLEFT)
-                                         : HTBOTTOMRIGHT);
+                    // The low bits say a press started it (HTCAPTION for a move, the
+                    // edge for a size); lParam is then that press's screen point.
+                    WPARAM low = wParam & 0x0F;
+                    bool byMouse = low != 0;
+                    TPoint start = byMouse ? TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)} : s.CursorPos;
+                    LRESULT hit = HTCAPTION;
+                    if (cmd == SC_SIZE)
+                        hit = (low >= WMSZ_LEFT && low <= WMSZ_BOTTOMRIGHT) ? static_cast<LRESULT>(low - WMSZ_LEFT + HTLEFT)
+                                                                           : HTBOTTOMRIGHT;
+                    MoveSizeLoop(w, hit, start, byMouse);
                     return 0;
                 }
                 default: return 0;
@@ -493,7 +564,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
             if (!wp || (wp->flags & SWP_NOSIZE)) return 0;
             if ((w->Style & WS_THICKFRAME) || !(w->Style & (WS_POPUP | WS_CHILD))) {
-                if (w->Minimized || s.Tracking.Active) return 0;
+                if (w->Minimized) return 0;
                 MINMAXINFO mmi;
                 GetMinMax(w, &mmi);
                 if (w->Maximized) {

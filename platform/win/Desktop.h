@@ -36,6 +36,16 @@ struct TDesktopWindow {
 
 enum TInputButton { ibLeft, ibRight, ibMiddle };
 
+// The frame a user drags while a window is moved or sized with full-window
+// drag off (SPI_SETDRAGFULLWINDOWS FALSE). The compositor inverts it over the
+// screen through the halftone pattern, as the system's drag rectangle:
+// pixels whose x + y is even are inverted, the others stay.
+struct TDragOutline {
+    TRect Rect;            // screen coordinates, the outer edge
+    TRect Clip;            // screen coordinates: the parent's client area for a child window
+    Integer Thickness = 0; // 0: no outline
+};
+
 class Desktop {
 public:
     // ---- screen ----
@@ -54,6 +64,7 @@ public:
     // Grows on every change that alters the screen: painting, moving,
     // showing, z-order, region and layered updates.
     static uint64_t DamageCount();
+    static TDragOutline DragOutline();
     static void SetDamageCallback(std::function<void()> callback);
     // The composed screen that GetDC(NULL) reads; the compositor provides it.
     // Without a provider, the screen DC draws into a desktop-sized buffer of

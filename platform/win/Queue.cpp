@@ -241,6 +241,8 @@ uint32_t KeyChar(UINT vk, const Byte* keys, bool* sys) {
 
 uint64_t ClockNow() { return RawNow(); }
 
+bool WaitForAnything() { return WaitForSomething(nullptr, 0, 0); }
+
 void SetClockTime(uint64_t now) {
     TClockState& c = C();
     if (c.Mode == cmReal) {

@@ -378,7 +378,10 @@ void FreeWindow(TWnd* w) {
     if (s.LastMouseWnd == w->Handle) s.LastMouseWnd = nullptr;
     if (s.TrackWnd == w->Handle) { s.TrackWnd = nullptr; s.TrackFlags = 0; }
     if (s.LastClickWnd == w->Handle) s.LastClickWnd = nullptr;
-    if (s.Tracking.Active && s.Tracking.Hwnd == w->Handle) s.Tracking = TTracking{};
+    if (s.Tracking.Active && s.Tracking.Hwnd == w->Handle) {
+        s.Tracking = TTracking{};
+        SetDragOutline({}, {}, 0);
+    }
     if (s.CaretWnd == w->Handle) s.CaretWnd = nullptr;
     w->Class->Windows--;
     FreeHandle(w->Handle);

@@ -111,7 +111,7 @@ struct TInputEvent {
     MSG Cooked;
 };
 
-// Move/size tracking started by WM_SYSCOMMAND SC_MOVE / SC_SIZE.
+// The move/size loop started by WM_SYSCOMMAND SC_MOVE / SC_SIZE.
 struct TTracking {
     bool Active = false;
     HWND Hwnd = nullptr;
@@ -120,6 +120,8 @@ struct TTracking {
     TRect StartRect;                     // parent's client coordinates
     TRect Current;
     MINMAXINFO MinMax{};
+    bool Outline = false;                // full-window drag off: an outline moves, the window once at the end
+    bool ByMouse = false;                // started by a press, not from the keyboard
 };
 
 struct TState {
@@ -198,6 +200,9 @@ LRESULT Send(TWnd* w, UINT msg, WPARAM wParam, LPARAM lParam);
 void RemoveQueuedFor(HWND hwnd);
 void KillTimersOf(HWND hwnd);
 bool NextTimerDue(uint64_t* due);
+// Waits until something can be retrieved (moving a manual clock to the next
+// timer); false when nothing ever can arrive.
+bool WaitForAnything();
 void ResetQueue();
 void SetClockTime(uint64_t now);
 void ResetClock();
@@ -243,9 +248,12 @@ DWORD KeyModifiers(); // MK_SHIFT / MK_CONTROL and the mouse buttons
 // default window procedure pieces
 LRESULT DefNcHitTest(TWnd* w, TPoint screen);
 void DefNcPaint(TWnd* w, HRGN rgn, HDC target = nullptr); // target: print into it instead of the window DC
-void StartTracking(TWnd* w, LRESULT hit);
+// Runs the move/size loop and returns when it is over.
+void MoveSizeLoop(TWnd* w, LRESULT hit, TPoint start, bool byMouse);
 bool TrackingInput(const TInputEvent& ev);
 void EndTracking(bool cancel);
+// The drag outline the compositor draws (empty: none).
+void SetDragOutline(const TRect& screenRect, const TRect& clip, Integer thickness);
 
 // painting
 void InvalidateImpl(TWnd* w, HRGN rgn /* window coordinates, null = whole window */, UINT flags);

@@ -127,12 +127,16 @@ UINT RegisterWindowMessage(const char* name);
 DWORD GetMessageTime();
 DWORD GetMessagePos();
 // Move and size tracking (a press on HTCAPTION or a sizing code, or
-// WM_SYSCOMMAND SC_MOVE / SC_SIZE) is a state driven by the input pipeline,
-// not a nested loop: DefWindowProc starts it (WM_GETMINMAXINFO,
-// WM_ENTERSIZEMOVE, capture) and returns; the following pointer moves are
-// turned into WM_MOVING / WM_SIZING and SetWindowPos as the queue is pumped;
-// the button release (or Enter) ends it, Escape or a loss of capture cancels
-// it, both with WM_CAPTURECHANGED and WM_EXITSIZEMOVE.
+// WM_SYSCOMMAND SC_MOVE / SC_SIZE) is a modal loop inside DefWindowProc, as
+// on the real system: WM_GETMINMAXINFO, WM_ENTERSIZEMOVE and capture, then
+// each pointer move taken from the queue becomes WM_MOVING / WM_SIZING and a
+// SetWindowPos (or, with full-window drag off, a move of the drag outline),
+// while other messages are dispatched; the button release or Enter ends it,
+// Escape or a loss of capture puts the window back; WM_CAPTURECHANGED and
+// WM_EXITSIZEMOVE come last and only then does DefWindowProc return. The
+// drag starts from the point in the press message. On the manual clock, a
+// loop that finds nothing more queued ends as on a release, so a test queues
+// the whole gesture before pumping.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 DWORD GetCurrentThreadId();

@@ -1,5 +1,8 @@
-// The windowed skinned-control bases.
+// The skinned-control bases: the cores both twins share and what each twin
+// adds.
 #include "controls/SkinCtrls.h"
+
+#include <algorithm>
 
 #include "platform/classes/Properties.h"
 
@@ -9,25 +12,6 @@
 #include "graphics/kxeffbmpEffects.h"
 
 namespace kx {
-
-// None declares a default: every value is stored.
-KX_PUBLISHED(TkxSkinControl,
-             Prop("HintTitle", &TkxSkinControl::HintTitle, &TkxSkinControl::SetHintTitle),
-             Prop("HintImageIndex", &TkxSkinControl::HintImageIndex, &TkxSkinControl::SetHintImageIndex),
-             Prop("HintImageList", &TkxSkinControl::HintImageList, &TkxSkinControl::SetHintImageList),
-             Prop("DrawDefault", &TkxSkinControl::DrawDefault, &TkxSkinControl::SetDrawDefault),
-             Prop("SkinData", &TkxSkinControl::SkinData, &TkxSkinControl::SetSkinData),
-             Prop("AreaName", &TkxSkinControl::AreaName, &TkxSkinControl::SetAreaName),
-             Prop("SkinDataName", &TkxSkinControl::SkinDataName, &TkxSkinControl::SetSkinDataName),
-             Prop("AlphaBlend", &TkxSkinControl::AlphaBlend, &TkxSkinControl::SetAlphaBlend),
-             Prop("AlphaBlendValue", &TkxSkinControl::AlphaBlendValue, &TkxSkinControl::SetAlphaBlendValue),
-             Prop("UseSkinCursor", &TkxSkinControl::UseSkinCursor, &TkxSkinControl::SetUseSkinCursor));
-
-KX_PUBLISHED(TkxSkinCustomControl,
-             Prop("DefaultFont", &TkxSkinCustomControl::DefaultFont, &TkxSkinCustomControl::SetDefaultFont),
-             Prop("UseSkinFont", &TkxSkinCustomControl::UseSkinFont, &TkxSkinCustomControl::SetUseSkinFont),
-             Prop("DefaultWidth", &TkxSkinCustomControl::DefaultWidth, &TkxSkinCustomControl::SetDefaultWidth),
-             Prop("DefaultHeight", &TkxSkinCustomControl::DefaultHeight, &TkxSkinCustomControl::SetDefaultHeight));
 
 Integer kxGetResizeMode(const TRect& SkinRect, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt) {
     if (RectWidth(SkinRect) <= 0 || RectHeight(SkinRect) <= 0) return -1;
@@ -60,7 +44,6 @@ void MixWithParent(TControl* Control, TBitmap* B, Byte AlphaBlendValue, HDC DC) 
     own->Draw(DC, 0, 0);
 }
 
-
 void MorphBy(TkxEffectBmp* A, const TkxEffectBmp* B, Double Kf, TMorphKind Kind) {
     switch (Kind) {
     case mkDefault: A->Morph(B, Kf); break;
@@ -89,62 +72,230 @@ TkxImagesMenuItem* ShownMenuItem(const TkxSkinImagesMenu* Menu, bool UseImage) {
     if (!Menu || !UseImage) return nullptr;
     return Menu->GetSelectedItem();
 }
+
+namespace {
+// A new 32-bit bitmap is white.
+void whiten(TBitmap& B) {
+    for (Integer y = 0; y < B.Height(); ++y) {
+        auto* row = static_cast<uint32_t*>(B.ScanLine(y));
+        std::fill(row, row + B.Width(), 0x00FFFFFFu);
+    }
+}
+
+// The pen, brush, font and copy mode of a new canvas.
+void resetCanvas(TCanvas* C) {
+    static const TCanvas fresh;
+    auto& f = const_cast<TCanvas&>(fresh);
+    C->SetPen(f.Pen());
+    C->SetBrush(f.Brush());
+    C->SetFont(f.Font());
+    C->SetCopyMode(f.CopyMode());
+}
+} // namespace
+
+TOffscreenImages::TLease::TLease(TOffscreenImages& Owner, Integer Slot, Integer W, Integer H) {
+    const size_t i = Slot == 0 ? 0 : 1;
+    if (Owner.busy_[i]) {
+        own_ = std::make_unique<TBitmap>();
+        own_->SetPixelFormat(pf32bit);
+        own_->SetSize(W, H);
+        image_ = own_.get();
+        return;
+    }
+    busy_ = &Owner.busy_[i];
+    *busy_ = true;
+    auto& kept = Owner.images_[i];
+    if (!kept) {
+        kept = std::make_unique<TBitmap>();
+        kept->SetPixelFormat(pf32bit);
+    }
+    image_ = kept.get();
+    if (image_->PixelFormat() != pf32bit) image_->SetPixelFormat(pf32bit);
+    if (image_->Width() != W || image_->Height() != H) {
+        // Made anew rather than resized: resizing would copy the old pixels.
+        image_->SetSize(0, 0);
+        image_->SetSize(W, H);
+    } else {
+        whiten(*image_);
+    }
+    resetCanvas(image_->Canvas());
+}
+
+TOffscreenImages::TLease::~TLease() {
+    if (busy_) *busy_ = false;
+}
+
 } // namespace skinctrls
 
 // ---------------------------------------------------------------------------
-// TkxSkinControl
+// TkxSkinControlCore
 
-KX_BEGIN_MESSAGE_MAP(TkxSkinControl)
-KX_MESSAGE(WM_MOVE, WMMOVE)
-KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
-KX_MESSAGE(WM_PAINT, WMPaint)
-KX_MESSAGE(WM_CHECKPARENTBG, WMCHECKPARENTBG)
-KX_END_MESSAGE_MAP
+namespace {
+// None declares a default: every value is stored.
+template <class C>
+std::vector<TPublishedDecl> skinControlPublished() {
+    return {Prop("HintTitle", &C::HintTitle, &C::SetHintTitle),
+            Prop("HintImageIndex", &C::HintImageIndex, &C::SetHintImageIndex),
+            Prop("HintImageList", &C::HintImageList, &C::SetHintImageList),
+            Prop("DrawDefault", &C::DrawDefault, &C::SetDrawDefault),
+            Prop("SkinData", &C::SkinData, &C::SetSkinData),
+            Prop("AreaName", &C::AreaName, &C::SetAreaName),
+            Prop("SkinDataName", &C::SkinDataName, &C::SetSkinDataName),
+            Prop("AlphaBlend", &C::AlphaBlend, &C::SetAlphaBlend),
+            Prop("AlphaBlendValue", &C::AlphaBlendValue, &C::SetAlphaBlendValue),
+            Prop("UseSkinCursor", &C::UseSkinCursor, &C::SetUseSkinCursor)};
+}
 
-TkxSkinControl::TkxSkinControl(TComponent* AOwner) : TCustomControl(AOwner) {}
+template <class C>
+std::vector<TPublishedDecl> skinCustomControlPublished() {
+    return {Prop("DefaultFont", &C::DefaultFont, &C::SetDefaultFont),
+            Prop("UseSkinFont", &C::UseSkinFont, &C::SetUseSkinFont),
+            Prop("DefaultWidth", &C::DefaultWidth, &C::SetDefaultWidth),
+            Prop("DefaultHeight", &C::DefaultHeight, &C::SetDefaultHeight)};
+}
 
-TkxSkinControl::~TkxSkinControl() = default;
+template <class C>
+const TPublishedRegistration publish(std::vector<TPublishedDecl> (*Decls)()) {
+    return TPublishedRegistration(typeid(C), Decls());
+}
 
-void TkxSkinControl::SetSkinData(TkxSkinData* Value) {
-    ReplaceLink(FSD, Value);
+using TWindowedCore = TkxSkinControlCore<TCustomControl>;
+using TWindowlessCore = TkxSkinControlCore<TGraphicControl>;
+using TWindowedCustomCore = TkxSkinCustomControlCore<TkxSkinControl>;
+using TWindowlessCustomCore = TkxSkinCustomControlCore<TkxGraphicSkinControl>;
+const TPublishedRegistration kxPublishedWindowed = publish<TWindowedCore>(&skinControlPublished<TWindowedCore>);
+const TPublishedRegistration kxPublishedWindowless = publish<TWindowlessCore>(&skinControlPublished<TWindowlessCore>);
+const TPublishedRegistration kxPublishedWindowedCustom =
+    publish<TWindowedCustomCore>(&skinCustomControlPublished<TWindowedCustomCore>);
+const TPublishedRegistration kxPublishedWindowlessCustom =
+    publish<TWindowlessCustomCore>(&skinCustomControlPublished<TWindowlessCustomCore>);
+} // namespace
+
+template <class P>
+const TMessageMap& TkxSkinControlCore<P>::ClassMessageMap() {
+    using TSelf = TkxSkinControlCore;
+    static const TMessageMap map(BaseMessageMapOf<P>(), {
+                                                           {WM_MOVE, &MessageThunk<&TSelf::WMMOVE>},
+                                                           {WM_ERASEBKGND, &MessageThunk<&TSelf::WMEraseBkgnd>},
+                                                           {WM_CHECKPARENTBG, &MessageThunk<&TSelf::WMCHECKPARENTBG>},
+                                                       });
+    return map;
+}
+
+template <class P>
+void TkxSkinControlCore<P>::SetSkinData(TkxSkinData* Value) {
+    this->ReplaceLink(FSD, Value);
     if (Value && !Value->Empty && !Designing()) ChangeSkinData();
 }
 
-void TkxSkinControl::SetSkinDataName(const String& Value) { FSkinDataName = Value; }
-
-void TkxSkinControl::SetHintImageList(TCustomImageList* Value) {
-    ReplaceLink(FHintImageList, Value);
+template <class P>
+void TkxSkinControlCore<P>::SetHintImageList(TCustomImageList* Value) {
+    this->ReplaceLink(FHintImageList, Value);
 }
 
-void TkxSkinControl::SetAlphaBlend(bool Value) {
+template <class P>
+void TkxSkinControlCore<P>::SetAlphaBlend(bool Value) {
     FAlphaBlend = Value;
-    Repaint();
+    this->Repaint();
 }
 
-void TkxSkinControl::SetAlphaBlendValue(Byte Value) {
+template <class P>
+void TkxSkinControlCore<P>::SetAlphaBlendValue(Byte Value) {
     FAlphaBlendValue = Value;
-    Repaint();
+    this->Repaint();
 }
 
-void TkxSkinControl::GetSkinData() { FIndex = skinctrls::LookUpRecord(FSD, FSkinDataName); }
+template <class P>
+void TkxSkinControlCore<P>::GetSkinData() {
+    FIndex = skinctrls::LookUpRecord(FSD, FSkinDataName);
+}
 
-void TkxSkinControl::ApplySkinCursor() {
+template <class P>
+void TkxSkinControlCore<P>::ApplySkinCursor() {
     if (!FUseSkinCursor) return;
-    if (CursorIndex == -1 || !FSD) SetCursor(crDefault);
-    else SetCursor(static_cast<TCursor>(FSD->StartCursorIndex + CursorIndex));
+    if (CursorIndex == -1 || !FSD) this->SetCursor(crDefault);
+    else this->SetCursor(static_cast<TCursor>(FSD->StartCursorIndex + CursorIndex));
 }
 
-void TkxSkinControl::ChangeSkinData() {
+template <class P>
+void TkxSkinControlCore<P>::ChangeSkinData() {
     GetSkinData();
     ApplySkinCursor();
-    Repaint();
+    this->Repaint();
 }
 
-void TkxSkinControl::BeforeChangeSkinData() { FIndex = -1; }
+template <class P>
+void TkxSkinControlCore<P>::BeforeChangeSkinData() {
+    FIndex = -1;
+}
+
+template <class P>
+void TkxSkinControlCore<P>::CheckParentBackground() {
+    if (FAlphaBlend) this->Repaint();
+}
+
+template <class P>
+void TkxSkinControlCore<P>::Notification(TComponent* AComponent, TOperation Operation) {
+    P::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FSD) {
+        FSD = nullptr;
+        FIndex = -1;
+    }
+    if (AComponent == FHintImageList) FHintImageList = nullptr;
+}
+
+template <class P>
+void TkxSkinControlCore<P>::PaintImage(TBitmap* B) {
+    if (!FAlphaBlend) this->Canvas()->Draw(0, 0, B);
+    else skinctrls::MixWithParent(this, B, FAlphaBlendValue, this->Canvas()->Handle());
+}
+
+template <class P>
+void TkxSkinControlCore<P>::PaintControlImage() {
+    if (this->Width() <= 0 || this->Height() <= 0) return;
+    GetSkinData();
+    auto image = OffscreenImage();
+    if (FIndex != -1) CreateControlSkinImage(image.get());
+    else if (FDrawDefault) CreateControlDefaultImage(image.get());
+    if (image->Empty()) return;
+    PaintImage(image.get());
+}
+
+template <class P>
+void TkxSkinControlCore<P>::WMMOVE(TWMMove& Message) {
+    this->template InheritedMessage<TkxSkinControlCore>(Message);
+    if (FAlphaBlend) this->Repaint();
+}
+
+template <class P>
+void TkxSkinControlCore<P>::WMEraseBkgnd(TWMEraseBkgnd& Message) {
+    Message.Result() = 1;
+}
+
+template <class P>
+void TkxSkinControlCore<P>::WMCHECKPARENTBG(TMessage& Message) {
+    (void)Message;
+    CheckParentBackground();
+}
+
+template class TkxSkinControlCore<TCustomControl>;
+template class TkxSkinControlCore<TGraphicControl>;
+
+// ---------------------------------------------------------------------------
+// TkxSkinControl, TkxGraphicSkinControl
+
+KX_BEGIN_MESSAGE_MAP(TkxSkinControl)
+KX_MESSAGE(WM_PAINT, WMPaint)
+KX_END_MESSAGE_MAP
+
+TkxSkinControl::TkxSkinControl(TComponent* AOwner) : TkxSkinControlCore(AOwner) {}
+
+TkxSkinControl::~TkxSkinControl() = default;
 
 void TkxSkinControl::CheckParentBackground() {
     if (!FAlphaBlend) return;
-    Repaint();
+    TkxSkinControlCore::CheckParentBackground();
     CheckControlsBackground();
 }
 
@@ -159,40 +310,6 @@ void TkxSkinControl::CheckControlsBackground() {
     }
 }
 
-void TkxSkinControl::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomControl::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == FSD) {
-        FSD = nullptr;
-        FIndex = -1;
-    }
-    if (AComponent == FHintImageList) FHintImageList = nullptr;
-}
-
-void TkxSkinControl::PaintImage(TBitmap* B) {
-    if (!FAlphaBlend) Canvas()->Draw(0, 0, B);
-    else skinctrls::MixWithParent(this, B, FAlphaBlendValue, Canvas()->Handle());
-}
-
-void TkxSkinControl::Paint() {
-    if (Width() <= 0 || Height() <= 0) return;
-    GetSkinData();
-    TBitmap B;
-    B.SetPixelFormat(pf32bit);
-    B.SetSize(Width(), Height());
-    if (FIndex != -1) CreateControlSkinImage(&B);
-    else if (FDrawDefault) CreateControlDefaultImage(&B);
-    if (B.Empty()) return;
-    PaintImage(&B);
-}
-
-void TkxSkinControl::WMMOVE(TWMMove& Message) {
-    InheritedMessage<TkxSkinControl>(Message);
-    if (FAlphaBlend) Repaint();
-}
-
-void TkxSkinControl::WMEraseBkgnd(TWMEraseBkgnd& Message) { Message.Result() = 1; }
-
 void TkxSkinControl::WMPaint(TWMPaint& Message) {
     struct Guard {
         bool& Flag;
@@ -202,10 +319,244 @@ void TkxSkinControl::WMPaint(TWMPaint& Message) {
     InheritedMessage<TkxSkinControl>(Message);
 }
 
-void TkxSkinControl::WMCHECKPARENTBG(TMessage& Message) {
-    (void)Message;
-    CheckParentBackground();
+KX_BEGIN_MESSAGE_MAP(TkxGraphicSkinControl)
+KX_END_MESSAGE_MAP
+
+TkxGraphicSkinControl::TkxGraphicSkinControl(TComponent* AOwner) : TkxSkinControlCore(AOwner) {}
+
+TkxGraphicSkinControl::~TkxGraphicSkinControl() = default;
+
+// ---------------------------------------------------------------------------
+// TkxSkinCustomControlCore
+
+template <class S>
+const TMessageMap& TkxSkinCustomControlCore<S>::ClassMessageMap() {
+    static const TMessageMap map(&S::ClassMessageMap(), {});
+    return map;
 }
+
+template <class S>
+TkxSkinCustomControlCore<S>::TkxSkinCustomControlCore(TComponent* AOwner)
+    : S(AOwner), FDefaultFont(std::make_unique<TFont>()) {
+    FDefaultFont->SetName("Tahoma");
+    FDefaultFont->SetStyle({});
+    FDefaultFont->SetHeight(13);
+    FDefaultFont->OnChange = [this](TObject*) {
+        DefaultFontChange();
+        if (this->FIndex == -1) this->Repaint();
+    };
+}
+
+template <class S>
+void TkxSkinCustomControlCore<S>::SetDefaultFont(TFont* Value) {
+    FDefaultFont->Assign(Value);
+    DefaultFontChange();
+}
+
+template <class S>
+void TkxSkinCustomControlCore<S>::SetDefaultWidth(Integer Value) {
+    FDefaultWidth = Value;
+    if (this->FIndex == -1 && Value > 0) this->SetWidth(Value);
+}
+
+template <class S>
+void TkxSkinCustomControlCore<S>::SetDefaultHeight(Integer Value) {
+    FDefaultHeight = Value;
+    if (this->FIndex == -1 && Value > 0) this->SetHeight(Value);
+}
+
+template <class S>
+Integer TkxSkinCustomControlCore<S>::GetResizeMode() const {
+    return kxGetResizeMode(SkinRect, RTPt, LBPt, RBPt);
+}
+
+template <class S>
+void TkxSkinCustomControlCore<S>::GetSkinData() {
+    S::GetSkinData();
+    // Without a record the old values stay, unused.
+    if (this->FIndex == -1) return;
+    auto* r = this->template SkinRecord<TkxDataSkinCustomControl>();
+    if (!r) {
+        ResizeMode = 0;
+        Picture = nullptr;
+        return;
+    }
+    LTPt = r->LTPoint;
+    RTPt = r->RTPoint;
+    LBPt = r->LBPoint;
+    RBPt = r->RBPoint;
+    SkinRect = r->SkinRect;
+    ClRect = r->ClRect;
+    this->CursorIndex = r->CursorIndex;
+    StretchEffect = r->StretchEffect;
+    LeftStretch = r->LeftStretch;
+    TopStretch = r->TopStretch;
+    RightStretch = r->RightStretch;
+    BottomStretch = r->BottomStretch;
+    StretchType = r->StretchType;
+    Picture = skinctrls::SkinPicture(this->FSD, r->PictureIndex);
+    ResizeMode = GetResizeMode();
+}
+
+template <class S>
+void TkxSkinCustomControlCore<S>::CalcSize(Integer& W, Integer& H) {
+    const Integer dW = W - RectWidth(SkinRect), dH = H - RectHeight(SkinRect);
+    switch (ResizeMode) {
+    case 1:
+        NewLTPoint = LTPt;
+        NewRTPoint = Point(RTPt.X + dW, RTPt.Y);
+        NewLBPoint = Point(LBPt.X, LBPt.Y + dH);
+        NewRBPoint = Point(RBPt.X + dW, RBPt.Y + dH);
+        NewClRect = Rect(ClRect.Left, ClRect.Top, ClRect.Right + dW, ClRect.Bottom + dH);
+        break;
+    case 2:
+        H = RectHeight(SkinRect);
+        NewLTPoint = LTPt;
+        NewRTPoint = Point(RTPt.X + dW, RTPt.Y);
+        NewClRect = Rect(ClRect.Left, ClRect.Top, ClRect.Right + dW, ClRect.Bottom);
+        break;
+    case 3:
+        W = RectWidth(SkinRect);
+        NewLTPoint = LTPt;
+        NewLBPoint = Point(LBPt.X, LBPt.Y + dH);
+        NewClRect = Rect(ClRect.Left, ClRect.Top, ClRect.Right, ClRect.Bottom + dH);
+        break;
+    case 0:
+        if (this->FIndex == -1) break;
+        W = RectWidth(SkinRect);
+        H = RectHeight(SkinRect);
+        NewClRect = ClRect;
+        break;
+    default:
+        break;
+    }
+}
+
+template <class S>
+TRect TkxSkinCustomControlCore<S>::GetNewRect(const TRect& R) const {
+    const Integer sw = RectWidth(SkinRect), sh = RectHeight(SkinRect);
+    const Integer dW = this->Width() - sw, dH = this->Height() - sh;
+    TRect n = R;
+    auto moved = [&](Integer dx, Integer dy) { return Rect(R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy); };
+    switch (ResizeMode) {
+    case 1: {
+        const TRect LT = Rect(0, 0, LTPt.X, LTPt.Y);
+        const TRect RT = Rect(RTPt.X, 0, sw, RTPt.Y);
+        const TRect LB = Rect(0, LBPt.Y, LBPt.X, sh);
+        const TRect RB = Rect(RBPt.X, RBPt.Y, sw, sh);
+        const TPoint tl = Point(R.Left, R.Top), br = Point(R.Right, R.Bottom);
+        if (RectInRect(R, LT)) return R;
+        if (RectInRect(R, RT)) return moved(dW, 0);
+        if (RectInRect(R, LB)) return moved(0, dH);
+        if (RectInRect(R, RB)) return moved(dW, dH);
+        if (PointInRect(LT, tl) && PointInRect(RB, br)) {
+            n.Right += dW;
+            n.Bottom += dH;
+        } else if (PointInRect(LT, tl) && PointInRect(RT, br)) {
+            n.Right += dW;
+        } else if (PointInRect(LB, tl) && PointInRect(RB, br)) {
+            n.Right += dW;
+            n.Top += dH;
+            n.Bottom += dH;
+        } else if (PointInRect(LT, tl) && PointInRect(LB, br)) {
+            n.Bottom += dH;
+        } else if (PointInRect(RT, tl) && PointInRect(RB, br)) {
+            n.Left += dW;
+            n.Right += dW;
+            n.Bottom += dH;
+        }
+        return n;
+    }
+    case 2:
+        if (R.Left <= LTPt.X && R.Right >= RTPt.X) n.Right += dW;
+        else if (R.Left >= RTPt.X && R.Right > RTPt.X) n = moved(dW, 0);
+        return n;
+    case 3:
+        if (R.Top <= LTPt.Y && R.Bottom >= LBPt.Y) n.Bottom += dH;
+        else if (R.Top >= LBPt.Y && R.Bottom > LBPt.Y) n = moved(0, dH);
+        return n;
+    default:
+        return R;
+    }
+}
+
+template <class S>
+void TkxSkinCustomControlCore<S>::CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R) {
+    const Integer sw = RectWidth(R), sh = RectHeight(R);
+    const Integer W = this->Width(), H = this->Height();
+    switch (ResizeMode) {
+    case 0:
+        if (sw <= 0 || sh <= 0) return;
+        B->SetSize(sw, sh);
+        if (APicture) B->Canvas()->CopyRect(Rect(0, 0, sw, sh), APicture->Canvas(), R);
+        break;
+    case 1:
+        if (!APicture) return;
+        CreateSkinImage(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, B,
+                        APicture, R, W, H, true, LeftStretch, TopStretch, RightStretch, BottomStretch, StretchEffect,
+                        StretchType);
+        break;
+    case 2:
+        if (!APicture) return;
+        CreateHSkinImage(LTPt.X, sw - RTPt.X, B, APicture, R, W, H, StretchEffect);
+        break;
+    case 3:
+        if (!APicture) return;
+        CreateVSkinImage(LTPt.Y, sh - LBPt.Y, B, APicture, R, W, H, StretchEffect);
+        break;
+    default:
+        break;
+    }
+}
+
+template <class S>
+void TkxSkinCustomControlCore<S>::CreateControlDefaultImage(TBitmap* B) {
+    B->Canvas()->Brush()->SetColor(clBtnFace);
+    B->Canvas()->Brush()->SetStyle(bsSolid);
+    B->Canvas()->FillRect(Rect(0, 0, this->Width(), this->Height()));
+}
+
+template <class S>
+void TkxSkinCustomControlCore<S>::ChangeSkinData() {
+    GetSkinData();
+    this->ApplySkinCursor();
+    if (this->FIndex == -1) {
+        if (FDefaultWidth > 0) this->SetWidth(FDefaultWidth);
+        if (FDefaultHeight > 0) this->SetHeight(FDefaultHeight);
+    } else {
+        Integer w = this->Width(), h = this->Height();
+        CalcSize(w, h);
+        if (w != this->Width() || h != this->Height()) {
+            // SetBounds sets the region and repaints.
+            this->SetBounds(this->Left(), this->Top(), w, h);
+            return;
+        }
+    }
+    SetControlRegion();
+    this->Repaint();
+}
+
+template <class S>
+void TkxSkinCustomControlCore<S>::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    GetSkinData();
+    const bool pending = this->FIndex != -1 && (AWidth != this->Width() || AHeight != this->Height());
+    if (pending) {
+        CalcSize(AWidth, AHeight);
+        if (ResizeMode == 0) NewClRect = ClRect;
+    }
+    S::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (pending) {
+        SetControlRegion();
+        this->Repaint();
+    }
+    // A stretched middle moved under the children.
+    if constexpr (kWindowed) {
+        if (this->FIndex != -1 && StretchEffect) this->CheckControlsBackground();
+    }
+}
+
+template class TkxSkinCustomControlCore<TkxSkinControl>;
+template class TkxSkinCustomControlCore<TkxGraphicSkinControl>;
 
 // ---------------------------------------------------------------------------
 // TkxSkinCustomControl
@@ -213,73 +564,23 @@ void TkxSkinControl::WMCHECKPARENTBG(TMessage& Message) {
 KX_BEGIN_MESSAGE_MAP(TkxSkinCustomControl)
 KX_END_MESSAGE_MAP
 
-TkxSkinCustomControl::TkxSkinCustomControl(TComponent* AOwner)
-    : TkxSkinControl(AOwner), FDefaultFont(std::make_unique<TFont>()) {
-    FDefaultFont->SetName("Tahoma");
-    FDefaultFont->SetStyle({});
-    FDefaultFont->SetHeight(13);
-    FDefaultFont->OnChange = [this](TObject* Sender) { defaultFontChanged(Sender); };
-}
+TkxSkinCustomControl::TkxSkinCustomControl(TComponent* AOwner) : TkxSkinCustomControlCore(AOwner) {}
 
 TkxSkinCustomControl::~TkxSkinCustomControl() {
     // The window owns the region it was given; it goes with the window.
     FRgn = nullptr;
 }
 
-void TkxSkinCustomControl::defaultFontChanged(TObject* Sender) {
-    (void)Sender;
-    DefaultFontChange();
-    if (FIndex == -1) Repaint();
-}
-
-void TkxSkinCustomControl::SetDefaultFont(TFont* Value) {
-    FDefaultFont->Assign(Value);
-    DefaultFontChange();
-}
-
-void TkxSkinCustomControl::SetDefaultWidth(Integer Value) {
-    FDefaultWidth = Value;
-    if (FIndex == -1 && Value > 0) SetWidth(Value);
-}
-
-void TkxSkinCustomControl::SetDefaultHeight(Integer Value) {
-    FDefaultHeight = Value;
-    if (FIndex == -1 && Value > 0) SetHeight(Value);
-}
-
-Integer TkxSkinCustomControl::GetResizeMode() const { return kxGetResizeMode(SkinRect, RTPt, LBPt, RBPt); }
-
 void TkxSkinCustomControl::GetSkinData() {
-    TkxSkinControl::GetSkinData();
+    TkxSkinCustomControlCore::GetSkinData();
     if (FIndex == -1) return;
-    auto* r = dynamic_cast<TkxDataSkinCustomControl*>(FSD->CtrlList[size_t(FIndex)].get());
-    if (!r) {
-        ResizeMode = 0;
-        Picture = nullptr;
-        MaskPicture = nullptr;
-        return;
-    }
-    skinctrls::CopyRecord(*this, *r);
-    Picture = skinctrls::SkinPicture(FSD, r->PictureIndex);
-    MaskPicture = skinctrls::SkinPicture(FSD, r->MaskPictureIndex);
-    ResizeMode = GetResizeMode();
+    auto* r = SkinRecord<TkxDataSkinCustomControl>();
+    MaskPicture = r ? skinctrls::SkinPicture(FSD, r->MaskPictureIndex) : nullptr;
 }
-
-void TkxSkinCustomControl::CalcSize(Integer& W, Integer& H) { skinctrls::CalcSize(*this, FIndex, W, H); }
-
-TRect TkxSkinCustomControl::GetNewRect(const TRect& R) const { return skinctrls::GetNewRect(*this, R); }
 
 void TkxSkinCustomControl::CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R) {
     if (ResizeMode == 1 && FForceBackground) return;
-    skinctrls::CreateImage(*this, B, APicture, R);
-}
-
-void TkxSkinCustomControl::CreateControlSkinImage(TBitmap* B) { CreateSkinControlImage(B, Picture, SkinRect); }
-
-void TkxSkinCustomControl::CreateControlDefaultImage(TBitmap* B) {
-    B->Canvas()->Brush()->SetColor(clBtnFace);
-    B->Canvas()->Brush()->SetStyle(bsSolid);
-    B->Canvas()->FillRect(Rect(0, 0, Width(), Height()));
+    TkxSkinCustomControlCore::CreateSkinControlImage(B, APicture, R);
 }
 
 void TkxSkinCustomControl::Paint() {
@@ -288,7 +589,7 @@ void TkxSkinCustomControl::Paint() {
     Integer w = Width(), h = Height();
     CalcSize(w, h);
     if (FIndex == -1 || !FForceBackground || ResizeMode != 1 || FAlphaBlend) {
-        TkxSkinControl::Paint();
+        PaintControlImage();
         return;
     }
     paintForcedBackground();
@@ -339,41 +640,8 @@ void TkxSkinCustomControl::paintForcedBackground() {
     C->Draw(0, Height() - bottom.Height(), &bottom);
 }
 
-void TkxSkinCustomControl::ChangeSkinData() {
-    GetSkinData();
-    ApplySkinCursor();
-    if (FIndex == -1) {
-        if (FDefaultWidth > 0) SetWidth(FDefaultWidth);
-        if (FDefaultHeight > 0) SetHeight(FDefaultHeight);
-    } else {
-        Integer w = Width(), h = Height();
-        CalcSize(w, h);
-        if (w != Width() || h != Height()) {
-            SetBounds(Left(), Top(), w, h);
-            return;
-        }
-    }
-    SetControlRegion();
-    Repaint();
-}
-
-void TkxSkinCustomControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-    GetSkinData();
-    const bool pending = FIndex != -1 && (AWidth != Width() || AHeight != Height());
-    if (pending) {
-        CalcSize(AWidth, AHeight);
-        if (ResizeMode == 0) NewClRect = ClRect;
-    }
-    TkxSkinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (pending) {
-        SetControlRegion();
-        Repaint();
-    }
-    if (FIndex != -1 && StretchEffect) CheckControlsBackground();
-}
-
 void TkxSkinCustomControl::CreateWnd() {
-    TkxSkinControl::CreateWnd();
+    TkxSkinCustomControlCore::CreateWnd();
     // A region set before the window existed had nowhere to go.
     FRgn = nullptr;
     SetControlRegion();
@@ -423,5 +691,15 @@ void TkxSkinCustomControl::CreateControlRegion() {
     SetWindowRgn(WindowHandle(), rgn, TRUE);
     FRgn = rgn;
 }
+
+// ---------------------------------------------------------------------------
+// TkxGraphicSkinCustomControl
+
+KX_BEGIN_MESSAGE_MAP(TkxGraphicSkinCustomControl)
+KX_END_MESSAGE_MAP
+
+TkxGraphicSkinCustomControl::TkxGraphicSkinCustomControl(TComponent* AOwner) : TkxSkinCustomControlCore(AOwner) {}
+
+TkxGraphicSkinCustomControl::~TkxGraphicSkinCustomControl() = default;
 
 } // namespace kx

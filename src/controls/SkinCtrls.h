@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/ExtCtrls.h"
@@ -14,13 +15,9 @@
 #include "skindata/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
 #include "skindata/SkinDataRecordsAll.h"
+#include "controls/SkinCtrlsFace.h"
 
 namespace kx {
-
-// The press rules that the push and speed buttons share (SkinCtrlsInternal.h).
-namespace skinctrls {
-template <class B> struct TButtonPress;
-}
 
 // The image-grid menu of the forms layer, whose chosen item a button can show.
 class TkxSkinImagesMenu;
@@ -42,24 +39,73 @@ constexpr LRESULT KX_PAINTREQUEST_REPLY = 0x4B585052; // "KXPR"
 constexpr UINT WM_SHOWLAYER = 1424;
 constexpr UINT WM_HIDELAYER = 1425;
 
-// Fixed colours of the built-in look.
-constexpr TColor kxDefFrameHotColor = 0xB76B3B;
-constexpr TColor kxDefHotColor = 0xF3D4C1;
-constexpr TColor kxDefDownColor = 0xE4BCA2;
-
 // The resize mode of a nine-part record's values.
 Integer kxGetResizeMode(const TRect& SkinRect, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt);
 
-class TkxSkinControl : public TCustomControl {
-    KX_MESSAGE_MAP(TkxSkinControl, TCustomControl)
+namespace skinctrls {
+// Off-screen images a control keeps from one paint to the next, so that a
+// paint neither makes nor frees a bitmap unless the size changed.
+class TOffscreenImages {
+public:
+    // Image Slot (0 or 1) at W x H, in the state of a new 32-bit bitmap:
+    // white, with a fresh canvas. A slot still held by a paint further up
+    // the stack gets an image of its own for as long as the lease lives.
+    class TLease {
+    public:
+        TLease(TOffscreenImages& Owner, Integer Slot, Integer W, Integer H);
+        ~TLease();
+        TLease(const TLease&) = delete;
+        TLease& operator=(const TLease&) = delete;
+        TBitmap* get() const { return image_; }
+        TBitmap* operator->() const { return image_; }
 
-    explicit TkxSkinControl(TComponent* AOwner);
-    ~TkxSkinControl() override;
+    private:
+        bool* busy_ = nullptr;
+        std::unique_ptr<TBitmap> own_;
+        TBitmap* image_ = nullptr;
+    };
+    TLease Take(Integer Slot, Integer W, Integer H) { return TLease(*this, Slot, W, H); }
+
+private:
+    std::unique_ptr<TBitmap> images_[2];
+    bool busy_[2] = {false, false};
+};
+} // namespace skinctrls
+
+// ---------------------------------------------------------------------------
+// The skinned-control bases. Each comes as a windowed and a windowless twin
+// (TkxSkinControl and TkxGraphicSkinControl, TkxSkinCustomControl and
+// TkxGraphicSkinCustomControl); what the twins share is written once, as a
+// core over the class each twin stands on:
+//
+//   TkxSkinControlCore<TCustomControl>  -> TkxSkinControl        -> TkxSkinCustomControlCore<TkxSkinControl>        -> TkxSkinCustomControl
+//   TkxSkinControlCore<TGraphicControl> -> TkxGraphicSkinControl -> TkxSkinCustomControlCore<TkxGraphicSkinControl> -> TkxGraphicSkinCustomControl
+//
+// A control derives from the twin it is, never from a core. The cores take
+// care of the record, the paint and the skin change; the twins add what
+// only a window has (the WM_PAINT flag, the window region, the notice to
+// the children, the forced-background path of containers).
+
+// TPlatformControl: TCustomControl (a window with a canvas) or
+// TGraphicControl (no window: painted on the parent's surface inside the
+// parent's paint).
+template <class TPlatformControl>
+class TkxSkinControlCore : public TPlatformControl {
+public:
+    using TMessageMapBase = TPlatformControl;
+    static const TMessageMap& ClassMessageMap();
+    const TMessageMap& GetMessageMap() const override { return ClassMessageMap(); }
+    static constexpr bool kWindowed = std::is_base_of_v<TWinControl, TPlatformControl>;
+
+    explicit TkxSkinControlCore(TComponent* AOwner) : TPlatformControl(AOwner) {}
 
     TkxSkinData* SkinData() const { return FSD; }
+    // Links the skin data (free notification) and, unless designing or the
+    // skin is empty, re-skins at once.
     virtual void SetSkinData(TkxSkinData* Value);
     const String& SkinDataName() const { return FSkinDataName; }
-    virtual void SetSkinDataName(const String& Value);
+    // Stores only: the record is taken at the next paint.
+    virtual void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
     const String& AreaName() const { return FAreaName; }
     void SetAreaName(const String& Value) { FAreaName = Value; }
     bool DrawDefault() const { return FDrawDefault; }
@@ -79,36 +125,50 @@ class TkxSkinControl : public TCustomControl {
     // The position of the record in the skin's control records, -1 without one.
     Integer SkinIndex() const { return FIndex; }
 
+    // Takes the skin index (every paint does).
     virtual void GetSkinData();
+    // Re-reads the record, applies the skin cursor, repaints.
     virtual void ChangeSkinData();
+    // Drops the record while the skin is being replaced.
     virtual void BeforeChangeSkinData();
+    // The parent's background changed: an alpha-blended control repaints.
     virtual void CheckParentBackground();
-    void CheckControlsBackground();
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
-    // True only while the WM_PAINT handling runs.
-    bool FromWMPaint = false;
     Integer CursorIndex = -1;
 
 protected:
-    void Paint() override;
+    void Paint() override { PaintControlImage(); }
+    // The paint of the base: the skin image, or the built-in one when the
+    // skin has no record and DrawDefault is on, built off-screen and drawn
+    // (mixed with the parent's image under AlphaBlend) in one step.
+    void PaintControlImage();
+    // Draw the image of the control into B, already of the control's size.
     virtual void CreateControlDefaultImage(TBitmap* B) { (void)B; }
     virtual void CreateControlSkinImage(TBitmap* B) { (void)B; }
     // Draws the finished image B, mixed with the parent's image when
     // AlphaBlend is on.
     void PaintImage(TBitmap* B);
-    bool Designing() const { return ComponentState().Contains(csDesigning); }
+    // An off-screen image of the control's size kept between paints
+    // (slot 0 for the image, 1 for a second one such as a morph's target).
+    skinctrls::TOffscreenImages::TLease OffscreenImage(Integer Slot = 0) {
+        return FOffscreen.Take(Slot, this->Width(), this->Height());
+    }
+    // The record at the skin index when it is of class R (or derives from it).
+    template <class R>
+    R* SkinRecord() const {
+        return FIndex == -1 ? nullptr : dynamic_cast<R*>(FSD->CtrlList[size_t(FIndex)].get());
+    }
+    bool Designing() const { return this->ComponentState().Contains(csDesigning); }
     void ApplySkinCursor();
 
     void WMMOVE(TWMMove& Message);
     void WMEraseBkgnd(TWMEraseBkgnd& Message);
-    void WMPaint(TWMPaint& Message);
     void WMCHECKPARENTBG(TMessage& Message);
 
     TkxSkinData* FSD = nullptr;
     String FAreaName;
     String FSkinDataName;
-    HRGN FRgn = nullptr;
     bool FDrawDefault = true;
     bool FAlphaBlend = false;
     Byte FAlphaBlendValue = 200;
@@ -117,187 +177,164 @@ protected:
     Integer FHintImageIndex = 0;
     TCustomImageList* FHintImageList = nullptr;
     Integer FIndex = -1;
+
+private:
+    skinctrls::TOffscreenImages FOffscreen;
 };
 
-class TkxSkinCustomControl : public TkxSkinControl {
-    KX_MESSAGE_MAP(TkxSkinCustomControl, TkxSkinControl)
+extern template class TkxSkinControlCore<TCustomControl>;
+extern template class TkxSkinControlCore<TGraphicControl>;
 
-    explicit TkxSkinCustomControl(TComponent* AOwner);
-    ~TkxSkinCustomControl() override;
+// The windowed skinned control.
+class TkxSkinControl : public TkxSkinControlCore<TCustomControl> {
+    KX_MESSAGE_MAP(TkxSkinControl, TkxSkinControlCore<TCustomControl>)
+
+    explicit TkxSkinControl(TComponent* AOwner);
+    ~TkxSkinControl() override;
+
+    // Repaints an alpha-blended control and passes the notice on to its
+    // children; the notice travels down only through alpha-blended controls.
+    void CheckParentBackground() override;
+    // Tells each child that the background changed: WM_CHECKPARENTBG sent
+    // to a windowed child, performed on a windowless one.
+    void CheckControlsBackground();
+
+    // True only while the WM_PAINT handling runs.
+    bool FromWMPaint = false;
+
+protected:
+    void WMPaint(TWMPaint& Message);
+
+    // The window region last applied; 0 when none.
+    HRGN FRgn = nullptr;
+};
+
+// The windowless skinned control: painted on its parent's surface inside
+// the parent's paint; it takes no focus and holds no children.
+class TkxGraphicSkinControl : public TkxSkinControlCore<TGraphicControl> {
+    KX_MESSAGE_MAP(TkxGraphicSkinControl, TkxSkinControlCore<TGraphicControl>)
+
+    explicit TkxGraphicSkinControl(TComponent* AOwner);
+    ~TkxGraphicSkinControl() override;
+};
+
+// What every control painted from a nine-part record needs, over either
+// twin: the record's corner points and client rectangle, the resize mode,
+// the size rule, the built-in font and size used without a skin.
+template <class TSkinControl>
+class TkxSkinCustomControlCore : public TSkinControl {
+public:
+    using TMessageMapBase = TSkinControl;
+    static const TMessageMap& ClassMessageMap();
+    const TMessageMap& GetMessageMap() const override { return ClassMessageMap(); }
+    static constexpr bool kWindowed = TSkinControl::kWindowed;
+
+    explicit TkxSkinCustomControlCore(TComponent* AOwner);
 
     TFont* DefaultFont() const { return FDefaultFont.get(); }
     void SetDefaultFont(TFont* Value);
     bool UseSkinFont() const { return FUseSkinFont; }
     void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
     Integer DefaultWidth() const { return FDefaultWidth; }
+    // Stores; without a record a value above 0 is the width at once.
     void SetDefaultWidth(Integer Value);
     Integer DefaultHeight() const { return FDefaultHeight; }
     void SetDefaultHeight(Integer Value);
+
+    TRect RealClientRect() const { return NewClRect; }
+    Integer RealClientWidth() const { return RectWidth(NewClRect); }
+    Integer RealClientHeight() const { return RectHeight(NewClRect); }
+    Integer RealClientLeft() const { return NewClRect.Left; }
+    Integer RealClientTop() const { return NewClRect.Top; }
+
+    // Copies the record's geometry, stretch rules and picture.
+    void GetSkinData() override;
+    // Re-skins and takes the record's size (DefaultWidth and DefaultHeight
+    // without one), the region and the image.
+    void ChangeSkinData() override;
+    // A proposed size goes through CalcSize while a record is in use.
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+    // Called when DefaultFont changes; descendants recompute from the font.
+    virtual void DefaultFontChange() {}
+    // Adjusts a proposed size to the record and places the New... points
+    // and NewClRect for it.
+    virtual void CalcSize(Integer& W, Integer& H);
+    // Applies the window region from the record's mask (the windowed twin;
+    // the windowless one has no region).
+    virtual void SetControlRegion() {}
+    Integer GetResizeMode() const;
+    // R, given in skin-rectangle coordinates, placed on the control's size.
+    TRect GetNewRect(const TRect& R) const;
+    // The record image cut from R of APicture into B by the resize mode, for
+    // the control's size.
+    void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
+
+    TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
+    TRect SkinRect{};
+    TRect ClRect{};
+    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
+    TRect NewClRect{};
+    TBitmap* Picture = nullptr;
+    Integer ResizeMode = -1;
+    bool StretchEffect = false;
+    bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
+    TkxStretchType StretchType = kxstFull;
+
+protected:
+    // The client rectangle filled with clBtnFace.
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void CreateControlSkinImage(TBitmap* B) override { CreateSkinControlImage(B, Picture, SkinRect); }
+
+    bool FUseSkinFont = true;
+    Integer FDefaultWidth = 0;
+    Integer FDefaultHeight = 0;
+    std::unique_ptr<TFont> FDefaultFont;
+};
+
+extern template class TkxSkinCustomControlCore<TkxSkinControl>;
+extern template class TkxSkinCustomControlCore<TkxGraphicSkinControl>;
+
+// The windowed nine-part control: adds the window region cut from the
+// record's mask and, for containers, the forced-background path that paints
+// the four borders and tiles the client directly instead of one image.
+class TkxSkinCustomControl : public TkxSkinCustomControlCore<TkxSkinControl> {
+    KX_MESSAGE_MAP(TkxSkinCustomControl, TkxSkinCustomControlCore<TkxSkinControl>)
+
+    explicit TkxSkinCustomControl(TComponent* AOwner);
+    ~TkxSkinCustomControl() override;
+
     bool ForcebackGround() const { return FForceBackground; }
     void SetForcebackGround(bool Value) { FForceBackground = Value; }
     bool DrawbackGround() const { return FDrawbackground; }
     void SetDrawbackGround(bool Value) { FDrawbackground = Value; }
 
-    TRect RealClientRect() const { return NewClRect; }
-    Integer RealClientWidth() const { return RectWidth(NewClRect); }
-    Integer RealClientHeight() const { return RectHeight(NewClRect); }
-    Integer RealClientLeft() const { return NewClRect.Left; }
-    Integer RealClientTop() const { return NewClRect.Top; }
-
     void GetSkinData() override;
-    void ChangeSkinData() override;
-    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
-    virtual void DefaultFontChange() {}
-    virtual void CalcSize(Integer& W, Integer& H);
-    virtual void SetControlRegion();
-    Integer GetResizeMode() const;
-    TRect GetNewRect(const TRect& R) const;
+    void SetControlRegion() override;
+    // Nothing in the nine-part mode of a forced background: Paint draws the
+    // borders itself.
     void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
 
-    TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
-    TRect SkinRect{};
-    TRect ClRect{};
-    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
-    TRect NewClRect{};
-    TBitmap* Picture = nullptr;
     TBitmap* MaskPicture = nullptr;
-    Integer ResizeMode = -1;
-    bool StretchEffect = false;
-    bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
-    TkxStretchType StretchType = kxstFull;
 
 protected:
     void Paint() override;
     void CreateWnd() override;
-    void CreateControlDefaultImage(TBitmap* B) override;
-    void CreateControlSkinImage(TBitmap* B) override;
+    void CreateControlSkinImage(TBitmap* B) override { CreateSkinControlImage(B, Picture, SkinRect); }
     void CreateControlRegion();
 
     bool FForceBackground = false;
     bool FDrawbackground = true;
-    bool FUseSkinFont = true;
-    Integer FDefaultWidth = 0;
-    Integer FDefaultHeight = 0;
-    std::unique_ptr<TFont> FDefaultFont;
 
 private:
     void paintForcedBackground();
-    void defaultFontChanged(TObject* Sender);
 };
 
-// The windowless twins: painted on the parent's surface inside its paint.
-class TkxGraphicSkinControl : public TGraphicControl {
-    KX_MESSAGE_MAP(TkxGraphicSkinControl, TGraphicControl)
-
-    explicit TkxGraphicSkinControl(TComponent* AOwner);
-    ~TkxGraphicSkinControl() override;
-
-    TkxSkinData* SkinData() const { return FSD; }
-    virtual void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
-    const String& AreaName() const { return FAreaName; }
-    void SetAreaName(const String& Value) { FAreaName = Value; }
-    bool DrawDefault() const { return FDrawDefault; }
-    void SetDrawDefault(bool Value) { FDrawDefault = Value; }
-    bool AlphaBlend() const { return FAlphaBlend; }
-    virtual void SetAlphaBlend(bool Value);
-    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
-    virtual void SetAlphaBlendValue(Byte Value);
-    bool UseSkinCursor() const { return FUseSkinCursor; }
-    void SetUseSkinCursor(bool Value) { FUseSkinCursor = Value; }
-    const String& HintTitle() const { return FHintTitle; }
-    void SetHintTitle(const String& Value) { FHintTitle = Value; }
-    Integer HintImageIndex() const { return FHintImageIndex; }
-    void SetHintImageIndex(Integer Value) { FHintImageIndex = Value; }
-    TCustomImageList* HintImageList() const { return FHintImageList; }
-    void SetHintImageList(TCustomImageList* Value);
-    Integer SkinIndex() const { return FIndex; }
-
-    virtual void GetSkinData();
-    virtual void ChangeSkinData();
-    virtual void BeforeChangeSkinData();
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
-    Integer CursorIndex = -1;
-
-protected:
-    void Paint() override;
-    virtual void CreateControlDefaultImage(TBitmap* B) { (void)B; }
-    virtual void CreateControlSkinImage(TBitmap* B) { (void)B; }
-    void PaintImage(TBitmap* B);
-    bool Designing() const { return ComponentState().Contains(csDesigning); }
-    void ApplySkinCursor();
-
-    void WMCHECKPARENTBG(TMessage& Message);
-    void WMMOVE(TWMMove& Message);
-    void WMEraseBkgnd(TWMEraseBkgnd& Message);
-
-    TkxSkinData* FSD = nullptr;
-    String FAreaName;
-    String FSkinDataName;
-    bool FDrawDefault = true;
-    bool FAlphaBlend = false;
-    Byte FAlphaBlendValue = 200;
-    bool FUseSkinCursor = false;
-    String FHintTitle;
-    Integer FHintImageIndex = 0;
-    TCustomImageList* FHintImageList = nullptr;
-    Integer FIndex = -1;
-};
-
-class TkxGraphicSkinCustomControl : public TkxGraphicSkinControl {
-    KX_MESSAGE_MAP(TkxGraphicSkinCustomControl, TkxGraphicSkinControl)
+// The windowless nine-part control.
+class TkxGraphicSkinCustomControl : public TkxSkinCustomControlCore<TkxGraphicSkinControl> {
+    KX_MESSAGE_MAP(TkxGraphicSkinCustomControl, TkxSkinCustomControlCore<TkxGraphicSkinControl>)
 
     explicit TkxGraphicSkinCustomControl(TComponent* AOwner);
     ~TkxGraphicSkinCustomControl() override;
-
-    TFont* DefaultFont() const { return FDefaultFont.get(); }
-    void SetDefaultFont(TFont* Value);
-    bool UseSkinFont() const { return FUseSkinFont; }
-    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
-    Integer DefaultWidth() const { return FDefaultWidth; }
-    void SetDefaultWidth(Integer Value);
-    Integer DefaultHeight() const { return FDefaultHeight; }
-    void SetDefaultHeight(Integer Value);
-
-    TRect RealClientRect() const { return NewClRect; }
-    Integer RealClientWidth() const { return RectWidth(NewClRect); }
-    Integer RealClientHeight() const { return RectHeight(NewClRect); }
-    Integer RealClientLeft() const { return NewClRect.Left; }
-    Integer RealClientTop() const { return NewClRect.Top; }
-
-    void GetSkinData() override;
-    void ChangeSkinData() override;
-    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
-    virtual void DefaultFontChange() {}
-    virtual void CalcSize(Integer& W, Integer& H);
-    Integer GetResizeMode() const;
-    TRect GetNewRect(const TRect& R) const;
-    void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
-
-    TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
-    TRect SkinRect{};
-    TRect ClRect{};
-    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
-    TRect NewClRect{};
-    TBitmap* Picture = nullptr;
-    Integer ResizeMode = -1;
-    bool StretchEffect = false;
-    bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
-    TkxStretchType StretchType = kxstFull;
-
-protected:
-    void CreateControlDefaultImage(TBitmap* B) override;
-    void CreateControlSkinImage(TBitmap* B) override;
-
-    Integer FDefaultWidth = 0;
-    Integer FDefaultHeight = 0;
-    bool FUseSkinFont = true;
-    std::unique_ptr<TFont> FDefaultFont;
-
-private:
-    void defaultFontChanged(TObject* Sender);
 };
 
 KX_ENUM(TkxButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom);
@@ -306,22 +343,31 @@ using TkxNumGlyphs = Integer; // 1 .. 4
 using TkxButtonPaintEvent = std::function<void(TObject* Sender, TCanvas* Cnvs, const TRect& R, bool ADown,
                                                bool AMouseIn, bool& DrawDefault)>;
 
-// The windowed push button, painted from the record "button".
-class TkxSkinButton : public TkxSkinCustomControl {
-    template <class B> friend struct skinctrls::TButtonPress;
-    KX_MESSAGE_MAP(TkxSkinButton, TkxSkinCustomControl)
+// ---------------------------------------------------------------------------
+// Buttons. The push button (windowed) and the speed button (windowless)
+// share one core over their base: the look taken from the record, the
+// glyph face, the frame animation, the morph, the press, drag, release and
+// repeat rules and the built-in face. Each button adds what it alone has
+// (focus, keys, default and cancel, the glow frame; flat mode and the
+// hidden caption), and answers the few questions the core asks it below
+// ("hooks").
+template <class TSkinCustomControl>
+class TkxSkinButtonCore : public TSkinCustomControl, public TkxButtonLook {
+public:
+    using TMessageMapBase = TSkinCustomControl;
+    static const TMessageMap& ClassMessageMap();
+    const TMessageMap& GetMessageMap() const override { return ClassMessageMap(); }
+    static constexpr bool kWindowed = TSkinCustomControl::kWindowed;
 
-    explicit TkxSkinButton(TComponent* AOwner);
-    ~TkxSkinButton() override;
+    explicit TkxSkinButtonCore(TComponent* AOwner);
+    ~TkxSkinButtonCore() override;
 
-    bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Value);
     bool CheckedMode() const { return FCheckedMode; }
+    // A two-state button: group -1 while on.
     void SetCheckedMode(bool Value);
     TCustomImageList* ImageList() const { return FImageList; }
     void SetImageList(TCustomImageList* Value);
     Integer ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(Integer Value);
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
     bool UseSkinFontColor() const { return FUseSkinFontColor; }
@@ -332,12 +378,12 @@ class TkxSkinButton : public TkxSkinCustomControl {
     void SetRepeatInterval(Integer Value) { FRepeatInterval = Value; }
     bool AllowAllUp() const { return FAllowAllUp; }
     void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
-    bool CanFocused() const { return FCanFocused; }
-    void SetCanFocused(bool Value);
     bool Down() const { return FDown; }
+    // Stores, fades back when released (morphing), repaints; a pressed
+    // button of a positive group releases the other buttons of its kind
+    // in the group on the same parent.
     void SetDown(bool Value);
     Integer GroupIndex() const { return FGroupIndex; }
-    void SetGroupIndex(Integer Value);
     TBitmap* Glyph() const { return FGlyph.get(); }
     void SetGlyph(TBitmap* Value);
     TkxNumGlyphs NumGlyphs() const { return FNumGlyphs; }
@@ -348,18 +394,10 @@ class TkxSkinButton : public TkxSkinCustomControl {
     void SetSpacing(Integer Value);
     TkxButtonLayout Layout() const { return FLayout; }
     void SetLayout(TkxButtonLayout Value);
-    bool Cancel() const { return FCancel; }
-    void SetCancel(bool Value) { FCancel = Value; }
-    bool Default() const { return FDefault; }
-    void SetDefault(bool Value);
-    TModalResult ModalResult() const { return FModalResult; }
-    void SetModalResult(TModalResult Value) { FModalResult = Value; }
-    bool AlwaysShowLayeredFrame() const { return FAlwaysShowGlowFrame; }
-    void SetAlwaysShowLayeredFrame(bool Value) { FAlwaysShowGlowFrame = Value; }
     bool MouseIn() const { return FMouseIn; }
     Double MorphKf() const { return FMorphKf; }
     // The image-grid menu whose chosen item the button shows (published by
-    // the menu button); a change of that item repaints the button.
+    // the menu buttons); a change of that item repaints the button.
     TkxSkinImagesMenu* SkinImagesMenu() const { return FSkinImagesMenu; }
     void SetSkinImagesMenu(TkxSkinImagesMenu* Value);
     bool UseImagesMenuImage() const { return FUseImagesMenuImage; }
@@ -367,115 +405,125 @@ class TkxSkinButton : public TkxSkinCustomControl {
     bool UseImagesMenuCaption() const { return FUseImagesMenuCaption; }
     void SetUseImagesMenuCaption(bool Value) { FUseImagesMenuCaption = Value; }
 
-    // OnClick (inherited field) is the button's own click event.
+    // OnClick (the control's) is the button's own click event.
     TkxButtonPaintEvent OnPaint;
 
+    // The button's click: its own OnClick when assigned (it then stands for
+    // a linked action's handler), else the linked action.
     virtual void ButtonClick();
+    // Clears the hot and pressed state, the morph and the frame animation.
     void RefreshButton();
-    void ShowLayer();
-    void HideLayer();
-    // The glow frame's window manager.
-    TkxLayerManager* LayerManager() const { return FLayerManager.get(); }
-    void DrawMenuMarker(TCanvas* Cnvs, const TRect& R, bool AActive, bool ADown);
-    // The frame of the animation shown, from 1; 0 while none runs.
-    Integer CurrentFrame = 0;
+    // The record's menu marker for the state, centred in R.
+    void DrawMenuMarker(TCanvas* Cnvs, const TRect& R, bool AActive, bool ADown, bool AFlat = false);
     void GetSkinData() override;
     void ChangeSkinData() override;
-    void BeforeChangeSkinData() override;
     void CalcSize(Integer& W, Integer& H) override;
-    void Click() override;
-    void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
-    // Record fields.
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, ActiveFontColor = 0, DownFontColor = 0, DisabledFontColor = 0;
-    TRect ActiveSkinRect{}, DownSkinRect{}, DisabledSkinRect{}, FocusedSkinRect{};
-    bool Morphing = false;
-    TMorphKind MorphKind = mkDefault;
-    TRect AnimateSkinRect{};
-    Integer FrameCount = 0;
-    Integer AnimateInterval = 25;
-    bool ShowFocus = false;
-    TRect MenuMarkerFlatRect{}, MenuMarkerRect{}, MenuMarkerActiveRect{}, MenuMarkerDownRect{};
-    TColor MenuMarkerTransparentColor = 0;
-    Integer GlowLayerPictureIndex = -1, GlowLayerMaskPictureIndex = -1;
-    Integer GlowLayerOffsetLeft = 0, GlowLayerOffsetRight = 0, GlowLayerOffsetTop = 0, GlowLayerOffsetBottom = 0;
-    Integer GlowLayerShowOffsetX = 0, GlowLayerShowOffsetY = 0, GlowLayerAlphaBlendValue = 255;
-
-    // The next morph step of a focused button jumps to the hot look.
+    // The frame of the animation shown, from 1; 0 while none runs.
+    Integer CurrentFrame = 0;
+    // The next morph step of a focused button jumps to the hot look (set by
+    // the form skinner when its form's fade-in ends).
     bool FStopAnimate = false;
+    // A colour bar under the image or glyph (the colour pickers).
+    bool FDrawColorMarker = false;
+    TColor FColorMarkerValue = 0;
 
 protected:
+    // Hooks: what the core asks the button it serves.
+    // The button has the focus (a windowless one never has).
+    virtual bool IsFocused() { return false; }
+    // Morph and frame strip may run (a flat speed button has neither).
+    virtual bool HasEffects() const { return true; }
+    // The parent does not paint beneath the button: a morph can run on it.
+    virtual bool Opaque() const { return true; }
+    // The pointer's coming and going counts (a disabled speed button ignores it).
+    virtual bool HoverEnabled() { return true; }
+    // The button keeps its hot look when the pointer leaves (a default button).
+    virtual bool KeepsHotOnLeave() { return false; }
+    // FDown or FMouseIn changed: the place to follow them (a flat speed button
+    // lets its parent show through again once idle).
+    virtual void PressStateChanged() {}
+    // The idle look shows the parent's image (a transparent push button).
+    virtual bool IdleShowsParent() const { return false; }
+    // Draws the focus frame around R of a button image.
+    virtual void DrawFocusFrame(TCanvas* C, const TRect& R) { (void)C, (void)R; }
+    // The frame of the built-in idle look.
+    virtual TColor IdleFrameColor() const { return clBtnShadow; }
+    // The caption is drawn (a speed button can hide it).
+    virtual bool CaptionShown() const { return true; }
+    // An image list's image is shown only when there is no glyph (speed button).
+    virtual bool GlyphHidesImageList() const { return false; }
+
+    // The look of one state from rectangle R of the picture, into B.
     virtual void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
-    void Paint() override;
-    void CreateWnd() override;
+    // The skinned paint: the morph between the idle and hot looks while it
+    // runs, else the look of the state, built off-screen and drawn in one step.
+    void PaintButtonImage();
+    // The built-in look: the face by state, then OnPaint and the content.
     void CreateControlDefaultImage(TBitmap* B) override;
     void CreateControlSkinImage(TBitmap* B) override { (void)B; }
+    // OnPaint, then (unless it says no) the content, in R of C.
+    void PaintContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn);
+    // The image-grid item, the image list's image or the glyph, with the caption.
+    void DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn);
+    // The record's font (or DefaultFont) and the colour of the state; the
+    // built-in font when Skinned is false.
+    void SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, bool Skinned);
+    Integer GetGlyphNum(bool ADown, bool AMouseIn) const;
+    bool ShowsPressed() { return FDown && (FMouseIn || (IsFocused() && !FMouseDown) || FGroupIndex != 0); }
+    bool EffectsEnabled() const;
+    bool MorphEnabled() const { return Morphing && EffectsEnabled(); }
+
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     void CMTextChanged(TMessage& Message);
-    void CMFocusChanged(TMessage& Message);
     void CMEnabledChanged(TMessage& Message);
-    void CMDialogChar(TMessage& Message);
-    void CMDialogKey(TMessage& Message);
-    void WMEraseBkgnd(TWMEraseBkgnd& Message);
-    void WMSetFocus(TMessage& Message);
-    void WMKillFocus(TMessage& Message);
-    void WMShowLayer(TMessage& Message);
-    void WMHideLayer(TMessage& Message);
-    void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
-    bool AnimationEnabled() const;
-    bool CanAnimate() const;
-    void StartAnimate(bool Forward);
-    void StopAnimate();
-    void AnimateTick();
-    bool GlowAvailable() const;
-    TRect FrameRect(Integer N) const;
+    // Press, drag, release and repeat (the table above their code).
+    void Press();
+    void Drag(Integer X, Integer Y);
+    // False when the click freed or hid the button.
+    bool Release(Integer X, Integer Y);
+    // The pointer's coming and going, in the conditions of a grouped,
+    // pressed or focused button, reacts.
+    bool Reacts() {
+        return FGroupIndex != 0 ? !FDown : !(IsFocused() && !FDown);
+    }
+    void StartRepeat();
+    void StopRepeat();
+    void RepeatTick();
 
-    bool IsFocused();
-    bool MorphEnabled() const;
-    bool ShowsPressed();
+    // The morph between the idle (0) and hot (1) looks.
     void ReDrawControl();
     void StartMorph();
     void StopMorph();
     void DoMorph();
-    void StartRepeat();
-    void StopRepeat();
-    void RepeatTick();
-    void DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn);
-    void SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, bool Skinned);
-    Integer GetGlyphNum(bool ADown, bool AMouseIn) const;
 
-    bool FTransparent = false;
+    // The frame strip: forward towards the hot look, backward to the idle one.
+    bool CanAnimate() const;
+    void StartAnimate(bool Forward);
+    void StopAnimate();
+    void AnimateTick();
+    TRect FrameRect(Integer N) const;
+
     bool FCheckedMode = false;
     bool FStopMouseUp = false;
-    bool FAlwaysShowGlowFrame = false;
-    bool FSpaceSupport = true;
     bool FUseSkinFontColor = true;
     bool FUseSkinSize = true;
     std::unique_ptr<TTimer> RepeatTimer;
     std::unique_ptr<TTimer> MorphTimer;
     std::unique_ptr<TTimer> AnimateTimer;
     bool AnimateInc = false;
-    std::unique_ptr<TkxLayerManager> FLayerManager;
     // The repeat timer's first (500 ms) tick has passed.
     bool FRepeating = false;
     bool FRepeatMode = false;
     Integer FRepeatInterval = 100;
-    bool FActive = false;
     bool FAllowAllUp = false, FAllowAllUpCheck = false;
-    bool FDefault = false, FCancel = false;
-    TModalResult FModalResult = mrNone;
-    bool FClicksDisabled = false;
-    bool FCanFocused = true;
     Double FMorphKf = 0;
     bool FDown = false, FMouseIn = false, FMouseDown = false;
     Integer FGroupIndex = 0;
@@ -487,41 +535,94 @@ protected:
     Integer FImageIndex = -1;
     TkxSkinImagesMenu* FSkinImagesMenu = nullptr;
     bool FUseImagesMenuImage = false, FUseImagesMenuCaption = false;
-    // Cleared by the destructor, so that code after a click handler can
-    // tell whether the handler freed the button.
+    // Cleared by the destructor, so that code after a click handler, and the
+    // image-grid menu's change event (which may outlive the button), can
+    // tell whether the button is still there.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+extern template class TkxSkinButtonCore<TkxSkinCustomControl>;
+extern template class TkxSkinButtonCore<TkxGraphicSkinCustomControl>;
+
+// The windowed push button, painted from the record "button".
+class TkxSkinButton : public TkxSkinButtonCore<TkxSkinCustomControl> {
+    KX_MESSAGE_MAP(TkxSkinButton, TkxSkinButtonCore<TkxSkinCustomControl>)
+
+    explicit TkxSkinButton(TComponent* AOwner);
+    ~TkxSkinButton() override;
+
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    void SetImageIndex(Integer Value);
+    bool CanFocused() const { return FCanFocused; }
+    void SetCanFocused(bool Value);
+    // A non-zero group switches CanFocused off.
+    void SetGroupIndex(Integer Value);
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool Value) { FCancel = Value; }
+    bool Default() const { return FDefault; }
+    void SetDefault(bool Value);
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    bool AlwaysShowLayeredFrame() const { return FAlwaysShowGlowFrame; }
+    void SetAlwaysShowLayeredFrame(bool Value) { FAlwaysShowGlowFrame = Value; }
+
+    // The form's modal result first, then the core's click.
+    void ButtonClick() override;
+    void ShowLayer();
+    void HideLayer();
+    // The glow frame's window manager.
+    TkxLayerManager* LayerManager() const { return FLayerManager.get(); }
+    void GetSkinData() override;
+    void ChangeSkinData() override;
+    void BeforeChangeSkinData() override;
+    void Click() override;
+    void WndProc(TMessage& Message) override;
+
+protected:
+    bool IsFocused() override;
+    bool KeepsHotOnLeave() override { return FCanFocused && FDefault && FActive && !IsFocused(); }
+    bool IdleShowsParent() const override { return FTransparent; }
+    void DrawFocusFrame(TCanvas* C, const TRect& R) override;
+
+    void Paint() override;
+    void CreateWnd() override;
+
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
+    void CMDialogChar(TMessage& Message);
+    void CMDialogKey(TMessage& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+    void WMShowLayer(TMessage& Message);
+    void WMHideLayer(TMessage& Message);
+
+    bool GlowAvailable() const;
+
+    bool FTransparent = false;
+    bool FAlwaysShowGlowFrame = false;
+    bool FSpaceSupport = true;
+    std::unique_ptr<TkxLayerManager> FLayerManager;
+    bool FActive = false;
+    bool FDefault = false, FCancel = false;
+    TModalResult FModalResult = mrNone;
+    bool FClicksDisabled = false;
+    bool FCanFocused = true;
 };
 
 // The windowless speed button, painted from the record "toolbutton"; a
 // flat one shows only its content until the mouse comes over it.
-class TkxSkinSpeedButton : public TkxGraphicSkinCustomControl {
-    template <class B> friend struct skinctrls::TButtonPress;
-    KX_MESSAGE_MAP(TkxSkinSpeedButton, TkxGraphicSkinCustomControl)
+class TkxSkinSpeedButton : public TkxSkinButtonCore<TkxGraphicSkinCustomControl> {
+    KX_MESSAGE_MAP(TkxSkinSpeedButton, TkxSkinButtonCore<TkxGraphicSkinCustomControl>)
 
     explicit TkxSkinSpeedButton(TComponent* AOwner);
     ~TkxSkinSpeedButton() override;
 
-    bool CheckedMode() const { return FCheckedMode; }
-    void SetCheckedMode(bool Value);
-    TCustomImageList* ImageList() const { return FButtonImages; }
-    void SetImageList(TCustomImageList* Value);
-    Integer ImageIndex() const { return FImageIndex; }
     void SetImageIndex(Integer Value);
-    bool UseSkinSize() const { return FUseSkinSize; }
-    void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
-    bool UseSkinFontColor() const { return FUseSkinFontColor; }
-    void SetUseSkinFontColor(bool Value) { FUseSkinFontColor = Value; }
-    bool RepeatMode() const { return FRepeatMode; }
-    void SetRepeatMode(bool Value) { FRepeatMode = Value; }
-    Integer RepeatInterval() const { return FRepeatInterval; }
-    void SetRepeatInterval(Integer Value) { FRepeatInterval = Value; }
     bool Flat() const { return FFlat; }
     void SetFlat(bool Value);
-    bool AllowAllUp() const { return FAllowAllUp; }
-    void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
-    bool Down() const { return FDown; }
-    void SetDown(bool Value);
-    Integer GroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(Integer Value) { FGroupIndex = Value; }
     bool ShowCaption() const { return FShowCaption; }
     void SetShowCaption(bool Value);
@@ -529,115 +630,32 @@ class TkxSkinSpeedButton : public TkxGraphicSkinCustomControl {
     void SetWidthWithCaption(Integer Value) { FWidthWithCaption = Value; }
     Integer WidthWithoutCaption() const { return FWidthWithoutCaption; }
     void SetWidthWithoutCaption(Integer Value) { FWidthWithoutCaption = Value; }
-    TBitmap* Glyph() const { return FGlyph.get(); }
-    void SetGlyph(TBitmap* Value);
-    TkxNumGlyphs NumGlyphs() const { return FNumGlyphs; }
-    void SetNumGlyphs(TkxNumGlyphs Value);
-    Integer Margin() const { return FMargin; }
-    void SetMargin(Integer Value);
-    Integer Spacing() const { return FSpacing; }
-    void SetSpacing(Integer Value);
-    TkxButtonLayout Layout() const { return FLayout; }
-    void SetLayout(TkxButtonLayout Value);
-    bool MouseIn() const { return FMouseIn; }
-    Double MorphKf() const { return FMorphKf; }
-    // As the push button's (published by the menu speed button).
-    TkxSkinImagesMenu* SkinImagesMenu() const { return FSkinImagesMenu; }
-    void SetSkinImagesMenu(TkxSkinImagesMenu* Value);
-    bool UseImagesMenuImage() const { return FUseImagesMenuImage; }
-    void SetUseImagesMenuImage(bool Value) { FUseImagesMenuImage = Value; }
-    bool UseImagesMenuCaption() const { return FUseImagesMenuCaption; }
-    void SetUseImagesMenuCaption(bool Value) { FUseImagesMenuCaption = Value; }
-    // A colour bar under the image, for the colour pickers.
-    bool FDrawColorMarker = false;
-    TColor FColorMarkerValue = 0;
 
-    TkxButtonPaintEvent OnPaint;
-
+    // Drops (true) or takes (false) the opaque style without changing Flat.
     virtual void SetTempTransparent(bool Value);
-    virtual void ButtonClick();
-    void RefreshButton();
-    void GetSkinData() override;
-    void ChangeSkinData() override;
-    void CalcSize(Integer& W, Integer& H) override;
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    void DrawMenuMarker(TCanvas* Cnvs, const TRect& R, bool AActive, bool ADown, bool AFlat);
-
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, ActiveFontColor = 0, DownFontColor = 0, DisabledFontColor = 0;
-    TRect ActiveSkinRect{}, DownSkinRect{}, DisabledSkinRect{};
-    bool Morphing = false;
-    TMorphKind MorphKind = mkDefault;
-    TRect AnimateSkinRect{};
-    Integer FrameCount = 0;
-    Integer AnimateInterval = 25;
-    TRect MenuMarkerRect{}, MenuMarkerActiveRect{}, MenuMarkerDownRect{}, MenuMarkerFlatRect{};
-    TColor MenuMarkerTransparentColor = 0;
-    // The frame of the animation shown, from 1; 0 while none runs.
-    Integer CurrentFrame = 0;
 
 protected:
-    virtual void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
-    bool CanAnimate() const;
-    void StartAnimate(bool Forward);
-    void StopAnimate();
-    void AnimateTick();
-    void Paint() override;
-    void CreateControlDefaultImage(TBitmap* B) override;
-    void CreateControlSkinImage(TBitmap* B) override { (void)B; }
-    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    bool HasEffects() const override { return !FFlat; }
+    bool Opaque() const override { return !IsTransparent(); }
+    bool HoverEnabled() override { return this->Enabled(); }
+    void PressStateChanged() override;
+    TColor IdleFrameColor() const override;
+    bool CaptionShown() const override { return FShowCaption; }
+    bool GlyphHidesImageList() const override { return true; }
 
+    void Paint() override;
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
-    void CMTextChanged(TMessage& Message);
-    void CMEnabledChanged(TMessage& Message);
     void CMDialogChar(TMessage& Message);
 
-    bool MorphEnabled() const;
     bool IsTransparent() const { return !ControlStyle().Contains(csOpaque); }
-    bool ShowsPressed() const { return FDown && ((FMouseIn && FGroupIndex == 0) || FGroupIndex != 0); }
-    String ShownCaption() const { return FShowCaption ? Caption() : String(); }
-    void ReDrawControl();
-    void StartMorph();
-    void StopMorph();
-    void DoMorph();
-    void StartRepeat();
-    void StopRepeat();
-    void RepeatTick();
-    void DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn);
-    Integer GetGlyphNum(bool ADown, bool AMouseIn) const;
+    // A flat button's idle look: the content alone, on the parent's surface.
+    void PaintFlatContent();
 
-    bool FCheckedMode = false, FStopMouseUp = false;
-    bool FUseSkinSize = true, FUseSkinFontColor = true;
-    TCustomImageList* FButtonImages = nullptr;
-    Integer FImageIndex = 0;
-    std::unique_ptr<TTimer> RepeatTimer, MorphTimer, AnimateTimer;
-    bool AnimateInc = false;
-    bool FRepeating = false;
-    bool FRepeatMode = false;
-    Integer FRepeatInterval = 100;
     bool FFlat = false;
-    bool FAllowAllUp = false, FAllowAllUpCheck = false;
-    Double FMorphKf = 0;
-    bool FDown = false, FMouseIn = false, FMouseDown = false;
-    Integer FGroupIndex = 0;
-    std::unique_ptr<TBitmap> FGlyph;
-    TkxNumGlyphs FNumGlyphs = 1;
-    Integer FMargin = -1, FSpacing = 1;
-    TkxButtonLayout FLayout = blGlyphLeft;
     Integer FWidthWithCaption = 0, FWidthWithoutCaption = 0;
     bool FShowCaption = true;
-    TkxSkinImagesMenu* FSkinImagesMenu = nullptr;
-    bool FUseImagesMenuImage = false, FUseImagesMenuCaption = false;
-    // Cleared by the destructor, so that the menu's change event, which
-    // may outlive the button, repaints only a living one.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 } // namespace kx

@@ -7,19 +7,7 @@
 namespace kx::skinctrls {
 
 void DrawDefaultPart(TCanvas* C, const TRect& R, bool Pressed, bool Hot) {
-    TColor frame = clBtnShadow, fill = clBtnFace;
-    if (Pressed) {
-        frame = kxDefFrameHotColor;
-        fill = kxDefDownColor;
-    } else if (Hot) {
-        frame = kxDefFrameHotColor;
-        fill = kxDefHotColor;
-    }
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(fill);
-    C->FillRect(R);
-    C->Brush()->SetColor(frame);
-    C->FrameRect(R);
+    DrawBuiltInFace(C, R, FaceState(Pressed, Hot));
 }
 
 void MixThumb(TCanvas* Under, TBitmap* Thumb, const TRect& R, Byte AlphaBlendValue) {

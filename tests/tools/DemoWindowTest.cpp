@@ -76,6 +76,24 @@ double ProcessCpuMs(int pid) {
 
 class DemoWindowTest : public GalleryFixture {};
 
+// The demo shown on the server as a child process, with a client that acts
+// as its user.
+struct TRunningDemo {
+    TRunningDemo(const TXvfb& server, const std::string& size)
+        : Demo(KX_DEMO_EXE, {"--window", "--size", size}, {"DISPLAY=" + server.Display()}), Client(server.Display()) {
+        if (Demo.Started() && Client.Connected()) Window = Client.FindWindow("kxdemo", 10000);
+    }
+    void Check() const {
+        ASSERT_TRUE(Demo.Started());
+        ASSERT_TRUE(Client.Connected());
+        ASSERT_TRUE(Client.HasXTest());
+        ASSERT_NE(Window, 0u) << "no kxdemo window appeared";
+    }
+    TChild Demo;
+    TX11Client Client;
+    uint64_t Window = 0;
+};
+
 TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     TXvfb server(1024, 768);
@@ -99,13 +117,11 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     const TSnapshot grouped = SnapshotScreen();
     ASSERT_NE(after.Pixels, grouped.Pixels);
 
-    TChild demo(KX_DEMO_EXE, {"--window", "--size", "640x480"}, {"DISPLAY=" + server.Display()});
-    ASSERT_TRUE(demo.Started());
-    TX11Client client(server.Display());
-    ASSERT_TRUE(client.Connected());
-    ASSERT_TRUE(client.HasXTest());
-    const uint64_t window = client.FindWindow("kxdemo", 10000);
-    ASSERT_NE(window, 0u) << "no kxdemo window appeared";
+    TRunningDemo run(server, "640x480");
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TChild& demo = run.Demo;
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
     // The real pointer goes where the gallery's is, as a user's hand would
     // be, so that no stray pointer event of the server can take it away.
     client.MovePointer(window, hot.X, hot.Y);
@@ -127,6 +143,49 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     EXPECT_TRUE(WaitForPixels(client, window, grouped, kSettleMs, why)) << why;
 
     // Closing the window ends the program normally.
+    client.RequestClose(window);
+    EXPECT_EQ(demo.Wait(5000), 0);
+}
+
+TEST_F(DemoWindowTest, TheGalleryMovesByItsCaptionLiveAndEndsWhereThePointerWasReleased) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    TXvfb server(1024, 768);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    // Headless: the gallery dragged by its caption to the half-way point,
+    // then, in a second gesture, on to the end.
+    const TPoint grip{300, 10}, half{350, 50}, end{400, 90};
+    Open(640, 480);
+    const TPoint hot = Centre(ScreenRectOf(static_cast<demo::TGalleryForm*>(Application()->MainForm()), "SkinButtonHot"));
+    Drag(grip, half, 3);
+    Advance(kGallerySettleMs);
+    const TSnapshot halfWay = SnapshotScreen();
+    Drag(half, end, 3);
+    Advance(kGallerySettleMs);
+    const TSnapshot moved = SnapshotScreen();
+    RECT r;
+    GetWindowRect(Application()->MainForm()->Handle(), &r);
+    ASSERT_EQ(TRect(r).TopLeft(), TPoint(100, 80));
+    ASSERT_NE(halfWay.Pixels, moved.Pixels);
+
+    TRunningDemo run(server, "640x480");
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TChild& demo = run.Demo;
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    client.MovePointer(window, hot.X, hot.Y);
+    // One drag with the button held throughout: the window follows while
+    // the button is down, not only at the release.
+    client.MovePointer(window, grip.X, grip.Y);
+    client.Button(1, true);
+    for (int i = 1; i <= 5; ++i)
+        client.MovePointer(window, grip.X + (half.X - grip.X) * i / 5, grip.Y + (half.Y - grip.Y) * i / 5);
+    std::string why;
+    EXPECT_TRUE(WaitForPixels(client, window, halfWay, kSettleMs, why)) << "while held half-way: " << why;
+    for (int i = 1; i <= 5; ++i)
+        client.MovePointer(window, half.X + (end.X - half.X) * i / 5, half.Y + (end.Y - half.Y) * i / 5);
+    client.Button(1, false);
+    EXPECT_TRUE(WaitForPixels(client, window, moved, kSettleMs, why)) << "after the release: " << why;
     client.RequestClose(window);
     EXPECT_EQ(demo.Wait(5000), 0);
 }

@@ -201,10 +201,7 @@ TEST_F(Layout, SizingAFormByItsBorderHonoursItsConstraintsAndRealigns) {
     resizes = 0;
 
     // The right border, half way down.
-    Move(100 + 300 - 2, 100 + 100);
-    Press();
-    Move(700, 200);
-    Release();
+    Drag({100 + 300 - 2, 100 + 100}, {700, 200});
     EXPECT_EQ(form->Width(), 350);
     RECT r;
     GetWindowRect(form->Handle(), &r);
@@ -212,10 +209,7 @@ TEST_F(Layout, SizingAFormByItsBorderHonoursItsConstraintsAndRealigns) {
     EXPECT_EQ(client->Width(), form->ClientWidth());
     EXPECT_GE(resizes, 1);
 
-    Move(100 + 350 - 2, 100 + 100);
-    Press();
-    Move(150, 200);
-    Release();
+    Drag({100 + 350 - 2, 100 + 100}, {150, 200});
     EXPECT_EQ(form->Width(), 200);
     EXPECT_EQ(client->Width(), form->ClientWidth());
 }

@@ -78,10 +78,12 @@ TEST_F(NonClient, DefaultHitTest) {
 
 class Tracking : public NonClient {
 protected:
+    // Logged when DefWindowProc of the press returns, to show what came before.
+    static constexpr UINT kPressReturned = WM_APP + 77;
     void SetUp() override {
         NonClient::SetUp();
         frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300}, nullptr, 0, "KxTest",
-                     [this](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+                     [this](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
                          if (m == WM_GETMINMAXINFO && limits) {
                              auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
                              mmi->ptMinTrackSize = {250, 150};
@@ -90,6 +92,11 @@ protected:
                          if (m == WM_SIZING && snap) {
                              auto* r = reinterpret_cast<RECT*>(l);
                              if (w == WMSZ_RIGHT) r->Right = r->Left + (r->Width() / 50) * 50;
+                         }
+                         if (m == WM_NCLBUTTONDOWN) {
+                             LRESULT r = DefWindowProc(h, m, w, l);
+                             Log.push_back({h, kPressReturned, 0, 0});
+                             return r;
                          }
                          return std::nullopt;
                      });
@@ -100,42 +107,66 @@ protected:
         GetWindowRect(frame, &r);
         return r;
     }
-    void Drag(TPoint from, TPoint by) {
-        Move(from.X, from.Y);
-        Press();
-        Move(from.X + by.X / 2, from.Y + by.Y / 2);
-        Move(from.X + by.X, from.Y + by.Y);
-        Release();
-    }
     HWND frame = nullptr;
     bool limits = false;
     bool snap = false;
 };
 
-TEST_F(Tracking, MoveByTheCaption) {
+TEST_F(Tracking, MoveByTheCaptionIsOneLoopInsideTheDefaultProcedure) {
     Log.clear();
-    Drag({200, 110}, {30, 40});
+    Drag({200, 110}, {230, 150});
     EXPECT_EQ(Rect(), TRect(130, 140, 430, 340));
-    std::vector<UINT> kinds = {WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_MOVING, WM_WINDOWPOSCHANGING,
-                               WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE, WM_CAPTURECHANGED, WM_EXITSIZEMOVE,
-                               WM_NCLBUTTONUP, WM_LBUTTONUP};
+    std::vector<UINT> kinds = {WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_GETMINMAXINFO, WM_ENTERSIZEMOVE, WM_MOVING,
+                               WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE,
+                               WM_CAPTURECHANGED, WM_EXITSIZEMOVE, WM_NCLBUTTONUP, WM_LBUTTONUP, WM_NCMOUSEMOVE,
+                               WM_MOUSEMOVE, kPressReturned};
     EXPECT_EQ(Names(Ids(frame, kinds)),
-              Names({WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_MOVING, WM_WINDOWPOSCHANGING,
-                     WM_WINDOWPOSCHANGED, WM_MOVE, WM_MOVING, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE,
-                     WM_CAPTURECHANGED, WM_EXITSIZEMOVE}));
+              Names({WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_GETMINMAXINFO, WM_ENTERSIZEMOVE, WM_MOVING,
+                     WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_MOVING, WM_WINDOWPOSCHANGING,
+                     WM_WINDOWPOSCHANGED, WM_MOVE, WM_CAPTURECHANGED, WM_EXITSIZEMOVE, kPressReturned}))
+        << "the moves and the release are the loop's, not messages";
     EXPECT_EQ(Of(WM_SYSCOMMAND, frame)[0].WParam, SC_MOVE + HTCAPTION);
-    auto moving = Of(WM_MOVE, frame).back();
-    EXPECT_EQ(GET_X_LPARAM(moving.LParam), 134) << "client origin";
-    EXPECT_EQ(GET_Y_LPARAM(moving.LParam), 163);
+    EXPECT_EQ(Of(WM_SYSCOMMAND, frame)[0].LParam, PointToLParam({200, 110})) << "the press's point";
+    auto moving = Of(WM_MOVING, frame);
+    ASSERT_EQ(moving.size(), 2u);
+    auto move = Of(WM_MOVE, frame).back();
+    EXPECT_EQ(GET_X_LPARAM(move.LParam), 134) << "client origin";
+    EXPECT_EQ(GET_Y_LPARAM(move.LParam), 163);
     EXPECT_EQ(GetCapture(), nullptr);
-    // Escape puts the window back where it was.
-    Move(200, 150);
+}
+
+TEST_F(Tracking, TheDragStartsFromThePressNotFromWhereThePointerIsNow) {
+    // By the time the press is handled the pointer has gone on to the end of
+    // the gesture; the window moves by the distance from the press.
+    TGesture().MoveTo(200, 110).Press().MoveTo(220, 115).MoveTo(250, 130).Release().Run();
+    EXPECT_EQ(Rect(), TRect(150, 120, 450, 320));
+}
+
+TEST_F(Tracking, EscapePutsTheWindowBackAndEndsTheLoop) {
+    Log.clear();
+    TGesture().MoveTo(200, 110).Press().MoveBy(60, 40).Key(VK_ESCAPE).MoveBy(30, 30).Release().Run();
+    EXPECT_EQ(Rect(), TRect(100, 100, 400, 300));
+    EXPECT_EQ(Of(WM_EXITSIZEMOVE, frame).size(), 1u);
+    EXPECT_EQ(Of(WM_MOVING, frame).size(), 2u) << "moves after Escape are ordinary moves";
+    EXPECT_FALSE(Of(WM_NCMOUSEMOVE).empty() && Of(WM_MOUSEMOVE).empty());
+    EXPECT_EQ(Of(WM_KEYDOWN, frame).size(), 0u) << "the loop takes the Escape";
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(Tracking, OnTheManualClockAnEmptyQueueEndsTheLoopAsARelease) {
+    Move(200, 110);
+    Log.clear();
     Press();
-    Move(260, 190);
-    KeyDown(VK_ESCAPE);
-    EXPECT_EQ(Rect(), TRect(130, 140, 430, 340));
+    EXPECT_EQ(Names(Ids(frame, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, kPressReturned})),
+              Names({WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, kPressReturned}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    Move(260, 160);
+    EXPECT_EQ(Rect(), TRect(100, 100, 400, 300)) << "the loop is over: a later move moves nothing";
     Release();
-    EXPECT_EQ(Rect(), TRect(130, 140, 430, 340));
+    // The keyboard's move (SC_MOVE without a press) ends the same way.
+    Log.clear();
+    SendMessage(frame, WM_SYSCOMMAND, SC_MOVE, 0);
+    EXPECT_EQ(Names(Ids(frame, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE})), Names({WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
 }
 
 TEST_F(Tracking, SizeByEachBorder) {
@@ -149,16 +180,77 @@ TEST_F(Tracking, SizeByEachBorder) {
     for (const Case& c : cases) {
         SetWindowPos(frame, nullptr, 100, 100, 300, 200, SWP_NOZORDER);
         Log.clear();
-        Drag(c.from, {20, 10});
+        Drag(c.from, c.from + TPoint{20, 10}, 1);
         EXPECT_EQ(Rect(), c.expected) << c.name;
-        auto sizing = Of(WM_SIZING, frame);
-        ASSERT_FALSE(sizing.empty()) << c.name;
+        const bool moves = c.expected.TopLeft() != TPoint{100, 100};
+        std::vector<UINT> expected = {WM_SYSCOMMAND, WM_GETMINMAXINFO, WM_ENTERSIZEMOVE, WM_SIZING,
+                                      WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED};
+        if (moves) expected.push_back(WM_MOVE);
+        expected.insert(expected.end(), {WM_SIZE, WM_CAPTURECHANGED, WM_EXITSIZEMOVE, kPressReturned});
+        EXPECT_EQ(Names(Ids(frame, {WM_SYSCOMMAND, WM_GETMINMAXINFO, WM_ENTERSIZEMOVE, WM_SIZING, WM_MOVING,
+                                    WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE,
+                                    WM_CAPTURECHANGED, WM_EXITSIZEMOVE, kPressReturned})),
+                  Names(expected))
+            << c.name;
         EXPECT_EQ(Of(WM_SYSCOMMAND, frame)[0].WParam & 0xFFF0, SC_SIZE) << c.name;
-        EXPECT_EQ(Of(WM_EXITSIZEMOVE, frame).size(), 1u) << c.name;
+        auto sizing = Of(WM_SIZING, frame);
+        ASSERT_EQ(sizing.size(), 1u) << c.name;
+        static const WPARAM edges[] = {WMSZ_LEFT, WMSZ_RIGHT, WMSZ_TOP, WMSZ_BOTTOM, WMSZ_TOPLEFT, WMSZ_TOPRIGHT,
+                                       WMSZ_BOTTOMLEFT, WMSZ_BOTTOMRIGHT};
+        EXPECT_EQ(sizing[0].WParam, edges[&c - cases]) << c.name;
         auto size = Of(WM_SIZE, frame).back();
         EXPECT_EQ(LOWORD(size.LParam), c.expected.Width() - 8) << c.name;
         EXPECT_EQ(HIWORD(size.LParam), c.expected.Height() - 27) << c.name;
     }
+}
+
+TEST_F(Tracking, WithFullWindowDragOffAnOutlineMovesAndTheWindowOnlyAtTheEnd) {
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, FALSE, nullptr, 0));
+    const TSnapshot before = SnapshotScreen();
+    std::vector<TSnapshot> seen;
+    std::vector<TRect> where;
+    THandler inner = Handlers[frame];
+    Handlers[frame] = [&, inner](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_MOVING) {
+            seen.push_back(SnapshotScreen());
+            where.push_back(Rect());
+        }
+        return inner(h, m, w, l);
+    };
+    Log.clear();
+    Drag({200, 110}, {260, 150}); // steps at +30,+20 and +60,+40
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(where[0], TRect(100, 100, 400, 300)) << "the window stays while the outline moves";
+    EXPECT_EQ(where[1], TRect(100, 100, 400, 300));
+    // At the second step the outline is where the first put it, (130, 120)-(430, 320),
+    // 4 pixels thick, inverted through the halftone pattern.
+    const TSnapshot& mid = seen[1];
+    struct Probe { TPoint p; bool inverted; };
+    const Probe probes[] = {
+        {{130, 200}, true},  {{131, 200}, false}, {{132, 200}, true},  {{133, 201}, true},
+        {{134, 200}, false}, {{129, 201}, false}, {{420, 120}, true},  {{421, 120}, false},
+        {{420, 124}, false}, {{429, 318}, false}, {{428, 318}, true},  {{300, 316}, true},
+    };
+    for (const Probe& p : probes) {
+        uint32_t expected = before.Rgb(p.p.X, p.p.Y) ^ (p.inverted ? 0xFFFFFFu : 0u);
+        EXPECT_EQ(mid.Rgb(p.p.X, p.p.Y), expected) << p.p.X << "," << p.p.Y;
+    }
+    // The start rectangle's outline came off when the first step moved it.
+    EXPECT_EQ(mid.Rgb(100, 250), before.Rgb(100, 250));
+    EXPECT_EQ(Rect(), TRect(160, 140, 460, 340));
+    EXPECT_EQ(Names(Ids(frame, {WM_MOVING, WM_WINDOWPOSCHANGING, WM_MOVE, WM_CAPTURECHANGED, WM_EXITSIZEMOVE})),
+              Names({WM_MOVING, WM_MOVING, WM_WINDOWPOSCHANGING, WM_MOVE, WM_CAPTURECHANGED, WM_EXITSIZEMOVE}))
+        << "one move at the end";
+    const TSnapshot after = SnapshotScreen();
+    EXPECT_EQ(after.ColorAt(420, 120), GetSysColor(COLOR_DESKTOP)) << "no outline is left behind";
+    EXPECT_EQ(after.ColorAt(458, 338), SnapshotWindow(frame).ColorAt(298, 198) & 0xFFFFFF);
+
+    // Escape: the outline goes and the window never moved.
+    Log.clear();
+    TGesture().MoveTo(200, 150).Press().MoveBy(-50, 20).Key(VK_ESCAPE).Release().Run();
+    EXPECT_EQ(Rect(), TRect(160, 140, 460, 340));
+    EXPECT_TRUE(Of(WM_WINDOWPOSCHANGING, frame).empty());
+    EXPECT_EQ(SnapshotScreen().Pixels, after.Pixels);
 }
 
 TEST_F(Tracking, TrackSizesAndTheSizingRectangleHold) {
@@ -172,7 +264,7 @@ TEST_F(Tracking, TrackSizesAndTheSizingRectangleHold) {
     };
     for (const Case& c : cases) {
         SetWindowPos(frame, nullptr, 100, 100, 300, 200, SWP_NOZORDER);
-        Drag(c.from, c.by);
+        Drag(c.from, c.from + c.by);
         EXPECT_EQ(Rect(), c.expected) << c.name;
     }
     // SetWindowPos itself keeps to the track sizes too.
@@ -182,7 +274,7 @@ TEST_F(Tracking, TrackSizesAndTheSizingRectangleHold) {
     limits = false;
     snap = true;
     SetWindowPos(frame, nullptr, 100, 100, 300, 200, SWP_NOZORDER);
-    Drag({398, 200}, {73, 0});
+    Drag({398, 200}, {471, 200});
     EXPECT_EQ(Rect(), TRect(100, 100, 450, 300)) << "the handler's rectangle wins";
 }
 
@@ -195,7 +287,7 @@ TEST_F(Tracking, ChildWindowsMoveAndSizeInsideTheirParent) {
                       });
     POINT p{50, 30};
     ClientToScreen(frame, &p);
-    Drag(p, {15, 5});
+    Drag(p, p + TPoint{15, 5});
     RECT r;
     GetWindowRect(panel, &r);
     POINT tl = r.TopLeft();
@@ -203,7 +295,7 @@ TEST_F(Tracking, ChildWindowsMoveAndSizeInsideTheirParent) {
     EXPECT_EQ(tl, TPoint(25, 15));
     EXPECT_EQ(TRect(r).Width(), 100);
     answer = HTBOTTOMRIGHT;
-    Drag({r.Right - 1, r.Bottom - 1}, {20, 30});
+    Drag({r.Right - 1, r.Bottom - 1}, {r.Right + 19, r.Bottom + 29});
     GetWindowRect(panel, &r);
     EXPECT_EQ(TRect(r).Width(), 120);
     EXPECT_EQ(TRect(r).Height(), 80);
@@ -220,7 +312,7 @@ TEST_F(Tracking, MaximiseMinimiseAndRestore) {
     EXPECT_EQ(size.WParam, SIZE_MAXIMIZED);
     EXPECT_EQ(LOWORD(size.LParam), 1280);
     EXPECT_EQ(HIWORD(size.LParam), 994 - 19);
-    Drag({600, 5}, {50, 50});
+    Drag({600, 5}, {650, 55});
     EXPECT_EQ(Rect(), TRect(-4, -4, 1284, 998)) << "a maximised window does not move";
     HWND glow = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, frame, WS_EX_NOACTIVATE);
     HWND hiddenOwned = Make(WS_POPUP, {0, 0, 10, 10}, frame);

@@ -31,10 +31,7 @@ TEST_F(Reentrancy, DestroyedInsideHandlers) {
         PumpUntilIdle();
         SetActiveWindow(other);
         Click(100, 100);
-        Move(150, 10);
-        Press();
-        Move(190, 40);
-        Release();
+        Drag({150, 10}, {190, 40});
         if (IsWindow(child)) SetFocus(child);
         if (IsWindow(h)) SetCapture(h);
         SetActiveWindow(other);
