@@ -1,9 +1,11 @@
 // TkxBitmap drawing on 1920 x 1080 images, each beside a baseline measured in
-// the same run: pixman compositing the same pixels, or a memcpy of the
-// destination's bytes.
+// the same run: pixman compositing the same pixels with the same operation
+// (and, named as such, pixman's own premultiplied blend), a memcpy of the
+// destination's bytes, or for tiling also a pass that only writes them.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -37,6 +39,11 @@ pixman_image_t* pix(TkxBitmap& b) {
 
 void setBytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 4); }
 
+// TkxBitmap's alpha drawing is a straight-alpha mix, (s * a + d * (256 - a))
+// div 256 on every byte. pixman's premultiplied OVER is another formula,
+// so that ratio compares different work; the same mix in pixman is the
+// colour of the source, without its alpha, drawn OVER through the source's
+// alpha as a mask, which is the honest baseline.
 void AlphaBaseline(benchmark::State& state) {
     TkxBitmap src, dst;
     fill(src, kW, kH, 1, true);
@@ -50,7 +57,29 @@ void AlphaBaseline(benchmark::State& state) {
     pixman_image_unref(d);
     setBytes(state);
 }
-BENCHMARK(AlphaBaseline)->Name("AlphaDraw/Baseline_pixman_over")->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaBaseline)
+    ->Name("AlphaDrawVsOtherFormula/Baseline_pixman_premultiplied_over")
+    ->Unit(benchmark::kMicrosecond);
+
+void AlphaSameBaseline(benchmark::State& state) {
+    TkxBitmap src, dst;
+    fill(src, kW, kH, 1, false);
+    fill(dst, kW, kH, 2, false);
+    pixman_image_t* colour =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, src.Width(), src.Height(), src.Bits(), src.Width() * 4);
+    pixman_image_t *mask = pix(src), *d = pix(dst);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, colour, mask, d, 0, 0, 0, 0, 0, 0, kW, kH);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(colour);
+    pixman_image_unref(mask);
+    pixman_image_unref(d);
+    setBytes(state);
+}
+BENCHMARK(AlphaSameBaseline)
+    ->Name("AlphaDraw/Baseline_pixman_same_mix_colour_over_through_alpha")
+    ->Unit(benchmark::kMicrosecond);
 
 void AlphaKx(benchmark::State& state) {
     TkxBitmap src, dst;
@@ -63,7 +92,8 @@ void AlphaKx(benchmark::State& state) {
     }
     setBytes(state);
 }
-BENCHMARK(AlphaKx)->Name("AlphaDraw/kx")->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaKx)->Name("AlphaDraw/kx_straight_alpha")->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaKx)->Name("AlphaDrawVsOtherFormula/kx_straight_alpha")->Unit(benchmark::kMicrosecond);
 
 void CopyBaseline(benchmark::State& state) {
     TkxBitmap src, dst;
@@ -101,6 +131,20 @@ void TileBaseline(benchmark::State& state) {
 }
 BENCHMARK(TileBaseline)->Name("Tile/Baseline_memcpy")->Unit(benchmark::kMicrosecond);
 
+// Tiling reads a tile and writes the whole destination: its limit is a pass
+// that only writes, filling the destination's bytes.
+void TileWriteOnly(benchmark::State& state) {
+    TkxBitmap dst;
+    fill(dst, kW, kH, 6, false);
+    uint32_t v = 0x10203040;
+    for (auto _ : state) {
+        std::fill_n(dst.Bits(), size_t(kW) * kH, v++);
+        benchmark::ClobberMemory();
+    }
+    setBytes(state);
+}
+BENCHMARK(TileWriteOnly)->Name("TileVsWriteOnly/Baseline_fill")->Unit(benchmark::kMicrosecond);
+
 void TileKx(benchmark::State& state) {
     TkxBitmap tile, dst;
     fill(tile, 64, 64, 5, false);
@@ -112,6 +156,7 @@ void TileKx(benchmark::State& state) {
     setBytes(state);
 }
 BENCHMARK(TileKx)->Name("Tile/kx_64x64")->Unit(benchmark::kMicrosecond);
+BENCHMARK(TileKx)->Name("TileVsWriteOnly/kx_64x64")->Unit(benchmark::kMicrosecond);
 
 void StretchBaseline(benchmark::State& state) {
     TkxBitmap src, dst;

@@ -1,7 +1,9 @@
-// Nine-part skin images of 1920 x 1080 from a 200 x 200 skin picture, beside
-// a memcpy of the output and pixman's nearest-filter composite of the same
-// nine parts; the window region of a rounded 1920 x 1080 mask beside a plain
-// scan of its pixels.
+// Nine-part skin images of 1920 x 1080 from a 200 x 200 skin picture, 32-bit
+// and 24-bit as skin files are, beside a memcpy of the output and pixman's
+// nearest-filter composite of the same nine parts; a 1920 x 1080 skinned
+// button and speed button of the built-in skin painting themselves, beside a
+// memcpy of what they paint; the window region of a rounded 1920 x 1080 mask
+// beside a plain scan of its pixels.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -9,7 +11,14 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/SkinCtrls.h"
 #include "graphics/KXUtilsImages.h"
+#include "platform/controls/Forms.h"
+#include "platform/testing/Driver.h"
+#include "platform/testing/TestDesktop.h"
+#include "platform/win/Desktop.h"
+#include "skindata/DefaultSkin.h"
+#include "skindata/SkinData.h"
 
 namespace {
 
@@ -17,15 +26,22 @@ using namespace kx;
 
 constexpr int kW = 1920, kH = 1080, kS = 200, kB = 20;
 
+// The picture as a 32-bit bitmap, or as the skin reader leaves a 24-bit file.
 struct Skin {
     TBitmap Picture;
-    Skin() {
+    explicit Skin(TPixelFormat Format = pf32bit) {
         Picture.SetPixelFormat(pf32bit);
         Picture.SetSize(kS, kS);
         for (int y = 0; y < kS; ++y) {
             auto* row = static_cast<uint32_t*>(Picture.ScanLine(y));
             for (int x = 0; x < kS; ++x) row[x] = 0xFF000000u | uint32_t(x * 977 + y * 131);
         }
+        if (Format == pf32bit) return;
+        Picture.SetPixelFormat(Format);
+        TMemoryStream bytes;
+        Picture.SaveToStream(bytes);
+        bytes.SetPosition(0);
+        Picture.LoadFromStream(bytes);
     }
 };
 
@@ -63,6 +79,58 @@ void Tiled(benchmark::State& state) {
     setBytes(state);
 }
 BENCHMARK(Tiled)->Name("SkinImageVsMemcpy/tiled")->Unit(benchmark::kMicrosecond);
+
+void Stretched24(benchmark::State& state) {
+    Skin s(pf24bit);
+    TBitmap dest;
+    for (auto _ : state) build(dest, s.Picture, true);
+    setBytes(state);
+}
+BENCHMARK(Stretched24)->Name("SkinImageVsMemcpy/stretched_24bit_picture")->Unit(benchmark::kMicrosecond);
+
+void Tiled24(benchmark::State& state) {
+    Skin s(pf24bit);
+    TBitmap dest;
+    for (auto _ : state) build(dest, s.Picture, false);
+    setBytes(state);
+}
+BENCHMARK(Tiled24)->Name("SkinImageVsMemcpy/tiled_24bit_picture")->Unit(benchmark::kMicrosecond);
+
+// The control's own path: its repaint builds the nine-part image from the
+// skin's 24-bit picture and draws it into the form's surface. The form's
+// erasing is not part of it: windowless controls are opaque over their
+// parent, and the button is a window of its own.
+template <class TButtonClass>
+void ControlPaint(benchmark::State& state, const char* Record) {
+    test::TTestDesktop desktop;
+    Desktop::SetScreenSize(kW, kH);
+    auto* form = new TForm(Application());
+    form->SetBorderStyle(bsNone);
+    form->SetBoundsRect(Bounds(0, 0, kW, kH));
+    auto* skin = new TkxSkinData(form);
+    LoadDefaultSkin(skin);
+    auto* button = new TButtonClass(form);
+    button->SetBounds(0, 0, kW, kH);
+    button->SetParent(form);
+    button->SetSkinDataName(Record);
+    button->SetSkinData(skin);
+    form->Show();
+    test::PumpUntilIdle();
+    if (button->SkinIndex() < 0) state.SkipWithError("no record for the button");
+    for (auto _ : state) {
+        button->Repaint();
+        benchmark::ClobberMemory();
+    }
+    setBytes(state);
+    delete form;
+}
+// The tool button's own record is three-part across; its resizable one is
+// nine-part, as the push button's.
+void ButtonPaint(benchmark::State& state) { ControlPaint<TkxSkinButton>(state, "button"); }
+void SpeedButtonPaint(benchmark::State& state) { ControlPaint<TkxSkinSpeedButton>(state, "resizetoolbutton"); }
+BENCHMARK(MemcpyBaseline)->Name("SkinControlPaint/Baseline_memcpy_output")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ButtonPaint)->Name("SkinControlPaint/button_24bit_picture")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SpeedButtonPaint)->Name("SkinControlPaint/speed_button_24bit_picture")->Unit(benchmark::kMicrosecond);
 
 // pixman: each of the nine parts scaled with a nearest filter into place.
 void PixmanBaseline(benchmark::State& state) {

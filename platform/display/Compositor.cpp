@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #endif
 
-#include "platform/display/BlendKernels.h"
+#include "platform/gdi/BlendKernels.h"
 
 namespace kx {
 namespace {
@@ -77,7 +77,7 @@ struct TRowBlender {
           Alpha(l.Alpha), Key(ColorRefToPixel(l.ColorKey)) {}
 
     void Row(uint32_t* dst, const uint32_t* src, int n) const {
-        using namespace display;
+        using namespace gdi;
         switch (Kind) {
         case Opaque: Keyed ? CopyRowOpaqueKeyed(dst, src, n, Key) : CopyRowOpaque(dst, src, n); break;
         case Constant:
@@ -219,7 +219,7 @@ void TCompositor::ComposeRect(const TRect& rect, const std::vector<TCompositorLa
         }
         for (Integer y = box.Top; y < box.Bottom; ++y) {
             uint32_t* row = screen + size_t(y) * stride;
-            if (desktop) display::FillRow(row + box.Left, box.Width(), bg);
+            if (desktop) gdi::FillRow(row + box.Left, box.Width(), bg);
             for (const TPass& p : passes) {
                 const TCompositorLayer& l = *p.Layer;
                 const uint32_t* src = l.Surface.Bits + size_t(y - l.Bounds.Top) * size_t(l.Surface.Stride);
@@ -311,7 +311,7 @@ TSnapshot RenderLayer(const TCompositorLayer& l) {
         if (l.UseColorKey && (s & 0x00FFFFFFu) == key) return 0;
         if (!l.PerPixelAlpha) s |= 0xFF000000u;
         if (a == 255) return s;
-        using display::Div255;
+        using gdi::Div255;
         return Div255((s >> 24) * a) << 24 | Div255(((s >> 16) & 0xFF) * a) << 16 |
                Div255(((s >> 8) & 0xFF) * a) << 8 | Div255((s & 0xFF) * a);
     };

@@ -3,7 +3,7 @@
 // per-pixel (premultiplied) alpha of layered windows.
 //
 // Screen pixels are 0x00RRGGBB (no alpha, like a real 32-bit screen); the
-// blending rules and their rounding are those of BlendKernels.h.
+// blending rules and their rounding are those of platform/gdi/BlendKernels.h.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/gdi/BlendKernels.h"
 #include "platform/gdi/BlitCore.h"
 #include "platform/gdi/GdiInternal.h"
 
@@ -591,68 +592,6 @@ bool makeSource(HDC dc, int x, int y, int w, int h, Target& t, BlitSource& s, bo
     return true;
 }
 
-inline uint32_t div255(uint32_t v) {
-    v += 0x80;
-    return (v + (v >> 8)) >> 8;
-}
-
-// Source over with a constant alpha: every channel scaled by ca, then the
-// destination scaled by what the scaled source alpha leaves.
-#if defined(__SSE2__)
-// (t + 0x80) * 0x101 >> 16 is the rounding of div255 for t <= 255 * 255.
-inline __m128i mulDiv255(__m128i v, __m128i fLo, __m128i fHi) {
-    const __m128i zero = _mm_setzero_si128(), c80 = _mm_set1_epi16(0x80), c101 = _mm_set1_epi16(0x101);
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), fLo), c80);
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), fHi), c80);
-    return _mm_packus_epi16(_mm_mulhi_epu16(lo, c101), _mm_mulhi_epu16(hi, c101));
-}
-
-// Four pixels at a time; the same arithmetic as the scalar loop of blendRow.
-template <bool Scale, bool PerPixel>
-int blendRowVector(uint32_t* dst, const uint32_t* src, int n, uint32_t ca) {
-    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255), cca = _mm_set1_epi16(short(ca));
-    const __m128i constF = _mm_set1_epi16(short(255 - ca));
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if constexpr (Scale) sv = mulDiv255(sv, cca, cca);
-        __m128i fLo = constF, fHi = constF;
-        if constexpr (PerPixel) {
-            __m128i alpha = _mm_srli_epi32(sv, 24);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, c255)) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), sv);
-                continue;
-            }
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
-            __m128i f = _mm_sub_epi32(c255, alpha);
-            f = _mm_or_si128(f, _mm_slli_epi32(f, 16));
-            fLo = _mm_unpacklo_epi32(f, f);
-            fHi = _mm_unpackhi_epi32(f, f);
-        }
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(mulDiv255(dv, fLo, fHi), sv));
-    }
-    return i;
-}
-#endif
-
-void blendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t ca, bool perPixel) {
-    int i = 0;
-#if defined(__SSE2__)
-    if (ca == 255) i = perPixel ? blendRowVector<false, true>(dst, src, n, ca) : blendRowVector<false, false>(dst, src, n, ca);
-    else i = perPixel ? blendRowVector<true, true>(dst, src, n, ca) : blendRowVector<true, false>(dst, src, n, ca);
-#endif
-    for (; i < n; ++i) {
-        uint32_t s = src[i], d = dst[i];
-        uint32_t sc[4], dc[4];
-        for (int k = 0; k < 4; ++k) sc[k] = div255(((s >> (8 * k)) & 0xFF) * ca), dc[k] = (d >> (8 * k)) & 0xFF;
-        uint32_t f = 255 - (perPixel ? sc[3] : ca);
-        uint32_t out = 0;
-        for (int k = 0; k < 4; ++k) out |= std::min<uint32_t>(sc[k] + div255(dc[k] * f), 255) << (8 * k);
-        dst[i] = out;
-    }
-}
-
 } // namespace
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
@@ -772,14 +711,14 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
     bool opaqueSource = st.Bpp != 32;
     if (ca == 0) return TRUE;
+    std::vector<uint32_t> opaque;
     return KernelBlit(d, s, [&](uint32_t* dst, const uint32_t* sp, int n) {
         if (opaqueSource) {
-            std::vector<uint32_t> tmp(sp, sp + n);
-            for (auto& v : tmp) v |= 0xFF000000;
-            blendRow(dst, tmp.data(), n, ca, perPixel);
-        } else {
-            blendRow(dst, sp, n, ca, perPixel);
+            opaque.assign(sp, sp + n);
+            for (auto& v : opaque) v |= 0xFF000000;
+            sp = opaque.data();
         }
+        BlendRowOver(dst, sp, n, ca, perPixel);
     });
 }
 
@@ -874,7 +813,7 @@ BOOL BlendCoverage(HDC dc, int x, int y, const uint8_t* coverage, int width, int
                 uint32_t dv = row[size_t(k)], out = 0;
                 for (int ch = 0; ch < 3; ++ch) {
                     uint32_t dch = (dv >> (8 * ch)) & 0xFF;
-                    out |= div255(cc[ch] * a + dch * (255 - a)) << (8 * ch);
+                    out |= Div255(cc[ch] * a + dch * (255 - a)) << (8 * ch);
                 }
                 row[size_t(k)] = out;
             }

@@ -18,11 +18,25 @@ bool is32(TBitmap* B) {
            B->BytesPerScanLine() == 4 * B->Width();
 }
 
+// Skin pictures are mostly 24-bit files.
+bool is24(TBitmap* B) {
+    return !B->Empty() && B->HandleAllocated() && B->PixelFormat() == pf24bit &&
+           B->BytesPerScanLine() >= 3 * B->Width();
+}
+
 // Row 0 and the distance between rows, in pixels (negative for bottom-up).
 void rowsOf(TBitmap* B, uint32_t*& Row0, ptrdiff_t& Stride) {
     Row0 = static_cast<uint32_t*>(B->ScanLine(0));
     Stride = B->Height() > 1 ? static_cast<uint32_t*>(B->ScanLine(1)) - Row0 : 0;
 }
+
+// The same in bytes.
+void rowsOf(TBitmap* B, const uint8_t*& Row0, ptrdiff_t& Stride) {
+    Row0 = static_cast<const uint8_t*>(B->ScanLine(0));
+    Stride = B->Height() > 1 ? static_cast<const uint8_t*>(B->ScanLine(1)) - Row0 : 0;
+}
+
+inline uint32_t pixel24(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16); }
 
 // Source index for destination index j when s pixels spread over d: the
 // pixel nearest the destination pixel's centre, halves to the lower index.
@@ -34,12 +48,11 @@ inline Integer nearestIndex(Integer j, Integer s, Integer d) {
 
 SkinCopier::SkinCopier(TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect)
     : DestBitmap(Dest), Sx(SkinRect.Left), Sy(SkinRect.Top) {
-    Fast = is32(Dest) && is32(Picture) && Dest != Picture;
+    Fast = is32(Dest) && (is32(Picture) || is24(Picture)) && Dest != Picture;
     if (Fast) {
         rowsOf(Dest, D0, DStride);
-        uint32_t* s0 = nullptr;
-        rowsOf(Picture, s0, SStride);
-        S0 = s0;
+        rowsOf(Picture, S0, SStride);
+        SBytes = is32(Picture) ? 4 : 3;
         DW = Dest->Width();
         DH = Dest->Height();
         SW = Picture->Width();
@@ -66,7 +79,32 @@ void SkinCopier::Copy(const TRect& D, const TRect& S) const {
                S.Bottom - S.Top, SRCCOPY);
 }
 
+void SkinCopier::readPixels(uint32_t* D, const uint8_t* Row, Integer X, Integer N) const {
+    if (SBytes == 4) {
+        std::memcpy(D, Row + size_t(X) * 4, size_t(N) * 4);
+        return;
+    }
+    const uint8_t* p = Row + size_t(X) * 3;
+    Integer i = 0;
+    // Four pixels from three words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
+    for (; i + 4 <= N; i += 4, p += 12) {
+        uint32_t w[3];
+        std::memcpy(w, p, 12);
+        D[i] = w[0] & 0xFFFFFFu;
+        D[i + 1] = (w[0] >> 24) | ((w[1] & 0xFFFFu) << 8);
+        D[i + 2] = (w[1] >> 16) | ((w[2] & 0xFFu) << 16);
+        D[i + 3] = w[2] >> 8;
+    }
+    for (; i < N; ++i, p += 3) D[i] = pixel24(p);
+}
+
 void SkinCopier::copyRows(const TRect& D, const TRect& S) const {
+    if (SBytes == 4) copyRowsFrom<4>(D, S);
+    else copyRowsFrom<3>(D, S);
+}
+
+template <int Bytes>
+void SkinCopier::copyRowsFrom(const TRect& D, const TRect& S) const {
     const Integer dw = D.Right - D.Left, dh = D.Bottom - D.Top, sw = S.Right - S.Left, sh = S.Bottom - S.Top;
     const Integer sx0 = Sx + S.Left, sy0 = Sy + S.Top;
     // Destination columns that land inside both bitmaps.
@@ -77,10 +115,16 @@ void SkinCopier::copyRows(const TRect& D, const TRect& S) const {
     if (x0 >= x1) return;
     const Integer n = x1 - x0;
     const bool identity = sw == dw;
+    // Source columns base .. base + span - 1 serve the row; map holds each
+    // destination pixel's column from base. A 24-bit row is first read into
+    // 32-bit pixels, so that the stretch picks whole words.
+    const Integer base = srcX(x0), span = srcX(x1 - 1) - base + 1;
     std::vector<Integer> map;
+    std::vector<uint32_t> wide;
     if (!identity) {
         map.resize(size_t(n));
-        for (Integer i = 0; i < n; ++i) map[size_t(i)] = srcX(x0 + i);
+        for (Integer i = 0; i < n; ++i) map[size_t(i)] = srcX(x0 + i) - base;
+        if (Bytes == 3) wide.resize(size_t(span));
     }
     const Integer y0 = std::max(D.Top, 0), y1 = std::min(D.Bottom, DH);
     Integer lastSy = -1;
@@ -93,12 +137,17 @@ void SkinCopier::copyRows(const TRect& D, const TRect& S) const {
             std::memcpy(d, lastRow, size_t(n) * 4);
             continue;
         }
-        const uint32_t* s = S0 + ptrdiff_t(sy) * SStride;
+        const uint8_t* s = S0 + ptrdiff_t(sy) * SStride;
         if (identity) {
-            std::memcpy(d, s + srcX(x0), size_t(n) * 4);
+            readPixels(d, s, base, n);
         } else {
+            const uint32_t* from = reinterpret_cast<const uint32_t*>(s) + base;
+            if constexpr (Bytes == 3) {
+                readPixels(wide.data(), s, base, span);
+                from = wide.data();
+            }
             const Integer* m = map.data();
-            for (Integer i = 0; i < n; ++i) d[i] = s[m[i]];
+            for (Integer i = 0; i < n; ++i) d[i] = from[m[i]];
         }
         lastSy = sy;
         lastRow = d;
@@ -143,8 +192,12 @@ void SkinCopier::Tile(const TRect& D, const TRect& S) const {
     const Integer n = D.Right - D.Left, first = std::min(sw, n);
     for (Integer y = D.Top; y < D.Bottom; ++y) {
         uint32_t* d = D0 + ptrdiff_t(y) * DStride + D.Left;
-        const uint32_t* s = S0 + ptrdiff_t(Sy + S.Top + (y - D.Top) % sh) * SStride + Sx + S.Left;
-        std::memcpy(d, s, size_t(first) * 4);
+        // From the second row of tiles on, a row is the one a tile above.
+        if (y - D.Top >= sh) {
+            std::memcpy(d, d - ptrdiff_t(sh) * DStride, size_t(n) * 4);
+            continue;
+        }
+        readPixels(d, S0 + ptrdiff_t(Sy + S.Top + (y - D.Top)) * SStride, Sx + S.Left, first);
         Integer filled = first;
         while (filled < n) {
             // Whole tiles only, so that every copy starts on a tile boundary.

@@ -34,9 +34,14 @@ public:
     static void Clear(TBitmap* Bitmap);
 
 private:
-    // Both bitmaps 32-bit: rows copied in memory, nearest-pixel sampling as
-    // the device's stretch does it.
+    // A 32-bit image from a 32- or 24-bit picture: rows copied in memory,
+    // nearest-pixel sampling as the device's stretch does it, and a 24-bit
+    // pixel read as the device reads it (alpha 0).
     void copyRows(const TRect& D, const TRect& S) const;
+    template <int Bytes>
+    void copyRowsFrom(const TRect& D, const TRect& S) const;
+    // N source pixels from column X of a source row into D.
+    void readPixels(uint32_t* D, const uint8_t* Row, Integer X, Integer N) const;
 
     TBitmap* DestBitmap;
     HDC Dst = nullptr;
@@ -47,8 +52,9 @@ private:
     uint32_t* D0 = nullptr;
     ptrdiff_t DStride = 0;
     Integer DW = 0, DH = 0;
-    const uint32_t* S0 = nullptr;
-    ptrdiff_t SStride = 0;
+    const uint8_t* S0 = nullptr;
+    ptrdiff_t SStride = 0; // bytes
+    int SBytes = 4;        // per source pixel
     Integer SW = 0, SH = 0;
 };
 

@@ -557,7 +557,42 @@ void TkxBitmap::Tile(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect
     if (Canvas) Tile(Canvas->Handle(), DstRect, SrcRect);
 }
 
+bool TkxBitmap::tileRows(TkxBitmap* Dst, const TRect& DstRect, const TRect& SrcRect) {
+    // Drawn one by one, opaque tiles are copies of the source's pixels; the
+    // same rows come from copying each row's first period along the row and
+    // each band of tiles down from the one above, in whole rows of memory.
+    if (!Dst || Dst == this || FAlphaBlend || FTransparent || !OpaqueDrawCopiesPixels()) return false;
+    if (Empty() || SrcRect.Left < 0 || SrcRect.Top < 0 || SrcRect.Right > FWidth || SrcRect.Bottom > FHeight)
+        return false;
+    const Int64 w = SrcRect.Width(), h = SrcRect.Height();
+    if (w <= 0 || h <= 0) return true;
+    const TRect area = DstRect.Intersected(TRect{0, 0, Dst->FWidth, Dst->FHeight});
+    if (area.IsEmpty()) return true;
+    const Integer n = area.Width();
+    const Integer first = Integer(std::min<Int64>(w, n));
+    const Integer phase = Integer((Int64{area.Left} - DstRect.Left) % w);
+    for (Integer y = area.Top; y < area.Bottom; ++y) {
+        TkxColor* d = Dst->GetPixelPtr(area.Left, y);
+        if (Int64{y} - area.Top >= h) {
+            std::memcpy(d, Dst->GetPixelPtr(area.Left, Integer(y - h)), size_t(n) * 4);
+            continue;
+        }
+        const TkxColor* s = GetScanLine(Integer(SrcRect.Top + (Int64{y} - DstRect.Top) % h)) + SrcRect.Left;
+        // One period from the phase on, wrapping to the tile's left edge.
+        const Integer head = std::min(first, Integer(w - phase));
+        std::memcpy(d, s + phase, size_t(head) * 4);
+        std::memcpy(d + head, s, size_t(first - head) * 4);
+        for (Integer filled = first; filled < n;) {
+            const Integer chunk = std::min<Integer>(Integer(filled / w * w), n - filled);
+            std::memcpy(d + filled, d, size_t(chunk) * 4);
+            filled += chunk;
+        }
+    }
+    return true;
+}
+
 void TkxBitmap::Tile(TkxBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect) {
+    if (tileRows(Bitmap, DstRect, SrcRect)) return;
     forEachTile(DstRect, SrcRect, [&](const TRect& tile, const TRect& src) { Draw(Bitmap, tile, src); });
 }
 

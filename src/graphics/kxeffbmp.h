@@ -186,6 +186,9 @@ void StretchToDCTransparentBlt(HDC DstDC, Integer DstX, Integer DstY, Integer Ds
 bool HasMMX();
 void EMMS();
 bool IsMsImg();
+// Whether opaque drawing between bitmaps runs on the library's own kernels,
+// which copy pixels as they are, and not on a replaced one.
+bool OpaqueDrawCopiesPixels();
 
 // Unit start-up and unloading; start-up also runs before the first bitmap is made.
 void kxeffbmpInitialize();
@@ -321,6 +324,9 @@ private:
     void drawOnto(TkxBitmap* Dst, const TRect& DstRect, const TRect& DstClip, const TRect& SrcRect);
     template <typename F>
     void forEachTile(const TRect& DstRect, const TRect& SrcRect, F&& Draw);
+    // Opaque tiles into another bitmap written row by row; false when this
+    // path does not apply and the tiles are to be drawn one by one.
+    bool tileRows(TkxBitmap* Dst, const TRect& DstRect, const TRect& SrcRect);
 
     TkxColor* FBits = nullptr;
     Integer FWidth = 0;

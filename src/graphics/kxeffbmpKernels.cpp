@@ -411,6 +411,11 @@ TkxStretchTransparent StretchTransparentFunc = &kxkernels::stretchBitmap<kxkerne
 TkxTransparentBlt TransparentBltFunc = &TransparentBlt;
 TkxAlphaBlendProc AlphaBlendFunc = &AlphaBlend;
 
+bool OpaqueDrawCopiesPixels() {
+    return StretchOpaqueFunc == &kxkernels::stretchBitmap<kxkernels::Mode::Opaque> &&
+           BltOpaqueFunc == &kxkernels::blt<kxkernels::Mode::Opaque> && MoveLongwordFunc == &kxkernels::moveLongword;
+}
+
 bool HasMMX() {
 #if defined(__i386__) || defined(__x86_64__)
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;

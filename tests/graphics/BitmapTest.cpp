@@ -430,6 +430,51 @@ TEST(KxBitmap, TileLaysOutTilesFromTheTopLeft) {
     EXPECT_EQ(none.GetPixel(0, 0), 0u);
 }
 
+// Opaque tiles into another bitmap, row by row: every pixel is the source's
+// pixel its tile puts there, all four bytes, also for tiles that start left
+// of or above the bitmap, partial tiles at the far edges and a tile wider
+// than the area; the pixels outside the area keep their value. With the
+// opaque kernel replaced, each tile goes through it.
+TEST(KxBitmap, OpaqueTilesIntoABitmapRowByRow) {
+    TkxBitmap src;
+    numbered(src, 9, 7, 0);
+    for (Integer y = 0; y < 7; ++y)
+        for (Integer x = 0; x < 9; ++x) src.GetScanLine(y)[x] |= TkxColor(x * 29 + y) << 24;
+    struct TCase {
+        TRect Dst, Src;
+    };
+    const TCase cases[] = {
+        {{0, 0, 40, 30}, {1, 1, 4, 3}},    {{-5, -3, 33, 29}, {2, 0, 9, 5}}, {{7, 4, 12, 30}, {0, 0, 9, 7}},
+        {{3, 2, 39, 27}, {8, 6, 9, 7}},    {{-100, 5, 100, 6}, {0, 2, 5, 3}}, {{0, 0, 3, 2}, {0, 0, 9, 7}},
+    };
+    for (const TCase& c : cases) {
+        TkxBitmap dst;
+        dst.SetSize(37, 26);
+        for (Integer y = 0; y < 26; ++y)
+            for (Integer x = 0; x < 37; ++x) dst.GetScanLine(y)[x] = 0x5A000000u | TkxColor(y * 37 + x);
+        src.Tile(&dst, c.Dst, c.Src);
+        const Integer w = c.Src.Width(), h = c.Src.Height();
+        for (Integer y = 0; y < 26; ++y)
+            for (Integer x = 0; x < 37; ++x) {
+                const bool inside = x >= c.Dst.Left && x < c.Dst.Right && y >= c.Dst.Top && y < c.Dst.Bottom;
+                const TkxColor want = inside ? src.GetPixel(c.Src.Left + (x - c.Dst.Left) % w, c.Src.Top + (y - c.Dst.Top) % h)
+                                             : 0x5A000000u | TkxColor(y * 37 + x);
+                ASSERT_EQ(dst.GetPixel(x, y), want) << x << "," << y << " tiles of " << w << " x " << h << " from "
+                                                    << c.Dst.Left << "," << c.Dst.Top;
+            }
+    }
+
+    const TkxStretchOpaque saved = StretchOpaqueFunc;
+    static int calls;
+    calls = 0;
+    StretchOpaqueFunc = [](TkxBitmap*, const TRect&, const TRect&, TkxBitmap*, const TRect&) { ++calls; };
+    TkxBitmap dst;
+    dst.SetSize(10, 10);
+    src.Tile(&dst, TRect{0, 0, 10, 10}, TRect{0, 0, 3, 4});
+    StretchOpaqueFunc = saved;
+    EXPECT_EQ(calls, 4 * 3) << "one call of the replaced kernel per tile";
+}
+
 // A 32-bit bitmap of the class library is a bottom-up section: tiles go
 // straight into its memory, through the window and viewport origins.
 TEST(KxBitmap, TileIntoABottomUpSection) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/controls/Forms.h"
-#include "platform/display/BlendKernels.h"
+#include "platform/gdi/BlendKernels.h"
 #include "platform/testing/AppFixture.h"
 #include "graphics/KXUtilsPaint.h"
 #include "skindata/KXUtilsSystem.h"
@@ -193,7 +193,7 @@ TEST_F(LayerWindowTest, GlowFadesInOverAFormAndLetsThePointerThrough) {
     auto shot = SnapshotScreen();
     // Premultiplied red at alpha ca over the form's colour, by the compositor's documented rule.
     auto over = [](uint32_t premul[4], uint32_t ca, COLORREF d) {
-        using display::Div255;
+        using gdi::Div255;
         uint32_t a = Div255(premul[3] * ca);
         auto ch = [&](uint32_t s, uint32_t dc) { return std::min<uint32_t>(255, Div255(s * ca) + Div255(dc * (255 - a))); };
         return RGB(ch(premul[0], GetRValue(d)), ch(premul[1], GetGValue(d)), ch(premul[2], GetBValue(d)));

@@ -149,6 +149,44 @@ TEST(SkinImage, NinePartMapForEveryFlagAndFill) {
     }
 }
 
+// A 24-bit picture as the skin reader leaves it, read from a BMP file's
+// bytes, gives the image the same picture gives as 32 bits with alpha 0 (a
+// 24-bit pixel as the device reads it): all four bytes, at odd sizes, for
+// stretched and tiled parts.
+TEST(SkinImage, TwentyFourBitPictureGivesTheDevicesPixels) {
+    auto source = picture(50, 40, pf24bit);
+    TMemoryStream bytes;
+    source->SaveToStream(bytes);
+    bytes.SetPosition(0);
+    TBitmap pic24;
+    pic24.LoadFromStream(bytes);
+    ASSERT_EQ(pic24.PixelFormat(), pf24bit);
+    TBitmap pic32;
+    pic32.SetPixelFormat(pf32bit);
+    pic32.SetSize(50, 40);
+    for (Integer y = 0; y < 40; ++y) {
+        const auto* in = static_cast<const uint8_t*>(pic24.ScanLine(y));
+        auto* out = static_cast<uint32_t*>(pic32.ScanLine(y));
+        for (Integer x = 0; x < 50; ++x) out[x] = in[3 * x] | in[3 * x + 1] << 8 | uint32_t(in[3 * x + 2]) << 16;
+    }
+    for (Integer size : {1, 7, 33, 97})
+        for (bool stretch : {false, true}) {
+            Geometry g;
+            g.W = std::max(size, g.Sw() - g.Cl.Right + g.Cl.Left + 1);
+            g.H = size;
+            const Flags f{stretch, stretch, !stretch, stretch, stretch, stretch ? kxstFull : kxstHorz, true};
+            TBitmap from24, from32;
+            build(g, f, from24, pic24);
+            build(g, f, from32, pic32);
+            for (Integer y = 0; y < from32.Height(); ++y) {
+                const auto* a = static_cast<const uint32_t*>(from24.ScanLine(y));
+                const auto* b = static_cast<const uint32_t*>(from32.ScanLine(y));
+                ASSERT_EQ(std::vector<uint32_t>(a, a + g.W), std::vector<uint32_t>(b, b + g.W))
+                    << "row " << y << " size " << size << " stretch " << stretch;
+            }
+        }
+}
+
 TEST(SkinImage, OwnSizeIsACopyWhateverTheFlags) {
     Geometry g;
     g.W = g.Sw();

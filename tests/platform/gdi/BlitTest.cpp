@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 
+#include "platform/gdi/BlendKernels.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
@@ -350,7 +351,10 @@ TEST(AlphaBlend, PerPixelAndConstantAlphaMatchPixman) {
         src.Bits[i] = (a << 24) | (ch(0) << 16) | (ch(1) << 8) | ch(2);
         dst.Bits[i] = rng();
     }
+    const gdi::TKernelLevel best = gdi::KernelLevel();
+    for (gdi::TKernelLevel level : {gdi::klScalar, gdi::klSse2, gdi::klAvx2})
     for (int sca : {255, 128, 1}) {
+        if (gdi::SetKernelLevel(level) != level) continue;
         std::vector<uint32_t> ref = dst.Pixels();
         Dib32 out(w, h);
         std::copy(ref.begin(), ref.end(), out.Bits);
@@ -364,8 +368,9 @@ TEST(AlphaBlend, PerPixelAndConstantAlphaMatchPixman) {
         pixman_image_unref(s);
         pixman_image_unref(d);
         pixman_image_unref(m);
-        EXPECT_EQ(out.Pixels(), ref) << "constant alpha " << sca;
+        EXPECT_EQ(out.Pixels(), ref) << "constant alpha " << sca << " kernel level " << level;
     }
+    gdi::SetKernelLevel(best);
 }
 
 TEST(AlphaBlend, ConstantAlphaWithoutSourceAlphaAndFailures) {

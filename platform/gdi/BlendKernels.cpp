@@ -1,10 +1,10 @@
-#include "platform/display/BlendKernels.h"
+#include "platform/gdi/BlendKernels.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
-namespace kx::display {
+namespace kx::gdi {
 namespace {
 
 constexpr uint32_t kRB = 0x00FF00FFu;
@@ -22,13 +22,13 @@ inline uint32_t BlendConstant(uint32_t s, uint32_t d, uint32_t a, uint32_t ia) {
     return rb | (g << 8);
 }
 
-// Source over with a premultiplied source of alpha sa whose colour lanes are
-// already scaled by the constant alpha.
-inline uint32_t OverPremultiplied(uint32_t srb, uint32_t sg, uint32_t sa, uint32_t d) {
-    uint32_t ia = 255 - sa;
+// Source over with a premultiplied source whose lanes (blue and red, green
+// and alpha) are already scaled by the constant alpha; ia is 255 less the
+// coverage.
+inline uint32_t Over(uint32_t srb, uint32_t sag, uint32_t ia, uint32_t d, bool keepAlpha) {
     uint32_t rb = SaturateLanes(Div255Lanes((d & kRB) * ia) + srb);
-    uint32_t g = SaturateLanes(Div255Lanes(((d >> 8) & 0xFFu) * ia) + sg);
-    return rb | (g << 8);
+    uint32_t ag = SaturateLanes(Div255Lanes(((d >> 8) & kRB) * ia) + (keepAlpha ? sag : sag & 0xFFu));
+    return rb | (ag << 8);
 }
 
 template <bool Keyed>
@@ -50,28 +50,27 @@ void Constant(uint32_t* dst, const uint32_t* src, int count, uint32_t a, uint32_
     }
 }
 
-template <bool Keyed>
+// Keyed only onto the screen; KeepAlpha for bitmaps, which blend their
+// alpha too; PerPixel takes the coverage from the source's alpha, else from
+// the constant alone.
+template <bool Keyed, bool KeepAlpha, bool PerPixel>
 void Premultiplied(uint32_t* dst, const uint32_t* src, int count, uint32_t ca, uint32_t key) {
-    if (ca == 255) {
-        for (int i = 0; i < count; ++i) {
-            uint32_t s = src[i];
-            if (Keyed && (s & kRGB) == key) continue;
-            uint32_t sa = s >> 24;
-            if (sa == 255) {
-                dst[i] = s & kRGB;
-            } else if (s != 0) {
-                dst[i] = OverPremultiplied(s & kRB, (s >> 8) & 0xFFu, sa, dst[i]);
-            }
-        }
-        return;
-    }
+    constexpr uint32_t kept = KeepAlpha ? 0xFFFFFFFFu : kRGB;
     for (int i = 0; i < count; ++i) {
         uint32_t s = src[i];
         if (Keyed && (s & kRGB) == key) continue;
-        if (s == 0) continue;
+        if (PerPixel && s == 0) continue;
+        if (ca == 255) {
+            if (!PerPixel || s >> 24 == 255) {
+                dst[i] = s & kept;
+                continue;
+            }
+            dst[i] = Over(s & kRB, (s >> 8) & kRB, 255 - (s >> 24), dst[i], KeepAlpha);
+            continue;
+        }
         uint32_t srb = Div255Lanes((s & kRB) * ca);
         uint32_t sag = Div255Lanes(((s >> 8) & kRB) * ca);
-        dst[i] = OverPremultiplied(srb, sag & 0xFFu, sag >> 16, dst[i]);
+        dst[i] = Over(srb, sag, 255 - (PerPixel ? sag >> 16 : ca), dst[i], KeepAlpha);
     }
 }
 
@@ -121,27 +120,30 @@ void ConstantSimd(uint32_t* dst, const uint32_t* src, int count, uint32_t a, uin
     Constant<Keyed>(dst + i, src + i, count - i, a, key);
 }
 
-// Two premultiplied pixels (16-bit lanes) over two destination pixels.
-inline __m128i Over2(__m128i s, __m128i d) {
-    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+// Two premultiplied pixels (16-bit lanes) over two destination pixels, the
+// coverage from the source's alpha or the given 255 - coverage.
+template <bool PerPixel>
+inline __m128i Over2(__m128i s, __m128i d, __m128i constInv) {
+    __m128i inv = constInv;
+    if (PerPixel) inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
     return _mm_add_epi16(s, Div255x8(_mm_mullo_epi16(d, inv)));
 }
 
-template <bool Keyed>
+template <bool Keyed, bool KeepAlpha, bool PerPixel>
 void PremultipliedSimd(uint32_t* dst, const uint32_t* src, int count, uint32_t ca, uint32_t key) {
     const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(int(kRGB)), k = _mm_set1_epi32(int(key));
+    const __m128i kept = KeepAlpha ? _mm_set1_epi32(-1) : rgb;
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i vca = _mm_set1_epi16(short(ca));
+    const __m128i vca = _mm_set1_epi16(short(ca)), constInv = _mm_set1_epi16(short(255 - ca));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         if (!Keyed) {
             // Runs of fully transparent or fully opaque pixels are the common case.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
-            if (ca == 255 &&
-                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(s, rgb));
+            if (PerPixel && _mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+            if (ca == 255 && (!PerPixel || _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask),
+                                                                              alphaMask)) == 0xFFFF)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(s, kept));
                 continue;
             }
         }
@@ -151,13 +153,13 @@ void PremultipliedSimd(uint32_t* dst, const uint32_t* src, int count, uint32_t c
             slo = Div255x8(_mm_mullo_epi16(slo, vca));
             shi = Div255x8(_mm_mullo_epi16(shi, vca));
         }
-        __m128i lo = Over2(slo, _mm_unpacklo_epi8(d, zero));
-        __m128i hi = Over2(shi, _mm_unpackhi_epi8(d, zero));
-        __m128i r = _mm_and_si128(_mm_packus_epi16(lo, hi), rgb); // packing saturates at 255
+        __m128i lo = Over2<PerPixel>(slo, _mm_unpacklo_epi8(d, zero), constInv);
+        __m128i hi = Over2<PerPixel>(shi, _mm_unpackhi_epi8(d, zero), constInv);
+        __m128i r = _mm_and_si128(_mm_packus_epi16(lo, hi), kept); // packing saturates at 255
         if (Keyed) r = ApplyKey(r, s, d, k, rgb);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
     }
-    Premultiplied<Keyed>(dst + i, src + i, count - i, ca, key);
+    Premultiplied<Keyed, KeepAlpha, PerPixel>(dst + i, src + i, count - i, ca, key);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -213,24 +215,28 @@ KX_AVX2 void ConstantAvx2(uint32_t* dst, const uint32_t* src, int count, uint32_
     ConstantSimd<Keyed>(dst + i, src + i, count - i, a, key);
 }
 
-KX_AVX2 inline __m256i Over4(__m256i s, __m256i d) {
-    __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
-    __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+template <bool PerPixel>
+KX_AVX2 inline __m256i Over4(__m256i s, __m256i d, __m256i constInv) {
+    __m256i inv = constInv;
+    if (PerPixel)
+        inv = _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF));
     return _mm256_add_epi16(s, Div255x16(_mm256_mullo_epi16(d, inv)));
 }
 
-template <bool Keyed>
+template <bool Keyed, bool KeepAlpha, bool PerPixel>
 KX_AVX2 void PremultipliedAvx2(uint32_t* dst, const uint32_t* src, int count, uint32_t ca, uint32_t key) {
     const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(int(kRGB)), k = _mm256_set1_epi32(int(key));
+    const __m256i kept = KeepAlpha ? _mm256_set1_epi32(-1) : rgb;
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i vca = _mm256_set1_epi16(short(ca));
+    const __m256i vca = _mm256_set1_epi16(short(ca)), constInv = _mm256_set1_epi16(short(255 - ca));
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         if (!Keyed) {
-            if (_mm256_testz_si256(s, s)) continue;
-            if (ca == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(s, rgb));
+            if (PerPixel && _mm256_testz_si256(s, s)) continue;
+            if (ca == 255 && (!PerPixel || _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask),
+                                                                                    alphaMask)) == -1)) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(s, kept));
                 continue;
             }
         }
@@ -240,14 +246,14 @@ KX_AVX2 void PremultipliedAvx2(uint32_t* dst, const uint32_t* src, int count, ui
             slo = Div255x16(_mm256_mullo_epi16(slo, vca));
             shi = Div255x16(_mm256_mullo_epi16(shi, vca));
         }
-        __m256i lo = Over4(slo, _mm256_unpacklo_epi8(d, zero));
-        __m256i hi = Over4(shi, _mm256_unpackhi_epi8(d, zero));
-        __m256i r = _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb);
+        __m256i lo = Over4<PerPixel>(slo, _mm256_unpacklo_epi8(d, zero), constInv);
+        __m256i hi = Over4<PerPixel>(shi, _mm256_unpackhi_epi8(d, zero), constInv);
+        __m256i r = _mm256_and_si256(_mm256_packus_epi16(lo, hi), kept);
         if (Keyed) r = ApplyKey8(r, s, d, k, rgb);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r);
     }
     _mm256_zeroupper();
-    PremultipliedSimd<Keyed>(dst + i, src + i, count - i, ca, key);
+    PremultipliedSimd<Keyed, KeepAlpha, PerPixel>(dst + i, src + i, count - i, ca, key);
 }
 #undef KX_AVX2
 #endif
@@ -255,25 +261,30 @@ KX_AVX2 void PremultipliedAvx2(uint32_t* dst, const uint32_t* src, int count, ui
 
 // ---- dispatch ----
 
+using TRowKernel = void (*)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t);
+
 struct TKernels {
     void (*Copy)(uint32_t*, const uint32_t*, int, uint32_t);
     void (*CopyKeyed)(uint32_t*, const uint32_t*, int, uint32_t);
-    void (*Constant)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t);
-    void (*ConstantKeyed)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t);
-    void (*Premultiplied)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t);
-    void (*PremultipliedKeyed)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t);
+    TRowKernel Constant, ConstantKeyed, Premultiplied, PremultipliedKeyed;
+    TRowKernel Over, OverConstant; // bitmaps: all four channels
 };
 
-const TKernels kScalar = {CopyOpaque<false>,    CopyOpaque<true>,    Constant<false>,
-                          Constant<true>,       Premultiplied<false>, Premultiplied<true>};
+// One level's table: the screen's kernels, then the bitmaps'.
+#define KX_KERNELS(Copy, Constant, Premultiplied)                                                     \
+    {Copy<false>,                       Copy<true>,                                                   \
+     Constant<false>,                   Constant<true>,                                               \
+     Premultiplied<false, false, true>, Premultiplied<true, false, true>,                             \
+     Premultiplied<false, true, true>,  Premultiplied<false, true, false>}
+
+const TKernels kScalar = KX_KERNELS(CopyOpaque, Constant, Premultiplied);
 #if defined(__SSE2__)
-const TKernels kSse2 = {CopyOpaqueSimd<false>,    CopyOpaqueSimd<true>,    ConstantSimd<false>,
-                        ConstantSimd<true>,       PremultipliedSimd<false>, PremultipliedSimd<true>};
+const TKernels kSse2 = KX_KERNELS(CopyOpaqueSimd, ConstantSimd, PremultipliedSimd);
 #endif
 #if defined(KX_HAVE_AVX2)
-const TKernels kAvx2 = {CopyOpaqueAvx2<false>,    CopyOpaqueAvx2<true>,    ConstantAvx2<false>,
-                        ConstantAvx2<true>,       PremultipliedAvx2<false>, PremultipliedAvx2<true>};
+const TKernels kAvx2 = KX_KERNELS(CopyOpaqueAvx2, ConstantAvx2, PremultipliedAvx2);
 #endif
+#undef KX_KERNELS
 
 TKernelLevel BestLevel() {
 #if defined(KX_HAVE_AVX2)
@@ -325,6 +336,12 @@ TKernelLevel SetKernelLevel(TKernelLevel level) {
     return d.Level;
 }
 
+void BlendRowOver(uint32_t* dst, const uint32_t* src, int count, uint32_t constantAlpha, bool perPixel) {
+    if (constantAlpha == 0) return;
+    uint32_t ca = constantAlpha > 255 ? 255 : constantAlpha;
+    (perPixel ? Dispatch().K->Over : Dispatch().K->OverConstant)(dst, src, count, ca, 0);
+}
+
 void FillRow(uint32_t* dst, int count, uint32_t pixel) {
     for (int i = 0; i < count; ++i) dst[i] = pixel;
 }
@@ -358,4 +375,4 @@ void BlendRowPremultipliedKeyed(uint32_t* dst, const uint32_t* src, int count, u
     Dispatch().K->PremultipliedKeyed(dst, src, count, constantAlpha > 255 ? 255 : constantAlpha, key & kRGB);
 }
 
-} // namespace kx::display
+} // namespace kx::gdi

@@ -1,16 +1,20 @@
-// Row kernels of the compositor. Screen pixels are 0x00RRGGBB: the screen is
-// opaque and, like a 32-bit screen of the real system, carries no alpha.
+// Row kernels of blending, shared by AlphaBlend and the compositor.
 //
 // Rounding: every product of two 8-bit values is divided by 255 rounding to
 // the nearest integer, Div255(x) = (x + 127) / 255, exactly.
+//
+// Bitmaps (AlphaBlend), all four channels, alpha included:
+//   per-pixel alpha, ca:       s' = Div255(s * ca), out = min(255, s' + Div255(d * (255 - s'.alpha)))
+//   constant alpha ca only:    s' = Div255(s * ca), out = min(255, s' + Div255(d * (255 - ca)))
+// The screen (compositor): its pixels are 0x00RRGGBB, opaque and, like a
+// 32-bit screen of the real system, without alpha; the results carry none.
 //   constant alpha a:          out = Div255(s * a + d * (255 - a))
-//   premultiplied source, ca:  s' = Div255(s * ca) on all four channels,
-//                              out = min(255, s' + Div255(d * (255 - s'.alpha)))
+//   premultiplied source, ca:  out = the per-pixel formula above on the colour channels
 #pragma once
 
 #include <cstdint>
 
-namespace kx::display {
+namespace kx::gdi {
 
 constexpr uint32_t Div255(uint32_t x) { return (x + 127) / 255; }
 
@@ -20,9 +24,13 @@ constexpr uint32_t Div255Lanes(uint32_t x) {
     return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
+// Premultiplied source over destination on all four channels, with the
+// source's own alpha (perPixel) or the constant alone as the coverage.
+void BlendRowOver(uint32_t* dst, const uint32_t* src, int count, uint32_t constantAlpha, bool perPixel);
+
 void FillRow(uint32_t* dst, int count, uint32_t pixel);
 
-// Opaque windows: the surface's alpha byte is ignored.
+// Onto the screen; opaque windows: the surface's alpha byte is ignored.
 void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count);
 void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha);
 void BlendRowPremultiplied(uint32_t* dst, const uint32_t* src, int count, uint32_t constantAlpha);
@@ -41,4 +49,4 @@ enum TKernelLevel { klScalar, klSse2, klAvx2 };
 TKernelLevel SetKernelLevel(TKernelLevel level);
 TKernelLevel KernelLevel();
 
-} // namespace kx::display
+} // namespace kx::gdi

@@ -1,5 +1,5 @@
 // The row kernels against a per-channel computation of the documented formulas.
-#include "platform/display/BlendKernels.h"
+#include "platform/gdi/BlendKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <immintrin.h>
 #endif
 
-namespace kx::display {
+namespace kx::gdi {
 namespace {
 
 uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
@@ -110,6 +110,40 @@ TEST(BlendKernels, PremultipliedMatchesTheFormula) {
     });
 }
 
+// The bitmaps' blend, all four channels, per pixel or at a constant alpha.
+uint32_t ExpectOver(uint32_t s, uint32_t d, uint32_t ca, bool perPixel) {
+    uint32_t cover = perPixel ? RoundDiv255(Channel(s, 24) * ca) : ca;
+    uint32_t out = 0;
+    for (int sh : {0, 8, 16, 24}) {
+        uint32_t v = RoundDiv255(Channel(s, sh) * ca) + RoundDiv255(Channel(d, sh) * (255 - cover));
+        out |= std::min<uint32_t>(v, 255) << sh;
+    }
+    return out;
+}
+
+// Every width from 1 to 41 at every offset of the row, so that each level's
+// wide loop, its tail and the hand-over between them meet every pixel kind.
+TEST(BlendKernels, BitmapOverMatchesTheFormulaAtEveryWidth) {
+    ForEachLevel([&] {
+        for (bool valid : {true, false}) {
+            TRandomRows rows(valid ? 6 : 7, valid, 64);
+            for (uint32_t& d : rows.Dst) d |= (d * 7) << 24 & 0xFF000000u; // destinations with alpha
+            for (bool perPixel : {true, false})
+                for (uint32_t ca : {1u, 77u, 128u, 254u, 255u})
+                    for (int n = 1; n <= 41; n += (n < 18 ? 1 : 7)) {
+                        std::vector<uint32_t> dst = rows.Dst;
+                        BlendRowOver(dst.data() + 3, rows.Src.data() + 5, n, ca, perPixel);
+                        for (int i = 0; i < 64; ++i) {
+                            uint32_t want = i >= 3 && i < 3 + n ? ExpectOver(rows.Src[size_t(i + 2)], rows.Dst[size_t(i)], ca, perPixel)
+                                                                : rows.Dst[size_t(i)];
+                            ASSERT_EQ(dst[size_t(i)], want) << std::hex << "at " << std::dec << i << " width " << n
+                                                            << " ca " << ca << " per pixel " << perPixel;
+                        }
+                    }
+        }
+    });
+}
+
 TEST(BlendKernels, ColourKeyedPixelsAreLeftAloneWhateverTheirAlpha) {
     ForEachLevel([&] {
         const uint32_t key = 0xFF00FF;
@@ -185,6 +219,9 @@ TEST(BlendKernels, WideKernelsLeaveTheUpperHalvesClear) {
         {"premultiplied at constant alpha", [](uint32_t* d, const uint32_t* s, int n) { BlendRowPremultiplied(d, s, n, 200); }},
         {"premultiplied keyed",
          [](uint32_t* d, const uint32_t* s, int n) { BlendRowPremultipliedKeyed(d, s, n, 200, 0xFF00FF); }},
+        {"bitmap over", [](uint32_t* d, const uint32_t* s, int n) { BlendRowOver(d, s, n, 255, true); }},
+        {"bitmap over at constant alpha", [](uint32_t* d, const uint32_t* s, int n) { BlendRowOver(d, s, n, 90, true); }},
+        {"bitmap constant alpha", [](uint32_t* d, const uint32_t* s, int n) { BlendRowOver(d, s, n, 90, false); }},
     };
     for (const TCase& c : cases)
         for (int n : {8, 13, 64}) {
@@ -197,4 +234,4 @@ TEST(BlendKernels, WideKernelsLeaveTheUpperHalvesClear) {
 #endif
 
 } // namespace
-} // namespace kx::display
+} // namespace kx::gdi
