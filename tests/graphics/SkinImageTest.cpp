@@ -172,7 +172,7 @@ TEST(SkinImage, TwentyFourBitPictureGivesTheDevicesPixels) {
     for (Integer size : {1, 7, 33, 97})
         for (bool stretch : {false, true}) {
             Geometry g;
-            g.W = std::max(size, g.Sw() - g.Cl.Right + g.Cl.Left + 1);
+            g.W = std::max(size, g.Sw() - g.Parts.ClRect.Right + g.Parts.ClRect.Left + 1);
             g.H = size;
             const Flags f{stretch, stretch, !stretch, stretch, stretch, stretch ? kxstFull : kxstHorz, true};
             TBitmap from24, from32;
