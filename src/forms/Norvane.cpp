@@ -196,7 +196,9 @@ void TkxFormLayerBorder::InitFrame(TkxSkinData* ASkinData, TForm* AForm) {
     FSD = ASkinData;
     FForm = AForm;
     FData = nullptr;
-    if (ASkinData && !ASkinData->Empty && ASkinData->LayerFrame && ASkinData->LayerFrame->PictureIndex != -1)
+    // A picture index outside the skin's pictures is no picture.
+    if (ASkinData && !ASkinData->Empty && ASkinData->LayerFrame &&
+        ASkinData->ActivePicture(ASkinData->LayerFrame->PictureIndex))
         FData = ASkinData->LayerFrame.get();
 }
 
@@ -294,10 +296,11 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
         t->SetInterval(Interval);
         return t;
     };
-    // Their routines belong to the object host; until it drives them they
-    // stay off.
+    // Morphing and animation belong to the objects and stay off until they
+    // come; the mouse timer notices when the pointer leaves an object.
     MorphTimer = timer(25);
     MouseTimer = timer(50);
+    MouseTimer->OnTimer = [this](TObject*) { MouseTimerWork(); };
     AnimateTimer = timer(25);
     OldBoundsRect = NullRect();
     ActiveObject = OldActiveObject = MouseCaptureObject = -1;
@@ -608,7 +611,7 @@ bool TkxNorvane::isMaximizedMDIChild() const { return isMDIChild() && FWindowSta
 
 bool TkxNorvane::CanShowBorderLayer() const {
     return FSD && !FSD->Empty && FSD->ShowLayeredBorders() && FSD->LayerFrame &&
-           FSD->LayerFrame->PictureIndex != -1 && FIsLayerEnabled && FSkinnableForm &&
+           FSD->ActivePicture(FSD->LayerFrame->PictureIndex) && FIsLayerEnabled && FSkinnableForm &&
            !AlwaysDisableLayeredFrames && !PreviewMode && (FForm->BorderStyle() != bsNone || !FSupportNCArea) &&
            !isMDIChild() && !FSmartEffectsShow;
 }

@@ -602,6 +602,7 @@ protected:
     // object host.
     void TestActive(Integer X, Integer Y, bool AMouseIn);
     Integer ObjectAt(Integer X, Integer Y) const;
+    void MouseTimerWork();
     void MouseMove(Integer X, Integer Y);
     void MouseDown(Integer X, Integer Y, TMouseButton Button);
     void MouseUp(Integer X, Integer Y, TMouseButton Button);

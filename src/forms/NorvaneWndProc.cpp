@@ -243,8 +243,8 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
         if (!isDC(Message.WParam)) break;
         if (!FSupportNCArea) Paint(dc);
         else if (!FSkinSupport) PaintBGDefault(dc);
-        else if (FUseRibbon && FSD->MDIBGPictureIndex != -1) PaintBG3(dc);
-        else if (FSD->BGPictureIndex == -1) PaintBG(dc);
+        else if (FUseRibbon && FSD->ActivePicture(FSD->MDIBGPictureIndex)) PaintBG3(dc);
+        else if (!FSD->ActivePicture(FSD->BGPictureIndex)) PaintBG(dc);
         else PaintBG2(dc);
         break;
     }

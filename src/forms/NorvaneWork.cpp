@@ -149,6 +149,21 @@ void TkxNorvane::MouseUp(Integer X, Integer Y, TMouseButton Button) {
 }
 
 void TkxNorvane::MouseDBlClick() {}
+
+void TkxNorvane::MouseTimerWork() {
+    POINT c{};
+    GetCursorPos(&c);
+    if (!InForm(c)) {
+        TestActive(-1, -1, false);
+        MouseIn = false;
+        MouseTimer->SetEnabled(false);
+        return;
+    }
+    TPoint p = c;
+    if (FSupportNCArea) PointToNCPoint(p);
+    else p = FForm->ScreenToClient(p);
+    TestActive(p.X, p.Y, true);
+}
 void TkxNorvane::CheckObjectsHint() {}
 
 // Until the frame hit tests come: the client rectangle, the objects, a

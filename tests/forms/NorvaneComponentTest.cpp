@@ -2,6 +2,7 @@
 // lookups, the initial values and setters, and what freeing it gives back.
 #include <gtest/gtest.h>
 
+#include "platform/classes/TextForm.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
@@ -274,6 +275,115 @@ TEST_F(Norvane, UnhookingRestoresThePreviousHandlerOnlyWhileTheCurrentOneIsItsOw
     KeyDown('C');
     EXPECT_GT(laterCalls, 0);
     EXPECT_GT(appCalls, 0);
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+bool Has(const String& text, const String& line) { return text.find(line) != String::npos; }
+
+TEST_F(Norvane, ChangedValuesSurviveAFormFileAndEveryValueIsStored) {
+    String text;
+    {
+        auto* form = new TForm(Application());
+        form->SetName("SkinnedForm");
+        auto* skin = new TkxSkinData(form);
+        skin->SetName("Skin");
+        auto* n = new TkxNorvane(form);
+        n->SetName("Skinner");
+        n->SetSkinData(skin);
+        n->SetMenuButtonCaption("Menu");
+        n->SetMinWidth(220);
+        n->SetMagneticSize(6);
+        n->SetCaptionTabPos(kxtpRight);
+        n->SetBorderIcons({kxbiSystemMenu, biMinimizeToTray});
+        n->CaptionTabs()->Add()->SetCaption("First");
+        text = ComponentToText(form);
+        delete form;
+    }
+    SCOPED_TRACE(text);
+    for (const char* line : {"SkinData = Skin", "MenuButtonCaption = 'Menu'", "MinWidth = 220", "MagneticSize = 6",
+                             "CaptionTabPos = kxtpRight", "BorderIcons = [biSystemMenu, biMinimizeToTray]",
+                             "Caption = 'First'", "Sizeable = True", "AlphaBlendValue = 200", "MaxHeight = 0"})
+        EXPECT_TRUE(Has(text, line)) << line;
+
+    auto* back = new TForm(Application());
+    TextToComponent(text, back);
+    TkxNorvane* n = GetNorvaneComponent(back);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->SkinData(), back->FindComponent("Skin"));
+    EXPECT_EQ(n->MenuButtonCaption(), "Menu");
+    EXPECT_EQ(n->MinWidth(), 220);
+    EXPECT_EQ(n->MagneticSize(), 6);
+    EXPECT_EQ(n->CaptionTabPos(), kxtpRight);
+    EXPECT_EQ(n->BorderIcons(), (TkxBorderIcons{kxbiSystemMenu, biMinimizeToTray}));
+    ASSERT_EQ(n->CaptionTabs()->Count(), 1);
+    EXPECT_EQ(n->CaptionTabs()->Items(0)->Caption(), "First");
+    delete back;
+}
+
+TEST_F(Norvane, WhileDesignedTheSkinnerLeavesTheFormsProcedureAlone) {
+    TForm* f = NewForm();
+    f->SetDesigning(true);
+    auto* n = new TkxNorvane(f);
+    EXPECT_TRUE(n->ComponentState().Contains(csDesigning));
+    EXPECT_EQ(SendMessage(f->WindowHandle(), CM_QUERYSKINNEDFORM, 0, 0), 0);
+    // Switching the frame mode off makes the form borderless in the designer.
+    n->SetSupportNCArea(false);
+    EXPECT_EQ(f->BorderStyle(), bsNone);
+    delete n;
+    f->SetDesigning(false);
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(Norvane, TheLogoIsDrawnInTheMiddleOfTheClientArea) {
+    TForm* f = NewForm(Rect(100, 100, 400, 300));
+    auto* n = new TkxNorvane(f);
+    TBitmap logo;
+    logo.SetSize(20, 10);
+    logo.Canvas()->Brush()->SetColor(RGB(255, 0, 0));
+    logo.Canvas()->FillRect(Rect(0, 0, 20, 10));
+    n->SetLogoBitMap(&logo);
+    const TRect c = f->ClientRect();
+    TBitmap target;
+    target.SetSize(c.Width(), c.Height());
+    target.Canvas()->Brush()->SetColor(RGB(255, 255, 255));
+    target.Canvas()->FillRect(Rect(0, 0, c.Width(), c.Height()));
+    n->DrawLogoBitMap(target.Canvas());
+    const Integer x = (c.Width() - 20) / 2, y = (c.Height() - 10) / 2;
+    EXPECT_EQ(target.Canvas()->Pixels(x, y), RGB(255, 0, 0));
+    EXPECT_EQ(target.Canvas()->Pixels(x + 19, y + 9), RGB(255, 0, 0));
+    EXPECT_EQ(target.Canvas()->Pixels(x - 1, y), RGB(255, 255, 255));
+    EXPECT_EQ(target.Canvas()->Pixels(x + 20, y + 10), RGB(255, 255, 255));
+    // A logo larger than the client area starts at its corner.
+    logo.SetSize(1000, 1000);
+    n->SetLogoBitMap(&logo);
+    n->DrawLogoBitMap(target.Canvas());
+    EXPECT_EQ(target.Canvas()->Pixels(0, 0), RGB(255, 0, 0));
+}
+
+TEST_F(Norvane, AreaRectanglesComeFromTheLastAreaOfTheName) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    TSmallSkin skin;
+    EXPECT_EQ(n->GetAreaRect("status"), Rect(0, 0, 0, 0)); // no skin data
+    n->SetSkinData(skin.SD.get());
+    skin.SD->AreaList.push_back(std::make_unique<TkxDataSkinArea>("status", Rect(1, 2, 3, 4), false, false, false,
+                                                                  false, false));
+    skin.SD->AreaList.push_back(std::make_unique<TkxDataSkinArea>("status", Rect(5, 6, 7, 8), false, false, false,
+                                                                  false, false));
+    EXPECT_EQ(n->GetAreaRect("status"), Rect(5, 6, 7, 8));
+    EXPECT_EQ(n->GetAreaRect("Status"), Rect(0, 0, 0, 0)); // names compare exactly
+    skin.SD->Empty = true;
+    EXPECT_EQ(n->GetAreaRect("status"), Rect(0, 0, 0, 0));
 }
 
 } // namespace

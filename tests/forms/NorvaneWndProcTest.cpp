@@ -156,7 +156,11 @@ TEST_F(WndProc, GetMinMaxInfoCarriesTheSkinnersLimitsToThePreviousProcedure) {
     EXPECT_EQ(mmi.ptMaxTrackSize, Point(900, 700));
     // The window manager asks by itself, and keeps the form inside them.
     F->SetBounds(100, 100, 120, 90);
-    EXPECT_GE(F->Width(), 120);
+    EXPECT_EQ(F->Width(), 200);
+    EXPECT_EQ(F->Height(), 150);
+    F->SetBounds(100, 100, 1000, 800);
+    EXPECT_EQ(F->Width(), 900);
+    EXPECT_EQ(F->Height(), 700);
 }
 
 TEST_F(WndProc, NCCalcSizeWithoutASkinGivesTheBuiltInFrame) {
@@ -196,6 +200,12 @@ TEST_F(WndProc, NCCalcSizeUnderAFullLayeredBorderLeavesTheWholeWindow) {
     RECT r = Rect(10, 10, 110, 90);
     EXPECT_EQ(Send(WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r)), 1);
     EXPECT_EQ(r, Rect(10, 10, 110, 90));
+    // A layer picture index outside the skin's pictures is no layer frame.
+    skin.SD->LayerFrame->PictureIndex = 5;
+    EXPECT_FALSE(N->CanShowBorderLayer());
+    EXPECT_EQ(Send(WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r)), 0);
+    EXPECT_EQ(r, Rect(14, 35, 106, 86));
+    skin.SD->LayerFrame->PictureIndex = 0;
     // The layered border is held back while an outside show effect runs.
     Send(CM_SMARTEFFECTSSTART);
     EXPECT_FALSE(N->CanShowBorderLayer());
@@ -279,6 +289,54 @@ TEST_F(WndProc, WhatTheNonClientReleaseRaisesGoesToTheApplicationsHandler) {
     EXPECT_EQ(N->MouseCaptureObject, -1);
     N->OnMouseDownEvent = N->OnMouseUpEvent = nullptr;
     Application()->OnException = nullptr;
+}
+
+TEST_F(WndProc, ClientCoordinatesAreUnsignedWordsAndFrameOnesSignedScreenPoints) {
+    TSmallSkin skin;
+    N->SetSkinData(skin.SD.get());
+    std::vector<TPoint> downs;
+    N->OnMouseDownEvent = [&](const String&, Integer x, Integer y, TRect, TMouseButton) { downs.push_back({x, y}); };
+    auto o = std::make_unique<TkxActiveSkinObject>(N, nullptr);
+    o->IDName = "far";
+    o->ObjectRect = Rect(40000, 0, 40010, 10);
+    N->ObjectList.push_back(std::move(o));
+    auto near = std::make_unique<TkxActiveSkinObject>(N, nullptr);
+    near->IDName = "near";
+    near->ObjectRect = Rect(30, 2, 60, 18);
+    N->ObjectList.push_back(std::move(near));
+    // The picture mode takes the client point as two unsigned words.
+    N->SetSupportNCArea(false);
+    Send(WM_MOUSEMOVE, 0, MakeLParam(40005, 5));
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(40005, 5));
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], Point(40005, 5));
+    // A frame left of the screen's origin: the non-client point is signed.
+    N->SetSupportNCArea(true);
+    F->SetBounds(-300, 100, 300, 200);
+    Send(WM_NCLBUTTONDOWN, HTOBJECT, MakeLParam(-260, 110));
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[1], Point(40, 10));
+    N->OnMouseDownEvent = nullptr;
+}
+
+TEST_F(WndProc, TheMouseTimerNoticesWhenThePointerLeavesAnObject) {
+    TSmallSkin skin;
+    N->SetSkinData(skin.SD.get());
+    auto o = std::make_unique<TkxActiveSkinObject>(N, nullptr);
+    o->IDName = "logo";
+    o->ObjectRect = Rect(30, 2, 60, 18);
+    N->ObjectList.push_back(std::move(o));
+    std::vector<String> log;
+    N->OnMouseEnterEvent = [&](const String& id) { log.push_back("enter " + id); };
+    N->OnMouseLeaveEvent = [&](const String& id) { log.push_back("leave " + id); };
+    Move(140, 110); // frame point (40, 10)
+    EXPECT_TRUE(N->MouseTimer->Enabled());
+    EXPECT_EQ(log, std::vector<String>{"enter logo"});
+    Move(700, 700);
+    Advance(60);
+    EXPECT_EQ(log, (std::vector<String>{"enter logo", "leave logo"}));
+    EXPECT_FALSE(N->MouseTimer->Enabled());
+    N->OnMouseEnterEvent = N->OnMouseLeaveEvent = nullptr;
 }
 
 TEST_F(WndProc, DoubleClicksOnTheCaptionOfAFixedFormRollItUpAndDown) {

@@ -1,6 +1,8 @@
 // The slider's record: a thin ruler and a rounded thumb in its normal and
 // pressed looks, for either direction, on the key colour that the slider
 // takes from each part's lower-left pixel.
+#include <algorithm>
+
 #include "tools/skingen/SkinBuilder.h"
 #include "tools/skingen/SkinPalette.h"
 
@@ -21,10 +23,13 @@ void AddSlider(TSkinBuilder& B) {
     const TRect vRuler = Rect(2 * kThumbAcross + 4, 0, 2 * kThumbAcross + 4 + kRulerThick, kRulerLength);
     const TRect hThumb = Bounds(0, kRulerThick + 2, 2 * kThumbAlong, kThumbAcross);
     const TRect vThumb = Bounds(0, hThumb.Bottom + 2, 2 * kThumbAcross, kThumbAlong);
-    auto p = TSkinBuilder::NewPicture(vRuler.Right, vThumb.Bottom, kKey);
-    for (const TRect& r : {hRuler, vRuler}) {
-        DrawRoundBox(*p, r, 2, Track, Face);
-        KeyOutside(*p, r, 2, kKey);
+    auto p = TSkinBuilder::NewPicture(vRuler.Right, std::max(vThumb.Bottom, vRuler.Bottom), kKey);
+    // The groove leaves a key-coloured pixel on either side, so that the
+    // ruler's lower-left pixel is the key.
+    for (const TRect& r : {Rect(hRuler.Left, hRuler.Top + 1, hRuler.Right, hRuler.Bottom - 1),
+                           Rect(vRuler.Left + 1, vRuler.Top, vRuler.Right - 1, vRuler.Bottom)}) {
+        DrawRoundBox(*p, r, 1, Track, Face);
+        KeyOutside(*p, r, 1, kKey);
     }
     // Two states side by side: normal, then pressed.
     const TBoxLook looks[] = {Normal, Down};
