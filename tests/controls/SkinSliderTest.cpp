@@ -269,6 +269,20 @@ TEST_F(SkinSlider, EqualLimitsFromAFormFileDrawTheThumbAtTheStart) {
     s->Repaint();
     PumpUntilIdle();
     s->SetParent(nullptr);
+
+    // A damaged file whose minimum lies above the maximum: read as it
+    // stands, drawn and stepped without a fault.
+    auto* bad = new TkxSkinSlider(&owner);
+    TextToComponent("object Slider3: TkxSkinSlider\r\n  MinValue = 200\r\nend\r\n", bad);
+    EXPECT_EQ(bad->MinValue(), 200);
+    EXPECT_EQ(bad->FThumbRect.Left, 6);
+    bad->SetParent(Form);
+    bad->SetFocus();
+    PumpUntilIdle();
+    Key(VK_RIGHT);
+    Key(VK_END);
+    EXPECT_EQ(bad->GetValueByOffset(100), 100);
+    bad->SetParent(nullptr);
 }
 
 TEST_F(SkinSlider, OrientationSwapsTheSize) {
