@@ -297,11 +297,8 @@ void TkxSkinCheckRadioBox::SelectFont(TCanvas* C) {
 void TkxSkinCheckRadioBox::DrawDefaultBox(TCanvas* C) {
     const Integer H = Height();
     const TRect box = Rect(3, H / 2 - 7, 17, H / 2 + 7);
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(FMouseIn ? kxDefFrameHotColor : clBtnShadow);
-    C->FrameRect(box);
-    C->Brush()->SetColor(clWindow);
-    C->FillRect(Rect(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1));
+    // The box is white inside; only its frame lights up under the pointer.
+    DrawBuiltInFace(C, box, kxfsIdle, FMouseIn ? kxDefFrameHotColor : clBtnShadow, clWindow);
     if (FState == cbGrayed && !FRadio) DrawCheckImage(C, 7, H / 2 - 4, clGrayText);
     else if (FChecked) {
         const TColor ink = Enabled() ? clBlack : clBtnShadow;
