@@ -139,3 +139,63 @@ TEST_F(SkinReskin, FullSkinnedCheckBoxPlacesItsMarkInTheAreaAndMovesARightHandMa
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(SkinReskin, FullSkinnedCheckBoxMorphsInFifthsAndTransparentPanelShowsItsParent) {
+    auto* sd = NewSkin(Form);
+    auto* r = AddOneToOne<TkxDataSkinCheckRadioControl>(sd, "checkbox", Rect(0, 0, 30, 10));
+    r->ActiveSkinRect = Rect(0, 10, 30, 20);
+    r->Morphing = true;
+    auto* c = new TkxSkinCheckBox(Form);
+    c->SetParent(Form);
+    c->SetFlat(false);
+    c->SetCanFocused(false);
+    c->SetCaption("");
+    c->SetBounds(10, 10, 30, 10);
+    c->SetSkinData(sd);
+    Move(250, 200);
+    PumpUntilIdle();
+    EXPECT_EQ(At(c, 15, 5), CodedPixel(15, 5));
+    const TPoint in = c->ClientToScreen({15, 5});
+    Move(in.X, in.Y);
+    EXPECT_TRUE(c->MouseIn());
+    Advance(20);
+    EXPECT_DOUBLE_EQ(c->MorphKf(), 0.2);
+    Advance(20 * 4);
+    EXPECT_DOUBLE_EQ(c->MorphKf(), 1.0);
+    Advance(40);
+    EXPECT_EQ(At(c, 15, 5), CodedPixel(15, 15)); // the hot look, whole
+    sd->SetEnableSkinEffects(false);
+    Move(250, 200);
+    PumpUntilIdle();
+    EXPECT_EQ(At(c, 15, 5), CodedPixel(15, 5)); // no morph: at once
+
+    // A transparent skinned panel: the parent's colour with a thin frame in
+    // the skin's shadow colour.
+    auto pr = std::make_unique<TkxDataSkinPanelControl>("panel");
+    pr->PictureIndex = 0;
+    pr->SkinRect = Rect(0, 0, 20, 20);
+    pr->LTPoint = Point(4, 4);
+    pr->RTPoint = Point(16, 4);
+    pr->LBPoint = Point(4, 16);
+    pr->RBPoint = Point(16, 16);
+    pr->ClRect = Rect(4, 4, 16, 16);
+    sd->CtrlList.push_back(std::move(pr));
+    sd->FSkinColors->FcBtnShadow = RGB(200, 10, 10);
+    Form->SetColor(RGB(10, 200, 10));
+    auto* p = new TkxSkinPanel(Form);
+    p->SetParent(Form);
+    p->SetBounds(100, 10, 60, 40);
+    p->SetTransparentMode(true);
+    p->SetSkinData(sd);
+    PumpUntilIdle();
+    EXPECT_EQ(At(p, 0, 0), RGB(200, 10, 10));
+    EXPECT_EQ(At(p, 59, 39), RGB(200, 10, 10));
+    EXPECT_EQ(At(p, 30, 20), RGB(10, 200, 10));
+    EXPECT_EQ(p->GetSkinClientRect(), Rect(2, 2, 58, 38));
+}
+
+} // namespace
+} // namespace kx::test
