@@ -37,6 +37,10 @@ TEST(PaintColorsTest, DarkerTakesTheRoundedPercentOffEachChannel) {
         {TColor(RGB(200, 100, 50)), 10, TColor(RGB(180, 90, 45))},
         {TColor(RGB(255, 255, 255)), 0, TColor(RGB(255, 255, 255))},
         {TColor(RGB(255, 5, 15)), 100, TColor(RGB(0, 0, 0))},
+        // above 100 percent each channel stops at 0 and leaves its neighbours alone
+        {TColor(RGB(200, 100, 50)), 150, TColor(RGB(0, 0, 0))},
+        {TColor(RGB(0, 200, 0)), 101, TColor(RGB(0, 0, 0))},
+        {TColor(RGB(255, 255, 255)), 255, TColor(RGB(0, 0, 0))},
         // 255 * 33 / 100 = 84.15 -> 84; 5 * 33 / 100 = 1.65 -> 2; 15 * 33 / 100 = 4.95 -> 5
         {TColor(RGB(255, 5, 15)), 33, TColor(RGB(171, 3, 10))},
         // a system colour is resolved first
