@@ -197,6 +197,54 @@ TControl::~TControl() {
     FActionLink = nullptr;
 }
 
+// ---- chained WindowProc replacement ----
+
+void TWindowProcHook::TCall::operator()(TMessage& Message) const {
+    // Held by value: the method may remove this very link while it runs.
+    std::shared_ptr<TLink> link = Link;
+    if (link->Active) link->Method(Message);
+    else if (link->Previous) link->Previous(Message);
+}
+
+void TWindowProcHook::Install(TControl* Control, TWndMethod Method) {
+    Remove();
+    if (!Control) return;
+    FControl = Control;
+    FLink = std::make_shared<TLink>();
+    FLink->Method = std::move(Method);
+    FLink->Previous = Control->WindowProc;
+    Control->WindowProc = TCall{FLink};
+}
+
+bool TWindowProcHook::IsCurrent() const {
+    if (!FLink || !FControl) return false;
+    const TCall* call = FControl->WindowProc.target<TCall>();
+    return call && call->Link == FLink;
+}
+
+void TWindowProcHook::Remove() {
+    if (!FLink) return;
+    const bool alive = FControl && !FControl->ComponentState().Contains(csDestroying);
+    if (alive && IsCurrent()) {
+        TWndMethod previous = FLink->Previous;
+        FLink->Active = false;
+        FControl->WindowProc = std::move(previous);
+    } else {
+        FLink->Active = false;
+    }
+    FLink.reset();
+    FControl = nullptr;
+}
+
+void TWindowProcHook::CallPrevious(TMessage& Message) const {
+    if (FLink && FLink->Previous) FLink->Previous(Message);
+}
+
+const TWndMethod& TWindowProcHook::Previous() const {
+    static const TWndMethod none;
+    return FLink ? FLink->Previous : none;
+}
+
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
     TMessage m{Msg, WParam, LParam, 0};
     if (WindowProc) WindowProc(m);

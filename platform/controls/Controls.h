@@ -29,6 +29,7 @@
 namespace kx {
 
 class TWinControl;
+class TControl;
 class TCustomForm;
 class TControlCanvas;
 class TControlActionLink;
@@ -200,6 +201,42 @@ private:
         if (OnChange) OnChange(this);
     }
     Integer FLeft = 3, FTop = 3, FRight = 3, FBottom = 3;
+};
+
+// Chained replacement of a control's WindowProc. Install puts Method in
+// front of the WindowProc in place; Method hands what it passes on to
+// CallPrevious. Remove takes out this link only: when WindowProc is still
+// this link, the previous method comes back; when something replaced
+// WindowProc after it, the link stays where it is as a plain pass-through,
+// so the later one keeps working and keeps reaching the earlier ones.
+// The hook never touches a control that is being destroyed.
+class TWindowProcHook {
+public:
+    TWindowProcHook() = default;
+    ~TWindowProcHook() { Remove(); }
+    TWindowProcHook(const TWindowProcHook&) = delete;
+    TWindowProcHook& operator=(const TWindowProcHook&) = delete;
+
+    void Install(TControl* Control, TWndMethod Method);
+    void Remove();
+    bool Installed() const { return FLink != nullptr; }
+    // WindowProc is this link itself, not a later replacement.
+    bool IsCurrent() const;
+    void CallPrevious(TMessage& Message) const;
+    const TWndMethod& Previous() const;
+
+private:
+    struct TLink {
+        TWndMethod Method;
+        TWndMethod Previous;
+        bool Active = true;
+    };
+    struct TCall {
+        std::shared_ptr<TLink> Link;
+        void operator()(TMessage& Message) const;
+    };
+    TControl* FControl = nullptr;
+    std::shared_ptr<TLink> FLink;
 };
 
 class TControl : public TComponent {

@@ -5,7 +5,6 @@
 #include "controls/SkinCtrlsRangeInternal.h"
 #include "graphics/kxeffbmpEffects.h"
 #include "platform/classes/Properties.h"
-#include "skindata/SkinDataResStr.h"
 
 namespace kx {
 
@@ -292,7 +291,7 @@ void TkxSkinGauge::DrawProgressText(TCanvas* C) {
         }
         f->SetColor(FontColor);
     }
-    if (FSD && FSD->ResourceStrData()) f->SetCharSet(FSD->ResourceStrData()->CharSet());
+    skinctrls::ApplyCharSet(f, FSD, FDefaultFont.get());
     const Integer tw = C->TextWidth(text), th = C->TextHeight(text);
     Integer x, y;
     if (FVertical) {

@@ -6,10 +6,6 @@
 
 namespace kx::skinctrls {
 
-void DrawDefaultPart(TCanvas* C, const TRect& R, bool Pressed, bool Hot) {
-    DrawBuiltInFace(C, R, FaceState(Pressed, Hot));
-}
-
 void MixThumb(TCanvas* Under, TBitmap* Thumb, const TRect& R, Byte AlphaBlendValue) {
     if (!Under || !Thumb || Thumb->Empty()) return;
     TBitmap under;
@@ -21,12 +17,6 @@ void MixThumb(TCanvas* Under, TBitmap* Thumb, const TRect& R, Byte AlphaBlendVal
     auto back = TkxEffectBmp::CreateFromhWnd(under.Handle());
     own->Morph(back.get(), 1.0 - AlphaBlendValue / 255.0);
     own->Draw(Thumb->Canvas()->Handle(), 0, 0);
-}
-
-void DrawKeyed(TCanvas* C, Integer X, Integer Y, TBitmap* Picture, TColor Transparent) {
-    Picture->SetTransparent(true);
-    Picture->SetTransparentColor(Transparent);
-    C->Draw(X, Y, Picture);
 }
 
 bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& ClicksDisabled) {

@@ -291,4 +291,165 @@ private:
     bool FMouseSupport = true, FJumpWhenClick = false, FCanFocused = false;
 };
 
+
+enum TkxSliderOrientation { soHorizontal, soVertical };
+enum TkxSliderOption { soShowFocus, soShowPoints, soSmooth, soRulerOpaque, soThumbOpaque };
+using TkxSliderOptions = TSet<TkxSliderOption>;
+enum TkxSliderImage { siHThumb, siHRuler, siVThumb, siVRuler };
+using TkxSliderImages = TSet<TkxSliderImage>;
+enum TkxJumpMode { jmNone, jmHome, jmEnd, jmNext, jmPrior };
+using TkxNumThumbStates = Integer; // 1 .. 2
+KX_ENUM(TkxSliderOrientation, soHorizontal, soVertical);
+KX_ENUM(TkxSliderOption, soShowFocus, soShowPoints, soSmooth, soRulerOpaque, soThumbOpaque);
+KX_ENUM(TkxSliderImage, siHThumb, siHRuler, siVThumb, siVRuler);
+
+// A slider with a ruler, a thumb and tick marks, drawn from the "slider"
+// record or from four pictures: the package's, or the application's own,
+// which the form file keeps.
+class TkxSkinCustomSlider : public TkxSkinControl {
+    KX_MESSAGE_MAP(TkxSkinCustomSlider, TkxSkinControl)
+
+    explicit TkxSkinCustomSlider(TComponent* AOwner);
+    ~TkxSkinCustomSlider() override;
+
+    Integer MinValue() const { return FMinValue; }
+    void SetMinValue(Integer Value);
+    Integer MaxValue() const { return FMaxValue; }
+    void SetMaxValue(Integer Value);
+    Integer Value() const { return FValue; }
+    void SetValue(Integer Value);
+    void SetRange(Integer AMin, Integer AMax);
+    Integer Increment() const { return FIncrement; }
+    void SetIncrement(Integer Value);
+    TkxSliderOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TkxSliderOrientation Value);
+    TkxSliderOptions Options() const { return FOptions; }
+    void SetOptions(TkxSliderOptions Value);
+    Integer EdgeSize() const { return FEdgeSize; }
+    void SetEdgeSize(Integer Value);
+    TkxNumThumbStates NumThumbStates() const { return FNumThumbStates; }
+    void SetNumThumbStates(TkxNumThumbStates Value);
+    TBitmap* ImageHThumb() const { return GetImage(siHThumb); }
+    void SetImageHThumb(TBitmap* Value) { SetImage(siHThumb, Value); }
+    TBitmap* ImageHRuler() const { return GetImage(siHRuler); }
+    void SetImageHRuler(TBitmap* Value) { SetImage(siHRuler, Value); }
+    TBitmap* ImageVThumb() const { return GetImage(siVThumb); }
+    void SetImageVThumb(TBitmap* Value) { SetImage(siVThumb, Value); }
+    TBitmap* ImageVRuler() const { return GetImage(siVRuler); }
+    void SetImageVRuler(TBitmap* Value) { SetImage(siVRuler, Value); }
+    TCustomImageList* ThumbImageList() const { return FThumbImageList; }
+    void SetThumbImageList(TCustomImageList* Value);
+    Integer ThumbImageIndex() const { return FThumbImageIndex; }
+    void SetThumbImageIndex(Integer Value);
+    Integer ThumbActiveImageIndex() const { return FThumbActiveImageIndex; }
+    void SetThumbActiveImageIndex(Integer Value);
+    bool UseSkinThumb() const { return FUseSkinThumb; }
+    void SetUseSkinThumb(bool Value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    // Which pictures are the application's own.
+    TkxSliderImages UserImages() const { return FUserImages; }
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanged;
+    TNotifyEvent OnDrawPoints;
+
+    void SetImage(TkxSliderImage Index, TBitmap* Bitmap);
+    TBitmap* GetImage(TkxSliderImage Index) const { return FImages[Index].get(); }
+    bool StoreImage(TkxSliderImage Index) const { return FUserImages.Contains(Index); }
+    bool StoreHThumb() const { return StoreImage(siHThumb); }
+    bool StoreHRuler() const { return StoreImage(siHRuler); }
+    bool StoreVThumb() const { return StoreImage(siVThumb); }
+    bool StoreVRuler() const { return StoreImage(siVRuler); }
+    void ThumbJump(TkxJumpMode Mode);
+    TkxJumpMode JumpTo(Integer X, Integer Y) const;
+    Integer GetValueByOffset(Integer Offset) const;
+    Integer GetOffsetByValue(Integer Value) const;
+    TPoint GetThumbPosition(Integer Offset) const;
+    Integer GetRulerLength() const;
+    void SetThumbOffset(Integer Offset);
+    void AdjustElements();
+    // Draws the tick marks on the slider's canvas, for OnDrawPoints.
+    virtual void DefaultDrawPoints(Integer PointsStep, Integer PointsHeight, Integer ExtremePointsHeight);
+
+    virtual bool CanModify() { return true; }
+    virtual TRect GetSliderRect() const { return Rect(0, 0, Width(), Height()); }
+    virtual Integer GetSliderValue() const { return FValue; }
+    virtual void Sized() { AdjustElements(); }
+    virtual void RangeChanged() {}
+
+    void GetSkinData() override;
+    void ChangeSkinData() override { AdjustElements(); }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
+    void DefineProperties(TFiler& Filer) override;
+
+    TBitmap* Ruler() const { return FRuler.get(); }
+    TPoint FRulerOrg{};
+    TRect FThumbRect{};
+    TRect FPointsRect{};
+    TRect HRulerRect{}, HThumbRect{}, VRulerRect{}, VThumbRect{};
+    Integer SkinEdgeSize = 0;
+    TColor BGColor = 0, PointsColor = 0;
+
+protected:
+    virtual void ThumbMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+    virtual void ThumbMouseMove(TShiftState Shift, Integer X, Integer Y);
+    virtual void ThumbMouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+    virtual void Change();
+    virtual void Changed();
+    void Paint() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void InternalDrawPoints(TCanvas* C, Integer PointsStep, Integer PointsHeight, Integer ExtremePointsHeight);
+    void BuildRuler(const TRect& R);
+    void BuildSkinRuler(const TRect& R);
+    void InvalidateThumb();
+
+    void WMSize(TMessage& Message);
+    void WMTimer(TMessage& Message);
+    void WMGetDlgCode(TMessage& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
+
+private:
+    bool Vert() const { return FOrientation == soVertical; }
+    bool SkinThumb() const;
+    // One state of the thumb and the number of states side by side.
+    TSize ThumbSize() const;
+    void MoveThumb(Integer Offset);
+    void TimerTrack();
+    void StopTracking();
+    void LoadPackageImage(TkxSliderImage Index);
+
+    std::unique_ptr<TBitmap> FRuler;
+    std::unique_ptr<TBitmap> FImages[4];
+    TkxSliderImages FUserImages;
+    TBitmap* FSkinPicture = nullptr;
+    Integer FMinValue = 0, FMaxValue = 100, FValue = 0, FIncrement = 10;
+    TkxSliderOrientation FOrientation = soHorizontal;
+    TkxSliderOptions FOptions{soShowFocus, soShowPoints, soSmooth};
+    Integer FEdgeSize = 2;
+    TkxNumThumbStates FNumThumbStates = 2;
+    TCustomImageList* FThumbImageList = nullptr;
+    Integer FThumbImageIndex = 0, FThumbActiveImageIndex = 1;
+    bool FUseSkinThumb = true, FTransparent = false, FReadOnly = false;
+    bool FThumbDown = false, FSliding = false, FTracking = false, FTimerActive = false, FFocused = false;
+    Integer FHit = 0;
+    TPoint FMousePos{};
+    TkxJumpMode FStartJump = jmNone;
+    bool FCreating = true;
+};
+
+// The slider as it is placed on forms.
+class TkxSkinSlider : public TkxSkinCustomSlider {
+public:
+    using TkxSkinCustomSlider::TkxSkinCustomSlider;
+};
+
 } // namespace kx

@@ -1,22 +1,22 @@
 // What the range controls share: the press that first takes the focus, the
-// built-in look of a part by its state, the thumb mixed with what lies under
-// it, and painting into a device context that others capture.
+// thumb mixed with what lies under it, and painting into a device context
+// that others capture.
 #pragma once
 
+#include "controls/SkinCtrlsFace.h"
 #include "controls/SkinCtrlsRange.h"
+#include "controls/SkinCtrlsShared.h"
 
 namespace kx::skinctrls {
-
-// A part of the built-in look: a one-pixel frame around a fill, pressed,
-// hot or idle.
-void DrawDefaultPart(TCanvas* C, const TRect& R, bool Pressed, bool Hot);
 
 // Mixes Thumb with what Under holds at R, the thumb's place (own weight
 // AlphaBlendValue / 255); the caller then draws it there.
 void MixThumb(TCanvas* Under, TBitmap* Thumb, const TRect& R, Byte AlphaBlendValue);
 
-// Draws Picture at (X, Y) with Transparent as its key colour.
-void DrawKeyed(TCanvas* C, Integer X, Integer Y, TBitmap* Picture, TColor Transparent);
+// Picture drawn whole at (X, Y) with Key as its transparent colour.
+inline void DrawKeyed(TCanvas* C, Integer X, Integer Y, TBitmap* Picture, TColor Key) {
+    DrawKeyedPart(C, X, Y, Picture, Rect(0, 0, Picture->Width(), Picture->Height()), Key);
+}
 
 // For a control that takes the focus on a click: a left press takes the
 // focus first, clicks disabled meanwhile. False for a message to drop: a
@@ -27,15 +27,8 @@ bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& Clic
 // paint is under way; erases nothing.
 template <class C, class P>
 void EraseByPainting(C& Control, TWMEraseBkgnd& Message, P Paint) {
-    if (!Control.FromWMPaint && Message.DC() && Control.Width() > 0 && Control.Height() > 0) {
-        if (auto* cc = dynamic_cast<TControlCanvas*>(Control.Canvas())) {
-            cc->Lock();
-            cc->SetPaintDC(Message.DC());
-            Paint();
-            cc->SetPaintDC(nullptr);
-            cc->Unlock();
-        }
-    }
+    if (!Control.FromWMPaint && Control.Width() > 0 && Control.Height() > 0)
+        PaintIntoDC(Control.Canvas(), Message.DC(), Paint);
     Message.Result() = 1;
 }
 

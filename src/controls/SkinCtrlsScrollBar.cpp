@@ -326,7 +326,7 @@ void TkxSkinScrollBar::DrawButton(TCanvas* C, Integer Index) {
     const bool thumb = Index == 0;
     const bool pressed = thumb ? (b.Down || IsFocused()) : (b.Down && b.MouseIn);
     if (FIndex == -1) {
-        skinctrls::DrawDefaultPart(C, b.R, pressed, b.MouseIn);
+        DrawBuiltInFace(C, b.R, FaceState(pressed, b.MouseIn));
         if (!thumb) {
             const bool h = Horizontal();
             const Integer code = Index == 1 ? (h ? 2 : 4) : (h ? 1 : 3);

@@ -180,7 +180,7 @@ void TkxSkinTrackBar::CreateControlDefaultImage(TBitmap* B) {
     C->Brush()->SetColor(clBtnShadow);
     C->FrameRect(FVertical ? Rect(W / 2 - 1, 4, W / 2 + 1, H - 4) : Rect(4, H / 2 - 1, W - 4, H / 2 + 1));
     BR = CalcButtonRect(Rect(2, 2, W - 2, H - 2));
-    skinctrls::DrawDefaultPart(C, BR, FDown, IsFocused());
+    DrawBuiltInFace(C, BR, FaceState(FDown, IsFocused()));
 }
 
 // ---- mouse ----

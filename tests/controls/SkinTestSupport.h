@@ -45,6 +45,15 @@ inline std::unique_ptr<TBitmap> MaskPicture(Integer w, Integer h, TRect Inside) 
     return b;
 }
 
+// Where a pixel of a border-and-tiled-middle image comes from along one
+// axis: Lead pixels at the start, Trail at the end, the middle tiled from
+// its start with step Mid.
+inline Integer SourceAlong(Integer pos, Integer size, Integer lead, Integer mid, Integer trail) {
+    if (pos < lead) return pos;
+    if (pos >= size - trail) return lead + mid + (pos - (size - trail));
+    return lead + (pos - lead) % mid;
+}
+
 struct TNinePart {
     TRect SkinRect;
     TPoint LT, RT, LB, RB;

@@ -218,3 +218,30 @@ TEST_F(SkinnedTrackBar, TheFilledTrackRunsToTheThumbsCentre) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// A vertical track whose two ends differ: the jump still puts the thumb's
+// centre on the click, measured from the track's bottom end.
+TEST_F(SkinnedTrackBar, AVerticalJumpMeasuresFromTheBottomOfTheTrack) {
+    auto r = std::make_unique<TkxDataSkinTrackBarControl>("trackbar");
+    r->PictureIndex = 0;
+    r->SkinRect = Rect(40, 0, 50, 40);
+    r->TrackArea = Rect(0, 2, 10, 30);
+    r->ButtonRect = Rect(20, 0, 30, 6);
+    r->Vertical = true;
+    Skin->CtrlList.push_back(std::move(r));
+    auto* b = NewBar(10, 40, true);
+    b->SetSkinDataName("trackbar");
+    b->SetJumpWhenClick(true);
+    b->SetSkinData(Skin);
+    PumpUntilIdle();
+    // The thumb's centre travels from 27 (MinValue) up to 5.
+    ClickAt(b, 5, 16);
+    EXPECT_EQ(b->Value(), 50);
+    EXPECT_EQ(b->BR, Rect(0, 13, 10, 19));
+}
+
+} // namespace
+} // namespace kx::test

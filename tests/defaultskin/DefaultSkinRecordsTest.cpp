@@ -113,6 +113,7 @@ TEST_F(DefaultSkinRecords, EveryLookedUpRecordHasItsClassAndDivision) {
         {"treeview", typeid(TkxDataSkinTreeView), -2},
         {"listview", typeid(TkxDataSkinListView), -2},
         {"richedit", typeid(TkxDataSkinRichEdit), -2},
+        {"slider", typeid(TkxDataSkinSlider), -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -208,6 +209,40 @@ TEST_F(DefaultSkinRecords, EveryRecordPointsInsideItsPicture) {
         for (const TRect& q : parts.InSkin) EXPECT_TRUE(RectInside(q, w, h));
     }
     EXPECT_GE(withPictures, 25);
+}
+
+TEST_F(DefaultSkinRecords, TheSliderHasRulersAndTwoStateThumbsOnTheKeyColour) {
+    auto* r = dynamic_cast<TkxDataSkinSlider*>(Record("slider"));
+    ASSERT_NE(r, nullptr);
+    TBitmap* p = PictureAt(*SD, r->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    for (const TRect& q : {r->HRulerRect, r->VRulerRect, r->HThumbRect, r->VThumbRect}) {
+        EXPECT_TRUE(RectInside(q, p->Width(), p->Height()));
+        EXPECT_FALSE(IsRectEmpty(q));
+    }
+    // A ruler longer than its two fixed ends, along its direction.
+    EXPECT_GT(r->HRulerRect.Width(), 2 * r->EdgeSize);
+    EXPECT_GT(r->VRulerRect.Height(), 2 * r->EdgeSize);
+    EXPECT_GT(r->HRulerRect.Width(), r->HRulerRect.Height());
+    EXPECT_GT(r->VRulerRect.Height(), r->VRulerRect.Width());
+    // Two states side by side; the slider draws each part with its lower-left
+    // pixel as the transparent colour, so that corner is the key colour and
+    // the key shows nowhere in the part's middle.
+    EXPECT_EQ(r->HThumbRect.Width() % 2, 0);
+    EXPECT_EQ(r->VThumbRect.Width() % 2, 0);
+    const Integer hs = r->HThumbRect.Width() / 2, vs = r->VThumbRect.Width() / 2;
+    const TRect parts[] = {r->HRulerRect,
+                           r->VRulerRect,
+                           Bounds(r->HThumbRect.Left, r->HThumbRect.Top, hs, r->HThumbRect.Height()),
+                           Bounds(r->HThumbRect.Left + hs, r->HThumbRect.Top, hs, r->HThumbRect.Height()),
+                           Bounds(r->VThumbRect.Left, r->VThumbRect.Top, vs, r->VThumbRect.Height()),
+                           Bounds(r->VThumbRect.Left + vs, r->VThumbRect.Top, vs, r->VThumbRect.Height())};
+    const TColor key = p->Canvas()->Pixels(parts[0].Left, parts[0].Bottom - 1);
+    for (const TRect& q : parts) {
+        EXPECT_EQ(p->Canvas()->Pixels(q.Left, q.Bottom - 1), key);
+        EXPECT_NE(p->Canvas()->Pixels((q.Left + q.Right) / 2, (q.Top + q.Bottom) / 2), key);
+    }
+    EXPECT_NE(r->BGColor, r->PointsColor);
 }
 
 TEST_F(DefaultSkinRecords, TabsAndMenuItemsPointInsideTheirPictures) {

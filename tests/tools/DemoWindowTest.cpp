@@ -9,6 +9,7 @@
 
 #include "GalleryFixture.h"
 #include "Processes.h"
+#include "controls/SkinCtrls.h"
 
 #if KX_TEST_HAVE_X11
 #include "platform/display/x11/X11Presenter.h"
@@ -378,6 +379,89 @@ TEST_F(X11PresenterTest, AnUnreachableDisplayIsAClearError) {
     // The program says so and fails.
     TChild demo(KX_DEMO_EXE, {"--window"}, {"DISPLAY=:65000"}, true);
     EXPECT_EQ(demo.Wait(10000), 1);
+}
+
+TEST_F(DemoWindowTest, TheRangeControlsAnswerMouseKeysAndWheelAsHeadless) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    TXvfb server(1024, 768);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    // Headless: the skinned bar's thumb dragged, the built-in vertical bar's
+    // increase arrow clicked, the skinned slider's ruler clicked right of its
+    // thumb and then the right arrow key, the built-in track bar's thumb
+    // clicked and the wheel turned toward the user.
+    TGalleryForm* form = Open(1024, 720);
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    auto* bar = dynamic_cast<TkxSkinScrollBar*>(form->Find("SkinHScrollBar"));
+    ASSERT_NE(bar, nullptr);
+    const TPoint thumb = bar->ClientToScreen(Centre(bar->Buttons[0].R));
+    const TRect vbar = ScreenRectOf(form, "BuiltInVScrollBar");
+    const TPoint arrow{vbar.Left + 8, vbar.Bottom - 8};
+    auto* slider = dynamic_cast<TkxSkinSlider*>(form->Find("SkinHSlider"));
+    ASSERT_NE(slider, nullptr);
+    const TPoint ruler =
+        slider->ClientToScreen({slider->FThumbRect.Right + 30, slider->FRulerOrg.Y + slider->Ruler()->Height() / 2});
+    auto* track = dynamic_cast<TkxSkinTrackBar*>(form->Find("BuiltInHTrackBar"));
+    ASSERT_NE(track, nullptr);
+    const TPoint knob = track->ClientToScreen(Centre(track->BR));
+    const Integer position = bar->Position(), arrowPos = dynamic_cast<TkxSkinScrollBar*>(form->Find("BuiltInVScrollBar"))->Position();
+    const Integer sliderValue = slider->Value(), trackValue = track->Value();
+    std::vector<TSnapshot> steps;
+    auto settle = [&] {
+        Advance(kGallerySettleMs);
+        steps.push_back(SnapshotScreen());
+    };
+    Move(thumb.X, thumb.Y);
+    Press();
+    for (int i = 1; i <= 5; ++i) Move(thumb.X + 6 * i, thumb.Y);
+    Release();
+    settle();
+    Click(arrow.X, arrow.Y);
+    settle();
+    Click(ruler.X, ruler.Y);
+    settle();
+    KeyDown(VK_RIGHT);
+    KeyUp(VK_RIGHT);
+    settle();
+    Click(knob.X, knob.Y);
+    settle();
+    Wheel(-120);
+    settle();
+    ASSERT_GT(bar->Position(), position);
+    ASSERT_EQ(dynamic_cast<TkxSkinScrollBar*>(form->Find("BuiltInVScrollBar"))->Position(), arrowPos + 1);
+    ASSERT_EQ(slider->Value(), sliderValue + 20);
+    ASSERT_EQ(track->Value(), trackValue + 1);
+
+    TRunningDemo run(server, "1024x720");
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    client.MovePointer(window, hot.X, hot.Y);
+    std::string why;
+    client.MovePointer(window, thumb.X, thumb.Y);
+    client.Button(1, true);
+    for (int i = 1; i <= 5; ++i) client.MovePointer(window, thumb.X + 6 * i, thumb.Y);
+    client.Button(1, false);
+    EXPECT_TRUE(WaitForPixels(client, window, steps[0], kSettleMs, why)) << "thumb dragged: " << why;
+    auto click = [&](TPoint p) {
+        client.MovePointer(window, p.X, p.Y);
+        client.Button(1, true);
+        client.Button(1, false);
+    };
+    click(arrow);
+    EXPECT_TRUE(WaitForPixels(client, window, steps[1], kSettleMs, why)) << "arrow clicked: " << why;
+    click(ruler);
+    EXPECT_TRUE(WaitForPixels(client, window, steps[2], kSettleMs, why)) << "ruler clicked: " << why;
+    client.Key(0xFF53 /* Right */, true);
+    client.Key(0xFF53, false);
+    EXPECT_TRUE(WaitForPixels(client, window, steps[3], kSettleMs, why)) << "right arrow key: " << why;
+    click(knob);
+    EXPECT_TRUE(WaitForPixels(client, window, steps[4], kSettleMs, why)) << "track bar focused: " << why;
+    client.Button(5, true);
+    client.Button(5, false);
+    EXPECT_TRUE(WaitForPixels(client, window, steps[5], kSettleMs, why)) << "wheel turned: " << why;
+    client.RequestClose(window);
+    EXPECT_EQ(run.Demo.Wait(5000), 0);
 }
 
 } // namespace

@@ -65,6 +65,12 @@ TkxSkinGauge* Gauge(const TGroup& g, const String& name, bool vertical, Integer 
     return Put(g, gauge, name, x, y, vertical ? 16 : length, vertical ? length : 16);
 }
 
+TkxSkinSlider* Slider(const TGroup& g, const String& name, bool vertical, Integer x, Integer y, Integer length) {
+    auto* slider = new TkxSkinSlider(g.Form);
+    if (vertical) slider->SetOrientation(soVertical);
+    return Put(g, slider, name, x, y, vertical ? 40 : length, vertical ? length : 40);
+}
+
 void BuildGroup(const TGroup& g) {
     auto* hgauge = Gauge(g, "Gauge", false, 0, 47, kLong);
     auto* vgauge = Gauge(g, "VGauge", true, kLong + 63, 0, kTall);
@@ -84,6 +90,12 @@ void BuildGroup(const TGroup& g) {
     auto* vtrack = TrackBar(g, "VTrackBar", true, kLong + 33, 0, kTall);
     vtrack->SetValue(70);
     vtrack->OnChange = [vtrack, show](TObject*) { show(vtrack->Value()); };
+    auto* hslider = Slider(g, "HSlider", false, kLong + 87, 0, kLong);
+    hslider->SetValue(40);
+    hslider->OnChange = [hslider, show](TObject*) { show(hslider->Value()); };
+    auto* vslider = Slider(g, "VSlider", true, 2 * kLong + 95, 0, kTall + 4);
+    vslider->SetValue(60);
+    vslider->OnChange = [vslider, show](TObject*) { show(vslider->Value()); };
     show(50);
     vgauge->StartProgressAnimation();
     hgauge->StartProgressAnimation();

@@ -32,6 +32,7 @@ void BuildDefaultSkin(TkxSkinData& ASkinData) {
     AddFrame(b);
     AddButtons(b);
     AddControls(b);
+    AddSlider(b);
     ASkinData.Empty = false;
 }
 

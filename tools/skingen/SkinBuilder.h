@@ -63,6 +63,7 @@ void SetThreePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge, boo
 void AddButtons(TSkinBuilder& B);
 void AddFrame(TSkinBuilder& B);
 void AddControls(TSkinBuilder& B);
+void AddSlider(TSkinBuilder& B);
 void AddColors(TSkinBuilder& B);
 
 } // namespace kx::skingen

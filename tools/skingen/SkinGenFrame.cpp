@@ -149,9 +149,11 @@ void addFormInfo(TSkinBuilder& B) {
     sd.InActiveEffect = ieBrightness;
 
     auto& caption = B.AddObject<TkxDataSkinCaption>("caption");
-    caption.SkinRect = sd.CaptionRect;
+    // One row above the corner row: a rectangle down to it would lie in no
+    // corner piece and keep its width on a wider form.
+    caption.SkinRect = Rect(sd.CaptionRect.Left, sd.CaptionRect.Top, sd.CaptionRect.Right, kCaptionH - 1);
     caption.DefaultCaption = true;
-    caption.TextRct = Rect(4, 0, sd.CaptionRect.Width() - 4, kCaptionH);
+    caption.TextRct = Rect(4, 0, sd.CaptionRect.Width() - 4, kCaptionH - 1);
     caption.FontName = "Tahoma";
     caption.FontHeight = 13;
     caption.FontColor = ToColor(TextDisabled);

@@ -1,0 +1,719 @@
+// The form skinner TkxNorvane: a component dropped on a form that, at run
+// time, takes over the form's window procedure and from then on lays out,
+// cuts and sizes the form's frame from the skin (or in a built-in layout),
+// answers the outside query messages and closes its skinned menus when the
+// form is moved, sized, activated or clicked.
+//
+// The frame's painting, its objects' mouse handling, the skin change walk,
+// the window states, MDI, the form menus and the layered border are reached
+// through the skinner's own methods; where those come later, the method is
+// named here and says what it does until then.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Collection.h"
+#include "platform/classes/Component.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/Menus.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImageList.h"
+#include "forms/NorvaneObjects.h"
+#include "forms/SkinMenuEngine.h"
+#include "graphics/KXUtilsPaint.h"
+#include "skindata/SkinData.h"
+
+namespace kx {
+
+class TkxNorvane;
+
+// ---------------------------------------------------------------------------
+// Library messages the skinner sends and answers.
+
+constexpr UINT WM_CLOSESKINMENU = 1228;
+constexpr UINT WM_AFTERDISPATCH = 1229;
+constexpr UINT WM_MDICHILDFITWORKAREA = 1230;
+constexpr UINT WM_MDICHILDMAXIMIZED = 1231;
+constexpr UINT WM_MDICHECKMAXIMIZED = 1232;
+constexpr UINT WM_MDICHECKSCROLLBARS = 1233;
+constexpr UINT WM_MDIRESTOREALL = 1234;
+constexpr UINT WM_MDIRESTOREALLEXCEPT = 1235;
+constexpr UINT WM_MDIQUERYMAXIMIZED = 1236;
+constexpr UINT WM_SHOWFROMTRAY = 1426;
+constexpr UINT CM_QUERYSKINNEDFORM = 0xB1B2;
+constexpr UINT CM_SMARTEFFECTSSTART = 0xB1B3;
+constexpr UINT CM_SMARTEFFECTSEND = 0xB1B4;
+// The answers to CM_QUERYSKINNEDFORM: the frame is the skinner's (or the
+// system predates the desktop window manager), or it is the system's.
+constexpr LRESULT KX_SKINNEDFORM_REPLY = 0x4B58534B;   // "KXSK"
+constexpr LRESULT KX_UNSKINNEDFORM_REPLY = 0x4B585359; // "KXSY"
+// The tray icon marks the main form it restores with this Tag.
+constexpr Integer kxTrayRestoreTag = -10000;
+
+// The caption buttons of a skinned form; the form's own BorderIcons are
+// emptied while a skinner is on it. The class library's TBorderIcon owns
+// the names biSystemMenu, biMinimize and biMaximize, so those three carry a
+// prefix here; form files use the plain names.
+enum TkxBorderIcon { kxbiSystemMenu, kxbiMinimize, kxbiMaximize, biRollUp, biMinimizeToTray };
+using TkxBorderIcons = TSet<TkxBorderIcon>;
+enum TkxClientInActiveEffect { kxieSemiTransparent, kxieBlur };
+enum TkxCaptionTabPos { kxtpLeft, kxtpCenter, kxtpRight };
+enum TkxPositionInMonitor { kxppDefault, kxppScreenCenter, kxppDesktopCenter };
+enum TSwitchState { swsOn, swsOff };
+
+using TkxCaptionPaintEvent = std::function<void(TCanvas* Cnvs, TRect R, bool AActive)>;
+using TChangeClientRectEvent = std::function<void(TRect NewClientRect)>;
+using TkxMouseUpEvent =
+    std::function<void(const String& IDName, Integer X, Integer Y, TRect ObjectRect, TMouseButton Button)>;
+using TMouseDownEvent = TkxMouseUpEvent;
+// The class library owns TMouseMoveEvent; the skinner's carries the object.
+using TkxMouseMoveEvent = std::function<void(const String& IDName, Integer X, Integer Y, TRect ObjectRect)>;
+using TMouseEnterEvent = std::function<void(const String& IDName)>;
+using TMouseLeaveEvent = TMouseEnterEvent;
+using TPaintEvent = std::function<void(const String& IDName, TCanvas* Canvas, TRect ObjectRect)>;
+using TSwitchChangeStateEvent = std::function<void(const String& IDName, TSwitchState State)>;
+using TTrackBarChangeValueEvent = std::function<void(const String& IDName, Integer Value)>;
+using TFrameRegulatorChangeValueEvent = TTrackBarChangeValueEvent;
+using TkxActivateCustomObjectEvent = std::function<void(const String& IDName, bool& ObjectVisible)>;
+using TkxOnAcceptToMDITabsBar = std::function<void(bool& Accept)>;
+
+// ---------------------------------------------------------------------------
+// Quick buttons and caption tabs, the two collections the skinner publishes.
+
+class TkxQuickButtonItem : public TCollectionItem {
+public:
+    explicit TkxQuickButtonItem(TCollection* Collection);
+    void Assign(TPersistent* Source) override;
+
+    Integer ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(Integer Value);
+    const String& Hint() const { return FHint; }
+    void SetHint(const String& Value);
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    TNotifyEvent OnClick;
+    TMouseEvent OnMouseDown;
+    // A skinned popup menu opened below the button when it is pressed.
+    TComponent* FPopupMenu = nullptr;
+
+    TRect ItemRect{};
+    bool Active = false;
+    bool Down = false;
+
+private:
+    Integer FImageIndex = -1;
+    String FHint;
+    bool FEnabled = true;
+    bool FVisible = true;
+};
+
+class TkxQuickButtonItems : public TCollectionOf<TkxQuickButtonItem> {
+public:
+    explicit TkxQuickButtonItems(TkxNorvane* ANRV);
+    TkxNorvane* NRV;
+
+protected:
+    void Update(TCollectionItem* Item) override;
+};
+
+class TkxCaptionTab : public TCollectionItem {
+public:
+    explicit TkxCaptionTab(TCollection* Collection);
+    void Assign(TPersistent* Source) override;
+
+    Integer ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(Integer Value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    const String& Caption() const { return FCaption; }
+    void SetCaption(const String& Value);
+
+    TRect ItemRect{};
+    bool Active = false;
+
+private:
+    Integer FImageIndex = -1;
+    bool FVisible = true;
+    String FCaption;
+};
+
+class TkxCaptionTabs : public TCollectionOf<TkxCaptionTab> {
+public:
+    explicit TkxCaptionTabs(TkxNorvane* ANRV);
+    TkxNorvane* NRV;
+
+protected:
+    void Update(TCollectionItem* Item) override;
+};
+
+// ---------------------------------------------------------------------------
+// The layered border around a skinned form. Until its windows exist it
+// takes the skin's layer frame and is never shown, so every path of the
+// skinner that asks whether it is visible goes the unlayered way.
+
+class TkxFormLayerBorder : public TComponent {
+public:
+    explicit TkxFormLayerBorder(TComponent* AOwner);
+
+    void InitFrame(TkxSkinData* ASkinData, TForm* AForm);
+    void Hide() { FVisible = false; }
+    bool Visible() const { return FVisible; }
+    // Repaints the border images into its windows (only while shown).
+    void UpdateBorder() {}
+    // Puts the border windows around the form (only while shown).
+    void SetBoundsWithForm() {}
+
+    TkxNorvane* NRV = nullptr;
+    TForm* FForm = nullptr;
+    TkxSkinData* FSD = nullptr;
+    // The skin's layer frame; null when there is none or it has no picture.
+    TkxDataSkinLayerFrame* FData = nullptr;
+    bool FVisible = false;
+    bool FActive = true;
+    Integer LeftSize = 0, TopSize = 0, RightSize = 0, BottomSize = 0;
+};
+
+// ---------------------------------------------------------------------------
+// A control tied to a skin area (the picture mode places it by the area).
+
+struct TkxAreaLink {
+    TControl* Control = nullptr;
+    TRect AreaRect{};
+    bool UseAnchors = false;
+    bool AnchorLeft = false, AnchorTop = false, AnchorRight = false, AnchorBottom = false;
+};
+
+// ---------------------------------------------------------------------------
+
+class TkxNorvane : public TComponent {
+public:
+    // AOwner must be a form: anything else raises EInvalidCast.
+    explicit TkxNorvane(TComponent* AOwner);
+    ~TkxNorvane() override;
+
+    // ---- the window procedure ----
+    void NewWndProc(TMessage& Message);
+    void CheckMenuVisible(UINT Msg);
+    void CancelMessageToControls();
+    void HookApp();
+    void UnHookApp();
+    void NewAppMessage(MSG& Msg, bool& Handled);
+    // The form's procedure before the skinner's.
+    void CallOldWindowProc(TMessage& Message) { OldWindowProc.CallPrevious(Message); }
+
+    // ---- helpers ----
+    bool CanShowBorderLayer() const;
+    bool CheckVista() const;
+    void UpDateFormNC();
+    bool IsSizeAble() const;
+    Integer GetDefCaptionHeight() const;
+    Integer GetDefButtonSize() const;
+    TRect GetDefCaptionRect();
+    static void GetIconSize(Integer& W, Integer& H);
+    HICON GetIcon();
+    void DrawFormIcon(TCanvas* Canvas, Integer X, Integer Y);
+    bool CheckIconAlpha();
+    void DrawLogoBitMap(TCanvas* Canvas);
+    TRect GetAreaRect(const String& AIDName) const;
+    void CheckControlsBackground();
+    bool GetAutoRenderingInActiveImage() const;
+    void UpDateActiveObjects();
+    void Move(Integer AX, Integer AY);
+    void SetBounds(Integer AX, Integer AY, Integer AWidth, Integer AHeight);
+    void CheckStayOnTopWindows();
+    void EnableShadow(bool AShowShadow, bool AHideFormBefore);
+    static String GetProductVersion();
+    bool InForm(const TPoint& P) const;
+    bool PtInMask(const TPoint& P) const;
+
+    // ---- frame geometry ----
+    void CalcRects();
+    bool CanScale() const;
+    TRect CalcRealObjectRect(const TRect& R) const;
+    TRect CalcRealObjectRect2(const TRect& R, bool UseAnchors, bool AnchorLeft, bool AnchorTop, bool AnchorRight,
+                              bool AnchorBottom) const;
+    void CalcAllRealObjectRect();
+    void CalcDefRects();
+    TkxSkinCaptionMenuButton* GetCaptionMenuButton() const;
+    void PointToNCPoint(TPoint& P) const;
+
+    // ---- region and size limits ----
+    void CreateNewForm(bool Scaled);
+    void CreateNewRegion(bool Scaled);
+    bool IsNullHeight() const;
+    bool CanNCSupport() const;
+    Integer GetMinWidth() const;
+    Integer GetMinHeight() const;
+    Integer GetMaxWidth() const;
+    Integer GetMaxHeight() const;
+    TPoint GetMinimizeCoord() const;
+    static bool GetFullDragg();
+
+    // ---- frame objects ----
+    void ClearObjects();
+    void LoadDefObjects();
+    void CheckObjects();
+    template <class T>
+    T* FindObject() const {
+        for (auto& o : ObjectList)
+            if (auto* t = dynamic_cast<T*>(o.get())) return t;
+        return nullptr;
+    }
+    template <class F>
+    TkxActiveSkinObject* FindObjectIf(F Pred) const {
+        for (auto& o : ObjectList)
+            if (Pred(*o)) return o.get();
+        return nullptr;
+    }
+
+    // ---- skin ----
+    // Takes the skin's frame: objects aside, the geometry, region and
+    // sizes for the form as it stands.
+    void ChangeSkinData();
+    void SetSkinnableForm(bool Value);
+    bool GetSkinnableForm() const { return FSkinnableForm; }
+    void SetRollUpState(bool Value);
+
+    // ---- published ----
+    bool UseRibbon() const { return FUseRibbon; }
+    void SetUseRibbon(bool Value) { FUseRibbon = Value; }
+    bool MenuButtonVisible() const { return FMenuButtonVisible; }
+    void SetMenuButtonVisible(bool Value);
+    Integer MenuButtonWidth() const { return FMenuButtonWidth; }
+    void SetMenuButtonWidth(Integer Value);
+    const String& MenuButtonCaption() const { return FMenuButtonCaption; }
+    void SetMenuButtonCaption(const String& Value);
+    TCustomImageList* MenuButtonImageList() const { return FMenuButtonImageList; }
+    void SetMenuButtonImageList(TCustomImageList* Value);
+    Integer MenuButtonImageIndex() const { return FMenuButtonImageIndex; }
+    void SetMenuButtonImageIndex(Integer Value);
+    Integer MenuButtonSpacing() const { return FMenuButtonSpacing; }
+    void SetMenuButtonSpacing(Integer Value) { FMenuButtonSpacing = Value; }
+    Integer MenuButtonMargin() const { return FMenuButtonMargin; }
+    void SetMenuButtonMargin(Integer Value) { FMenuButtonMargin = Value; }
+    // The skinned popup menu of the caption menu button.
+    TComponent* MenuButtonPopupMenu() const { return FMenuButtonPopupMenu; }
+    void SetMenuButtonPopupMenu(TComponent* Value) { setLink(FMenuButtonPopupMenu, Value); }
+    TWindowState WindowState() const { return FWindowStateInit; }
+    void SetWindowState(TWindowState Value);
+    bool ShowMDIScrollBars() const { return FShowMDIScrollBars; }
+    void SetShowMDIScrollBars(bool Value) { FShowMDIScrollBars = Value; }
+    TkxQuickButtonItems* QuickButtons() const { return FQuickButtons.get(); }
+    void SetQuickButtons(TkxQuickButtonItems* Value) { FQuickButtons->Assign(Value); }
+    TkxCaptionTabs* CaptionTabs() const { return FCaptionTabs.get(); }
+    void SetCaptionTabs(TkxCaptionTabs* Value) { FCaptionTabs->Assign(Value); }
+    TCustomImageList* QuickImageList() const { return FQuickImageList; }
+    void SetQuickImageList(TCustomImageList* Value) { setLink(FQuickImageList, Value); }
+    TCustomImageList* CaptionTabsImageList() const { return FCaptionTabsImageList; }
+    void SetCaptionTabsImageList(TCustomImageList* Value) { setLink(FCaptionTabsImageList, Value); }
+    Integer CaptionTabIndex() const { return FCaptionTabIndex; }
+    void SetCaptionTabIndex(Integer Value);
+    TkxCaptionTabPos CaptionTabPos() const { return FCaptionTabPos; }
+    void SetCaptionTabPos(TkxCaptionTabPos Value);
+    bool QuickButtonsShowHint() const { return FQuickButtonsShowHint; }
+    void SetQuickButtonsShowHint(bool Value) { FQuickButtonsShowHint = Value; }
+    bool ClientInActiveEffect() const { return FClientInActiveEffect; }
+    void SetClientInActiveEffect(bool Value) { FClientInActiveEffect = Value; }
+    TkxClientInActiveEffect ClientInActiveEffectType() const { return FClientInActiveEffectType; }
+    void SetClientInActiveEffectType(TkxClientInActiveEffect Value) { FClientInActiveEffectType = Value; }
+    bool DisableSystemMenu() const { return FDisableSystemMenu; }
+    void SetDisableSystemMenu(bool Value) { FDisableSystemMenu = Value; }
+    TkxPositionInMonitor PositionInMonitor() const { return FPositionInMonitor; }
+    void SetPositionInMonitor(TkxPositionInMonitor Value) { FPositionInMonitor = Value; }
+    // The skinned status bar whose size grip the frame shows.
+    TComponent* StatusBar() const { return FStatusBar; }
+    void SetStatusBar(TComponent* Value) { setLink(FStatusBar, Value); }
+    bool UseFormCursorInNCArea() const { return FUseFormCursorInNCArea; }
+    void SetUseFormCursorInNCArea(bool Value) { FUseFormCursorInNCArea = Value; }
+    Integer MaxMenuItemsInWindow() const { return FMaxMenuItemsInWindow; }
+    void SetMaxMenuItemsInWindow(Integer Value);
+    Integer ClientWidth() const { return FClientWidth; }
+    void SetClientWidth(Integer Value) { FClientWidth = Value; }
+    Integer ClientHeight() const { return FClientHeight; }
+    void SetClientHeight(Integer Value) { FClientHeight = Value; }
+    bool HideCaptionButtons() const { return FHideCaptionButtons; }
+    void SetHideCaptionButtons(bool Value) { FHideCaptionButtons = Value; }
+    bool AlwaysShowInTray() const { return FAlwaysShowInTray; }
+    void SetAlwaysShowInTray(bool Value) { FAlwaysShowInTray = Value; }
+    bool AlwaysMinimizeToTray() const { return FAlwaysMinimizeToTray; }
+    void SetAlwaysMinimizeToTray(bool Value) { FAlwaysMinimizeToTray = Value; }
+    TBitmap* LogoBitMap() const { return FLogoBitMap.get(); }
+    void SetLogoBitMap(TBitmap* Value) { FLogoBitMap->Assign(Value); }
+    bool LogoBitMapTransparent() const { return FLogoBitMapTransparent; }
+    void SetLogoBitMapTransparent(bool Value) { FLogoBitMapTransparent = Value; }
+    bool UseSkinFontInMenu() const { return SkinMenu->UseSkinFont; }
+    void SetUseSkinFontInMenu(bool Value) { SkinMenu->UseSkinFont = Value; }
+    bool UseSkinSizeInMenu() const { return SkinMenu->UseSkinSize; }
+    void SetUseSkinSizeInMenu(bool Value) { SkinMenu->UseSkinSize = Value; }
+    bool UseSkinFontInCaption() const { return FUseSkinFontInCaption; }
+    void SetUseSkinFontInCaption(bool Value) { FUseSkinFontInCaption = Value; }
+    bool ShowIcon() const { return FShowIcon; }
+    void SetShowIcon(bool Value);
+    bool MaximizeOnFullScreen() const { return FMaximizeOnFullScreen; }
+    void SetMaximizeOnFullScreen(bool Value) { FMaximizeOnFullScreen = Value; }
+    // The skinned hint that shows object hints.
+    TComponent* SkinHint() const { return FSkinHint; }
+    void SetSkinHint(TComponent* Value) { setLink(FSkinHint, Value); }
+    bool ShowObjectHint() const { return FShowObjectHint; }
+    void SetShowObjectHint(bool Value) { FShowObjectHint = Value; }
+    bool UseDefaultObjectHint() const { return FUseDefaultObjectHint; }
+    void SetUseDefaultObjectHint(bool Value) { FUseDefaultObjectHint = Value; }
+    bool UseSkinCursors() const { return FUseSkinCursors; }
+    void SetUseSkinCursors(bool Value) { FUseSkinCursors = Value; }
+    TFont* DefCaptionFont() const { return FDefCaptionFont.get(); }
+    void SetDefCaptionFont(TFont* Value);
+    TFont* DefInActiveCaptionFont() const { return FDefInActiveCaptionFont.get(); }
+    void SetDefInActiveCaptionFont(TFont* Value);
+    Integer DefMenuItemHeight() const { return SkinMenu->DefaultMenuItemHeight; }
+    void SetDefMenuItemHeight(Integer Value);
+    TFont* DefMenuItemFont() const { return SkinMenu->DefaultMenuItemFont(); }
+    void SetDefMenuItemFont(TFont* Value) { SkinMenu->SetDefaultMenuItemFont(Value); }
+    // The tray icon component.
+    TComponent* TrayIcon() const { return FTrayIcon; }
+    void SetTrayIcon(TComponent* Value) { setLink(FTrayIcon, Value); }
+    bool UseDefaultSysMenu() const { return FUseDefaultSysMenu; }
+    void SetUseDefaultSysMenu(bool Value) { FUseDefaultSysMenu = Value; }
+    // The main menu bar and the MDI tabs bar.
+    TComponent* MainMenuBar() const { return FMainMenuBar; }
+    void SetMainMenuBar(TComponent* Value) { setLink(FMainMenuBar, Value); }
+    TComponent* MDITabsBar() const { return FMDITabsBar; }
+    void SetMDITabsBar(TComponent* Value) { setLink(FMDITabsBar, Value); }
+    bool SupportNCArea() const { return FSupportNCArea; }
+    void SetSupportNCArea(bool Value);
+    bool AlphaBlend() const { return FAlphaBlend; }
+    void SetAlphaBlend(bool Value);
+    bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
+    void SetAlphaBlendAnimation(bool Value) { FAlphaBlendAnimation = Value; }
+    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(Byte Value);
+    bool MenusAlphaBlend() const { return FMenusAlphaBlend; }
+    void SetMenusAlphaBlend(bool Value);
+    bool MenusAlphaBlendAnimation() const { return FMenusAlphaBlendAnimation; }
+    void SetMenusAlphaBlendAnimation(bool Value);
+    Byte MenusAlphaBlendValue() const { return FMenusAlphaBlendValue; }
+    void SetMenusAlphaBlendValue(Byte Value);
+    TMainMenu* MainMenu() const { return FMainMenu; }
+    void SetMainMenu(TMainMenu* Value) { setLink(FMainMenu, Value); }
+    TPopupMenu* SystemMenu() const { return FSystemMenu; }
+    void SetSystemMenu(TPopupMenu* Value) { setLink(FSystemMenu, Value); }
+    TkxSkinData* SkinData() const { return FSD; }
+    void SetSkinData(TkxSkinData* Value);
+    TkxSkinData* MenusSkinData() const { return FMSD; }
+    void SetMenusSkinData(TkxSkinData* Value) { setLink(FMSD, Value); }
+    Integer MinHeight() const { return FMinHeight; }
+    void SetMinHeight(Integer Value) { FMinHeight = Value; }
+    Integer MinWidth() const { return FMinWidth; }
+    void SetMinWidth(Integer Value) { FMinWidth = Value; }
+    Integer MaxHeight() const { return FMaxHeight; }
+    void SetMaxHeight(Integer Value) { FMaxHeight = Value; }
+    Integer MaxWidth() const { return FMaxWidth; }
+    void SetMaxWidth(Integer Value) { FMaxWidth = Value; }
+    bool Sizeable() const { return FSizeable; }
+    void SetSizeable(bool Value) { FSizeable = Value; }
+    bool DraggAble() const { return FDraggAble; }
+    void SetDraggAble(bool Value) { FDraggAble = Value; }
+    bool NCDraggAble() const { return FNCDraggAble; }
+    void SetNCDraggAble(bool Value) { FNCDraggAble = Value; }
+    bool Magnetic() const { return FMagnetic; }
+    void SetMagnetic(bool Value) { FMagnetic = Value; }
+    Byte MagneticSize() const { return FMagneticSize; }
+    void SetMagneticSize(Byte Value) { FMagneticSize = Value; }
+    TkxBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TkxBorderIcons Value);
+
+    TkxCaptionPaintEvent OnCaptionPaint;
+    TChangeClientRectEvent OnChangeClientRect;
+    TNotifyEvent OnChangeSkinData;
+    TkxMouseUpEvent OnMouseUpEvent;
+    TMouseDownEvent OnMouseDownEvent;
+    TkxMouseMoveEvent OnMouseMoveEvent;
+    TMouseEnterEvent OnMouseEnterEvent;
+    TMouseLeaveEvent OnMouseLeaveEvent;
+    TPaintEvent OnPaintEvent;
+    TSwitchChangeStateEvent OnSwitchChangeStateEvent;
+    TTrackBarChangeValueEvent OnTrackBarChangeValueEvent;
+    TFrameRegulatorChangeValueEvent OnFrameRegulatorChangeValueEvent;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeActivate;
+    TNotifyEvent OnSkinMenuOpen;
+    TNotifyEvent OnSkinMenuClose;
+    TNotifyEvent OnChangeRollUpState;
+    TNotifyEvent OnMainMenuEnter;
+    TNotifyEvent OnMainMenuExit;
+    TNotifyEvent OnMinimizeToTray;
+    TNotifyEvent OnRestoreFromTray;
+    TkxActivateCustomObjectEvent OnActivateCustomObject;
+    TNotifyEvent OnMinimize;
+    TNotifyEvent OnRestore;
+    TNotifyEvent OnMaximize;
+    TShortCutEvent OnShortCut;
+    TkxOnAcceptToMDITabsBar OnAcceptToMDITabsBar;
+    TNotifyEvent OnCaptionTabChange;
+
+    // ---- public fields ----
+    TForm* FForm = nullptr;
+    TkxSkinMenu* SkinMenu = nullptr;
+    std::vector<std::unique_ptr<TkxActiveSkinObject>> ObjectList;
+    std::vector<TkxAreaLink> AreaList;
+    bool PreviewMode = false;
+    bool AlwaysDisableLayeredFrames = false;
+    bool FBorderLayerChangeSize = false;
+
+    // The window-procedure takeover.
+    TWindowProcHook OldWindowProc;
+    WNDPROC FClientInstance = nullptr;
+    WNDPROC FPrevClientProc = nullptr;
+    HWND FClientWnd = nullptr;
+    TMessageEvent OldAppMessage;
+    bool FInAppHook = false;
+    struct TAppHook;
+    std::shared_ptr<TAppHook> FAppHook;
+
+    // Owned objects.
+    TPopupMenu* FSysMenu = nullptr;
+    TPopupMenu* FSysTrayMenu = nullptr;
+    TTimer* MorphTimer = nullptr;
+    TTimer* MouseTimer = nullptr;
+    TTimer* AnimateTimer = nullptr;
+    std::vector<TControl*> VisibleControls;
+    TkxFormLayerBorder* FBorderLayer = nullptr;
+    TkxLayerManager* FLayerManager = nullptr;
+    TkxLayerManager* FMenuLayerManager = nullptr;
+    std::unique_ptr<TBitmap> RMTop, RMLeft, RMBottom, RMRight;
+    std::unique_ptr<TBitmap> FLogoBitMap;
+    std::unique_ptr<TFont> FDefCaptionFont, FDefInActiveCaptionFont;
+    std::unique_ptr<TkxQuickButtonItems> FQuickButtons;
+    std::unique_ptr<TkxCaptionTabs> FCaptionTabs;
+    HICON FIcon = nullptr;
+    HRGN FRgn = nullptr;
+    // The MDI scroll bars and the client-inactive panel come with MDI and
+    // the window states.
+    TControl* FMDIHScrollBar = nullptr;
+    TControl* FMDIVScrollBar = nullptr;
+    TControl* FInActivePanel = nullptr;
+
+    // Skin state.
+    bool FSkinSupport = false;
+    bool FSkinnableForm = true;
+    bool FStopPainting = false;
+    bool FInChangeSkinData = false;
+    bool FUseRibbon = false;
+
+    // Window state.
+    TWindowState FWindowStateInit = wsNormal;
+    TWindowState FWindowState = wsNormal;
+    TRect OldBoundsRect{};
+    bool FRollUpState = false;
+    bool MaxRollUpState = false;
+    bool FRollUpBeforeMaximize = false;
+    Integer OldHeight = 0;
+    bool FStartShow = true;
+    bool FMDIChildMaximized = false;
+    bool FInMaximizeAll = false;
+    bool FInRestoreAll = false;
+    bool FStopCheckChildMove = false;
+    HWND ChangeVisibleChildHanle = nullptr;
+    Integer FOldHSrollBarPosition = 0;
+    Integer FOldVSrollBarPosition = 0;
+
+    // Geometry cache.
+    Integer FFormWidth = 0, FFormHeight = 0, FFormLeft = 0, FFormTop = 0;
+    Integer FOldFormLeft = 0, FOldFormTop = 0;
+    TRect FOldFormBounds{};
+    Integer FOldFullBorder = -1;
+    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
+    TRect NewClRect{}, NewCaptionRect{}, NewButtonsRect{}, NewMaskRectArea{}, NewMainMenuRect{}, NewIconRect{};
+    TRect NewDefCaptionRect{};
+    Integer NewButtonsOffset = 0;
+    bool NewButtonsInLeft = false;
+    bool ButtonsInLeft = false;
+    TPoint NewHitTestLTPoint{}, NewHitTestRTPoint{}, NewHitTestLBPoint{}, NewHitTestRBPoint{};
+    TRect FSizeGripArea{};
+    static constexpr TColor BlackColor = 0x000000;
+
+    // Interaction state.
+    bool FFormActive = false;
+    bool OldActive = false;
+    Integer ActiveObject = -1, OldActiveObject = -1, MouseCaptureObject = -1;
+    bool MouseIn = false;
+    bool InMenu = false;
+    bool InMainMenu = false;
+    bool FInShortCut = false;
+    bool FSizeMove = false;
+    bool FSizing = false;
+    bool FFullDrag = false;
+    bool FIsDragging = false;
+    Integer FOldX = 0, FOldY = 0;
+    bool HMagnetized = false, VMagnetized = false, HMagnetized2 = false, VMagnetized2 = false;
+    TPoint FOnMouseDownCoord{-1, -1};
+    bool FTabChanging = false;
+    bool FClientInActiveDraw = false;
+    bool FSmartEffectsShow = false;
+    bool DisableDWMAnimation = false;
+    bool FHaveShadow = false;
+    TkxActiveSkinObject* FMenuTrackObject = nullptr;
+    bool IsAlphaIcon = false;
+
+    // Platform flags, read once.
+    bool FIsLayerEnabled = false;
+    bool FIsVistaOS = false;
+    bool FIsW7 = false;
+
+protected:
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // ---- seams of the Parts still to come ----
+    // They do what can be done without those Parts and say so.
+    // Frame painting: the plain nine-part skin picture, or a flat built-in
+    // frame, until the frame painter with its objects and effects comes.
+    void PaintNCSkin(HDC DC, bool AUseExternalDC);
+    void PaintNCDefault(HDC DC, bool AUseExternalDC);
+    void Paint(HDC DC);
+    void PaintBG(HDC DC);
+    void PaintBG2(HDC DC);
+    void PaintBG3(HDC DC);
+    void PaintBGDefault(HDC DC);
+    void NCActivateWork(TMessage& Message);
+    // Show, size, fade-in and placement work of the window procedure.
+    void ResizeWork();
+    void ShowWindowWork(bool AShow);
+    void WindowPosChangedWork();
+    void FadeInWork();
+    void ShowBorderWithForm();
+    void SetDefaultCaptionText();
+    void CheckObjectsHint();
+    // Object hints show through the skinned hint, which comes with the
+    // object host; until then none is shown, so none needs hiding.
+    void HideObjectHint() {}
+    // Window states.
+    void UpDateForm();
+    void DoMagnetic(Integer& X, Integer& Y, Integer W, Integer H);
+    void CheckWindowState();
+    bool ActivateMenu();
+    void TrackSystemMenu();
+    void FormKeyDown(Word Key, LPARAM KeyData);
+    // Mouse over frame objects, as far as the skinner goes without the
+    // object host.
+    void TestActive(Integer X, Integer Y, bool AMouseIn);
+    Integer ObjectAt(Integer X, Integer Y) const;
+    void MouseTimerWork();
+    void MouseMove(Integer X, Integer Y);
+    void MouseDown(Integer X, Integer Y, TMouseButton Button);
+    void MouseUp(Integer X, Integer Y, TMouseButton Button);
+    void MouseDBlClick();
+    Integer NewNCHitTest(const TPoint& P);
+    Integer NewDefNCHitTest(const TPoint& P);
+    Integer NewHitTest(const TPoint& P);
+    // Activation of the frame.
+    void FormChangeActive(bool AUpdate);
+    // Menus.
+    void SkinMenuClose();
+    void SkinMainMenuClose();
+    // Double click on the caption: the window states.
+    void CaptionDoubleClick();
+    // The form's short-cut event while the skinner is on it: the form menus'
+    // keys come with them; the skinner's OnShortCut hears every key meanwhile.
+    void FormShortCut(TWMKey& Msg, bool& Handled);
+
+private:
+    template <class T>
+    void setLink(T*& Field, T* Value) {
+        if (Field == Value) return;
+        if (Field) Field->RemoveFreeNotification(this);
+        Field = Value;
+        if (Field) Field->FreeNotification(this);
+    }
+    bool stateEmpty() const { return ComponentState().Empty(); }
+    bool loadingOrDesigning() const {
+        return ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
+    }
+    bool isMDIChild() const;
+    bool isMDIForm() const;
+    bool isMaximizedMDIChild() const;
+    void defaultFormSize();
+    void setRegion(HRGN Rgn);
+    void firstSwitch(TMessage& Message, bool& CallOld);
+    void secondSwitch(TMessage& Message);
+    void ncCalcSize(TMessage& Message);
+    void wmSize(TMessage& Message);
+    bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
+
+    bool FMenuButtonVisible = false;
+    Integer FMenuButtonWidth = 50;
+    String FMenuButtonCaption;
+    TCustomImageList* FMenuButtonImageList = nullptr;
+    Integer FMenuButtonImageIndex = -1;
+    Integer FMenuButtonSpacing = 0;
+    Integer FMenuButtonMargin = -1;
+    TComponent* FMenuButtonPopupMenu = nullptr;
+    bool FShowMDIScrollBars = true;
+    TCustomImageList* FQuickImageList = nullptr;
+    TCustomImageList* FCaptionTabsImageList = nullptr;
+    Integer FCaptionTabIndex = 0;
+    TkxCaptionTabPos FCaptionTabPos = kxtpLeft;
+    bool FQuickButtonsShowHint = false;
+    bool FClientInActiveEffect = false;
+    TkxClientInActiveEffect FClientInActiveEffectType = kxieSemiTransparent;
+    bool FDisableSystemMenu = false;
+    TkxPositionInMonitor FPositionInMonitor = kxppDefault;
+    TComponent* FStatusBar = nullptr;
+    bool FUseFormCursorInNCArea = false;
+    Integer FMaxMenuItemsInWindow = 0;
+    Integer FClientWidth = 0, FClientHeight = 0;
+    bool FHideCaptionButtons = false, FAlwaysShowInTray = false, FAlwaysMinimizeToTray = false;
+    bool FLogoBitMapTransparent = false;
+    bool FUseSkinFontInCaption = true;
+    bool FShowIcon = false;
+    bool FMaximizeOnFullScreen = false;
+    TComponent* FSkinHint = nullptr;
+    bool FShowObjectHint = false, FUseDefaultObjectHint = true, FUseSkinCursors = false;
+    TComponent* FTrayIcon = nullptr;
+    bool FUseDefaultSysMenu = true;
+    TComponent* FMainMenuBar = nullptr;
+    TComponent* FMDITabsBar = nullptr;
+    bool FSupportNCArea = true;
+    bool FAlphaBlend = false, FAlphaBlendAnimation = false;
+    Byte FAlphaBlendValue = 200;
+    bool FMenusAlphaBlend = false, FMenusAlphaBlendAnimation = false;
+    Byte FMenusAlphaBlendValue = 200;
+    TMainMenu* FMainMenu = nullptr;
+    TPopupMenu* FSystemMenu = nullptr;
+    TkxSkinData* FSD = nullptr;
+    TkxSkinData* FMSD = nullptr;
+    Integer FMinHeight = 0, FMinWidth = 0, FMaxHeight = 0, FMaxWidth = 0;
+    bool FSizeable = true;
+    bool FDraggAble = false, FNCDraggAble = true;
+    bool FMagnetic = false;
+    Byte FMagneticSize = 10;
+    TkxBorderIcons FBorderIcons{kxbiSystemMenu, kxbiMinimize, kxbiMaximize, biRollUp};
+
+    // What the skinner changed on the form, given back when it goes.
+    TBorderIcons FSavedBorderIcons;
+    TShortCutEvent FSavedShortCut;
+    bool FSavedAutoScroll = false;
+    bool FSavedAutoSize = false;
+    bool FAddedLayeredStyle = false;
+};
+
+// The first skinner among the form's components; null without one.
+TkxNorvane* GetNorvaneComponent(TComponent* Form);
+// The skinner of the first MDI child of the main form whose skinner is
+// maximised, and the skinner of the main form's active MDI child.
+TkxNorvane* GetMDIChildNorvaneComponent();
+TkxNorvane* GetMDIChildNorvaneComponent2();
+
+[[maybe_unused]] inline const TEnumInfo& KxEnumInfo(TkxBorderIcon*) {
+    static const TEnumInfo info("TkxBorderIcon", "biSystemMenu, biMinimize, biMaximize, biRollUp, biMinimizeToTray");
+    return info;
+}
+KX_ENUM(TkxClientInActiveEffect, kxieSemiTransparent, kxieBlur);
+KX_ENUM(TkxCaptionTabPos, kxtpLeft, kxtpCenter, kxtpRight);
+KX_ENUM(TkxPositionInMonitor, kxppDefault, kxppScreenCenter, kxppDesktopCenter);
+
+} // namespace kx

@@ -1,0 +1,227 @@
+// The form's window region, cut from the skin's mask at the form's size (or
+// a plain rectangle), the form's size limits, and where a form the skinner
+// minimises is put.
+#include <algorithm>
+#include <cstdlib>
+
+#include "forms/Norvane.h"
+#include "graphics/KXUtilsImages.h"
+#include "skindata/KXUtilsSystem.h"
+
+namespace kx {
+
+namespace {
+
+// The black pixels of a strip as a region at (X, Y); null for an empty strip.
+HRGN stripRegion(TBitmap* Strip, Integer X, Integer Y) {
+    if (!Strip || Strip->Empty()) return nullptr;
+    RGNDATA* data = nullptr;
+    const Integer size = CreateRgnFromBmp(Strip, X, Y, data);
+    if (size == 0) return nullptr;
+    HRGN rgn = ExtCreateRegion(nullptr, DWORD(size), data);
+    std::free(data);
+    return rgn;
+}
+
+// Dest := Dest united with Src; Src is deleted. Either may be null.
+HRGN unite(HRGN Dest, HRGN Src) {
+    if (!Src) return Dest;
+    if (!Dest) return Src;
+    CombineRgn(Dest, Dest, Src, RGN_OR);
+    DeleteObject(Src);
+    return Dest;
+}
+
+} // namespace
+
+void TkxNorvane::setRegion(HRGN Rgn) {
+    if (!FForm->HandleAllocated()) {
+        if (Rgn) DeleteObject(Rgn);
+        return;
+    }
+    // The window takes the region over and frees the one it replaces.
+    SetWindowRgn(FForm->WindowHandle(), Rgn, TRUE);
+    FRgn = Rgn;
+}
+
+bool TkxNorvane::IsNullHeight() const {
+    if (!FSD || !FSD->LayerFrame || !FSD->LayerFrame->FullBorder) return false;
+    return FRollUpState || (FWindowStateInit == wsMinimized && Application()->MainForm() != FForm);
+}
+
+bool TkxNorvane::CanNCSupport() const {
+    return FSupportNCArea && FSD && !FSD->Empty && !IsNullRect(FSD->ClRect);
+}
+
+bool TkxNorvane::GetFullDragg() {
+    BOOL full = FALSE;
+    SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+    return full != FALSE;
+}
+
+void TkxNorvane::CreateNewRegion(bool Scaled) {
+    defaultFormSize();
+    const bool loaded = FSD && !FSD->Empty;
+    const TFormBorderStyle border = FForm->BorderStyle();
+    auto emptyStrips = [&] {
+        for (TBitmap* b : {RMTop.get(), RMLeft.get(), RMRight.get(), RMBottom.get()}) b->SetSize(0, 0);
+    };
+    if (!FSkinnableForm) {
+        setRegion(nullptr);
+        return;
+    }
+    if (loaded && border != bsNone && FSupportNCArea && CanShowBorderLayer() && FSD->LayerFrame->FullBorder) {
+        Integer h = FFormHeight;
+        if (IsNullHeight()) {
+            h = FSD->LayerFrame->RollUpFormHeight;
+            if (h == 0) h = FIsW7 ? 1 : 0;
+        }
+        setRegion(CreateRectRgn(0, 0, FFormWidth, h));
+        return;
+    }
+    if (border == bsNone && FSupportNCArea) {
+        setRegion(nullptr);
+        return;
+    }
+    if ((loaded && FSD->FMask->Empty()) || (isMDIChild() && FWindowStateInit == wsMaximized)) {
+        setRegion(CreateRectRgn(0, 0, FFormWidth, FFormHeight));
+        return;
+    }
+    if (!loaded) {
+        setRegion(CreateRectRgn(0, 0, FFormWidth, FFormHeight));
+        emptyStrips();
+        return;
+    }
+    if (Scaled) {
+        CreateSkinMask(FSD->LTPoint, FSD->RTPoint, FSD->LBPoint, FSD->RBPoint, FSD->MaskRectArea, NewLTPoint,
+                       NewRTPoint, NewLBPoint, NewRBPoint, NewMaskRectArea, FSD->FMask.get(), RMTop.get(),
+                       RMLeft.get(), RMRight.get(), RMBottom.get(), FFormWidth, FFormHeight);
+        const TRect& m = NewMaskRectArea;
+        HRGN top = RMTop->Height() > 0 ? stripRegion(RMTop.get(), 0, 0) : nullptr;
+        HRGN bottom = RMBottom->Height() > 0 ? stripRegion(RMBottom.get(), 0, m.Bottom) : nullptr;
+        HRGN left = RMLeft->Width() > 0 ? stripRegion(RMLeft.get(), 0, m.Top) : nullptr;
+        HRGN right = RMRight->Width() > 0 ? stripRegion(RMRight.get(), m.Right, m.Top) : nullptr;
+        HRGN rgn = unite(unite(top, bottom), unite(left, right));
+        HRGN middle = IsNullRect(m) ? nullptr : CreateRectRgn(m.Left, m.Top, m.Right, m.Bottom);
+        rgn = unite(rgn, middle);
+        if (!rgn) rgn = CreateRectRgn(0, 0, 0, 0);
+        setRegion(rgn);
+        return;
+    }
+    // The mask as it stands, unscaled; a mask that gives nothing keeps the
+    // region the form has.
+    if (HRGN rgn = stripRegion(FSD->FMask.get(), 0, 0)) setRegion(rgn);
+}
+
+void TkxNorvane::CreateNewForm(bool Scaled) {
+    if (ComponentState().Contains(csDesigning) || !FSD || FSD->Empty) return;
+    defaultFormSize();
+    if (FSkinnableForm) {
+        CalcRects();
+        if (Scaled) CalcAllRealObjectRect();
+    }
+    CreateNewRegion(Scaled);
+    if (OnChangeClientRect) OnChangeClientRect(NewClRect);
+    if (!FForm->HandleAllocated()) return;
+    if (FSupportNCArea) {
+        if (!FRgn && FSkinnableForm) SendMessage(FForm->WindowHandle(), WM_NCPAINT, 0, 0);
+        if (FSD->StretchEffect) {
+            FForm->Repaint();
+            CheckControlsBackground();
+        }
+    } else {
+        FForm->Repaint();
+        for (const TkxAreaLink& a : AreaList)
+            if (a.Control)
+                a.Control->SetBoundsRect(CalcRealObjectRect2(a.AreaRect, a.UseAnchors, a.AnchorLeft, a.AnchorTop,
+                                                             a.AnchorRight, a.AnchorBottom));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Size limits.
+
+Integer TkxNorvane::GetMinWidth() const {
+    const bool minimized = FWindowState == wsMinimized;
+    if (FSupportNCArea) {
+        if (!FSkinSupport || !FSD) return FMinWidth > 0 ? FMinWidth : 130;
+        const Integer pw = FSD->FPicture->Width();
+        if (pw < FMinWidth && !minimized) return FMinWidth;
+        if (FSD->FormMinWidth > 0) return FMinWidth > FSD->FormMinWidth && !minimized ? FMinWidth : FSD->FormMinWidth;
+        return pw;
+    }
+    if (!FSkinSupport || !FSD) return 0;
+    const Integer pw = FSD->FPicture->Width();
+    return FMinWidth == 0 ? pw : std::min(pw, FMinWidth);
+}
+
+Integer TkxNorvane::GetMinHeight() const {
+    const bool free = !FRollUpState && FWindowState != wsMinimized;
+    if (FSupportNCArea) {
+        if (!FSkinSupport || !FSD) {
+            const Integer h = GetDefCaptionHeight() + 6;
+            return FMinHeight > h && free ? FMinHeight : h;
+        }
+        const Integer nch = FSD->FPicture->Height() - RectHeight(FSD->ClRect);
+        if (CanShowBorderLayer() && FSD->LayerFrame->FullBorder) return FMinHeight > nch && free ? FMinHeight : 10;
+        const Integer h = FSD->FormMinHeight != 0 ? FSD->FormMinHeight : nch;
+        return FMinHeight > h && free ? FMinHeight : h;
+    }
+    if (!FSkinSupport || !FSD) return 0;
+    const Integer ph = FSD->FPicture->Height();
+    return FMinHeight == 0 ? ph : std::min(ph, FMinHeight);
+}
+
+Integer TkxNorvane::GetMaxWidth() const {
+    if (FMaxWidth != 0) return FMaxWidth;
+    TRect r;
+    GetMonitorWorkArea(FForm->HandleAllocated() ? FForm->WindowHandle() : nullptr, !FMaximizeOnFullScreen, r);
+    return RectWidth(r);
+}
+
+Integer TkxNorvane::GetMaxHeight() const {
+    if (FMaxHeight != 0) return FMaxHeight;
+    TRect r;
+    GetMonitorWorkArea(FForm->HandleAllocated() ? FForm->WindowHandle() : nullptr, !FMaximizeOnFullScreen, r);
+    return RectHeight(r);
+}
+
+TPoint TkxNorvane::GetMinimizeCoord() const {
+    // A zero tile would never leave its place.
+    const Integer w = std::max<Integer>(GetMinWidth(), 1), h = std::max<Integer>(GetMinHeight(), 1);
+    TRect area;
+    std::vector<TForm*> others;
+    TForm* main = Application()->MainForm();
+    if (isMDIChild()) {
+        const TRect c = main ? main->ClientRect() : TRect{};
+        area = {0, 0, RectWidth(c), RectHeight(c)};
+        for (Integer i = 0; i < Screen()->FormCount(); ++i)
+            if (TForm* f = Screen()->Forms(i); f != FForm && f->FormStyle() == fsMDIChild) others.push_back(f);
+    } else {
+        GetMonitorWorkArea(FForm->HandleAllocated() ? FForm->WindowHandle() : nullptr, true, area);
+        for (Integer i = 0; i < Screen()->FormCount(); ++i)
+            if (TForm* f = Screen()->Forms(i); f != FForm && f != main) others.push_back(f);
+    }
+    auto taken = [&](Integer X, Integer Y) {
+        for (TForm* f : others) {
+            if (!f->Visible() || f->Left() != X || f->Top() != Y) continue;
+            if (TkxNorvane* n = GetNorvaneComponent(f); n && n->FWindowStateInit == wsMinimized) return true;
+        }
+        return false;
+    };
+    Integer x = area.Left, y = area.Bottom - h;
+    while (taken(x, y)) {
+        x += w;
+        if (x + w > area.Right) {
+            x = area.Left;
+            y -= h;
+        }
+        if (y < area.Top) {
+            y = area.Bottom - h;
+            break;
+        }
+    }
+    return {x, y};
+}
+
+} // namespace kx
