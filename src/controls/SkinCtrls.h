@@ -1,7 +1,9 @@
-// Skinned controls: the windowed and windowless bases that tie a control to
-// a skin record, build its whole image off-screen (from the record's picture
-// or in the built-in look), mix it with the parent's image when asked, and
-// re-skin when the skin changes.
+// Skinned controls (unit SkinCtrls): the windowed and windowless bases that
+// tie a control to a skin record, build its whole image off-screen (from the
+// record's picture or in the built-in look, SkinCtrlsFace.h), mix it with
+// the parent's image when asked and re-skin when the skin changes; the push
+// and speed buttons on one core; and, through the headers included at the
+// end, the other controls of the unit.
 #pragma once
 
 #include <memory>
@@ -78,8 +80,10 @@ private:
 // TkxGraphicSkinCustomControl); what the twins share is written once, as a
 // core over the class each twin stands on:
 //
-//   TkxSkinControlCore<TCustomControl>  -> TkxSkinControl        -> TkxSkinCustomControlCore<TkxSkinControl>        -> TkxSkinCustomControl
-//   TkxSkinControlCore<TGraphicControl> -> TkxGraphicSkinControl -> TkxSkinCustomControlCore<TkxGraphicSkinControl> -> TkxGraphicSkinCustomControl
+//   windowed:    TkxSkinControlCore<TCustomControl> -> TkxSkinControl
+//                -> TkxSkinCustomControlCore<TkxSkinControl> -> TkxSkinCustomControl
+//   windowless:  TkxSkinControlCore<TGraphicControl> -> TkxGraphicSkinControl
+//                -> TkxSkinCustomControlCore<TkxGraphicSkinControl> -> TkxGraphicSkinCustomControl
 //
 // A control derives from the twin it is, never from a core. The cores take
 // care of the record, the paint and the skin change; the twins add what
@@ -489,11 +493,9 @@ protected:
     void Drag(Integer X, Integer Y);
     // False when the click freed or hid the button.
     bool Release(Integer X, Integer Y);
-    // The pointer's coming and going, in the conditions of a grouped,
-    // pressed or focused button, reacts.
-    bool Reacts() {
-        return FGroupIndex != 0 ? !FDown : !(IsFocused() && !FDown);
-    }
+    // Whether the pointer's coming and going changes the look: not for a
+    // pressed grouped button, nor for a focused one that is not pressed.
+    bool Reacts() { return FGroupIndex != 0 ? !FDown : !(IsFocused() && !FDown); }
     void StartRepeat();
     void StopRepeat();
     void RepeatTick();

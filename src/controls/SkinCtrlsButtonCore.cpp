@@ -177,23 +177,28 @@ void TkxSkinButtonCore<S>::RefreshButton() {
 // ---- press, drag, release and repeat ----
 //
 // The left button's contract, for every pressable button. "Over" is the
-// pointer inside the button; a grouped button has a GroupIndex other than
-// 0, a checked one is in CheckedMode (group -1); "clicks" is ButtonClick.
+// pointer inside the button; grouped is a GroupIndex other than 0 outside
+// CheckedMode, checked is CheckedMode (group -1); "clicks" is ButtonClick. Rows are what happens,
+// columns the kind of button:
 //
-//   event               ungrouped                    repeating ungrouped         grouped                   checked
-//   press (not down)    down, hot                    down, hot; repeat starts    down, clicks; releases    down, clicks
-//                                                    (first click after 500 ms)  the rest of its group
-//   press (down)        -                            -                           notes it for AllowAllUp   -
-//   drag out (held)     idle look (hot off)          idle look; repeat stops     -                         -
-//   drag back in        pressed look                 pressed look; repeat again  -                         -
-//   repeat tick         -                            clicks (every interval)     -                         -
-//   release over        up, clicks                   up, repeat stops, clicks    up and clicks only when   up, clicks (the
-//                                                                                AllowAllUp and pressed    press that set
-//                                                                                while down                it clicked)
-//   release outside     up, idle, no click           up, repeat stops, no click  stays down                as over
+//   event            ungrouped             repeating ungrouped       grouped                 checked
+//   press, up        down, hot             down, hot; repeat starts  down, clicks; the rest  down, clicks
+//                                          (500 ms, then Interval)   of its group go up
+//   press, down      -                     -                         remembered for          -
+//                                                                    AllowAllUp
+//   drag out (held)  unpressed look        unpressed; repeat stops   stays pressed           stays pressed
+//   drag back in     pressed look          pressed; repeat restarts  -                       -
+//   repeat tick      -                     clicks                    -                       -
+//   release over     up, clicks            up, repeat stops, clicks  up and clicks only      nothing after the
+//                                                                    with AllowAllUp, when   press that set it,
+//                                                                    pressed while down      else up, clicks
+//   release outside  up, idle, no click    up, repeat stops,         stays down              as over
+//                                          no click
 //
-// A click handler may free or hide the button: after a click the release
-// touches nothing of it unless it is still there and visible.
+// The unpressed look of a held button dragged out is its hot look when it
+// has the focus, else the idle one. A click handler may free or hide the
+// button: after a click the release touches nothing of it unless it is
+// still there and visible.
 
 template <class S>
 void TkxSkinButtonCore<S>::Press() {

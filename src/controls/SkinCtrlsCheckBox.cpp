@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/SkinCtrlsInternal.h"
+#include "controls/SkinCtrlsRangeInternal.h"
 #include "controls/SkinCtrlsShared.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/kxeffbmpEffects.h"
@@ -296,11 +297,8 @@ void TkxSkinCheckRadioBox::SelectFont(TCanvas* C) {
 void TkxSkinCheckRadioBox::DrawDefaultBox(TCanvas* C) {
     const Integer H = Height();
     const TRect box = Rect(3, H / 2 - 7, 17, H / 2 + 7);
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(FMouseIn ? kxDefFrameHotColor : clBtnShadow);
-    C->FrameRect(box);
-    C->Brush()->SetColor(clWindow);
-    C->FillRect(Rect(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1));
+    // The box is white inside; only its frame lights up under the pointer.
+    DrawBuiltInFace(C, box, kxfsIdle, FMouseIn ? kxDefFrameHotColor : clBtnShadow, clWindow);
     if (FState == cbGrayed && !FRadio) DrawCheckImage(C, 7, H / 2 - 4, clGrayText);
     else if (FChecked) {
         const TColor ink = Enabled() ? clBlack : clBtnShadow;
@@ -474,24 +472,8 @@ void TkxSkinCheckRadioBox::MouseUp(TMouseButton Button, TShiftState Shift, Integ
 
 void TkxSkinCheckRadioBox::WndProc(TMessage& Message) {
     if (FCanFocused) {
-        switch (Message.Msg) {
-        case WM_KEYUP:
-            if (Message.WParam == VK_SPACE && Focused()) SetCheckState();
-            break;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (!Designing() && !Focused()) {
-                FClicksDisabled = true;
-                if (CanFocus()) SetFocus();
-                FClicksDisabled = false;
-                if (!Focused()) return;
-            }
-            break;
-        case CN_COMMAND:
-            if (FClicksDisabled) return;
-            break;
-        default: break;
-        }
+        if (!Designing() && !PassFocusingPress(this, Message, FClicksDisabled)) return;
+        if (Message.Msg == WM_KEYUP && Message.WParam == VK_SPACE && Focused()) SetCheckState();
     }
     TkxSkinCustomControl::WndProc(Message);
 }
@@ -503,9 +485,11 @@ void TkxSkinCheckRadioBox::ActionChange(TObject* Sender, bool CheckDefaults) {
 }
 
 void TkxSkinCheckRadioBox::WMEraseBkgnd(TWMEraseBkgnd& Message) {
-    if (!FromWMPaint && !FFlat && Width() > 0 && Height() > 0)
-        PaintIntoDC(Canvas(), Message.DC(), [this] { Paint(); });
-    Message.Message.Result = 1;
+    if (FFlat) {
+        Message.Message.Result = 1;
+        return;
+    }
+    EraseByPainting(*this, Message, [this] { Paint(); });
 }
 
 void TkxSkinCheckRadioBox::WMMOVE(TWMMove& Message) {

@@ -260,11 +260,7 @@ void TkxSkinGauge::CreateControlSkinImage(TBitmap* B) {
 void TkxSkinGauge::CreateControlDefaultImage(TBitmap* B) {
     TCanvas* C = B->Canvas();
     const TRect client = Rect(0, 0, Width(), Height());
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(clWindow);
-    C->FillRect(client);
-    C->Brush()->SetColor(clBtnShadow);
-    C->FrameRect(client);
+    DrawBuiltInFace(C, client, kxfsIdle, clBtnShadow, clWindow);
     const TRect area = Rect(1, 1, Width() - 1, Height() - 1);
     const TRect p = CalcProgressRect(area);
     if (OnGaugePaint) {

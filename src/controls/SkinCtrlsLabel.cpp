@@ -2,6 +2,7 @@
 #include "controls/SkinCtrlsLabel.h"
 
 #include "controls/SkinCtrlsInternal.h"
+#include "controls/SkinCtrlsRangeInternal.h"
 #include "controls/SkinCtrlsShared.h"
 #include "platform/classes/Properties.h"
 
@@ -623,8 +624,7 @@ void TkxSkinLabel::WMCHECKPARENTBG(TMessage& Message) {
 }
 
 void TkxSkinLabel::WMEraseBkgnd(TWMEraseBkgnd& Message) {
-    if (!FromWMPaint && Width() > 0 && Height() > 0) skinctrls::PaintIntoDC(Canvas(), Message.DC(), [this] { Paint(); });
-    Message.Message.Result = 1;
+    skinctrls::EraseByPainting(*this, Message, [this] { Paint(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/SkinCtrlsInternal.h"
+#include "controls/SkinCtrlsRangeInternal.h"
 #include "controls/SkinCtrlsShared.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "platform/classes/Properties.h"
@@ -717,8 +718,7 @@ void TkxSkinPaintPanel::CreateControlSkinImage(TBitmap* B) {
 }
 
 void TkxSkinPaintPanel::WMEraseBkgnd(TWMEraseBkgnd& Message) {
-    if (!FromWMPaint && Width() > 0 && Height() > 0) PaintIntoDC(Canvas(), Message.DC(), [this] { Paint(); });
-    Message.Message.Result = 1;
+    EraseByPainting(*this, Message, [this] { Paint(); });
 }
 
 // ---------------------------------------------------------------------------

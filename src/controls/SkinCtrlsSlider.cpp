@@ -522,8 +522,7 @@ void TkxSkinCustomSlider::Paint() {
 }
 
 void TkxSkinCustomSlider::WMEraseBkgnd(TWMEraseBkgnd& Message) {
-    if (!FromWMPaint && Message.DC()) skinctrls::PaintIntoDC(Canvas(), Message.DC(), [this] { Paint(); });
-    Message.Result() = 1;
+    skinctrls::EraseByPainting(*this, Message, [this] { Paint(); });
 }
 
 // ---- jumps, keys and mouse ----

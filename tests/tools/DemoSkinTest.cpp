@@ -315,7 +315,8 @@ TEST_F(DemoSkinTest, MissingAndDamagedSkinsFailWithTheFileAndTheReason) {
 
 TEST_F(DemoSkinTest, TheProgramRendersTheSkinFromAFolderAnIniFileAndACompressedFile) {
     const fs::path skn = Compressed();
-    TGalleryForm* form = Open(1024, 720, (dir_ / "skin").string());
+    // The program renders at the gallery's default size.
+    TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height, (dir_ / "skin").string());
     TkxSkinData* sd = form->Skin();
     const auto& button = Record(sd, "button");
     const TSnapshot here = SnapshotScreen();

@@ -74,8 +74,8 @@ private:
 };
 
 struct TGalleryOptions {
-    Integer Width = 1024;
-    Integer Height = 720;
+    Integer Width = 1280;
+    Integer Height = 1024;
     // An INI skin (file or folder) or a compressed skin; empty: the skin
     // built into the demo.
     String SkinPath;

@@ -9,6 +9,7 @@
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/GalleryRange.h"
 #include "tools/demo/GallerySkinned.h"
+#include "tools/demo/GalleryPanels.h"
 
 #if __has_include("graphics/kxeffbmp.h")
 #include "graphics/kxeffbmp.h"
@@ -316,6 +317,11 @@ std::vector<TGallerySection> GallerySections() {
         // Last, on a row of its own: the one place with room for both looks
         // at the default size, and clear of the pop-ups floating above.
         {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls},
+        // Below, a row of their own at the default size, each in the skin
+        // and built in.
+        {"Skinned panels", {412, 212}, BuildSkinPanels},
+        {"Skinned check boxes and groups", {412, 212}, BuildSkinChecks},
+        {"Skinned labels and bevels", {412, 212}, BuildSkinLabels},
     };
     return list;
 }

@@ -55,10 +55,13 @@ void addPanels(TSkinBuilder& B) {
     };
     for (const auto& s : shapes) addPanel(B, s);
 
-    // The group box: its outline runs through the middle of the caption line.
+    // The group box: its outline runs through the middle of the caption
+    // line, and a plate of the face colour below the frame stands behind the
+    // caption, so that the line stops short of the text.
     const TSize size{80, 60};
     constexpr Integer captionH = 16;
-    auto p = TSkinBuilder::NewPicture(size.cx, size.cy, Face);
+    constexpr Integer plateW = 24, plateEnd = 6;
+    auto p = TSkinBuilder::NewPicture(size.cx, size.cy + captionH, Face);
     DrawRoundBox(*p, Rect(0, captionH / 2, size.cx, size.cy), Radius, TBoxLook{Face, Face, Border, 0}, Face);
     auto& g = B.AddControl<TkxDataSkinPanelControl>("groupbox");
     g.PictureIndex = B.AddPicture("groupbox.bmp", *p);
@@ -68,7 +71,68 @@ void addPanels(TSkinBuilder& B) {
     g.ClRect = Rect(Radius + 1, captionH, size.cx - Radius - 1, size.cy - Radius - 1);
     g.CaptionRect = Rect(8, 0, size.cx - 8, captionH);
     g.Alignment = taLeftJustify;
+    // The plate: fixed ends of plateEnd, a tiled middle as wide as the text.
+    g.FrameRect = Rect(0, size.cy, plateW, size.cy + captionH);
+    g.FrameTextRect = Rect(plateEnd, 0, plateW - plateEnd, captionH);
+    g.FrameLeftOffset = plateEnd;
+    g.FrameRightOffset = plateEnd;
     setFont(g);
+}
+
+// ---------------------------------------------------------------------------
+// The roll-up panel: a framed panel with a caption band, the band alone
+// (rolled vertically), the band on its side (rolled horizontally), and the
+// close, roll and restore buttons in their normal, hot and pressed looks.
+
+void addExPanel(TSkinBuilder& B) {
+    constexpr Integer w = 80, h = 60, band = 20, btn = 14, pitch = 16, gridX = w + band;
+    auto p = TSkinBuilder::NewPicture(gridX + 3 * pitch, h + band, Face);
+    const TBoxLook frame{Face, Face, Border, 0}, caption{AccentPale, AccentLight, Border, 0};
+    DrawRoundBox(*p, Rect(0, 0, w, h), Radius, frame, Face);
+    DrawRoundBox(*p, Rect(0, 0, w, band), Radius, caption, Face);
+    DrawRoundBox(*p, Rect(0, h, w, h + band), Radius, caption, Face);
+    DrawRoundBoxH(*p, Rect(w, 0, w + band, h), Radius, TBoxLook{AccentPale, AccentLight, Border, 0}, Face);
+    // Rows: close, roll up, restore down, roll left, restore right.
+    const TMark marks[] = {mkCross, mkArrowUp, mkArrowDown, mkArrowLeft, mkArrowRight};
+    const TBoxLook looks[] = {Solid(AccentLight), Hot, Down};
+    auto cell = [&](Integer row, Integer col) { return Bounds(gridX + col * pitch, row * pitch, btn, btn); };
+    for (Integer row = 0; row < 5; ++row)
+        for (Integer col = 0; col < 3; ++col) {
+            DrawRoundBox(*p, cell(row, col), 2, looks[col], Face);
+            DrawMark(*p, cell(row, col), marks[row], col == 0 ? TextOnAccent : Text);
+        }
+    auto& r = B.AddControl<TkxDataSkinExPanelControl>("expanel");
+    r.PictureIndex = B.AddPicture("expanel.bmp", *p);
+    SetNinePart(r, Rect(0, 0, w, h), Radius + 1);
+    r.LTPoint = Point(Radius + 1, band);
+    r.RTPoint = Point(w - Radius - 1, band);
+    r.ClRect = Rect(Radius + 1, band, w - Radius - 1, h - Radius - 1);
+    r.CaptionRect = Rect(4, 3, w - 4, band - 3);
+    r.RollVSkinRect = Rect(0, h, w, h + band);
+    r.RollLeftOffset = r.RollRightOffset = Radius + 1;
+    r.RollVCaptionRect = Rect(4, 3, w - 4, band - 3);
+    r.RollHSkinRect = Rect(w, 0, w + band, h);
+    r.RollTopOffset = r.RollBottomOffset = Radius + 1;
+    r.RollHCaptionRect = Rect(3, 4, band - 3, h - 4);
+    r.CloseButtonRect = cell(0, 0);
+    r.CloseButtonActiveRect = cell(0, 1);
+    r.CloseButtonDownRect = cell(0, 2);
+    r.VRollButtonRect = cell(1, 0);
+    r.VRollButtonActiveRect = cell(1, 1);
+    r.VRollButtonDownRect = cell(1, 2);
+    r.VRestoreButtonRect = cell(2, 0);
+    r.VRestoreButtonActiveRect = cell(2, 1);
+    r.VRestoreButtonDownRect = cell(2, 2);
+    r.HRollButtonRect = cell(3, 0);
+    r.HRollButtonActiveRect = cell(3, 1);
+    r.HRollButtonDownRect = cell(3, 2);
+    r.HRestoreButtonRect = cell(4, 0);
+    r.HRestoreButtonActiveRect = cell(4, 1);
+    r.HRestoreButtonDownRect = cell(4, 2);
+    r.ButtonsTransparent = false;
+    r.FontName = "Tahoma";
+    r.FontHeight = 13;
+    r.FontColor = ToColor(Text);
 }
 
 // ---------------------------------------------------------------------------
@@ -518,6 +582,7 @@ void addSplitter(TSkinBuilder& B, const char* Name, bool Vertical) {
 
 void AddControls(TSkinBuilder& B) {
     addPanels(B);
+    addExPanel(B);
     addCheckRadio(B, "checkbox", false);
     addCheckRadio(B, "radiobox", true);
     addScrollBar(B, "hscrollbar", false);
