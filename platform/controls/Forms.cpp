@@ -5,6 +5,8 @@
 
 #include "platform/classes/Properties.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/display/Presenter.h"
+#include "platform/display/x11/X11Presenter.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Desktop.h"
 
@@ -876,6 +878,7 @@ bool TApplication::Active() const {
 }
 
 void TApplication::Run() {
+    if (!PresenterChosen()) ShowOnTheDisplay();
     if (FMainForm && FShowMainForm) FMainForm->SetVisible(true);
     while (!FTerminated) {
         bool idle = false;
@@ -892,6 +895,21 @@ void TApplication::Run() {
             if (!PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();
         }
     }
+}
+
+void TApplication::ShowOnTheDisplay() {
+    String title = FMainForm ? FMainForm->Caption() : String();
+    if (title.empty()) title = FTitle.empty() ? String("kxskin") : FTitle;
+    // Closing the X window closes the main form, which ends the application.
+    auto presenter = OpenDisplayPresenter(title, [] {
+        if (TForm* main = Application()->MainForm())
+            PostMessage(main->Handle(), WM_CLOSE, 0, 0);
+        else
+            PostQuitMessage(0);
+    });
+    // A real display needs real time: fades, repeats and hints run on it.
+    Clock::SetMode(cmReal);
+    SetPresenter(std::move(presenter));
 }
 
 void TApplication::Terminate() {

@@ -293,7 +293,10 @@ public:
 
     template <typename T>
     void CreateForm(T*& Reference) { ::kx::CreateForm(Reference); }
-    // Shows the main form and runs the message loop until Terminate.
+    // Shows the main form and runs the message loop until Terminate. When
+    // no presenter was chosen (SetPresenter), the forms are shown in an X11
+    // window on $DISPLAY, on the real clock; without a display it raises
+    // EInvalidOperation saying so.
     void Run();
     void Terminate();
     // Handles every waiting message, then returns.
@@ -353,6 +356,7 @@ protected:
 
 private:
     friend class TCustomForm;
+    void ShowOnTheDisplay();
     void Idle(const MSG& Msg);
     bool DoIdle();
     bool IsKeyMsg(MSG& Msg);

@@ -12,6 +12,7 @@ namespace kx {
 namespace {
 
 uint64_t presentedAt = ~uint64_t(0);
+bool chosen = false;
 
 std::unique_ptr<TPresenter>& Slot() {
     static std::unique_ptr<TPresenter> presenter;
@@ -31,6 +32,7 @@ bool THeadlessPresenter::WaitForEvents(uint32_t timeoutMs) {
 
 void SetPresenter(std::unique_ptr<TPresenter> presenter) {
     Slot() = presenter ? std::move(presenter) : std::make_unique<THeadlessPresenter>();
+    chosen = true;
     presentedAt = ~uint64_t(0);
     InstallDesktopCompositor();
     Desktop::SetWaitForInput([](uint32_t timeoutMs) {
@@ -38,6 +40,8 @@ void SetPresenter(std::unique_ptr<TPresenter> presenter) {
         return CurrentPresenter().WaitForEvents(timeoutMs);
     });
 }
+
+bool PresenterChosen() { return chosen; }
 
 TPresenter& CurrentPresenter() {
     if (!Slot()) Slot() = std::make_unique<THeadlessPresenter>();

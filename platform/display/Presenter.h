@@ -40,6 +40,9 @@ private:
 // Installs the presenter (null: a headless one) and makes the window
 // system's idle wait present the screen and wait in it.
 void SetPresenter(std::unique_ptr<TPresenter> presenter);
+// True once SetPresenter was called: the application's Run() then keeps
+// that presenter instead of opening the display's.
+bool PresenterChosen();
 TPresenter& CurrentPresenter();
 // Composes what changed since the last call and hands it to the presenter.
 void PresentScreen();

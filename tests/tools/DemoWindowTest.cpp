@@ -13,6 +13,7 @@
 
 #if KX_TEST_HAVE_X11
 #include "platform/display/x11/X11Presenter.h"
+#include "skindata/DefaultSkin.h"
 
 namespace kx::test {
 namespace {
@@ -462,6 +463,81 @@ TEST_F(DemoWindowTest, TheRangeControlsAnswerMouseKeysAndWheelAsHeadless) {
     EXPECT_TRUE(WaitForPixels(client, window, steps[5], kSettleMs, why)) << "wheel turned: " << why;
     client.RequestClose(window);
     EXPECT_EQ(run.Demo.Wait(5000), 0);
+}
+
+// The README's example: Run() shows its form on the X display by itself.
+class ExampleWindowTest : public GalleryFixture {
+protected:
+    // The example's form, built here the same way and shown headless.
+    TForm* OpenExampleForm() {
+        auto* form = new TForm(Application());
+        form->SetBounds(100, 100, 320, 200);
+        form->SetCaption("Hello");
+        auto* skin = new TkxSkinData(form);
+        LoadDefaultSkin(skin);
+        auto* ok = new TkxSkinButton(form);
+        ok->SetName("OK");
+        ok->SetParent(form);
+        ok->SetBounds(110, 80, 100, 28);
+        ok->SetCaption("OK");
+        ok->SetSkinDataName("button");
+        ok->SetSkinData(skin);
+        Application()->SetMainForm(form);
+        form->Show();
+        PumpUntilIdle();
+        Advance(kGallerySettleMs);
+        return form;
+    }
+};
+
+TEST_F(ExampleWindowTest, RunShowsTheFormInAnX11WindowAndItsButtonEndsTheProgram) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    TXvfb server; // the size of the virtual screen
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    TForm* form = OpenExampleForm();
+    const TSnapshot expected = SnapshotScreen();
+    const TRect ok = ScreenRectOf(dynamic_cast<TControl*>(form->FindComponent("OK")));
+
+    TChild example(KX_EXAMPLE_EXE, {}, {"DISPLAY=" + server.Display()});
+    ASSERT_TRUE(example.Started());
+    TX11Client client(server.Display());
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.HasXTest());
+    // The window takes the main form's caption.
+    const uint64_t window = client.FindWindow("Hello", 10000);
+    ASSERT_NE(window, 0u) << "no window appeared";
+    std::string why;
+    EXPECT_TRUE(WaitForPixels(client, window, expected, kSettleMs, why)) << why;
+
+    // A click on OK closes the main form, which ends the program normally.
+    client.MovePointer(window, (ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_EQ(example.Wait(kSettleMs), 0);
+}
+
+TEST(Example, TheReadmeShowsTheExampleAsItStands) {
+    const std::string readme = ReadText(KX_SOURCE_DIR "/README.md");
+    const size_t section = readme.find("\n## Using it\n");
+    ASSERT_NE(section, std::string::npos);
+    const size_t start = readme.find("```cpp\n", section);
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = readme.find("```\n", start + 7);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start + 7, end - start - 7), ReadText(KX_SOURCE_DIR "/examples/hello.cpp"));
+}
+
+TEST_F(ExampleWindowTest, WithoutADisplayOrWithASkinThatCannotBeLoadedItSaysWhy) {
+    TRunResult r = RunProgram(KX_EXAMPLE_EXE, {}, 20000, {"DISPLAY="});
+    EXPECT_EQ(r.Code, 1) << r.Out;
+    EXPECT_NE(r.Out.find("DISPLAY is not set"), std::string::npos) << r.Out;
+    const std::string missing = "/nonexistent/skin.skn";
+    r = RunProgram(KX_EXAMPLE_EXE, {missing}, 20000, {"DISPLAY="});
+    EXPECT_EQ(r.Code, 1) << r.Out;
+    EXPECT_NE(r.Out.find("\"" + missing + "\". No such file"), std::string::npos) << r.Out;
+    r = RunProgram(KX_EXAMPLE_EXE, {KX_SOURCE_DIR "/README.md"}, 20000, {"DISPLAY="});
+    EXPECT_EQ(r.Code, 1) << r.Out;
+    EXPECT_NE(r.Out.find("README.md: not a skin"), std::string::npos) << r.Out;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/controls/Forms.h"
 #include "platform/graphics/PngCodec.h"
@@ -24,6 +26,11 @@ inline TSnapshot ReadPngFile(const std::filesystem::path& path) {
     s.Height = raw.Height;
     s.Pixels = std::move(raw.Pixels);
     return s;
+}
+
+inline std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
 class GalleryFixture : public TAppFixture {

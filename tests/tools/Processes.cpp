@@ -91,7 +91,8 @@ int TChild::Wait(uint32_t timeoutMs) {
 
 bool TChild::Running() { return pid_ > 0 && Wait(0) < 0; }
 
-TRunResult RunProgram(const std::string& program, const std::vector<std::string>& args, uint32_t timeoutMs) {
+TRunResult RunProgram(const std::string& program, const std::vector<std::string>& args, uint32_t timeoutMs,
+                      const std::vector<std::string>& env) {
     TRunResult result;
     int fds[2];
     if (pipe(fds) != 0) return result;
@@ -100,7 +101,7 @@ TRunResult RunProgram(const std::string& program, const std::vector<std::string>
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    int pid = Spawn(program, args, {}, &actions);
+    int pid = Spawn(program, args, env, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (pid <= 0) {

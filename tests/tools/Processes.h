@@ -34,7 +34,8 @@ struct TRunResult {
     int Code = -1;
     std::string Out;
 };
-TRunResult RunProgram(const std::string& program, const std::vector<std::string>& args, uint32_t timeoutMs = 20000);
+TRunResult RunProgram(const std::string& program, const std::vector<std::string>& args, uint32_t timeoutMs = 20000,
+                      const std::vector<std::string>& env = {});
 
 // Xvfb with one 24-bit screen; Display() is ":N", empty when it could not start.
 class TXvfb {

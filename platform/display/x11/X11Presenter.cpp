@@ -283,6 +283,16 @@ TX11Presenter::TX11Presenter(const String& display, const String& title) : impl_
     s.ProtocolsAtom = XInternAtom(s.Dpy, "WM_PROTOCOLS", False);
 }
 
+std::unique_ptr<TPresenter> OpenDisplayPresenter(const String& title, std::function<void()> onClose) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        throw EInvalidOperation("no display to show the application's forms on: DISPLAY is not set (run it in an X "
+                                "session or under xvfb-run, or choose a presenter with SetPresenter before Run)");
+    auto presenter = std::make_unique<TX11Presenter>(String(), title);
+    presenter->OnClose = std::move(onClose);
+    return presenter;
+}
+
 TX11Presenter::~TX11Presenter() {
     TImpl& s = *impl_;
     if (s.Gc) XFreeGC(s.Dpy, s.Gc);

@@ -45,6 +45,13 @@ private:
     std::unique_ptr<TImpl> impl_;
 };
 
+// The presenter an application's Run() shows its forms through when it
+// chose none: an X11 presenter on $DISPLAY with this window title, whose
+// OnClose is the given one. Raises EInvalidOperation saying so when DISPLAY
+// is not set (or empty), and the presenter's error when the display cannot
+// be opened.
+std::unique_ptr<TPresenter> OpenDisplayPresenter(const String& title, std::function<void()> onClose);
+
 // The virtual-key code of an X keysym as the unshifted key of a US layout
 // gives it; 0 for keysyms that are text without a key of their own.
 UINT KeySymToVirtualKey(uint32_t keysym);

@@ -1,0 +1,46 @@
+// A form with one skinned button, shown in a window on the X display. With
+// an argument it takes that skin (an INI skin file, or a compressed .skn)
+// instead of the one built into the library.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "controls/SkinCtrls.h"
+#include "platform/controls/Forms.h"
+#include "skindata/DefaultSkin.h"
+#include "skindata/SkinData.h"
+
+using namespace kx;
+
+int main(int argc, char** argv) {
+    try {
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(100, 100, 320, 200);
+        form->SetCaption("Hello");
+
+        auto* skin = new TkxSkinData(form.get()); // the form owns and frees it
+        const std::string path = argc > 1 ? argv[1] : "";
+        if (path.empty())
+            LoadDefaultSkin(skin);                // the library's own skin
+        else if (path.ends_with(".skn"))
+            skin->LoadFromCompressedFile(path);   // raises, naming the file and why, when it cannot
+        else
+            skin->LoadFromFile(path);             // the INI file, its pictures beside it
+        if (skin->Empty) throw Exception(path + ": not a skin");
+
+        auto* ok = new TkxSkinButton(form.get());
+        ok->SetParent(form.get());
+        ok->SetBounds(110, 80, 100, 28);
+        ok->SetCaption("OK");
+        ok->SetSkinDataName("button");            // the record the button paints from
+        ok->SetSkinData(skin);                    // takes its look from the skin now
+        ok->OnClick = [&form](TObject*) { form->Close(); };
+
+        Application()->SetMainForm(form.get());
+        form->Show();
+        Application()->Run();                     // in an X11 window on $DISPLAY
+    } catch (Exception& e) {
+        std::fprintf(stderr, "hello: %s\n", e.Message().c_str());
+        return 1;
+    }
+}
