@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/SkinCtrlsFace.h"
 #include "controls/SkinCtrlsInternal.h"
 #include "controls/SkinCtrlsRangeInternal.h"
 #include "controls/SkinCtrlsShared.h"
@@ -376,8 +377,7 @@ void TkxSkinCheckRadioBox::CreateControlDefaultImage(TBitmap* B) {
         C->Brush()->SetColor(clBtnShadow);
         C->FrameRect(ClientRect());
     }
-    C->Font()->Assign(FDefaultFont.get());
-    if (!Enabled()) C->Font()->SetColor(clBtnShadow);
+    ApplyBuiltInFont(C, FDefaultFont.get(), FSD, Enabled());
     C->Brush()->SetStyle(bsClear);
     KXDrawText(C, Caption(), Rect(19, 0, Width(), Height()));
     DrawDefaultBox(C);

@@ -564,14 +564,10 @@ public:
     bool FIsVistaOS = false;
     bool FIsW7 = false;
 
-protected:
-    void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
-    // ---- seams of the Parts still to come ----
-    // They do what can be done without those Parts and say so.
-    // Frame painting: the plain nine-part skin picture, or a flat built-in
-    // frame, until the frame painter with its objects and effects comes.
+    // Frame and background painting. The frame objects draw themselves into
+    // the frame once they can draw.
+    bool GetFormActive() const;
+    bool CanObjectTest(bool ARollUp) const;
     void PaintNCSkin(HDC DC, bool AUseExternalDC);
     void PaintNCDefault(HDC DC, bool AUseExternalDC);
     void Paint(HDC DC);
@@ -579,6 +575,20 @@ protected:
     void PaintBG2(HDC DC);
     void PaintBG3(HDC DC);
     void PaintBGDefault(HDC DC);
+    void PaintMDIBGDefault(HDC DC);
+    void CorrectCaptionText(TCanvas* Canvas, String& S, Integer W);
+    // Frame hit tests: window coordinates for the two frames, client
+    // coordinates in the picture mode.
+    Integer NewNCHitTest(const TPoint& P);
+    Integer NewDefNCHitTest(const TPoint& P);
+    Integer NewHitTest(const TPoint& P);
+
+protected:
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // ---- seams of the Parts still to come ----
+    // They do what can be done without those Parts and say so.
     void NCActivateWork(TMessage& Message);
     // Show, size, fade-in and placement work of the window procedure.
     void ResizeWork();
@@ -607,9 +617,6 @@ protected:
     void MouseDown(Integer X, Integer Y, TMouseButton Button);
     void MouseUp(Integer X, Integer Y, TMouseButton Button);
     void MouseDBlClick();
-    Integer NewNCHitTest(const TPoint& P);
-    Integer NewDefNCHitTest(const TPoint& P);
-    Integer NewHitTest(const TPoint& P);
     // Activation of the frame.
     void FormChangeActive(bool AUpdate);
     // Menus.
@@ -642,6 +649,12 @@ private:
     void secondSwitch(TMessage& Message);
     void ncCalcSize(TMessage& Message);
     void wmSize(TMessage& Message);
+    void paintBackground(HDC DC, TBitmap* Tile, const TRect& TileRect, bool StretchEffect,
+                         TkxStretchType StretchType);
+    void paintLogo(HDC DC);
+    bool onCaption(const TPoint& P) const;
+    bool nearEdge(const TPoint& P) const;
+    Integer sizingZone(const TPoint& P) const;
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 
     bool FMenuButtonVisible = false;

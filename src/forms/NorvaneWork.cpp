@@ -1,9 +1,7 @@
-// The work that the window procedure hands to the frame painter, the object
-// host, the window states, the form menus and the layered border. Each body
-// here does what the skinner can do without those parts, and no more: the
-// frame is painted as the plain nine-part skin picture (or a flat built-in
-// frame), no frame object becomes hot, no menu opens, the layered border is
-// never shown.
+// The work that the window procedure hands to the object host, the window
+// states, the form menus and the layered border. Each body here does what
+// the skinner can do without those parts, and no more: no frame object
+// becomes hot, no menu opens, the layered border is never shown.
 #include <algorithm>
 
 #include "forms/Norvane.h"
@@ -12,71 +10,6 @@
 
 namespace kx {
 
-namespace {
-
-// Paints Image into the window's frame, the client area left alone.
-void paintFrameImage(HWND Wnd, HDC ExternalDC, TBitmap& Image, const TRect& Client) {
-    HDC dc = ExternalDC ? ExternalDC : GetWindowDC(Wnd);
-    if (!dc) return;
-    const int saved = SaveDC(dc);
-    ExcludeClipRect(dc, Client.Left, Client.Top, Client.Right, Client.Bottom);
-    BitBlt(dc, 0, 0, Image.Width(), Image.Height(), Image.Canvas()->Handle(), 0, 0, SRCCOPY);
-    RestoreDC(dc, saved);
-    if (!ExternalDC) ReleaseDC(Wnd, dc);
-}
-
-void fillDC(HDC DC, const TRect& R, TColor Color) {
-    HBRUSH b = CreateSolidBrush(ColorToRGB(Color));
-    RECT r = R;
-    FillRect(DC, &r, b);
-    DeleteObject(b);
-}
-
-} // namespace
-
-// ---- frame and background painting ----
-
-void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
-    if (!FSD || FSD->Empty || FSD->FPicture->Empty() || !FForm->HandleAllocated()) return;
-    defaultFormSize();
-    CalcRects();
-    const Integer w = FFormWidth, h = FFormHeight;
-    if (w <= 0 || h <= 0) return;
-    TBitmap* picture = FSD->FPicture.get();
-    if (!FFormActive && !PreviewMode && !FSD->FInActivePicture->Empty()) picture = FSD->FInActivePicture.get();
-    TBitmap image;
-    CreateSkinImage(FSD->LTPoint, FSD->RTPoint, FSD->LBPoint, FSD->RBPoint, FSD->ClRect, NewLTPoint, NewRTPoint,
-                    NewLBPoint, NewRBPoint, NewClRect, &image, picture,
-                    Rect(0, 0, picture->Width(), picture->Height()), w, h, false, FSD->LeftStretch,
-                    FSD->TopStretch, FSD->RightStretch, FSD->BottomStretch, FSD->StretchEffect, FSD->StretchType);
-    if (image.Empty()) return;
-    paintFrameImage(FForm->WindowHandle(), AUseExternalDC ? DC : nullptr, image, NewClRect);
-}
-
-void TkxNorvane::PaintNCDefault(HDC DC, bool AUseExternalDC) {
-    if (!FForm->HandleAllocated()) return;
-    defaultFormSize();
-    TBitmap image;
-    image.SetSize(FFormWidth, FFormHeight);
-    image.Canvas()->Brush()->SetColor(clBtnFace);
-    image.Canvas()->FillRect(Rect(0, 0, FFormWidth, FFormHeight));
-    image.Canvas()->Brush()->SetColor(FFormActive ? clActiveCaption : clInactiveCaption);
-    image.Canvas()->FillRect(Rect(3, 3, FFormWidth - 3, 3 + GetDefCaptionHeight()));
-    const TRect client(3, GetDefCaptionHeight() + 3, FFormWidth - 3, FFormHeight - 3);
-    paintFrameImage(FForm->WindowHandle(), AUseExternalDC ? DC : nullptr, image, client);
-}
-
-void TkxNorvane::Paint(HDC DC) { PaintBG(DC); }
-
-void TkxNorvane::PaintBG(HDC DC) {
-    TColor c = FForm->Color();
-    if (FSD && !FSD->Empty && FSD->FSkinColors) c = FSD->FSkinColors->FcBtnFace;
-    fillDC(DC, FForm->ClientRect(), c);
-}
-
-void TkxNorvane::PaintBG2(HDC DC) { PaintBG(DC); }
-void TkxNorvane::PaintBG3(HDC DC) { PaintBG(DC); }
-void TkxNorvane::PaintBGDefault(HDC DC) { fillDC(DC, FForm->ClientRect(), FForm->Color()); }
 
 void TkxNorvane::FormChangeActive(bool AUpdate) {
     const bool active = PreviewMode || FForm->Active();
@@ -165,51 +98,6 @@ void TkxNorvane::MouseTimerWork() {
     TestActive(p.X, p.Y, true);
 }
 void TkxNorvane::CheckObjectsHint() {}
-
-// Until the frame hit tests come: the client rectangle, the objects, a
-// sizing band of the skin's border depth (the built-in frame's 3 pixels)
-// when the form may be sized, and the rest of the frame as caption.
-Integer TkxNorvane::NewNCHitTest(const TPoint& P) {
-    defaultFormSize();
-    if (PtInRect(NewClRect, P)) return HTCLIENT;
-    if (ObjectAt(P.X, P.Y) >= 0) return HTOBJECT;
-    const Integer band = FSD && FSD->BorderW > 0 ? FSD->BorderW : 3;
-    if (IsSizeAble() && FWindowState != wsMaximized && !FRollUpState) {
-        const bool l = P.X < band, r = P.X >= FFormWidth - band, t = P.Y < band, b = P.Y >= FFormHeight - band;
-        if (t && l) return HTTOPLEFT;
-        if (t && r) return HTTOPRIGHT;
-        if (b && l) return HTBOTTOMLEFT;
-        if (b && r) return HTBOTTOMRIGHT;
-        if (l) return HTLEFT;
-        if (r) return HTRIGHT;
-        if (t) return HTTOP;
-        if (b) return HTBOTTOM;
-    }
-    return HTCAPTION;
-}
-
-Integer TkxNorvane::NewDefNCHitTest(const TPoint& P) {
-    defaultFormSize();
-    const TRect client(3, GetDefCaptionHeight() + 3, FFormWidth - 3, FFormHeight - 3);
-    if (PtInRect(client, P)) return HTCLIENT;
-    if (IsSizeAble() && FWindowState != wsMaximized && !FRollUpState) {
-        const bool l = P.X < 3, r = P.X >= FFormWidth - 3, t = P.Y < 3, b = P.Y >= FFormHeight - 3;
-        if (t && l) return HTTOPLEFT;
-        if (t && r) return HTTOPRIGHT;
-        if (b && l) return HTBOTTOMLEFT;
-        if (b && r) return HTBOTTOMRIGHT;
-        if (l) return HTLEFT;
-        if (r) return HTRIGHT;
-        if (t) return HTTOP;
-        if (b) return HTBOTTOM;
-    }
-    return HTCAPTION;
-}
-
-Integer TkxNorvane::NewHitTest(const TPoint& P) {
-    const TRect c = FForm->ClientRect();
-    return PtInRect(c, P) ? HTCLIENT : HTNOWHERE;
-}
 
 // ---- show, size and activation ----
 

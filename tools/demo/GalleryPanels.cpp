@@ -4,6 +4,7 @@
 #include "tools/demo/GalleryPanels.h"
 
 #include "controls/SkinCtrlsCheckBox.h"
+#include "controls/SkinCtrlsExPanel.h"
 #include "platform/win/Desktop.h"
 
 namespace kx::demo {
@@ -52,6 +53,12 @@ void BuildPanelHalf(const THalf& h) {
     status->SetBounds(2, 1, 110, 19);
     status->SetCaption("Ready");
     status->SetSkinData(h.Skin);
+    // Roll-up panels: one open, one rolled to the side.
+    auto* open = Put(h, new TkxSkinExPanel(h.Form), "ExPanel", "Roll-up", 0, 170, 120, 58);
+    (void)open;
+    auto* side = Put(h, new TkxSkinExPanel(h.Form), "ExPanelRolled", "Side", 126, 170, 60, 58);
+    side->SetRollKind(rkRollHorizontal);
+    side->SetRollState(true);
 }
 
 void BuildCheckHalf(const THalf& h) {

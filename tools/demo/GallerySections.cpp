@@ -319,9 +319,9 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls},
         // Below, a row of their own at the default size, each in the skin
         // and built in.
-        {"Skinned panels", {412, 212}, BuildSkinPanels},
-        {"Skinned check boxes and groups", {412, 212}, BuildSkinChecks},
-        {"Skinned labels and bevels", {412, 212}, BuildSkinLabels},
+        {"Skinned panels", {412, 262}, BuildSkinPanels},
+        {"Skinned check boxes and groups", {412, 262}, BuildSkinChecks},
+        {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
     };
     return list;
 }

@@ -1,0 +1,262 @@
+// The skinned frame in the non-client area (four strips cut from the skin's
+// form picture at the form's size), the built-in frame without a skin, the
+// whole form as one picture in the picture mode, and the client
+// backgrounds with the logo.
+#include <algorithm>
+
+#include "forms/Norvane.h"
+#include "graphics/KXUtilsImages.h"
+#include "graphics/KXUtilsPaint.h"
+#include "graphics/kxeffbmpEffects.h"
+#include "skindata/KXUtilsSystem.h"
+
+namespace kx {
+
+namespace {
+
+void applyInActiveEffect(TBitmap& Strip, TkxInActiveEffect Effect) {
+    if (Strip.Empty()) return;
+    std::unique_ptr<TkxEffectBmp> e = TkxEffectBmp::CreateFromhWnd(Strip.Handle());
+    switch (Effect) {
+        case ieBrightness: e->ChangeBrightness(0.5); break;
+        case ieDarkness: e->ChangeDarkness(0.3); break;
+        case ieGrayScale: e->GrayScale(); break;
+        case ieNoise: e->AddMonoNoise(50); break;
+        case ieSplitBlur: e->SplitBlur(1); break;
+        case ieInvert: e->Invert(); break;
+    }
+    e->Draw(Strip.Canvas()->Handle(), 0, 0);
+}
+
+void putStrip(HDC DC, Integer X, Integer Y, TBitmap& Strip) {
+    if (Strip.Empty()) return;
+    BitBlt(DC, X, Y, Strip.Width(), Strip.Height(), Strip.Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void fillCanvas(TCanvas* C, const TRect& R, TColor Color) {
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Color);
+    C->FillRect(R);
+}
+
+} // namespace
+
+bool TkxNorvane::GetFormActive() const {
+    if (PreviewMode) return true;
+    if (isMDIChild() || isMDIForm()) return FFormActive;
+    return FFormActive && FForm->Active();
+}
+
+bool TkxNorvane::CanObjectTest(bool ARollUp) const { return FSupportNCArea ? !ARollUp : ARollUp == FRollUpState; }
+
+void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
+    if (!CanNCSupport() || !FForm->HandleAllocated()) return;
+    defaultFormSize();
+    if (FFormWidth < GetMinWidth() || FFormHeight < GetMinHeight()) return;
+    CalcRects();
+    CalcAllRealObjectRect();
+    const bool active = GetFormActive();
+    TBitmap* picture = FSD->FPicture.get();
+    if (!active && !FSD->FInActivePicture->Empty()) picture = FSD->FInActivePicture.get();
+    TBitmap left, top, right, bottom;
+    CreateSkinBorderImages(FSD->LTPoint, FSD->RTPoint, FSD->LBPoint, FSD->RBPoint, FSD->ClRect, NewLTPoint,
+                           NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, &left, &top, &right, &bottom, picture,
+                           Rect(0, 0, picture->Width(), picture->Height()), FFormWidth, FFormHeight,
+                           FSD->LeftStretch, FSD->TopStretch, FSD->RightStretch, FSD->BottomStretch);
+    if (!active && FSD->AutoRenderingInActiveImage)
+        for (TBitmap* s : {&top, &left, &right, &bottom}) applyInActiveEffect(*s, FSD->InActiveEffect);
+
+    HDC dc = AUseExternalDC ? DC : GetWindowDC(FForm->WindowHandle());
+    if (!dc) return;
+    const int saved = SaveDC(dc);
+    if (RectHeight(NewClRect) > 0)
+        ExcludeClipRect(dc, NewClRect.Left, NewClRect.Top, NewClRect.Right, NewClRect.Bottom);
+    const Integer th = top.Height(), bh = bottom.Height();
+    putStrip(dc, 0, 0, top);
+    putStrip(dc, 0, th, left);
+    putStrip(dc, FFormWidth - right.Width(), th, right);
+    putStrip(dc, 0, FFormHeight - bh, bottom);
+    RestoreDC(dc, saved);
+    if (!AUseExternalDC) ReleaseDC(FForm->WindowHandle(), dc);
+}
+
+void TkxNorvane::PaintNCDefault(HDC DC, bool AUseExternalDC) {
+    if (!FForm->HandleAllocated() || (FSD && FSD->ChangeSkinDataProcess)) return;
+    defaultFormSize();
+    if (ObjectList.empty() && !FSkinSupport) LoadDefObjects();
+    CalcDefRects();
+    const Integer ch = GetDefCaptionHeight(), w = FFormWidth - 6;
+    if (w <= 0 || FFormHeight <= 0) return;
+    const bool active = GetFormActive();
+    TBitmap caption;
+    caption.SetSize(w, ch);
+    TCanvas* c = caption.Canvas();
+    fillCanvas(c, Rect(0, 0, w, ch), clBtnFace);
+    c->Font()->Assign(active ? FDefCaptionFont.get() : FDefInActiveCaptionFont.get());
+    if (FSD && FSD->ResourceStrData()) c->Font()->SetCharSet(FSD->ResourceStrData()->CharSet());
+    // The maximised MDI child's caption joins in with the MDI management.
+    String text = FForm->Caption();
+    const Integer l = NewDefCaptionRect.Left - 3, rm = w - NewDefCaptionRect.Right;
+    if (OnCaptionPaint) {
+        OnCaptionPaint(c, Rect(l, 0, w - rm - 3, ch), active);
+    } else if (!text.empty()) {
+        CorrectCaptionText(c, text, w - l - rm);
+        const Integer x = (w - l - rm) / 2 + l - (c->TextWidth(text) + 5) / 2;
+        const Integer y = ch / 2 - c->TextHeight(text) / 2;
+        TRect r(x, y, x, y);
+        KXDrawSkinText(c, text, r, DT_CALCRECT);
+        c->FillRect(Rect(r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 2));
+        c->Brush()->SetStyle(bsClear);
+        KXDrawSkinText(c, text, r, FForm->DrawTextBiDiModeFlags(DT_VCENTER));
+    }
+    // The built-in buttons come with the frame objects; their rectangles
+    // are kept so that the hit tests and the objects agree.
+
+    HDC dc = AUseExternalDC ? DC : GetWindowDC(FForm->WindowHandle());
+    if (!dc) return;
+    const int saved = SaveDC(dc);
+    ExcludeClipRect(dc, 3, ch + 3, FFormWidth - 3, FFormHeight - 3);
+    BitBlt(dc, 3, 3, w, ch, c->Handle(), 0, 0, SRCCOPY);
+    const TColor rings[3] = {cl3DDkShadow, clBtnFace, clBtnFace};
+    for (Integer i = 0; i < 3; ++i) {
+        HBRUSH b = CreateSolidBrush(ColorToRGB(rings[i]));
+        RECT r{i, i, FFormWidth - i, FFormHeight - i};
+        FrameRect(dc, &r, b);
+        DeleteObject(b);
+    }
+    // Between the caption and the client the frame's face shows.
+    HBRUSH face = CreateSolidBrush(ColorToRGB(clBtnFace));
+    RECT gap{3, 3 + ch, FFormWidth - 3, 3 + ch};
+    FillRect(dc, &gap, face);
+    DeleteObject(face);
+    RestoreDC(dc, saved);
+    if (!AUseExternalDC) ReleaseDC(FForm->WindowHandle(), dc);
+}
+
+void TkxNorvane::CorrectCaptionText(TCanvas* Canvas, String& S, Integer W) { CorrectTextbyWidthW(Canvas, S, W); }
+
+void TkxNorvane::Paint(HDC DC) {
+    if (!DC) return;
+    TCanvas canvas;
+    canvas.SetHandle(DC);
+    if (!FSD || FSD->Empty) {
+        canvas.Brush()->SetColor(clBtnFace);
+        canvas.Pen()->SetColor(clBlack);
+        canvas.Rectangle(FForm->ClientRect());
+        canvas.SetHandle(nullptr);
+        return;
+    }
+    defaultFormSize();
+    CalcRects();
+    CalcAllRealObjectRect();
+    TBitmap image;
+    TBitmap* roll = FSD->FRollUpPicture.get();
+    if (FRollUpState && !roll->Empty()) {
+        if (FSD->RollUpLeftPoint.X < FSD->RollUpRightPoint.X)
+            CreateHSkinImage(FSD->RollUpLeftPoint.X, roll->Width() - FSD->RollUpRightPoint.X, &image, roll,
+                             Rect(0, 0, roll->Width(), roll->Height()), FForm->Width(), roll->Height(), true);
+        else
+            image.Assign(roll);
+    } else {
+        TBitmap* p = FSD->FPicture.get();
+        if (FSD->LTPoint.X || FSD->LTPoint.Y || FSD->RBPoint.X || FSD->RBPoint.Y)
+            CreateSkinImage(FSD->LTPoint, FSD->RTPoint, FSD->LBPoint, FSD->RBPoint, FSD->ClRect, NewLTPoint,
+                            NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, &image, p,
+                            Rect(0, 0, p->Width(), p->Height()), FFormWidth, FFormHeight, true, FSD->LeftStretch,
+                            FSD->TopStretch, FSD->RightStretch, FSD->BottomStretch, FSD->StretchEffect,
+                            FSD->StretchType);
+        else
+            image.Assign(p);
+    }
+    if (!image.Empty()) canvas.Draw(0, 0, &image);
+    canvas.SetHandle(nullptr);
+}
+
+// Tile, stretch, or stretch along one axis and repeat along the other.
+void TkxNorvane::paintBackground(HDC DC, TBitmap* Tile, const TRect& TileRect, bool StretchEffect,
+                                 TkxStretchType StretchType) {
+    const TRect client = FForm->ClientRect();
+    const Integer cw = client.Width(), chh = client.Height();
+    const Integer tw = RectWidth(TileRect), th = RectHeight(TileRect);
+    if (!Tile || cw <= 0 || chh <= 0 || tw <= 0 || th <= 0 || TileRect.Left < 0 || TileRect.Top < 0 ||
+        TileRect.Right > Tile->Width() || TileRect.Bottom > Tile->Height())
+        return;
+    HDC src = Tile->Canvas()->Handle();
+    defaultFormSize();
+    if (StretchEffect) {
+        const int oldMode = SetStretchBltMode(DC, COLORONCOLOR);
+        switch (StretchType) {
+            case kxstFull:
+                StretchBlt(DC, 0, 0, cw, chh, src, TileRect.Left, TileRect.Top, tw, th, SRCCOPY);
+                break;
+            case kxstHorz:
+                for (Integer i = 0; i <= FFormWidth / tw; ++i)
+                    StretchBlt(DC, i * tw, 0, tw, FFormHeight, src, TileRect.Left, TileRect.Top, tw, th, SRCCOPY);
+                break;
+            case kxstVert:
+                for (Integer i = 0; i <= FFormHeight / th; ++i)
+                    StretchBlt(DC, 0, i * th, FFormWidth, th, src, TileRect.Left, TileRect.Top, tw, th, SRCCOPY);
+                break;
+        }
+        SetStretchBltMode(DC, oldMode);
+    } else {
+        for (Integer y = 0; y <= chh / th; ++y)
+            for (Integer x = 0; x <= cw / tw; ++x)
+                BitBlt(DC, x * tw, y * th, tw, th, src, TileRect.Left, TileRect.Top, SRCCOPY);
+    }
+}
+
+void TkxNorvane::paintLogo(HDC DC) {
+    if (FLogoBitMap->Empty()) return;
+    TCanvas canvas;
+    canvas.SetHandle(DC);
+    DrawLogoBitMap(&canvas);
+    canvas.SetHandle(nullptr);
+}
+
+void TkxNorvane::PaintBG(HDC DC) {
+    if (!DC) return;
+    if (!FSD || FSD->Empty || IsNullRect(FSD->ClRect)) {
+        HBRUSH b = CreateSolidBrush(ColorToRGB(clBtnFace));
+        RECT r = FForm->ClientRect();
+        FillRect(DC, &r, b);
+        DeleteObject(b);
+    } else {
+        paintBackground(DC, FSD->FPicture.get(), FSD->ClRect, FSD->StretchEffect, FSD->StretchType);
+    }
+    paintLogo(DC);
+}
+
+void TkxNorvane::PaintBG2(HDC DC) {
+    if (!DC || !FSD || FSD->Empty) return;
+    if (TBitmap* p = FSD->ActivePicture(FSD->BGPictureIndex); p && !p->Empty())
+        paintBackground(DC, p, Rect(0, 0, p->Width(), p->Height()), FSD->StretchEffect, FSD->StretchType);
+    paintLogo(DC);
+}
+
+void TkxNorvane::PaintBG3(HDC DC) {
+    if (!DC || !FSD || FSD->Empty) return;
+    if (TBitmap* p = FSD->ActivePicture(FSD->MDIBGPictureIndex); p && !p->Empty())
+        paintBackground(DC, p, Rect(0, 0, p->Width(), p->Height()), FSD->MDIBGStretchEffect, FSD->MDIBGStretchType);
+    paintLogo(DC);
+}
+
+void TkxNorvane::PaintBGDefault(HDC DC) {
+    if (!DC) return;
+    HBRUSH b = CreateSolidBrush(ColorToRGB(clBtnFace));
+    RECT r = FForm->ClientRect();
+    FillRect(DC, &r, b);
+    DeleteObject(b);
+    paintLogo(DC);
+}
+
+void TkxNorvane::PaintMDIBGDefault(HDC DC) {
+    if (!DC) return;
+    HBRUSH b = CreateSolidBrush(ColorToRGB(clAppWorkSpace));
+    RECT r = FForm->ClientRect();
+    FillRect(DC, &r, b);
+    DeleteObject(b);
+    paintLogo(DC);
+}
+
+} // namespace kx

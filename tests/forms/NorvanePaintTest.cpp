@@ -1,0 +1,216 @@
+// Frame and background painting of the form skinner: the frame's pixels on
+// the screen against a model of the nine-part cut (corners copied, edges
+// tiled from the strip's start or stretched), the inactive picture and its
+// automatic effect, the built-in frame's rings and caption, and the client
+// backgrounds.
+#include <gtest/gtest.h>
+
+#include "tests/forms/NorvaneTestSupport.h"
+
+namespace kx::test {
+namespace {
+
+// Every pixel of the picture tells where it came from.
+COLORREF Source(Integer X, Integer Y) { return RGB(X, Y, 77); }
+
+class FramePaint : public NorvaneFixture {
+protected:
+    void SetUp() override {
+        NorvaneFixture::SetUp();
+        TkxSkinData& s = *Small.SD;
+        s.FPicture->SetPixelFormat(pf24bit);
+        for (Integer y = 0; y < TSmallSkin::H; ++y)
+            for (Integer x = 0; x < TSmallSkin::W; ++x) s.FPicture->Canvas()->SetPixels(x, y, Source(x, y));
+        s.TopStretch = s.BottomStretch = s.RightStretch = false;
+        s.LeftStretch = true;
+        F = NewForm(Rect(100, 100, 260, 225));
+        N = new TkxNorvane(F);
+    }
+    void Skin() {
+        N->SetSkinData(Small.SD.get());
+        PumpUntilIdle();
+    }
+    void SizeTo(Integer W, Integer H) {
+        F->SetBounds(100, 100, W, H);
+        PumpUntilIdle();
+        RedrawWindow(F->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpUntilIdle();
+    }
+
+    // The picture pixel the frame shows at (X, Y) of a W x H form whose
+    // skin is TSmallSkin's with the left edge stretched, the others tiled.
+    static TPoint Model(Integer X, Integer Y, Integer W, Integer H) {
+        const Integer dx = W - TSmallSkin::W, dy = H - TSmallSkin::H;
+        auto across = [&](Integer x) { return x < 20 ? x : x >= 80 + dx ? x - dx : 20 + x % 60; };
+        if (Y < 25) return {across(X), Y};
+        if (Y >= 76 + dy) return {across(X), Y - dy};
+        const Integer r = Y - 25, middle = 45 + dy;
+        if (X < 4) return {X, r < middle ? 25 + r * 45 / middle : 70 + r - middle};
+        return {X - dx, r < middle ? 25 + r % 45 : 70 + r - middle};
+    }
+    static bool InFrame(Integer X, Integer Y, Integer W, Integer H) {
+        const Integer dx = W - TSmallSkin::W, dy = H - TSmallSkin::H;
+        return !PtInRect(Rect(4, 25, 96 + dx, 76 + dy), Point(X, Y));
+    }
+
+    TForm* F = nullptr;
+    TkxNorvane* N = nullptr;
+    TSmallSkin Small;
+};
+
+TEST_F(FramePaint, TheFrameIsTheSkinsCornersAndEdgesAtTwoSizes) {
+    Skin();
+    for (TPoint size : {Point(160, 125), Point(230, 170)}) {
+        SCOPED_TRACE(testing::Message() << size.X << " x " << size.Y);
+        SizeTo(size.X, size.Y);
+        ASSERT_EQ(F->Width(), size.X);
+        const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+        ASSERT_EQ(shot.Width, size.X);
+        Integer wrong = 0;
+        for (Integer y = 0; y < size.Y; ++y)
+            for (Integer x = 0; x < size.X; ++x) {
+                if (!InFrame(x, y, size.X, size.Y)) continue;
+                const TPoint s = Model(x, y, size.X, size.Y);
+                if (shot.ColorAt(x, y) != Source(s.X, s.Y) && ++wrong < 5)
+                    ADD_FAILURE() << "at " << x << "," << y << " expected picture " << s.X << "," << s.Y;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(FramePaint, AnInactiveFormShowsTheInactivePictureWithTheSkinsEffect) {
+    TkxSkinData& s = *Small.SD;
+    s.FInActivePicture->SetPixelFormat(pf24bit);
+    s.FInActivePicture->SetSize(TSmallSkin::W, TSmallSkin::H);
+    s.FInActivePicture->Canvas()->Brush()->SetColor(RGB(10, 100, 200));
+    s.FInActivePicture->Canvas()->FillRect(Rect(0, 0, TSmallSkin::W, TSmallSkin::H));
+    Skin();
+    SizeTo(160, 125);
+    EXPECT_EQ(SnapshotWindow(F->WindowHandle()).ColorAt(1, 1), Source(1, 1));
+
+    TForm* other = NewForm(Rect(500, 100, 700, 300));
+    PumpUntilIdle();
+    ASSERT_FALSE(F->Active());
+    TSnapshot shot = SnapshotWindow(F->WindowHandle());
+    EXPECT_EQ(shot.ColorAt(1, 1), RGB(10, 100, 200));
+    EXPECT_EQ(shot.ColorAt(150, 123), RGB(10, 100, 200));
+
+    s.AutoRenderingInActiveImage = true;
+    s.InActiveEffect = ieInvert;
+    RedrawWindow(F->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpUntilIdle();
+    shot = SnapshotWindow(F->WindowHandle());
+    EXPECT_EQ(shot.ColorAt(1, 1), RGB(245, 155, 55));
+    EXPECT_EQ(shot.ColorAt(0, 124), RGB(245, 155, 55));
+
+    // Without an inactive picture the effect works on the main one.
+    s.FInActivePicture->SetSize(0, 0);
+    RedrawWindow(F->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpUntilIdle();
+    shot = SnapshotWindow(F->WindowHandle());
+    EXPECT_EQ(shot.ColorAt(3, 2), RGB(255 - 3, 255 - 2, 255 - 77));
+    other->Release();
+}
+
+TEST_F(FramePaint, TheBuiltInFrameHasThreeRingsAndTheCaptionBitmap) {
+    SizeTo(200, 150);
+    const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+    const COLORREF dark = ColorToRGB(cl3DDkShadow), face = ColorToRGB(clBtnFace);
+    for (TPoint p : {Point(0, 0), Point(199, 75), Point(100, 149), Point(0, 149)}) EXPECT_EQ(shot.ColorAt(p.X, p.Y), dark);
+    for (TPoint p : {Point(1, 1), Point(2, 80), Point(197, 147), Point(198, 2)}) EXPECT_EQ(shot.ColorAt(p.X, p.Y), face);
+    // The caption bitmap's face at its left end, below it the client.
+    EXPECT_EQ(shot.ColorAt(4, 4), face);
+    EXPECT_EQ(ClientInWindow(F), Rect(3, 22, 197, 147));
+}
+
+TEST_F(FramePaint, TheBuiltInCaptionTextIsCentredBetweenTheButtons) {
+    F->SetCaption("MMMM");
+    SizeTo(300, 150);
+    const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+    const COLORREF face = ColorToRGB(clBtnFace);
+    Integer left = 1000, right = -1;
+    for (Integer y = 3; y < 22; ++y)
+        for (Integer x = 3; x < 297; ++x)
+            if (shot.ColorAt(x, y) != face) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, left);
+    // The text's middle lies in the middle of the room between the system
+    // button and the right-hand buttons, give or take the glyphs' bearings.
+    N->CalcDefRects();
+    const Integer mid = (N->NewDefCaptionRect.Left + N->NewDefCaptionRect.Right) / 2;
+    EXPECT_NEAR((left + right) / 2, mid, 4);
+}
+
+class Backgrounds : public FramePaint {
+protected:
+    // The client's background painted into a bitmap of the client's size.
+    std::unique_ptr<TBitmap> Paint(const std::function<void(HDC)>& Fn) {
+        auto b = std::make_unique<TBitmap>();
+        b->SetPixelFormat(pf24bit);
+        b->SetSize(F->ClientWidth(), F->ClientHeight());
+        Fn(b->Canvas()->Handle());
+        return b;
+    }
+    static COLORREF At(const std::unique_ptr<TBitmap>& B, Integer X, Integer Y) { return B->Canvas()->Pixels(X, Y); }
+};
+
+TEST_F(Backgrounds, TheClientPartOfThePictureIsTiledFromTheTopLeft) {
+    Skin();
+    SizeTo(230, 170);
+    auto b = Paint([&](HDC D) { N->PaintBG(D); });
+    // The tile is ClRect (4, 25, 96, 76): 92 x 51.
+    for (TPoint p : {Point(0, 0), Point(91, 50), Point(92, 0), Point(150, 60), Point(199, 130)})
+        EXPECT_EQ(At(b, p.X, p.Y), Source(4 + p.X % 92, 25 + p.Y % 51)) << p.X << "," << p.Y;
+}
+
+TEST_F(Backgrounds, StretchModesStretchOneWayAndRepeatTheOther) {
+    TkxSkinData& s = *Small.SD;
+    // A tile whose colour depends on the column only shows the horizontal
+    // repeat whatever the vertical stretch; and the other way round.
+    auto bg = std::make_unique<TBitmap>();
+    bg->SetPixelFormat(pf24bit);
+    bg->SetSize(30, 20);
+    for (Integer y = 0; y < 20; ++y)
+        for (Integer x = 0; x < 30; ++x) bg->Canvas()->SetPixels(x, y, RGB(x, y, 5));
+    s.FActivePictures.push_back(std::move(bg));
+    s.BGPictureIndex = 0;
+    s.StretchEffect = true;
+    Skin();
+    SizeTo(160, 125); // client 152 x 96, form 160 x 125
+    s.StretchType = kxstHorz;
+    auto h = Paint([&](HDC D) { N->PaintBG2(D); });
+    for (Integer x : {0, 29, 30, 75, 151}) EXPECT_EQ(At(h, x, 0) & 0xFF, COLORREF(x % 30)) << x;
+    // The stretch runs over the form's height: the last tile row lies below.
+    EXPECT_LT((At(h, 0, 95) >> 8) & 0xFF, 19u);
+    s.StretchType = kxstVert;
+    auto v = Paint([&](HDC D) { N->PaintBG2(D); });
+    for (Integer y : {0, 19, 20, 55, 95}) EXPECT_EQ((At(v, 0, y) >> 8) & 0xFF, COLORREF(y % 20)) << y;
+    s.StretchType = kxstFull;
+    auto f = Paint([&](HDC D) { N->PaintBG2(D); });
+    EXPECT_EQ(At(f, 0, 0), RGB(0, 0, 5));
+    EXPECT_EQ(At(f, 151, 95), RGB(29, 19, 5));
+    // An index beyond the skin's pictures draws nothing: the bitmap stays white.
+    s.BGPictureIndex = 7;
+    auto none = Paint([&](HDC D) { N->PaintBG2(D); });
+    EXPECT_EQ(At(none, 10, 10), RGB(255, 255, 255));
+}
+
+TEST_F(Backgrounds, AnEmptyClientRectangleGivesTheFaceAndTheLogoSitsInTheMiddle) {
+    Skin();
+    SizeTo(160, 125);
+    Small.SD->ClRect = Rect(0, 0, 0, 0);
+    N->LogoBitMap()->SetSize(10, 6);
+    N->LogoBitMap()->Canvas()->Brush()->SetColor(RGB(1, 2, 3));
+    N->LogoBitMap()->Canvas()->FillRect(Rect(0, 0, 10, 6));
+    auto b = Paint([&](HDC D) { N->PaintBG(D); });
+    const Integer x = (F->ClientWidth() - 10) / 2, y = (F->ClientHeight() - 6) / 2;
+    EXPECT_EQ(At(b, 0, 0), ColorToRGB(clBtnFace));
+    EXPECT_EQ(At(b, x, y), RGB(1, 2, 3));
+    EXPECT_EQ(At(b, x + 9, y + 5), RGB(1, 2, 3));
+    EXPECT_EQ(At(b, x + 10, y + 6), ColorToRGB(clBtnFace));
+}
+
+} // namespace
+} // namespace kx::test
