@@ -382,6 +382,7 @@ class TkxSkinCustomSlider : public TkxSkinControl {
 
     void GetSkinData() override;
     void ChangeSkinData() override { AdjustElements(); }
+    void CheckParentBackground() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
     void DefineProperties(TFiler& Filer) override;
@@ -411,6 +412,7 @@ protected:
     void InvalidateThumb();
 
     void WMSize(TMessage& Message);
+    void WMMove(TWMMove& Message);
     void WMTimer(TMessage& Message);
     void WMGetDlgCode(TMessage& Message);
     void WMEraseBkgnd(TWMEraseBkgnd& Message);

@@ -45,6 +45,7 @@ KX_REGISTER_CLASSES(TkxSkinSlider)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinCustomSlider)
 KX_MESSAGE(WM_SIZE, WMSize)
+KX_MESSAGE(WM_MOVE, WMMove)
 KX_MESSAGE(WM_TIMER, WMTimer)
 KX_MESSAGE(WM_GETDLGCODE, WMGetDlgCode)
 KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
@@ -661,6 +662,17 @@ void TkxSkinCustomSlider::Changed() {
 void TkxSkinCustomSlider::WMSize(TMessage& Message) {
     InheritedMessage<TkxSkinCustomSlider>(Message);
     if (!ComponentState().Contains(csReading)) Sized();
+}
+
+// A transparent slider shows what lies under it, which moves with it.
+void TkxSkinCustomSlider::WMMove(TWMMove& Message) {
+    InheritedMessage<TkxSkinCustomSlider>(Message);
+    if (FTransparent) Invalidate();
+}
+
+void TkxSkinCustomSlider::CheckParentBackground() {
+    if (FTransparent) Repaint();
+    TkxSkinControl::CheckParentBackground();
 }
 
 void TkxSkinCustomSlider::WMTimer(TMessage& Message) {

@@ -302,6 +302,21 @@ TEST_F(SkinSlider, OrientationSwapsTheSize) {
     EXPECT_EQ(s->Height(), 40);
 }
 
+TEST_F(SkinSlider, ATransparentSliderShowsItsParentAndFollowsItsChanges) {
+    auto* s = NewSlider();
+    s->SetColor(RGB(255, 0, 0));
+    PumpUntilIdle();
+    EXPECT_EQ(At(s, 1, 30), RGB(255, 0, 0));
+    s->SetTransparent(true);
+    PumpUntilIdle();
+    EXPECT_EQ(At(s, 1, 30), RGB(255, 255, 255));
+    Form->SetColor(RGB(20, 120, 220));
+    PumpUntilIdle();
+    SendMessage(s->Handle(), WM_CHECKPARENTBG, 0, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(At(s, 1, 30), RGB(20, 120, 220));
+}
+
 // ---------------------------------------------------------------------------
 
 class SkinnedSlider : public SkinSlider {

@@ -314,8 +314,8 @@ std::vector<TGallerySection> GallerySections() {
         {"Effect bitmaps", {260, 110}, BuildEffectBitmaps},
 #endif
         {"Layered pop-up", {300, 110}, BuildPopupNote},
-        // Last, on a row of its own: the one place with room for both looks
-        // at the default size, and clear of the pop-ups floating above.
+        // On a row of its own, both looks side by side, clear of the pop-ups
+        // floating above.
         {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls},
         // Below, a row of their own at the default size, each in the skin
         // and built in.
