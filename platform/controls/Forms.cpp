@@ -665,6 +665,12 @@ void TCustomForm::UpdateActions() {
 void TCustomForm::WMClose(TMessage&) { Close(); }
 
 void TCustomForm::WMSysCommand(TWMSysCommand& Message) {
+    // Without the main form on the task bar the application window stands
+    // for the program: minimising the main form minimises the application.
+    if (Message.CmdType() == SC_MINIMIZE && Application()->MainForm() == this && !Application()->MainFormOnTaskBar()) {
+        Application()->Minimize();
+        return;
+    }
     if (Message.CmdType() == SC_MINIMIZE && Application()->MainForm() == this) {
         InheritedMessage<TCustomForm>(Message);
         if (Application()->OnMinimize) Application()->OnMinimize(Application());
@@ -835,6 +841,8 @@ void TScreen::RemoveForm(TCustomForm* AForm) {
 TApplication::TApplication(TComponent* AOwner)
     : TComponent(AOwner), FIcon(std::make_unique<TIcon>()), FHintColor(clInfoBk) {
     HintWindowClass = HintWindowClassOf<THintWindow>();
+    // Until the application sets its own, the system's application icon.
+    FIcon->SetHandle(static_cast<HICON>(CopyImage(LoadIcon(nullptr, IDI_APPLICATION), IMAGE_ICON, 0, 0, 0)));
     Clock::SetPump([] {
         if (!gApplication) return;
         while (gApplication->PumpStep()) {
@@ -859,6 +867,22 @@ HWND TApplication::Handle() {
 void TApplication::WndProc(TMessage& Message) {
     if (Message.Msg == WM_TIMER && Message.WParam == kHintTimerId) {
         HintTimerExpired();
+        return;
+    }
+    // The task bar's commands for the application window.
+    if (Message.Msg == WM_SYSCOMMAND) {
+        WPARAM cmd = Message.WParam & 0xFFF0;
+        if (cmd == SC_MINIMIZE) {
+            Minimize();
+            return;
+        }
+        if (cmd == SC_RESTORE && IsIconic(FHandle)) {
+            Restore();
+            return;
+        }
+    }
+    if (Message.Msg == WM_CLOSE && FMainForm) {
+        FMainForm->Close();
         return;
     }
     Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
@@ -1049,6 +1073,17 @@ void TApplication::ShowException(Exception& E) {
 }
 
 void TApplication::Minimize() {
+    if (!FMainFormOnTaskBar) {
+        // The application window is what the task bar shows: it goes, and
+        // the forms it owns go with it (WM_SHOWWINDOW SW_PARENTCLOSING).
+        HWND h = Handle();
+        if (IsIconic(h)) return;
+        HWND active = GetActiveWindow();
+        FLastActive = active && FindControl(active) ? active : nullptr;
+        ShowWindow(h, SW_MINIMIZE);
+        if (OnMinimize) OnMinimize(this);
+        return;
+    }
     if (FMainForm && FMainForm->HandleAllocated() && !IsIconic(FMainForm->WindowHandle())) {
         ShowWindow(FMainForm->WindowHandle(), SW_MINIMIZE);
         if (OnMinimize) OnMinimize(this);
@@ -1056,6 +1091,19 @@ void TApplication::Minimize() {
 }
 
 void TApplication::Restore() {
+    if (!FMainFormOnTaskBar) {
+        HWND h = Handle();
+        if (!IsIconic(h)) return;
+        ShowWindow(h, SW_RESTORE);
+        // The form that was active before comes back active.
+        HWND last = FLastActive;
+        FLastActive = nullptr;
+        if (!IsWindow(last) || !IsWindowVisible(last))
+            last = FMainForm && FMainForm->HandleAllocated() ? FMainForm->WindowHandle() : nullptr;
+        if (last && IsWindowVisible(last)) SetActiveWindow(last);
+        if (OnRestore) OnRestore(this);
+        return;
+    }
     if (FMainForm && FMainForm->HandleAllocated() && IsIconic(FMainForm->WindowHandle())) {
         ShowWindow(FMainForm->WindowHandle(), SW_RESTORE);
         if (OnRestore) OnRestore(this);

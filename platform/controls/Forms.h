@@ -315,6 +315,11 @@ public:
     void ShowException(Exception& E);
     // What ShowException showed (the message boxes of a headless session).
     const std::vector<String>& ShownExceptions() const { return FShownExceptions; }
+    // With MainFormOnTaskBar: the main form's window is minimised and
+    // restored. Without: the application window is (WM_SIZE SIZE_MINIMIZED
+    // and SIZE_RESTORED reach it), its forms hide and show with it, and the
+    // form that was active is active again after Restore. OnMinimize and
+    // OnRestore follow.
     void Minimize();
     void Restore();
     void BringToFront();
@@ -368,6 +373,7 @@ private:
     void DoMouseIdle();
 
     HWND FHandle = nullptr;
+    HWND FLastActive = nullptr; // the active form when the application was minimised
     TForm* FMainForm = nullptr;
     bool FShowMainForm = true;
     bool FMainFormOnTaskBar = true;

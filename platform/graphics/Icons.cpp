@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/graphics/Resources.h"
+#include "platform/graphics/StockImages.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace kx {
@@ -14,6 +15,8 @@ namespace {
 
 struct IconObject {
     bool Cursor = false;
+    bool Shared = false;                // a stock icon or cursor: DestroyIcon leaves it
+    std::vector<TIconFrame> Resource;   // every size the icon came with, for LR_COPYFROMRESOURCE
     std::vector<TIconFrame> Frames;
     std::vector<Integer> Sequence;
     std::vector<Integer> Rates;
@@ -108,6 +111,13 @@ HICON CreateIconFromFrame(const TIconFrame& frame, bool cursor) {
     return add(std::move(obj));
 }
 
+HICON CreateIconFromFrames(const std::vector<TIconFrame>& frames, size_t shown, bool cursor) {
+    if (shown >= frames.size()) return nullptr;
+    HICON h = CreateIconFromFrame(frames[shown], cursor);
+    if (IconObject* o = lookup(h)) o->Resource = frames;
+    return h;
+}
+
 HCURSOR CreateAniCursor(const TAniCursor& ani) {
     if (ani.Frames.empty()) return nullptr;
     auto obj = std::make_unique<IconObject>();
@@ -126,6 +136,11 @@ const TIconFrame* IconFrameOf(HICON icon, Integer step) {
     if (o->Sequence.empty()) return &o->Frames[static_cast<size_t>(std::abs(step)) % o->Frames.size()];
     Integer f = o->Sequence[static_cast<size_t>(std::abs(step)) % o->Sequence.size()];
     return &o->Frames[static_cast<size_t>(f)];
+}
+
+const std::vector<TIconFrame>* IconResourceOf(HICON icon) {
+    IconObject* o = lookup(icon);
+    return o && !o->Resource.empty() ? &o->Resource : nullptr;
 }
 
 Integer IconStepCount(HICON icon) {
@@ -178,7 +193,68 @@ HICON CreateIconIndirect(const ICONINFO* info) {
     return CreateIconFromFrame(f, !info->fIcon);
 }
 
-BOOL DestroyIcon(HICON icon) { return table().Objects.erase(reinterpret_cast<uintptr_t>(icon)) ? TRUE : FALSE; }
+BOOL DestroyIcon(HICON icon) {
+    IconObject* o = lookup(icon);
+    if (!o) return FALSE;
+    if (!o->Shared) table().Objects.erase(reinterpret_cast<uintptr_t>(icon));
+    return TRUE;
+}
+
+namespace {
+
+// Made on first use and kept for the life of the process, as the system's are.
+struct TStockTable {
+    std::map<UINT, HICON> Icons, Cursors;
+    std::map<HCURSOR, UINT> CursorIds;
+};
+
+TStockTable& stock() {
+    static TStockTable t;
+    return t;
+}
+
+HICON SharedStock(UINT id, bool cursor) {
+    TStockTable& t = stock();
+    auto& made = cursor ? t.Cursors : t.Icons;
+    auto it = made.find(id);
+    if (it != made.end()) return it->second;
+    auto obj = std::make_unique<IconObject>();
+    obj->Cursor = cursor;
+    obj->Shared = true;
+    if (cursor) {
+        TIconFrame f;
+        if (!StockCursorFrame(id, f)) return nullptr;
+        obj->Frames.push_back(std::move(f));
+    } else {
+        obj->Resource = StockIconFrames(id);
+        if (obj->Resource.empty()) return nullptr;
+        obj->Frames.push_back(obj->Resource.front());
+    }
+    for (TIconFrame& f : obj->Frames) f.Image.Transparency = rtAlpha;
+    HICON h = add(std::move(obj));
+    made.emplace(id, h);
+    if (cursor) t.CursorIds.emplace(h, id);
+    return h;
+}
+
+// The best of an icon's sizes for cx x cy, as BestIconFrame picks a file's entry.
+TIconFrame FromResource(const std::vector<TIconFrame>& resource, Integer cx, Integer cy) {
+    TIconFile file;
+    file.Frames = resource;
+    Integer best = BestIconFrame(file, cx, cy);
+    return resource[static_cast<size_t>(std::max<Integer>(best, 0))];
+}
+
+} // namespace
+
+HICON StockIcon(UINT id) { return SharedStock(id, false); }
+HCURSOR StockCursor(UINT id) { return SharedStock(id, true); }
+
+UINT StockCursorId(HCURSOR cursor) {
+    auto& ids = stock().CursorIds;
+    auto it = ids.find(cursor);
+    return it == ids.end() ? 0 : it->second;
+}
 BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
 
 BOOL GetIconInfo(HICON icon, ICONINFO* info) {
@@ -274,7 +350,14 @@ HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags) {
         IconObject* o = lookup(static_cast<HICON>(image));
         if (!o) return nullptr;
         auto copy = std::make_unique<IconObject>(*o);
-        for (TIconFrame& f : copy->Frames) f = resized(f, cx, cy);
+        copy->Shared = false;
+        if ((flags & LR_COPYFROMRESOURCE) && !o->Resource.empty()) {
+            // The picture made for the size, not the current one stretched.
+            const Integer w = cx > 0 ? cx : kIconSize, h = cy > 0 ? cy : kIconSize;
+            copy->Frames.assign(1, resized(FromResource(o->Resource, w, h), w, h));
+        } else {
+            for (TIconFrame& f : copy->Frames) f = resized(f, cx, cy);
+        }
         result = add(std::move(copy));
         if (flags & LR_COPYDELETEORG) DestroyIcon(static_cast<HICON>(image));
     } else if (type == IMAGE_BITMAP) {
@@ -339,7 +422,7 @@ HANDLE LoadImage(HINSTANCE, const String& name, UINT type, int cx, int cy, UINT 
         TIconFile file = DecodeIcon(bytes.data(), bytes.size());
         Integer best = BestIconFrame(file, cx > 0 ? cx : kIconSize, cy > 0 ? cy : kIconSize);
         TIconFrame f = file.Frames[static_cast<size_t>(best)];
-        HICON icon = CreateIconFromFrame(f, type == IMAGE_CURSOR);
+        HICON icon = CreateIconFromFrames(file.Frames, static_cast<size_t>(best), type == IMAGE_CURSOR);
         if (icon && (cx > 0 || cy > 0) && (f.Image.Width != cx || f.Image.Height != cy))
             return CopyImage(icon, type, cx, cy, LR_COPYDELETEORG);
         return icon;
@@ -388,7 +471,7 @@ void TIcon::SetSize(Integer AWidth, Integer AHeight) {
 HICON TIcon::Handle() {
     if (!handle_) {
         Integer best = BestIconFrame(file_, wantWidth_, wantHeight_);
-        if (best >= 0) handle_ = CreateIconFromFrame(file_.Frames[static_cast<size_t>(best)], file_.Cursor);
+        if (best >= 0) handle_ = CreateIconFromFrames(file_.Frames, static_cast<size_t>(best), file_.Cursor);
     }
     return handle_;
 }
@@ -399,7 +482,13 @@ void TIcon::SetHandle(HICON Value) {
     file_ = TIconFile();
     data_.clear();
     handle_ = Value;
-    if (const TIconFrame* f = IconFrameOf(Value)) file_.Frames.push_back(*f);
+    // Every size the icon came with stays available, for SetSize and copies.
+    if (const std::vector<TIconFrame>* all = IconResourceOf(Value)) file_.Frames = *all;
+    else if (const TIconFrame* f = IconFrameOf(Value)) file_.Frames.push_back(*f);
+    if (const TIconFrame* f = IconFrameOf(Value)) {
+        wantWidth_ = f->Image.Width;
+        wantHeight_ = f->Image.Height;
+    }
     Changed();
 }
 
@@ -447,7 +536,8 @@ void TIcon::Assign(TPersistent* Source) {
         wantWidth_ = i->wantWidth_;
         wantHeight_ = i->wantHeight_;
         if (file_.Frames.empty() && i->handle_) {
-            if (const TIconFrame* f = IconFrameOf(i->handle_)) file_.Frames.push_back(*f);
+            if (const std::vector<TIconFrame>* all = IconResourceOf(i->handle_)) file_.Frames = *all;
+            else if (const TIconFrame* f = IconFrameOf(i->handle_)) file_.Frames.push_back(*f);
         }
         Changed();
         return;

@@ -30,6 +30,9 @@ constexpr UINT LR_MONOCHROME = 0x0001;
 constexpr UINT LR_COPYRETURNORG = 0x0004;
 constexpr UINT LR_COPYDELETEORG = 0x0008;
 constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+// CopyImage: the icon's own picture for the size from what it was made of
+// (its file, resource or the system's stock pictures), not a stretch.
+constexpr UINT LR_COPYFROMRESOURCE = 0x4000;
 
 // The standard icon size (SM_CXICON / SM_CYICON).
 constexpr Integer kIconSize = 32;
@@ -62,10 +65,22 @@ HBITMAP LoadBitmap(HINSTANCE instance, const String& name);
 
 // The handle table's view for the window system and tests.
 HICON CreateIconFromFrame(const TIconFrame& frame, bool cursor);
+// Shows frames[shown] and keeps every frame for CopyImage with LR_COPYFROMRESOURCE.
+HICON CreateIconFromFrames(const std::vector<TIconFrame>& frames, size_t shown, bool cursor);
+// The system's stock icons (IDI_* ids) and cursors (IDC_* ids) with their
+// pictures: one shared handle each for the life of the process, which
+// DestroyIcon leaves alone; NULL for an unknown id.
+HICON StockIcon(UINT id);
+HCURSOR StockCursor(UINT id);
+// The IDC_* id of a stock cursor, 0 for any other handle.
+UINT StockCursorId(HCURSOR cursor);
 HCURSOR CreateAniCursor(const TAniCursor& ani);
 bool IsIcon(HICON icon);
 // The image shown at a step (0 for still icons); null for an invalid handle.
 const TIconFrame* IconFrameOf(HICON icon, Integer step = 0);
+// Every size the icon was made with (its file's entries, the stock
+// pictures); null when it was made from one picture.
+const std::vector<TIconFrame>* IconResourceOf(HICON icon);
 // Steps of an animated cursor (1 for still ones, 0 for an invalid handle)
 // and the duration of a step in jiffies (1/60 s; 0 for still ones).
 Integer IconStepCount(HICON icon);

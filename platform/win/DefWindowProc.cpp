@@ -11,6 +11,7 @@ namespace kx::win {
 namespace {
 
 HWND g_ncPressedWnd = nullptr;
+bool g_shiftF10 = false; // Shift+F10 asked for the context menu: its F10 release opens no menu bar
 LRESULT g_ncPressedHit = HTNOWHERE;
 
 struct TCaptionLayout {
@@ -49,6 +50,9 @@ TCaptionLayout Layout(TWnd* w) {
     }
     return l;
 }
+
+// WM_CONTEXTMENU's point when the keyboard asked for the menu: (-1, -1).
+const LPARAM kKeyboardContextPoint = MAKELPARAM(0xFFFF, 0xFFFF);
 
 LRESULT SizingCursorHit(LRESULT hit) {
     switch (hit) {
@@ -363,6 +367,7 @@ void EndTracking(bool cancel) {
 
 void ResetDefWindowProc() {
     g_outline = TDragOutline{};
+    g_shiftF10 = false;
     g_ncPressedWnd = nullptr;
     g_ncPressedHit = HTNOWHERE;
 }
@@ -415,6 +420,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             FillRect(dc, &rc, b);
             return 1;
         }
+        case WM_SYNCPAINT:
+            // What another thread's change left to paint quickly: the frame and the background.
+            ProcessErase(w, true);
+            return 0;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
@@ -549,8 +558,24 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSKEYDOWN:
             if (wParam == VK_F4 && (lParam & (LPARAM{1} << 29)))
                 PostMessage(w->TopLevel()->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
+                g_shiftF10 = true;
+                SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), kKeyboardContextPoint);
+            }
+            return 0;
+        case WM_KEYUP:
+            // The application key asks for the context menu when it is released.
+            if (wParam == VK_APPS) SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), kKeyboardContextPoint);
             return 0;
         case WM_SYSKEYUP:
+            if (wParam == VK_APPS) {
+                SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), kKeyboardContextPoint);
+                return 0;
+            }
+            if (wParam == VK_F10 && g_shiftF10) {
+                g_shiftF10 = false;
+                return 0;
+            }
             if ((wParam == VK_MENU && s.AltAlone) || wParam == VK_F10) {
                 s.AltAlone = false;
                 SendMessage(w->TopLevel()->Handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
@@ -585,8 +610,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 SendMessage(hwnd, WM_MOVE, 0, PointToLParam(o));
                 if (!(w = W(hwnd))) return 0;
             }
-            if (!(wp->flags & kNoClientSize) || (wp->flags & SWP_FRAMECHANGED && (w->Minimized || w->Maximized))) {
-                WPARAM type = w->Minimized ? SIZE_MINIMIZED : w->Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            WPARAM type = w->Minimized ? SIZE_MINIMIZED : w->Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            // A new show state is reported even when the client keeps its size
+            // (a zero-sized window restored from the task bar).
+            if (!(wp->flags & kNoClientSize) || (wp->flags & SWP_FRAMECHANGED && (w->Minimized || w->Maximized)) ||
+                type != w->SizeType) {
+                w->SizeType = type;
                 SendMessage(hwnd, WM_SIZE, type,
                             MAKELPARAM(static_cast<WORD>(w->Client.Width()), static_cast<WORD>(w->Client.Height())));
             }

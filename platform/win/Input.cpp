@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/graphics/Icons.h"
 #include "platform/win/WindowSystem.h"
 
 namespace kx::win {
@@ -14,8 +15,6 @@ namespace {
 Byte g_asyncKeys[256] = {};
 bool g_inCaptureChange = false;
 
-constexpr uintptr_t kCursorTag = 0x5C000000;
-constexpr uintptr_t kIconTag = 0x5D000000;
 
 const UINT kStandardCursors[] = {IDC_ARROW_ID,    IDC_IBEAM_ID,   IDC_WAIT_ID,    IDC_CROSS_ID,
                                  IDC_UPARROW_ID,  IDC_SIZE_ID,    IDC_ICON_ID,    IDC_SIZENWSE_ID,
@@ -771,22 +770,16 @@ HCURSOR LoadCursor(HINSTANCE, const char* name) {
     if (!IS_INTRESOURCE(name)) return nullptr;
     auto id = static_cast<UINT>(reinterpret_cast<uintptr_t>(name));
     for (UINT c : kStandardCursors)
-        if (c == id) return reinterpret_cast<HCURSOR>(kCursorTag | id);
+        if (c == id) return StockCursor(id);
     return nullptr;
 }
 
 HICON LoadIcon(HINSTANCE, const char* name) {
     if (!IS_INTRESOURCE(name)) return nullptr;
-    auto id = static_cast<UINT>(reinterpret_cast<uintptr_t>(name));
-    if (id < 32512 || id > 32518) return nullptr;
-    return reinterpret_cast<HICON>(kIconTag | id);
+    return StockIcon(static_cast<UINT>(reinterpret_cast<uintptr_t>(name)));
 }
 
-UINT CursorResourceId(HCURSOR cursor) {
-    auto v = reinterpret_cast<uintptr_t>(cursor);
-    if ((v & ~uintptr_t{0xFFFF}) != kCursorTag) return 0;
-    return static_cast<UINT>(v & 0xFFFF);
-}
+UINT CursorResourceId(HCURSOR cursor) { return StockCursorId(cursor); }
 
 HCURSOR SetCursor(HCURSOR cursor) {
     TState& s = S();

@@ -369,6 +369,23 @@ bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT fl
     return true;
 }
 
+// A layered window lets the pointer through where it shows nothing, as on
+// the real system: a pixel of a per-pixel-alpha image with alpha 0, or a
+// pixel of its colour key.
+static bool LayeredLetsThrough(TWnd* top, TPoint screen) {
+    if (!(top->ExStyle & WS_EX_LAYERED) || !top->Pixels) return false;
+    const bool perPixel = top->UlwUsed && top->PerPixel;
+    const bool keyed = (top->LwaFlags & LWA_COLORKEY) != 0;
+    if (!perPixel && !keyed) return false;
+    const Integer x = screen.X - top->Rect.Left, y = screen.Y - top->Rect.Top;
+    if (x < 0 || y < 0 || x >= top->SurfaceWidth || y >= top->SurfaceHeight) return false;
+    const uint32_t px = (*top->Pixels)[size_t(y) * size_t(top->SurfaceWidth) + size_t(x)];
+    if (perPixel && (px >> 24) == 0) return true;
+    const COLORREF k = top->ColorKey;
+    const uint32_t key = ((k & 0xFFu) << 16) | (k & 0xFF00u) | ((k >> 16) & 0xFFu);
+    return keyed && (px & 0x00FFFFFFu) == key;
+}
+
 TWnd* HitWindowExcluding(TPoint screen, const std::vector<TWnd*>& excluded) {
     auto skip = [&](TWnd* w) { return std::find(excluded.begin(), excluded.end(), w) != excluded.end(); };
     auto inside = [](TWnd* w, TPoint screenPt) {
@@ -380,7 +397,7 @@ TWnd* HitWindowExcluding(TPoint screen, const std::vector<TWnd*>& excluded) {
     for (TWnd* top : S().TopLevels) {
         if (!top->Visible() || skip(top)) continue;
         if ((top->ExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
-        if (!inside(top, screen)) continue;
+        if (!inside(top, screen) || LayeredLetsThrough(top, screen)) continue;
         TWnd* cur = top;
         for (;;) {
             if (cur->Minimized) break;

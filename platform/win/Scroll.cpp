@@ -250,6 +250,41 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
     return TRUE;
 }
 
+BOOL GetScrollBarInfo(HWND hwnd, LONG idObject, SCROLLBARINFO* info) {
+    TWnd* w = W(hwnd);
+    if (!w || !info || info->cbSize != sizeof(SCROLLBARINFO)) return FALSE;
+    if (idObject != OBJID_VSCROLL && idObject != OBJID_HSCROLL) return FALSE;
+    const int bar = idObject == OBJID_VSCROLL ? SB_VERT : SB_HORZ;
+    const DWORD cb = info->cbSize;
+    *info = SCROLLBARINFO{};
+    info->cbSize = cb;
+    const TPoint origin = WindowOrigin(w);
+    if (!(w->Style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) {
+        // No bar: where it would start, without extent.
+        const TRect& c = w->Client;
+        TRect at = bar == SB_VERT ? TRect{c.Right, c.Top, c.Right, c.Bottom} : TRect{c.Left, c.Bottom, c.Right, c.Bottom};
+        info->rcScrollBar = at.Offset(origin.X, origin.Y);
+        for (DWORD& st : info->rgstate) st = STATE_SYSTEM_INVISIBLE;
+        return TRUE;
+    }
+    const TBarLayout l = Layout(w, bar);
+    info->rcScrollBar = l.Bar.Offset(origin.X, origin.Y);
+    info->dxyLineButton = l.Vertical ? l.Low.Height() : l.Low.Width();
+    const bool enabled = l.Span > 0;
+    if (!l.Thumb.IsEmpty()) {
+        info->xyThumbTop = l.Vertical ? l.Thumb.Top - l.Bar.Top : l.Thumb.Left - l.Bar.Left;
+        info->xyThumbBottom = l.Vertical ? l.Thumb.Bottom - l.Bar.Top : l.Thumb.Right - l.Bar.Left;
+    }
+    if (!enabled) {
+        for (DWORD& st : info->rgstate) st = STATE_SYSTEM_UNAVAILABLE;
+    }
+    if (l.Thumb.IsEmpty()) info->rgstate[3] |= STATE_SYSTEM_INVISIBLE;
+    // The part a press holds down.
+    if (g_press.Active && g_press.Hwnd == hwnd && g_press.Bar == bar && g_press.Part != spNone)
+        info->rgstate[g_press.Part] |= STATE_SYSTEM_PRESSED;
+    return TRUE;
+}
+
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
     TWnd* w = W(hwnd);
     if (!w) return FALSE;

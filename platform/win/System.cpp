@@ -169,9 +169,15 @@ void Desktop::SetMonitors(const std::vector<TMonitorConfig>& monitors) {
         c.Work = c.Work.Intersected(c.Monitor);
         if (c.Work.IsEmpty()) c.Work = c.Monitor;
     }
+    bool layout = m.size() != Sys().Monitors.size();
+    for (size_t i = 0; !layout && i < m.size(); ++i) layout = m[i].Monitor != Sys().Monitors[i].Monitor;
     Sys().Monitors = std::move(m);
-    kx::SetScreenSize(Sys().Monitors[0].Monitor.Width(), Sys().Monitors[0].Monitor.Height());
+    const TRect primary = Sys().Monitors[0].Monitor;
+    kx::SetScreenSize(primary.Width(), primary.Height());
     Damage();
+    // A new resolution or monitor layout is announced to every top-level
+    // window: colour depth and the primary screen's size.
+    if (layout) SendMessage(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, MAKELPARAM(primary.Width(), primary.Height()));
 }
 
 const std::vector<TMonitorConfig>& Desktop::Monitors() { return Sys().Monitors; }

@@ -57,6 +57,7 @@ struct TWnd {
     bool HasNormalRect = false;
     bool RestoreToMax = false;
     bool ShowWithOwner = false;          // hidden because the owner was minimised
+    WPARAM SizeType = SIZE_RESTORED;     // the show state the last WM_SIZE reported
     TRect NormalRect;
     bool RedrawOff = false;              // WM_SETREDRAW FALSE
     // painting, in window coordinates

@@ -311,5 +311,12 @@ int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+// The bar's screen rectangle, its arrow size and thumb (from the bar's top or
+// left) and the states of the bar and its parts (rgstate 1..5: the low
+// arrow, the track before the thumb, the thumb, the track after, the high
+// arrow): invisible without the bar or the thumb, unavailable when there is
+// nothing to scroll, pressed while a press holds them. OBJID_VSCROLL or
+// OBJID_HSCROLL; FALSE for other objects, a bad cbSize or a stale window.
+BOOL GetScrollBarInfo(HWND hwnd, LONG idObject, SCROLLBARINFO* info);
 
 } // namespace kx

@@ -592,6 +592,7 @@ void TkxNorvane::ChangeSkinData() {
         FFormWidth = FForm->Width();
         FFormHeight = FForm->Height();
     }
+    if (FSkinSupport) LoadObjects();
     if (FSkinSupport && FSkinnableForm) FBorderLayer->InitFrame(FSD, FForm);
     if (FSkinSupport) CreateNewForm(true);
     else CreateNewRegion(true);
@@ -804,6 +805,27 @@ void TkxNorvane::ClearObjects() {
     ObjectList.clear();
     AreaList.clear();
     ActiveObject = OldActiveObject = MouseCaptureObject = -1;
+}
+
+void TkxNorvane::LoadObjects() {
+    ClearObjects();
+    if (!FSD) return;
+    // The other frame objects (gauges, labels, switches, track bars, user
+    // objects, regulators) join as their kinds are built.
+    for (const auto& r : FSD->ObjectList) {
+        TkxDataSkinObject* d = r.get();
+        std::unique_ptr<TkxActiveSkinObject> o;
+        if (dynamic_cast<TkxDataSkinMainMenuItem*>(d) || dynamic_cast<TkxDataSkinMenuItem*>(d) ||
+            dynamic_cast<TkxDataSkinMainMenuBarButton*>(d) || dynamic_cast<TkxDataSkinCaptionTab*>(d))
+            continue;
+        if (dynamic_cast<TkxDataSkinCaptionMenuButton*>(d)) o = std::make_unique<TkxSkinCaptionMenuButton>(this, d);
+        else if (dynamic_cast<TkxDataSkinStdButton*>(d)) o = std::make_unique<TkxSkinStdButtonObject>(this, d);
+        else if (dynamic_cast<TkxDataSkinButton*>(d)) o = std::make_unique<TkxSkinButtonObject>(this, d);
+        else if (dynamic_cast<TkxDataSkinCaption*>(d)) o = std::make_unique<TkxSkinCaptionObject>(this, d);
+        else if (dynamic_cast<TkxDataSkinAnimate*>(d)) o = std::make_unique<TkxSkinAnimateObject>(this, d);
+        if (o) ObjectList.push_back(std::move(o));
+    }
+    CheckObjects();
 }
 
 void TkxNorvane::LoadDefObjects() {

@@ -256,6 +256,7 @@ public:
 
     // ---- frame objects ----
     void ClearObjects();
+    void LoadObjects();
     void LoadDefObjects();
     void CheckObjects();
     template <class T>

@@ -7,7 +7,7 @@
 namespace kx {
 
 bool KX_PlatformIsUnicode = true;
-TGetScrollBarInfoFunc GetScrollBarInfoFunc = nullptr;
+TGetScrollBarInfoFunc GetScrollBarInfoFunc = &GetScrollBarInfo;
 TSetLayeredWindowAttributesFunc SetLayeredWindowAttributesFunc = &SetLayeredWindowAttributes;
 TUpdateLayeredWindowFunc UpdateLayeredWindowFunc = &UpdateLayeredWindow;
 TDwmIsCompositionEnabled DwmIsCompositionEnabled = nullptr;
@@ -26,14 +26,15 @@ int initCount = 0;
 } // namespace
 
 // The window system is part of the process, so its optional functions are
-// always there; the scroll-bar query and the desktop window manager are not.
+// always there, the scroll-bar query among them; the desktop window manager
+// is not.
 void KXUtilsInitialize() {
     if (initCount++ > 0) return;
     monitorFromWindowFunc = &MonitorFromWindow;
     getMonitorInfoFunc = &GetMonitorInfo;
     SetLayeredWindowAttributesFunc = &SetLayeredWindowAttributes;
     UpdateLayeredWindowFunc = &UpdateLayeredWindow;
-    GetScrollBarInfoFunc = nullptr;
+    GetScrollBarInfoFunc = &GetScrollBarInfo;
     KX_PlatformIsUnicode = true;
     DwmIsCompositionEnabled = nullptr;
     DwmSetWindowAttribute = nullptr;

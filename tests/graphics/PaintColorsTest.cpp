@@ -6,6 +6,8 @@
 
 #include "platform/rtl/Numbers.h"
 #include "graphics/KXUtilsPaint.h"
+#include "platform/testing/TestDesktop.h"
+#include "platform/win/Windows.h"
 #include "skindata/KXUtilsSystem.h"
 
 namespace kx {
@@ -68,6 +70,19 @@ TEST(PaintColorsTest, ScrollBarInfoFallsBackToInvisible) {
     EXPECT_TRUE(MyGetScrollBarInfo(nullptr, OBJID_VSCROLL, info));
     EXPECT_EQ(info.rgstate[0], STATE_SYSTEM_UNAVAILABLE);
     GetScrollBarInfoFunc = saved;
+}
+
+// The library asks the window system, which has the call.
+TEST(PaintColorsTest, ScrollBarInfoComesFromTheWindowSystem) {
+    test::TTestDesktop desktop;
+    EXPECT_EQ(GetScrollBarInfoFunc, &GetScrollBarInfo);
+    HWND h = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VSCROLL, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    SCROLLBARINFO info;
+    EXPECT_TRUE(MyGetScrollBarInfo(h, OBJID_VSCROLL, info));
+    EXPECT_EQ(TRect(info.rcScrollBar).Width(), GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(info.rgstate[0], STATE_SYSTEM_UNAVAILABLE) << "an empty range";
+    DestroyWindow(h);
 }
 
 TEST(PaintColorsTest, MaxAndMin) {

@@ -180,7 +180,7 @@ TEST_F(GalleryTest, TheGlowPopupBlendsEachPixelByItsOwnAlpha) {
     ASSERT_EQ(r.Height(), 80);
     const TSnapshot s = SnapshotScreen();
     // It floats over the bare form; premultiplied colour plus what lies beneath.
-    const COLORREF under = COLORREF(look::Window);
+    const COLORREF under = ClientBackground(form);
     auto expect = [&](Integer x, Integer y, COLORREF color, int alpha, const char* what) {
         COLORREF p = s.ColorAt(r.Left + x, r.Top + y);
         const double a = alpha / 255.0;
@@ -250,10 +250,10 @@ TEST_F(DemoProgramTest, RendersAPngOfTheRequestedSizeThatMatchesTheGallery) {
         TSnapshot png = ReadPngFile(out);
         ASSERT_EQ(png.Width, c.W);
         ASSERT_EQ(png.Height, c.H);
-        // Below the last section lies the form's background.
-        EXPECT_EQ(png.ColorAt(c.W - 20, c.H - 20), COLORREF(look::Window)) << c.W;
-
         TGalleryForm* form = Open(c.W, c.H);
+        // Below the last section lies the form's background, above the frame.
+        const TPoint free = form->ClientToScreen(Point(form->ClientWidth() - 20, form->ClientHeight() - 20));
+        EXPECT_EQ(png.ColorAt(free.X, free.Y), ClientBackground(form)) << c.W;
         TSnapshot here = SnapshotScreen();
         ASSERT_EQ(here.Width, png.Width);
         size_t differ = 0;

@@ -10,6 +10,7 @@
 #include "GalleryFixture.h"
 #include "Processes.h"
 #include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsCheckBox.h"
 
 #if KX_TEST_HAVE_X11
 #include "platform/display/x11/X11Presenter.h"
@@ -147,6 +148,46 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     // Closing the window ends the program normally.
     client.RequestClose(window);
     EXPECT_EQ(demo.Wait(5000), 0);
+}
+
+// The panels, check boxes and labels of the lower rows, in the skin and
+// built in: the window at the gallery's default size shows what the
+// headless render shows, before and after a check box and a radio button
+// are clicked.
+TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    const TGalleryOptions size;
+    TXvfb server(size.Width, size.Height + 64);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    TGalleryForm* form = Open(size.Width, size.Height);
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    const TPoint check = Centre(ScreenRectOf(form, "SkinCheckOff"));
+    const TPoint radio = Centre(ScreenRectOf(form, "BuiltInRadioOff"));
+    const TSnapshot before = SnapshotScreen();
+    Click(check.X, check.Y);
+    Click(radio.X, radio.Y);
+    Advance(kGallerySettleMs);
+    const TSnapshot after = SnapshotScreen();
+    ASSERT_NE(before.Pixels, after.Pixels);
+    ASSERT_TRUE(static_cast<TkxSkinCheckBox*>(form->Find("SkinCheckOff"))->Checked());
+
+    TRunningDemo run(server, std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    client.MovePointer(window, hot.X, hot.Y);
+    std::string why;
+    EXPECT_TRUE(WaitForPixels(client, window, before, kSettleMs, why)) << why;
+    client.MovePointer(window, check.X, check.Y);
+    client.Button(1, true);
+    client.Button(1, false);
+    client.MovePointer(window, radio.X, radio.Y);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_TRUE(WaitForPixels(client, window, after, kSettleMs, why)) << why;
+    client.RequestClose(window);
+    EXPECT_EQ(run.Demo.Wait(5000), 0);
 }
 
 TEST_F(DemoWindowTest, TheGalleryMovesByItsCaptionLiveAndEndsWhereThePointerWasReleased) {

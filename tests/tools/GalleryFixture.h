@@ -15,6 +15,8 @@
 #include "platform/testing/AppFixture.h"
 #include "tools/demo/Gallery.h"
 #include "tools/demo/GalleryControls.h"
+#include "skindata/KXUtilsSystem.h"
+#include "skindata/SkinData.h"
 
 namespace kx::test {
 
@@ -65,6 +67,15 @@ protected:
         TControl* c = form->Find(name);
         EXPECT_NE(c, nullptr) << name;
         return c ? ScreenRectOf(c) : TRect{};
+    }
+    // What the skinned form paints under its sections: the middle of the
+    // client part of the skin's form picture, or the form's own colour
+    // without a skin.
+    static COLORREF ClientBackground(demo::TGalleryForm* form) {
+        const TkxSkinData* skin = form->Skin();
+        if (!skin || skin->Empty || IsNullRect(skin->ClRect)) return COLORREF(ColorToRGB(form->Color()));
+        const TRect& c = skin->ClRect;
+        return skin->FPicture->Canvas()->Pixels((c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2) & 0xFFFFFF;
     }
     static TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 };

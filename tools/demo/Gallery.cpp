@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Desktop.h"
+#include "forms/Norvane.h"
 #include "skindata/SkinData.h"
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/Skin.h"
@@ -98,6 +99,9 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     Application()->CreateForm(form);
     form->SetSkin(skin);
     form->SetBounds(0, 0, Options.Width, Options.Height);
+    // The frame before the sections: they fill the client the skin leaves.
+    form->Skinner = new TkxNorvane(form);
+    form->Skinner->SetSkinData(skin);
     form->BuildSections(GallerySections());
     form->Show();
     form->ShowPopups();

@@ -13,6 +13,7 @@
 
 namespace kx {
 class TkxSkinData;
+class TkxNorvane;
 }
 
 namespace kx::demo {
@@ -68,6 +69,9 @@ public:
     // application. Empty (built-in looks) when no skin could be had.
     TkxSkinData* Skin() const { return FSkin; }
     void SetSkin(TkxSkinData* Value) { FSkin = Value; }
+    // The skinner that paints the window's frame from the skin; owned by
+    // the form.
+    TkxNorvane* Skinner = nullptr;
 
 private:
     TkxSkinData* FSkin = nullptr;

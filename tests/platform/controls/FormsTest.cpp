@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/controls/ExtCtrls.h"
@@ -428,6 +429,124 @@ TEST_F(Forms, ExceptionsInHandlersGoToTheApplication) {
     Advance(1000);
     Click(50, 50);
     EXPECT_EQ(seen, "");
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+class ApplicationWindow : public ControlsFixture {};
+
+TEST_F(ApplicationWindow, WithoutTheMainFormOnTheTaskBarMinimiseAndRestoreGoThroughTheApplicationWindow) {
+    Application()->SetMainFormOnTaskBar(false);
+    TForm* main = NewForm({0, 0, 300, 200});
+    Application()->SetMainForm(main);
+    TForm* other = NewForm({320, 0, 500, 200});
+    TForm* hidden = NewForm({0, 300, 100, 400}, RGB(0, 0, 0), false);
+    hidden->HandleNeeded();
+    other->SetFocus();
+    PumpUntilIdle();
+    HWND app = Application()->Handle();
+    ASSERT_EQ(GetWindow(main->Handle(), GW_OWNER), app);
+    ASSERT_FALSE(IsWindowVisible(hidden->Handle()));
+    TMessageRecorder record;
+    record.Attach(app, "app");
+    record.Attach(main->Handle(), "main");
+    record.Attach(other->Handle(), "other");
+    record.Only({WM_SIZE, WM_SHOWWINDOW});
+    std::vector<std::string> events;
+    Application()->OnMinimize = [&](TObject*) {
+        events.push_back(IsIconic(app) && !IsWindowVisible(main->Handle()) ? "minimised, forms hidden" : "too early");
+    };
+    Application()->OnRestore = [&](TObject*) {
+        events.push_back(!IsIconic(app) && IsWindowVisible(main->Handle()) ? "restored, forms shown" : "too early");
+    };
+
+    // The main form's minimise box stands for the application's.
+    SendMessage(main->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(app));
+    EXPECT_FALSE(IsIconic(main->Handle())) << "the form itself is hidden, not minimised";
+    EXPECT_FALSE(IsWindowVisible(main->Handle()));
+    EXPECT_FALSE(IsWindowVisible(other->Handle()));
+    EXPECT_FALSE(IsWindowVisible(hidden->Handle()));
+    auto sizes = record.Of(WM_SIZE);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].Hwnd, app);
+    EXPECT_EQ(sizes[0].WParam, SIZE_MINIMIZED);
+    std::vector<HWND> closing;
+    for (const TRecordedMessage& m : record.Of(WM_SHOWWINDOW))
+        if (m.LParam == SW_PARENTCLOSING && m.WParam == FALSE) closing.push_back(m.Hwnd);
+    std::sort(closing.begin(), closing.end());
+    std::vector<HWND> expected{main->Handle(), other->Handle()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(closing, expected) << record.Dump();
+    EXPECT_TRUE(main->Visible()) << "the forms still count as shown";
+    Application()->Minimize();
+    EXPECT_EQ(events, std::vector<std::string>({"minimised, forms hidden"})) << "a second minimise does nothing";
+
+    record.Clear();
+    record.Attach(hidden->Handle(), "hidden");
+    Application()->Restore();
+    EXPECT_FALSE(IsIconic(app));
+    EXPECT_TRUE(IsWindowVisible(main->Handle()));
+    EXPECT_TRUE(IsWindowVisible(other->Handle()));
+    EXPECT_FALSE(IsWindowVisible(hidden->Handle())) << "a form that was hidden stays hidden" << record.Dump();
+    sizes = record.Of(WM_SIZE);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes[0].Hwnd, app);
+    EXPECT_EQ(sizes[0].WParam, SIZE_RESTORED);
+    EXPECT_EQ(GetActiveWindow(), other->Handle()) << "the form that was active is active again";
+    EXPECT_EQ(events, std::vector<std::string>({"minimised, forms hidden", "restored, forms shown"}));
+
+    // The task bar's commands to the application window do the same.
+    SendMessage(app, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(app));
+    SendMessage(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(app));
+    EXPECT_EQ(events.size(), 4u);
+}
+
+TEST_F(ApplicationWindow, WithTheMainFormOnTheTaskBarTheMainFormMinimises) {
+    TForm* main = NewForm({0, 0, 300, 200});
+    main->SetBorderStyle(bsSizeable);
+    Application()->SetMainForm(main);
+    PumpUntilIdle();
+    int minimised = 0, restored = 0;
+    Application()->OnMinimize = [&](TObject*) { ++minimised; };
+    Application()->OnRestore = [&](TObject*) { ++restored; };
+    Application()->Minimize();
+    EXPECT_TRUE(IsIconic(main->Handle()));
+    EXPECT_FALSE(IsIconic(Application()->Handle()));
+    Application()->Restore();
+    EXPECT_FALSE(IsIconic(main->Handle()));
+    EXPECT_EQ(minimised, 1);
+    EXPECT_EQ(restored, 1);
+}
+
+TEST_F(ApplicationWindow, TheApplicationIconIsTheSystemsApplicationIconUntilSet) {
+    TIcon* icon = Application()->Icon();
+    ASSERT_FALSE(icon->Empty());
+    EXPECT_EQ(icon->Width(), 32);
+    ICONINFO mine{}, system{};
+    ASSERT_TRUE(GetIconInfo(icon->Handle(), &mine));
+    ASSERT_TRUE(GetIconInfo(LoadIcon(nullptr, IDI_APPLICATION), &system));
+    auto bits = [](HBITMAP b) {
+        std::vector<uint32_t> px(32 * 32);
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        HDC dc = CreateCompatibleDC(nullptr);
+        GetDIBits(dc, b, 0, 32, px.data(), &bi, DIB_RGB_COLORS);
+        DeleteDC(dc);
+        return px;
+    };
+    EXPECT_EQ(bits(mine.hbmColor), bits(system.hbmColor));
+    EXPECT_EQ(bits(mine.hbmMask), bits(system.hbmMask));
+    for (HBITMAP b : {mine.hbmColor, mine.hbmMask, system.hbmColor, system.hbmMask}) DeleteObject(b);
+    // Its small picture is the one drawn for 16 pixels.
+    icon->SetSize(16, 16);
+    EXPECT_EQ(icon->Width(), 16);
 }
 
 } // namespace

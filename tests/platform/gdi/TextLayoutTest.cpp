@@ -40,8 +40,11 @@ TEST(TextLayout, LineBreakSequencesEachEndOneLine) {
     EXPECT_EQ(Lines(l), (std::vector<String>{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(l.Result, 50);
     EXPECT_EQ(l.Lines[4].Y, 40);
-    // Two breaks in a row leave an empty line.
+    // Two breaks in a row leave an empty line, and so does a final break.
     EXPECT_EQ(Layout("a\n\nb", {0, 0, 200, 200}, 0).Lines.size(), 3u);
+    auto trailing = Layout("a\r\nb\r\n", {0, 0, 200, 0}, DT_CALCRECT);
+    EXPECT_EQ(Lines(trailing), (std::vector<String>{"a", "b", ""}));
+    EXPECT_EQ(trailing.CalcRect.Bottom, 30);
     // A single line shows no breaks.
     auto single = Layout("a\r\nb", {0, 0, 200, 200}, DT_SINGLELINE | DT_CALCRECT);
     ASSERT_EQ(single.Lines.size(), 1u);

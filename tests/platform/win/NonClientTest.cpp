@@ -362,7 +362,19 @@ TEST_F(Tracking, AltF4Closes) {
 namespace kx::test {
 namespace {
 
-class ScrollBars : public TWinTest {};
+class ScrollBars : public TWinTest {
+protected:
+    // Range 0..99, a page of 50, at the start.
+    static SCROLLINFO HalfPage() {
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMin = 0;
+        si.nMax = 99;
+        si.nPage = 50;
+        si.nPos = 0;
+        return si;
+    }
+};
 
 TEST_F(ScrollBars, RangeShowsTheBarAndPressesScroll) {
     std::vector<std::pair<WORD, WORD>> scrolls;
@@ -372,12 +384,7 @@ TEST_F(ScrollBars, RangeShowsTheBarAndPressesScroll) {
                       return std::nullopt;
                   });
     PumpUntilIdle();
-    SCROLLINFO si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = 99;
-    si.nPage = 50;
-    si.nPos = 0;
+    SCROLLINFO si = HalfPage();
     Log.clear();
     SetScrollInfo(h, SB_VERT, &si, TRUE);
     EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
@@ -417,6 +424,60 @@ TEST_F(ScrollBars, RangeShowsTheBarAndPressesScroll) {
     ASSERT_TRUE(GetScrollInfo(h, SB_VERT, &out));
     EXPECT_EQ(out.nMax, 10);
     EXPECT_EQ(out.nPage, 11u) << "the page never exceeds the range";
+}
+
+TEST_F(ScrollBars, ScrollBarInfoOfAWindowsBars) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, {10, 20, 110, 120});
+    SCROLLINFO si = HalfPage();
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    SCROLLBARINFO horz;
+    ASSERT_TRUE(GetScrollBarInfo(h, OBJID_HSCROLL, &horz));
+    EXPECT_EQ(horz.rgstate[0], STATE_SYSTEM_INVISIBLE) << "no horizontal bar yet";
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+    si.nMax = 10;
+    si.nPage = 11;
+    SetScrollInfo(h, SB_HORZ, &si, TRUE);
+    PumpUntilIdle();
+
+    // Client 83 x 83: the vertical bar lies right of it, the arrows 17 high,
+    // the thumb half of the 49-pixel track.
+    SCROLLBARINFO vert;
+    ASSERT_TRUE(GetScrollBarInfo(h, OBJID_VSCROLL, &vert));
+    EXPECT_EQ(vert.rcScrollBar, TRect(10 + 83, 20, 10 + 100, 20 + 83));
+    EXPECT_EQ(vert.dxyLineButton, 17);
+    EXPECT_EQ(vert.xyThumbTop, 17);
+    EXPECT_EQ(vert.xyThumbBottom, 17 + 24);
+    for (DWORD st : vert.rgstate) EXPECT_EQ(st, 0u);
+    SetScrollPos(h, SB_VERT, 50, TRUE);
+    ASSERT_TRUE(GetScrollBarInfo(h, OBJID_VSCROLL, &vert));
+    EXPECT_EQ(vert.xyThumbTop, 17 + 25) << "at the end of the track";
+    EXPECT_EQ(vert.xyThumbBottom, 83 - 17);
+    // The horizontal bar shows but has nothing to scroll.
+    ASSERT_TRUE(GetScrollBarInfo(h, OBJID_HSCROLL, &horz));
+    EXPECT_EQ(horz.rcScrollBar, TRect(10, 20 + 83, 10 + 83, 20 + 100));
+    EXPECT_EQ(horz.rgstate[0], STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_EQ(horz.rgstate[3], STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE) << "no thumb";
+    EXPECT_EQ(horz.xyThumbTop, 0);
+
+    // A press holds its part down until the release.
+    SetScrollPos(h, SB_VERT, 0, TRUE);
+    Move(10 + 91, 20 + 30);
+    Press();
+    ASSERT_TRUE(GetScrollBarInfo(h, OBJID_VSCROLL, &vert));
+    EXPECT_EQ(vert.rgstate[3], STATE_SYSTEM_PRESSED);
+    EXPECT_EQ(vert.rgstate[1], 0u);
+    Release();
+    ASSERT_TRUE(GetScrollBarInfo(h, OBJID_VSCROLL, &vert));
+    EXPECT_EQ(vert.rgstate[3], 0u);
+
+    // What the call refuses.
+    EXPECT_FALSE(GetScrollBarInfo(h, OBJID_CLIENT, &vert));
+    SCROLLBARINFO small;
+    small.cbSize = 12;
+    EXPECT_FALSE(GetScrollBarInfo(h, OBJID_VSCROLL, &small));
+    EXPECT_FALSE(GetScrollBarInfo(h, OBJID_VSCROLL, nullptr));
+    DestroyWindow(h);
+    EXPECT_FALSE(GetScrollBarInfo(h, OBJID_VSCROLL, &vert));
 }
 
 } // namespace

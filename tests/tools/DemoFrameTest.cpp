@@ -1,0 +1,81 @@
+// The gallery's main window is a skinned form: its frame comes from the
+// default skin's form picture, and the frame moves and sizes the window
+// through the platform's loops.
+#include <gtest/gtest.h>
+
+#include "GalleryFixture.h"
+#include "forms/Norvane.h"
+#include "skindata/SkinData.h"
+
+namespace kx::test {
+namespace {
+
+using namespace demo;
+
+class GalleryFrame : public GalleryFixture {};
+
+TEST_F(GalleryFrame, TheCornersOfTheFrameAreTheSkinsCornerPieces) {
+    TGalleryForm* form = Open(640, 480);
+    ASSERT_NE(form->Skinner, nullptr);
+    const TkxSkinData& skin = *form->Skin();
+    ASSERT_FALSE(skin.Empty);
+    TBitmap& pic = *skin.FPicture;
+    const TSnapshot s = SnapshotWindow(form->Handle());
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(form->Handle(), region) != 0;
+    const Integer pw = pic.Width(), ph = pic.Height(), w = form->Width(), h = form->Height();
+    // Left of the caption object and below the right-hand buttons nothing
+    // but the picture shows.
+    struct TPiece {
+        TRect Source;
+        Integer DX, DY;
+    } pieces[] = {{Rect(0, 0, 26, skin.LTPoint.Y), 0, 0},
+                  {Rect(skin.RBPoint.X, skin.RBPoint.Y, pw, ph), w - pw, h - ph},
+                  {Rect(0, skin.LBPoint.Y, skin.LBPoint.X, ph), 0, h - ph}};
+    Integer compared = 0, wrong = 0;
+    for (const TPiece& p : pieces)
+        for (Integer y = p.Source.Top; y < p.Source.Bottom; ++y)
+            for (Integer x = p.Source.Left; x < p.Source.Right; ++x) {
+                const Integer wx = x + p.DX, wy = y + p.DY;
+                if (shaped && !PtInRegion(region, wx, wy)) continue;
+                // The icon's place is the system button's.
+                if (PtInRect(skin.IconRect, Point(x, y))) continue;
+                ++compared;
+                if (s.ColorAt(wx, wy) != (pic.Canvas()->Pixels(x, y) & 0xFFFFFF) && ++wrong < 5)
+                    ADD_FAILURE() << "window " << wx << "," << wy << " picture " << x << "," << y;
+            }
+    DeleteObject(region);
+    EXPECT_GT(compared, 200);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(GalleryFrame, TheFrameMovesAndSizesTheWindow) {
+    TGalleryForm* form = Open(640, 480);
+    const TkxSkinData& skin = *form->Skin();
+    auto hit = [&](Integer X, Integer Y) {
+        return SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(form->Left() + X), WORD(form->Top() + Y)));
+    };
+    const Integer captionY = skin.LTPoint.Y / 2;
+    EXPECT_EQ(hit(200, captionY), HTCAPTION);
+    EXPECT_EQ(hit(form->Width() - 1, form->Height() / 2), HTRIGHT);
+    Drag(Point(200, captionY), Point(260, captionY + 40), 3);
+    PumpUntilIdle();
+    EXPECT_EQ(form->Left(), 60);
+    EXPECT_EQ(form->Top(), 40);
+    // The bottom-right corner, drawn in by 100 x 50: the first point of the
+    // rounded shape on the way in from the corner.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    GetWindowRgn(form->Handle(), region);
+    Integer in = 1;
+    while (in < 20 && !PtInRegion(region, form->Width() - in, form->Height() - in)) ++in;
+    DeleteObject(region);
+    const TPoint corner{form->Left() + form->Width() - in, form->Top() + form->Height() - in};
+    EXPECT_EQ(hit(form->Width() - in, form->Height() - in), HTBOTTOMRIGHT);
+    Drag(corner, Point(corner.X - 100, corner.Y - 50), 3);
+    PumpUntilIdle();
+    EXPECT_EQ(form->Width(), 540);
+    EXPECT_EQ(form->Height(), 430);
+}
+
+} // namespace
+} // namespace kx::test
