@@ -4,14 +4,15 @@
 
 namespace kx {
 
-KX_PUBLISHED(TCustomLabel,
-             Prop("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment).Default(taLeftJustify),
-             Prop("AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize).Default(true),
-             Prop("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl),
-             Prop("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar).Default(true),
-             Prop("Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent).Default(false),
-             Prop("Layout", &TCustomLabel::Layout, &TCustomLabel::SetLayout).Default(tlTop),
-             Prop("WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap).Default(false));
+// The custom label publishes nothing of its own: each label class chooses.
+KX_PUBLISHED(TLabel,
+             Prop("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify),
+             Prop("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true),
+             Prop("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl),
+             Prop("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(true),
+             Prop("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false),
+             Prop("Layout", &TLabel::Layout, &TLabel::SetLayout).Default(tlTop),
+             Prop("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false));
 
 KX_REGISTER_CLASSES(TLabel)
 

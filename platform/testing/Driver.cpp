@@ -143,6 +143,45 @@ void Drag(TPoint from, TPoint to, Integer steps, TInputButton button) {
     TGesture().MoveTo(from.X, from.Y).Press(button).MoveBy(to.X - from.X, to.Y - from.Y, steps).Release(button).Run();
 }
 
+namespace {
+
+bool IconCentre(HWND window, UINT id, TPoint& at) {
+    for (const TNotifyIcon& icon : Desktop::NotifyIcons())
+        if (icon.Window == window && icon.Id == id && !icon.Rect.IsEmpty()) {
+            at = {(icon.Rect.Left + icon.Rect.Right) / 2, (icon.Rect.Top + icon.Rect.Bottom) / 2};
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+bool ClickNotifyIcon(HWND window, UINT id, TInputButton button) {
+    TPoint at;
+    if (!IconCentre(window, id, at)) return false;
+    Click(at.X, at.Y, button);
+    return true;
+}
+
+bool DoubleClickNotifyIcon(HWND window, UINT id, TInputButton button) {
+    TPoint at;
+    if (!IconCentre(window, id, at)) return false;
+    DoubleClick(at.X, at.Y, button);
+    return true;
+}
+
+bool ClickNotifyBalloon(TInputButton button) {
+    const TRect r = Desktop::NotifyBalloon();
+    if (r.IsEmpty()) return false;
+    Click((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, button);
+    return true;
+}
+
+void RestartShell() {
+    Desktop::RestartShell();
+    PumpUntilIdle();
+}
+
 void Wheel(Integer delta) {
     Desktop::InputMouseWheel(delta);
     PumpUntilIdle();

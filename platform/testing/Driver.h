@@ -44,6 +44,15 @@ private:
 // gesture, then pumped.
 void Drag(TPoint from, TPoint to, Integer steps = 2, TInputButton button = ibLeft);
 
+// The notification area as a hand uses it: the pointer goes to the icon
+// (or the balloon) and clicks there through the input pipeline, then the
+// queue is pumped. False when the icon or balloon does not show.
+bool ClickNotifyIcon(HWND window, UINT id, TInputButton button = ibLeft);
+bool DoubleClickNotifyIcon(HWND window, UINT id, TInputButton button = ibLeft);
+bool ClickNotifyBalloon(TInputButton button = ibLeft);
+// The shell starts again (Desktop::RestartShell), then the queue is pumped.
+void RestartShell();
+
 // Keys by virtual-key code; each pumps until idle.
 void KeyDown(UINT vk);
 void KeyUp(UINT vk);

@@ -36,6 +36,21 @@ struct TDesktopWindow {
 
 enum TInputButton { ibLeft, ibRight, ibMiddle };
 
+// One icon of the notification area as the desktop keeps it.
+struct TNotifyIcon {
+    HWND Window = nullptr;
+    UINT Id = 0;
+    UINT CallbackMessage = 0; // 0: none
+    HICON Icon = nullptr;     // the desktop's own copy; null until one is given
+    String Tip;
+    bool Hidden = false;      // NIS_HIDDEN
+    UINT Version = 0;
+    String InfoTitle;         // the last balloon asked for
+    String Info;
+    DWORD InfoFlags = 0;
+    TRect Rect;               // its place in the strip on the screen; empty while hidden
+};
+
 // The frame a user drags while a window is moved or sized with full-window
 // drag off (SPI_SETDRAGFULLWINDOWS FALSE). The compositor inverts it over the
 // screen through the halftone pattern, as the system's drag rectangle:
@@ -76,6 +91,19 @@ public:
     // Without a provider, the screen DC draws into a desktop-sized buffer of
     // the window system's own.
     static void SetScreenSurfaceProvider(std::function<const TSurface*()> provider);
+
+    // ---- notification area ----
+    // The icons in the order they were added; those of windows that are gone
+    // are dropped, as the shell drops them.
+    static std::vector<TNotifyIcon> NotifyIcons();
+    // The strip on the screen (empty while no icon shows) and the info
+    // balloon with the icon it belongs to (empty while none shows).
+    static TRect NotifyStrip();
+    static TRect NotifyBalloon(HWND* window = nullptr, UINT* id = nullptr);
+    // The shell starts again, as after the real one failed: the area is
+    // empty and every top-level window hears the registered message
+    // "TaskbarCreated", on which applications add their icons again.
+    static void RestartShell();
 
     // ---- raw input ----
     // Each queues a raw event; when the queue reaches it (after the posted

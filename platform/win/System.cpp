@@ -237,6 +237,7 @@ void ResetWindowSystem() {
     TState& s = S();
     s.Tracking = TTracking{};
     DestroyAllWindows();
+    ResetNotifyArea();
     ResetPaint();
     ResetQueue();
     ResetInput();

@@ -280,6 +280,9 @@ bool ScrollBarActive();
 void ResetScrollBars();
 void PaintScrollBars(TWnd* w, HDC windowDC);
 
+// notification area
+void ResetNotifyArea();
+
 // system
 void ResetSystem();
 void ResetClipboardAndCaret();

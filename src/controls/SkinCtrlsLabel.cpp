@@ -10,7 +10,14 @@ namespace kx {
 
 using skinctrls::ApplyCharSet;
 
+// The label's own properties without Transparent, which stays on.
 KX_PUBLISHED(TkxSkinStdLabel,
+             Prop("Alignment", &TkxSkinStdLabel::Alignment, &TkxSkinStdLabel::SetAlignment).Default(taLeftJustify),
+             Prop("AutoSize", &TkxSkinStdLabel::AutoSize, &TkxSkinStdLabel::SetAutoSize).Default(true),
+             Prop("FocusControl", &TkxSkinStdLabel::FocusControl, &TkxSkinStdLabel::SetFocusControl),
+             Prop("ShowAccelChar", &TkxSkinStdLabel::ShowAccelChar, &TkxSkinStdLabel::SetShowAccelChar).Default(true),
+             Prop("Layout", &TkxSkinStdLabel::Layout, &TkxSkinStdLabel::SetLayout).Default(tlTop),
+             Prop("WordWrap", &TkxSkinStdLabel::WordWrap, &TkxSkinStdLabel::SetWordWrap).Default(false),
              Prop("EllipsType", &TkxSkinStdLabel::EllipsType, &TkxSkinStdLabel::SetEllipsType),
              Prop("UseSkinFont", &TkxSkinStdLabel::UseSkinFont, &TkxSkinStdLabel::SetUseSkinFont),
              Prop("UseSkinColor", &TkxSkinStdLabel::UseSkinColor, &TkxSkinStdLabel::SetUseSkinColor),

@@ -224,19 +224,35 @@ TkxActiveSkinObject::TkxActiveSkinObject(TkxNorvane* AParent, TkxDataSkinObject*
     GlowLayerOffsetX = AData->GlowLayerOffsetX;
     GlowLayerOffsetY = AData->GlowLayerOffsetY;
     GlowLayerAlphaBlendValue = AData->GlowLayerAlphaBlendValue;
+    if (SD) {
+        ActivePicture = SD->ActivePicture(AData->ActivePictureIndex);
+        if (!ActivePicture) ActiveSkinRect = Rect(0, 0, 0, 0);
+        ActiveMaskPicture = SD->ActivePicture(AData->ActiveMaskPictureIndex);
+        Picture = RollUp ? SD->FRollUpPicture.get() : SD->FPicture.get();
+    }
 }
 
 TkxSkinButtonObject::TkxSkinButtonObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
     : TkxActiveSkinObject(AParent, AData) {
     if (auto* b = dynamic_cast<TkxDataSkinButton*>(AData)) {
         DownRect = b->DownRect;
+        DisableSkinRect = b->DisableSkinRect;
         GroupIndex = b->GroupIndex;
     }
 }
 
 TkxSkinStdButtonObject::TkxSkinStdButtonObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
     : TkxSkinButtonObject(AParent, AData) {
-    if (auto* b = dynamic_cast<TkxDataSkinStdButton*>(AData)) Command = b->Command;
+    if (auto* b = dynamic_cast<TkxDataSkinStdButton*>(AData)) {
+        Command = b->Command;
+        RestoreRect = b->RestoreRect;
+        RestoreActiveRect = b->RestoreActiveRect;
+        RestoreDownRect = b->RestoreDownRect;
+        RestoreInActiveRect = b->RestoreInActiveRect;
+        RestoreHint = b->RestoreHint;
+        FTempHint = b->Hint;
+        FSkinSupport = true;
+    }
 }
 
 TkxSkinCaptionMenuButton::TkxSkinCaptionMenuButton(TkxNorvane* AParent, TkxDataSkinObject* AData)
@@ -301,6 +317,7 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     MorphTimer = timer(25);
     MouseTimer = timer(50);
     MouseTimer->OnTimer = [this](TObject*) { MouseTimerWork(); };
+    MorphTimer->OnTimer = [this](TObject*) { TestMorph(); };
     AnimateTimer = timer(25);
     OldBoundsRect = NullRect();
     ActiveObject = OldActiveObject = MouseCaptureObject = -1;

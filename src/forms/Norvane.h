@@ -547,6 +547,7 @@ public:
     bool FInShortCut = false;
     bool FSizeMove = false;
     bool FSizing = false;
+    bool FInResizeWork = false;
     bool FFullDrag = false;
     bool FIsDragging = false;
     Integer FOldX = 0, FOldY = 0;
@@ -583,6 +584,12 @@ public:
     Integer NewNCHitTest(const TPoint& P);
     Integer NewDefNCHitTest(const TPoint& P);
     Integer NewHitTest(const TPoint& P);
+    // The hover test: the object under the point becomes the hot one.
+    void TestActive(Integer X, Integer Y, bool AMouseIn);
+    // Repaints one frame object where it shows.
+    void DrawSkinObject(TkxActiveSkinObject* AObject);
+    // The morph timer's tick: every object still morphing takes a step.
+    void TestMorph();
 
 protected:
     void Loaded() override;
@@ -611,7 +618,6 @@ protected:
     void FormKeyDown(Word Key, LPARAM KeyData);
     // Mouse over frame objects, as far as the skinner goes without the
     // object host.
-    void TestActive(Integer X, Integer Y, bool AMouseIn);
     Integer ObjectAt(Integer X, Integer Y) const;
     void MouseTimerWork();
     void MouseMove(Integer X, Integer Y);

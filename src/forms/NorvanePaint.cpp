@@ -63,6 +63,19 @@ void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
                            NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, &left, &top, &right, &bottom, picture,
                            Rect(0, 0, picture->Width(), picture->Height()), FFormWidth, FFormHeight,
                            FSD->LeftStretch, FSD->TopStretch, FSD->RightStretch, FSD->BottomStretch);
+    // Objects on the top or bottom strip draw themselves into it; those of
+    // the side strips are not drawn with the frame.
+    for (auto& o : ObjectList) {
+        if (!o->Visible || !CanObjectTest(o->RollUp)) continue;
+        if (o->ObjectRect.Bottom <= NewClRect.Top) {
+            if (!top.Empty()) o->Draw(top.Canvas(), false);
+        } else if (o->ObjectRect.Top >= NewClRect.Bottom && !bottom.Empty()) {
+            const TRect kept = o->ObjectRect;
+            o->ObjectRect = {kept.Left, kept.Top - NewClRect.Bottom, kept.Right, kept.Bottom - NewClRect.Bottom};
+            o->Draw(bottom.Canvas(), false);
+            o->ObjectRect = kept;
+        }
+    }
     if (!active && FSD->AutoRenderingInActiveImage)
         for (TBitmap* s : {&top, &left, &right, &bottom}) applyInActiveEffect(*s, FSD->InActiveEffect);
 
@@ -131,6 +144,31 @@ void TkxNorvane::PaintNCDefault(HDC DC, bool AUseExternalDC) {
     DeleteObject(face);
     RestoreDC(dc, saved);
     if (!AUseExternalDC) ReleaseDC(FForm->WindowHandle(), dc);
+}
+
+void TkxNorvane::DrawSkinObject(TkxActiveSkinObject* AObject) {
+    if (!AObject || !CanObjectTest(AObject->RollUp) || !FForm->HandleAllocated()) return;
+    if (!FSupportNCArea) {
+        HDC dc = GetDC(FForm->WindowHandle());
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        AObject->Draw(&canvas, true);
+        canvas.SetHandle(nullptr);
+        ReleaseDC(FForm->WindowHandle(), dc);
+        return;
+    }
+    if (AObject->MustParentUpdate()) {
+        UpDateFormNC();
+        return;
+    }
+    if (isMaximizedMDIChild() || FForm->BorderStyle() == bsNone) return;
+    HDC dc = GetWindowDC(FForm->WindowHandle());
+    if (!dc) return;
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    AObject->Draw(&canvas, true);
+    canvas.SetHandle(nullptr);
+    ReleaseDC(FForm->WindowHandle(), dc);
 }
 
 void TkxNorvane::CorrectCaptionText(TCanvas* Canvas, String& S, Integer W) { CorrectTextbyWidthW(Canvas, S, W); }

@@ -26,14 +26,13 @@ void TkxNorvane::NCActivateWork(TMessage& Message) {
 
 // ---- frame objects and their mouse ----
 
-// The hover test and the mouse of the frame objects, as far as the skinner
-// itself goes: the object under the point is the active one, a press
-// captures it and a release over it reports the object event. Hot looks,
-// glow layers and commands come with the objects themselves.
+// The object under the point is the hot one; the objects themselves
+// repaint, report and morph as they become hot or leave it.
 Integer TkxNorvane::ObjectAt(Integer X, Integer Y) const {
     for (size_t i = 0; i < ObjectList.size(); ++i) {
         const TkxActiveSkinObject& o = *ObjectList[i];
-        if (o.Visible && o.Enabled && o.RollUp == FRollUpState && PtInRect(o.ObjectRect, {X, Y}))
+        if (o.Visible && o.Enabled && CanObjectTest(o.RollUp) && PtInRect(o.ObjectRect, {X, Y}) &&
+            o.InActiveMask(X - o.ObjectRect.Left, Y - o.ObjectRect.Top))
             return static_cast<Integer>(i);
     }
     return -1;
@@ -42,46 +41,50 @@ Integer TkxNorvane::ObjectAt(Integer X, Integer Y) const {
 void TkxNorvane::TestActive(Integer X, Integer Y, bool AMouseIn) {
     OldActiveObject = ActiveObject;
     ActiveObject = AMouseIn ? ObjectAt(X, Y) : -1;
-    if (OldActiveObject != ActiveObject && OldActiveObject >= 0 &&
-        OldActiveObject < static_cast<Integer>(ObjectList.size())) {
-        TkxActiveSkinObject& o = *ObjectList[size_t(OldActiveObject)];
-        o.FMouseIn = o.Active = false;
-        if (OnMouseLeaveEvent) OnMouseLeaveEvent(o.IDName);
-    }
-    if (ActiveObject >= 0 && OldActiveObject != ActiveObject) {
-        TkxActiveSkinObject& o = *ObjectList[size_t(ActiveObject)];
-        o.FMouseIn = o.Active = true;
-        if (OnMouseEnterEvent) OnMouseEnterEvent(o.IDName);
-    }
+    if (OldActiveObject == ActiveObject) return;
+    const auto count = static_cast<Integer>(ObjectList.size());
+    if (OldActiveObject >= 0 && OldActiveObject < count) ObjectList[size_t(OldActiveObject)]->MouseLeave();
+    if (ActiveObject >= 0 && ActiveObject < count) ObjectList[size_t(ActiveObject)]->MouseEnter();
 }
 
 void TkxNorvane::MouseMove(Integer X, Integer Y) {
     TestActive(X, Y, true);
     const Integer i = MouseCaptureObject >= 0 ? MouseCaptureObject : ActiveObject;
-    if (i >= 0 && i < static_cast<Integer>(ObjectList.size()) && OnMouseMoveEvent) {
-        const TkxActiveSkinObject& o = *ObjectList[size_t(i)];
-        OnMouseMoveEvent(o.IDName, X, Y, o.ObjectRect);
-    }
+    if (i >= 0 && i < static_cast<Integer>(ObjectList.size())) ObjectList[size_t(i)]->MouseMove(X, Y);
 }
 
 void TkxNorvane::MouseDown(Integer X, Integer Y, TMouseButton Button) {
     MouseCaptureObject = ActiveObject;
     if (ActiveObject < 0 || ActiveObject >= static_cast<Integer>(ObjectList.size())) return;
-    const TkxActiveSkinObject& o = *ObjectList[size_t(ActiveObject)];
-    if (OnMouseDownEvent) OnMouseDownEvent(o.IDName, X, Y, o.ObjectRect, Button);
+    ObjectList[size_t(ActiveObject)]->MouseDown(X, Y, Button);
 }
 
+// The release goes to the pressed object only, and the hover test runs
+// first, so that a button acts only when the pointer is still over it.
 void TkxNorvane::MouseUp(Integer X, Integer Y, TMouseButton Button) {
     const Integer captured = MouseCaptureObject;
     MouseCaptureObject = -1;
+    // Point (-1, -1): a release in the client area, off every frame object.
+    TestActive(X, Y, X != -1 || Y != -1);
     if (captured < 0 || captured >= static_cast<Integer>(ObjectList.size())) return;
-    const TkxActiveSkinObject& o = *ObjectList[size_t(captured)];
-    // Point (-1, -1): a release reported from the client area.
-    const bool over = (X == -1 && Y == -1) ? o.FMouseIn : PtInRect(o.ObjectRect, {X, Y});
-    if (over && OnMouseUpEvent) OnMouseUpEvent(o.IDName, X, Y, o.ObjectRect, Button);
+    ObjectList[size_t(captured)]->MouseUp(X, Y, Button);
 }
 
-void TkxNorvane::MouseDBlClick() {}
+void TkxNorvane::MouseDBlClick() {
+    if (ActiveObject >= 0 && ActiveObject < static_cast<Integer>(ObjectList.size()))
+        ObjectList[size_t(ActiveObject)]->DblClick();
+}
+
+void TkxNorvane::TestMorph() {
+    bool running = false;
+    for (size_t i = 0; i < ObjectList.size(); ++i) {
+        TkxActiveSkinObject* o = ObjectList[i].get();
+        if (!o->EnableMorphing() || !o->CanMorphing()) continue;
+        o->DoMorphing();
+        running = running || o->CanMorphing();
+    }
+    if (!running) MorphTimer->SetEnabled(false);
+}
 
 void TkxNorvane::MouseTimerWork() {
     POINT c{};
@@ -101,9 +104,15 @@ void TkxNorvane::CheckObjectsHint() {}
 
 // ---- show, size and activation ----
 
+// A new region changes the frame, and the system sizes a maximised or
+// minimised window again on a frame change: the size that comes of our own
+// region is already the one the region was cut for.
 void TkxNorvane::ResizeWork() {
+    if (FInResizeWork) return;
+    FInResizeWork = true;
     if (FSkinSupport) CreateNewForm(FSupportNCArea || CanScale());
     else if (FSkinnableForm) CreateNewRegion(true);
+    FInResizeWork = false;
 }
 
 void TkxNorvane::ShowWindowWork(bool AShow) {

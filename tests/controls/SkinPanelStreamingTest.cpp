@@ -109,3 +109,21 @@ TEST_F(SkinPanelStreaming, SkinFaultsDrawNothingOfTheFaultyPart) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(SkinPanelStreaming, StandardLabelPublishesTheLabelsPropertiesButNotTransparent) {
+    auto* l = new TkxSkinStdLabel(nullptr);
+    EXPECT_TRUE(IsPublishedProp(l, "AutoSize"));
+    EXPECT_TRUE(IsPublishedProp(l, "ShowAccelChar"));
+    EXPECT_TRUE(IsPublishedProp(l, "EllipsType"));
+    EXPECT_FALSE(IsPublishedProp(l, "Transparent"));
+    EXPECT_TRUE(l->Transparent());
+    delete l;
+    TLabel plain(nullptr);
+    EXPECT_TRUE(IsPublishedProp(&plain, "Transparent"));
+}
+
+} // namespace
+} // namespace kx::test

@@ -77,5 +77,36 @@ TEST_F(GalleryFrame, TheFrameMovesAndSizesTheWindow) {
     EXPECT_EQ(form->Height(), 430);
 }
 
+TEST_F(GalleryFrame, TheDefaultSkinsCaptionButtonsMaximiseRestoreAndClose) {
+    TGalleryForm* form = Open(640, 480);
+    TkxNorvane* n = form->Skinner;
+    auto button = [&](const char* name) {
+        return n->FindObjectIf([&](TkxActiveSkinObject& o) { return o.IDName == name; });
+    };
+    auto click = [&](const char* name) {
+        TkxActiveSkinObject* o = button(name);
+        ASSERT_NE(o, nullptr) << name;
+        const TPoint p{form->Left() + (o->ObjectRect.Left + o->ObjectRect.Right) / 2,
+                       form->Top() + (o->ObjectRect.Top + o->ObjectRect.Bottom) / 2};
+        Click(p.X, p.Y);
+        PumpUntilIdle();
+    };
+    // The row from the right: close, maximise, minimise.
+    ASSERT_NE(button("closebutton"), nullptr);
+    EXPECT_LT(button("maxbutton")->ObjectRect.Right, button("closebutton")->ObjectRect.Left + 1);
+    EXPECT_LT(button("minbutton")->ObjectRect.Right, button("maxbutton")->ObjectRect.Left + 1);
+    click("maxbutton");
+    EXPECT_EQ(n->WindowState(), wsMaximized);
+    click("maxbutton");
+    EXPECT_EQ(n->WindowState(), wsNormal);
+    bool closed = false;
+    form->OnClose = [&](TObject*, TCloseAction& Action) {
+        closed = true;
+        Action = caHide;
+    };
+    click("closebutton");
+    EXPECT_TRUE(closed);
+}
+
 } // namespace
 } // namespace kx::test
