@@ -662,6 +662,11 @@ private:
     bool onCaption(const TPoint& P) const;
     bool nearEdge(const TPoint& P) const;
     Integer sizingZone(const TPoint& P) const;
+    void setLayered(bool On);
+    bool fades() const;
+    // Gone with the skinner: work that runs the application's messages
+    // checks it before touching the skinner again.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 
     bool FMenuButtonVisible = false;

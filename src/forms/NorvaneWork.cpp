@@ -115,8 +115,26 @@ void TkxNorvane::ResizeWork() {
     FInResizeWork = false;
 }
 
+void TkxNorvane::setLayered(bool On) {
+    HWND wnd = FForm->WindowHandle();
+    const LONG_PTR ex = GetWindowLongPtr(wnd, GWL_EXSTYLE);
+    SetWindowLongPtr(wnd, GWL_EXSTYLE, On ? ex | WS_EX_LAYERED : ex & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+}
+
+bool TkxNorvane::fades() const {
+    return FAlphaBlend || FAlphaBlendAnimation || (FSD && FSD->AnimationForAllWindows());
+}
+
+// The placement and the MDI steps of a show come with the window states and
+// MDI; here the fade-in starts: layered at alpha 0 until timer 1 ticks.
 void TkxNorvane::ShowWindowWork(bool AShow) {
-    if (AShow) FStartShow = false;
+    if (!AShow) return;
+    FStartShow = false;
+    if (!FForm->HandleAllocated() || !(fades() || CheckVista())) return;
+    if (FSD && FSD->AnimationForAllWindows() && FAlphaBlendValue == 0) FAlphaBlendValue = 255;
+    setLayered(true);
+    SetAlphaBlendTransparent(FForm->WindowHandle(), 0);
+    SetTimer(FForm->WindowHandle(), 1, 1, nullptr);
 }
 
 void TkxNorvane::WindowPosChangedWork() {
@@ -126,9 +144,43 @@ void TkxNorvane::WindowPosChangedWork() {
     FFormTop = FForm->Top();
 }
 
+// Steps of about a fifteenth of the way, one whenever more than 5 ms have
+// passed on the platform's clock; between steps the loop sleeps a
+// millisecond. The application's messages run once before the loop, and
+// the form or the skinner may be gone after them.
 void TkxNorvane::FadeInWork() {
-    KillTimer(FForm->WindowHandle(), 1);
-    if (FAlphaBlend) SetAlphaBlendTransparent(FForm->WindowHandle(), FAlphaBlendValue);
+    HWND wnd = FForm->WindowHandle();
+    KillTimer(wnd, 1);
+    if (CheckVista()) {
+        setLayered(false);
+        return;
+    }
+    if (!fades()) return;
+    const bool animate = FAlphaBlendAnimation || (FSD && FSD->AnimationForAllWindows());
+    const Integer target = animate && !FAlphaBlend ? 255 : FAlphaBlendValue;
+    if (animate) {
+        const Integer step = std::max<Integer>(target / 15, 1);
+        std::weak_ptr<bool> alive = FAlive;
+        Application()->ProcessMessages();
+        if (alive.expired() || !IsWindow(wnd)) return;
+        Integer alpha = 0;
+        uint64_t last = 0;
+        bool first = true;
+        while (alpha < target) {
+            const uint64_t now = GetTickCount64();
+            if (first || now - last > 5) {
+                first = false;
+                alpha = std::min(alpha + step, target);
+                SetAlphaBlendTransparent(wnd, Byte(alpha));
+                last = now;
+            } else {
+                Sleep(1);
+            }
+        }
+    } else if (target < 255) {
+        SetAlphaBlendTransparent(wnd, Byte(target));
+    }
+    if (target == 255) setLayered(false);
 }
 
 void TkxNorvane::ShowBorderWithForm() {}

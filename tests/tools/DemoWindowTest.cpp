@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "GalleryFixture.h"
 #include "Processes.h"
 #include "controls/SkinCtrls.h"
+#include "platform/win/ShellApi.h"
 #include "controls/SkinCtrlsCheckBox.h"
 
 #if KX_TEST_HAVE_X11
@@ -379,6 +381,49 @@ TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
     while (!closed && TSteady::now() < deadline) presenter->WaitForEvents(50);
     EXPECT_TRUE(closed);
     EXPECT_TRUE(presenter->Closed());
+}
+
+TEST_F(X11PresenterTest, ANotifyIconShowsInTheStripAndItsClickReachesTheWindow) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    server_ = std::make_unique<TXvfb>(640, 480);
+    ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
+    auto owned = std::make_unique<TX11Presenter>(server_->Display(), "tray-test");
+    TX11Presenter* presenter = owned.get();
+    SetPresenter(std::move(owned));
+    Desktop::SetScreenSize(640, 480);
+    std::vector<LPARAM> got;
+    HWND tray = AllocateHWnd([&](TMessage& m) {
+        if (m.Msg == WM_APP + 1) got.push_back(m.LParam);
+    });
+    NOTIFYICONDATA d;
+    d.hWnd = tray;
+    d.uID = 1;
+    d.uFlags = NIF_MESSAGE | NIF_ICON;
+    d.uCallbackMessage = WM_APP + 1;
+    d.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+    PumpUntilIdle();
+    PresentScreen();
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(client.Connected());
+    const uint64_t window = client.FindWindow("tray-test", 5000);
+    ASSERT_NE(window, 0u);
+    std::string why;
+    auto until = TSteady::now() + std::chrono::milliseconds(100);
+    while (TSteady::now() < until) presenter->WaitForEvents(10);
+    EXPECT_TRUE(WaitForPixels(client, window, SnapshotScreen(), 3000, why)) << "the strip shows: " << why;
+    const TRect icon = Desktop::NotifyIcons().at(0).Rect;
+    client.MovePointer(window, (icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2);
+    client.Button(1, true);
+    client.Button(1, false);
+    auto deadline = TSteady::now() + std::chrono::seconds(3);
+    while (std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONUP)) == 0 && TSteady::now() < deadline) {
+        presenter->WaitForEvents(50);
+        PumpUntilIdle();
+    }
+    EXPECT_EQ(std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONDOWN)), 1);
+    EXPECT_EQ(std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONUP)), 1);
+    DeallocateHWnd(tray);
 }
 
 TEST_F(X11PresenterTest, TheWindowFollowsTheScreenSize) {
