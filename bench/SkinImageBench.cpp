@@ -46,10 +46,10 @@ struct Skin {
 };
 
 void build(TBitmap& dest, TBitmap& pic, bool stretch) {
-    const TRect cl{kB, kB, kS - kB, kS - kB}, ncl{kB, kB, kW - kB, kH - kB};
-    CreateSkinImage({kB, kB}, {kS - kB, kB}, {kB, kS - kB}, {kS - kB, kS - kB}, cl, {kB, kB}, {kW - kB, kB},
-                    {kB, kH - kB}, {kW - kB, kH - kB}, ncl, &dest, &pic, {0, 0, kS, kS}, kW, kH, true, stretch,
-                    stretch, stretch, stretch, stretch, kxstFull);
+    const TRect skinRect{0, 0, kS, kS};
+    const TkxNinePartGeometry parts = TkxNinePartGeometry::Border(kS, kS, kB);
+    CreateSkinImage(parts, parts.ForSize(skinRect, kW, kH), &dest, &pic, skinRect, kW, kH, true,
+                    {stretch, stretch, stretch, stretch, stretch, kxstFull});
 }
 
 void setBytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 4); }

@@ -4,6 +4,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Properties.h"
+#include "platform/rtl/Scope.h"
 
 namespace kx {
 
@@ -103,13 +104,8 @@ void TCollection::Delete(Integer Index) {
 void TCollection::Clear() {
     if (items_.empty()) return;
     BeginUpdate();
-    try {
-        while (!items_.empty()) delete items_.back();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TScopeExit updated([&] { EndUpdate(); });
+    while (!items_.empty()) delete items_.back();
 }
 
 TCollectionItem* TCollection::Items(Integer Index) const {
@@ -146,14 +142,9 @@ void TCollection::Assign(TPersistent* Source) {
     }
     if (source == this) return;
     BeginUpdate();
-    try {
-        Clear();
-        for (TCollectionItem* item : source->items_) Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TScopeExit updated([&] { EndUpdate(); });
+    Clear();
+    for (TCollectionItem* item : source->items_) Add()->Assign(item);
 }
 
 String TCollection::PropName() const {

@@ -7,6 +7,7 @@
 
 #include "platform/classes/Properties.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/StringList.h"
 
 namespace kx {
@@ -41,24 +42,6 @@ bool isAscii(const String& s) {
     for (unsigned char c : s)
         if (c >= 0x80) return false;
     return true;
-}
-
-void appendUTF8(String& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Decodes one code point; invalid bytes become U+FFFD, one byte each.
@@ -251,15 +234,12 @@ void TFiler::DefineObjectProperties(TObject* Instance) {
         "Strings",
         [strings](TReader& Reader) {
             Reader.ReadListBegin();
-            strings->BeginUpdate();
-            try {
+            {
+                strings->BeginUpdate();
+                TScopeExit updated([&] { strings->EndUpdate(); });
                 strings->Clear();
                 while (!Reader.EndOfList()) strings->Add(Reader.ReadString());
-            } catch (...) {
-                strings->EndUpdate();
-                throw;
             }
-            strings->EndUpdate();
             Reader.ReadListEnd();
         },
         [strings](TWriter& Writer) {
@@ -410,7 +390,7 @@ void TWriter::WriteDate(double Value) {
 
 void TWriter::WriteChar(uint32_t CodePoint) {
     String s;
-    appendUTF8(s, CodePoint);
+    AppendUTF8(s, CodePoint);
     if (CodePoint < 0x80) WriteString(s);
     else WriteWideString(s);
 }
@@ -623,15 +603,11 @@ void TWriter::WriteComponent(TComponent* Component) {
             }
     }
     Component->state_.Include(csWriting);
-    try {
-        Component->WriteState(*this);
-    } catch (...) {
+    TScopeExit written([&] {
         Component->state_.Exclude(csWriting);
         ancestor_ = savedAncestor;
-        throw;
-    }
-    Component->state_.Exclude(csWriting);
-    ancestor_ = savedAncestor;
+    });
+    Component->WriteState(*this);
 }
 
 void TWriter::WriteData(TComponent* Instance) {
@@ -654,15 +630,11 @@ void TWriter::WriteData(TComponent* Instance) {
         if (auto* a = dynamic_cast<TComponent*>(ancestor_))
             a->GetChildren([this](TComponent* c) { ancestorList_.push_back(c); }, rootAncestor_);
         if (TComponent* childOwner = Instance->GetChildOwner()) root_ = childOwner;
-        try {
-            Instance->GetChildren([this](TComponent* c) { WriteComponent(c); }, root_);
-        } catch (...) {
+        TScopeExit restored([&] {
             ancestorList_ = std::move(savedList);
             root_ = savedRoot;
-            throw;
-        }
-        ancestorList_ = std::move(savedList);
-        root_ = savedRoot;
+        });
+        Instance->GetChildren([this](TComponent* c) { WriteComponent(c); }, root_);
     }
     WriteListEnd();
 }
@@ -1078,25 +1050,19 @@ void TReader::ReadProperty(TObject* Instance) {
 
 void TReader::ReadCollection(TCollection* Collection) {
     enter();
+    TScopeExit left([&] { leave(); });
     Collection->BeginUpdate();
-    try {
-        if (!EndOfList()) Collection->Clear();
-        while (!EndOfList()) {
-            TValueType t = NextValue();
-            if (t == vaInt8 || t == vaInt16 || t == vaInt32) ReadInteger();
-            TCollectionItem* item = Collection->Add();
-            ReadListBegin();
-            while (!EndOfList()) ReadProperty(item);
-            ReadListEnd();
-        }
+    TScopeExit updated([&] { Collection->EndUpdate(); });
+    if (!EndOfList()) Collection->Clear();
+    while (!EndOfList()) {
+        TValueType t = NextValue();
+        if (t == vaInt8 || t == vaInt16 || t == vaInt32) ReadInteger();
+        TCollectionItem* item = Collection->Add();
+        ReadListBegin();
+        while (!EndOfList()) ReadProperty(item);
         ReadListEnd();
-    } catch (...) {
-        Collection->EndUpdate();
-        leave();
-        throw;
     }
-    Collection->EndUpdate();
-    leave();
+    ReadListEnd();
 }
 
 void TReader::ReadData(TComponent* Instance) {
@@ -1107,20 +1073,17 @@ void TReader::ReadData(TComponent* Instance) {
     parent_ = Instance->GetChildParent();
     owner_ = Instance->GetChildOwner();
     if (!owner_) owner_ = root_;
-    try {
-        while (!EndOfList()) ReadComponent(nullptr);
-        ReadListEnd();
-    } catch (...) {
+    TScopeExit restored([&] {
         parent_ = savedParent;
         owner_ = savedOwner;
-        throw;
-    }
-    parent_ = savedParent;
-    owner_ = savedOwner;
+    });
+    while (!EndOfList()) ReadComponent(nullptr);
+    ReadListEnd();
 }
 
 TComponent* TReader::ReadComponent(TComponent* Component) {
     enter();
+    TScopeExit left([&] { leave(); });
     TFilerFlags flags;
     Integer childPos;
     ReadPrefix(flags, childPos);
@@ -1148,23 +1111,20 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
         }
         created = true;
     }
-    try {
-        result->state_ += TComponentState{csLoading, csReading};
-        if (created && !name.empty()) result->SetName(name);
-        if (std::find(loaded_.begin(), loaded_.end(), result) == loaded_.end()) loaded_.push_back(result);
-        result->ReadState(*this);
-        result->state_.Exclude(csReading);
-        if (flags.Contains(ffChildPos) && parent_) parent_->SetChildOrder(result, childPos);
-    } catch (...) {
+    TScopeExit failed([&] {
         result->state_.Exclude(csReading);
         if (created) {
             std::erase(loaded_, result);
             delete result;
         }
-        leave();
-        throw;
-    }
-    leave();
+    });
+    result->state_ += TComponentState{csLoading, csReading};
+    if (created && !name.empty()) result->SetName(name);
+    if (std::find(loaded_.begin(), loaded_.end(), result) == loaded_.end()) loaded_.push_back(result);
+    result->ReadState(*this);
+    result->state_.Exclude(csReading);
+    if (flags.Contains(ffChildPos) && parent_) parent_->SetChildOrder(result, childPos);
+    failed.Dismiss();
     return result;
 }
 
@@ -1211,23 +1171,20 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         loaded_.clear();
         if (created) delete Root;
     };
-    try {
-        Root->state_ += TComponentState{csLoading, csReading};
-        if (!Root->state_.Contains(csDesigning)) Root->SetName(uniqueRootName(Root, name));
-        root_ = Root;
-        lookupRoot_ = Root;
-        owner_ = Root;
-        parent_ = Root;
-        loaded_.assign(1, Root);
-        enter();
-        Root->ReadState(*this);
-        leave();
-        Root->state_.Exclude(csReading);
-        resolveFixups();
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
+    TScopeExit failed(cleanUp);
+    Root->state_ += TComponentState{csLoading, csReading};
+    if (!Root->state_.Contains(csDesigning)) Root->SetName(uniqueRootName(Root, name));
+    root_ = Root;
+    lookupRoot_ = Root;
+    owner_ = Root;
+    parent_ = Root;
+    loaded_.assign(1, Root);
+    enter();
+    Root->ReadState(*this);
+    leave();
+    Root->state_.Exclude(csReading);
+    resolveFixups();
+    failed.Dismiss();
     std::vector<TComponent*> loaded = std::move(loaded_);
     loaded_.clear();
     for (TComponent* c : loaded) c->Loaded();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/classes/Filer.h"
+#include "platform/rtl/Encoding.h"
 
 namespace kx {
 
@@ -73,21 +74,6 @@ String formatDouble(double v) {
     char buf[64];
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? String(buf, ptr) : String("0");
-}
-
-String codePointToUTF8(uint32_t c) {
-    String s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
 }
 
 // The single code point of a one-character UTF-8 string, or -1.
@@ -318,7 +304,11 @@ String GetPropValue(const TObject* Instance, const String& PropName) {
     switch (p.Kind) {
     case pkInteger:
     case pkInt64: return std::to_string(p.GetOrd(Instance));
-    case pkChar: return codePointToUTF8(static_cast<uint32_t>(p.GetOrd(Instance)));
+    case pkChar: {
+        String s;
+        AppendUTF8(s, static_cast<char32_t>(p.GetOrd(Instance)));
+        return s;
+    }
     case pkEnumeration:
     case pkBoolean: return p.EnumInfo()->Name(static_cast<Integer>(p.GetOrd(Instance)));
     case pkSet: return setToText(*p.EnumInfo(), p.GetOrd(Instance), true);

@@ -320,29 +320,12 @@ private:
                 uint32_t v = 0;
                 auto [p, ec] = std::from_chars(s_.data() + b, s_.data() + pos_, v, hexa ? 16 : 10);
                 if (b == pos_ || ec != std::errc() || v > 0x10FFFF) error("Invalid character code");
-                appendUTF8(out, v);
+                AppendUTF8(out, v);
             } else {
                 break;
             }
         }
         return out;
-    }
-
-    static void appendUTF8(String& out, uint32_t c) {
-        if (c < 0x80) out += static_cast<char>(c);
-        else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
     }
 
     void number() {

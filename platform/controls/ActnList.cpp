@@ -6,6 +6,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/ImageList.h"
+#include "platform/rtl/Scope.h"
 #include "platform/win/Windows.h"
 
 namespace kx {
@@ -29,15 +30,11 @@ bool TBasicActionLink::Execute(TComponent* AComponent) {
     if (!FAction) return false;
     TBasicAction* action = FAction;
     action->SetActionComponent(AComponent);
-    bool result = false;
-    try {
-        result = action->Execute();
-    } catch (...) {
+    // The action may have been unlinked (or freed) by its own handler.
+    TScopeExit done([&] {
         if (FAction) FAction->SetActionComponent(nullptr);
-        throw;
-    }
-    if (FAction) FAction->SetActionComponent(nullptr);
-    return result;
+    });
+    return action->Execute();
 }
 
 bool TBasicActionLink::Update() { return FAction && FAction->Update(); }

@@ -7,6 +7,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Scope.h"
 
 namespace kx {
 
@@ -326,13 +327,8 @@ void TControl::SetParentComponent(TComponent* Value) {
 void TControl::ReadState(TReader& Reader) {
     FControlState.Include(csReadingState);
     if (auto* parent = dynamic_cast<TWinControl*>(Reader.Parent()); parent && parent != this) SetParent(parent);
-    try {
-        TComponent::ReadState(Reader);
-    } catch (...) {
-        FControlState.Exclude(csReadingState);
-        throw;
-    }
-    FControlState.Exclude(csReadingState);
+    TScopeExit read([&] { FControlState.Exclude(csReadingState); });
+    TComponent::ReadState(Reader);
 }
 
 bool TControl::CanResize(Integer& NewWidth, Integer& NewHeight) {

@@ -8,6 +8,7 @@
 #include "platform/display/Presenter.h"
 #include "platform/display/x11/X11Presenter.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Scope.h"
 #include "platform/win/Desktop.h"
 
 namespace kx {
@@ -305,50 +306,45 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
     }
     if (FFormState.Contains(fsShowing)) throw EInvalidOperation("Cannot change Visible in OnShow or OnHide");
     FFormState.Include(fsShowing);
-    try {
-        if (FShowing) {
-            try {
-                DoShow();
-            } catch (...) {
-                Application()->HandleCurrentException(this);
-            }
-            if (!FParent) {
-                // Centred on the form it names, else on the primary screen
-                // (poDesktopCenter: on the whole desktop).
-                TCustomForm* center = nullptr;
-                if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
-                    if (FPosition == poOwnerFormCenter) center = dynamic_cast<TCustomForm*>(Owner());
-                    if (!center) center = Application()->MainForm();
-                    if (center == this || (center && !center->HandleAllocated())) center = nullptr;
-                }
-                bool centred = FPosition == poScreenCenter || FPosition == poDesktopCenter ||
-                               FPosition == poMainFormCenter || FPosition == poOwnerFormCenter;
-                if (centred) {
-                    TRect r = center                          ? center->BoundsRect()
-                              : FPosition == poDesktopCenter ? Screen()->DesktopRect()
-                                                             : TRect{0, 0, Screen()->Width(), Screen()->Height()};
-                    SetBounds(r.Left + (r.Width() - FWidth) / 2, r.Top + (r.Height() - FHeight) / 2, FWidth, FHeight);
-                }
-                static const int commands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-                ShowWindow(FHandle, commands[FWindowState]);
-            } else {
-                InheritedMessage<TCustomForm>(Message);
-            }
-            if (FFormStyle == fsStayOnTop && !FParent)
-                SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        } else {
-            if (FParent) InheritedMessage<TCustomForm>(Message);
-            else if (FFormState.Contains(fsModal))
-                SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
-                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            else ShowWindow(FHandle, SW_HIDE);
-            DoHide();
+    TScopeExit showing([&] { FFormState.Exclude(fsShowing); });
+    if (FShowing) {
+        try {
+            DoShow();
+        } catch (...) {
+            Application()->HandleCurrentException(this);
         }
-    } catch (...) {
-        FFormState.Exclude(fsShowing);
-        throw;
+        if (!FParent) {
+            // Centred on the form it names, else on the primary screen
+            // (poDesktopCenter: on the whole desktop).
+            TCustomForm* center = nullptr;
+            if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
+                if (FPosition == poOwnerFormCenter) center = dynamic_cast<TCustomForm*>(Owner());
+                if (!center) center = Application()->MainForm();
+                if (center == this || (center && !center->HandleAllocated())) center = nullptr;
+            }
+            bool centred = FPosition == poScreenCenter || FPosition == poDesktopCenter ||
+                           FPosition == poMainFormCenter || FPosition == poOwnerFormCenter;
+            if (centred) {
+                TRect r = center                          ? center->BoundsRect()
+                          : FPosition == poDesktopCenter ? Screen()->DesktopRect()
+                                                         : TRect{0, 0, Screen()->Width(), Screen()->Height()};
+                SetBounds(r.Left + (r.Width() - FWidth) / 2, r.Top + (r.Height() - FHeight) / 2, FWidth, FHeight);
+            }
+            static const int commands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+            ShowWindow(FHandle, commands[FWindowState]);
+        } else {
+            InheritedMessage<TCustomForm>(Message);
+        }
+        if (FFormStyle == fsStayOnTop && !FParent)
+            SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    } else {
+        if (FParent) InheritedMessage<TCustomForm>(Message);
+        else if (FFormState.Contains(fsModal))
+            SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        else ShowWindow(FHandle, SW_HIDE);
+        DoHide();
     }
-    FFormState.Exclude(fsShowing);
 }
 
 void TCustomForm::DoShow() {
@@ -434,7 +430,6 @@ TModalResult TCustomForm::ShowModal() {
         return TRUE;
     });
     for (HWND h : disabled) EnableWindow(h, FALSE);
-    TModalResult result = mrNone;
     auto restore = [&] {
         for (HWND h : disabled)
             if (IsWindow(h)) EnableWindow(h, TRUE);
@@ -449,25 +444,23 @@ TModalResult TCustomForm::ShowModal() {
         FFormState.Exclude(fsModal);
         screen->SetCursor(saveCursor);
     };
-    try {
-        Show();
-        SendMessage(FHandle, CM_ACTIVATE, 0, 0);
-        FModalResult = mrNone;
-        do {
-            Application()->HandleMessage();
-            if (Application()->Terminated()) FModalResult = mrCancel;
-            else if (FModalResult != mrNone) CloseModal();
-        } while (FModalResult == mrNone);
-        result = FModalResult;
-        if (FHandle) SendMessage(FHandle, CM_DEACTIVATE, 0, 0);
-        if (GetActiveWindow() != FHandle) activeWindow = nullptr;
-        Hide();
-    } catch (...) {
+    TScopeExit restored(restore);
+    TScopeExit hidden([&] {
         if (FVisible) Hide();
-        restore();
-        throw;
-    }
-    restore();
+    });
+    Show();
+    SendMessage(FHandle, CM_ACTIVATE, 0, 0);
+    FModalResult = mrNone;
+    do {
+        Application()->HandleMessage();
+        if (Application()->Terminated()) FModalResult = mrCancel;
+        else if (FModalResult != mrNone) CloseModal();
+    } while (FModalResult == mrNone);
+    const TModalResult result = FModalResult;
+    if (FHandle) SendMessage(FHandle, CM_DEACTIVATE, 0, 0);
+    if (GetActiveWindow() != FHandle) activeWindow = nullptr;
+    Hide();
+    hidden.Dismiss();
     return result;
 }
 
@@ -704,13 +697,8 @@ void TCustomForm::WMPaint(TWMPaint& Message) {
 
 void TCustomForm::PaintWindow(HDC DC) {
     FCanvas->SetPaintDC(DC);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->SetPaintDC(nullptr);
-        throw;
-    }
-    FCanvas->SetPaintDC(nullptr);
+    TScopeExit painted([&] { FCanvas->SetPaintDC(nullptr); });
+    Paint();
 }
 
 void TCustomForm::Paint() {
@@ -1299,24 +1287,18 @@ TRect THintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void*) {
 }
 
 void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
-    FActivating = true;
-    try {
-        SetCaption(AHint);
-        Integer height = Rect.Height();
-        TRect area = Screen()->DesktopRect();
-        if (Rect.Top + height > area.Bottom) Rect.Top = area.Bottom - height;
-        if (Rect.Top < area.Top) Rect.Top = area.Top;
-        Rect.Bottom = Rect.Top + height;
-        SetBoundsRect(Rect);
-        SetWindowPos(Handle(), HWND_TOPMOST, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
-                     SWP_SHOWWINDOW | SWP_NOACTIVATE);
-        FVisible = true;
-        Invalidate();
-    } catch (...) {
-        FActivating = false;
-        throw;
-    }
-    FActivating = false;
+    TScopedValue activating(FActivating, true);
+    SetCaption(AHint);
+    Integer height = Rect.Height();
+    TRect area = Screen()->DesktopRect();
+    if (Rect.Top + height > area.Bottom) Rect.Top = area.Bottom - height;
+    if (Rect.Top < area.Top) Rect.Top = area.Top;
+    Rect.Bottom = Rect.Top + height;
+    SetBoundsRect(Rect);
+    SetWindowPos(Handle(), HWND_TOPMOST, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    FVisible = true;
+    Invalidate();
 }
 
 void THintWindow::ActivateHintData(TRect Rect, const String& AHint, void*) { ActivateHint(Rect, AHint); }

@@ -5,6 +5,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/Scope.h"
 
 namespace kx {
 
@@ -218,15 +219,12 @@ void TWinControl::CreateWnd() {
         wc.lpszClassName = params.WinClassName.c_str();
         if (!RegisterClass(&wc)) throw EOutOfResources("Error creating window class");
     }
-    TWinControl* saved = gCreationControl;
-    gCreationControl = this;
-    try {
+    {
+        // The window procedure takes its control from here for the first
+        // messages, sent before CreateWindowEx returns the handle.
+        TScopedValue creating(gCreationControl, this);
         CreateWindowHandle(params);
-    } catch (...) {
-        gCreationControl = saved;
-        throw;
     }
-    gCreationControl = saved;
     if (!FHandle) throw EOutOfResources("Error creating window");
     if ((GetWindowLongPtr(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtr(FHandle, GWLP_ID) == 0)
         SetWindowLongPtr(FHandle, GWLP_ID, static_cast<LONG_PTR>(reinterpret_cast<uintptr_t>(FHandle) & 0xFFFF));
@@ -248,13 +246,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
 void TWinControl::CreateHandle() {
     if (!FHandle) {
         FControlState.Include(csCreating);
-        try {
-            CreateWnd();
-        } catch (...) {
-            FControlState.Exclude(csCreating);
-            throw;
-        }
-        FControlState.Exclude(csCreating);
+        TScopeExit created([&] { FControlState.Exclude(csCreating); });
+        CreateWnd();
     }
     if (FParent) SetWindowPos(FHandle, FParent->PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->UpdateAnchorRules();
@@ -372,12 +365,9 @@ void TWinControl::UpdateShowing() {
     }
     if (FHandle && FShowing != show) {
         FShowing = show;
-        try {
-            Perform(CM_SHOWINGCHANGED, 0, 0);
-        } catch (...) {
-            FShowing = !FShowing;
-            throw;
-        }
+        TScopeExit refused([&] { FShowing = !FShowing; });
+        Perform(CM_SHOWINGCHANGED, 0, 0);
+        refused.Dismiss();
     }
 }
 
@@ -663,15 +653,11 @@ void TWinControl::AlignControl(TControl* AControl) {
     }
     DisableAlign();
     TRect r = GetClientRect();
-    try {
-        AlignControls(AControl, r);
-    } catch (...) {
+    TScopeExit aligned([&] {
         FControlState.Exclude(csAlignmentNeeded);
         EnableAlign();
-        throw;
-    }
-    FControlState.Exclude(csAlignmentNeeded);
-    EnableAlign();
+    });
+    AlignControls(AControl, r);
 }
 
 void TWinControl::CustomAlignPosition(TControl*, Integer&, Integer&, Integer&, Integer&, TRect&) {}
@@ -724,14 +710,8 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                 } else if (!control->FAnchors.Contains(akTop)) {
                     newTop = MulDiv(ab.Top + ab.Height() / 2, ps.cy, ops.cy) - newHeight / 2;
                 }
-                control->FAnchorMove = true;
-                try {
-                    control->SetBounds(newLeft, newTop, newWidth, newHeight);
-                } catch (...) {
-                    control->FAnchorMove = false;
-                    throw;
-                }
-                control->FAnchorMove = false;
+                TScopedValue moving(control->FAnchorMove, true);
+                control->SetBounds(newLeft, newTop, newWidth, newHeight);
             }
             if (align == alNone) return;
         }
@@ -767,14 +747,11 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             break;
         default: break;
         }
-        control->FAnchorMove = true;
-        try {
-            control->SetBounds(newLeft + ml, newTop + mt, std::max(newWidth - ml - mr, 0), std::max(newHeight - mt - mb, 0));
-        } catch (...) {
-            control->FAnchorMove = false;
-            throw;
+        {
+            TScopedValue moving(control->FAnchorMove, true);
+            control->SetBounds(newLeft + ml, newTop + mt, std::max(newWidth - ml - mr, 0),
+                               std::max(newHeight - mt - mb, 0));
         }
-        control->FAnchorMove = false;
         // The control may have refused the size (constraints): the space
         // it leaves follows its real size.
         Integer realWidth = control->FWidth + ml + mr, realHeight = control->FHeight + mt + mb;
@@ -1455,13 +1432,8 @@ TGraphicControl::~TGraphicControl() = default;
 void TGraphicControl::WMPaint(TWMPaint& Message) {
     if (!Message.DC()) return;
     FCanvas->SetPaintDC(Message.DC());
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->SetPaintDC(nullptr);
-        throw;
-    }
-    FCanvas->SetPaintDC(nullptr);
+    TScopeExit painted([&] { FCanvas->SetPaintDC(nullptr); });
+    Paint();
 }
 
 KX_BEGIN_MESSAGE_MAP(TCustomControl)
@@ -1483,13 +1455,8 @@ void TCustomControl::WMPaint(TWMPaint& Message) {
 
 void TCustomControl::PaintWindow(HDC DC) {
     FCanvas->SetPaintDC(DC);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->SetPaintDC(nullptr);
-        throw;
-    }
-    FCanvas->SetPaintDC(nullptr);
+    TScopeExit painted([&] { FCanvas->SetPaintDC(nullptr); });
+    Paint();
 }
 
 void TCustomControl::Paint() {

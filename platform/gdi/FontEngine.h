@@ -136,7 +136,6 @@ private:
 // UTF-8 helpers shared by the text calls. Decoding never reads past `end`;
 // a malformed sequence yields U+FFFD and advances one byte.
 char32_t DecodeUtf8(const char*& p, const char* end);
-void AppendUtf8(String& out, char32_t cp);
 std::vector<char32_t> DecodeUtf8(const String& s, size_t begin, size_t end);
 // The byte length of `count` bytes of `s` (-1 = all), shortened so that it
 // never ends inside a code point.

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/gdi/TextRender.h"
+#include "platform/rtl/Encoding.h"
 
 namespace kx {
 namespace gdi {
@@ -138,7 +139,7 @@ TFontRequest RequestOf(const LOGFONT& lf) {
     TFontRequest r;
     // The name goes to fontconfig as UTF-8: broken sequences become U+FFFD.
     const String raw = FaceOf(lf);
-    for (char32_t c : DecodeUtf8(raw, 0, raw.size())) AppendUtf8(r.Face, c);
+    for (char32_t c : DecodeUtf8(raw, 0, raw.size())) AppendUTF8(r.Face, c);
     r.Height = lf.lfHeight;
     r.Width = lf.lfWidth == INT_MIN ? INT_MAX : std::abs(lf.lfWidth);
     r.Weight = lf.lfWeight;

@@ -61,24 +61,6 @@ char32_t decodeUTF8(const unsigned char* s, size_t n, size_t& i) {
     return decodeUTF8(s, n, i, ok);
 }
 
-void appendUTF8(String& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 template <typename Unit>
 String utf16UnitsToUTF8(Unit unitAt, size_t count) {
     String out;
@@ -88,12 +70,12 @@ String utf16UnitsToUTF8(Unit unitAt, size_t count) {
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
             char32_t lo = unitAt(i + 1);
             if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                appendUTF8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+                AppendUTF8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
                 ++i;
                 continue;
             }
         }
-        appendUTF8(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+        AppendUTF8(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
     }
     return out;
 }
@@ -116,7 +98,7 @@ String utf16String(const Byte* b, size_t count, bool bigEndian) {
             return bigEndian ? (char32_t{b[2 * i]} << 8) | b[2 * i + 1] : (char32_t{b[2 * i + 1]} << 8) | b[2 * i];
         },
         units);
-    if (count % 2) appendUTF8(out, kReplacement);
+    if (count % 2) AppendUTF8(out, kReplacement);
     return out;
 }
 
@@ -128,7 +110,7 @@ public:
         if (IsValidUTF8(p, Count)) return String(p, Count);
         String out;
         out.reserve(Count);
-        for (size_t i = 0; i < Count;) appendUTF8(out, decodeUTF8(Bytes, Count, i));
+        for (size_t i = 0; i < Count;) AppendUTF8(out, decodeUTF8(Bytes, Count, i));
         return out;
     }
     TBytes GetPreamble() const override { return {0xEF, 0xBB, 0xBF}; }
@@ -168,6 +150,24 @@ bool startsWith(const Byte* b, size_t n, const TBytes& mark) {
 }
 
 } // namespace
+
+void AppendUTF8(String& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
 
 TEncoding* TEncoding::UTF8() {
     static TUTF8Encoding instance;
@@ -272,7 +272,7 @@ String AnsiToUTF8(const std::string& Ansi) {
     out.reserve(Ansi.size());
     for (char ch : Ansi) {
         auto b = static_cast<unsigned char>(ch);
-        appendUTF8(out, b >= 0x80 && b < 0xA0 ? char32_t{kCp1252High[b - 0x80]} : char32_t{b});
+        AppendUTF8(out, b >= 0x80 && b < 0xA0 ? char32_t{kCp1252High[b - 0x80]} : char32_t{b});
     }
     return out;
 }

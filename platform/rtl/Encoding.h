@@ -57,6 +57,9 @@ TEncoding* ChooseTextEncoding(const String& Text, TEncoding* Remembered, bool Re
 bool IsValidUTF8(const char* S, size_t Count);
 inline bool IsValidUTF8(const String& S) { return IsValidUTF8(S.data(), S.size()); }
 
+// Appends the UTF-8 bytes of one code point.
+void AppendUTF8(String& Out, char32_t CodePoint);
+
 // Number of code points (an invalid byte counts as one).
 size_t UTF8Length(const String& S);
 

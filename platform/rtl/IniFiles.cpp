@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
@@ -201,17 +202,12 @@ public:
 
     void Lines(TStrings& list) const {
         list.BeginUpdate();
-        try {
-            list.Clear();
-            for (const IniBlock& b : blocks_) {
-                if (b.header) list.Add(b.raw);
-                for (const IniLine& l : b.lines) list.Add(l.raw);
-            }
-        } catch (...) {
-            list.EndUpdate();
-            throw;
+        TScopeExit updated([&] { list.EndUpdate(); });
+        list.Clear();
+        for (const IniBlock& b : blocks_) {
+            if (b.header) list.Add(b.raw);
+            for (const IniLine& l : b.lines) list.Add(l.raw);
         }
-        list.EndUpdate();
     }
 
     String Text() const {
@@ -336,27 +332,17 @@ String unquote(const String& v) {
 
 void fillKeys(const detail::IniData& data, const String& section, TStrings* strings, bool values) {
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        for (const detail::IniLine* l : data.Keys(section))
-            strings->Add(values ? l->name + "=" + unquote(l->value) : l->name);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    TScopeExit updated([&] { strings->EndUpdate(); });
+    strings->Clear();
+    for (const detail::IniLine* l : data.Keys(section))
+        strings->Add(values ? l->name + "=" + unquote(l->value) : l->name);
 }
 
 void fillSections(const detail::IniData& data, TStrings* strings) {
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        for (const String& s : data.Sections()) strings->Add(s);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    TScopeExit updated([&] { strings->EndUpdate(); });
+    strings->Clear();
+    for (const String& s : data.Sections()) strings->Add(s);
 }
 
 String readValue(const detail::IniData& data, const String& section, const String& ident, const String& def) {

@@ -31,6 +31,26 @@ void TStream::WriteBuffer(const void* Buffer, Integer Count) {
     if (Count < 0 || (Count != 0 && Write(Buffer, Count) != Count)) throw EWriteError("Stream write error");
 }
 
+void WriteInt32LE(TStream& Stream, Integer Value) {
+    const uint32_t v = static_cast<uint32_t>(Value);
+    const Byte b[4] = {Byte(v), Byte(v >> 8), Byte(v >> 16), Byte(v >> 24)};
+    Stream.WriteBuffer(b, 4);
+}
+
+bool TryReadInt32LE(TStream& Stream, Integer& Value) {
+    Byte b[4];
+    if (Stream.Read(b, 4) != 4) return false;
+    Value = static_cast<Integer>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                 uint32_t{b[3]} << 24);
+    return true;
+}
+
+Integer ReadInt32LE(TStream& Stream) {
+    Integer value = 0;
+    if (!TryReadInt32LE(Stream, value)) throw EReadError("Stream read error");
+    return value;
+}
+
 Int64 TStream::Size() {
     Int64 pos = Seek(Int64{0}, soCurrent);
     Int64 result = Seek(Int64{0}, soEnd);

@@ -57,6 +57,13 @@ public:
     Int64 CopyFrom(TStream& Source, Int64 Count) { return CopyFrom(&Source, Count); }
 };
 
+// 32-bit integers in little-endian byte order, whatever the machine's own.
+void WriteInt32LE(TStream& Stream, Integer Value);
+// Raises EReadError when fewer than four bytes are left.
+Integer ReadInt32LE(TStream& Stream);
+// False, with Value unchanged, when fewer than four bytes are left.
+bool TryReadInt32LE(TStream& Stream, Integer& Value);
+
 // A stream over one contiguous block of memory.
 class TCustomMemoryStream : public TStream {
 public:

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace kx {
@@ -149,25 +150,20 @@ String TStrings::GetTextStr() const {
 
 void TStrings::SetTextStr(const String& Value) {
     BeginUpdate();
-    try {
-        Clear();
-        size_t i = 0, n = Value.size();
-        while (i < n) {
-            size_t start = i;
-            while (i < n && Value[i] != '\r' && Value[i] != '\n') ++i;
-            Add(Value.substr(start, i - start));
-            if (i < n && Value[i] == '\r') {
-                ++i;
-                if (i < n && Value[i] == '\n') ++i;
-            } else if (i < n) {
-                ++i;
-            }
+    TScopeExit updated([&] { EndUpdate(); });
+    Clear();
+    size_t i = 0, n = Value.size();
+    while (i < n) {
+        size_t start = i;
+        while (i < n && Value[i] != '\r' && Value[i] != '\n') ++i;
+        Add(Value.substr(start, i - start));
+        if (i < n && Value[i] == '\r') {
+            ++i;
+            if (i < n && Value[i] == '\n') ++i;
+        } else if (i < n) {
+            ++i;
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
 }
 
 String TStrings::Names(Integer Index) const {
@@ -239,44 +235,39 @@ void TStrings::SetDelimitedText(const String& Value) { setDelimitedText(Value, d
 
 void TStrings::setDelimitedText(const String& Value, char delimiter, char quote, bool strict) {
     BeginUpdate();
-    try {
-        Clear();
-        const size_t n = Value.size();
-        size_t i = 0;
-        auto skipBlanks = [&] {
-            if (!strict)
-                while (i < n && isBlankChar(Value[i])) ++i;
-        };
-        skipBlanks();
-        while (i < n) {
-            String s;
-            if (Value[i] == quote) {
-                ++i;
-                while (i < n) {
-                    if (Value[i] == quote) {
-                        ++i;
-                        if (i >= n || Value[i] != quote) break;
-                    }
-                    s += Value[i++];
+    TScopeExit updated([&] { EndUpdate(); });
+    Clear();
+    const size_t n = Value.size();
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        if (!strict)
+            while (i < n && isBlankChar(Value[i])) ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        String s;
+        if (Value[i] == quote) {
+            ++i;
+            while (i < n) {
+                if (Value[i] == quote) {
+                    ++i;
+                    if (i >= n || Value[i] != quote) break;
                 }
-            } else {
-                size_t start = i;
-                while (i < n && Value[i] != delimiter && (strict || !isBlankChar(Value[i]))) ++i;
-                s = Value.substr(start, i - start);
+                s += Value[i++];
             }
-            Add(s);
-            skipBlanks();
-            if (i < n && Value[i] == delimiter) {
-                ++i;
-                if (i >= n) Add(String());
-                skipBlanks();
-            }
+        } else {
+            size_t start = i;
+            while (i < n && Value[i] != delimiter && (strict || !isBlankChar(Value[i]))) ++i;
+            s = Value.substr(start, i - start);
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
+        Add(s);
+        skipBlanks();
+        if (i < n && Value[i] == delimiter) {
+            ++i;
+            if (i >= n) Add(String());
+            skipBlanks();
+        }
     }
-    EndUpdate();
 }
 
 String TStrings::CommaText() const { return delimitedText(',', '"', false); }

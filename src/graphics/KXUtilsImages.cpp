@@ -256,21 +256,20 @@ bool spanCovers(Integer A, Integer B, Integer S, Integer NewA, Integer NewB, Int
 
 // True when the nine parts cover every pixel of the new image, so that it
 // need not be cleared first: consistent geometry inside the picture.
-bool ninePartsCover(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
-                    const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint, const TPoint& NewLBPoint,
-                    const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Picture, const TRect& SkinRect,
-                    Integer W, Integer H, bool FillClient) {
+bool ninePartsCover(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Picture,
+                    const TRect& SkinRect, Integer W, Integer H, bool FillClient) {
     const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
-    return FillClient && RectWidth(ClRect) > 0 && RectHeight(ClRect) > 0 && RectWidth(NewClRect) > 0 &&
-           RectHeight(NewClRect) > 0 && SkinRect.Left >= 0 && SkinRect.Top >= 0 &&
-           SkinRect.Right <= Picture->Width() && SkinRect.Bottom <= Picture->Height() && ClRect.Left >= 0 &&
-           ClRect.Top >= 0 && ClRect.Right <= Sw && ClRect.Bottom <= Sh && NewClRect.Left == ClRect.Left &&
-           NewClRect.Top == ClRect.Top && W - NewClRect.Right == Sw - ClRect.Right &&
-           H - NewClRect.Bottom == Sh - ClRect.Bottom &&
-           spanCovers(LTPt.X, RTPt.X, Sw, NewLTPoint.X, NewRTPoint.X, W) &&
-           spanCovers(LBPt.X, RBPt.X, Sw, NewLBPoint.X, NewRBPoint.X, W) &&
-           spanCovers(LTPt.Y, LBPt.Y, Sh, NewLTPoint.Y, NewLBPoint.Y, H) &&
-           spanCovers(RTPt.Y, RBPt.Y, Sh, NewRTPoint.Y, NewRBPoint.Y, H);
+    return FillClient && RectWidth(Skin.ClRect) > 0 && RectHeight(Skin.ClRect) > 0 &&
+           RectWidth(New.ClRect) > 0 && RectHeight(New.ClRect) > 0 && SkinRect.Left >= 0 &&
+           SkinRect.Top >= 0 && SkinRect.Right <= Picture->Width() && SkinRect.Bottom <= Picture->Height() &&
+           Skin.ClRect.Left >= 0 && Skin.ClRect.Top >= 0 && Skin.ClRect.Right <= Sw &&
+           Skin.ClRect.Bottom <= Sh && New.ClRect.Left == Skin.ClRect.Left &&
+           New.ClRect.Top == Skin.ClRect.Top && W - New.ClRect.Right == Sw - Skin.ClRect.Right &&
+           H - New.ClRect.Bottom == Sh - Skin.ClRect.Bottom &&
+           spanCovers(Skin.LTPoint.X, Skin.RTPoint.X, Sw, New.LTPoint.X, New.RTPoint.X, W) &&
+           spanCovers(Skin.LBPoint.X, Skin.RBPoint.X, Sw, New.LBPoint.X, New.RBPoint.X, W) &&
+           spanCovers(Skin.LTPoint.Y, Skin.LBPoint.Y, Sh, New.LTPoint.Y, New.LBPoint.Y, H) &&
+           spanCovers(Skin.RTPoint.Y, Skin.RBPoint.Y, Sh, New.RTPoint.Y, New.RBPoint.Y, H);
 }
 
 } // namespace
@@ -278,39 +277,55 @@ bool ninePartsCover(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, 
 // ---------------------------------------------------------------------------
 // Nine-part images
 
-void CreateSkinImage(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
-                     const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
-                     const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Dest,
-                     TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
-                     bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool StretchEffect,
-                     TkxStretchType StretchType) {
+void CreateSkinImage(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Dest,
+                     TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight,
+                     bool FillClient, const TkxStretchRules& Rules) {
     if (!Dest) return;
     Dest->SetSize(NewWidth, NewHeight);
     if (Dest->Empty()) return;
     const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
     const Integer W = Dest->Width(), H = Dest->Height();
-    const bool drawn = RBPt.X != LTPt.X && RBPt.Y != LTPt.Y && hasPicture(Picture);
-    if (!drawn || !ninePartsCover(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint,
-                                  NewClRect, Picture, SkinRect, W, H, FillClient))
-        SkinCopier::Clear(Dest);
+    const bool drawn =
+        Skin.RBPoint.X != Skin.LTPoint.X && Skin.RBPoint.Y != Skin.LTPoint.Y && hasPicture(Picture);
+    if (!drawn || !ninePartsCover(Skin, New, Picture, SkinRect, W, H, FillClient)) SkinCopier::Clear(Dest);
     if (!drawn) return;
     const SkinCopier c(Dest, Picture, SkinRect);
 
-    c.HSpan(LTPt.X, RTPt.X, 0, ClRect.Top, NewLTPoint.X, NewRTPoint.X, 0, NewClRect.Top, TopStretch);
-    c.HSpan(LBPt.X, RBPt.X, ClRect.Bottom, Sh, NewLBPoint.X, NewRBPoint.X, NewClRect.Bottom, H, BottomStretch);
-    c.VSpan(LTPt.Y, LBPt.Y, 0, ClRect.Left, NewLTPoint.Y, NewLBPoint.Y, 0, NewClRect.Left, LeftStretch);
-    c.VSpan(RTPt.Y, RBPt.Y, ClRect.Right, Sw, NewRTPoint.Y, NewRBPoint.Y, NewClRect.Right, W, RightStretch);
+    c.HSpan(Skin.LTPoint.X, Skin.RTPoint.X, 0, Skin.ClRect.Top, New.LTPoint.X, New.RTPoint.X, 0,
+            New.ClRect.Top, Rules.TopStretch);
+    c.HSpan(Skin.LBPoint.X, Skin.RBPoint.X, Skin.ClRect.Bottom, Sh, New.LBPoint.X, New.RBPoint.X,
+            New.ClRect.Bottom, H, Rules.BottomStretch);
+    c.VSpan(Skin.LTPoint.Y, Skin.LBPoint.Y, 0, Skin.ClRect.Left, New.LTPoint.Y, New.LBPoint.Y, 0,
+            New.ClRect.Left, Rules.LeftStretch);
+    c.VSpan(Skin.RTPoint.Y, Skin.RBPoint.Y, Skin.ClRect.Right, Sw, New.RTPoint.Y, New.RBPoint.Y,
+            New.ClRect.Right, W, Rules.RightStretch);
 
-    c.Copy({0, 0, NewLTPoint.X, NewClRect.Top}, {0, 0, LTPt.X, ClRect.Top});
-    c.Copy({0, NewClRect.Top, NewClRect.Left, NewLTPoint.Y}, {0, ClRect.Top, ClRect.Left, LTPt.Y});
-    c.Copy({NewRTPoint.X, 0, W, NewClRect.Top}, {RTPt.X, 0, Sw, ClRect.Top});
-    c.Copy({NewClRect.Right, NewClRect.Top, W, NewRTPoint.Y}, {ClRect.Right, ClRect.Top, Sw, RTPt.Y});
-    c.Copy({0, NewLBPoint.Y, NewClRect.Left, H}, {0, LBPt.Y, ClRect.Left, Sh});
-    c.Copy({NewClRect.Left, NewClRect.Bottom, NewLBPoint.X, H}, {ClRect.Left, ClRect.Bottom, LBPt.X, Sh});
-    c.Copy({NewRBPoint.X, NewClRect.Bottom, W, H}, {RBPt.X, ClRect.Bottom, Sw, Sh});
-    c.Copy({NewClRect.Right, NewRBPoint.Y, W, NewClRect.Bottom}, {ClRect.Right, RBPt.Y, Sw, ClRect.Bottom});
+    c.Copy({0, 0, New.LTPoint.X, New.ClRect.Top}, {0, 0, Skin.LTPoint.X, Skin.ClRect.Top});
+    c.Copy({0, New.ClRect.Top, New.ClRect.Left, New.LTPoint.Y},
+           {0, Skin.ClRect.Top, Skin.ClRect.Left, Skin.LTPoint.Y});
+    c.Copy({New.RTPoint.X, 0, W, New.ClRect.Top}, {Skin.RTPoint.X, 0, Sw, Skin.ClRect.Top});
+    c.Copy({New.ClRect.Right, New.ClRect.Top, W, New.RTPoint.Y},
+           {Skin.ClRect.Right, Skin.ClRect.Top, Sw, Skin.RTPoint.Y});
+    c.Copy({0, New.LBPoint.Y, New.ClRect.Left, H}, {0, Skin.LBPoint.Y, Skin.ClRect.Left, Sh});
+    c.Copy({New.ClRect.Left, New.ClRect.Bottom, New.LBPoint.X, H},
+           {Skin.ClRect.Left, Skin.ClRect.Bottom, Skin.LBPoint.X, Sh});
+    c.Copy({New.RBPoint.X, New.ClRect.Bottom, W, H}, {Skin.RBPoint.X, Skin.ClRect.Bottom, Sw, Sh});
+    c.Copy({New.ClRect.Right, New.RBPoint.Y, W, New.ClRect.Bottom},
+           {Skin.ClRect.Right, Skin.RBPoint.Y, Sw, Skin.ClRect.Bottom});
 
-    if (FillClient) fillClient(c, ClRect, NewClRect, StretchEffect, StretchType);
+    if (FillClient) fillClient(c, Skin.ClRect, New.ClRect, Rules.StretchEffect, Rules.StretchType);
+}
+
+void CreateSkinImage(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                     const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                     const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect,
+                     TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect, Integer NewWidth,
+                     Integer NewHeight, bool FillClient, bool LeftStretch, bool TopStretch, bool RightStretch,
+                     bool BottomStretch, bool StretchEffect, TkxStretchType StretchType) {
+    CreateSkinImage({LTPt, RTPt, LBPt, RBPt, ClRect},
+                    {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}, Dest, Picture, SkinRect,
+                    NewWidth, NewHeight, FillClient,
+                    {LeftStretch, TopStretch, RightStretch, BottomStretch, StretchEffect, StretchType});
 }
 
 void CreateSkinImageBS(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
@@ -319,51 +334,62 @@ void CreateSkinImageBS(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBP
                        TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
                        bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool StretchEffect,
                        TkxStretchType StretchType) {
-    CreateSkinImage(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, Dest,
-                    Picture, SkinRect, NewWidth, NewHeight, FillClient, LeftStretch, TopStretch, RightStretch,
-                    BottomStretch, StretchEffect, StretchType);
+    CreateSkinImage({LTPt, RTPt, LBPt, RBPt, ClRect},
+                    {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}, Dest, Picture, SkinRect,
+                    NewWidth, NewHeight, FillClient,
+                    {LeftStretch, TopStretch, RightStretch, BottomStretch, StretchEffect, StretchType});
 }
 
-void CreateSkinImage2(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
-                      const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
-                      const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Dest,
-                      TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
-                      bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool StretchEffect,
-                      TkxStretchType StretchType) {
-    (void)NewRTPoint;
-    (void)NewRBPoint;
-    (void)RightStretch;
+void CreateSkinImage2(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Dest,
+                      TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight,
+                      bool FillClient, const TkxStretchRules& Rules) {
+    // Open on the right: New's right points and the right edge's rule play no part.
     if (!Dest) return;
     Dest->SetSize(NewWidth, NewHeight);
     if (Dest->Empty()) return;
     SkinCopier::Clear(Dest);
-    if (RBPt.X == LTPt.X || RBPt.Y == LTPt.Y || !hasPicture(Picture)) return;
+    if (Skin.RBPoint.X == Skin.LTPoint.X || Skin.RBPoint.Y == Skin.LTPoint.Y || !hasPicture(Picture)) return;
     const Integer Sh = RectHeight(SkinRect);
     const Integer W = Dest->Width(), H = Dest->Height();
     const SkinCopier c(Dest, Picture, SkinRect);
 
-    c.HSpan(LTPt.X, RTPt.X, 0, ClRect.Top, NewLTPoint.X, W, 0, NewClRect.Top, TopStretch);
-    c.HSpan(LBPt.X, RBPt.X, ClRect.Bottom, Sh, NewLBPoint.X, W, NewClRect.Bottom, H, BottomStretch);
-    c.VSpan(LTPt.Y, LBPt.Y, 0, ClRect.Left, NewLTPoint.Y, NewLBPoint.Y, 0, NewClRect.Left, LeftStretch);
+    c.HSpan(Skin.LTPoint.X, Skin.RTPoint.X, 0, Skin.ClRect.Top, New.LTPoint.X, W, 0, New.ClRect.Top,
+            Rules.TopStretch);
+    c.HSpan(Skin.LBPoint.X, Skin.RBPoint.X, Skin.ClRect.Bottom, Sh, New.LBPoint.X, W, New.ClRect.Bottom, H,
+            Rules.BottomStretch);
+    c.VSpan(Skin.LTPoint.Y, Skin.LBPoint.Y, 0, Skin.ClRect.Left, New.LTPoint.Y, New.LBPoint.Y, 0,
+            New.ClRect.Left, Rules.LeftStretch);
 
-    c.Copy({0, 0, NewLTPoint.X, NewClRect.Top}, {0, 0, LTPt.X, ClRect.Top});
-    c.Copy({0, NewClRect.Top, NewClRect.Left, NewLTPoint.Y}, {0, ClRect.Top, ClRect.Left, LTPt.Y});
-    c.Copy({0, NewLBPoint.Y, NewClRect.Left, H}, {0, LBPt.Y, ClRect.Left, Sh});
-    c.Copy({NewClRect.Left, NewClRect.Bottom, NewLBPoint.X, H}, {ClRect.Left, ClRect.Bottom, LBPt.X, Sh});
+    c.Copy({0, 0, New.LTPoint.X, New.ClRect.Top}, {0, 0, Skin.LTPoint.X, Skin.ClRect.Top});
+    c.Copy({0, New.ClRect.Top, New.ClRect.Left, New.LTPoint.Y},
+           {0, Skin.ClRect.Top, Skin.ClRect.Left, Skin.LTPoint.Y});
+    c.Copy({0, New.LBPoint.Y, New.ClRect.Left, H}, {0, Skin.LBPoint.Y, Skin.ClRect.Left, Sh});
+    c.Copy({New.ClRect.Left, New.ClRect.Bottom, New.LBPoint.X, H},
+           {Skin.ClRect.Left, Skin.ClRect.Bottom, Skin.LBPoint.X, Sh});
 
     if (FillClient)
-        fillClient(c, ClRect, {NewClRect.Left, NewClRect.Top, W, NewClRect.Bottom}, StretchEffect, StretchType);
+        fillClient(c, Skin.ClRect, {New.ClRect.Left, New.ClRect.Top, W, New.ClRect.Bottom},
+                   Rules.StretchEffect, Rules.StretchType);
+}
+
+void CreateSkinImage2(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                      const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                      const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect,
+                      TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect, Integer NewWidth,
+                      Integer NewHeight, bool FillClient, bool LeftStretch, bool TopStretch,
+                      bool RightStretch, bool BottomStretch, bool StretchEffect, TkxStretchType StretchType) {
+    CreateSkinImage2({LTPt, RTPt, LBPt, RBPt, ClRect},
+                     {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}, Dest, Picture, SkinRect,
+                     NewWidth, NewHeight, FillClient,
+                     {LeftStretch, TopStretch, RightStretch, BottomStretch, StretchEffect, StretchType});
 }
 
 void CreateStretchImage(TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect, const TRect& ClRect, bool FillClient) {
     if (!Dest) return;
     const Integer W = Dest->Width(), H = Dest->Height();
-    const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
-    const TRect NewCl{ClRect.Left, ClRect.Top, W - (Sw - ClRect.Right), H - (Sh - ClRect.Bottom)};
-    CreateSkinImage({ClRect.Left, ClRect.Top}, {ClRect.Right, ClRect.Top}, {ClRect.Left, ClRect.Bottom},
-                    {ClRect.Right, ClRect.Bottom}, ClRect, {NewCl.Left, NewCl.Top}, {NewCl.Right, NewCl.Top},
-                    {NewCl.Left, NewCl.Bottom}, {NewCl.Right, NewCl.Bottom}, NewCl, Dest, Picture, SkinRect, W, H,
-                    FillClient, true, true, true, true, true, kxstFull);
+    const TkxNinePartGeometry skin = TkxNinePartGeometry::AroundClient(ClRect);
+    CreateSkinImage(skin, skin.ForSize(SkinRect, W, H), Dest, Picture, SkinRect, W, H, FillClient,
+                    TkxStretchRules::Stretched());
 }
 
 // ---------------------------------------------------------------------------
@@ -466,34 +492,36 @@ void CreateSkinBG(const TRect& ClRect, const TRect& NewClRect, TBitmap* Dest, TB
 // ---------------------------------------------------------------------------
 // Border strips
 
-void CreateSkinBorderImages(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
-                            const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
-                            const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect,
+void CreateSkinBorderImages(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New,
                             TBitmap* LeftImage, TBitmap* TopImage, TBitmap* RightImage, TBitmap* BottomImage,
                             TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight,
-                            bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch) {
+                            const TkxStretchRules& Rules) {
     if (!hasPicture(Picture)) return;
     const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
-    const Integer T = NewClRect.Top, B = NewHeight - NewClRect.Bottom, L = NewClRect.Left,
-                  R = NewWidth - NewClRect.Right;
+    const Integer T = New.ClRect.Top, B = NewHeight - New.ClRect.Bottom, L = New.ClRect.Left,
+                  R = NewWidth - New.ClRect.Right;
 
-    if (TopImage && NewWidth > 0 && T > 0 && RTPt.X - LTPt.X > 0) {
+    if (TopImage && NewWidth > 0 && T > 0 && Skin.RTPoint.X - Skin.LTPoint.X > 0) {
         TopImage->SetSize(NewWidth, T);
         SkinCopier::Clear(TopImage);
         const SkinCopier c(TopImage, Picture, SkinRect);
-        if (TopStretch) c.HSpan(LTPt.X, RTPt.X, 0, T, NewLTPoint.X, NewRTPoint.X, 0, T, true);
-        else c.HSpan(LTPt.X, RTPt.X, 0, T, 0, NewWidth, 0, T, false);
-        c.Copy({0, 0, NewLTPoint.X, T}, {0, 0, LTPt.X, T});
-        c.Copy({NewRTPoint.X, 0, NewWidth, T}, {RTPt.X, 0, Sw, T});
+        if (Rules.TopStretch)
+            c.HSpan(Skin.LTPoint.X, Skin.RTPoint.X, 0, T, New.LTPoint.X, New.RTPoint.X, 0, T, true);
+        else
+            c.HSpan(Skin.LTPoint.X, Skin.RTPoint.X, 0, T, 0, NewWidth, 0, T, false);
+        c.Copy({0, 0, New.LTPoint.X, T}, {0, 0, Skin.LTPoint.X, T});
+        c.Copy({New.RTPoint.X, 0, NewWidth, T}, {Skin.RTPoint.X, 0, Sw, T});
     }
-    if (BottomImage && NewWidth > 0 && B > 0 && RBPt.X - LBPt.X > 0) {
+    if (BottomImage && NewWidth > 0 && B > 0 && Skin.RBPoint.X - Skin.LBPoint.X > 0) {
         BottomImage->SetSize(NewWidth, B);
         SkinCopier::Clear(BottomImage);
         const SkinCopier c(BottomImage, Picture, SkinRect);
-        if (BottomStretch) c.HSpan(LBPt.X, RBPt.X, Sh - B, Sh, NewLBPoint.X, NewRBPoint.X, 0, B, true);
-        else c.HSpan(LBPt.X, RBPt.X, Sh - B, Sh, 0, NewWidth, 0, B, false);
-        c.Copy({0, 0, NewLBPoint.X, B}, {0, Sh - B, LBPt.X, Sh});
-        c.Copy({NewRBPoint.X, 0, NewWidth, B}, {RBPt.X, Sh - B, Sw, Sh});
+        if (Rules.BottomStretch)
+            c.HSpan(Skin.LBPoint.X, Skin.RBPoint.X, Sh - B, Sh, New.LBPoint.X, New.RBPoint.X, 0, B, true);
+        else
+            c.HSpan(Skin.LBPoint.X, Skin.RBPoint.X, Sh - B, Sh, 0, NewWidth, 0, B, false);
+        c.Copy({0, 0, New.LBPoint.X, B}, {0, Sh - B, Skin.LBPoint.X, Sh});
+        c.Copy({New.RBPoint.X, 0, NewWidth, B}, {Skin.RBPoint.X, Sh - B, Sw, Sh});
     }
 
     const Integer Hs = NewHeight - (TopImage ? TopImage->Height() : 0) - (BottomImage ? BottomImage->Height() : 0);
@@ -503,16 +531,28 @@ void CreateSkinBorderImages(const TPoint& LTPt, const TPoint& RTPt, const TPoint
         Strip->SetSize(Width, Hs);
         SkinCopier::Clear(Strip);
         const SkinCopier c(Strip, Picture, SkinRect);
-        const Integer above = Top - ClRect.Top, below = ClRect.Bottom - Bottom;
+        const Integer above = Top - Skin.ClRect.Top, below = Skin.ClRect.Bottom - Bottom;
         if (Stretch) c.VSpan(Top, Bottom, SLeft, SRight, above, Hs - below, 0, Width, true);
         else c.VSpan(Top, Bottom, SLeft, SRight, 0, Hs, 0, Width, false);
-        if (above > 0) c.Copy({0, 0, Width, above}, {SLeft, ClRect.Top, SRight, Top});
-        if (below > 0) c.Copy({0, Hs - below, Width, Hs}, {SLeft, Bottom, SRight, ClRect.Bottom});
+        if (above > 0) c.Copy({0, 0, Width, above}, {SLeft, Skin.ClRect.Top, SRight, Top});
+        if (below > 0) c.Copy({0, Hs - below, Width, Hs}, {SLeft, Bottom, SRight, Skin.ClRect.Bottom});
     };
-    if (LeftImage && L > 0 && Hs > 0 && LBPt.Y - LTPt.Y > 0)
-        sideStrip(LeftImage, L, 0, L, LTPt.Y, LBPt.Y, LeftStretch);
-    if (RightImage && R >= 1 && Hs >= 1 && RBPt.Y - RTPt.Y >= 1)
-        sideStrip(RightImage, R, ClRect.Right, Sw, RTPt.Y, RBPt.Y, RightStretch);
+    if (LeftImage && L > 0 && Hs > 0 && Skin.LBPoint.Y - Skin.LTPoint.Y > 0)
+        sideStrip(LeftImage, L, 0, L, Skin.LTPoint.Y, Skin.LBPoint.Y, Rules.LeftStretch);
+    if (RightImage && R >= 1 && Hs >= 1 && Skin.RBPoint.Y - Skin.RTPoint.Y >= 1)
+        sideStrip(RightImage, R, Skin.ClRect.Right, Sw, Skin.RTPoint.Y, Skin.RBPoint.Y, Rules.RightStretch);
+}
+
+void CreateSkinBorderImages(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                            const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                            const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect,
+                            TBitmap* LeftImage, TBitmap* TopImage, TBitmap* RightImage, TBitmap* BottomImage,
+                            TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight,
+                            bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch) {
+    CreateSkinBorderImages({LTPt, RTPt, LBPt, RBPt, ClRect},
+                           {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}, LeftImage, TopImage,
+                           RightImage, BottomImage, Picture, SkinRect, NewWidth, NewHeight,
+                           {LeftStretch, TopStretch, RightStretch, BottomStretch, false, kxstFull});
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Types.h"
+#include "skindata/SkinDataNinePart.h"
 #include "skindata/SkinDataTypes.h"
 
 namespace kx {
@@ -15,6 +16,24 @@ namespace kx {
 // ---------------------------------------------------------------------------
 // Skin-image builders. Dest (and the strip bitmaps) belong to the caller;
 // the builders size them. Pixels no part reaches are 0.
+//
+// The nine-part builders take the geometry on the skin rectangle (Skin), the
+// same geometry placed on the new image (New, most often Skin.ForSize(...))
+// and the stretch rules; the forms that spell out every point and rule hand
+// over to them.
+
+void CreateSkinImage(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Dest, TBitmap* Picture,
+                     const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
+                     const TkxStretchRules& Rules);
+// Open on the right: no right edge or right corners; the top and bottom
+// edges and the client run to the image's right end.
+void CreateSkinImage2(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Dest,
+                      TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
+                      const TkxStretchRules& Rules);
+// The four border strips of the nine-part image (the middle's rules unused).
+void CreateSkinBorderImages(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* LeftImage,
+                            TBitmap* TopImage, TBitmap* RightImage, TBitmap* BottomImage, TBitmap* Picture,
+                            const TRect& SkinRect, Integer NewWidth, Integer NewHeight, const TkxStretchRules& Rules);
 
 void CreateSkinImage(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
                      const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
@@ -28,8 +47,6 @@ void CreateSkinImageBS(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBP
                        TBitmap* Picture, const TRect& SkinRect, Integer NewWidth, Integer NewHeight, bool FillClient,
                        bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool StretchEffect,
                        TkxStretchType StretchType);
-// Open on the right: no right edge or right corners; the top and bottom
-// edges and the client run to the image's right end.
 void CreateSkinImage2(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
                       const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
                       const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Dest,
@@ -104,6 +121,8 @@ Integer CreateRgnFromBmp(TBitmap* Mask, Integer X, Integer Y, RGNDATA*& RgnData)
 // The region of the whole mask; null for an empty mask.
 void CreateSkinSimplyRegion(HRGN& Rgn, TBitmap* Mask);
 // The four mask strips of the nine-part geometry, tiled (never stretched).
+void CreateSkinMask(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Mask, TBitmap* TopImage,
+                    TBitmap* LeftImage, TBitmap* RightImage, TBitmap* BottomImage, Integer NewWidth);
 void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
                     const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
                     const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,
@@ -111,6 +130,8 @@ void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, 
                     Integer NewWidth, Integer NewHeight);
 // The window region of the nine-part image; the caller owns it. Null when
 // the new size is smaller than the corners or NewClRect is the null rectangle.
+void CreateSkinRegion(HRGN& Rgn, const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Mask,
+                      Integer NewWidth);
 void CreateSkinRegion(HRGN& Rgn, const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
                       const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
                       const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,

@@ -158,17 +158,13 @@ void fillOutside(TBitmap* Strip) {
 
 void CreateSkinSimplyRegion(HRGN& Rgn, TBitmap* Mask) { Rgn = regionOf(Mask, 0, 0); }
 
-void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
-                    const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
-                    const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,
+void CreateSkinMask(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Mask,
                     TBitmap* TopImage, TBitmap* LeftImage, TBitmap* RightImage, TBitmap* BottomImage,
-                    Integer NewWidth, Integer NewHeight) {
-    (void)NewHeight;
-    (void)NewLBPoint;
+                    Integer NewWidth) {
     if (!Mask || Mask->Empty()) return;
     const Integer Mw = Mask->Width(), Mh = Mask->Height();
-    const Integer T = ClRect.Top, Hc = RectHeight(NewClRect), Rw = Mw - ClRect.Right, B = Mh - ClRect.Bottom;
-    (void)NewLTPoint;
+    const Integer T = Skin.ClRect.Top, Hc = RectHeight(New.ClRect), Rw = Mw - Skin.ClRect.Right,
+                  B = Mh - Skin.ClRect.Bottom;
 
     // A side strip: mask columns SLeft .. SRight, rows Top .. Bottom tiled
     // from the strip's top, then the fixed parts above and below them.
@@ -182,8 +178,9 @@ void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, 
                 maskCopy(Strip, Mask, {0, y, w, y + std::min(step, Hc - y)},
                          {SLeft, Top, SRight, Top + std::min(step, Hc - y)});
         if (Top - T > 0) maskCopy(Strip, Mask, {0, 0, w, Top - T}, {SLeft, T, SRight, Top});
-        if (ClRect.Bottom - Bottom > 0)
-            maskCopy(Strip, Mask, {0, Hc - (ClRect.Bottom - Bottom), w, Hc}, {SLeft, Bottom, SRight, ClRect.Bottom});
+        if (Skin.ClRect.Bottom - Bottom > 0)
+            maskCopy(Strip, Mask, {0, Hc - (Skin.ClRect.Bottom - Bottom), w, Hc},
+                     {SLeft, Bottom, SRight, Skin.ClRect.Bottom});
     };
     // A band: mask rows STop .. SBottom with columns S0 .. S1 tiled over P .. Q.
     auto band = [&](TBitmap* Strip, Integer STop, Integer SBottom, Integer S0, Integer S1, Integer P, Integer Q,
@@ -200,33 +197,53 @@ void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, 
         maskCopy(Strip, Mask, {NewRightFrom, 0, NewWidth, h}, {RightFrom, STop, Mw, SBottom});
     };
 
-    if (LeftImage && ClRect.Left > 0 && Hc > 0) sideStrip(LeftImage, 0, ClRect.Left, LTPt.Y, LBPt.Y);
-    if (RightImage && Rw > 0 && Hc > 0) sideStrip(RightImage, ClRect.Right, Mw, RTPt.Y, RBPt.Y);
+    if (LeftImage && Skin.ClRect.Left > 0 && Hc > 0)
+        sideStrip(LeftImage, 0, Skin.ClRect.Left, Skin.LTPoint.Y, Skin.LBPoint.Y);
+    if (RightImage && Rw > 0 && Hc > 0)
+        sideStrip(RightImage, Skin.ClRect.Right, Mw, Skin.RTPoint.Y, Skin.RBPoint.Y);
     if (TopImage && NewWidth > 0 && T > 0)
-        band(TopImage, 0, T, LTPt.X, RTPt.X, NewLTPoint.X, NewRTPoint.X, LTPt.X, RTPt.X, NewRTPoint.X);
+        band(TopImage, 0, T, Skin.LTPoint.X, Skin.RTPoint.X, New.LTPoint.X, New.RTPoint.X, Skin.LTPoint.X,
+             Skin.RTPoint.X, New.RTPoint.X);
     if (BottomImage && NewWidth >= 1 && B >= 1)
-        band(BottomImage, ClRect.Bottom, Mh, LBPt.X, RBPt.X, NewLBPoint.X, NewRBPoint.X, LBPt.X, RBPt.X,
-             NewRBPoint.X);
+        band(BottomImage, Skin.ClRect.Bottom, Mh, Skin.LBPoint.X, Skin.RBPoint.X, New.LBPoint.X,
+             New.RBPoint.X, Skin.LBPoint.X, Skin.RBPoint.X, New.RBPoint.X);
 }
 
-void CreateSkinRegion(HRGN& Rgn, const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
-                      const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
-                      const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,
-                      Integer NewWidth, Integer NewHeight) {
+void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
+                    const TRect& ClRect, const TPoint& NewLTPoint, const TPoint& NewRTPoint,
+                    const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,
+                    TBitmap* TopImage, TBitmap* LeftImage, TBitmap* RightImage, TBitmap* BottomImage,
+                    Integer NewWidth, Integer NewHeight) {
+    (void)NewHeight;
+    CreateSkinMask({LTPt, RTPt, LBPt, RBPt, ClRect},
+                   {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}, Mask, TopImage, LeftImage,
+                   RightImage, BottomImage, NewWidth);
+}
+
+void CreateSkinRegion(HRGN& Rgn, const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New,
+                      TBitmap* Mask, Integer NewWidth) {
     Rgn = nullptr;
-    if (NewRTPoint.X < NewLTPoint.X || NewLBPoint.Y < NewLTPoint.Y) return;
+    if (New.RTPoint.X < New.LTPoint.X || New.LBPoint.Y < New.LTPoint.Y) return;
     TBitmap top, left, right, bottom;
-    CreateSkinMask(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, Mask,
-                   &top, &left, &right, &bottom, NewWidth, NewHeight);
-    HRGN parts[4] = {regionOf(&top, 0, 0), regionOf(&bottom, 0, NewClRect.Bottom), regionOf(&left, 0, NewClRect.Top),
-                     regionOf(&right, NewClRect.Right, NewClRect.Top)};
-    if (!IsNullRect(NewClRect)) {
-        Rgn = CreateRectRgnIndirect(&NewClRect);
+    CreateSkinMask(Skin, New, Mask, &top, &left, &right, &bottom, NewWidth);
+    HRGN parts[4] = {regionOf(&top, 0, 0), regionOf(&bottom, 0, New.ClRect.Bottom),
+                     regionOf(&left, 0, New.ClRect.Top), regionOf(&right, New.ClRect.Right, New.ClRect.Top)};
+    if (!IsNullRect(New.ClRect)) {
+        Rgn = CreateRectRgnIndirect(&New.ClRect);
         for (HRGN p : parts)
             if (p) CombineRgn(Rgn, Rgn, p, RGN_OR);
     }
     for (HRGN p : parts)
         if (p) DeleteObject(p);
+}
+
+void CreateSkinRegion(HRGN& Rgn, const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt,
+                      const TPoint& RBPt, const TRect& ClRect, const TPoint& NewLTPoint,
+                      const TPoint& NewRTPoint, const TPoint& NewLBPoint, const TPoint& NewRBPoint,
+                      const TRect& NewClRect, TBitmap* Mask, Integer NewWidth, Integer NewHeight) {
+    (void)NewHeight;
+    CreateSkinRegion(Rgn, {LTPt, RTPt, LBPt, RBPt, ClRect},
+                     {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}, Mask, NewWidth);
 }
 
 } // namespace kx

@@ -282,31 +282,21 @@ void TkxBitmap::LoadFromResource(const String&, const String& ResName) {
 }
 
 namespace {
-void writeInt(TStream& s, Integer v) {
-    Byte b[4];
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<Byte>(static_cast<uint32_t>(v) >> (8 * i));
-    s.WriteBuffer(b, 4);
-}
-Integer readInt(TStream& s) {
-    Byte b[4];
-    s.ReadBuffer(b, 4);
-    return static_cast<Integer>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-}
 constexpr Int64 kMaxSide = 32768;
 } // namespace
 
 void TkxBitmap::SaveToStream(TStream& Stream) {
     WriteStringToStream(FName, Stream);
-    writeInt(Stream, FWidth);
-    writeInt(Stream, FHeight);
+    WriteInt32LE(Stream, FWidth);
+    WriteInt32LE(Stream, FHeight);
     for (Integer y = 0; y < FHeight && !Empty(); ++y) Stream.WriteBuffer(GetScanLine(y), FWidth * 4);
 }
 
 void TkxBitmap::LoadFromStream(TStream& Stream) {
     String name;
     ReadStringFromStream(name, Stream);
-    Integer w = readInt(Stream);
-    Integer h = readInt(Stream);
+    Integer w = ReadInt32LE(Stream);
+    Integer h = ReadInt32LE(Stream);
     Int64 aw = std::llabs(Int64{w}), ah = std::llabs(Int64{h});
     if (aw > kMaxSide || ah > kMaxSide || aw * ah * 4 > Stream.Size() - Stream.Position())
         throw EReadError("Stream read error");

@@ -25,34 +25,21 @@ void TkxBitmapLink::Assign(TPersistent* Source) {
     TPersistent::Assign(Source);
 }
 
-namespace {
-void writeInt(TStream& s, Integer v) {
-    Byte b[4];
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<Byte>(static_cast<uint32_t>(v) >> (8 * i));
-    s.WriteBuffer(b, 4);
-}
-Integer readInt(TStream& s) {
-    Byte b[4];
-    s.ReadBuffer(b, 4);
-    return static_cast<Integer>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-}
-} // namespace
-
 void TkxBitmapLink::SaveToStream(TStream& Stream) {
     WriteString(Stream, FName);
-    writeInt(Stream, FRect.Left);
-    writeInt(Stream, FRect.Top);
-    writeInt(Stream, FRect.Right);
-    writeInt(Stream, FRect.Bottom);
+    WriteInt32LE(Stream, FRect.Left);
+    WriteInt32LE(Stream, FRect.Top);
+    WriteInt32LE(Stream, FRect.Right);
+    WriteInt32LE(Stream, FRect.Bottom);
 }
 
 void TkxBitmapLink::LoadFromStream(TStream& Stream) {
     String name = ReadString(Stream);
     TRect r;
-    r.Left = readInt(Stream);
-    r.Top = readInt(Stream);
-    r.Right = readInt(Stream);
-    r.Bottom = readInt(Stream);
+    r.Left = ReadInt32LE(Stream);
+    r.Top = ReadInt32LE(Stream);
+    r.Right = ReadInt32LE(Stream);
+    r.Bottom = ReadInt32LE(Stream);
     FName = name;
     FRect = r;
 }

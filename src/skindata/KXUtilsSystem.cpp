@@ -241,21 +241,17 @@ void LoadFromJpegFile(TBitmap* B, const String& FileName) {
 
 void WriteStringToStream(const String& S, TStream& Stream) {
     WideString w = UTF8ToUTF16(S);
-    Integer count = static_cast<Integer>(w.size());
-    std::vector<Byte> buf(4 + 2 * w.size());
-    for (int i = 0; i < 4; ++i) buf[i] = static_cast<Byte>(static_cast<uint32_t>(count) >> (8 * i));
+    std::vector<Byte> units(2 * w.size());
     for (size_t i = 0; i < w.size(); ++i) {
-        buf[4 + 2 * i] = static_cast<Byte>(w[i]);
-        buf[5 + 2 * i] = static_cast<Byte>(w[i] >> 8);
+        units[2 * i] = static_cast<Byte>(w[i]);
+        units[2 * i + 1] = static_cast<Byte>(w[i] >> 8);
     }
-    Stream.WriteBuffer(buf.data(), static_cast<Integer>(buf.size()));
+    WriteInt32LE(Stream, static_cast<Integer>(w.size()));
+    Stream.WriteBuffer(units.data(), static_cast<Integer>(units.size()));
 }
 
 Integer ReadStringFromStream(String& S, TStream& Stream) {
-    Byte head[4];
-    Stream.ReadBuffer(head, 4);
-    Integer count = static_cast<Integer>(uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
-                                         uint32_t(head[3]) << 24);
+    const Integer count = ReadInt32LE(Stream);
     Int64 left = Stream.Size() - Stream.Position();
     if (count < 0 || static_cast<Int64>(count) * 2 > left) throw EReadError("Stream read error");
     std::vector<Byte> buf(static_cast<size_t>(count) * 2);

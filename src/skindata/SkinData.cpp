@@ -7,6 +7,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/graphics/Icons.h"
 #include "platform/graphics/JpegImage.h"
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Windows.h"
@@ -330,6 +331,28 @@ void TkxSkinData::finishLoad(bool Loaded) {
     SendSkinDataMessage(WM_AFTERCHANGESKINDATA);
 }
 
+// A load that fails half-way leaves no half skin behind: the skin change
+// completes with an empty skin before the error leaves, so that no form
+// stays suspended, and the error names the file read.
+void TkxSkinData::reload(const std::function<bool()>& Load, const String& FileName) {
+    Empty = true;
+    ChangeSkinDataProcess = true;
+    SendSkinDataMessage(WM_BEFORECHANGESKINDATA);
+    TScopeExit failed([&] {
+        ClearAll();
+        finishLoad(false);
+    });
+    ClearAll();
+    bool loaded = false;
+    try {
+        loaded = Load();
+    } catch (...) {
+        RethrowNamingFile(FileName);
+    }
+    failed.Dismiss();
+    finishLoad(loaded);
+}
+
 void TkxSkinData::LoadFromFile(const String& FileName) {
     // A file that cannot be opened is an error, unlike one that opens but
     // is not a skin.
@@ -337,11 +360,7 @@ void TkxSkinData::LoadFromFile(const String& FileName) {
     // The in-memory reader never writes back unless changed, and reading changes nothing.
     auto ini = std::make_unique<TMemIniFile>(FileName);
     if (!IsSkinIniFile(*ini)) return;
-    Empty = true;
-    ChangeSkinDataProcess = true;
-    SendSkinDataMessage(WM_BEFORECHANGESKINDATA);
-    try {
-        ClearAll();
+    reload([&] {
         String folder = ExtractFilePath(FileName);
         readVersion(*ini);
         readPictureNames(*ini);
@@ -361,29 +380,15 @@ void TkxSkinData::LoadFromFile(const String& FileName) {
         readCursors(*ini, folder);
         readRecords(*ini);
         ini.reset();
-    } catch (...) {
-        // The skin change completes before the error leaves, so that no
-        // form stays suspended.
-        ClearAll();
-        finishLoad(false);
-        RethrowNamingFile(FileName);
-    }
-    finishLoad(true);
+        return true;
+    }, FileName);
 }
 
 void TkxSkinData::LoadFromDecompressedStream(TStream& Stream) {
-    Empty = true;
-    ChangeSkinDataProcess = true;
-    SendSkinDataMessage(WM_BEFORECHANGESKINDATA);
-    try {
-        ClearAll();
+    reload([&] {
         Stream.SetPosition(0);
-        Integer version = 0;
-        Stream.ReadBuffer(&version, 4);
-        if (version >= 4) {
-            finishLoad(false);
-            return;
-        }
+        const Integer version = ReadInt32LE(Stream);
+        if (version >= 4) return false;
         auto readFlagged = [&](TBitmap& B) {
             Byte flag = 1;
             Stream.ReadBuffer(&flag, 1);
@@ -399,8 +404,7 @@ void TkxSkinData::LoadFromDecompressedStream(TStream& Stream) {
             readFlagged(*FRollUpPicture);
             readFlagged(*FRollUpMask);
         }
-        Integer count = 0;
-        Stream.ReadBuffer(&count, 4);
+        const Integer count = ReadInt32LE(Stream);
         for (Integer i = 0; i < count; ++i) {
             auto b = std::make_unique<TBitmap>();
             b->LoadFromStream(Stream);
@@ -418,12 +422,8 @@ void TkxSkinData::LoadFromDecompressedStream(TStream& Stream) {
             FActivePicturesNames->Delete(FActivePicturesNames->Count() - 1);
         while (FActivePicturesNames->Count() < ActivePictureCount()) FActivePicturesNames->Add("");
         readRecords(ini);
-    } catch (...) {
-        ClearAll();
-        finishLoad(false);
-        throw;
-    }
-    finishLoad(true);
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------

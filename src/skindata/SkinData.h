@@ -5,6 +5,7 @@
 // the records of every control and form object.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "skindata/SkinDataFields.h"
 #include "skindata/SkinDataFixedRecords.h"
 #include "skindata/SkinDataIniValues.h"
+#include "skindata/SkinDataNinePart.h"
 #include "skindata/SkinDataRecordBases.h"
 #include "skindata/SkinDataRecordsAll.h"
 #include "skindata/SkinDataRegistry.h"
@@ -26,7 +28,12 @@
 
 namespace kx {
 
-class TkxSkinData : public TComponent, public TkxSkinPictureSource {
+// The frame geometry and stretch rules of FORMINFO are the component's own
+// (LTPoint, ClRect, StretchType, ...).
+class TkxSkinData : public TComponent,
+                    public TkxSkinPictureSource,
+                    public TkxNinePartGeometry,
+                    public TkxStretchRules {
 public:
     explicit TkxSkinData(TComponent* AOwner);
     ~TkxSkinData() override;
@@ -132,15 +139,10 @@ public:
     Integer CursorIndex = -1;
     String SkinName, SkinAuthor, AuthorURL, AuthorEmail, SkinComments;
 
-    // Frame geometry (FORMINFO).
-    TPoint LTPoint{}, RTPoint{}, LBPoint{}, RBPoint{};
-    TRect ClRect{};
+    // Frame geometry (FORMINFO), besides the nine-part geometry and rules.
     Integer BGPictureIndex = -1;
     Integer MDIBGPictureIndex = -1;
     TRect MaskRectArea{};
-    bool LeftStretch = false, RightStretch = false, TopStretch = false, BottomStretch = false;
-    bool StretchEffect = false;
-    TkxStretchType StretchType = kxstFull;
     bool MDIBGStretchEffect = false;
     TkxStretchType MDIBGStretchType = kxstFull;
     TRect ButtonsRect{};
@@ -180,6 +182,9 @@ private:
     void readRecords(TCustomIniFile& F);
     void readCursors(TCustomIniFile& F, const String& Folder);
     void finishLoad(bool Loaded);
+    // Clears the skin and runs Load between the skin-change notices; Load
+    // answers whether it read a skin. A failure names FileName when given.
+    void reload(const std::function<bool()>& Load, const String& FileName = String());
     void setLayeredBordersLike(bool& Field, bool Value, UINT Msg);
 
     bool FDlgTreeViewDrawSkin = true;

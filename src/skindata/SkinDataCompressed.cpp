@@ -25,18 +25,6 @@ KX_REGISTER_CLASSES(TkxCompressedStoredSkin)
 
 namespace {
 
-void WriteInt32(TStream& S, Integer Value) {
-    const Byte b[4] = {Byte(Value), Byte(Value >> 8), Byte(Value >> 16), Byte(Value >> 24)};
-    S.WriteBuffer(b, 4);
-}
-
-bool ReadInt32(TStream& S, Integer& Value) {
-    Byte b[4];
-    if (S.Read(b, 4) != 4) return false;
-    Value = static_cast<Integer>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
-    return true;
-}
-
 void WriteImage(TStream& S, TBitmap& B) {
     if (!B.Empty()) {
         B.SaveToStream(S);
@@ -86,13 +74,13 @@ void TkxCompressedStoredSkin::LoadFromSkinData(TkxSkinData* ASkinData) {
         return;
     }
     TMemoryStream layout;
-    WriteInt32(layout, 2);
+    WriteInt32LE(layout, 2);
     WriteFlaggedImage(layout, *ASkinData->FPicture);
     WriteFlaggedImage(layout, *ASkinData->FInActivePicture);
     WriteFlaggedImage(layout, *ASkinData->FMask);
     WriteFlaggedImage(layout, *ASkinData->FRollUpPicture);
     WriteFlaggedImage(layout, *ASkinData->FRollUpMask);
-    WriteInt32(layout, ASkinData->ActivePictureCount());
+    WriteInt32LE(layout, ASkinData->ActivePictureCount());
     for (auto& b : ASkinData->FActivePictures) WriteImage(layout, *b);
     TMemIniFile ini("");
     ASkinData->SaveToCustomIniFile(&ini);
@@ -121,7 +109,7 @@ void TkxCompressedStoredSkin::buildFromIniFile(const String& AFileName) {
 
     String folder = ExtractFilePath(AFileName);
     TMemoryStream layout;
-    WriteInt32(layout, 2);
+    WriteInt32LE(layout, 2);
     for (const char* key : {"picture", "inactivepicture", "mask", "rolluppicture", "rollupmask"}) {
         TBitmap b;
         LoadSkinPicture(b, folder, ini.ReadString("PICTURES", key, ""));
@@ -129,7 +117,7 @@ void TkxCompressedStoredSkin::buildFromIniFile(const String& AFileName) {
     }
     TStringList names;
     SkinIni::ReadStrings1(ini, "PICTURES", "activepictures", names);
-    WriteInt32(layout, names.Count());
+    WriteInt32LE(layout, names.Count());
     for (Integer i = 0; i < names.Count(); ++i) {
         TBitmap b;
         LoadSkinPicture(b, folder, names[i]);
@@ -146,7 +134,7 @@ void TkxCompressedStoredSkin::LoadFromCompressStream(TStream& Stream) {
     // was stored stays until a whole skin has been read.
     Stream.SetPosition(0);
     Integer version = 0, length = 0;
-    if (!ReadInt32(Stream, version) || (version <= 3 && !ReadInt32(Stream, length)))
+    if (!TryReadInt32LE(Stream, version) || (version <= 3 && !TryReadInt32LE(Stream, length)))
         throw EReadError("Compressed skin too short for its 8-byte header (" + IntToStr(Stream.Size()) + " bytes)");
     if (version > 3) return;
     if (length < 0) throw EReadError("Compressed skin header with a negative length (" + IntToStr(length) + ")");
@@ -177,8 +165,8 @@ void TkxCompressedStoredSkin::SaveToCompressFile(const String& AFileName) {
 void TkxCompressedStoredSkin::SaveToCompressStream(TStream& Stream) {
     Int64 size = FCompressedStream->Size();
     if (size > std::numeric_limits<Integer>::max()) throw EWriteError("Compressed skin too large");
-    WriteInt32(Stream, kHeaderVersion);
-    WriteInt32(Stream, static_cast<Integer>(size));
+    WriteInt32LE(Stream, kHeaderVersion);
+    WriteInt32LE(Stream, static_cast<Integer>(size));
     if (size > 0) Stream.WriteBuffer(FCompressedStream->Memory(), static_cast<Integer>(size));
 }
 

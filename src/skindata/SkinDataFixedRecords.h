@@ -8,11 +8,12 @@
 #include "platform/rtl/Types.h"
 #include "skindata/SkinDataAlpha.h"
 #include "skindata/SkinDataFields.h"
+#include "skindata/SkinDataNinePart.h"
 #include "skindata/SkinDataTypes.h"
 
 namespace kx {
 
-class TkxDataSkinPopupWindow : public TObject {
+class TkxDataSkinPopupWindow : public TObject, public TkxStretchRules {
 public:
     void LoadFromFile(TCustomIniFile* IniFile);
     void SaveToFile(TCustomIniFile* IniFile);
@@ -25,12 +26,9 @@ public:
     Integer CursorIndex = -1;
     TColor ScrollMarkerColor = 0;
     TColor ScrollMarkerActiveColor = 0;
-    bool LeftStretch = false, RightStretch = false, TopStretch = false, BottomStretch = false;
-    bool StretchEffect = false;
-    TkxStretchType StretchType = kxstFull;
 };
 
-class TkxDataSkinHintWindow : public TObject {
+class TkxDataSkinHintWindow : public TObject, public TkxNinePartGeometry, public TkxStretchRules {
 public:
     void LoadFromFile(TCustomIniFile* IniFile);
     void SaveToFile(TCustomIniFile* IniFile);
@@ -38,18 +36,13 @@ public:
 
     Integer WindowPictureIndex = -1;
     Integer MaskPictureIndex = -1;
-    TPoint LTPoint{}, RTPoint{}, LBPoint{}, RBPoint{};
-    TRect ClRect{};
     String FontName = "Tahoma";
     Integer FontHeight = 12;
     TFontStyles FontStyle;
     TColor FontColor = 0;
-    bool LeftStretch = false, RightStretch = false, TopStretch = false, BottomStretch = false;
-    bool StretchEffect = false;
-    TkxStretchType StretchType = kxstFull;
 };
 
-class TkxDataSkinLayerFrame : public TObject {
+class TkxDataSkinLayerFrame : public TObject, public TkxNinePartGeometry {
 public:
     TkxDataSkinLayerFrame();
     ~TkxDataSkinLayerFrame() override;
@@ -63,8 +56,6 @@ public:
     Integer MaskPictureIndex = -1;
     Integer InActivePictureIndex = -1;
     Integer InActiveMaskPictureIndex = -1;
-    TPoint LTPoint{}, RTPoint{}, LBPoint{}, RBPoint{};
-    TRect ClRect{};
     Integer AlphaBlendValue = 255;
     Integer InActiveAlphaBlendValue = 255;
     TRect BorderRect{};

@@ -9,6 +9,7 @@
 #include "platform/rtl/Types.h"
 #include "skindata/SkinDataAlpha.h"
 #include "skindata/SkinDataFields.h"
+#include "skindata/SkinDataNinePart.h"
 #include "skindata/SkinDataTypes.h"
 
 namespace kx {
@@ -80,23 +81,14 @@ public:
     }
 };
 
-// Base of the control records with a nine-part frame.
-class TkxDataSkinCustomControl : public TkxRecord<TkxDataSkinCustomControl, TkxDataSkinControl> {
+// Base of the control records with a nine-part frame: its geometry and
+// stretch rules, read and written under their keys.
+class TkxDataSkinCustomControl : public TkxRecord<TkxDataSkinCustomControl, TkxDataSkinControl>,
+                                 public TkxNinePartGeometry,
+                                 public TkxStretchRules {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinCustomControl>& Fields();
-
-    TPoint LTPoint{};
-    TPoint RTPoint{};
-    TPoint LBPoint{};
-    TPoint RBPoint{};
-    TRect ClRect{};
-    bool LeftStretch = false;
-    bool TopStretch = false;
-    bool RightStretch = false;
-    bool BottomStretch = false;
-    bool StretchEffect = false;
-    TkxStretchType StretchType = kxstFull;
 };
 
 // A named rectangle of the form skin (section SKINAREAS).

@@ -12,6 +12,7 @@
 #include "skindata/SkinDataAlpha.h"
 #include "skindata/SkinDataFields.h"
 #include "skindata/SkinDataIniValues.h"
+#include "skindata/SkinDataNinePart.h"
 #include "skindata/SkinDataRecordBases.h"
 #include "skindata/SkinDataRegistry.h"
 
@@ -517,7 +518,9 @@ public:
 };
 
 // Carries a nine-part division of its own for the page area.
-class TkxDataSkinTabControl : public TkxRecord<TkxDataSkinTabControl, TkxDataSkinControl> {
+class TkxDataSkinTabControl : public TkxRecord<TkxDataSkinTabControl, TkxDataSkinControl>,
+                              public TkxNinePartGeometry,
+                              public TkxStretchRules {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinTabControl>& Fields();
@@ -526,22 +529,11 @@ public:
     TRect ActiveTabRect{};
     TRect FocusTabRect{};
     TRect MouseInTabRect{};
-    TRect ClRect{};
     Integer BGPictureIndex = -1;
-    TPoint LTPoint{};
-    TPoint RTPoint{};
-    TPoint LBPoint{};
-    TPoint RBPoint{};
     Integer TabLeftOffset = 0;
     Integer TabRightOffset = 0;
     TRect TabsBGRect{};
     bool TabStretchEffect = false;
-    bool LeftStretch = false;
-    bool TopStretch = false;
-    bool RightStretch = false;
-    bool BottomStretch = false;
-    bool StretchEffect = false;
-    TkxStretchType StretchType = kxstFull;
     String FontName = "Tahoma";
     Integer FontHeight = 13;
     TFontStyles FontStyle;

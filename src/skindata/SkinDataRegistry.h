@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/Assert.h"
 #include "platform/rtl/Types.h"
 #include "skindata/SkinDataRecordBases.h"
 
@@ -22,6 +23,8 @@ public:
 
     template <class T>
     void Register(const String& Word) {
+        // A word names one class: a second registration would never be read.
+        KX_ASSERT(!Contains(Word));
         Entry e;
         e.Word = Word;
         e.Type = &typeid(T);

@@ -40,64 +40,82 @@ Integer spanMap(Integer j, Integer s, Integer d, bool stretch) { return stretch 
 // different sizes, brought to 97 x 71 with the band thicknesses kept.
 struct Geometry {
     TRect Skin{3, 2, 43, 32};
-    TRect Cl{6, 5, 34, 26};
-    TPoint LT{10, 8}, RT{31, 9}, LB{12, 22}, RB{29, 24};
+    TkxNinePartGeometry Parts{{10, 8}, {31, 9}, {12, 22}, {29, 24}, {6, 5, 34, 26}};
     Integer W = 97, H = 71;
     Integer Sw() const { return Skin.Right - Skin.Left; }
     Integer Sh() const { return Skin.Bottom - Skin.Top; }
-    TRect NewCl() const { return {Cl.Left, Cl.Top, W - (Sw() - Cl.Right), H - (Sh() - Cl.Bottom)}; }
-    TPoint NLT() const { return LT; }
-    TPoint NRT() const { return {W - (Sw() - RT.X), RT.Y}; }
-    TPoint NLB() const { return {LB.X, H - (Sh() - LB.Y)}; }
-    TPoint NRB() const { return {W - (Sw() - RB.X), H - (Sh() - RB.Y)}; }
+    // On the W x H image: each right and bottom piece keeps its distance from the far edge.
+    TkxNinePartGeometry New() const {
+        const TPoint &lt = Parts.LTPoint, &rt = Parts.RTPoint, &lb = Parts.LBPoint, &rb = Parts.RBPoint;
+        const TRect& cl = Parts.ClRect;
+        return {lt,
+                {W - (Sw() - rt.X), rt.Y},
+                {lb.X, H - (Sh() - lb.Y)},
+                {W - (Sw() - rb.X), H - (Sh() - rb.Y)},
+                {cl.Left, cl.Top, W - (Sw() - cl.Right), H - (Sh() - cl.Bottom)}};
+    }
 };
 
 struct Flags {
-    bool Left, Top, Right, Bottom, StretchEffect;
-    TkxStretchType Type;
+    TkxStretchRules Rules;
     bool Fill;
 };
 
 // The skin-rectangle pixel that the zone table puts at (x, y); -1 for none.
 TPoint expectedSource(const Geometry& g, const Flags& f, Integer x, Integer y) {
-    const TRect n = g.NewCl();
-    const TPoint nlt = g.NLT(), nrt = g.NRT(), nlb = g.NLB(), nrb = g.NRB();
+    const TRect n = g.New().ClRect;
+    const TPoint nlt = g.New().LTPoint, nrt = g.New().RTPoint, nlb = g.New().LBPoint, nrb = g.New().RBPoint;
     if (y < n.Top) {  // top band
         if (x < nlt.X) return {x, y};
-        if (x >= nrt.X) return {g.RT.X + x - nrt.X, y};
-        return {g.LT.X + spanMap(x - nlt.X, g.RT.X - g.LT.X, nrt.X - nlt.X, f.Top), y};
+        if (x >= nrt.X) return {g.Parts.RTPoint.X + x - nrt.X, y};
+        return {g.Parts.LTPoint.X + spanMap(x - nlt.X, g.Parts.RTPoint.X - g.Parts.LTPoint.X, nrt.X - nlt.X,
+                                            f.Rules.TopStretch),
+                y};
     }
     if (y >= n.Bottom) {  // bottom band
-        const Integer sy = g.Cl.Bottom + y - n.Bottom;
+        const Integer sy = g.Parts.ClRect.Bottom + y - n.Bottom;
         if (x < nlb.X) return {x, sy};
-        if (x >= nrb.X) return {g.RB.X + x - nrb.X, sy};
-        return {g.LB.X + spanMap(x - nlb.X, g.RB.X - g.LB.X, nrb.X - nlb.X, f.Bottom), sy};
+        if (x >= nrb.X) return {g.Parts.RBPoint.X + x - nrb.X, sy};
+        return {g.Parts.LBPoint.X + spanMap(x - nlb.X, g.Parts.RBPoint.X - g.Parts.LBPoint.X, nrb.X - nlb.X,
+                                            f.Rules.BottomStretch),
+                sy};
     }
     if (x < n.Left) {  // left band
         if (y < nlt.Y) return {x, y};
-        if (y >= nlb.Y) return {x, g.LB.Y + y - nlb.Y};
-        return {x, g.LT.Y + spanMap(y - nlt.Y, g.LB.Y - g.LT.Y, nlb.Y - nlt.Y, f.Left)};
+        if (y >= nlb.Y) return {x, g.Parts.LBPoint.Y + y - nlb.Y};
+        return {x, g.Parts.LTPoint.Y + spanMap(y - nlt.Y, g.Parts.LBPoint.Y - g.Parts.LTPoint.Y,
+                                               nlb.Y - nlt.Y, f.Rules.LeftStretch)};
     }
     if (x >= n.Right) {  // right band
-        const Integer sx = g.Cl.Right + x - n.Right;
+        const Integer sx = g.Parts.ClRect.Right + x - n.Right;
         if (y < nrt.Y) return {sx, y};
-        if (y >= nrb.Y) return {sx, g.RB.Y + y - nrb.Y};
-        return {sx, g.RT.Y + spanMap(y - nrt.Y, g.RB.Y - g.RT.Y, nrb.Y - nrt.Y, f.Right)};
+        if (y >= nrb.Y) return {sx, g.Parts.RBPoint.Y + y - nrb.Y};
+        return {sx, g.Parts.RTPoint.Y + spanMap(y - nrt.Y, g.Parts.RBPoint.Y - g.Parts.RTPoint.Y,
+                                                nrb.Y - nrt.Y, f.Rules.RightStretch)};
     }
     if (!f.Fill) return {-1, -1};
-    const Integer ClW = g.Cl.Right - g.Cl.Left, ClH = g.Cl.Bottom - g.Cl.Top, NW = n.Right - n.Left,
+    const Integer ClW = g.Parts.ClRect.Right - g.Parts.ClRect.Left,
+                  ClH = g.Parts.ClRect.Bottom - g.Parts.ClRect.Top, NW = n.Right - n.Left,
                   NH = n.Bottom - n.Top;
     bool sx = false, sy = false;
-    if (f.StretchEffect) {
-        sx = f.Type == kxstFull || f.Type == kxstVert;
-        sy = f.Type == kxstFull || f.Type == kxstHorz;
+    if (f.Rules.StretchEffect) {
+        sx = f.Rules.StretchType == kxstFull || f.Rules.StretchType == kxstVert;
+        sy = f.Rules.StretchType == kxstFull || f.Rules.StretchType == kxstHorz;
     }
-    return {g.Cl.Left + spanMap(x - n.Left, ClW, NW, sx), g.Cl.Top + spanMap(y - n.Top, ClH, NH, sy)};
+    return {g.Parts.ClRect.Left + spanMap(x - n.Left, ClW, NW, sx),
+            g.Parts.ClRect.Top + spanMap(y - n.Top, ClH, NH, sy)};
 }
 
-void build(const Geometry& g, const Flags& f, TBitmap& dest, TBitmap& pic) {
-    CreateSkinImage(g.LT, g.RT, g.LB, g.RB, g.Cl, g.NLT(), g.NRT(), g.NLB(), g.NRB(), g.NewCl(), &dest, &pic, g.Skin,
-                    g.W, g.H, f.Fill, f.Left, f.Top, f.Right, f.Bottom, f.StretchEffect, f.Type);
+// Spelled: through the form that takes every point and rule on its own.
+void build(const Geometry& g, const Flags& f, TBitmap& dest, TBitmap& pic, bool Spelled = false) {
+    const TkxNinePartGeometry s = g.Parts, n = g.New();
+    const TkxStretchRules& r = f.Rules;
+    if (Spelled)
+        CreateSkinImage(s.LTPoint, s.RTPoint, s.LBPoint, s.RBPoint, s.ClRect, n.LTPoint, n.RTPoint, n.LBPoint,
+                        n.RBPoint, n.ClRect, &dest, &pic, g.Skin, g.W, g.H, f.Fill, r.LeftStretch,
+                        r.TopStretch, r.RightStretch, r.BottomStretch, r.StretchEffect, r.StretchType);
+    else
+        CreateSkinImage(s, n, &dest, &pic, g.Skin, g.W, g.H, f.Fill, r);
 }
 
 TEST(SkinImage, NinePartMapForEveryFlagAndFill) {
@@ -109,22 +127,25 @@ TEST(SkinImage, NinePartMapForEveryFlagAndFill) {
     };
     for (TPixelFormat format : {pf32bit, pf24bit}) {
         auto pic = picture(50, 40, format);
-        for (const auto& f : cases) {
-            TBitmap dest;
-            build(g, f, dest, *pic);
-            ASSERT_EQ(dest.Width(), g.W);
-            ASSERT_EQ(dest.Height(), g.H);
-            for (Integer y = 0; y < g.H; ++y) {
-                std::vector<uint32_t> want;
-                for (Integer x = 0; x < g.W; ++x) {
-                    TPoint s = expectedSource(g, f, x, y);
-                    want.push_back(s.X < 0 ? 0u : enc(g.Skin.Left + s.X, g.Skin.Top + s.Y));
+        for (const auto& f : cases)
+            for (bool spelled : {false, true}) {
+                TBitmap dest;
+                build(g, f, dest, *pic, spelled);
+                ASSERT_EQ(dest.Width(), g.W);
+                ASSERT_EQ(dest.Height(), g.H);
+                for (Integer y = 0; y < g.H; ++y) {
+                    std::vector<uint32_t> want;
+                    for (Integer x = 0; x < g.W; ++x) {
+                        TPoint s = expectedSource(g, f, x, y);
+                        want.push_back(s.X < 0 ? 0u : enc(g.Skin.Left + s.X, g.Skin.Top + s.Y));
+                    }
+                    ASSERT_EQ(rowOf(dest, y), want)
+                        << "row " << y << " flags " << f.Rules.LeftStretch << f.Rules.TopStretch
+                        << f.Rules.RightStretch << f.Rules.BottomStretch << " effect "
+                        << f.Rules.StretchEffect << " type " << f.Rules.StretchType << " fill " << f.Fill
+                        << " format " << format << " spelled " << spelled;
                 }
-                ASSERT_EQ(rowOf(dest, y), want) << "row " << y << " flags " << f.Left << f.Top << f.Right << f.Bottom
-                                                << " effect " << f.StretchEffect << " type " << f.Type << " fill "
-                                                << f.Fill << " format " << format;
             }
-        }
     }
 }
 
@@ -151,7 +172,7 @@ TEST(SkinImage, TwentyFourBitPictureGivesTheDevicesPixels) {
     for (Integer size : {1, 7, 33, 97})
         for (bool stretch : {false, true}) {
             Geometry g;
-            g.W = std::max(size, g.Sw() - g.Cl.Right + g.Cl.Left + 1);
+            g.W = std::max(size, g.Sw() - g.Parts.ClRect.Right + g.Parts.ClRect.Left + 1);
             g.H = size;
             const Flags f{stretch, stretch, !stretch, stretch, stretch, stretch ? kxstFull : kxstHorz, true};
             TBitmap from24, from32;
@@ -190,12 +211,17 @@ TEST(SkinImage, DegenerateGeometryGivesZeroedImage) {
     struct Case {
         TPoint RB;
         TBitmap* Picture;
-    } cases[] = {{{g.LT.X, g.RB.Y}, pic.get()}, {{g.RB.X, g.LT.Y}, pic.get()}, {g.RB, &empty}, {g.RB, nullptr}};
+    } cases[] = {{{g.Parts.LTPoint.X, g.Parts.RBPoint.Y}, pic.get()},
+                 {{g.Parts.RBPoint.X, g.Parts.LTPoint.Y}, pic.get()},
+                 {g.Parts.RBPoint, &empty},
+                 {g.Parts.RBPoint, nullptr}};
     for (const auto& c : cases) {
         TBitmap dest;
         dest.SetSize(g.W, g.H);  // white before
-        CreateSkinImage(g.LT, g.RT, g.LB, c.RB, g.Cl, g.NLT(), g.NRT(), g.NLB(), g.NRB(), g.NewCl(), &dest, c.Picture,
-                        g.Skin, g.W, g.H, true, true, true, true, true, true, kxstFull);
+        TkxNinePartGeometry skin = g.Parts;
+        skin.RBPoint = c.RB;
+        CreateSkinImage(skin, g.New(), &dest, c.Picture, g.Skin, g.W, g.H, true,
+                        TkxStretchRules::Stretched());
         ASSERT_EQ(dest.Width(), g.W);
         for (Integer y = 0; y < g.H; ++y) ASSERT_EQ(rowOf(dest, y), std::vector<uint32_t>(size_t(g.W), 0u)) << y;
     }
@@ -203,16 +229,16 @@ TEST(SkinImage, DegenerateGeometryGivesZeroedImage) {
 
 TEST(SkinImage, EdgeWithoutStretchablePartIsLeftUndrawn) {
     Geometry g;
-    g.RT.X = g.LT.X;  // no top edge
+    g.Parts.RTPoint.X = g.Parts.LTPoint.X; // no top edge
     auto pic = picture(50, 40);
     TBitmap dest;
     build(g, {false, false, false, false, false, kxstFull, true}, dest, *pic);
     auto row = rowOf(dest, 0);
-    const TPoint nrt = g.NRT();
+    const TPoint nrt = g.New().RTPoint;
     for (Integer x = 0; x < g.W; ++x) {
-        uint32_t want = x < g.NLT().X ? enc(g.Skin.Left + x, g.Skin.Top)
-                        : x >= nrt.X ? enc(g.Skin.Left + g.RT.X + x - nrt.X, g.Skin.Top)
-                                     : 0u;
+        uint32_t want = x < g.New().LTPoint.X ? enc(g.Skin.Left + x, g.Skin.Top)
+                        : x >= nrt.X          ? enc(g.Skin.Left + g.Parts.RTPoint.X + x - nrt.X, g.Skin.Top)
+                                              : 0u;
         ASSERT_EQ(row[size_t(x)], want) << x;
     }
 }
@@ -223,10 +249,11 @@ TEST(SkinImage, NarrowImageShowsRightPiecesOverLeft) {
     auto pic = picture(50, 40);
     TBitmap dest;
     build(g, {true, true, true, true, true, kxstFull, true}, dest, *pic);
-    const TPoint nrt = g.NRT();  // 12 - 9 = 3
+    const TPoint nrt = g.New().RTPoint; // 12 - 9 = 3
     auto row = rowOf(dest, 0);
     for (Integer x = 0; x < g.W; ++x) {
-        uint32_t want = x >= nrt.X ? enc(g.Skin.Left + g.RT.X + x - nrt.X, g.Skin.Top) : enc(g.Skin.Left + x, g.Skin.Top);
+        uint32_t want = x >= nrt.X ? enc(g.Skin.Left + g.Parts.RTPoint.X + x - nrt.X, g.Skin.Top)
+                                   : enc(g.Skin.Left + x, g.Skin.Top);
         ASSERT_EQ(row[size_t(x)], want) << x;
     }
 }
@@ -253,11 +280,11 @@ TEST(SkinImage, TilesAndStripsAreCut) {
     // kxstHorz: a client 8 wide over 20 gives copies at 0, 8 and 16, the last cut.
     Geometry g;
     g.Skin = {0, 0, 12, 12};
-    g.Cl = {2, 2, 10, 10};
-    g.LT = {2, 2};
-    g.RT = {10, 2};
-    g.LB = {2, 10};
-    g.RB = {10, 10};
+    g.Parts.ClRect = {2, 2, 10, 10};
+    g.Parts.LTPoint = {2, 2};
+    g.Parts.RTPoint = {10, 2};
+    g.Parts.LBPoint = {2, 10};
+    g.Parts.RBPoint = {10, 10};
     g.W = 24;
     g.H = 12;
     auto tall = picture(50, 40);
@@ -279,22 +306,28 @@ TEST(SkinImage, OpenOnTheRight) {
     for (TkxStretchType t : {kxstFull, kxstHorz, kxstVert})
         for (bool effect : {false, true}) {
             TBitmap dest;
-            CreateSkinImage2(g.LT, g.RT, g.LB, g.RB, g.Cl, g.NLT(), g.NRT(), g.NLB(), g.NRB(), g.NewCl(), &dest,
-                             pic.get(), g.Skin, g.W, g.H, true, false, false, false, false, effect, t);
-            const TRect n = g.NewCl();
+            CreateSkinImage2(g.Parts, g.New(), &dest, pic.get(), g.Skin, g.W, g.H, true,
+                             {false, false, false, false, effect, t});
+            const TRect n = g.New().ClRect;
             for (Integer y = 0; y < g.H; ++y) {
                 auto row = rowOf(dest, y);
                 for (Integer x = n.Right; x < g.W; ++x) {
                     // The top and bottom edges and the client go on tiling to the right end.
                     TPoint s;
-                    if (y < n.Top) s = {g.LT.X + (x - g.LT.X) % (g.RT.X - g.LT.X), y};
-                    else if (y >= n.Bottom) s = {g.LB.X + (x - g.LB.X) % (g.RB.X - g.LB.X), g.Cl.Bottom + y - n.Bottom};
+                    if (y < n.Top)
+                        s = {g.Parts.LTPoint.X +
+                                 (x - g.Parts.LTPoint.X) % (g.Parts.RTPoint.X - g.Parts.LTPoint.X),
+                             y};
+                    else if (y >= n.Bottom)
+                        s = {g.Parts.LBPoint.X +
+                                 (x - g.Parts.LBPoint.X) % (g.Parts.RBPoint.X - g.Parts.LBPoint.X),
+                             g.Parts.ClRect.Bottom + y - n.Bottom};
                     else {
                         Flags ff = f;
-                        ff.StretchEffect = effect;
-                        ff.Type = t;
+                        ff.Rules.StretchEffect = effect;
+                        ff.Rules.StretchType = t;
                         Geometry open = g;
-                        open.W = g.W + (g.Sw() - g.Cl.Right);  // client reaching the right end
+                        open.W = g.W + (g.Sw() - g.Parts.ClRect.Right); // client reaching the right end
                         s = expectedSource(open, ff, x, y);
                     }
                     ASSERT_EQ(row[size_t(x)], enc(g.Skin.Left + s.X, g.Skin.Top + s.Y)) << x << "," << y << " " << t;
@@ -399,10 +432,10 @@ TEST(SkinImage, BorderStripsMatchTheNinePartImage) {
     auto pic = picture(50, 40);
     for (bool s : {false, true}) {
         TBitmap left, top, right, bottom;
-        CreateSkinBorderImages(g.LT, g.RT, g.LB, g.RB, g.Cl, g.NLT(), g.NRT(), g.NLB(), g.NRB(), g.NewCl(), &left,
-                               &top, &right, &bottom, pic.get(), g.Skin, g.W, g.H, s, s, s, s);
+        CreateSkinBorderImages(g.Parts, g.New(), &left, &top, &right, &bottom, pic.get(), g.Skin, g.W, g.H,
+                               {s, s, s, s, false, kxstFull});
         const Flags f{s, s, s, s, true, kxstFull, false};
-        const TRect n = g.NewCl();
+        const TRect n = g.New().ClRect;
         ASSERT_EQ(top.Width(), g.W);
         ASSERT_EQ(top.Height(), n.Top);
         ASSERT_EQ(bottom.Height(), g.H - n.Bottom);
@@ -417,15 +450,19 @@ TEST(SkinImage, BorderStripsMatchTheNinePartImage) {
                     // Tiled top and bottom edges start at the strip's left end.
                     if (!s && (oy + y < n.Top || oy + y >= n.Bottom)) {
                         bool topBand = oy + y < n.Top;
-                        TPoint a = topBand ? g.NLT() : g.NLB(), b = topBand ? g.NRT() : g.NRB();
-                        TPoint sa = topBand ? g.LT : g.LB, sb = topBand ? g.RT : g.RB;
+                        TPoint a = topBand ? g.New().LTPoint : g.New().LBPoint,
+                               b = topBand ? g.New().RTPoint : g.New().RBPoint;
+                        TPoint sa = topBand ? g.Parts.LTPoint : g.Parts.LBPoint,
+                               sb = topBand ? g.Parts.RTPoint : g.Parts.RBPoint;
                         if (ox + x >= a.X && ox + x < b.X) p.X = sa.X + (ox + x) % (sb.X - sa.X);
                     }
                     // Tiled side edges start at the strip's row 0, the top of the client.
                     if (!s && oy + y >= n.Top && oy + y < n.Bottom) {
                         bool leftBand = ox + x < n.Left;
-                        TPoint a = leftBand ? g.NLT() : g.NRT(), b = leftBand ? g.NLB() : g.NRB();
-                        TPoint sa = leftBand ? g.LT : g.RT, sb = leftBand ? g.LB : g.RB;
+                        TPoint a = leftBand ? g.New().LTPoint : g.New().RTPoint,
+                               b = leftBand ? g.New().LBPoint : g.New().RBPoint;
+                        TPoint sa = leftBand ? g.Parts.LTPoint : g.Parts.RTPoint,
+                               sb = leftBand ? g.Parts.LBPoint : g.Parts.RBPoint;
                         if (oy + y >= a.Y && oy + y < b.Y) p.Y = sa.Y + (y % (sb.Y - sa.Y));
                     }
                     want.push_back(enc(g.Skin.Left + p.X, g.Skin.Top + p.Y));
@@ -476,7 +513,7 @@ TEST(SkinImage, ReusedImageKeepsNoStalePixels) {
     build(g, {true, true, true, true, true, kxstFull, true}, dest, *pic);
     // Built again into the same bitmap without the client: the client is 0, not the old picture.
     build(g, {true, true, true, true, true, kxstFull, false}, dest, *pic);
-    const TRect n = g.NewCl();
+    const TRect n = g.New().ClRect;
     for (Integer y = n.Top; y < n.Bottom; ++y) {
         auto row = rowOf(dest, y);
         for (Integer x = n.Left; x < n.Right; ++x) ASSERT_EQ(row[size_t(x)], 0u) << x << "," << y;
@@ -503,10 +540,12 @@ TEST(SkinImage, SkinRectangleReachingPastThePicture) {
         }
         ASSERT_EQ(images[0], images[1]) << stretch;
         // The top-right corner piece comes from columns 46 .. 54 of the picture: 46 .. 49 exist.
-        const Integer x0 = g.NRT().X;
+        const Integer x0 = g.New().RTPoint.X;
         auto row = std::vector<uint32_t>(images[0].begin(), images[0].begin() + g.W);
-        for (Integer k = 0; k < g.Sw() - g.RT.X; ++k)
-            EXPECT_EQ(row[size_t(x0 + k)], 15 + g.RT.X + k < 50 ? enc(15 + g.RT.X + k, 14) : 0u) << k;
+        for (Integer k = 0; k < g.Sw() - g.Parts.RTPoint.X; ++k)
+            EXPECT_EQ(row[size_t(x0 + k)],
+                      15 + g.Parts.RTPoint.X + k < 50 ? enc(15 + g.Parts.RTPoint.X + k, 14) : 0u)
+                << k;
     }
 }
 

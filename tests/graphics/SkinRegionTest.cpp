@@ -116,15 +116,19 @@ TEST(SkinRegion, ManyRunsGiveTheExactRegion) {
 
 // A 20 x 16 mask with cut corners: a diagonal of white pixels at each corner.
 struct MaskGeometry {
-    TRect Cl{4, 3, 15, 12};
-    TPoint LT{6, 5}, RT{13, 4}, LB{5, 10}, RB{14, 11};
+    TkxNinePartGeometry Parts{{6, 5}, {13, 4}, {5, 10}, {14, 11}, {4, 3, 15, 12}};
     Integer Mw = 20, Mh = 16;
     Integer W = 53, H = 41;
-    TRect NewCl() const { return {Cl.Left, Cl.Top, W - (Mw - Cl.Right), H - (Mh - Cl.Bottom)}; }
-    TPoint NLT() const { return LT; }
-    TPoint NRT() const { return {W - (Mw - RT.X), RT.Y}; }
-    TPoint NLB() const { return {LB.X, H - (Mh - LB.Y)}; }
-    TPoint NRB() const { return {W - (Mw - RB.X), H - (Mh - RB.Y)}; }
+    // On the W x H region: each right and bottom piece keeps its distance from the far edge.
+    TkxNinePartGeometry New() const {
+        const TPoint &lt = Parts.LTPoint, &rt = Parts.RTPoint, &lb = Parts.LBPoint, &rb = Parts.RBPoint;
+        const TRect& cl = Parts.ClRect;
+        return {lt,
+                {W - (Mw - rt.X), rt.Y},
+                {lb.X, H - (Mh - lb.Y)},
+                {W - (Mw - rb.X), H - (Mh - rb.Y)},
+                {cl.Left, cl.Top, W - (Mw - cl.Right), H - (Mh - cl.Bottom)}};
+    }
 };
 
 bool cutCorners(Integer x, Integer y) {
@@ -135,28 +139,34 @@ bool cutCorners(Integer x, Integer y) {
 
 // Where a point of the new image falls in the mask, by the tiling rules; -1 when nowhere.
 bool expectedInside(const MaskGeometry& g, Integer x, Integer y) {
-    const TRect n = g.NewCl();
+    const TRect n = g.New().ClRect;
     if (x >= n.Left && x < n.Right && y >= n.Top && y < n.Bottom) return true;
     auto tileX = [](Integer x, Integer a, Integer b, Integer na, Integer nb) {
         return x < na ? x : x >= nb ? b + x - nb : a + (x - na) % (b - a);
     };
-    if (y < g.Cl.Top) {  // top strip: tiled from NewLTPoint.X
-        Integer sx = x < g.LT.X ? x : x >= g.NRT().X ? g.RT.X + x - g.NRT().X : g.LT.X + (x - g.NLT().X) % (g.RT.X - g.LT.X);
+    if (y < g.Parts.ClRect.Top) { // top strip: tiled from NewLTPoint.X
+        Integer sx =
+            x < g.Parts.LTPoint.X ? x
+            : x >= g.New().RTPoint.X
+                ? g.Parts.RTPoint.X + x - g.New().RTPoint.X
+                : g.Parts.LTPoint.X + (x - g.New().LTPoint.X) % (g.Parts.RTPoint.X - g.Parts.LTPoint.X);
         return cutCorners(sx, y);
     }
     if (y >= n.Bottom) {
-        Integer sy = g.Cl.Bottom + y - n.Bottom;
-        return cutCorners(tileX(x, g.LB.X, g.RB.X, g.NLB().X, g.NRB().X), sy);
+        Integer sy = g.Parts.ClRect.Bottom + y - n.Bottom;
+        return cutCorners(
+            tileX(x, g.Parts.LBPoint.X, g.Parts.RBPoint.X, g.New().LBPoint.X, g.New().RBPoint.X), sy);
     }
     // Side strips: row 0 at the client's top; the edge tiled from there, then the fixed parts.
     const Integer r = y - n.Top, hc = n.Bottom - n.Top;
     auto side = [&](Integer top, Integer bottom) {
-        if (r < top - g.Cl.Top) return g.Cl.Top + r;
-        if (r >= hc - (g.Cl.Bottom - bottom)) return bottom + r - (hc - (g.Cl.Bottom - bottom));
+        if (r < top - g.Parts.ClRect.Top) return g.Parts.ClRect.Top + r;
+        if (r >= hc - (g.Parts.ClRect.Bottom - bottom))
+            return bottom + r - (hc - (g.Parts.ClRect.Bottom - bottom));
         return top + r % (bottom - top);
     };
-    if (x < n.Left) return cutCorners(x, side(g.LT.Y, g.LB.Y));
-    return cutCorners(g.Cl.Right + x - n.Right, side(g.RT.Y, g.RB.Y));
+    if (x < n.Left) return cutCorners(x, side(g.Parts.LTPoint.Y, g.Parts.LBPoint.Y));
+    return cutCorners(g.Parts.ClRect.Right + x - n.Right, side(g.Parts.RTPoint.Y, g.Parts.RBPoint.Y));
 }
 
 TEST(SkinRegion, NinePartRegionFollowsTheMask) {
@@ -168,8 +178,10 @@ TEST(SkinRegion, NinePartRegionFollowsTheMask) {
             s.W = W;
             s.H = H;
             HRGN rgn = nullptr;
-            CreateSkinRegion(rgn, s.LT, s.RT, s.LB, s.RB, s.Cl, s.NLT(), s.NRT(), s.NLB(), s.NRB(), s.NewCl(), m.get(),
-                             W, H);
+            // Through the form that spells out every point, as the controls call it.
+            const TkxNinePartGeometry p = s.Parts, n = s.New();
+            CreateSkinRegion(rgn, p.LTPoint, p.RTPoint, p.LBPoint, p.RBPoint, p.ClRect, n.LTPoint, n.RTPoint,
+                             n.LBPoint, n.RBPoint, n.ClRect, m.get(), W, H);
             ASSERT_NE(rgn, nullptr);
             for (Integer y = 0; y < H; ++y) {
                 std::string got, want;
@@ -194,27 +206,26 @@ TEST(SkinRegion, NoRegionCases) {
     // Smaller than the corners: NewRTPoint.X < NewLTPoint.X.
     MaskGeometry small = g;
     small.W = 10;
-    ASSERT_LT(small.NRT().X, small.NLT().X);
-    CreateSkinRegion(rgn, small.LT, small.RT, small.LB, small.RB, small.Cl, small.NLT(), small.NRT(), small.NLB(),
-                     small.NRB(), small.NewCl(), m.get(), small.W, small.H);
+    ASSERT_LT(small.New().RTPoint.X, small.New().LTPoint.X);
+    CreateSkinRegion(rgn, small.Parts, small.New(), m.get(), small.W);
     EXPECT_EQ(rgn, nullptr);
     // A null client rectangle gives no region either.
     rgn = reinterpret_cast<HRGN>(0x1);
-    CreateSkinRegion(rgn, g.LT, g.RT, g.LB, g.RB, g.Cl, g.NLT(), g.NRT(), g.NLB(), g.NRB(), TRect{0, 0, 0, 0}, m.get(),
-                     g.W, g.H);
+    TkxNinePartGeometry noClient = g.New();
+    noClient.ClRect = {0, 0, 0, 0};
+    CreateSkinRegion(rgn, g.Parts, noClient, m.get(), g.W);
     EXPECT_EQ(rgn, nullptr);
 }
 
 TEST(SkinRegion, SkinWithoutLeftBorder) {
     // ClRect.Left = 0: top, bottom and right parts still count.
     MaskGeometry g;
-    g.Cl.Left = 0;
-    g.LT.X = 2;
-    g.LB.X = 2;
+    g.Parts.ClRect.Left = 0;
+    g.Parts.LTPoint.X = 2;
+    g.Parts.LBPoint.X = 2;
     auto m = maskOf(g.Mw, g.Mh, [](Integer x, Integer y) { return !(y == 0 && x < 3) && !(x == 19 && y == 8) && !(y == 15 && x == 18); });
     HRGN rgn = nullptr;
-    CreateSkinRegion(rgn, g.LT, g.RT, g.LB, g.RB, g.Cl, g.NLT(), g.NRT(), g.NLB(), g.NRB(), g.NewCl(), m.get(), g.W,
-                     g.H);
+    CreateSkinRegion(rgn, g.Parts, g.New(), m.get(), g.W);
     ASSERT_NE(rgn, nullptr);
     EXPECT_FALSE(PtInRegion(rgn, 0, 0));  // cut from the top strip
     EXPECT_TRUE(PtInRegion(rgn, 3, 0));
@@ -222,11 +233,11 @@ TEST(SkinRegion, SkinWithoutLeftBorder) {
     EXPECT_TRUE(PtInRegion(rgn, 10, g.H - 1));
     // The right strip's notch at mask row 8: the edge rows 4 .. 11 are tiled
     // from the strip's row 0, so it shows at strip rows 4 and 11.
-    EXPECT_FALSE(PtInRegion(rgn, g.W - 1, g.NewCl().Top + 4));
-    EXPECT_FALSE(PtInRegion(rgn, g.W - 1, g.NewCl().Top + 11));
-    EXPECT_TRUE(PtInRegion(rgn, g.W - 1, g.NewCl().Top + 5));
+    EXPECT_FALSE(PtInRegion(rgn, g.W - 1, g.New().ClRect.Top + 4));
+    EXPECT_FALSE(PtInRegion(rgn, g.W - 1, g.New().ClRect.Top + 11));
+    EXPECT_TRUE(PtInRegion(rgn, g.W - 1, g.New().ClRect.Top + 5));
     // The bottom strip's right piece: mask (18, 15) at (NewRBPoint.X + 4, H - 1).
-    EXPECT_FALSE(PtInRegion(rgn, g.NRB().X + 4, g.H - 1));
+    EXPECT_FALSE(PtInRegion(rgn, g.New().RBPoint.X + 4, g.H - 1));
     DeleteObject(rgn);
 }
 
@@ -234,15 +245,14 @@ TEST(SkinRegion, MaskStripsAreTiledNeverStretched) {
     const MaskGeometry g;
     auto m = maskOf(g.Mw, g.Mh, cutCorners);
     TBitmap top, left, right, bottom;
-    CreateSkinMask(g.LT, g.RT, g.LB, g.RB, g.Cl, g.NLT(), g.NRT(), g.NLB(), g.NRB(), g.NewCl(), m.get(), &top, &left,
-                   &right, &bottom, g.W, g.H);
-    const TRect n = g.NewCl();
+    CreateSkinMask(g.Parts, g.New(), m.get(), &top, &left, &right, &bottom, g.W);
+    const TRect n = g.New().ClRect;
     EXPECT_EQ(top.Width(), g.W);
-    EXPECT_EQ(top.Height(), g.Cl.Top);
-    EXPECT_EQ(bottom.Height(), g.Mh - g.Cl.Bottom);
-    EXPECT_EQ(left.Width(), g.Cl.Left);
+    EXPECT_EQ(top.Height(), g.Parts.ClRect.Top);
+    EXPECT_EQ(bottom.Height(), g.Mh - g.Parts.ClRect.Bottom);
+    EXPECT_EQ(left.Width(), g.Parts.ClRect.Left);
     EXPECT_EQ(left.Height(), n.Bottom - n.Top);
-    EXPECT_EQ(right.Width(), g.Mw - g.Cl.Right);
+    EXPECT_EQ(right.Width(), g.Mw - g.Parts.ClRect.Right);
     auto black = [](TBitmap& b, Integer x, Integer y) {
         return (static_cast<uint32_t*>(b.ScanLine(y))[x] & 0xFFFFFF) == 0;
     };

@@ -34,14 +34,13 @@ Integer TSkinBuilder::AddPicture(const String& Name, TkxBitmap& B) {
 void SetThreePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge, bool Horizontal) {
     const Integer w = SkinRect.Width(), h = SkinRect.Height();
     R.SkinRect = SkinRect;
-    R.LTPoint = Horizontal ? Point(Edge, 0) : Point(0, Edge);
-    R.RTPoint = Horizontal ? Point(w - Edge, 0) : Point(0, 0);
-    R.LBPoint = Horizontal ? Point(0, 0) : Point(0, h - Edge);
-    R.RBPoint = Point(0, 0);
-    R.ClRect = Rect(Edge, Edge, w - Edge, h - Edge);
-    R.LeftStretch = R.TopStretch = R.RightStretch = R.BottomStretch = false;
-    R.StretchEffect = true;
-    R.StretchType = kxstFull;
+    // Only the end's point is set: RBPoint zero tells the controls it is three-part.
+    static_cast<TkxNinePartGeometry&>(R) = {Horizontal ? Point(Edge, 0) : Point(0, Edge),
+                                            Horizontal ? Point(w - Edge, 0) : Point(0, 0),
+                                            Horizontal ? Point(0, 0) : Point(0, h - Edge),
+                                            Point(0, 0),
+                                            Rect(Edge, Edge, w - Edge, h - Edge)};
+    static_cast<TkxStretchRules&>(R) = {false, false, false, false, true, kxstFull};
 }
 
 } // namespace kx::skingen

@@ -40,20 +40,14 @@ private:
 };
 
 // Nine-part geometry of SkinRect with corners and borders Edge pixels thick;
-// every edge stretches, the client stretches both ways. A template, as the
-// tab record carries the same fields outside the custom-control record.
+// every edge stretches, the client stretches both ways. Any record with a
+// skin rectangle, a nine-part geometry and stretch rules (the tab record has
+// them outside the custom-control record).
 template <class R>
 void SetNinePart(R& Rec, TRect SkinRect, Integer Edge) {
-    const Integer w = SkinRect.Width(), h = SkinRect.Height();
     Rec.SkinRect = SkinRect;
-    Rec.LTPoint = Point(Edge, Edge);
-    Rec.RTPoint = Point(w - Edge, Edge);
-    Rec.LBPoint = Point(Edge, h - Edge);
-    Rec.RBPoint = Point(w - Edge, h - Edge);
-    Rec.ClRect = Rect(Edge, Edge, w - Edge, h - Edge);
-    Rec.LeftStretch = Rec.TopStretch = Rec.RightStretch = Rec.BottomStretch = true;
-    Rec.StretchEffect = true;
-    Rec.StretchType = kxstFull;
+    static_cast<TkxNinePartGeometry&>(Rec) = TkxNinePartGeometry::Border(SkinRect.Width(), SkinRect.Height(), Edge);
+    static_cast<TkxStretchRules&>(Rec) = TkxStretchRules::Stretched();
 }
 
 // Three-part geometry: fixed ends of Edge pixels left and right (Horizontal)

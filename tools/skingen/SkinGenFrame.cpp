@@ -126,11 +126,9 @@ void addFormInfo(TSkinBuilder& B) {
     TSkinBuilder::SetMainPicture(*sd.FMask, sd.FMaskName, "frame_mask.bmp", *mask);
 
     const Integer buttonsW = 3 * kCapBtnW;
-    sd.LTPoint = Point(40, kCaptionH);
-    sd.RTPoint = Point(kFrameW - buttonsW - 20, kCaptionH);
-    sd.LBPoint = Point(10, kFrameH - kBorder);
-    sd.RBPoint = Point(kFrameW - 10, kFrameH - kBorder);
-    sd.ClRect = Rect(kBorder, kCaptionH, kFrameW - kBorder, kFrameH - kBorder);
+    static_cast<TkxNinePartGeometry&>(sd) = {Point(40, kCaptionH), Point(kFrameW - buttonsW - 20, kCaptionH),
+                                             Point(10, kFrameH - kBorder), Point(kFrameW - 10, kFrameH - kBorder),
+                                             Rect(kBorder, kCaptionH, kFrameW - kBorder, kFrameH - kBorder)};
     sd.MaskRectArea = Rect(kBorder, kFrameRadius, kFrameW - kBorder, kFrameH - kBorder);
     sd.HitTestLTPoint = sd.LTPoint;
     sd.HitTestRTPoint = sd.RTPoint;
@@ -141,9 +139,7 @@ void addFormInfo(TSkinBuilder& B) {
     sd.ButtonsOffset = 0;
     sd.IconRect = Rect(8, 7, 24, 23);
     sd.BorderW = kBorder;
-    sd.LeftStretch = sd.TopStretch = sd.RightStretch = sd.BottomStretch = true;
-    sd.StretchEffect = true;
-    sd.StretchType = kxstFull;
+    static_cast<TkxStretchRules&>(sd) = TkxStretchRules::Stretched();
     sd.FormMinWidth = 160;
     sd.FormMinHeight = kCaptionH + 2 * kBorder + 20;
     sd.InActiveEffect = ieBrightness;
@@ -190,10 +186,7 @@ void addLayerFrame(TSkinBuilder& B) {
         *l.Mask = B.AddPicture(String(l.Name) + "_mask.bmp", *mask);
     }
     const Integer corner = kGlowSpread + 2 * kFrameRadius;
-    lf.LTPoint = Point(corner, corner);
-    lf.RTPoint = Point(w - corner, corner);
-    lf.LBPoint = Point(corner, h - corner);
-    lf.RBPoint = Point(w - corner, h - corner);
+    static_cast<TkxNinePartGeometry&>(lf) = TkxNinePartGeometry::Border(w, h, corner);
     lf.ClRect = form;
     lf.BorderRect = form;
     lf.AlphaBlendValue = 255;
@@ -216,15 +209,6 @@ TPanePicture addPane(TSkinBuilder& B, const String& Name, TSize Size, const TBox
     return {B.AddPicture(Name + ".bmp", *p), B.AddPicture(Name + "_mask.bmp", *m)};
 }
 
-template <class R> void setPaneCorners(R& Rec, TSize Size, Integer Edge) {
-    Rec.LTPoint = Point(Edge, Edge);
-    Rec.RTPoint = Point(Size.cx - Edge, Edge);
-    Rec.LBPoint = Point(Edge, Size.cy - Edge);
-    Rec.RBPoint = Point(Size.cx - Edge, Size.cy - Edge);
-    Rec.LeftStretch = Rec.TopStretch = Rec.RightStretch = Rec.BottomStretch = true;
-    Rec.StretchEffect = true;
-    Rec.StretchType = kxstFull;
-}
 
 void addPopupAndHint(TSkinBuilder& B) {
     TkxSkinData& sd = B.SD();
@@ -233,7 +217,13 @@ void addPopupAndHint(TSkinBuilder& B) {
     auto& pw = *sd.PopupWindow;
     pw.WindowPictureIndex = popup.Picture;
     pw.MaskPictureIndex = popup.Mask;
-    setPaneCorners(pw, popupSize, Radius + 2);
+    // The pop-up's items take the place of a client rectangle.
+    const TkxNinePartGeometry popupParts = TkxNinePartGeometry::Border(popupSize.cx, popupSize.cy, Radius + 2);
+    pw.LTPoint = popupParts.LTPoint;
+    pw.RTPoint = popupParts.RTPoint;
+    pw.LBPoint = popupParts.LBPoint;
+    pw.RBPoint = popupParts.RBPoint;
+    static_cast<TkxStretchRules&>(pw) = TkxStretchRules::Stretched();
     pw.ItemsRect = Rect(3, 3, popupSize.cx - 3, popupSize.cy - 3);
     pw.ScrollMarkerColor = ToColor(Glyph);
     pw.ScrollMarkerActiveColor = ToColor(Accent);
@@ -244,8 +234,9 @@ void addPopupAndHint(TSkinBuilder& B) {
     auto& hw = *sd.HintWindow;
     hw.WindowPictureIndex = hint.Picture;
     hw.MaskPictureIndex = hint.Mask;
-    setPaneCorners(hw, hintSize, Radius + 1);
+    static_cast<TkxNinePartGeometry&>(hw) = TkxNinePartGeometry::Border(hintSize.cx, hintSize.cy, Radius + 1);
     hw.ClRect = Rect(4, 3, hintSize.cx - 4, hintSize.cy - 3);
+    static_cast<TkxStretchRules&>(hw) = TkxStretchRules::Stretched();
     hw.FontName = "Tahoma";
     hw.FontHeight = 12;
     hw.FontColor = ToColor(Text);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/gdi/FontEngine.h"
+#include "platform/rtl/Encoding.h"
 
 using namespace kx;
 using namespace kx::gdi;
@@ -203,7 +204,7 @@ TEST(FontEngine, Utf8Helpers) {
     EXPECT_EQ(DecodeUtf8("\xE2\x82", 0, 2), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
     EXPECT_EQ(DecodeUtf8("\xC0\x80x", 0, 3), (std::vector<char32_t>{0xFFFD, 0xFFFD, 'x'}));
     String s;
-    for (char32_t c : {U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}) AppendUtf8(s, c);
+    for (char32_t c : {U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}) AppendUTF8(s, c);
     EXPECT_EQ(s, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
     // Counts never split a code point.
     struct Case {

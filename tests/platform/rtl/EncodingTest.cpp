@@ -26,6 +26,28 @@ TEST(Encoding, UTF16RoundTripsIncludingSurrogatePairs) {
     EXPECT_EQ(TEncoding::BigEndianUnicode()->GetString(TEncoding::BigEndianUnicode()->GetBytes(text)), text);
 }
 
+TEST(Encoding, AppendUTF8WritesEachLengthAtItsBoundaries) {
+    const struct {
+        char32_t CodePoint;
+        String Bytes;
+    } cases[] = {
+        {U'\0', String(1, '\0')},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        String s = "x";
+        AppendUTF8(s, c.CodePoint);
+        EXPECT_EQ(s, "x" + c.Bytes) << std::hex << uint32_t(c.CodePoint);
+        EXPECT_EQ(UTF8ToUTF16(c.Bytes).size(), c.CodePoint >= 0x10000 ? 2u : 1u);
+    }
+}
+
 TEST(Encoding, DamagedInputBecomesReplacementCharacters) {
     const String fffd = "\xEF\xBF\xBD";
     EXPECT_EQ(UTF16ToUTF8(WideString{0xD800, u'x'}), fffd + "x") << "lone high surrogate";

@@ -162,6 +162,23 @@ TEST(BytesStream, BytesUpToSize) {
     EXPECT_EQ(TBytesStream().Bytes(), TBytes{});
 }
 
+TEST(Stream, Int32LittleEndianWhateverTheValue) {
+    TBytesStream s;
+    for (Integer v : {0, 1, -1, 0x12345678, std::numeric_limits<Integer>::min()}) WriteInt32LE(s, v);
+    EXPECT_EQ(s.Bytes(), (TBytes{0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0x80}));
+    s.SetPosition(0);
+    for (Integer v : {0, 1, -1, 0x12345678, std::numeric_limits<Integer>::min()}) EXPECT_EQ(ReadInt32LE(s), v);
+}
+
+TEST(Stream, Int32ShortOfFourBytes) {
+    TBytesStream s(TBytes{1, 2, 3});
+    EXPECT_THROW(ReadInt32LE(s), EReadError);
+    s.SetPosition(0);
+    Integer v = 42;
+    EXPECT_FALSE(TryReadInt32LE(s, v));
+    EXPECT_EQ(v, 42);
+}
+
 TEST(FileStream, CreateWriteReopenReadAndSaveLoad) {
     TempDir dir;
     const String name = dir.File("data.bin");
