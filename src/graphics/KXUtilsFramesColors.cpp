@@ -1,5 +1,7 @@
 // Focus and 3-D frames, the colour mixers, and the small helpers that the
 // painting parts share with them.
+#include <algorithm>
+
 #include "platform/rtl/Numbers.h"
 #include "graphics/KXUtilsPaint.h"
 #include "skindata/KXUtilsSystem.h"
@@ -50,7 +52,9 @@ TColor Darker(TColor Color, Byte Percent) {
     COLORREF c = ColorToRGB(Color);
     auto dark = [&](int shift) {
         Integer v = static_cast<Integer>((c >> shift) & 0xFF);
-        return static_cast<COLORREF>(v - MulDiv(v, Percent, 100));
+        // Above 100 percent a channel stops at black instead of borrowing
+        // from its neighbour.
+        return static_cast<COLORREF>(std::max(0, v - MulDiv(v, Percent, 100)));
     };
     return static_cast<TColor>(dark(0) | (dark(8) << 8) | (dark(16) << 16));
 }

@@ -60,25 +60,37 @@ void TkxDataSkinButton::InitAlphaImage(const TkxSkinPictureSource* ASkinData, Tk
     // A mask index below -1 names no picture at all: no image rather than a read before the list.
     if (AMaskPictureIndex < -1) return;
     TBitmap* mask = AMaskPictureIndex == -1 ? nullptr : ASkinData->ActivePicture(AMaskPictureIndex);
-    // A rectangle overhanging its picture is cut to the picture, so the image
-    // never costs more than the picture it comes from.
-    TRect src{std::max(ARect.Left, 0), std::max(ARect.Top, 0), std::min(ARect.Right, picture->Width()),
-              std::min(ARect.Bottom, picture->Height())};
-    if (isEmptyRect(src)) return;
-    const Integer w = src.Right - src.Left, h = src.Bottom - src.Top;
-
-    AImage.reset(new TkxBitmap);
-    AImage->SetSize(w, h);
-    BitBlt(AImage->DC(), 0, 0, w, h, picture->Canvas()->Handle(), src.Left, src.Top, SRCCOPY);
+    // The image keeps the rectangle's size where it runs past its picture:
+    // the part the picture holds is copied, the rest stays as a new bitmap
+    // is. Only a size no bitmap can have is refused.
+    const Integer w = ARect.Right - ARect.Left, h = ARect.Bottom - ARect.Top;
+    TkxAlphaImage image(new TkxBitmap);
+    try {
+        image->SetSize(w, h);
+    } catch (const Exception&) {
+        return;
+    }
+    const TRect held{std::max(ARect.Left, 0), std::max(ARect.Top, 0), std::min(ARect.Right, picture->Width()),
+                     std::min(ARect.Bottom, picture->Height())};
+    if (!isEmptyRect(held))
+        BitBlt(image->DC(), held.Left - ARect.Left, held.Top - ARect.Top, held.Right - held.Left,
+               held.Bottom - held.Top, picture->Canvas()->Handle(), held.Left, held.Top, SRCCOPY);
     if (!mask || mask->Empty()) {
-        AImage->SetAlphaBlend(true);
-        AImage->SetAlpha(255);
+        image->SetAlphaBlend(true);
+        image->SetAlpha(255);
+        AImage = std::move(image);
         return;
     }
     TkxBitmap maskImage;
-    maskImage.SetSize(w, h);
-    BitBlt(maskImage.DC(), 0, 0, w, h, mask->Canvas()->Handle(), 0, 0, SRCCOPY);
-    CreateAlphaByMask2(AImage.get(), &maskImage);
+    try {
+        maskImage.SetSize(w, h);
+    } catch (const Exception&) {
+        return;
+    }
+    BitBlt(maskImage.DC(), 0, 0, std::min(w, mask->Width()), std::min(h, mask->Height()), mask->Canvas()->Handle(), 0,
+           0, SRCCOPY);
+    CreateAlphaByMask2(image.get(), &maskImage);
+    AImage = std::move(image);
 }
 
 bool TkxDataSkinButton::LayerFrameFullBorder(const TkxSkinPictureSource* ASkinData) {

@@ -8,20 +8,12 @@
 #include "platform/graphics/Resources.h"
 #include "platform/win/Windows.h"
 #include "graphics/kxeffbmp.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-TkxColor argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
-
-TkxColor referenceBlend(TkxColor s, TkxColor d) {
-    uint32_t a = s >> 24, out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-        out |= ((sc * a + dc * (256 - a)) / 256) << shift;
-    }
-    return out;
-}
+using namespace test;
 
 // Every pixel a distinct value: x + 16 * y with the given alpha.
 void numbered(TkxBitmap& b, Integer w, Integer h, TkxColor alpha = 255) {
@@ -167,12 +159,12 @@ TEST(KxBitmap, DamagedStreamsRaiseAndLeaveTheBitmap) {
 TEST(KxBitmap, CheckingAlphaBlendAndTransparent) {
     TkxBitmap b;
     b.SetSize(2, 1);
-    b.SetPixel(0, 0, argb(0, 1, 1, 1));
-    b.SetPixel(1, 0, argb(255, 1, 1, 1));
+    b.SetPixel(0, 0, Argb(0, 1, 1, 1));
+    b.SetPixel(1, 0, Argb(255, 1, 1, 1));
     b.FAlphaBlend = true;
     b.CheckingAlphaBlend();
     EXPECT_FALSE(b.FAlphaBlend);
-    b.SetPixel(1, 0, argb(128, 1, 1, 1));
+    b.SetPixel(1, 0, Argb(128, 1, 1, 1));
     b.CheckingAlphaBlend();
     EXPECT_TRUE(b.FAlphaBlend);
 
@@ -180,15 +172,15 @@ TEST(KxBitmap, CheckingAlphaBlendAndTransparent) {
         TkxColor Pixel;
         bool Keyed;
     } cases[] = {
-        {argb(255, 205, 95, 45), true}, {argb(255, 206, 100, 50), false}, {argb(3, 200, 100, 50), true},
-        {argb(255, 195, 105, 55), true}, {argb(255, 194, 100, 50), false}, {argb(255, 200, 106, 50), false},
+        {Argb(255, 205, 95, 45), true}, {Argb(255, 206, 100, 50), false}, {Argb(3, 200, 100, 50), true},
+        {Argb(255, 195, 105, 55), true}, {Argb(255, 194, 100, 50), false}, {Argb(255, 200, 106, 50), false},
     };
     for (const Case& c : cases) {
         TkxBitmap k;
         k.SetSize(1, 1);
         k.SetPixel(0, 0, c.Pixel);
         k.FTransparent = true;
-        k.CheckingTransparent(argb(255, 200, 100, 50));
+        k.CheckingTransparent(Argb(255, 200, 100, 50));
         EXPECT_EQ(k.FTransparent, c.Keyed) << std::hex << c.Pixel;
         EXPECT_EQ(k.GetPixel(0, 0), c.Keyed ? 0x007F007Fu : c.Pixel);
     }
@@ -197,14 +189,14 @@ TEST(KxBitmap, CheckingAlphaBlendAndTransparent) {
 TEST(KxBitmap, AlphaCorrections) {
     TkxBitmap b;
     b.SetSize(3, 1);
-    const TkxColor px[3] = {argb(128, 255, 100, 0), argb(0, 9, 9, 9), argb(200, 201, 199, 7)};
+    const TkxColor px[3] = {Argb(128, 255, 100, 0), Argb(0, 9, 9, 9), Argb(200, 201, 199, 7)};
     for (Integer x = 0; x < 3; ++x) b.SetPixel(x, 0, px[x]);
     TkxBitmap c;
     c.Assign(&b);
     b.CheckRGBA();
-    EXPECT_EQ(b.GetPixel(0, 0), argb(128, 128, 100, 0));
-    EXPECT_EQ(b.GetPixel(1, 0), argb(0, 0, 0, 0));
-    EXPECT_EQ(b.GetPixel(2, 0), argb(200, 200, 199, 7));
+    EXPECT_EQ(b.GetPixel(0, 0), Argb(128, 128, 100, 0));
+    EXPECT_EQ(b.GetPixel(1, 0), Argb(0, 0, 0, 0));
+    EXPECT_EQ(b.GetPixel(2, 0), Argb(200, 200, 199, 7));
     c.CheckRGBA2();
     for (Integer x = 0; x < 3; ++x) {
         TkxColor a = px[x] >> 24, expect = a << 24;
@@ -251,14 +243,14 @@ TEST(KxBitmap, ReflectionFadesRowByRow) {
         TkxBitmap b;
         b.SetSize(2, 10);
         for (Integer y = 0; y < 10; ++y) {
-            b.SetPixel(0, y, argb(255, y, 0, 0));
-            b.SetPixel(1, y, argb(0, y, 0, 0));
+            b.SetPixel(0, y, Argb(255, y, 0, 0));
+            b.SetPixel(1, y, Argb(0, y, 0, 0));
         }
         (b.*c.Op)();
         const Integer scaled[10] = {255, 204, 153, 102, 51, 0, 0, 0, 0, 0}; // round((1 - y/5) * 255)
         for (Integer y = 0; y < 10; ++y) {
-            EXPECT_EQ(b.GetPixel(0, y), argb(TkxColor(scaled[y] / c.Divisor), 9 - y, 0, 0)) << y;
-            EXPECT_EQ(b.GetPixel(1, y), argb(0, 9 - y, 0, 0)) << y;
+            EXPECT_EQ(b.GetPixel(0, y), Argb(TkxColor(scaled[y] / c.Divisor), 9 - y, 0, 0)) << y;
+            EXPECT_EQ(b.GetPixel(1, y), Argb(0, 9 - y, 0, 0)) << y;
         }
     }
     TkxBitmap b;
@@ -272,19 +264,19 @@ TEST(KxBitmap, ReflectionFadesRowByRow) {
 TEST(KxBitmap, FillRectClipsAndBlends) {
     TkxBitmap b;
     b.SetSize(3, 3);
-    b.Clear(argb(255, 0, 0, 255));
+    b.Clear(Argb(255, 0, 0, 255));
     b.FillRect(TRect{2, -4, 10, 2}, 0x80FF0000);
     for (Integer y = 0; y < 3; ++y)
         for (Integer x = 0; x < 3; ++x)
-            EXPECT_EQ(b.GetPixel(x, y), x == 2 && y < 2 ? 0x80FF0000u : argb(255, 0, 0, 255));
+            EXPECT_EQ(b.GetPixel(x, y), x == 2 && y < 2 ? 0x80FF0000u : Argb(255, 0, 0, 255));
 
-    b.Clear(argb(255, 0, 0, 255));
+    b.Clear(Argb(255, 0, 0, 255));
     b.FAlphaBlend = true;
     b.FillRect(TRect{0, 0, 3, 3}, 0x00FFFFFF);
-    EXPECT_EQ(b.GetPixel(1, 1), argb(255, 0, 0, 255));
-    b.FillRect(TRect{-1, -1, 1, 1}, argb(128, 255, 0, 0));
-    EXPECT_EQ(b.GetPixel(0, 0), referenceBlend(argb(128, 255, 0, 0), argb(255, 0, 0, 255)));
-    EXPECT_EQ(b.GetPixel(1, 0), argb(255, 0, 0, 255));
+    EXPECT_EQ(b.GetPixel(1, 1), Argb(255, 0, 0, 255));
+    b.FillRect(TRect{-1, -1, 1, 1}, Argb(128, 255, 0, 0));
+    EXPECT_EQ(b.GetPixel(0, 0), ReferenceBlend(Argb(128, 255, 0, 0), Argb(255, 0, 0, 255)));
+    EXPECT_EQ(b.GetPixel(1, 0), Argb(255, 0, 0, 255));
     b.FillRect(TRect{5, 5, 9, 9}, 0);
     b.FillRect(TRect{2, 2, 1, 1}, 0);
 }
@@ -292,15 +284,15 @@ TEST(KxBitmap, FillRectClipsAndBlends) {
 TEST(KxBitmap, MergeDrawGoesBehind) {
     TkxBitmap src, dst;
     src.SetSize(3, 1);
-    src.Clear(argb(255, 0, 200, 0));
+    src.Clear(Argb(255, 0, 200, 0));
     dst.SetSize(3, 1);
-    dst.SetPixel(0, 0, argb(0, 1, 2, 3));
-    dst.SetPixel(1, 0, argb(100, 250, 0, 0));
-    dst.SetPixel(2, 0, argb(255, 4, 5, 6));
+    dst.SetPixel(0, 0, Argb(0, 1, 2, 3));
+    dst.SetPixel(1, 0, Argb(100, 250, 0, 0));
+    dst.SetPixel(2, 0, Argb(255, 4, 5, 6));
     dst.MergeDraw(&src, 0, 0, TRect{0, 0, 3, 1});
-    EXPECT_EQ(dst.GetPixel(0, 0), argb(255, 0, 200, 0));
-    EXPECT_EQ(dst.GetPixel(1, 0), referenceBlend(argb(100, 250, 0, 0), argb(255, 0, 200, 0)));
-    EXPECT_EQ(dst.GetPixel(2, 0), argb(255, 4, 5, 6));
+    EXPECT_EQ(dst.GetPixel(0, 0), Argb(255, 0, 200, 0));
+    EXPECT_EQ(dst.GetPixel(1, 0), ReferenceBlend(Argb(100, 250, 0, 0), Argb(255, 0, 200, 0)));
+    EXPECT_EQ(dst.GetPixel(2, 0), Argb(255, 4, 5, 6));
 
     // At a negative X only the part inside lands; a negative source left moves X right.
     TkxBitmap n, d2;
@@ -320,16 +312,16 @@ TEST(KxBitmap, MergeDrawGoesBehind) {
 }
 
 TEST(KxBitmap, DrawModeFollowsTheFlags) {
-    const TkxColor under = argb(255, 0, 0, 255);
-    const TkxColor keyed = argb(128, 127, 0, 127);
+    const TkxColor under = Argb(255, 0, 0, 255);
+    const TkxColor keyed = Argb(128, 127, 0, 127);
     struct Case {
         bool Alpha, Key;
         TkxColor Expect;
     } cases[] = {
         {false, false, keyed},
         {false, true, under},
-        {true, false, referenceBlend(keyed, under)},
-        {true, true, referenceBlend(keyed, under)},
+        {true, false, ReferenceBlend(keyed, under)},
+        {true, true, ReferenceBlend(keyed, under)},
     };
     for (const Case& c : cases) {
         TkxBitmap src, dst;
@@ -509,14 +501,14 @@ TEST(KxBitmap, ColourKeyedDrawOntoAPlainDeviceContext) {
         TkxBitmap src;
         src.SetSize(3, 1);
         src.SetPixel(0, 0, 0x007F007F);
-        src.SetPixel(1, 0, argb(255, 10, 20, 30));
+        src.SetPixel(1, 0, Argb(255, 10, 20, 30));
         src.SetPixel(2, 0, 0xFF7F007F); // the key is compared on red, green and blue only
         src.FTransparent = true;
         TBitmap target;
         target.SetPixelFormat(pf32bit);
         target.SetSize(3, 1);
         auto* row = static_cast<TkxColor*>(target.ScanLine(0));
-        for (int i = 0; i < 3; ++i) row[i] = argb(255, 1, 2, 3);
+        for (int i = 0; i < 3; ++i) row[i] = Argb(255, 1, 2, 3);
         src.Draw(target.Canvas(), 0, 0);
         row = static_cast<TkxColor*>(target.ScanLine(0));
         EXPECT_EQ(row[0] & 0xFFFFFF, 0x010203u);
@@ -529,14 +521,14 @@ TEST(KxBitmap, ColourKeyedDrawOntoAPlainDeviceContext) {
 TEST(KxBitmap, AlphaDrawOntoAPlainDeviceContextBlends) {
     TkxBitmap src;
     src.SetSize(1, 1);
-    src.SetPixel(0, 0, argb(128, 255, 0, 0));
+    src.SetPixel(0, 0, Argb(128, 255, 0, 0));
     src.FAlphaBlend = true;
     TBitmap target;
     target.SetPixelFormat(pf32bit);
     target.SetSize(1, 1);
-    static_cast<TkxColor*>(target.ScanLine(0))[0] = argb(255, 0, 0, 255);
+    static_cast<TkxColor*>(target.ScanLine(0))[0] = Argb(255, 0, 0, 255);
     src.Draw(target.Canvas(), 0, 0);
-    EXPECT_EQ(static_cast<TkxColor*>(target.ScanLine(0))[0], referenceBlend(argb(128, 255, 0, 0), argb(255, 0, 0, 255)));
+    EXPECT_EQ(static_cast<TkxColor*>(target.ScanLine(0))[0], ReferenceBlend(Argb(128, 255, 0, 0), Argb(255, 0, 0, 255)));
 }
 
 TEST(KxBitmap, AssignFromAndToTheClassLibrary) {
@@ -554,11 +546,11 @@ TEST(KxBitmap, AssignFromAndToTheClassLibrary) {
     TBitmap bmp32;
     bmp32.SetPixelFormat(pf32bit);
     bmp32.SetSize(2, 1);
-    static_cast<TkxColor*>(bmp32.ScanLine(0))[0] = argb(77, 1, 2, 3);
-    static_cast<TkxColor*>(bmp32.ScanLine(0))[1] = argb(255, 4, 5, 6);
+    static_cast<TkxColor*>(bmp32.ScanLine(0))[0] = Argb(77, 1, 2, 3);
+    static_cast<TkxColor*>(bmp32.ScanLine(0))[1] = Argb(255, 4, 5, 6);
     TkxBitmap c;
     c.Assign(&bmp32);
-    EXPECT_EQ(c.GetPixel(0, 0), argb(77, 1, 2, 3));
+    EXPECT_EQ(c.GetPixel(0, 0), Argb(77, 1, 2, 3));
     EXPECT_TRUE(c.FAlphaBlend);
 
     // Any other bitmap comes through a copy and opaque alpha.
@@ -568,7 +560,7 @@ TEST(KxBitmap, AssignFromAndToTheClassLibrary) {
     bmp24.Canvas()->SetPixels(1, 0, static_cast<TColor>(RGB(9, 8, 7)));
     c.Assign(&bmp24);
     EXPECT_EQ(c.Width(), 2);
-    EXPECT_EQ(c.GetPixel(1, 0), argb(255, 9, 8, 7));
+    EXPECT_EQ(c.GetPixel(1, 0), Argb(255, 9, 8, 7));
     // Every pixel of wider ones, top-down or as read from a file (bottom-up),
     // and with the source's window origin moved, which moves the copy.
     for (Integer w : {1, 4, 5, 7, 13})
@@ -591,7 +583,7 @@ TEST(KxBitmap, AssignFromAndToTheClassLibrary) {
                 for (Integer x = 0; x < w; ++x) {
                     // The origin at 1 puts the source's column x - 1 at x; nothing reaches column 0.
                     const Integer sx = kind == 2 ? x - 1 : x;
-                    const TkxColor want = sx >= 0 ? argb(255, sx * 17, y * 40 + 1, 255 - sx) : argb(255, 0, 0, 0);
+                    const TkxColor want = sx >= 0 ? Argb(255, sx * 17, y * 40 + 1, 255 - sx) : Argb(255, 0, 0, 0);
                     ASSERT_EQ(d.GetPixel(x, y), want) << x << "," << y << " width " << w << " kind " << kind;
                 }
         }
@@ -614,8 +606,8 @@ TEST(KxBitmap, SpecifiedBehaviourCallersRelyOn) {
     TBitmap g;
     g.SetPixelFormat(pf32bit);
     g.SetSize(2, 1);
-    static_cast<TkxColor*>(g.ScanLine(0))[0] = argb(0, 255, 0, 255);
-    static_cast<TkxColor*>(g.ScanLine(0))[1] = argb(0, 255, 0, 254);
+    static_cast<TkxColor*>(g.ScanLine(0))[0] = Argb(0, 255, 0, 255);
+    static_cast<TkxColor*>(g.ScanLine(0))[1] = Argb(0, 255, 0, 254);
     TkxBitmap b;
     b.SetSize(3, 1);
     b.Clear(0x11111111);
@@ -644,13 +636,13 @@ TEST(KxBitmap, SpecifiedBehaviourCallersRelyOn) {
 TEST(KxBitmap, WholeBitmapColourChangesSkipClearPixels) {
     TkxBitmap b;
     b.SetSize(2, 1);
-    b.SetPixel(0, 0, argb(0, 100, 100, 100));
-    b.SetPixel(1, 0, argb(90, 100, 150, 250));
+    b.SetPixel(0, 0, Argb(0, 100, 100, 100));
+    b.SetPixel(1, 0, Argb(90, 100, 150, 250));
     b.ChangeBitmapBrightness(10);
-    EXPECT_EQ(b.GetPixel(0, 0), argb(0, 100, 100, 100));
-    EXPECT_EQ(b.GetPixel(1, 0), argb(90, 110, 160, 255));
+    EXPECT_EQ(b.GetPixel(0, 0), Argb(0, 100, 100, 100));
+    EXPECT_EQ(b.GetPixel(1, 0), Argb(90, 110, 160, 255));
     b.ChangeBitmapBrightness(0);
-    EXPECT_EQ(b.GetPixel(1, 0), argb(90, 110, 160, 255));
+    EXPECT_EQ(b.GetPixel(1, 0), Argb(90, 110, 160, 255));
     TkxColor before = b.GetPixel(1, 0);
     b.ChangeBitmapHue(20);
     EXPECT_EQ(b.GetPixel(1, 0), (ChangeHue(before, 20) & 0xFFFFFF) | 0x5A000000u);
@@ -660,7 +652,7 @@ TEST(KxBitmap, WholeBitmapColourChangesSkipClearPixels) {
     before = b.GetPixel(1, 0);
     b.ChangeBitmapSat(-30);
     EXPECT_EQ(b.GetPixel(1, 0), (ChangeSat(before, -30) & 0xFFFFFF) | 0x5A000000u);
-    EXPECT_EQ(b.GetPixel(0, 0), argb(0, 100, 100, 100));
+    EXPECT_EQ(b.GetPixel(0, 0), Argb(0, 100, 100, 100));
 }
 
 TEST(KxBitmap, FlipVertSwapsRows) {
@@ -706,18 +698,18 @@ TEST(KxBitmapSources, ResourcesPicturesAndOtherGraphics) {
     TBitmap bmp;
     bmp.SetPixelFormat(pf32bit);
     bmp.SetSize(2, 1);
-    static_cast<TkxColor*>(bmp.ScanLine(0))[0] = argb(60, 1, 2, 3);
-    static_cast<TkxColor*>(bmp.ScanLine(0))[1] = argb(255, 4, 5, 6);
+    static_cast<TkxColor*>(bmp.ScanLine(0))[0] = Argb(60, 1, 2, 3);
+    static_cast<TkxColor*>(bmp.ScanLine(0))[1] = Argb(255, 4, 5, 6);
     TMemoryStream s;
     bmp.SaveToStream(s);
     RegisterResource("KX_TEST_ALPHA_BMP", static_cast<const Byte*>(s.Memory()), size_t(s.Size()));
     TkxBitmap b;
     b.LoadFromResource("unused.dll", "kx_test_alpha_bmp");
     ASSERT_EQ(b.Width(), 2);
-    EXPECT_EQ(b.GetPixel(0, 0), argb(60, 1, 2, 3));
+    EXPECT_EQ(b.GetPixel(0, 0), Argb(60, 1, 2, 3));
     EXPECT_TRUE(b.FAlphaBlend);
     b.LoadFromResource("unused.dll", "KX_NO_SUCH_RESOURCE");
-    EXPECT_EQ(b.GetPixel(1, 0), argb(255, 4, 5, 6));
+    EXPECT_EQ(b.GetPixel(1, 0), Argb(255, 4, 5, 6));
     UnregisterResource("KX_TEST_ALPHA_BMP");
 
     // A picture holding a 32-bit bitmap still comes through opaque alpha.
@@ -727,7 +719,7 @@ TEST(KxBitmapSources, ResourcesPicturesAndOtherGraphics) {
     p.Assign(&pic);
     ASSERT_EQ(p.Width(), 2);
     EXPECT_EQ(p.GetPixel(0, 0) >> 24, 255u);
-    EXPECT_EQ(p.GetPixel(1, 0), argb(255, 4, 5, 6));
+    EXPECT_EQ(p.GetPixel(1, 0), Argb(255, 4, 5, 6));
 
     // Another graphic is drawn in and made opaque.
     TBitmap flat;

@@ -3,55 +3,56 @@
 #include <cmath>
 
 #include "graphics/kxeffbmp.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-TkxColor argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+using namespace test;
 
 TEST(ColourHelpers, PackingTable) {
-    EXPECT_EQ(FromRGB(0x000000FF), argb(255, 255, 0, 0));
-    EXPECT_EQ(FromRGB(0x00123456), argb(255, 0x56, 0x34, 0x12));
-    EXPECT_EQ(ToRGB(argb(128, 255, 0, 0)), TColor(0x000000FF));
-    EXPECT_EQ(ToRGB(argb(9, 0x56, 0x34, 0x12)), TColor(0x00123456));
+    EXPECT_EQ(FromRGB(0x000000FF), Argb(255, 255, 0, 0));
+    EXPECT_EQ(FromRGB(0x00123456), Argb(255, 0x56, 0x34, 0x12));
+    EXPECT_EQ(ToRGB(Argb(128, 255, 0, 0)), TColor(0x000000FF));
+    EXPECT_EQ(ToRGB(Argb(9, 0x56, 0x34, 0x12)), TColor(0x00123456));
     EXPECT_EQ(mwColor(clRed, 255), 0xFFFF0000u);
     EXPECT_EQ(mwColor(clRed, 0), 0x00FF0000u);
     EXPECT_EQ(mwColor(clBtnFace, 255), FromRGB(TColor(ColorToRGB(clBtnFace))));
-    EXPECT_EQ(mwColor(SmallInt(300), SmallInt(-5), SmallInt(128), Byte(7)), argb(7, 255, 0, 128));
+    EXPECT_EQ(mwColor(SmallInt(300), SmallInt(-5), SmallInt(128), Byte(7)), Argb(7, 255, 0, 128));
     TkxColorRec rec;
-    rec.Color = argb(1, 2, 3, 4);
+    rec.Color = Argb(1, 2, 3, 4);
     EXPECT_EQ(rec.B, 4);
     EXPECT_EQ(rec.G, 3);
     EXPECT_EQ(rec.R, 2);
     EXPECT_EQ(rec.A, 1);
     EXPECT_EQ(mwColor(rec), TColor(0x00040302));
-    EXPECT_EQ(mwColorToColor(argb(1, 2, 3, 4)), TColor(0x00040302));
+    EXPECT_EQ(mwColorToColor(Argb(1, 2, 3, 4)), TColor(0x00040302));
     EXPECT_EQ(mwColorToColor16(0xFFFFFFFF), 0xFFFF);
     EXPECT_EQ(mwColorToColor15(0xFFFFFFFF), 0x7FFF);
-    EXPECT_EQ(mwColorToColor16(argb(0, 16, 8, 24)), Word((2 << 11) | (2 << 5) | 3));
-    EXPECT_EQ(mwColorToColor15(argb(0, 16, 8, 24)), Word((2 << 10) | (1 << 5) | 3));
+    EXPECT_EQ(mwColorToColor16(Argb(0, 16, 8, 24)), Word((2 << 11) | (2 << 5) | 3));
+    EXPECT_EQ(mwColorToColor15(Argb(0, 16, 8, 24)), Word((2 << 10) | (1 << 5) | 3));
     EXPECT_EQ(MulDiv16(300, 300, 7), Word((300 * 300 / 7) & 0xFFFF));
     EXPECT_EQ(MulDiv16(100, 3, 2), 150);
     EXPECT_EQ(MulDiv16(5, 5, 0), 0);
 }
 
 TEST(ColourHelpers, HslConversions) {
-    EXPECT_EQ(HSLtoRGB(0, 1, 0.5f), argb(255, 255, 0, 0));
-    for (Single h : {0.0f, 0.3f, 0.9f}) EXPECT_EQ(HSLtoRGB(h, 0, 0.5f), argb(255, 128, 128, 128));
-    EXPECT_EQ(HSLtoRGB(1.0f / 3.0f, 1, 0.5f), argb(255, 0, 255, 0));
-    EXPECT_EQ(HSLtoRGB(2.0f / 3.0f, 1, 0.5f), argb(255, 0, 0, 255));
-    EXPECT_EQ(HSLtoRGB(0, 0, 1), argb(255, 255, 255, 255));
+    EXPECT_EQ(HSLtoRGB(0, 1, 0.5f), Argb(255, 255, 0, 0));
+    for (Single h : {0.0f, 0.3f, 0.9f}) EXPECT_EQ(HSLtoRGB(h, 0, 0.5f), Argb(255, 128, 128, 128));
+    EXPECT_EQ(HSLtoRGB(1.0f / 3.0f, 1, 0.5f), Argb(255, 0, 255, 0));
+    EXPECT_EQ(HSLtoRGB(2.0f / 3.0f, 1, 0.5f), Argb(255, 0, 0, 255));
+    EXPECT_EQ(HSLtoRGB(0, 0, 1), Argb(255, 255, 255, 255));
 
     struct Case {
         TkxColor Color;
         Single H, S, L;
     } cases[] = {
-        {argb(0, 90, 90, 90), 0, 0, 90 / 255.0f},
-        {argb(255, 0, 0, 255), 2 / 3.0f, 1, 0.5f},
-        {argb(255, 255, 0, 0), 0, 1, 0.5f},
-        {argb(255, 255, 0, 128), 1 - (128 / 255.0f) / 6, 1, 0.5f},
-        {argb(255, 0, 255, 0), 1 / 3.0f, 1, 0.5f},
-        {argb(255, 200, 100, 100), 0, 100 / 255.0f / (2 - 300 / 255.0f), 150 / 255.0f},
+        {Argb(0, 90, 90, 90), 0, 0, 90 / 255.0f},
+        {Argb(255, 0, 0, 255), 2 / 3.0f, 1, 0.5f},
+        {Argb(255, 255, 0, 0), 0, 1, 0.5f},
+        {Argb(255, 255, 0, 128), 1 - (128 / 255.0f) / 6, 1, 0.5f},
+        {Argb(255, 0, 255, 0), 1 / 3.0f, 1, 0.5f},
+        {Argb(255, 200, 100, 100), 0, 100 / 255.0f / (2 - 300 / 255.0f), 150 / 255.0f},
     };
     for (const Case& c : cases) {
         Single h, s, l;
@@ -63,15 +64,15 @@ TEST(ColourHelpers, HslConversions) {
 }
 
 TEST(ColourHelpers, ShiftingTable) {
-    EXPECT_EQ(ChangeColor(argb(255, 16, 32, 48), SmallInt(250)), argb(255, 255, 255, 255));
-    EXPECT_EQ(ChangeColor(argb(16, 16, 32, 48), 0, 0, 0, 250), argb(10, 16, 32, 48));
-    EXPECT_EQ(ChangeColor(argb(16, 16, 32, 48), -20, 1, -32, -17), argb(255, 0, 33, 16));
-    EXPECT_EQ(RaisedColor(argb(1, 10, 10, 10), SmallInt(5)), argb(1, 15, 15, 15));
-    EXPECT_EQ(RaisedColor(argb(1, 10, 10, 10), 1, 2, 3, 4), argb(5, 11, 12, 13));
-    EXPECT_EQ(SunkenColor(argb(1, 10, 10, 10), SmallInt(15)), argb(1, 0, 0, 0));
-    EXPECT_EQ(SunkenColor(argb(5, 10, 10, 10), 1, 2, 3, 4), argb(1, 9, 8, 7));
-    EXPECT_EQ(ChangeBrightness(argb(7, 250, 100, 3), -10), argb(255, 240, 90, 0));
-    EXPECT_EQ(ChangeBrightness(argb(7, 250, 100, 3), 10), argb(255, 255, 110, 13));
+    EXPECT_EQ(ChangeColor(Argb(255, 16, 32, 48), SmallInt(250)), Argb(255, 255, 255, 255));
+    EXPECT_EQ(ChangeColor(Argb(16, 16, 32, 48), 0, 0, 0, 250), Argb(10, 16, 32, 48));
+    EXPECT_EQ(ChangeColor(Argb(16, 16, 32, 48), -20, 1, -32, -17), Argb(255, 0, 33, 16));
+    EXPECT_EQ(RaisedColor(Argb(1, 10, 10, 10), SmallInt(5)), Argb(1, 15, 15, 15));
+    EXPECT_EQ(RaisedColor(Argb(1, 10, 10, 10), 1, 2, 3, 4), Argb(5, 11, 12, 13));
+    EXPECT_EQ(SunkenColor(Argb(1, 10, 10, 10), SmallInt(15)), Argb(1, 0, 0, 0));
+    EXPECT_EQ(SunkenColor(Argb(5, 10, 10, 10), 1, 2, 3, 4), Argb(1, 9, 8, 7));
+    EXPECT_EQ(ChangeBrightness(Argb(7, 250, 100, 3), -10), Argb(255, 240, 90, 0));
+    EXPECT_EQ(ChangeBrightness(Argb(7, 250, 100, 3), 10), Argb(255, 255, 110, 13));
     EXPECT_EQ(StdChangeColor(TColor(0x00102030), 1, -0x20, 0x7F, 100), TColor(0x008F0031));
     EXPECT_EQ(StdChangeColor(TColor(0x00102030), SmallInt(-0x18)), TColor(0x00000818));
     EXPECT_EQ(StdChangeColor(clBtnFace, SmallInt(0)), TColor(ColorToRGB(clBtnFace)));

@@ -7,9 +7,12 @@
 
 #include "platform/graphics/Graphics.h"
 #include "graphics/kxeffbmpEffects.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
+
+using namespace test;
 
 using Row = std::vector<Integer>;  // 0xRRGGBB per pixel
 
@@ -25,8 +28,6 @@ Row rowOf(const TkxEffectBmp& e, Integer y = 0) {
     for (Integer x = 0; x < e.Width; ++x) r.push_back(e.GetPixel(x, y));
     return r;
 }
-
-Integer rgb(Integer r, Integer g, Integer b) { return (r << 16) | (g << 8) | b; }
 
 // Each channel: round half-even of m x a + (1 - m) x b.
 Integer mixRef(Integer a, Integer b, double m) {
@@ -74,13 +75,13 @@ TEST(EffectBmp, FromPlatformBitmapAndBack) {
     b.SetSize(5, 3);
     for (Integer y = 0; y < 3; ++y) {
         auto* row = static_cast<uint32_t*>(b.ScanLine(y));
-        for (Integer x = 0; x < 5; ++x) row[x] = uint32_t(rgb(10 * x, 20 * y, 7 + x + y));
+        for (Integer x = 0; x < 5; ++x) row[x] = uint32_t(Rgb(10 * x, 20 * y, 7 + x + y));
     }
     auto e = TkxEffectBmp::CreateFromhWnd(b.Handle());
     ASSERT_EQ(e->Width, 5);
     ASSERT_EQ(e->Height, 3);
     for (Integer y = 0; y < 3; ++y)
-        for (Integer x = 0; x < 5; ++x) EXPECT_EQ(e->GetPixel(x, y), rgb(10 * x, 20 * y, 7 + x + y)) << x << "," << y;
+        for (Integer x = 0; x < 5; ++x) EXPECT_EQ(e->GetPixel(x, y), Rgb(10 * x, 20 * y, 7 + x + y)) << x << "," << y;
 
     auto copy = TkxEffectBmp::CreateCopy(*e);
     EXPECT_EQ(0, std::memcmp(copy->Bits, e->Bits, size_t(e->Size)));
@@ -109,7 +110,7 @@ TEST(EffectBmp, LinesAndCopyRect) {
     TkxEffectBmp a(4, 3), b(4, 3);
     std::vector<TFColor> line(4);
     for (Integer y = 0; y < 3; ++y)
-        for (Integer x = 0; x < 4; ++x) b.SetPixel(x, y, rgb(x, y, 100));
+        for (Integer x = 0; x < 4; ++x) b.SetPixel(x, y, Rgb(x, y, 100));
     b.GetScanLine(2, line.data());
     EXPECT_EQ(line[3].b, 100);
     EXPECT_EQ(line[3].g, 2);
@@ -120,11 +121,11 @@ TEST(EffectBmp, LinesAndCopyRect) {
     // Inclusive rectangle; the part reaching outside either bitmap is left out.
     TkxEffectBmp c(4, 3);
     c.CopyRect(&b, {1, 1, 2, 1}, 2, 0);
-    EXPECT_EQ(rowOf(c, 1), (Row{0, rgb(2, 0, 100), rgb(3, 0, 100), 0}));
+    EXPECT_EQ(rowOf(c, 1), (Row{0, Rgb(2, 0, 100), Rgb(3, 0, 100), 0}));
     TkxEffectBmp d(4, 3);
     d.CopyRect(&b, {0, 0, 10, 10}, 1, 1);
-    EXPECT_EQ(rowOf(d, 0), (Row{rgb(1, 1, 100), rgb(2, 1, 100), rgb(3, 1, 100), 0}));
-    EXPECT_EQ(rowOf(d, 1), (Row{rgb(1, 2, 100), rgb(2, 2, 100), rgb(3, 2, 100), 0}));
+    EXPECT_EQ(rowOf(d, 0), (Row{Rgb(1, 1, 100), Rgb(2, 1, 100), Rgb(3, 1, 100), 0}));
+    EXPECT_EQ(rowOf(d, 1), (Row{Rgb(1, 2, 100), Rgb(2, 2, 100), Rgb(3, 2, 100), 0}));
     EXPECT_EQ(rowOf(d, 2), (Row{0, 0, 0, 0}));
     d.CopyRect(&b, {-5, -5, 3, 2}, -3, 0);  // nothing inside: nothing written
     EXPECT_EQ(rowOf(d, 2), (Row{0, 0, 0, 0}));
@@ -140,10 +141,10 @@ TEST(EffectBmp, ResizeReplicatesBlocks) {
 
 // Old row and new row of ten pixels, channels chosen so that mixes round
 // differently per channel.
-const Row kOld = {rgb(10, 20, 30), rgb(0, 0, 0),       rgb(255, 255, 255), rgb(1, 2, 3),  rgb(100, 150, 200),
-                  rgb(7, 8, 9),    rgb(200, 100, 50), rgb(13, 17, 19),    rgb(60, 0, 0), rgb(0, 90, 0)};
-const Row kNew = {rgb(11, 21, 31), rgb(255, 255, 255), rgb(0, 0, 0),  rgb(3, 2, 1),   rgb(50, 50, 50),
-                  rgb(70, 80, 90), rgb(0, 0, 0),       rgb(29, 31, 37), rgb(0, 0, 60), rgb(90, 0, 90)};
+const Row kOld = {Rgb(10, 20, 30), Rgb(0, 0, 0),       Rgb(255, 255, 255), Rgb(1, 2, 3),  Rgb(100, 150, 200),
+                  Rgb(7, 8, 9),    Rgb(200, 100, 50), Rgb(13, 17, 19),    Rgb(60, 0, 0), Rgb(0, 90, 0)};
+const Row kNew = {Rgb(11, 21, 31), Rgb(255, 255, 255), Rgb(0, 0, 0),  Rgb(3, 2, 1),   Rgb(50, 50, 50),
+                  Rgb(70, 80, 90), Rgb(0, 0, 0),       Rgb(29, 31, 37), Rgb(0, 0, 60), Rgb(90, 0, 90)};
 
 using Transition = void (TkxEffectBmp::*)(const TkxEffectBmp*, Double);
 
@@ -253,14 +254,14 @@ TEST(EffectBmp, TransitionTable) {
 
 TEST(EffectBmp, TransitionEdgeCases) {
     // Kf = 0.5 between (10, 20, 30) and (11, 21, 31): every half rounds to the even neighbour.
-    auto a = rowImage({rgb(10, 20, 30)});
-    auto b = rowImage({rgb(11, 21, 31)});
+    auto a = rowImage({Rgb(10, 20, 30)});
+    auto b = rowImage({Rgb(11, 21, 31)});
     a->Morph(b.get(), 0.5);
-    EXPECT_EQ(a->GetPixel(0, 0), rgb(10, 20, 30));
+    EXPECT_EQ(a->GetPixel(0, 0), Rgb(10, 20, 30));
 
     // MorphHGrad with Kf 0 on 100 columns: band 50 .. 50, columns 49 and 51 at weight 0.02.
     TkxEffectBmp o(100, 1), n(100, 1);
-    for (Integer x = 0; x < 100; ++x) n.SetPixel(x, 0, rgb(0, 0, 100));
+    for (Integer x = 0; x < 100; ++x) n.SetPixel(x, 0, Rgb(0, 0, 100));
     o.MorphHGrad(&n, 0);
     EXPECT_EQ(o.GetPixel(50, 0), 100);
     EXPECT_EQ(o.GetPixel(49, 0), 98);  // 0.02 x 0 + 0.98 x 100

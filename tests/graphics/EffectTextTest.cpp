@@ -5,20 +5,12 @@
 
 #include "graphics/KXUtilsPaint.h"
 #include "graphics/kxpngimagelist.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-std::unique_ptr<TBitmap> filled(Integer w, Integer h, TColor color) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf32bit);
-    b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(color);
-    b->Canvas()->FillRect({0, 0, w, h});
-    return b;
-}
-
-COLORREF at(TBitmap& b, Integer x, Integer y) { return ColorToRGB(b.Canvas()->Pixels(x, y)); }
+using namespace test;
 
 void setFont(TCanvas* c, Integer height, TColor color) {
     c->Font()->SetHeight(height);
@@ -27,7 +19,7 @@ void setFont(TCanvas* c, Integer height, TColor color) {
 
 // Where the text itself inks the canvas: drawn alone on white.
 std::unique_ptr<TBitmap> inkOf(const String& text, const TRect& r, UINT flags, Integer w, Integer h) {
-    auto b = filled(w, h, clWhite);
+    auto b = Filled(w, h, clWhite);
     setFont(b->Canvas(), -12, clBlack);
     b->Canvas()->Brush()->SetStyle(bsClear);
     b->Canvas()->RequiredState({csHandleValid, csFontValid, csBrushValid});
@@ -45,7 +37,7 @@ TEST(EffectTextTest, ReflectionAlphaFadesFromFootToHeadAndLiesUnderTheText) {
     const TRect r{4, 3, 84, 40};
     const Integer W = r.Width(), H = r.Height();
     const Integer offset = 1;
-    auto canvas = filled(100, 90, clWhite);
+    auto canvas = Filled(100, 90, clWhite);
     setFont(canvas->Canvas(), -12, clBlack);
     DrawReflectionText(canvas->Canvas(), r, text, flags, offset, clBlue);
 
@@ -70,7 +62,7 @@ TEST(EffectTextTest, ReflectionAlphaFadesFromFootToHeadAndLiesUnderTheText) {
     Integer tinted = 0;
     for (Integer y = 0; y < 90; ++y)
         for (Integer x = 0; x < 100; ++x) {
-            if (at(*ink, x, y) != RGB(255, 255, 255)) continue;  // a glyph of the text itself
+            if (PixelAt(*ink, x, y) != RGB(255, 255, 255)) continue;  // a glyph of the text itself
             COLORREF want = RGB(255, 255, 255);
             const Integer j = y - y0, i = H - 1 - j, sx = x - r.Left;
             if (j >= 0 && j < H && sx >= 0 && sx < W && i <= th) {
@@ -80,22 +72,22 @@ TEST(EffectTextTest, ReflectionAlphaFadesFromFootToHeadAndLiesUnderTheText) {
                 want = RGB(blend(0, 255, a), blend(0, 255, a), blend(255, 255, a));
             }
             if (want != RGB(255, 255, 255)) ++tinted;
-            ASSERT_EQ(at(*canvas, x, y), want) << x << "," << y;
+            ASSERT_EQ(PixelAt(*canvas, x, y), want) << x << "," << y;
         }
     EXPECT_GT(tinted, 20);
 }
 
 TEST(EffectTextTest, ReflectionOfEmptyTextDrawsNothing) {
-    auto canvas = filled(40, 40, clWhite);
+    auto canvas = Filled(40, 40, clWhite);
     EXPECT_EQ(DrawReflectionText(canvas->Canvas(), {0, 0, 40, 20}, "", DT_SINGLELINE, 0, clRed), 0);
     DrawReflectionTextW(canvas->Canvas(), {0, 0, 40, 20}, "", DT_SINGLELINE, 0, clRed);
     for (Integer y = 0; y < 40; ++y)
-        for (Integer x = 0; x < 40; ++x) ASSERT_EQ(at(*canvas, x, y), RGB(255, 255, 255));
+        for (Integer x = 0; x < 40; ++x) ASSERT_EQ(PixelAt(*canvas, x, y), RGB(255, 255, 255));
 }
 
 TEST(EffectTextTest, ReflectionNeverWritesPastItsBitmap) {
     // A box exactly as high as the text, and a multi-line text taller than its box.
-    auto canvas = filled(60, 60, clWhite);
+    auto canvas = Filled(60, 60, clWhite);
     setFont(canvas->Canvas(), -12, clBlack);
     RECT calc{0, 0, 50, 0};
     canvas->Canvas()->RequiredState({csHandleValid, csFontValid});
@@ -110,7 +102,7 @@ TEST(EffectTextTest, ShadowOffsetMovesTheGlowAndNotTheText) {
     const String text = "Glow";
     const TRect r{20, 20, 80, 45};
     const UINT flags = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
-    auto centred = filled(110, 80, clWhite), shifted = filled(110, 80, clWhite);
+    auto centred = Filled(110, 80, clWhite), shifted = Filled(110, 80, clWhite);
     for (TBitmap* b : {centred.get(), shifted.get()}) setFont(b->Canvas(), -12, clBlack);
     DrawEffectText(centred->Canvas(), r, text, flags, 0, clRed, 4);
     DrawEffectText(shifted->Canvas(), r, text, flags, 2, clRed, 4);
@@ -118,10 +110,10 @@ TEST(EffectTextTest, ShadowOffsetMovesTheGlowAndNotTheText) {
     Integer compared = 0, glowing = 0;
     for (Integer y = 0; y + 2 < 80; ++y)
         for (Integer x = 0; x + 2 < 110; ++x) {
-            if (at(*ink, x, y) != RGB(255, 255, 255) || at(*ink, x + 2, y + 2) != RGB(255, 255, 255)) continue;
-            ASSERT_EQ(at(*shifted, x + 2, y + 2), at(*centred, x, y)) << x << "," << y;
+            if (PixelAt(*ink, x, y) != RGB(255, 255, 255) || PixelAt(*ink, x + 2, y + 2) != RGB(255, 255, 255)) continue;
+            ASSERT_EQ(PixelAt(*shifted, x + 2, y + 2), PixelAt(*centred, x, y)) << x << "," << y;
             ++compared;
-            COLORREF c = at(*centred, x, y);
+            COLORREF c = PixelAt(*centred, x, y);
             if (c != RGB(255, 255, 255)) {
                 ++glowing;
                 EXPECT_EQ(GetRValue(c), 255);  // red over white keeps full red
@@ -133,7 +125,7 @@ TEST(EffectTextTest, ShadowOffsetMovesTheGlowAndNotTheText) {
 }
 
 TEST(EffectTextTest, EffectTextReturnsTheTextDrawingResult) {
-    auto canvas = filled(80, 40, clWhite);
+    auto canvas = Filled(80, 40, clWhite);
     TRect r{0, 0, 80, 40};
     canvas->Canvas()->RequiredState({csHandleValid, csFontValid});
     RECT calc = r;
@@ -180,7 +172,7 @@ TEST(EffectTextTest, BlurBlanksMarkTheShapeInRedAndStayInsideTheirBitmap) {
             EXPECT_EQ(b.GetPixel(x, y), on ? 0xFFFF0000u : 0u) << x << "," << y;
         }
     // A glyph larger than the target: writes clipped, background from the top-left pixel.
-    auto glyph = filled(10, 10, clWhite);
+    auto glyph = Filled(10, 10, clWhite);
     glyph->Canvas()->Brush()->SetColor(clBlack);
     glyph->Canvas()->FillRect({4, 4, 5, 5});
     TkxBitmap g;
@@ -206,7 +198,7 @@ TEST(EffectTextTest, VistaGlowsGrowFromASolidBlockUnderTheBox) {
     const Case cases[] = {{false, 12, 6, {-3, 2, 3, -2}}, {true, 10, 5, {3, 3, -3, -3}}};
     const TRect r{30, 25, 90, 50};
     for (const Case& c : cases) {
-        auto canvas = filled(130, 80, clWhite);
+        auto canvas = Filled(130, 80, clWhite);
         if (c.second)
             DrawVistaEffectTextW2(canvas->Canvas(), r, "", DT_SINGLELINE, clBlue);
         else
@@ -228,17 +220,17 @@ TEST(EffectTextTest, VistaGlowsGrowFromASolidBlockUnderTheBox) {
                     want = RGB(0, 0, 255);
                 else if (a)
                     want = RGB(blend(0, 255, a), blend(0, 255, a), blend(255, 255, a));
-                ASSERT_EQ(at(*canvas, x, y), want) << (c.second ? "W2 " : "W ") << x << "," << y;
+                ASSERT_EQ(PixelAt(*canvas, x, y), want) << (c.second ? "W2 " : "W ") << x << "," << y;
             }
         // The middle of the box is nearly the glow colour itself.
-        EXPECT_EQ(GetBValue(at(*canvas, 60, 37)), 255);
-        EXPECT_LT(GetRValue(at(*canvas, 60, 37)), 8);
+        EXPECT_EQ(GetBValue(PixelAt(*canvas, 60, 37)), 255);
+        EXPECT_LT(GetRValue(PixelAt(*canvas, 60, 37)), 8);
     }
 }
 
 TEST(EffectTextTest, BlurBlankOfAPlainImageListUsesItsBitmapsBackground) {
     TImageList list(4, 4);
-    auto bmp = filled(4, 4, clWhite);
+    auto bmp = Filled(4, 4, clWhite);
     bmp->Canvas()->SetPixels(2, 1, clBlack);
     list.Add(bmp.get(), nullptr);
     TkxBitmap b;
@@ -255,13 +247,13 @@ TEST(EffectTextTest, BlurBlankOfAPlainImageListUsesItsBitmapsBackground) {
 }
 
 TEST(EffectTextTest, GlowOfAnEmptyTextIsNothing) {
-    auto canvas = filled(60, 40, clWhite);
+    auto canvas = Filled(60, 40, clWhite);
     DrawEffectText(canvas->Canvas(), {10, 10, 50, 30}, "", 0, 0, clRed, 4);
     DrawEffectText2(canvas->Canvas(), {10, 10, 50, 30}, "", 0, 2, clRed, 4);
     DrawEffectTextW(canvas->Canvas(), {10, 10, 50, 30}, "", 0, 0, clRed, 4);
     DrawVistaEffectText(canvas->Canvas(), {10, 10, 50, 30}, "", 0, clRed);
     for (Integer y = 0; y < 40; ++y)
-        for (Integer x = 0; x < 60; ++x) ASSERT_EQ(at(*canvas, x, y), RGB(255, 255, 255));
+        for (Integer x = 0; x < 60; ++x) ASSERT_EQ(PixelAt(*canvas, x, y), RGB(255, 255, 255));
 }
 
 } // namespace

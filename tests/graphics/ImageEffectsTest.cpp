@@ -6,11 +6,12 @@
 
 #include "platform/rtl/Numbers.h"
 #include "graphics/kxeffbmpEffects.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-Integer rgb(Integer r, Integer g, Integer b) { return (r << 16) | (g << 8) | b; }
+using namespace test;
 
 // An image whose pixels are given row by row.
 std::unique_ptr<TkxEffectBmp> image(Integer w, Integer h, const std::vector<Integer>& px) {
@@ -31,7 +32,7 @@ std::vector<Integer> pixels(const TkxEffectBmp& e) {
 std::unique_ptr<TkxEffectBmp> gradient(Integer w, Integer h) {
     std::vector<Integer> px;
     for (Integer y = 0; y < h; ++y)
-        for (Integer x = 0; x < w; ++x) px.push_back(rgb((37 * x + 11 * y) & 255, (5 * x * y + 3) & 255, (200 - 9 * x + 13 * y) & 255));
+        for (Integer x = 0; x < w; ++x) px.push_back(Rgb((37 * x + 11 * y) & 255, (5 * x * y + 3) & 255, (200 - 9 * x + 13 * y) & 255));
     return image(w, h, px);
 }
 
@@ -45,17 +46,17 @@ Integer perChannel(Integer c, double (*f)(double)) {
 }
 
 TEST(ImageEffects, PointEffectExamples) {
-    auto a = image(1, 1, {rgb(0, 100, 255)});
+    auto a = image(1, 1, {Rgb(0, 100, 255)});
     a->ChangeBrightness(0.5);
-    EXPECT_EQ(a->GetPixel(0, 0), rgb(128, 178, 255));  // 127.5 -> 128, 177.5 -> 178
+    EXPECT_EQ(a->GetPixel(0, 0), Rgb(128, 178, 255));  // 127.5 -> 128, 177.5 -> 178
 
-    auto d = image(2, 1, {rgb(100, 100, 100), rgb(10, 10, 10)});
+    auto d = image(2, 1, {Rgb(100, 100, 100), Rgb(10, 10, 10)});
     d->ChangeDarkness(0.3);
-    EXPECT_EQ(pixels(*d), (std::vector<Integer>{rgb(70, 70, 70), rgb(7, 7, 7)}));
+    EXPECT_EQ(pixels(*d), (std::vector<Integer>{Rgb(70, 70, 70), Rgb(7, 7, 7)}));
 
-    auto g = image(1, 1, {rgb(255, 0, 0)});
+    auto g = image(1, 1, {Rgb(255, 0, 0)});
     g->GrayScale();
-    EXPECT_EQ(g->GetPixel(0, 0), rgb(76, 76, 76));  // 76.5 -> 76
+    EXPECT_EQ(g->GetPixel(0, 0), Rgb(76, 76, 76));  // 76.5 -> 76
 }
 
 TEST(ImageEffects, PointEffectsMatchFormulas) {
@@ -85,7 +86,7 @@ TEST(ImageEffects, PointEffectsMatchFormulas) {
     std::vector<Integer> expect;
     for (Integer p : pixels(*src)) {
         Integer v = Integer(std::nearbyint(0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255)));
-        expect.push_back(rgb(v, v, v));
+        expect.push_back(Rgb(v, v, v));
     }
     EXPECT_EQ(pixels(*e), expect);
     // Invert twice restores the image.
@@ -200,7 +201,7 @@ TEST(ImageEffects, MaskedEffects) {
     f->MaskFillColor(mask.get(), TColor(0x302010), 1);  // class-library colour: red 0x10, green 0x20, blue 0x30
     for (Integer y = 0; y < 2; ++y)
         for (Integer x = 0; x < 4; ++x)
-            EXPECT_EQ(f->GetPixel(x, y), x < 2 ? src->GetPixel(x, y) : rgb(0x10, 0x20, 0x30)) << x;
+            EXPECT_EQ(f->GetPixel(x, y), x < 2 ? src->GetPixel(x, y) : Rgb(0x10, 0x20, 0x30)) << x;
     auto half = TkxEffectBmp::CreateCopy(*src);
     half->MaskFillColor(mask.get(), TColor(0xFFFFFF), 0.5);
     EXPECT_EQ(half->GetPixel(3, 1), perChannel(src->GetPixel(3, 1), [](double c) { return 0.5 * c + 127.5; }));

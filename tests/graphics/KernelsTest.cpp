@@ -4,27 +4,18 @@
 #include <vector>
 
 #include "graphics/kxeffbmp.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-TkxColor argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
-
-// The blend as written: every byte (S * a + D * (256 - a)) div 256.
-TkxColor referenceBlend(TkxColor s, TkxColor d) {
-    uint32_t a = s >> 24, out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-        out |= ((sc * a + dc * (256 - a)) / 256) << shift;
-    }
-    return out;
-}
+using namespace test;
 
 TkxColor referenceLine(TkxColor s, TkxColor d) {
     uint32_t a = s >> 24;
     if (a == 0) return d;
     if (a == 255) return s;
-    return referenceBlend(s, d);
+    return ReferenceBlend(s, d);
 }
 
 TEST(PixelKernels, BlendTable) {
@@ -32,18 +23,18 @@ TEST(PixelKernels, BlendTable) {
         TkxColor Src, Dst, Pixel, Line;
     } cases[] = {
         // Red at half alpha over opaque blue: alpha (128*128 + 255*128) div 256 = 191.
-        {argb(128, 255, 0, 0), argb(255, 0, 0, 255), argb(191, 127, 0, 127), argb(191, 127, 0, 127)},
+        {Argb(128, 255, 0, 0), Argb(255, 0, 0, 255), Argb(191, 127, 0, 127), Argb(191, 127, 0, 127)},
         // Alpha 255: the pixel kernel has no special case, the line kernel copies.
-        {argb(255, 200, 100, 50), argb(255, 0, 0, 0), argb(255, 199, 99, 49), argb(255, 200, 100, 50)},
-        {argb(255, 10, 20, 30), argb(255, 255, 255, 255), argb(255, 10, 20, 30), argb(255, 10, 20, 30)},
+        {Argb(255, 200, 100, 50), Argb(255, 0, 0, 0), Argb(255, 199, 99, 49), Argb(255, 200, 100, 50)},
+        {Argb(255, 10, 20, 30), Argb(255, 255, 255, 255), Argb(255, 10, 20, 30), Argb(255, 10, 20, 30)},
         // Alpha 0 keeps the destination in both.
-        {argb(0, 255, 255, 255), argb(77, 1, 2, 3), argb(77, 1, 2, 3), argb(77, 1, 2, 3)},
-        {argb(1, 255, 255, 255), argb(0, 0, 0, 0), argb(0, 0, 0, 0), argb(0, 0, 0, 0)},
-        {argb(254, 255, 255, 255), argb(0, 0, 0, 0), argb(252, 253, 253, 253), argb(252, 253, 253, 253)},
+        {Argb(0, 255, 255, 255), Argb(77, 1, 2, 3), Argb(77, 1, 2, 3), Argb(77, 1, 2, 3)},
+        {Argb(1, 255, 255, 255), Argb(0, 0, 0, 0), Argb(0, 0, 0, 0), Argb(0, 0, 0, 0)},
+        {Argb(254, 255, 255, 255), Argb(0, 0, 0, 0), Argb(252, 253, 253, 253), Argb(252, 253, 253, 253)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PixelAlphaBlendFunc(c.Src, c.Dst), c.Pixel) << std::hex << c.Src << " over " << c.Dst;
-        EXPECT_EQ(c.Pixel, referenceBlend(c.Src, c.Dst));
+        EXPECT_EQ(c.Pixel, ReferenceBlend(c.Src, c.Dst));
         TkxColor d = c.Dst;
         LineAlphaBlendFunc(&c.Src, &d, 1);
         EXPECT_EQ(d, c.Line) << std::hex << c.Src << " over " << c.Dst;
@@ -100,10 +91,10 @@ TEST(PixelKernels, ColourKeyTable) {
     struct Case {
         TkxColor Src, Dst, Result;
     } cases[] = {
-        {argb(0, 127, 0, 127), 0x11223344, 0x11223344},
-        {argb(255, 127, 0, 127), 0x11223344, 0x11223344},
-        {argb(0, 127, 0, 126), 0x11223344, argb(255, 127, 0, 126)},
-        {argb(9, 1, 2, 3), 0, argb(255, 1, 2, 3)},
+        {Argb(0, 127, 0, 127), 0x11223344, 0x11223344},
+        {Argb(255, 127, 0, 127), 0x11223344, 0x11223344},
+        {Argb(0, 127, 0, 126), 0x11223344, Argb(255, 127, 0, 126)},
+        {Argb(9, 1, 2, 3), 0, Argb(255, 1, 2, 3)},
     };
     for (const Case& c : cases) {
         TkxColor d = c.Dst;
@@ -163,11 +154,11 @@ TEST(PixelKernels, InclusiveRectangleFills) {
 }
 
 TEST(PixelKernels, ClearAlphaClearsOnlyMatchingColours) {
-    TkxColor px[3] = {argb(255, 1, 2, 3), argb(200, 1, 2, 4), argb(9, 1, 2, 3)};
-    ClearAlphaFunc(px, 3, argb(77, 1, 2, 3));
-    EXPECT_EQ(px[0], argb(0, 1, 2, 3));
-    EXPECT_EQ(px[1], argb(200, 1, 2, 4));
-    EXPECT_EQ(px[2], argb(0, 1, 2, 3));
+    TkxColor px[3] = {Argb(255, 1, 2, 3), Argb(200, 1, 2, 4), Argb(9, 1, 2, 3)};
+    ClearAlphaFunc(px, 3, Argb(77, 1, 2, 3));
+    EXPECT_EQ(px[0], Argb(0, 1, 2, 3));
+    EXPECT_EQ(px[1], Argb(200, 1, 2, 4));
+    EXPECT_EQ(px[2], Argb(0, 1, 2, 3));
 }
 
 // A source whose pixel value is its column (and row * 100): the columns a
@@ -261,18 +252,18 @@ TEST(Stretch, RawMemoryIsBottomUp) {
 TEST(Stretch, StretchedKeyAndBlendUseTheLineKernels) {
     TkxBitmap src, dst;
     src.SetSize(2, 1);
-    src.SetPixel(0, 0, argb(0, 127, 0, 127));
-    src.SetPixel(1, 0, argb(128, 255, 0, 0));
+    src.SetPixel(0, 0, Argb(0, 127, 0, 127));
+    src.SetPixel(1, 0, Argb(128, 255, 0, 0));
     dst.SetSize(4, 1);
-    dst.Clear(argb(255, 0, 0, 255));
+    dst.Clear(Argb(255, 0, 0, 255));
     StretchTransparentFunc(&dst, TRect{0, 0, 4, 1}, TRect{0, 0, 4, 1}, &src, TRect{0, 0, 2, 1});
-    EXPECT_EQ(dst.GetPixel(0, 0), argb(255, 0, 0, 255));
-    EXPECT_EQ(dst.GetPixel(2, 0), argb(255, 0, 0, 255));
-    EXPECT_EQ(dst.GetPixel(3, 0), argb(255, 255, 0, 0));
-    dst.Clear(argb(255, 0, 0, 255));
+    EXPECT_EQ(dst.GetPixel(0, 0), Argb(255, 0, 0, 255));
+    EXPECT_EQ(dst.GetPixel(2, 0), Argb(255, 0, 0, 255));
+    EXPECT_EQ(dst.GetPixel(3, 0), Argb(255, 255, 0, 0));
+    dst.Clear(Argb(255, 0, 0, 255));
     StretchAlphaBlendFunc(&dst, TRect{0, 0, 4, 1}, TRect{0, 0, 4, 1}, &src, TRect{0, 0, 2, 1});
-    EXPECT_EQ(dst.GetPixel(0, 0), argb(255, 0, 0, 255));
-    EXPECT_EQ(dst.GetPixel(3, 0), referenceBlend(argb(128, 255, 0, 0), argb(255, 0, 0, 255)));
+    EXPECT_EQ(dst.GetPixel(0, 0), Argb(255, 0, 0, 255));
+    EXPECT_EQ(dst.GetPixel(3, 0), ReferenceBlend(Argb(128, 255, 0, 0), Argb(255, 0, 0, 255)));
 }
 
 TEST(PixelKernels, ProcessorAndLibraryTests) {

@@ -9,18 +9,12 @@
 #include "platform/testing/AppFixture.h"
 #include "graphics/KXUtilsPaint.h"
 #include "skindata/KXUtilsSystem.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-std::unique_ptr<TBitmap> filled(Integer w, Integer h, TColor color) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf32bit);
-    b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(color);
-    b->Canvas()->FillRect({0, 0, w, h});
-    return b;
-}
+using namespace test;
 
 std::optional<TDesktopWindow> onDesktop(HWND h) {
     for (const TDesktopWindow& w : Desktop::TopLevelWindows())
@@ -32,8 +26,8 @@ class LayerWindowTest : public test::TAppFixture {
 protected:
     void SetUp() override {
         test::TAppFixture::SetUp();
-        image = filled(40, 30, clRed);
-        mask = filled(40, 30, clWhite);
+        image = Filled(40, 30, clRed);
+        mask = Filled(40, 30, clWhite);
         // A grey band: half transparent.
         mask->Canvas()->Brush()->SetColor(TColor(RGB(128, 128, 128)));
         mask->Canvas()->FillRect({0, 20, 40, 30});

@@ -6,11 +6,12 @@
 
 #include "platform/classes/Properties.h"
 #include "graphics/kxeffbmp.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-TkxColor argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+using namespace test;
 
 TEST(TextHelpers, GetTokenSteps) {
     String s = "  abc = 5";
@@ -59,21 +60,21 @@ TEST(AlphaMasks, AlphaFromMaskTable) {
         TkxColor Mask;
         TkxColor Alpha;
     } cases[] = {
-        {argb(0, 255, 255, 255), 255}, {argb(255, 128, 128, 128), 128}, {argb(255, 1, 1, 0), 0},
-        {argb(7, 0, 0, 0), 0},         {argb(0, 10, 20, 31), 20},       {argb(0, 255, 0, 1), 85},
+        {Argb(0, 255, 255, 255), 255}, {Argb(255, 128, 128, 128), 128}, {Argb(255, 1, 1, 0), 0},
+        {Argb(7, 0, 0, 0), 0},         {Argb(0, 10, 20, 31), 20},       {Argb(0, 255, 0, 1), 85},
     };
     for (const Case& c : cases) {
         TkxBitmap b, m;
         b.SetSize(1, 1);
-        b.SetPixel(0, 0, argb(9, 200, 100, 50));
+        b.SetPixel(0, 0, Argb(9, 200, 100, 50));
         m.SetSize(1, 1);
         m.SetPixel(0, 0, c.Mask);
         CreateAlphaByMask(&b, &m);
-        EXPECT_EQ(b.GetPixel(0, 0), argb(c.Alpha, 200, 100, 50)) << std::hex << c.Mask;
-        b.SetPixel(0, 0, argb(9, 200, 100, 50));
+        EXPECT_EQ(b.GetPixel(0, 0), Argb(c.Alpha, 200, 100, 50)) << std::hex << c.Mask;
+        b.SetPixel(0, 0, Argb(9, 200, 100, 50));
         CreateAlphaByMask2(&b, &m);
         auto pre = [&](uint32_t v) { return uint32_t(std::lround(double(c.Alpha) * v / 255.0)); };
-        EXPECT_EQ(b.GetPixel(0, 0), argb(c.Alpha, pre(200), pre(100), pre(50))) << std::hex << c.Mask;
+        EXPECT_EQ(b.GetPixel(0, 0), Argb(c.Alpha, pre(200), pre(100), pre(50))) << std::hex << c.Mask;
     }
     // A mask smaller than the bitmap: outside it the alpha is 0.
     TkxBitmap b, m;
@@ -89,14 +90,14 @@ TEST(AlphaMasks, AlphaFromMaskTable) {
 TEST(Blur, ThreeByThree) {
     TkxBitmap b;
     b.SetSize(3, 3);
-    b.Clear(argb(0, 0, 0, 0));
-    b.SetPixel(1, 1, argb(0, 255, 255, 255));
+    b.Clear(Argb(0, 0, 0, 0));
+    b.SetPixel(1, 1, Argb(0, 255, 255, 255));
     Blur(&b, 1);
     const uint32_t expect[3][3] = {{15, 31, 15}, {31, 63, 31}, {15, 31, 15}};
     for (Integer y = 0; y < 3; ++y)
         for (Integer x = 0; x < 3; ++x) {
             uint32_t v = expect[y][x];
-            EXPECT_EQ(b.GetPixel(x, y), argb(255, v, v, v)) << x << "," << y;
+            EXPECT_EQ(b.GetPixel(x, y), Argb(255, v, v, v)) << x << "," << y;
         }
 }
 
@@ -129,13 +130,13 @@ TEST(Blur, MatchesTheDirectSumsAndClampsTheRadius) {
             red[i] = (i * 37) % 256;
             green[i] = (i * 91 + 13) % 256;
             blue[i] = i % 3 == 0 ? 255 : 0;
-            b.Bits()[i] = argb(i % 7, red[i], green[i], blue[i]);
+            b.Bits()[i] = Argb(i % 7, red[i], green[i], blue[i]);
         }
         Blur(&b, radius);
         Integer r = std::min(radius, 256);
         auto er = referenceBlur(red, w, h, r), eg = referenceBlur(green, w, h, r), eb = referenceBlur(blue, w, h, r);
         for (Integer i = 0; i < w * h; ++i)
-            ASSERT_EQ(b.Bits()[i], argb(255, er[i], eg[i], eb[i])) << "radius " << radius << " at " << i;
+            ASSERT_EQ(b.Bits()[i], Argb(255, er[i], eg[i], eb[i])) << "radius " << radius << " at " << i;
     }
     TkxBitmap b;
     b.SetSize(2, 2);
@@ -193,18 +194,18 @@ TEST(BitmapLinks, PublishedProperties) {
 TEST(BitmapLinks, DrawTheLinkedPart) {
     TkxBitmap b;
     b.SetSize(4, 1);
-    for (Integer x = 0; x < 4; ++x) b.SetPixel(x, 0, argb(255, x, 0, 0));
+    for (Integer x = 0; x < 4; ++x) b.SetPixel(x, 0, Argb(255, x, 0, 0));
     auto link = b.GetBitmapLink(TRect{2, 0, 4, 1});
     TkxBitmap dst;
     dst.SetSize(3, 1);
     link->Draw(&dst, 1, 0);
     EXPECT_EQ(dst.GetPixel(0, 0), 0u);
-    EXPECT_EQ(dst.GetPixel(1, 0), argb(255, 2, 0, 0));
-    EXPECT_EQ(dst.GetPixel(2, 0), argb(255, 3, 0, 0));
+    EXPECT_EQ(dst.GetPixel(1, 0), Argb(255, 2, 0, 0));
+    EXPECT_EQ(dst.GetPixel(2, 0), Argb(255, 3, 0, 0));
     TkxBitmap viaCanvas;
     viaCanvas.SetSize(3, 1);
     link->Draw(viaCanvas.GetCanvas(), 0, 0);
-    EXPECT_EQ(viaCanvas.GetPixel(1, 0), argb(255, 3, 0, 0));
+    EXPECT_EQ(viaCanvas.GetPixel(1, 0), Argb(255, 3, 0, 0));
     link->FRect = TRect{2, 0, 2, 1};
     dst.Clear(0);
     link->Draw(&dst, 0, 0);
@@ -218,14 +219,14 @@ TEST(BitmapLinks, CheckingMaskedTable) {
         TkxColor Value;
         bool Angles, Border, Centre;
     } cases[] = {
-        {{0, 0}, argb(254, 1, 1, 1), true, false, false},
+        {{0, 0}, Argb(254, 1, 1, 1), true, false, false},
         {{5, 5}, 0x007F007F, true, false, false},
         {{5, 5}, 0xFF7F007F, true, false, false},
-        {{3, 0}, argb(0, 0, 0, 0), false, true, false},
-        {{0, 3}, argb(0, 0, 0, 0), false, true, false},
-        {{2, 2}, argb(0, 0, 0, 0), false, false, true},
+        {{3, 0}, Argb(0, 0, 0, 0), false, true, false},
+        {{0, 3}, Argb(0, 0, 0, 0), false, true, false},
+        {{2, 2}, Argb(0, 0, 0, 0), false, false, true},
         {{3, 3}, 0x33333333, false, false, false}, // the "no colour" value is not masked
-        {{3, 3}, argb(255, 1, 2, 3), false, false, false},
+        {{3, 3}, Argb(255, 1, 2, 3), false, false, false},
     };
     for (const Case& c : cases) {
         TkxBitmap b;
@@ -278,15 +279,6 @@ TEST(BitmapLists, LookupByNameAndOwnership) {
     list.Add(new TkxBitmap); // freed by the list's destructor
 }
 
-TkxColor referenceBlend(TkxColor s, TkxColor d) {
-    uint32_t a = s >> 24, out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-        out |= ((sc * a + dc * (256 - a)) / 256) << shift;
-    }
-    return out;
-}
-
 TEST(BlurMarker, SoftLineInTheColour) {
     TkxBitmap target;
     target.SetSize(40, 21);
@@ -303,7 +295,7 @@ TEST(BlurMarker, SoftLineInTheColour) {
     for (Integer y = 0; y < 21; ++y)
         for (Integer x = 0; x < 40; ++x) {
             TkxColor marker = 0x00FFFFFFu | (TkxColor(alpha[(y + 10) * W + x]) << 24);
-            TkxColor expect = referenceBlend(marker, referenceBlend(marker, 0xFF000000));
+            TkxColor expect = ReferenceBlend(marker, ReferenceBlend(marker, 0xFF000000));
             if ((marker >> 24) == 255) expect = marker;
             ASSERT_EQ(target.GetPixel(x, y), expect) << x << "," << y;
         }
@@ -344,7 +336,7 @@ std::vector<Byte> palette256() {
     return p;
 }
 
-TkxColor palColour(int i) { return argb(255, i, 255 - i, i / 2); }
+TkxColor palColour(int i) { return Argb(255, i, 255 - i, i / 2); }
 
 void loadPcx(TkxBitmap& b, const std::vector<Byte>& bytes) {
     TMemoryStream s;
@@ -375,16 +367,16 @@ TEST(Pcx, CasesOfTheReader) {
         {"a run cut to the bytes needed", concat({pcxHeader(10, 5, 1, 2, 1, 1, 2), {0xFF, 5}, pal}), 2, 1,
          {palColour(5), palColour(5)}},
         {"version 3 uses the system colours", concat({pcxHeader(10, 3, 0, 3, 1, 1, 3), {9, 15, 0}}), 3, 1,
-         {argb(255, 255, 0, 0), argb(255, 255, 255, 255), argb(255, 0, 0, 0)}},
+         {Argb(255, 255, 0, 0), Argb(255, 255, 255, 255), Argb(255, 0, 0, 0)}},
         // 20 bytes are needed; the run-length data stops after 6 (the palette follows as data).
         {"short data leaves index 0", concat({pcxHeader(10, 3, 1, 4, 5, 1, 4), {0xC6, 9}}), 4, 5,
-         {argb(255, 255, 0, 0), argb(255, 255, 0, 0), argb(255, 255, 0, 0), argb(255, 255, 0, 0),
-          argb(255, 255, 0, 0), argb(255, 255, 0, 0), argb(255, 0, 0, 0), argb(255, 0, 0, 0), argb(255, 0, 0, 0),
-          argb(255, 0, 0, 0), argb(255, 0, 0, 0), argb(255, 0, 0, 0), argb(255, 0, 0, 0), argb(255, 0, 0, 0),
-          argb(255, 0, 0, 0), argb(255, 0, 0, 0), argb(255, 0, 0, 0), argb(255, 0, 0, 0), argb(255, 0, 0, 0),
-          argb(255, 0, 0, 0)}},
+         {Argb(255, 255, 0, 0), Argb(255, 255, 0, 0), Argb(255, 255, 0, 0), Argb(255, 255, 0, 0),
+          Argb(255, 255, 0, 0), Argb(255, 255, 0, 0), Argb(255, 0, 0, 0), Argb(255, 0, 0, 0), Argb(255, 0, 0, 0),
+          Argb(255, 0, 0, 0), Argb(255, 0, 0, 0), Argb(255, 0, 0, 0), Argb(255, 0, 0, 0), Argb(255, 0, 0, 0),
+          Argb(255, 0, 0, 0), Argb(255, 0, 0, 0), Argb(255, 0, 0, 0), Argb(255, 0, 0, 0), Argb(255, 0, 0, 0),
+          Argb(255, 0, 0, 0)}},
         {"rows shorter than the width", concat({pcxHeader(10, 3, 0, 3, 1, 1, 1), {12}}), 3, 1,
-         {argb(255, 0, 0, 255), argb(255, 0, 0, 0), argb(255, 0, 0, 0)}},
+         {Argb(255, 0, 0, 255), Argb(255, 0, 0, 0), Argb(255, 0, 0, 0)}},
     };
     for (const Case& c : cases) {
         TkxBitmap b;

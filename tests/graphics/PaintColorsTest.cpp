@@ -9,27 +9,12 @@
 #include "platform/testing/TestDesktop.h"
 #include "platform/win/Windows.h"
 #include "skindata/KXUtilsSystem.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-std::unique_ptr<TBitmap> whiteBitmap(Integer w, Integer h) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf32bit);
-    b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(clWhite);
-    b->Canvas()->FillRect({0, 0, w, h});
-    return b;
-}
-
-COLORREF at(TBitmap& b, Integer x, Integer y) { return ColorToRGB(b.Canvas()->Pixels(x, y)); }
-
-void expectSame(TBitmap& actual, TBitmap& expected) {
-    ASSERT_EQ(actual.Width(), expected.Width());
-    for (Integer y = 0; y < actual.Height(); ++y)
-        for (Integer x = 0; x < actual.Width(); ++x)
-            ASSERT_EQ(at(actual, x, y), at(expected, x, y)) << "at " << x << "," << y;
-}
+using namespace test;
 
 TEST(PaintColorsTest, DarkerTakesTheRoundedPercentOffEachChannel) {
     struct Case { TColor in; Byte percent; TColor out; };
@@ -37,6 +22,10 @@ TEST(PaintColorsTest, DarkerTakesTheRoundedPercentOffEachChannel) {
         {TColor(RGB(200, 100, 50)), 10, TColor(RGB(180, 90, 45))},
         {TColor(RGB(255, 255, 255)), 0, TColor(RGB(255, 255, 255))},
         {TColor(RGB(255, 5, 15)), 100, TColor(RGB(0, 0, 0))},
+        // above 100 percent each channel stops at 0 and leaves its neighbours alone
+        {TColor(RGB(200, 100, 50)), 150, TColor(RGB(0, 0, 0))},
+        {TColor(RGB(0, 200, 0)), 101, TColor(RGB(0, 0, 0))},
+        {TColor(RGB(255, 255, 255)), 255, TColor(RGB(0, 0, 0))},
         // 255 * 33 / 100 = 84.15 -> 84; 5 * 33 / 100 = 1.65 -> 2; 15 * 33 / 100 = 4.95 -> 5
         {TColor(RGB(255, 5, 15)), 33, TColor(RGB(171, 3, 10))},
         // a system colour is resolved first
@@ -92,7 +81,7 @@ TEST(PaintColorsTest, MaxAndMin) {
 }
 
 TEST(PaintColorsTest, Frm3DDrawsTopLeftAndBottomRightWithoutEndPoints) {
-    auto b = whiteBitmap(8, 7);
+    auto b = Filled(8, 7, clWhite);
     Frm3D(b->Canvas(), {1, 1, 6, 5}, clRed, clBlue);
     // Shrunk frame: left 1, top 1, right 5, bottom 4.
     std::set<std::pair<int, int>> top, bottom;
@@ -103,7 +92,7 @@ TEST(PaintColorsTest, Frm3DDrawsTopLeftAndBottomRightWithoutEndPoints) {
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 8; ++x) {
             COLORREF want = bottom.count({x, y}) ? RGB(0, 0, 255) : top.count({x, y}) ? RGB(255, 0, 0) : RGB(255, 255, 255);
-            EXPECT_EQ(at(*b, x, y), want) << x << "," << y;
+            EXPECT_EQ(PixelAt(*b, x, y), want) << x << "," << y;
         }
 }
 
@@ -115,7 +104,7 @@ TEST(PaintColorsTest, FocusRectSetsEveryOtherFramePixelInTheFontColour) {
         {{2, 1, 6, 8}, true},   // 3 x 6
     };
     for (const Case& c : cases) {
-        auto b = whiteBitmap(10, 10);
+        auto b = Filled(10, 10, clWhite);
         b->Canvas()->Font()->SetColor(clGreen);
         DrawSkinFocusRect(b->Canvas(), c.r);
         const int l = c.r.Left, t = c.r.Top, r = c.r.Right - 1, bt = c.r.Bottom - 1;
@@ -124,14 +113,14 @@ TEST(PaintColorsTest, FocusRectSetsEveryOtherFramePixelInTheFontColour) {
                 bool onFrame = (x >= l && x <= r && y >= t && y <= bt) && (x == l || x == r || y == t || y == bt);
                 // Walking the frame alternates, so a pixel's parity of distance from the corner decides.
                 bool set = onFrame && (((x - l) + (y - t)) % 2 == (c.firstSet ? 0 : 1));
-                EXPECT_EQ(at(*b, x, y), set ? ColorToRGB(clGreen) : RGB(255, 255, 255))
+                EXPECT_EQ(PixelAt(*b, x, y), set ? ColorToRGB(clGreen) : RGB(255, 255, 255))
                     << "rect " << c.r.Left << "," << c.r.Top << " pixel " << x << "," << y;
             }
     }
 }
 
 TEST(PaintColorsTest, CorrectTextByWidthShortensWithEllipsis) {
-    auto b = whiteBitmap(4, 4);
+    auto b = Filled(4, 4, clWhite);
     TCanvas* c = b->Canvas();
     for (bool wide : {false, true}) {
         auto fix = [&](String s, Integer w) {
@@ -151,7 +140,7 @@ TEST(PaintColorsTest, CorrectTextByWidthShortensWithEllipsis) {
 }
 
 TEST(PaintColorsTest, TextWidthAndHeightAreTheMeasuredRectangle) {
-    auto b = whiteBitmap(4, 4);
+    auto b = Filled(4, 4, clWhite);
     TCanvas* c = b->Canvas();
     RECT r{0, 0, 0, 0};
     c->RequiredState({csHandleValid, csFontValid});
@@ -216,7 +205,7 @@ TEST(PaintColorsTest, DrawTextRoutinesPlaceTextAsTheirRulesSay) {
     };
     const TRect r{3, 4, 120, 40};
     for (const Case& k : cases) {
-        auto actual = whiteBitmap(130, 50), expected = whiteBitmap(130, 50);
+        auto actual = Filled(130, 50, clWhite), expected = Filled(130, 50, clWhite);
         for (TBitmap* b : {actual.get(), expected.get()}) {
             b->Canvas()->Font()->SetHeight(k.fontHeight);
             b->Canvas()->Font()->SetColor(clBlack);
@@ -225,18 +214,18 @@ TEST(PaintColorsTest, DrawTextRoutinesPlaceTextAsTheirRulesSay) {
         k.draw(actual->Canvas(), r);
         k.expect(expected->Canvas(), r, k.fontHeight % 2 != 0);
         SCOPED_TRACE(k.name);
-        expectSame(*actual, *expected);
+        ExpectSameImage(*actual, *expected);
         // The case has power: the text was drawn at all.
         bool inked = false;
         for (Integer y = 0; y < 50 && !inked; ++y)
-            for (Integer x = 0; x < 130 && !inked; ++x) inked = at(*actual, x, y) != RGB(255, 255, 255);
+            for (Integer x = 0; x < 130 && !inked; ++x) inked = PixelAt(*actual, x, y) != RGB(255, 255, 255);
         EXPECT_TRUE(inked);
     }
 }
 
 TEST(PaintColorsTest, OddHeightLiftMovesTheTextOnePixelUp) {
     // The lifted and the unlifted placement must differ for the test above to mean anything.
-    auto a = whiteBitmap(60, 30), b = whiteBitmap(60, 30);
+    auto a = Filled(60, 30, clWhite), b = Filled(60, 30, clWhite);
     for (TBitmap* x : {a.get(), b.get()}) {
         x->Canvas()->Font()->SetHeight(-11);
         x->Canvas()->Brush()->SetStyle(bsClear);
@@ -247,21 +236,21 @@ TEST(PaintColorsTest, OddHeightLiftMovesTheTextOnePixelUp) {
     bool differs = false;
     for (Integer y = 0; y + 1 < 30; ++y)
         for (Integer x = 0; x < 60; ++x) {
-            EXPECT_EQ(at(*a, x, y), at(*b, x, y + 1));
-            differs |= at(*a, x, y) != at(*b, x, y);
+            EXPECT_EQ(PixelAt(*a, x, y), PixelAt(*b, x, y + 1));
+            differs |= PixelAt(*a, x, y) != PixelAt(*b, x, y);
         }
     EXPECT_TRUE(differs);
 }
 
 TEST(PaintColorsTest, EmptyTextDrawsNothing) {
-    auto b = whiteBitmap(20, 20);
+    auto b = Filled(20, 20, clWhite);
     b->Canvas()->Brush()->SetColor(clRed);
     KXDrawText(b->Canvas(), "", {0, 0, 20, 20});
     KXDrawText2(b->Canvas(), "", {0, 0, 20, 20});
     KXDrawTextCenter(b->Canvas(), "", {0, 0, 20, 20});
     KXDrawTextCenterMultiLine(b->Canvas(), "", {0, 0, 20, 20}, true);
     for (Integer y = 0; y < 20; ++y)
-        for (Integer x = 0; x < 20; ++x) ASSERT_EQ(at(*b, x, y), RGB(255, 255, 255));
+        for (Integer x = 0; x < 20; ++x) ASSERT_EQ(PixelAt(*b, x, y), RGB(255, 255, 255));
 }
 
 } // namespace

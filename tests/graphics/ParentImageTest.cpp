@@ -6,33 +6,12 @@
 #include "platform/controls/Forms.h"
 #include "platform/testing/AppFixture.h"
 #include "graphics/KXUtilsPaint.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-// A windowless control that fills itself with one colour.
-class TSwatch : public TGraphicControl {
-public:
-    TSwatch(TWinControl* parent, const TRect& r, TColor color) : TGraphicControl(nullptr), color_(color) {
-        SetBounds(r.Left, r.Top, r.Width(), r.Height());
-        SetParent(parent);
-    }
-    bool Throws = false;
-    int Paints = 0;
-    TControlState StateWhilePainting;
-
-protected:
-    void Paint() override {
-        ++Paints;
-        StateWhilePainting = ControlState();
-        if (Throws) throw std::runtime_error("paint failed");
-        Canvas()->Brush()->SetColor(color_);
-        Canvas()->FillRect({0, 0, Width(), Height()});
-    }
-
-private:
-    TColor color_;
-};
+using namespace test;
 
 // A panel: erases with its colour, then paints a blue square at (10, 10, 30, 30).
 class TPanelLike : public TCustomControl {
@@ -49,17 +28,6 @@ protected:
         if (Extra) Extra(Canvas());
     }
 };
-
-std::unique_ptr<TBitmap> filled(Integer w, Integer h, TColor color) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf32bit);
-    b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(color);
-    b->Canvas()->FillRect({0, 0, w, h});
-    return b;
-}
-
-COLORREF at(TBitmap& b, Integer x, Integer y) { return ColorToRGB(b.Canvas()->Pixels(x, y)); }
 
 class ParentImageTest : public test::TAppFixture {
 protected:
@@ -97,7 +65,7 @@ TEST_F(ParentImageTest, GraphicSiblingsBelowArePaintedAndNothingElse) {
     windowed->SetBounds(40, 20, 10, 10);
     windowed->SetColor(clAqua);
 
-    auto canvas = filled(target.Width(), target.Height(), clWhite);
+    auto canvas = Filled(target.Width(), target.Height(), clWhite);
     GetParentImage(&target, canvas->Canvas());
     for (Integer y = 0; y < target.Height(); ++y)
         for (Integer x = 0; x < target.Width(); ++x) {
@@ -106,7 +74,7 @@ TEST_F(ParentImageTest, GraphicSiblingsBelowArePaintedAndNothingElse) {
             if (p.X >= 10 && p.X < 30 && p.Y >= 10 && p.Y < 30) want = ColorToRGB(clBlue);
             if (p.X < 25 && p.Y < 20) want = ColorToRGB(clRed);
             if (p.X >= 60 && p.X < 90 && p.Y >= 40 && p.Y < 70) want = ColorToRGB(clYellow);
-            ASSERT_EQ(at(*canvas, x, y), want) << x << "," << y;
+            ASSERT_EQ(PixelAt(*canvas, x, y), want) << x << "," << y;
         }
     EXPECT_EQ(apart.Paints, 0);
     EXPECT_EQ(above.Paints, 0);
@@ -120,7 +88,7 @@ TEST_F(ParentImageTest, GraphicSiblingsBelowArePaintedAndNothingElse) {
 TEST_F(ParentImageTest, RectVariantStartsAtTheRectanglesCorner) {
     TSwatch below(panel, {0, 0, 32, 22}, clRed);
     TSwatch target(panel, {20, 15, 80, 60}, clBlack);
-    auto canvas = filled(20, 15, clWhite);
+    auto canvas = Filled(20, 15, clWhite);
     GetParentImageRect(&target, {10, 5, 30, 20}, canvas->Canvas());
     // Canvas (0, 0) shows the panel's (30, 20).
     for (Integer y = 0; y < 15; ++y)
@@ -129,7 +97,7 @@ TEST_F(ParentImageTest, RectVariantStartsAtTheRectanglesCorner) {
             COLORREF want = ColorToRGB(clLime);
             if (p.X < 30 && p.Y < 30) want = ColorToRGB(clBlue);
             if (p.X < 32 && p.Y < 22) want = ColorToRGB(clRed);
-            ASSERT_EQ(at(*canvas, x, y), want) << x << "," << y;
+            ASSERT_EQ(PixelAt(*canvas, x, y), want) << x << "," << y;
         }
 }
 
@@ -137,11 +105,11 @@ TEST_F(ParentImageTest, FormGivesItsErasedBackgroundOnly) {
     bool painted = false;
     form->OnPaint = [&](TObject*) { painted = true; };
     TSwatch target(form, {130, 10, 170, 40}, clBlack);
-    auto canvas = filled(40, 30, clWhite);
+    auto canvas = Filled(40, 30, clWhite);
     GetParentImage(&target, canvas->Canvas());
     EXPECT_FALSE(painted);
     for (Integer y = 0; y < 30; ++y)
-        for (Integer x = 0; x < 40; ++x) ASSERT_EQ(at(*canvas, x, y), ColorToRGB(clGray));
+        for (Integer x = 0; x < 40; ++x) ASSERT_EQ(PixelAt(*canvas, x, y), ColorToRGB(clGray));
 }
 
 TEST_F(ParentImageTest, MdiFormGivesItsClientWindowsBackground) {
@@ -151,14 +119,14 @@ TEST_F(ParentImageTest, MdiFormGivesItsClientWindowsBackground) {
     client->SetColor(clYellow);
     form->SetFormStyle(fsMDIForm);
     TSwatch target(form, {130, 10, 170, 40}, clBlack);
-    auto canvas = filled(40, 30, clWhite);
+    auto canvas = Filled(40, 30, clWhite);
     // Without a known client window the form's own erase stands in.
     GetParentImage(&target, canvas->Canvas());
-    EXPECT_EQ(at(*canvas, 0, 0), ColorToRGB(clGray));
+    EXPECT_EQ(PixelAt(*canvas, 0, 0), ColorToRGB(clGray));
     SetMDIClientResolver([&](TWinControl* f) { return f == form ? client->Handle() : nullptr; });
     GetParentImage(&target, canvas->Canvas());
     for (Integer y = 0; y < 30; ++y)
-        for (Integer x = 0; x < 40; ++x) ASSERT_EQ(at(*canvas, x, y), ColorToRGB(clYellow));
+        for (Integer x = 0; x < 40; ++x) ASSERT_EQ(PixelAt(*canvas, x, y), ColorToRGB(clYellow));
 }
 
 TEST_F(ParentImageTest, ParentThatPaintsItsOwnBackgroundReplacesTheErase) {
@@ -173,11 +141,11 @@ TEST_F(ParentImageTest, ParentThatPaintsItsOwnBackgroundReplacesTheErase) {
         return true;
     });
     TSwatch target(panel, {50, 50, 70, 70}, clBlack);
-    auto canvas = filled(20, 20, clWhite);
+    auto canvas = Filled(20, 20, clWhite);
     GetParentImage(&target, canvas->Canvas());
     EXPECT_EQ(asked, 1);
     for (Integer y = 0; y < 20; ++y)
-        for (Integer x = 0; x < 20; ++x) ASSERT_EQ(at(*canvas, x, y), ColorToRGB(clPurple));
+        for (Integer x = 0; x < 20; ++x) ASSERT_EQ(PixelAt(*canvas, x, y), ColorToRGB(clPurple));
 }
 
 TEST_F(ParentImageTest, AlphaBlendedParentShowsItsOwnParentThroughIt) {
@@ -194,7 +162,7 @@ TEST_F(ParentImageTest, AlphaBlendedParentShowsItsOwnParentThroughIt) {
         veil.Draw(c, 0, 0);
     };
     TSwatch target(inner, {5, 5, 25, 25}, clBlack);
-    auto canvas = filled(20, 20, clWhite);
+    auto canvas = Filled(20, 20, clWhite);
     GetParentImage(&target, canvas->Canvas());
     auto mix = [](Byte s, Byte d) { return Byte((s * 128 + d * 128) >> 8); };
     const COLORREF lime = ColorToRGB(clLime), blue = ColorToRGB(clBlue);
@@ -204,24 +172,24 @@ TEST_F(ParentImageTest, AlphaBlendedParentShowsItsOwnParentThroughIt) {
             const TPoint p{x + 45, y + 35};
             const COLORREF under = (p.X < 30 && p.Y < 30) ? blue : lime;
             const COLORREF want = RGB(mix(255, GetRValue(under)), mix(0, GetGValue(under)), mix(0, GetBValue(under)));
-            ASSERT_EQ(at(*canvas, x, y), want) << x << "," << y;
+            ASSERT_EQ(PixelAt(*canvas, x, y), want) << x << "," << y;
         }
 }
 
 TEST_F(ParentImageTest, NoParentLeavesTheCanvasAlone) {
     TSwatch orphan(nullptr, {0, 0, 10, 10}, clBlack);
-    auto canvas = filled(10, 10, clWhite);
+    auto canvas = Filled(10, 10, clWhite);
     GetParentImage(&orphan, canvas->Canvas());
     GetParentImage(nullptr, canvas->Canvas());
     for (Integer y = 0; y < 10; ++y)
-        for (Integer x = 0; x < 10; ++x) ASSERT_EQ(at(*canvas, x, y), RGB(255, 255, 255));
+        for (Integer x = 0; x < 10; ++x) ASSERT_EQ(PixelAt(*canvas, x, y), RGB(255, 255, 255));
 }
 
 TEST_F(ParentImageTest, FailingSiblingLeavesNoMarksAndTheDeviceContextRestored) {
     TSwatch bad(panel, {0, 0, 40, 40}, clRed);
     bad.Throws = true;
     TSwatch target(panel, {20, 15, 80, 60}, clBlack);
-    auto canvas = filled(60, 45, clWhite);
+    auto canvas = Filled(60, 45, clWhite);
     HDC dc = canvas->Canvas()->Handle();
     const int depth = SaveDC(dc);
     RestoreDC(dc, depth);
@@ -235,7 +203,7 @@ TEST_F(ParentImageTest, FailingSiblingLeavesNoMarksAndTheDeviceContextRestored) 
     // Drawing is no longer clipped to the sibling.
     canvas->Canvas()->Brush()->SetColor(clNavy);
     canvas->Canvas()->FillRect({50, 40, 60, 45});
-    EXPECT_EQ(at(*canvas, 55, 42), ColorToRGB(clNavy));
+    EXPECT_EQ(PixelAt(*canvas, 55, 42), ColorToRGB(clNavy));
 }
 
 } // namespace

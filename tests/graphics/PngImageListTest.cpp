@@ -10,20 +10,12 @@
 #include "platform/testing/AppFixture.h"
 #include "graphics/KXUtilsPaint.h"
 #include "graphics/kxpngimagelist.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-std::unique_ptr<TBitmap> filled(Integer w, Integer h, TColor color) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf32bit);
-    b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(color);
-    b->Canvas()->FillRect({0, 0, w, h});
-    return b;
-}
-
-COLORREF at(TBitmap& b, Integer x, Integer y) { return ColorToRGB(b.Canvas()->Pixels(x, y)); }
+using namespace test;
 
 // An RGBA image of one colour whose alpha runs through Alphas row by row.
 std::unique_ptr<TkxPngImage> rgba(Integer w, Integer h, TColor color, const std::vector<Byte>& alphas) {
@@ -117,7 +109,7 @@ TEST(PngImageListTest, ListDrawsItsPngsEnabledAndAtHalfAlphaDisabled) {
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(item->Name(), "PngImage0");
 
-    auto enabled = filled(10, 10, clBlack), disabled = filled(10, 10, clBlack), expected = filled(10, 10, clBlack);
+    auto enabled = Filled(10, 10, clBlack), disabled = Filled(10, 10, clBlack), expected = Filled(10, 10, clBlack);
     list.Draw(enabled->Canvas(), 3, 2, 0, true);
     list.Draw(disabled->Canvas(), 3, 2, 0, false);
     // The reference: the same white at alpha 128, drawn by the PNG class itself.
@@ -126,11 +118,11 @@ TEST(PngImageListTest, ListDrawsItsPngsEnabledAndAtHalfAlphaDisabled) {
     for (Integer y = 0; y < 10; ++y)
         for (Integer x = 0; x < 10; ++x) {
             const bool inside = x >= 3 && x < 7 && y >= 2 && y < 6;
-            EXPECT_EQ(at(*enabled, x, y), inside ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x << "," << y;
-            EXPECT_EQ(at(*disabled, x, y), at(*expected, x, y)) << x << "," << y;
+            EXPECT_EQ(PixelAt(*enabled, x, y), inside ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x << "," << y;
+            EXPECT_EQ(PixelAt(*disabled, x, y), PixelAt(*expected, x, y)) << x << "," << y;
         }
-    EXPECT_NE(at(*disabled, 4, 3), RGB(0, 0, 0));
-    EXPECT_NE(at(*disabled, 4, 3), RGB(255, 255, 255));
+    EXPECT_NE(PixelAt(*disabled, 4, 3), RGB(0, 0, 0));
+    EXPECT_NE(PixelAt(*disabled, 4, 3), RGB(255, 255, 255));
 }
 
 TEST(PngImageListTest, ItemsKeepTheListCountAndASizeChangeDeletesThem) {
@@ -149,7 +141,7 @@ TEST(PngImageListTest, ItemsKeepTheListCountAndASizeChangeDeletesThem) {
     EXPECT_EQ(list.PngImages()->Count(), 0);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.PngHeight(), 20);
-    auto canvas = filled(2, 2, clBlack);
+    auto canvas = Filled(2, 2, clBlack);
     EXPECT_ANY_THROW(list.Draw(canvas->Canvas(), 0, 0, 0, true));
 }
 
@@ -187,7 +179,7 @@ protected:
     }
     // The view's own painting into a white bitmap.
     std::unique_ptr<TBitmap> paint() {
-        auto b = filled(60, 60, clWhite);
+        auto b = Filled(60, 60, clWhite);
         view->Perform(WM_PAINT, reinterpret_cast<WPARAM>(b->Canvas()->Handle()), 0);
         return b;
     }
@@ -205,7 +197,7 @@ TEST_F(PngImageViewTest, NewViewIsFiftySquareAndShowsNothing) {
     EXPECT_TRUE(view->ControlStyle().Contains(csReplicatable));
     auto b = paint();
     for (Integer y = 0; y < 60; ++y)
-        for (Integer x = 0; x < 60; ++x) ASSERT_EQ(at(*b, x, y), RGB(255, 255, 255));
+        for (Integer x = 0; x < 60; ++x) ASSERT_EQ(PixelAt(*b, x, y), RGB(255, 255, 255));
     view->SetDoubleBuffered(true);
     EXPECT_TRUE(view->ControlStyle().Contains(csOpaque));
 }
@@ -214,15 +206,15 @@ TEST_F(PngImageViewTest, DesigningDrawsADashedFrameAroundTheView) {
     view->SetDesigning(true);
     auto b = paint();
     Integer framed = 0;
-    for (Integer x = 0; x < 50; ++x) framed += at(*b, x, 0) == RGB(0, 0, 0);
+    for (Integer x = 0; x < 50; ++x) framed += PixelAt(*b, x, 0) == RGB(0, 0, 0);
     EXPECT_GT(framed, 10);
     EXPECT_LT(framed, 50);  // dashed
     // The dash pattern, 18 on and 6 off, runs clockwise from the corner.
     EXPECT_EQ(framed, 38);
-    EXPECT_EQ(at(*b, 20, 0), RGB(255, 255, 255));
-    EXPECT_EQ(at(*b, 49, 1), RGB(0, 0, 0));
-    EXPECT_EQ(at(*b, 25, 25), RGB(255, 255, 255));
-    EXPECT_EQ(at(*b, 55, 0), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(*b, 20, 0), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(*b, 49, 1), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(*b, 25, 25), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(*b, 55, 0), RGB(255, 255, 255));
 }
 
 TEST_F(PngImageViewTest, BoundsFollowTheShownImageAndTheReflection) {
@@ -256,10 +248,10 @@ TEST_F(PngImageViewTest, StoreWinsOverListWhenItHasTheIndex) {
     for (const Case& c : cases) {
         view->SetImageIndex(c.index);
         auto b = paint();
-        EXPECT_EQ(at(*b, 0, 0), c.at00) << c.index;
+        EXPECT_EQ(PixelAt(*b, 0, 0), c.at00) << c.index;
         if (c.width) {
-            EXPECT_EQ(at(*b, c.width - 1, 0), c.at00) << c.index;
-            EXPECT_EQ(at(*b, c.width, 0), RGB(255, 255, 255)) << c.index;
+            EXPECT_EQ(PixelAt(*b, c.width - 1, 0), c.at00) << c.index;
+            EXPECT_EQ(PixelAt(*b, c.width, 0), RGB(255, 255, 255)) << c.index;
         }
     }
 }
@@ -272,7 +264,7 @@ TEST_F(PngImageViewTest, NegativeIndexBelowMinusOneIsIgnored) {
     view->SetImageIndex(-1);
     EXPECT_EQ(view->ImageIndex(), -1);
     auto b = paint();
-    EXPECT_EQ(at(*b, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(*b, 0, 0), RGB(255, 255, 255));
 }
 
 TEST_F(PngImageViewTest, CentredImageAndItsFadingMirror) {
@@ -285,19 +277,19 @@ TEST_F(PngImageViewTest, CentredImageAndItsFadingMirror) {
     ASSERT_NE(view->ReflectionImage(), nullptr);
     auto b = paint();
     // X = 30 - 8 = 22; Y = 30 - (10 + 5) div 2 = 23; the mirror from Y + 10.
-    EXPECT_EQ(at(*b, 21, 23), RGB(255, 255, 255));
-    EXPECT_EQ(at(*b, 22, 23), RGB(0, 0, 255));
-    EXPECT_EQ(at(*b, 37, 32), RGB(0, 0, 255));
-    EXPECT_EQ(at(*b, 22, 22), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(*b, 21, 23), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(*b, 22, 23), RGB(0, 0, 255));
+    EXPECT_EQ(PixelAt(*b, 37, 32), RGB(0, 0, 255));
+    EXPECT_EQ(PixelAt(*b, 22, 22), RGB(255, 255, 255));
     // Mirror rows carry the bitmap core's own reflection of the opaque blue.
     TkxBitmap mirror;
     auto blue = rgba(16, 10, clBlue, {255});
     MakeCopyFromPng(&mirror, blue.get());
     mirror.Reflection();
-    auto ref = filled(60, 60, clWhite);
+    auto ref = Filled(60, 60, clWhite);
     mirror.Draw(ref->Canvas(), 22, 33);
-    for (Integer y = 33; y < 43; ++y) EXPECT_EQ(at(*b, 25, y), at(*ref, 25, y)) << y;
-    EXPECT_NE(at(*b, 25, 33), RGB(255, 255, 255));
+    for (Integer y = 33; y < 43; ++y) EXPECT_EQ(PixelAt(*b, 25, y), PixelAt(*ref, 25, y)) << y;
+    EXPECT_NE(PixelAt(*b, 25, 33), RGB(255, 255, 255));
     // Disabled: the mirror is rebuilt fainter.
     TkxColor enabledTop = view->ReflectionImage()->GetPixel(5, 0) >> 24;
     view->SetEnabled(false);
@@ -316,7 +308,7 @@ TEST_F(PngImageViewTest, FreedComponentsLeaveTheView) {
     EXPECT_EQ(view->PngImageList(), nullptr);
     EXPECT_EQ(view->PngImageStorage(), nullptr);
     auto b = paint();
-    EXPECT_EQ(at(*b, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(*b, 0, 0), RGB(255, 255, 255));
 }
 
 TEST_F(PngImageViewTest, MouseEventsOnlyWhileEnabled) {
@@ -339,11 +331,11 @@ TEST(PngImageStorageTest, DrawsAtTheImageSizeAndRefusesBadIndexes) {
     item->SetPngImage(green.get());
     EXPECT_EQ(item->PngWidth(), 5);
     EXPECT_EQ(item->PngHeight(), 3);
-    auto b = filled(10, 10, clWhite);
+    auto b = Filled(10, 10, clWhite);
     store.Draw(0, b->Canvas(), 2, 1, true);
     for (Integer y = 0; y < 10; ++y)
         for (Integer x = 0; x < 10; ++x)
-            EXPECT_EQ(at(*b, x, y), (x >= 2 && x < 7 && y >= 1 && y < 4) ? RGB(0, 255, 0) : RGB(255, 255, 255));
+            EXPECT_EQ(PixelAt(*b, x, y), (x >= 2 && x < 7 && y >= 1 && y < 4) ? RGB(0, 255, 0) : RGB(255, 255, 255));
     EXPECT_ANY_THROW(store.Draw(1, b->Canvas(), 0, 0, true));
     EXPECT_ANY_THROW(store.Draw(-1, b->Canvas(), 0, 0, true));
 }
@@ -366,12 +358,12 @@ TEST_F(PngImageViewOnPanelTest, DoubleBufferedViewShowsItsParentThroughClearPixe
     view->SetImageIndex(0);
     for (bool buffered : {false, true}) {
         view->SetDoubleBuffered(buffered);
-        auto b = filled(6, 4, clWhite);
+        auto b = Filled(6, 4, clWhite);
         view->Perform(WM_PAINT, reinterpret_cast<WPARAM>(b->Canvas()->Handle()), 0);
         for (Integer y = 0; y < 4; ++y)
             for (Integer x = 0; x < 6; ++x) {
                 const bool opaque = (y * 6 + x) % 2 == 0;
-                EXPECT_EQ(at(*b, x, y), opaque ? RGB(255, 0, 0) : (buffered ? RGB(0, 255, 0) : RGB(255, 255, 255)))
+                EXPECT_EQ(PixelAt(*b, x, y), opaque ? RGB(255, 0, 0) : (buffered ? RGB(0, 255, 0) : RGB(255, 255, 255)))
                     << "buffered " << buffered << " at " << x << "," << y;
             }
     }

@@ -8,26 +8,12 @@
 #include "platform/testing/AppFixture.h"
 #include "graphics/KXUtilsPaint.h"
 #include "graphics/kxpngimagelist.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-class TSwatch : public TGraphicControl {
-public:
-    TSwatch(TWinControl* parent, const TRect& r, TColor color) : TGraphicControl(nullptr), color_(color) {
-        SetBounds(r.Left, r.Top, r.Width(), r.Height());
-        SetParent(parent);
-    }
-
-protected:
-    void Paint() override {
-        Canvas()->Brush()->SetColor(color_);
-        Canvas()->FillRect({0, 0, Width(), Height()});
-    }
-
-private:
-    TColor color_;
-};
+using namespace test;
 
 // The expected picture, built step by step from the rules of each layer.
 struct TPicture32 {

@@ -3,26 +3,12 @@
 #include <memory>
 
 #include "graphics/KXUtilsPaint.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
 namespace {
 
-std::unique_ptr<TBitmap> filled(Integer w, Integer h, TColor color, TPixelFormat format = pf32bit) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(format);
-    b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(color);
-    b->Canvas()->FillRect({0, 0, w, h});
-    return b;
-}
-
-COLORREF at(TBitmap& b, Integer x, Integer y) { return ColorToRGB(b.Canvas()->Pixels(x, y)); }
-
-void expectSame(TBitmap& actual, TBitmap& expected) {
-    for (Integer y = 0; y < actual.Height(); ++y)
-        for (Integer x = 0; x < actual.Width(); ++x)
-            ASSERT_EQ(at(actual, x, y), at(expected, x, y)) << "at " << x << "," << y;
-}
+using namespace test;
 
 struct TPlace { Integer gx, gy, tx, ty; };
 
@@ -89,7 +75,7 @@ class TextLayoutImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         list = std::make_unique<TImageList>(16, 16);
-        auto img = filled(16, 16, clRed, pf24bit);
+        auto img = Filled(16, 16, clRed, pf24bit);
         list->Add(img.get(), nullptr);
     }
     std::unique_ptr<TImageList> list;
@@ -113,7 +99,7 @@ TEST_F(TextLayoutImageTest, ImageAndCaptionLandWhereTheLayoutSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "layout " << c.layout << " margin " << c.margin << " font " << c.fontHeight
                                         << " down " << c.down << " index " << c.imageIndex);
-        auto actual = filled(130, 70, clWhite), expected = filled(130, 70, clWhite);
+        auto actual = Filled(130, 70, clWhite), expected = Filled(130, 70, clWhite);
         for (TBitmap* b : {actual.get(), expected.get()}) {
             b->Canvas()->Font()->SetHeight(c.fontHeight);
             b->Canvas()->Font()->SetColor(clBlack);
@@ -147,7 +133,7 @@ TEST_F(TextLayoutImageTest, ImageAndCaptionLandWhereTheLayoutSays) {
             e->Brush()->SetColor(clBlue);
             e->FillRect({box.Left, box.Bottom - 1, box.Right, box.Bottom + 2});
         }
-        expectSame(*actual, *expected);
+        ExpectSameImage(*actual, *expected);
     }
 }
 
@@ -159,14 +145,14 @@ TEST_F(TextLayoutImageTest, CaptionlessMarkerFillFollowsDownOnlyWhereItShould) {
         {true, false, {4, 4, 28, 16}},  {true, true, {4, 4, 28, 16}},
     };
     for (const Case& c : cases) {
-        auto b = filled(30, 20, clWhite);
+        auto b = Filled(30, 20, clWhite);
         if (c.second)
             DrawImageAndText2(b->Canvas(), r, -1, 4, blGlyphLeft, "", -1, list.get(), c.down, true, true, clLime);
         else
             DrawImageAndText(b->Canvas(), r, -1, 4, blGlyphLeft, "", -1, list.get(), c.down, true, true, clLime);
         for (Integer y = 0; y < 20; ++y)
             for (Integer x = 0; x < 30; ++x)
-                ASSERT_EQ(at(*b, x, y), c.fill.Contains({x, y}) ? RGB(0, 255, 0) : RGB(255, 255, 255))
+                ASSERT_EQ(PixelAt(*b, x, y), c.fill.Contains({x, y}) ? RGB(0, 255, 0) : RGB(255, 255, 255))
                     << "second " << c.second << " down " << c.down << " at " << x << "," << y;
     }
 }
@@ -175,7 +161,7 @@ TEST(TextLayoutGlyphTest, GlyphStripDrawsTheChosenCellAndItsWidthMarker) {
     // A 64 x 16 strip of four cells, each its own colour; the lower-left
     // pixel of the strip is the transparent colour.
     const TColor colours[] = {clRed, clLime, clBlue, clYellow};
-    auto strip = filled(64, 16, clWhite, pf24bit);
+    auto strip = Filled(64, 16, clWhite, pf24bit);
     for (int i = 0; i < 4; ++i) {
         strip->Canvas()->Brush()->SetColor(colours[i]);
         strip->Canvas()->FillRect({i * 16, 0, i * 16 + 16, 15});
@@ -183,7 +169,7 @@ TEST(TextLayoutGlyphTest, GlyphStripDrawsTheChosenCellAndItsWidthMarker) {
     strip->Canvas()->Brush()->SetColor(clFuchsia);
     strip->Canvas()->FillRect({0, 15, 64, 16});
     for (bool marker : {false, true}) {
-        auto actual = filled(100, 40, clWhite);
+        auto actual = Filled(100, 40, clWhite);
         const TRect r{0, 0, 100, 40};
         DrawGlyphAndText(actual->Canvas(), r, -1, 0, blGlyphLeft, "", strip.get(), 4, 3, false, marker, clBlack);
         // Alone, the 16 x 16 cell is centred: (42, 12).
@@ -192,34 +178,34 @@ TEST(TextLayoutGlyphTest, GlyphStripDrawsTheChosenCellAndItsWidthMarker) {
                 COLORREF want = RGB(255, 255, 255);
                 if (x >= 42 && x < 58 && y >= 12 && y < 27) want = ColorToRGB(clBlue);
                 if (marker && x >= 42 && x < 58 && y >= 26 && y < 29) want = RGB(0, 0, 0);
-                ASSERT_EQ(at(*actual, x, y), want) << "marker " << marker << " at " << x << "," << y;
+                ASSERT_EQ(PixelAt(*actual, x, y), want) << "marker " << marker << " at " << x << "," << y;
             }
     }
 }
 
 TEST(TextLayoutGlyphTest, GlowSurroundsTheGlyphAndLeavesTheCellItself) {
-    auto strip = filled(8, 8, clWhite, pf24bit);
+    auto strip = Filled(8, 8, clWhite, pf24bit);
     strip->Canvas()->Brush()->SetColor(clBlack);
     strip->Canvas()->FillRect({2, 2, 6, 6});
-    auto b = filled(60, 40, clWhite);
+    auto b = Filled(60, 40, clWhite);
     DrawGlyphAndTextGlow(b->Canvas(), {0, 0, 60, 40}, -1, 0, blGlyphLeft, "", strip.get(), 1, 1, false, false, clBlack,
                          clRed, 3);
     // The glyph (an 8 x 8 cell centred at (26, 16)) draws its black square over the glow.
     for (Integer y = 18; y < 22; ++y)
-        for (Integer x = 28; x < 32; ++x) EXPECT_EQ(at(*b, x, y), RGB(0, 0, 0));
+        for (Integer x = 28; x < 32; ++x) EXPECT_EQ(PixelAt(*b, x, y), RGB(0, 0, 0));
     // Next to the square the glow tints white towards red: green and blue fall, red stays.
-    COLORREF near = at(*b, 27, 19);
+    COLORREF near = PixelAt(*b, 27, 19);
     EXPECT_EQ(GetRValue(near), 255);
     EXPECT_LT(GetGValue(near), 255);
     EXPECT_EQ(GetGValue(near), GetBValue(near));
     // Beyond the glow's reach nothing changes.
-    EXPECT_EQ(at(*b, 5, 5), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(*b, 5, 5), RGB(255, 255, 255));
 }
 
 // A system colour for the glow is taken as the colour it stands for: the
 // glow of clBtnShadow is the glow of its RGB value, a grey.
 TEST(TextLayoutGlyphTest, AGlowInASystemColourIsThatColoursGlow) {
-    auto strip = filled(8, 8, clWhite, pf24bit);
+    auto strip = Filled(8, 8, clWhite, pf24bit);
     strip->Canvas()->Brush()->SetColor(clBlack);
     strip->Canvas()->FillRect({2, 2, 6, 6});
     TCustomImageList list(8, 8);
@@ -230,7 +216,7 @@ TEST(TextLayoutGlyphTest, AGlowInASystemColourIsThatColoursGlow) {
     for (bool image : {false, true}) {
         SCOPED_TRACE(image ? "image" : "glyph");
         auto draw = [&](TColor glow) {
-            auto b = filled(60, 40, clWhite);
+            auto b = Filled(60, 40, clWhite);
             if (image)
                 DrawImageAndTextGlow(b->Canvas(), {0, 0, 60, 40}, -1, 0, blGlyphLeft, "", 0, &list, false, true,
                                      false, clBlack, glow, 3);
@@ -241,10 +227,10 @@ TEST(TextLayoutGlyphTest, AGlowInASystemColourIsThatColoursGlow) {
         };
         auto system = draw(clBtnShadow);
         auto plain = draw(grey);
-        expectSame(*system, *plain);
+        ExpectSameImage(*system, *plain);
         // Beside what glows (the glyph's square, the image's whole cell) the
         // glow darkens white evenly towards the grey.
-        const COLORREF near = image ? at(*system, 25, 19) : at(*system, 27, 19);
+        const COLORREF near = image ? PixelAt(*system, 25, 19) : PixelAt(*system, 27, 19);
         EXPECT_LT(GetRValue(near), 255);
         EXPECT_GE(GetRValue(near), GetRValue(grey));
         EXPECT_EQ(GetRValue(near), GetGValue(near));

@@ -468,8 +468,10 @@ TEST_F(AlphaImages, NoImageWithoutAPictureOrARectangle) {
         Integer Mask;
     };
     const std::vector<TCase> cases{
-        {-1, {0, 0, 2, 2}, 1}, {5, {0, 0, 2, 2}, 1},  {-3, {0, 0, 2, 2}, -1},   {0, {2, 2, 2, 4}, 1},
-        {0, {3, 3, 1, 4}, 1},  {0, {0, 0, 2, 2}, -2}, {0, {10, 10, 20, 20}, 1}, {0, {-9, -9, -1, -1}, -1},
+        {-1, {0, 0, 2, 2}, 1}, {5, {0, 0, 2, 2}, 1}, {-3, {0, 0, 2, 2}, -1}, {0, {2, 2, 2, 4}, 1},
+        {0, {3, 3, 1, 4}, 1},  {0, {0, 0, 2, 2}, -2},
+        // a size no bitmap can have
+        {0, {0, 0, 70000, 70000}, -1}, {0, {0, 0, 70000, 70000}, 1},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -482,15 +484,38 @@ TEST_F(AlphaImages, NoImageWithoutAPictureOrARectangle) {
     }
 }
 
-TEST_F(AlphaImages, RectangleOverhangingThePictureIsCutToIt) {
+// A rectangle that runs past its picture keeps its size: the part the
+// picture holds is copied, the rest is what a new bitmap holds (0), and the
+// mask's top-left part gives the alpha as far as the mask reaches.
+TEST_F(AlphaImages, RectangleRunningPastThePictureKeepsItsSize) {
+    p.list.push_back(MakeBitmap(8, 6, PicturePixel)); // 5
+    p.list.push_back(MakeBitmap(8, 6, MaskPixel));    // 6
     TkxDataSkinButton b("b");
-    b.ActivePictureIndex = 0;
-    TkxAlphaImage img;
-    b.InitAlphaImage(&p, img, TRect{4, 3, 4000, 3000}, -1);
-    ASSERT_NE(img, nullptr);
-    EXPECT_EQ(img->Width(), 2);
-    EXPECT_EQ(img->Height(), 2);
-    EXPECT_EQ(img->GetPixel(1, 1), 0xFF000000u | PicturePixel(5, 4));
+    b.ActivePictureIndex = 5;
+    for (Integer mask : {-1, 6}) {
+        SCOPED_TRACE(mask);
+        TkxAlphaImage img;
+        b.InitAlphaImage(&p, img, TRect{2, 2, 30, 30}, mask);
+        ASSERT_NE(img, nullptr);
+        ASSERT_EQ(img->Width(), 28);
+        ASSERT_EQ(img->Height(), 28);
+        for (Integer y = 0; y < 28; ++y)
+            for (Integer x = 0; x < 28; ++x) {
+                const uint32_t rgb = x < 6 && y < 4 ? PicturePixel(2 + x, 2 + y) : 0;
+                const uint32_t want =
+                    mask == -1 ? 0xFF000000u | rgb : Expected(rgb, x < 8 && y < 6 ? Average(MaskPixel(x, y)) : 0);
+                ASSERT_EQ(img->GetPixel(x, y), want) << x << "," << y;
+            }
+    }
+    // Wholly outside the picture, before it or after it: the rectangle's size, nothing copied.
+    for (const TRect r : {TRect{10, 10, 20, 20}, TRect{-9, -9, -1, -1}}) {
+        TkxAlphaImage img;
+        b.InitAlphaImage(&p, img, r, -1);
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->Width(), r.Width());
+        EXPECT_EQ(img->Height(), r.Height());
+        EXPECT_EQ(img->GetPixel(3, 3), 0xFF000000u);
+    }
 }
 
 // Which mask each look takes, pinned per class: normal 64, active 128, inactive 192.
