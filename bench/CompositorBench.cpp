@@ -1,6 +1,8 @@
-// Composing a full 1280 x 1024 screen of twenty overlapping windows, beside a
+// Composing a full 1920 x 1080 screen of twenty overlapping windows, beside a
 // memcpy of the screen's bytes: real windows of the window system, and the
-// same scene as a bare layer list.
+// same scene as a bare layer list. And what one button's repaint costs the
+// screen: composing its damage after the window system lists it, beside
+// composing the whole screen.
 #include "platform/display/Compositor.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +19,7 @@ namespace {
 
 using namespace kx;
 
-constexpr Integer kW = 1280, kH = 1024;
+constexpr Integer kW = 1920, kH = 1080;
 
 // Window i of the scene: every fifth from the third is a shadowed pop-up with
 // per-pixel alpha, every fifth from the fifth fades at constant alpha 200.
@@ -110,9 +112,8 @@ void Pump() {
     }
 }
 
-// The path GetDC(NULL) and the presenters take: the desktop's windows
-// enumerated, their regions and attributes read, the screen composed.
-void Compose_twenty_windows(benchmark::State& state) {
+// The scene as windows of the window system, painted and shown.
+void MakeSceneWindows() {
     ResetWindowSystem();
     Desktop::SetScreenSize(kW, kH);
     InstallDesktopCompositor();
@@ -153,6 +154,12 @@ void Compose_twenty_windows(benchmark::State& state) {
         UpdateWindow(h);
     }
     Pump();
+}
+
+// The path GetDC(NULL) and the presenters take: the desktop's windows
+// enumerated, their regions and attributes read, the screen composed.
+void Compose_twenty_windows(benchmark::State& state) {
+    MakeSceneWindows();
     for (auto _ : state) {
         DesktopCompositor().DamageAll();
         benchmark::DoNotOptimize(ComposeScreen().Bits);
@@ -162,6 +169,33 @@ void Compose_twenty_windows(benchmark::State& state) {
     ResetWindowSystem();
 }
 BENCHMARK(Compose_twenty_windows)->Name("Compose/twenty_windows");
+BENCHMARK(Compose_twenty_windows)->Name("ComposeOneButton/Baseline_whole_screen");
+
+// A 75 x 23 child of the window at the back repaints and the screen is
+// composed again, as a hover does to a button.
+void Compose_one_button(benchmark::State& state) {
+    MakeSceneWindows();
+    HWND back = nullptr;
+    for (const TDesktopWindow& w : Desktop::TopLevelWindows())
+        if (!w.Layered) {
+            back = w.Handle;
+            break;
+        }
+    HWND button = CreateWindowEx(0, "KxBenchWindow", "", WS_CHILD | WS_VISIBLE, 20, 20, 75, 23, back, nullptr, nullptr,
+                                 nullptr);
+    Pump();
+    ComposeScreen();
+    uint32_t colour = 0x102030;
+    for (auto _ : state) {
+        SetWindowLongPtr(button, GWLP_USERDATA, LONG_PTR(colour++ & 0xFFFFFF));
+        InvalidateRect(button, nullptr, TRUE);
+        UpdateWindow(button);
+        benchmark::DoNotOptimize(ComposeScreen().Bits);
+        benchmark::ClobberMemory();
+    }
+    ResetWindowSystem();
+}
+BENCHMARK(Compose_one_button)->Name("ComposeOneButton/button_repaint_composed");
 
 } // namespace
 

@@ -3,7 +3,7 @@
 // nearest-filter composite of the same nine parts; a 1920 x 1080 skinned
 // button and speed button of the built-in skin painting themselves, beside a
 // memcpy of what they paint; the window region of a rounded 1920 x 1080 mask
-// beside a plain scan of its pixels.
+// beside a plain scan of its pixels and beside reading its bytes.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -211,16 +211,20 @@ void RegionFromMask(benchmark::State& state) {
 }
 BENCHMARK(RegionFromMask)->Name("SkinRegion/CreateRgnFromBmp")->Unit(benchmark::kMicrosecond);
 
-// The 24-bit copy alone, the part of the region's cost that is not the scan.
-void MaskCopyOnly(benchmark::State& state) {
+// The least a scan can cost: reading the mask's bytes once, looking for a
+// byte value the mask does not hold.
+void ReadBaseline(benchmark::State& state) {
     Mask m;
+    const size_t rowBytes = size_t(kW) * 3;
     for (auto _ : state) {
-        TFBitmap copy(m.Bitmap.Handle());
-        benchmark::DoNotOptimize(copy.Bits);
+        const void* hit = nullptr;
+        for (int y = 0; y < kH && !hit; ++y) hit = std::memchr(m.Bitmap.ScanLine(y), 0x77, rowBytes);
+        benchmark::DoNotOptimize(hit);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 3);
 }
-BENCHMARK(MaskCopyOnly)->Name("SkinRegion/TFBitmap_copy_only")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadBaseline)->Name("SkinRegionVsRead/Baseline_memchr_bytes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RegionFromMask)->Name("SkinRegionVsRead/CreateRgnFromBmp")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

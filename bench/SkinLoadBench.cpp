@@ -7,8 +7,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,9 +19,12 @@ namespace {
 
 using namespace kx;
 
+// A file's bytes read as the loader reads them, through the platform's
+// file and memory streams.
 std::string readFile(const std::string& Path) {
-    std::ifstream f(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    TMemoryStream s;
+    s.LoadFromFile(Path);
+    return std::string(static_cast<const char*>(s.Memory()), size_t(s.Size()));
 }
 
 std::vector<std::string> skinPictures() {
@@ -53,12 +54,19 @@ void decodePicture(const std::string& Bytes) {
     benchmark::DoNotOptimize(b.Width());
 }
 
+// The INI text's bytes, and each picture read and decoded as the loader
+// does it: the bitmap loading its file.
 void BaselineIniBytes(benchmark::State& state) {
     const std::vector<std::string> pictures = skinPictures();
     for (auto _ : state) {
-        std::string ini = readFile(KX_DEFAULT_SKIN_INI);
-        benchmark::DoNotOptimize(ini.data());
-        for (const std::string& p : pictures) decodePicture(readFile(p));
+        TMemoryStream ini;
+        ini.LoadFromFile(KX_DEFAULT_SKIN_INI);
+        benchmark::DoNotOptimize(ini.Memory());
+        for (const std::string& p : pictures) {
+            TBitmap b;
+            b.LoadFromFile(p);
+            benchmark::DoNotOptimize(b.Width());
+        }
     }
 }
 BENCHMARK(BaselineIniBytes)->Name("SkinLoadIni/BaselineIniBytes")->Unit(benchmark::kMicrosecond);

@@ -79,7 +79,7 @@ END {
       if (((n, r) in time) && ((b, r) in time) && time[b, r] > 0) ratio[++k] = time[n, r] / time[b, r]
     if (k == 0) continue
     sort(ratio, k)
-    printf "  %-62s %6.2fx  quartiles %5.2f-%-5.2f range %5.2f-%-5.2f  %2d runs  (%s vs %s)\n", n,
+    printf "  %-62s %7.3fx  quartiles %6.3f-%-6.3f range %6.3f-%-6.3f  %2d runs  (%s vs %s)\n", n,
            quantile(ratio, k, 0.5), quantile(ratio, k, 0.25), quantile(ratio, k, 0.75), ratio[1], ratio[k], k,
            human(median(n)), human(median(b))
   }

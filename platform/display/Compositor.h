@@ -105,9 +105,12 @@ private:
 TCompositor& DesktopCompositor();
 // The visible top-level windows as layers, back to front.
 std::vector<TCompositorLayer> DesktopLayers();
-// The composed screen, recomposed first when the desktop changed since the
+// The composed screen, recomposed first where the desktop changed since the
 // last call. This is what GetDC(NULL) reads.
 const TSurface& ComposeScreen();
+// The screen rectangles ComposeScreen recomposed since the last call: what
+// a presenter has to show again.
+std::vector<TRect> TakeComposedDamage();
 // Hands ComposeScreen to the window system as its screen and forgets what was
 // composed before. Call again after ResetWindowSystem.
 void InstallDesktopCompositor();

@@ -9,10 +9,11 @@ namespace kx {
 namespace {
 
 struct TDesktopState {
-    TCompositor Compositor;
+    TCompositor Compositor{1, 1};  // sized to the screen when first composed
     uint64_t ComposedAt = ~uint64_t(0);
     TSurface Screen{};
-    TDragOutline Outline; // inverted into the screen image now
+    TDragOutline Outline;          // inverted into the screen image now
+    std::vector<TRect> Presented;  // composed since the presenter last took them
 };
 
 TDesktopState& State() {
@@ -95,22 +96,36 @@ const TSurface& ComposeScreen() {
     if (s.Compositor.ScreenSize() != TSize(w, h)) s.Compositor.SetScreenSize(w, h);
     s.Compositor.SetBackground(GetSysColor(COLOR_DESKTOP));
     uint64_t count = Desktop::DamageCount();
-    // The window system reports that something changed, not where, nor
-    // whether a window's pixels changed: recompose all of it.
-    if (count != s.ComposedAt) s.Compositor.DamageAll();
+    // Only what changed is composed: where windows were drawn, as the window
+    // system lists it, and what the compositor finds when it compares the
+    // windows with those it composed last (moved, shown, hidden, reordered,
+    // reshaped, their layered attributes).
+    // A DC still open may have drawn without the count knowing.
+    for (const TRect& r : Desktop::TakeContentDamage()) s.Compositor.Damage(r);
+    if (count != s.ComposedAt || s.Compositor.Damaged()) {
+        std::vector<TRect> done = s.Compositor.Compose(DesktopLayers());
+        s.Presented.insert(s.Presented.end(), done.begin(), done.end());
+    }
     s.ComposedAt = count;
-    if (s.Compositor.Damaged()) s.Compositor.Compose(DesktopLayers());
     s.Screen = s.Compositor.Screen();
     s.Outline = Desktop::DragOutline();
     InvertOutline(s.Screen, s.Outline);
     return s.Screen;
 }
 
+std::vector<TRect> TakeComposedDamage() {
+    std::vector<TRect> out;
+    out.swap(State().Presented);
+    return out;
+}
+
 void InstallDesktopCompositor() {
-    // The window system's damage count may start again after a reset.
+    // The window system's damage count may start again after a reset; what
+    // it noted before belongs to the windows of before.
     State().ComposedAt = ~uint64_t(0);
     State().Outline = TDragOutline{};
     State().Compositor.DamageAll();
+    Desktop::TakeContentDamage();
     Desktop::SetScreenSurfaceProvider([]() -> const TSurface* { return &ComposeScreen(); });
 }
 

@@ -50,12 +50,14 @@ TPresenter& CurrentPresenter() {
 
 void PresentScreen() {
     TCompositor& c = DesktopCompositor();
-    // ComposeScreen recomposes only when the desktop changed; the damage it
-    // consumed is what the presenter has to show.
+    // What ComposeScreen recomposed, here or for a snapshot since, is what
+    // the presenter has to show; the drag outline is drawn over the composed
+    // image, so a change of the desktop with nothing recomposed shows again
+    // whole.
     uint64_t count = Desktop::DamageCount();
     const TSurface& screen = ComposeScreen();
-    std::vector<TRect> damage;
-    if (count != presentedAt) damage.push_back({0, 0, c.ScreenSize().cx, c.ScreenSize().cy});
+    std::vector<TRect> damage = TakeComposedDamage();
+    if (count != presentedAt && damage.empty()) damage.push_back({0, 0, c.ScreenSize().cx, c.ScreenSize().cy});
     presentedAt = count;
     CurrentPresenter().Present(screen, damage);
 }

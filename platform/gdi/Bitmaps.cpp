@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/BlendKernels.h"
 #include "platform/gdi/BlitCore.h"
 #include "platform/gdi/GdiInternal.h"
 
@@ -134,11 +135,7 @@ void ReadRow(const Target& t, int x, int y, int n, uint32_t* out, bool monoBits)
     const uint8_t* row = t.Row(y);
     switch (t.Bpp) {
     case 32: std::memcpy(out, row + size_t(x) * 4, size_t(n) * 4); break;
-    case 24: {
-        const uint8_t* p = row + size_t(x) * 3;
-        for (int i = 0; i < n; ++i, p += 3) out[i] = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
-        break;
-    }
+    case 24: ReadRow24(out, row + size_t(x) * 3, n); break;
     case 16: {
         Channel ch[3];
         for (int c = 0; c < 3; ++c) ch[c] = {t.Masks[c], maskShift(t.Masks[c]), maskBits(t.Masks[c])};

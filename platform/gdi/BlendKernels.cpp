@@ -1,5 +1,7 @@
 #include "platform/gdi/BlendKernels.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -268,21 +270,27 @@ struct TKernels {
     void (*CopyKeyed)(uint32_t*, const uint32_t*, int, uint32_t);
     TRowKernel Constant, ConstantKeyed, Premultiplied, PremultipliedKeyed;
     TRowKernel Over, OverConstant; // bitmaps: all four channels
+    void (*Read24)(uint32_t*, const uint8_t*, int);
 };
 
 // One level's table: the screen's kernels, then the bitmaps'.
-#define KX_KERNELS(Copy, Constant, Premultiplied)                                                     \
+#define KX_KERNELS(Copy, Constant, Premultiplied, Read24)                                                   \
     {Copy<false>,                       Copy<true>,                                                   \
      Constant<false>,                   Constant<true>,                                               \
      Premultiplied<false, false, true>, Premultiplied<true, false, true>,                             \
-     Premultiplied<false, true, true>,  Premultiplied<false, true, false>}
+     Premultiplied<false, true, true>,  Premultiplied<false, true, false>, Read24}
 
-const TKernels kScalar = KX_KERNELS(CopyOpaque, Constant, Premultiplied);
+void ReadRow24Scalar(uint32_t* dst, const uint8_t* src, int count);
+#if defined(KX_HAVE_AVX2)
+void ReadRow24Shuffle(uint32_t* dst, const uint8_t* src, int count);
+#endif
+
+const TKernels kScalar = KX_KERNELS(CopyOpaque, Constant, Premultiplied, ReadRow24Scalar);
 #if defined(__SSE2__)
-const TKernels kSse2 = KX_KERNELS(CopyOpaqueSimd, ConstantSimd, PremultipliedSimd);
+const TKernels kSse2 = KX_KERNELS(CopyOpaqueSimd, ConstantSimd, PremultipliedSimd, ReadRow24Scalar);
 #endif
 #if defined(KX_HAVE_AVX2)
-const TKernels kAvx2 = KX_KERNELS(CopyOpaqueAvx2, ConstantAvx2, PremultipliedAvx2);
+const TKernels kAvx2 = KX_KERNELS(CopyOpaqueAvx2, ConstantAvx2, PremultipliedAvx2, ReadRow24Shuffle);
 #endif
 #undef KX_KERNELS
 
@@ -341,6 +349,39 @@ void BlendRowOver(uint32_t* dst, const uint32_t* src, int count, uint32_t consta
     uint32_t ca = constantAlpha > 255 ? 255 : constantAlpha;
     (perPixel ? Dispatch().K->Over : Dispatch().K->OverConstant)(dst, src, count, ca, 0);
 }
+
+namespace {
+
+void ReadRow24Scalar(uint32_t* dst, const uint8_t* src, int count) {
+    int i = 0;
+    // Four pixels from three words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
+    for (; i + 4 <= count; i += 4, src += 12) {
+        uint32_t w[3];
+        std::memcpy(w, src, 12);
+        dst[i] = w[0] & kRGB;
+        dst[i + 1] = (w[0] >> 24) | ((w[1] & 0xFFFFu) << 8);
+        dst[i + 2] = (w[1] >> 16) | ((w[2] & 0xFFu) << 16);
+        dst[i + 3] = w[2] >> 8;
+    }
+    for (; i < count; ++i, src += 3) dst[i] = uint32_t(src[0]) | (uint32_t(src[1]) << 8) | (uint32_t(src[2]) << 16);
+}
+
+#if defined(KX_HAVE_AVX2)
+// Four pixels per byte shuffle, on 128-bit registers only, so the upper
+// halves stay clear. A load takes 16 bytes, so the last pixels go singly.
+__attribute__((target("avx2"))) void ReadRow24Shuffle(uint32_t* dst, const uint8_t* src, int count) {
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+    for (; i + 6 <= count; i += 4, src += 12)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), order));
+    ReadRow24Scalar(dst + i, src, count - i);
+}
+#endif
+
+} // namespace
+
+void ReadRow24(uint32_t* dst, const uint8_t* src, int count) { Dispatch().K->Read24(dst, src, count); }
 
 void FillRow(uint32_t* dst, int count, uint32_t pixel) {
     for (int i = 0; i < count; ++i) dst[i] = pixel;

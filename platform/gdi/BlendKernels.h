@@ -1,4 +1,5 @@
-// Row kernels of blending, shared by AlphaBlend and the compositor.
+// Row kernels shared by the blits, AlphaBlend, the compositor and the skin
+// images: blending, and reading 24-bit pixels.
 //
 // Rounding: every product of two 8-bit values is divided by 255 rounding to
 // the nearest integer, Div255(x) = (x + 127) / 255, exactly.
@@ -29,6 +30,10 @@ constexpr uint32_t Div255Lanes(uint32_t x) {
 void BlendRowOver(uint32_t* dst, const uint32_t* src, int count, uint32_t constantAlpha, bool perPixel);
 
 void FillRow(uint32_t* dst, int count, uint32_t pixel);
+
+// 24-bit pixels (bytes blue, green, red) as 32-bit ones, 0x00RRGGBB: alpha 0,
+// as the blits read them.
+void ReadRow24(uint32_t* dst, const uint8_t* src, int count);
 
 // Onto the screen; opaque windows: the surface's alpha byte is ignored.
 void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,37 @@
 namespace kx {
 
 namespace detail {
+
+inline bool blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+inline char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Trim's rule, without a copy.
+std::string_view trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// Section and key names compare as LowerCase makes them equal; looked up
+// by a view of the caller's text, so a lookup copies nothing.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept {
+        size_t h = 14695981039346656037ull;
+        for (char c : s) h = (h ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+        return h;
+    }
+};
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (lower(a[i]) != lower(b[i])) return false;
+        return true;
+    }
+};
 
 struct IniLine {
     String raw;
@@ -29,10 +61,12 @@ struct IniBlock {
     std::vector<IniLine> lines;
 };
 
+using IniPlace = std::pair<size_t, size_t>; // block, line
+
 struct IniSection {
     std::vector<size_t> blocks;
-    std::unordered_map<String, std::pair<size_t, size_t>> keys; // lower-case name -> block, line
-    std::vector<String> order;                                  // lower-case names, file order
+    std::unordered_map<String, IniPlace, NameHash, NameEqual> keys; // each name's first line
+    std::vector<IniPlace> order;                                     // those lines in file order
 };
 
 class IniData {
@@ -41,9 +75,8 @@ public:
     bool bom = true;
     bool modified = false;
 
-    void Load(const String& text) {
-        blocks_.clear();
-        blocks_.push_back(IniBlock{});
+    void Load(std::string_view text, bool fresh = true) {
+        if (fresh) startLoad();
         size_t i = 0, n = text.size();
         while (i < n) {
             size_t start = i;
@@ -56,7 +89,18 @@ public:
                 ++i;
             }
         }
-        reindex();
+    }
+
+    // The lines of a list whose line break is CR, LF or both, as its text
+    // would split into lines: an item holding a break is split with the
+    // break that follows it in the text.
+    void Load(const TStrings& list) {
+        startLoad();
+        for (Integer i = 0, n = list.Count(); i < n; ++i) {
+            const String line = list[i];
+            if (line.find_first_of("\r\n") == String::npos) addLine(line);
+            else Load(line + list.LineBreak(), false);
+        }
     }
 
     void Clear() {
@@ -68,7 +112,7 @@ public:
     const IniLine* Find(const String& section, const String& ident) const {
         const IniSection* s = section_(section);
         if (!s) return nullptr;
-        auto it = s->keys.find(LowerCase(Trim(ident)));
+        auto it = s->keys.find(trimmed(ident));
         if (it == s->keys.end()) return nullptr;
         return &blocks_[it->second.first].lines[it->second.second];
     }
@@ -81,10 +125,7 @@ public:
     std::vector<const IniLine*> Keys(const String& section) const {
         std::vector<const IniLine*> out;
         if (const IniSection* s = section_(section))
-            for (const String& k : s->order) {
-                auto& at = s->keys.at(k);
-                out.push_back(&blocks_[at.first].lines[at.second]);
-            }
+            for (const IniPlace& at : s->order) out.push_back(&blocks_[at.first].lines[at.second]);
         return out;
     }
 
@@ -102,11 +143,9 @@ public:
             if (c == '\r' || c == '\n') c = ' ';
         const String name = Trim(ident);
         if (name.empty()) return false; // "=value" would not read back as a key
-        const String lowerSection = LowerCase(Trim(section));
-        const String lowerName = LowerCase(name);
-        auto sit = index_.find(lowerSection);
+        auto sit = index_.find(trimmed(section));
         if (sit != index_.end()) {
-            auto kit = sit->second.keys.find(lowerName);
+            auto kit = sit->second.keys.find(name);
             if (kit != sit->second.keys.end()) {
                 IniLine& line = blocks_[kit->second.first].lines[kit->second.second];
                 if (line.value == value) return false;
@@ -116,7 +155,7 @@ public:
             }
         } else {
             addSection(Trim(section));
-            sit = index_.find(lowerSection);
+            sit = index_.find(trimmed(section));
         }
         IniSection& s = sit->second;
         size_t b = s.blocks.front();
@@ -135,8 +174,8 @@ public:
                 }
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), IniLine{name + "=" + value, name, Trim(value), true});
         // Only lines without keys followed the insertion point, so no index moves.
-        s.keys.emplace(lowerName, std::make_pair(b, pos));
-        s.order.push_back(lowerName);
+        s.keys.emplace(name, IniPlace{b, pos});
+        s.order.push_back(IniPlace{b, pos});
         return modified = true;
     }
 
@@ -209,34 +248,48 @@ public:
 
 private:
     std::vector<IniBlock> blocks_;
-    std::unordered_map<String, IniSection> index_;
+    std::unordered_map<String, IniSection, NameHash, NameEqual> index_;
 
     const IniSection* section_(const String& section) const {
-        auto it = index_.find(LowerCase(Trim(section)));
+        auto it = index_.find(trimmed(section));
         return it == index_.end() ? nullptr : &it->second;
     }
 
-    void addLine(const String& raw) {
-        String t = Trim(raw);
+    void startLoad() {
+        blocks_.clear();
+        index_.clear();
+        blocks_.push_back(IniBlock{});
+    }
+
+    // One line of text onto the end, indexed as it comes.
+    void addLine(std::string_view raw) {
+        std::string_view t = trimmed(raw);
         if (!t.empty() && t[0] == '[') {
             size_t close = t.find(']');
             IniBlock b;
             b.header = true;
-            b.name = Trim(t.substr(1, close == String::npos ? String::npos : close - 1));
-            b.raw = raw;
+            b.name = String(trimmed(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+            b.raw = String(raw);
             blocks_.push_back(std::move(b));
+            index_[blocks_.back().name].blocks.push_back(blocks_.size() - 1);
             return;
         }
-        IniLine line{raw, {}, {}, false};
+        IniLine line{String(raw), {}, {}, false};
         if (!t.empty() && t[0] != ';') {
             size_t eq = t.find('=');
-            if (eq != String::npos) {
-                line.name = Trim(t.substr(0, eq));
-                line.value = Trim(t.substr(eq + 1));
+            if (eq != std::string_view::npos) {
+                line.name = String(trimmed(t.substr(0, eq)));
+                line.value = String(trimmed(t.substr(eq + 1)));
                 line.key = !line.name.empty();
             }
         }
-        blocks_.back().lines.push_back(std::move(line));
+        IniBlock& block = blocks_.back();
+        block.lines.push_back(std::move(line));
+        if (block.header && block.lines.back().key) {
+            IniSection& s = index_.find(std::string_view(block.name))->second;
+            const IniPlace at{blocks_.size() - 1, block.lines.size() - 1};
+            if (s.keys.emplace(block.lines.back().name, at).second) s.order.push_back(at);
+        }
     }
 
     void addSection(const String& name) {
@@ -250,20 +303,19 @@ private:
         b.name = name;
         b.raw = "[" + name + "]";
         blocks_.push_back(std::move(b));
-        index_[LowerCase(name)].blocks.push_back(blocks_.size() - 1);
+        index_[name].blocks.push_back(blocks_.size() - 1);
     }
 
     void reindex() {
         index_.clear();
         for (size_t b = 0; b < blocks_.size(); ++b) {
             if (!blocks_[b].header) continue;
-            IniSection& s = index_[LowerCase(blocks_[b].name)];
+            IniSection& s = index_[blocks_[b].name];
             s.blocks.push_back(b);
             const auto& lines = blocks_[b].lines;
             for (size_t l = 0; l < lines.size(); ++l) {
                 if (!lines[l].key) continue;
-                String lower = LowerCase(lines[l].name);
-                if (s.keys.emplace(lower, std::make_pair(b, l)).second) s.order.push_back(std::move(lower));
+                if (s.keys.emplace(lines[l].name, IniPlace{b, l}).second) s.order.push_back(IniPlace{b, l});
             }
         }
     }
@@ -377,7 +429,11 @@ void TMemIniFile::UpdateFile() {
 void TMemIniFile::GetStrings(TStrings* List) { data_->Lines(*List); }
 
 void TMemIniFile::SetStrings(const TStrings* List) {
-    data_->Load(List->Text());
+    // A list whose line break is one the reader splits at gives its lines
+    // as they stand, without joining and splitting them again.
+    const String& br = List->LineBreak();
+    if (br == "\r\n" || br == "\n" || br == "\r") data_->Load(*List);
+    else data_->Load(List->Text());
     data_->modified = true;
 }
 

@@ -129,9 +129,9 @@ void TMemoryStream::setCapacity(Int64 NewCapacity) {
         throw EOutOfMemory("Out of memory");
     void* p = std::realloc(data_, static_cast<size_t>(NewCapacity));
     if (p == nullptr) throw EOutOfMemory("Out of memory");
+    // Bytes past the size are zeroed when the size reaches them, not here: a
+    // stream filled by writes never pays for zeros it overwrites.
     data_ = static_cast<Byte*>(p);
-    if (NewCapacity > capacity_)
-        std::memset(data_ + capacity_, 0, static_cast<size_t>(NewCapacity - capacity_));
     capacity_ = NewCapacity;
 }
 
@@ -139,6 +139,7 @@ Integer TMemoryStream::Write(const void* Buffer, Integer Count) {
     if (Count <= 0 || position_ < 0 || position_ > std::numeric_limits<Int64>::max() / 2) return 0;
     Int64 end = position_ + Count;
     if (end > capacity_) setCapacity(std::max(end, capacity_ + capacity_ / 2));
+    if (position_ > Size()) std::memset(data_ + Size(), 0, static_cast<size_t>(position_ - Size()));
     std::memcpy(data_ + position_, Buffer, static_cast<size_t>(Count));
     position_ = end;
     if (end > Size()) SetPointer(data_, end);
@@ -149,7 +150,7 @@ void TMemoryStream::SetSize(Int64 NewSize) {
     if (NewSize < 0) NewSize = 0;
     Int64 old = Size();
     if (NewSize > capacity_) setCapacity(NewSize);
-    else if (NewSize < old) std::memset(data_ + NewSize, 0, static_cast<size_t>(old - NewSize));
+    if (NewSize > old) std::memset(data_ + old, 0, static_cast<size_t>(NewSize - old));
     SetPointer(data_, NewSize);
     if (position_ > NewSize) position_ = NewSize;
 }

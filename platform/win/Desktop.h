@@ -79,6 +79,12 @@ public:
     // Grows on every change that alters the screen: painting, moving,
     // showing, z-order, region and layered updates.
     static uint64_t DamageCount();
+    // Where windows' pixels were drawn since the last call, as screen
+    // rectangles (they may overlap), with what each DC still open can
+    // draw. Moving, showing, hiding, reordering, reshaping or changing the
+    // layered attributes of a window is not listed: those show in
+    // TopLevelWindows() itself.
+    static std::vector<TRect> TakeContentDamage();
     static TDragOutline DragOutline();
     static void SetDamageCallback(std::function<void()> callback);
     // The composed screen that GetDC(NULL) reads; the compositor provides it.

@@ -19,11 +19,45 @@ struct TDCRecord {
     DWORD Flags = 0;
     HRGN Extra = nullptr;   // DCX_INTERSECTRGN / DCX_EXCLUDERGN region, screen coordinates (a copy)
     TPixels Pixels;         // keeps the buffer alive while the DC exists
+    TRect Box;              // what the DC can draw, top-level surface coordinates
 };
 
 std::vector<TDCRecord>& DCs() {
     static std::vector<TDCRecord> list;
     return list;
+}
+
+// Where top-level windows' pixels were drawn since the compositor last
+// asked, in surface coordinates.
+struct TContentDamage {
+    HWND Top;
+    TRect Box;
+};
+
+std::vector<TContentDamage>& ContentDamage() {
+    static std::vector<TContentDamage> list;
+    return list;
+}
+
+// Beyond this many boxes a window's boxes fold into their bounding box.
+constexpr size_t kMaxContentBoxes = 64;
+
+void NoteContent(TWnd* top, const TRect& box) {
+    if (!top || box.IsEmpty()) return;
+    auto& list = ContentDamage();
+    for (const TContentDamage& d : list)
+        if (d.Top == top->Handle && d.Box.Intersected(box) == box) return;
+    if (list.size() >= kMaxContentBoxes) {
+        TRect all = box;
+        std::erase_if(list, [&](const TContentDamage& d) {
+            if (d.Top != top->Handle) return false;
+            UnionRect(all, all, d.Box);
+            return true;
+        });
+        list.push_back({top->Handle, all});
+        return;
+    }
+    list.push_back({top->Handle, box});
 }
 
 TPixels& ScreenBuffer() {
@@ -111,6 +145,7 @@ void ApplyDC(TDCRecord& rec) {
         DeleteObject(e);
     }
     SetDCSystemClip(rec.Dc, vis);
+    rec.Box = RgnBounds(vis);
     DeleteObject(vis);
 }
 
@@ -225,6 +260,7 @@ void RefreshDCs(TWnd* top) {
 
 void MovePixels(TWnd* top, HRGN dest, TPoint delta) {
     if (!top->Pixels || RgnEmpty(dest)) return;
+    NoteContent(top, RgnBounds(dest));
     TSurface s = SurfaceOf(top);
     DWORD size = GetRegionData(dest, 0, nullptr);
     if (!size) return;
@@ -420,6 +456,7 @@ void ResetPaint() {
         if (rec.Extra) DeleteObject(rec.Extra);
     }
     DCs().clear();
+    ContentDamage().clear();
     ScreenBuffer().reset();
 }
 
@@ -658,6 +695,7 @@ int ReleaseDC(HWND, HDC dc) {
     auto& list = DCs();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->Dc == dc) {
+            if (TWnd* w = W(it->Hwnd)) NoteContent(w->TopLevel(), it->Box);
             DeleteDC(dc);
             if (it->Extra) DeleteObject(it->Extra);
             list.erase(it);
@@ -844,9 +882,24 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dstPos, const SIZE* size, 
         POINT sp = srcPos ? *srcPos : POINT{0, 0};
         BitBlt(target, 0, 0, s.Width, s.Height, src, sp.X, sp.Y, SRCCOPY);
         DeleteDC(target);
+        NoteContent(w, {0, 0, s.Width, s.Height});
     }
     Damage();
     return TRUE;
+}
+
+std::vector<TRect> Desktop::TakeContentDamage() {
+    std::vector<TRect> out;
+    auto screenBox = [&](HWND top, const TRect& box) {
+        TWnd* t = W(top);
+        if (t && !t->IsChild()) out.push_back(box.Offset(t->Rect.Left, t->Rect.Top));
+    };
+    for (const TContentDamage& d : ContentDamage()) screenBox(d.Top, d.Box);
+    ContentDamage().clear();
+    // A DC still open may be drawing now.
+    for (const TDCRecord& rec : DCs())
+        if (TWnd* w = W(rec.Hwnd)) screenBox(w->TopLevel()->Handle, rec.Box);
+    return out;
 }
 
 } // namespace kx

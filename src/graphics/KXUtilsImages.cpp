@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/KXUtilsImages.h"
+#include "platform/gdi/BlendKernels.h"
 #include "skindata/KXUtilsSystem.h"
 #include "graphics/KXUtilsInternal.h"
 
@@ -35,8 +36,6 @@ void rowsOf(TBitmap* B, const uint8_t*& Row0, ptrdiff_t& Stride) {
     Row0 = static_cast<const uint8_t*>(B->ScanLine(0));
     Stride = B->Height() > 1 ? static_cast<const uint8_t*>(B->ScanLine(1)) - Row0 : 0;
 }
-
-inline uint32_t pixel24(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16); }
 
 // Source index for destination index j when s pixels spread over d: the
 // pixel nearest the destination pixel's centre, halves to the lower index.
@@ -84,18 +83,7 @@ void SkinCopier::readPixels(uint32_t* D, const uint8_t* Row, Integer X, Integer 
         std::memcpy(D, Row + size_t(X) * 4, size_t(N) * 4);
         return;
     }
-    const uint8_t* p = Row + size_t(X) * 3;
-    Integer i = 0;
-    // Four pixels from three words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
-    for (; i + 4 <= N; i += 4, p += 12) {
-        uint32_t w[3];
-        std::memcpy(w, p, 12);
-        D[i] = w[0] & 0xFFFFFFu;
-        D[i + 1] = (w[0] >> 24) | ((w[1] & 0xFFFFu) << 8);
-        D[i + 2] = (w[1] >> 16) | ((w[2] & 0xFFu) << 16);
-        D[i + 3] = w[2] >> 8;
-    }
-    for (; i < N; ++i, p += 3) D[i] = pixel24(p);
+    gdi::ReadRow24(D, Row + size_t(X) * 3, N);
 }
 
 void SkinCopier::copyRows(const TRect& D, const TRect& S) const {

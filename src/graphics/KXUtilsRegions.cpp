@@ -56,42 +56,66 @@ TFBitmap::~TFBitmap() {
 // ---------------------------------------------------------------------------
 // Regions from masks
 
+namespace {
+
+// The runs of black pixels (colour bytes all zero) of one row of 24-bit
+// (Bytes = 3) or 32-bit pixels, whose fourth byte is not colour.
+template <int Bytes>
+void blackRuns(const Byte* p, Integer w, Integer y, std::vector<RECT>& rects) {
+    auto black = [p](Integer x) { return (p[Bytes * x] | p[Bytes * x + 1] | p[Bytes * x + 2]) == 0; };
+    const Byte* end = p + Bytes * size_t(w);
+    Integer x = 0;
+    while (x < w) {
+        if constexpr (Bytes == 3) {
+            // A black pixel starts with a zero byte: jump to the next one.
+            const Byte* from = p + Bytes * size_t(x);
+            const Byte* z = static_cast<const Byte*>(std::memchr(from, 0, size_t(end - from)));
+            if (!z) break;
+            x = Integer((z - p) / Bytes);
+        } else {
+            // The fourth byte is often zero, so zero bytes say nothing here.
+            while (x < w && !black(x)) ++x;
+            if (x == w) break;
+        }
+        if (!black(x)) {
+            ++x;
+            continue;
+        }
+        Integer e = x + 1;
+        // Eight black pixels are 24 zero bytes, or zero colour bytes in 32.
+        uint64_t q[4];
+        constexpr uint64_t colour = Bytes == 3 ? ~uint64_t{0} : 0x00FFFFFF00FFFFFFull;
+        while (e + 8 <= w) {
+            std::memcpy(q, p + Bytes * size_t(e), Bytes * 8);
+            if ((q[0] | q[1] | q[2] | (Bytes == 4 ? q[3] : 0)) & colour) break;
+            e += 8;
+        }
+        while (e < w && black(e)) ++e;
+        rects.push_back({x, y, e, y + 1});
+        x = e;
+    }
+}
+
+} // namespace
+
 Integer CreateRgnFromBmp(TBitmap* Mask, Integer X, Integer Y, RGNDATA*& RgnData) {
     if (!Mask || Mask->Empty() || !Mask->Handle()) return 0;
     std::vector<RECT> rects;
-    Integer w = 0, h = 0;
-    {
-        TFBitmap copy(Mask->Handle());
-        w = copy.Width;
-        h = copy.Height;
+    const Integer w = Mask->Width(), h = Mask->Height();
+    const TPixelFormat format = Mask->PixelFormat();
+    // 24- and 32-bit masks are scanned where they are; others through a
+    // 24-bit copy, which is what reading them costs.
+    if (format == pf24bit || format == pf32bit) {
         for (Integer y = 0; y < h; ++y) {
-            const Byte* p = copy.Pixels[size_t(y)];
-            const Byte* end = p + 3 * size_t(w);
-            Integer x = 0;
-            while (x < w) {
-                // A black pixel starts with a zero byte: jump to the next one.
-                const Byte* from = p + 3 * size_t(x);
-                const Byte* z = static_cast<const Byte*>(std::memchr(from, 0, size_t(end - from)));
-                if (!z) break;
-                x = Integer((z - p) / 3);
-                if (p[3 * x] | p[3 * x + 1] | p[3 * x + 2]) {
-                    ++x;
-                    continue;
-                }
-                Integer e = x + 1;
-                // Eight black pixels are 24 zero bytes.
-                uint64_t q[3];
-                while (e + 8 <= w) {
-                    std::memcpy(q, p + 3 * size_t(e), 24);
-                    if (q[0] | q[1] | q[2]) break;
-                    e += 8;
-                }
-                while (e < w && (p[3 * e] | p[3 * e + 1] | p[3 * e + 2]) == 0) ++e;
-                rects.push_back({x + X, y + Y, e + X, y + Y + 1});
-                x = e;
-            }
+            const auto* p = static_cast<const Byte*>(Mask->ScanLine(y));
+            if (format == pf24bit) blackRuns<3>(p, w, y, rects);
+            else blackRuns<4>(p, w, y, rects);
         }
+    } else {
+        TFBitmap copy(Mask->Handle());
+        for (Integer y = 0; y < copy.Height; ++y) blackRuns<3>(copy.Pixels[size_t(y)], copy.Width, y, rects);
     }
+    for (RECT& r : rects) r = r.Offset(X, Y);
     const size_t bytes = sizeof(RGNDATAHEADER) + sizeof(RECT) * rects.size();
     if (bytes > size_t(0x7FFFFFFF)) return 0;
     void* block = std::calloc(1, bytes);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gdi/BlendKernels.h"
 #include "platform/graphics/Resources.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/win/Windows.h"
@@ -169,6 +170,22 @@ void TkxBitmap::setOpaqueAlpha() {
     if (!Empty()) FillAlphaFunc(FBits, FWidth * FHeight, 255);
 }
 
+namespace {
+
+bool plainOrigins(HDC dc) {
+    POINT w{}, v{};
+    return GetWindowOrgEx(dc, &w) && GetViewportOrgEx(dc, &v) && w == POINT{} && v == POINT{};
+}
+
+} // namespace
+
+// A 24-bit section whose rows a copy may read directly, and a copy from its
+// DC into ours that no origin moves.
+bool TkxBitmap::plainRows24(TBitmap* Bmp) {
+    return Bmp->PixelFormat() == pf24bit && Bmp->HandleType() == bmDIB && Bmp->HandleAllocated() &&
+           (!Bmp->Canvas()->HandleAllocated() || plainOrigins(Bmp->Canvas()->Handle())) && (!FDC || plainOrigins(FDC));
+}
+
 void TkxBitmap::Assign(TPersistent* Source) {
     if (auto* src = dynamic_cast<TkxBitmap*>(Source)) {
         if (src == this) return;
@@ -187,6 +204,11 @@ void TkxBitmap::Assign(TPersistent* Source) {
             for (Integer y = 0; y < FHeight; ++y)
                 std::memcpy(GetScanLine(y), bmp->ScanLine(y), static_cast<size_t>(FWidth) * 4);
             CheckingAlphaBlend();
+        } else if (plainRows24(bmp)) {
+            // Skin pictures are 24-bit files: their rows read as the blit reads them.
+            for (Integer y = 0; y < FHeight; ++y)
+                gdi::ReadRow24(GetScanLine(y), static_cast<const uint8_t*>(bmp->ScanLine(y)), FWidth);
+            setOpaqueAlpha();
         } else {
             BitBlt(FDC, 0, 0, FWidth, FHeight, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
             setOpaqueAlpha();

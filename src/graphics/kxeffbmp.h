@@ -321,6 +321,7 @@ private:
     void freeHandles();
     void reflect(Integer Divisor);
     void setOpaqueAlpha();
+    bool plainRows24(TBitmap* Bmp);
     void drawOnto(TkxBitmap* Dst, const TRect& DstRect, const TRect& DstClip, const TRect& SrcRect);
     template <typename F>
     void forEachTile(const TRect& DstRect, const TRect& SrcRect, F&& Draw);

@@ -454,9 +454,11 @@ void kxeffbmpInitialize() {
     selectVectorKernels();
     if (StretchToDCTransparentFunc == &kxkernels::StretchToDCTransparentBlt ||
         StretchToDCTransparentFunc == &kxkernels::StretchToDCThroughBitmap) {
-        HDC screen = GetDC(nullptr);
+        // A memory DC compatible with the screen reports the screen's depth,
+        // without the composed screen image a screen DC would make.
+        HDC screen = CreateCompatibleDC(nullptr);
         int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-        ReleaseDC(nullptr, screen);
+        DeleteDC(screen);
         StretchToDCTransparentFunc = IsMsImg() && depth > 23 ? &kxkernels::StretchToDCTransparentBlt
                                                              : &kxkernels::StretchToDCThroughBitmap;
     }

@@ -1,6 +1,7 @@
 #include "skindata/kxzlibcompress.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kx {
 
@@ -194,11 +195,13 @@ void CompressStream(TStream& Source, TStream& Dest) {
 void DeCompressStream(TStream& Dest, TStream& Source) {
     Source.SetPosition(0);
     TDecompressionStream d(Source);
-    Byte buffer[4096];
+    // A skin inflates to megabytes: large steps keep the calls into zlib and
+    // the destination's growth few.
+    std::vector<Byte> buffer(size_t{1} << 18);
     for (;;) {
-        Integer n = d.Read(buffer, static_cast<Integer>(sizeof buffer));
+        Integer n = d.Read(buffer.data(), static_cast<Integer>(buffer.size()));
         if (n == 0) break;
-        Dest.WriteBuffer(buffer, n);
+        Dest.WriteBuffer(buffer.data(), n);
     }
 }
 

@@ -561,6 +561,32 @@ TEST(KxBitmap, AssignFromAndToTheClassLibrary) {
     c.Assign(&bmp24);
     EXPECT_EQ(c.Width(), 2);
     EXPECT_EQ(c.GetPixel(1, 0), Argb(255, 9, 8, 7));
+    // Every pixel of wider ones, top-down or as read from a file (bottom-up),
+    // and with the source's window origin moved, which moves the copy.
+    for (Integer w : {1, 4, 5, 7, 13})
+        for (int kind = 0; kind < 3; ++kind) {
+            TBitmap wide;
+            wide.SetPixelFormat(pf24bit);
+            wide.SetSize(w, 3);
+            for (Integer y = 0; y < 3; ++y)
+                for (Integer x = 0; x < w; ++x) wide.Canvas()->SetPixels(x, y, static_cast<TColor>(RGB(x * 17, y * 40 + 1, 255 - x)));
+            if (kind == 1) {
+                TMemoryStream bytes;
+                wide.SaveToStream(bytes);
+                bytes.SetPosition(0);
+                wide.LoadFromStream(bytes);
+            }
+            if (kind == 2) SetWindowOrgEx(wide.Canvas()->Handle(), 1, 0, nullptr);
+            TkxBitmap d;
+            d.Assign(&wide);
+            for (Integer y = 0; y < 3; ++y)
+                for (Integer x = 0; x < w; ++x) {
+                    // The origin at 1 puts the source's column x - 1 at x; nothing reaches column 0.
+                    const Integer sx = kind == 2 ? x - 1 : x;
+                    const TkxColor want = sx >= 0 ? Argb(255, sx * 17, y * 40 + 1, 255 - sx) : Argb(255, 0, 0, 0);
+                    ASSERT_EQ(d.GetPixel(x, y), want) << x << "," << y << " width " << w << " kind " << kind;
+                }
+        }
 
     // To a bitmap: 32-bit, drawn with the mode rules.
     TBitmap out;

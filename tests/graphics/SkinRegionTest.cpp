@@ -265,21 +265,24 @@ TEST(SkinRegion, MaskStripsAreTiledNeverStretched) {
 
 TEST(SkinRegion, OnlyAllThreeChannelsZeroIsBlack) {
     // Pixels with one or two zero channels are outside; long black runs are
-    // found to their exact end.
+    // found to their exact end. In a 32-bit mask the fourth byte is no
+    // colour: black with alpha is black, and a zero alpha makes no black.
     const uint32_t K = 0, cases[] = {0x00FF00, 0xFF0000, 0x0000FF, 0x010000, 0x000001, 0xFFFFFF};
+    for (TPixelFormat format : {pf24bit, pf32bit})
+    for (uint32_t alpha : {0u, 0x80000000u})
     for (uint32_t other : cases)
         for (Integer runEnd : {1, 7, 8, 9, 16, 17, 25}) {
             TBitmap b;
             b.SetPixelFormat(pf32bit);
             b.SetSize(30, 1);
             auto* p = static_cast<uint32_t*>(b.ScanLine(0));
-            for (Integer x = 0; x < 30; ++x) p[x] = x < runEnd ? K : other;
-            p[29] = K;  // and a run of one at the very end
-            b.SetPixelFormat(pf24bit);
+            for (Integer x = 0; x < 30; ++x) p[x] = (x < runEnd ? K : other) | (x % 3 ? alpha : 0);
+            p[29] = K | alpha;  // and a run of one at the very end
+            b.SetPixelFormat(format);
             RGNDATA* d = nullptr;
             Integer size = CreateRgnFromBmp(&b, 0, 0, d);
             ASSERT_EQ(words(d, size), (std::vector<int32_t>{32, 1, 2, 0, 0, 0, 30, 1, 0, 0, runEnd, 1, 29, 0, 30, 1}))
-                << std::hex << other << std::dec << " " << runEnd;
+                << std::hex << other << " alpha " << alpha << std::dec << " " << runEnd << " format " << format;
             std::free(d);
         }
 }

@@ -254,6 +254,69 @@ TEST_F(DesktopComposition, ScreenFollowsMovesHidingAndTheScreenDC) {
     EXPECT_TRUE(SnapshotWindow(h).Empty());
 }
 
+// A repaint of one child of a large window composes the child's part of the
+// screen, not the screen; drawing through a DC still open, a scroll of the
+// window's pixels and a new picture of a layered window show too.
+TEST_F(DesktopComposition, OnlyWhatWasDrawnIsComposedAgain) {
+    HWND big = Plain(Bounds(0, 0, 1000, 700), RGBc(1, 2, 3));
+    HWND child = CreateWindowEx(0, "KxPlainColour", "", WS_CHILD | WS_VISIBLE, 300, 200, 40, 20, big, nullptr, nullptr,
+                                nullptr);
+    gPaint[child] = {RGBc(4, 5, 6), {}, 0};
+    PumpUntilIdle();
+    SnapshotScreen();
+    TakeComposedDamage();
+    auto composed = [] {
+        SnapshotScreen();
+        TRect all;
+        for (const TRect& r : TakeComposedDamage()) UnionRect(all, all, r);
+        return all;
+    };
+    EXPECT_EQ(composed(), TRect{}) << "nothing changed";
+
+    gPaint[child].Back = RGBc(7, 8, 9);
+    InvalidateRect(child, nullptr, TRUE);
+    UpdateWindow(child);
+    EXPECT_EQ(composed(), Bounds(300, 200, 40, 20));
+    EXPECT_EQ(SnapshotScreen().Pixel(310, 210), 0x070809u);
+
+    HDC dc = GetDC(big);
+    RECT dot{5, 6, 7, 8};
+    HBRUSH b = CreateSolidBrush(RGBc(200, 100, 50));
+    FillRect(dc, &dot, b);
+    DeleteObject(b);
+    EXPECT_EQ(SnapshotScreen().Pixel(5, 6), 0xC86432u) << "drawn through a DC not yet released";
+    ReleaseDC(big, dc);
+
+    RECT band{0, 0, 60, 30};
+    ScrollWindowEx(big, 0, 10, &band, &band, nullptr, nullptr, 0);
+    EXPECT_EQ(SnapshotScreen().Pixel(5, 16), 0xC86432u) << "moved down by the scroll";
+
+    // The same layered window, size and attributes with a new picture.
+    HWND layered = Plain(Bounds(600, 500, 4, 4), RGBc(0, 0, 0), WS_EX_LAYERED, nullptr, {}, 0, false);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 4;
+    bi.bmiHeader.biHeight = -4;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    POINT pos{600, 500}, src{0, 0};
+    SIZE size{4, 4};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    for (uint32_t pixel : {0xFF102030u, 0xFF405060u}) {
+        std::fill_n(static_cast<uint32_t*>(bits), 16, pixel);
+        UpdateLayeredWindow(layered, nullptr, &pos, &size, mem, &src, 0, &blend, ULW_ALPHA);
+        ShowWindow(layered, SW_SHOWNA);
+        EXPECT_EQ(SnapshotScreen().Pixel(601, 501), pixel & 0xFFFFFFu);
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+}
+
 TEST_F(DesktopComposition, ChildWindowSnapshotIsCutFromItsTopLevelWindow) {
     HWND top = Plain(Bounds(10, 10, 80, 60), RGBc(1, 2, 3));
     HWND child = CreateWindowEx(0, "KxPlainColour", "", WS_CHILD | WS_VISIBLE, 20, 10, 30, 20, top, nullptr, nullptr,

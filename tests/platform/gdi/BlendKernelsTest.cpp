@@ -144,6 +144,26 @@ TEST(BlendKernels, BitmapOverMatchesTheFormulaAtEveryWidth) {
     });
 }
 
+// 24-bit rows at every width up to 40 and every start in the byte buffer,
+// ending where the buffer ends, so a wide load past the row would show.
+TEST(BlendKernels, TwentyFourBitRowsReadAsThreeBytesEach) {
+    ForEachLevel([&] {
+        std::mt19937 rng(8);
+        for (int n = 0; n <= 40; ++n)
+            for (int skip : {0, 1, 2}) {
+                std::vector<uint8_t> bytes(size_t(skip + 3 * n));
+                for (uint8_t& b : bytes) b = uint8_t(rng());
+                std::vector<uint32_t> out(size_t(n) + 1, 0xDEADBEEFu);
+                ReadRow24(out.data(), bytes.data() + skip, n);
+                for (int i = 0; i < n; ++i) {
+                    const uint8_t* p = bytes.data() + skip + 3 * i;
+                    ASSERT_EQ(out[size_t(i)], uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) << i << " of " << n;
+                }
+                ASSERT_EQ(out[size_t(n)], 0xDEADBEEFu) << "written past " << n;
+            }
+    });
+}
+
 TEST(BlendKernels, ColourKeyedPixelsAreLeftAloneWhateverTheirAlpha) {
     ForEachLevel([&] {
         const uint32_t key = 0xFF00FF;
@@ -222,6 +242,7 @@ TEST(BlendKernels, WideKernelsLeaveTheUpperHalvesClear) {
         {"bitmap over", [](uint32_t* d, const uint32_t* s, int n) { BlendRowOver(d, s, n, 255, true); }},
         {"bitmap over at constant alpha", [](uint32_t* d, const uint32_t* s, int n) { BlendRowOver(d, s, n, 90, true); }},
         {"bitmap constant alpha", [](uint32_t* d, const uint32_t* s, int n) { BlendRowOver(d, s, n, 90, false); }},
+        {"24-bit row", [](uint32_t* d, const uint32_t* s, int n) { ReadRow24(d, reinterpret_cast<const uint8_t*>(s), n); }},
     };
     for (const TCase& c : cases)
         for (int n : {8, 13, 64}) {

@@ -194,6 +194,29 @@ TEST(IniFile, GetStringsKeepsCommentsAndSetStringsReplaces) {
     EXPECT_EQ(textOf(*ini), "");
 }
 
+// A list's items are its lines as its text would split: an item holding a
+// line break is two lines, and a list joined by another break is one text.
+TEST(IniFile, SetStringsTakesTheListsTextLines) {
+    TStringList list;
+    for (const char* item : {"[a]", "x=1\r\n[b]", "y=2\r", "z=3\nw=4", "", "v=5"}) list.Add(item);
+    TMemIniFile ini("");
+    ini.SetStrings(&list);
+    TMemIniFile viaText("");
+    TStringList split;
+    split.SetText(list.Text());
+    viaText.SetStrings(&split);
+    EXPECT_EQ(textOf(ini), textOf(viaText));
+    EXPECT_EQ(textOf(ini), "[a]\r\nx=1\r\n[b]\r\ny=2\r\n\r\nz=3\r\nw=4\r\n\r\nv=5\r\n");
+    EXPECT_EQ(ini.ReadString("A", "X", "-"), "1");
+    EXPECT_EQ(ini.ReadString("b", "w", "-"), "4");
+    EXPECT_EQ(ini.ReadString("b", "v", "-"), "5");
+
+    list.SetLineBreak("|");
+    ini.SetStrings(&list);
+    EXPECT_EQ(ini.ReadString("a", "x", "-"), "-") << "the \"|\" joins \"[a]\" and \"x=1\" into one line";
+    EXPECT_EQ(ini.ReadString("b", "w", "-"), "4||v=5|");
+}
+
 struct FileState {
     String bytes;
     Int64 mtimeNs;

@@ -64,6 +64,13 @@ TEST(MemoryStream, WritingPastTheEndZeroFillsAndSetSizeKeepsPositionInside) {
     EXPECT_EQ(ms.Position(), 2);
     ms.SetSize(5);
     EXPECT_EQ(std::memcmp(ms.Memory(), "\0\0\0\0\0", 5), 0) << "bytes cut off by SetSize came back";
+    // A gap over memory that held bytes before is zeros too.
+    ms.SetPosition(0);
+    ms.WriteBuffer("abcdefgh", 8);
+    ms.SetSize(2);
+    ms.SetPosition(6);
+    ms.WriteBuffer("y", 1);
+    EXPECT_EQ(std::memcmp(ms.Memory(), "ab\0\0\0\0y", 7), 0);
     ms.Clear();
     EXPECT_EQ(ms.Size(), 0);
     EXPECT_EQ(ms.Position(), 0);
