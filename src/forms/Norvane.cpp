@@ -415,8 +415,13 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
         if (Field && static_cast<TComponent*>(Field) == AComponent) Field = nullptr;
     };
     if (FSD == AComponent) {
+        // The frame objects point into the skin's records and pictures.
         FSD = nullptr;
         FSkinSupport = false;
+        MorphTimer->SetEnabled(false);
+        AnimateTimer->SetEnabled(false);
+        ClearObjects();
+        FBorderLayer->InitFrame(nullptr, FForm);
     }
     drop(FMSD);
     drop(FMainMenu);

@@ -259,6 +259,8 @@ public:
     void LoadObjects();
     void LoadDefObjects();
     void CheckObjects();
+    // The caption buttons' hints from the skin's texts or the library's.
+    void CheckObjectsHint();
     template <class T>
     T* FindObject() const {
         for (auto& o : ObjectList)
@@ -624,7 +626,6 @@ protected:
     void FadeInWork();
     void ShowBorderWithForm();
     void SetDefaultCaptionText();
-    void CheckObjectsHint();
     // Object hints show through the skinned hint, which comes with the
     // object host; until then none is shown, so none needs hiding.
     void HideObjectHint() {}
