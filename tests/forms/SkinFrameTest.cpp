@@ -68,7 +68,7 @@ protected:
         int bad = 0;
         for (Integer y = 0; y < b->Height(); ++y)
             for (Integer x = 0; x < b->Width(); ++x)
-                if (b->Canvas()->Pixels(x, y) != want(x, y)) ++bad;
+                if (COLORREF(b->Canvas()->Pixels(x, y)) != want(x, y)) ++bad;
         return bad;
     }
     bool Erased() const { return std::find(Previous.begin(), Previous.end(), WM_ERASEBKGND) != Previous.end(); }
