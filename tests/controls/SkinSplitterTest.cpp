@@ -86,10 +86,16 @@ TEST_F(SkinSplitter, LiveSplitterClampsSnapsAndKeepsTheFarEdge) {
         DragBy(s, c.Dx, c.Dy);
         const bool across = c.Align == alLeft || c.Align == alRight;
         EXPECT_EQ(across ? Side->Width() : Side->Height(), c.Want);
-        if (c.Align == alRight) EXPECT_EQ(Side->BoundsRect().Right, before.Right);
-        if (c.Align == alBottom) EXPECT_EQ(Side->BoundsRect().Bottom, before.Bottom);
+        if (c.Align == alRight) {
+            EXPECT_EQ(Side->BoundsRect().Right, before.Right);
+        }
+        if (c.Align == alBottom) {
+            EXPECT_EQ(Side->BoundsRect().Bottom, before.Bottom);
+        }
         // The splitter stays beside its neighbour.
-        if (c.Align == alLeft) EXPECT_EQ(s->Left(), Side->Width());
+        if (c.Align == alLeft) {
+            EXPECT_EQ(s->Left(), Side->Width());
+        }
         delete s;
         delete Side;
     }
