@@ -62,6 +62,8 @@ TkxSkinPanel::TkxSkinPanel(TComponent* AOwner) : TkxSkinCustomControl(AOwner), F
     SetBounds(Left(), Top(), 150, 150);
     NewClRect = TRect{};
     FSkinDataName = "panel";
+    // Until a record gives one, the caption starts at the left.
+    Alignment = taLeftJustify;
 }
 
 TkxSkinPanel::~TkxSkinPanel() = default;
@@ -207,22 +209,7 @@ void TkxSkinPanel::WMCHECKPARENTBG(TMessage& Message) {
 void TkxSkinPanel::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     BGPictureIndex = -1;
-    if (auto* r = SkinRecord<TkxDataSkinPanelControl>()) {
-        CaptionRect = r->CaptionRect;
-        Alignment = r->Alignment;
-        FontName = r->FontName;
-        FontStyle = r->FontStyle;
-        FontHeight = r->FontHeight;
-        FontColor = r->FontColor;
-        BGPictureIndex = r->BGPictureIndex;
-        CheckImageRect = r->CheckImageRect;
-        UnCheckImageRect = r->UnCheckImageRect;
-        MarkFrameRect = r->MarkFrameRect;
-        FrameRect = r->FrameRect;
-        FrameLeftOffset = r->FrameLeftOffset;
-        FrameRightOffset = r->FrameRightOffset;
-        FrameTextRect = r->FrameTextRect;
-    }
+    if (auto* r = SkinRecord<TkxDataSkinPanelControl>()) static_cast<TkxPanelLook&>(*this) = *r;
 }
 
 TRect TkxSkinPanel::GetSkinClientRect() {
@@ -765,15 +752,6 @@ void TkxSkinStatusBar::SetShowGrip(bool Value) {
     FShowGrip = Value;
     Repaint();
     Realign();
-}
-
-void TkxSkinStatusBar::GetSkinData() {
-    TkxSkinPanel::GetSkinData();
-    if (auto* r = SkinRecord<TkxDataSkinPanelControl>()) {
-        GripperRect = r->GripperRect;
-        GripperTransparent = r->GripperTransparent;
-        GripperTransparentColor = r->GripperTransparentColor;
-    }
 }
 
 void TkxSkinStatusBar::SetSkinData(TkxSkinData* Value) {
