@@ -245,7 +245,7 @@ void TkxSkinPanel::AdjustClientRect(TRect& Rect) {
     }
     Integer w = Width(), h = Height();
     CalcSize(w, h);
-    const bool keepPlatform = BGPictureIndex != -1 || (FBorderStyle == bvNone && ResizeMode == 1 && !FCaptionMode);
+    const bool keepPlatform = BGPictureIndex != -1 || (FBorderStyle == bvNone && ResizeMode == rmNinePart && !FCaptionMode);
     if (!keepPlatform) Rect = NewClRect;
     if (!FUseSkinSize && FCaptionMode) {
         if (FRibbonStyle) Rect.Bottom = platform.Bottom - FDefaultCaptionHeight;
@@ -388,7 +388,7 @@ void TkxSkinPanel::Paint() {
         TkxSkinCustomControl::Paint();
         return;
     }
-    if (FBorderStyle == bvNone && ResizeMode == 1 && !FCaptionMode && FForceBackground && !FAlphaBlend) {
+    if (FBorderStyle == bvNone && ResizeMode == rmNinePart && !FCaptionMode && FForceBackground && !FAlphaBlend) {
         PaintTiledClient();
         return;
     }
@@ -446,13 +446,13 @@ void TkxSkinPanel::PaintBackgroundPicture() {
 }
 
 void TkxSkinPanel::CreateControlSkinImage(TBitmap* B) {
-    if (FBorderStyle == bvNone && ResizeMode == 1 && !FCaptionMode && !StretchEffect) {
+    if (FBorderStyle == bvNone && ResizeMode == rmNinePart && !FCaptionMode && !StretchEffect) {
         auto tile = clientPart(Picture, SkinRect, ClRect);
         fillWith(B->Canvas(), tile.get(), Width(), Height(), false, StretchType, Rect(0, 0, Width(), Height()));
         return;
     }
     TkxSkinCustomControl::CreateControlSkinImage(B);
-    if (FUseSkinSize) NewCaptionRect = ResizeMode > 0 ? GetNewRect(CaptionRect) : CaptionRect;
+    if (FUseSkinSize) NewCaptionRect = ResizeMode > rmCopy ? GetNewRect(CaptionRect) : CaptionRect;
     if (!Caption().empty() && RectWidth(CaptionRect) > 0 && RectHeight(CaptionRect) > 0) DrawSkinCaption(B);
 }
 
@@ -604,9 +604,8 @@ void TkxSkinPanel::CreateControlResizeImage(TBitmap* B) {
         Integer w = Width(), h = Height();
         CalcSize(w, h);
         if (Picture)
-            CreateSkinImage(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect,
-                            B, Picture, SkinRect, Width(), Height(), true, LeftStretch, TopStretch, RightStretch,
-                            BottomStretch, StretchEffect, StretchType);
+            CreateSkinImage(SkinGeometry(), NewGeometry(), B, Picture, SkinRect, Width(), Height(), true,
+                            StretchRules());
     }
     const bool hadPanel = Skinned();
     FSkinDataName = own;
