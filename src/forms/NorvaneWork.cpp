@@ -235,30 +235,4 @@ void TkxNorvane::SetSkinnableForm(bool Value) {
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// ---- menus ----
-
-void TkxNorvane::SkinMenuClose() {
-    if (!InMenu) return;
-    InMenu = false;
-    UnHookApp();
-    if (OnSkinMenuClose) OnSkinMenuClose(this);
-}
-
-void TkxNorvane::SkinMainMenuClose() {
-    if (!InMainMenu) return;
-    InMainMenu = false;
-    UnHookApp();
-    if (OnMainMenuExit) OnMainMenuExit(this);
-}
-
-// No main-menu objects exist yet, so the system's menu key finds no item.
-bool TkxNorvane::ActivateMenu() { return false; }
-
-void TkxNorvane::TrackSystemMenu() {}
-
-void TkxNorvane::FormKeyDown(Word Key, LPARAM KeyData) {
-    (void)Key;
-    (void)KeyData;
-}
-
 } // namespace kx

@@ -222,8 +222,7 @@ void TkxSkinMenuItem::drawContent(TBitmap* B, bool L, bool Stretched) {
     } else {
         f->Assign(defaultFont());
     }
-    TkxSkinData* sd = engine->SkinData;
-    f->SetCharSet(sd && sd->ResourceStrData() ? sd->ResourceStrData()->CharSet() : defaultFont()->CharSet());
+    ApplyCharSet(f, engine->SkinData, defaultFont());
     TColor color = L ? MI->ActiveFontColor : (MenuItem->Enabled() ? MI->FontColor : MI->UnEnabledFontColor);
     f->SetColor(color);
     C->Brush()->SetStyle(bsClear);
@@ -393,8 +392,7 @@ void TkxSkinMenuItem::DefaultDraw(TCanvas* Cnvs) {
     TkxSkinPopupWindow* p = Parent;
     const Integer GW = p->ImgL ? p->GlyphWidth : 19;
     C->Font()->Assign(defaultFont());
-    TkxSkinData* sd = p->ParentMenu->SkinData;
-    if (sd && sd->ResourceStrData()) C->Font()->SetCharSet(sd->ResourceStrData()->CharSet());
+    ApplyCharSet(C->Font(), p->ParentMenu->SkinData);
     const bool L = look();
     const bool sep = IsSeparator();
     TColor color = clWindowText;

@@ -144,8 +144,7 @@ void TkxSkinPopupWindow::build(TMenuItem* AItem, TMenuItem* AItem2, Integer Star
         font->Assign(def);
     }
     if (Two) {
-        TkxSkinData* sd = ParentMenu->SkinData;
-        font->SetCharSet(sd && sd->ResourceStrData() ? sd->ResourceStrData()->CharSet() : def->CharSet());
+        ApplyCharSet(font, ParentMenu->SkinData, def);
     }
     if (!AItem) return;
     TMenu* menu = AItem->GetParentMenu();
