@@ -260,6 +260,8 @@ public:
     void LoadObjects();
     void LoadDefObjects();
     void CheckObjects();
+    // The caption buttons' hints from the skin's texts or the library's.
+    void CheckObjectsHint();
     template <class T>
     T* FindObject() const {
         for (auto& o : ObjectList)
@@ -617,17 +619,32 @@ public:
     void TestActive(Integer X, Integer Y, bool AMouseIn);
     // Repaints one frame object where it shows.
     void DrawSkinObject(TkxActiveSkinObject* AObject);
-    // The morph timer's tick: every object still morphing takes a step.
+    // The timers' ticks: the mouse poll, every object still morphing takes
+    // a step, every running animation shows its next frame.
+    void TestMouse();
     void TestMorph();
-
-    // ---- the form's menus ----
+    void TestAnimate();
+    // The form's cursor from the object under the mouse (picture mode).
+    void TestCursors();
+    // The picture mode's drag of the form by a free spot.
+    void StartDragg(Integer X, Integer Y);
+    void EndDragg();
+    // Opens a frame object's menu at R (screen coordinates) through the
+    // skinned menus.
     void SkinMenuOpen();
-    void SkinMenuClose();
-    void SkinMenuClose2();
-    void SkinMainMenuClose();
+    void PopupObjectMenu(const TRect& R, TMenuItem* Item, bool PopupUp);
     // The root item whose children are the skinned system menu, rebuilt
     // from the window state.
     TMenuItem* GetSystemMenu();
+    void MinimizeToTray();
+    // Gone with the skinner: work that runs the application's messages
+    // checks it before touching the skinner again.
+    std::weak_ptr<bool> Alive() const { return FAlive; }
+
+    // ---- the form's menus ----
+    void SkinMenuClose();
+    void SkinMenuClose2();
+    void SkinMainMenuClose();
     void TrackSystemMenu(Integer X, Integer Y);
     void TrackSystemMenu2(const TRect& R);
     // Alt+Space: against the system-menu button.
@@ -640,7 +657,6 @@ public:
     void SM_MinToTray();
     void TSM_Restore();
     void TSM_Close();
-    void MinimizeToTray();
     void RestoreFromTray();
     void DoPopupMenu(TPopupMenu* Menu, Integer X, Integer Y);
     void PopupSkinMenu(TPopupMenu* Menu, const TPoint& P);
@@ -656,7 +672,6 @@ public:
     bool CheckReturnKey();
     // A frame object's rectangle (window coordinates) on the screen.
     TRect ObjectScreenRect(TRect R) const;
-    std::weak_ptr<bool> Alive() const { return FAlive; }
     TPopupMenu* SysTrayMenu() const { return FSysTrayMenu; }
 
 protected:
@@ -669,16 +684,20 @@ protected:
     // Show, size, fade-in and placement work of the window procedure.
     void ResizeWork();
     void ShowWindowWork(bool AShow);
-    void WindowPosChangedWork();
+    void WindowPosChangedWork(const WINDOWPOS* Pos);
+    void SizingWork(TMessage& Message);
     void FadeInWork();
     void ShowBorderWithForm();
     void SetDefaultCaptionText();
-    void CheckObjectsHint();
     // Object hints show through the skinned hint, which comes with the
     // object host; until then none is shown, so none needs hiding.
     void HideObjectHint() {}
+    void ShowObjectHintText(const String& Text) { (void)Text; }
     // Window states.
     void UpDateForm();
+    TPoint GetPositionInMonitor(Integer AX, Integer AY, Integer AW, Integer AH) const;
+    void ApplyPositionInMonitor();
+    void CheckAppLayeredBorders();
     void DoMagnetic(Integer& X, Integer& Y, Integer W, Integer H);
     void CheckWindowState();
     bool ActivateMenu();
@@ -686,7 +705,6 @@ protected:
     // Mouse over frame objects, as far as the skinner goes without the
     // object host.
     Integer ObjectAt(Integer X, Integer Y) const;
-    void MouseTimerWork();
     void MouseMove(Integer X, Integer Y);
     void MouseDown(Integer X, Integer Y, TMouseButton Button);
     void MouseUp(Integer X, Integer Y, TMouseButton Button);
@@ -742,8 +760,7 @@ private:
     Integer sizingZone(const TPoint& P) const;
     void setLayered(bool On);
     bool fades() const;
-    // Gone with the skinner: work that runs the application's messages
-    // checks it before touching the skinner again.
+    void startFadeIn();
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 

@@ -164,9 +164,7 @@ void TkxNorvane::TSM_Restore() { RestoreFromTray(); }
 void TkxNorvane::TSM_Close() { FForm->Close(); }
 
 // The notification-area icon is a plain link until its component exists;
-// without one the tray operations do nothing.
-void TkxNorvane::MinimizeToTray() {}
-
+// without one there is nothing to restore from.
 void TkxNorvane::RestoreFromTray() {}
 
 void TkxNorvane::CreateTrayMenu() {
@@ -212,6 +210,15 @@ void TkxNorvane::SkinMenuOpen() {
 }
 
 void TkxNorvane::SkinMenuClose() {
+    // The button whose menu was open comes up again, unless it is the one
+    // opening a menu right now.
+    for (auto& o : ObjectList)
+        if (auto* b = dynamic_cast<TkxSkinButtonObject*>(o.get());
+            b && b != FMenuTrackObject && b->MenuItem && b->FDown) {
+            if (SkinMenu->Visible) SkinMenu->Hide();
+            b->SetDown(false);
+            break;
+        }
     if (!InMenu) return;
     if (FMenuLayerManager) FMenuLayerManager->Hide();
     InMenu = false;
