@@ -269,7 +269,21 @@ TkxSkinStdButtonObject::TkxSkinStdButtonObject(TkxNorvane* AParent, TkxDataSkinO
 
 TkxSkinCaptionMenuButton::TkxSkinCaptionMenuButton(TkxNorvane* AParent, TkxDataSkinObject* AData)
     : TkxSkinButtonObject(AParent, AData) {
-    if (auto* b = dynamic_cast<TkxDataSkinCaptionMenuButton*>(AData)) TopPosition = b->TopPosition;
+    Visible = false;
+    if (auto* b = dynamic_cast<TkxDataSkinCaptionMenuButton*>(AData)) {
+        Morphing = false;
+        FontName = b->FontName;
+        FontStyle = b->FontStyle;
+        FontHeight = b->FontHeight;
+        FontColor = b->FontColor;
+        ActiveFontColor = b->ActiveFontColor;
+        DownFontColor = b->DownFontColor;
+        InActiveFontColor = b->InActiveFontColor;
+        LeftOffset = b->LeftOffset;
+        RightOffset = b->RightOffset;
+        TopPosition = b->TopPosition;
+        ClRect = b->ClRect;
+    }
 }
 
 TkxSkinCaptionObject::TkxSkinCaptionObject(TkxNorvane* AParent, TkxDataSkinObject* AData)

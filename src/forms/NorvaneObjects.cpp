@@ -1,10 +1,13 @@
 // The frame objects' images and mouse: normal, hot, inactive and pressed
 // images cut from the skin's pictures, the morph between normal and hot on
 // the skinner's morph timer, and the caption buttons' window commands.
+#include <algorithm>
 #include <memory>
 
 #include "forms/Norvane.h"
 #include "graphics/KXUtilsGlyphs.h"
+#include "graphics/KXUtilsImages.h"
+#include "graphics/KXUtilsPaint.h"
 #include "graphics/kxeffbmp.h"
 #include "graphics/kxeffbmpEffects.h"
 #include "skindata/KXUtilsSystem.h"
@@ -297,6 +300,80 @@ void TkxSkinButtonObject::MouseLeave() {
     }
     if (Parent && Parent->OnMouseLeaveEvent) Parent->OnMouseLeaveEvent(IDName);
     if (!MenuItem) HideLayer();
+}
+
+// ---- the caption's menu button ----
+
+void TkxSkinCaptionMenuButton::CreateMaskBuffer() {
+    if (!Parent || !ActiveMaskPicture || ActiveMaskPicture->Empty()) return;
+    const Integer w = Parent->MenuButtonWidth();
+    if (w <= 0 || FActiveMaskBuffer->Width() == w) return;
+    const Integer mw = ActiveMaskPicture->Width(), mh = ActiveMaskPicture->Height();
+    CreateHSkinImage(LeftOffset, RightOffset, FActiveMaskBuffer.get(), ActiveMaskPicture, Rect(0, 0, mw, mh), w,
+                     mh, false);
+}
+
+bool TkxSkinCaptionMenuButton::InActiveMask(Integer X, Integer Y) const {
+    if (!skinLoaded() || !ActiveMaskPicture || ActiveMaskPicture->Empty()) return true;
+    TBitmap* m = FActiveMaskBuffer.get();
+    if (m->Empty() || X < 0 || Y < 0 || X >= m->Width() || Y >= m->Height()) return false;
+    return (ColorToRGB(m->Canvas()->Pixels(X, Y)) & 0xFFFFFF) == 0;
+}
+
+void TkxSkinCaptionMenuButton::Redraw() {
+    if (Parent) Parent->UpDateFormNC();
+}
+
+void TkxSkinCaptionMenuButton::MouseEnter() {
+    auto* menu = Parent ? dynamic_cast<TPopupMenu*>(Parent->MenuButtonPopupMenu()) : nullptr;
+    MenuItem = menu ? menu->Items() : nullptr;
+    TkxSkinButtonObject::MouseEnter();
+}
+
+void TkxSkinCaptionMenuButton::Draw(TCanvas* Cnvs, bool) { DrawAlpha(Cnvs, nullptr); }
+
+// The state's image cut in three (ends kept, middle stretched to the
+// button's width) and, in ClRect widened with it, the skinner's image and
+// caption for the menu button.
+void TkxSkinCaptionMenuButton::DrawAlpha(TCanvas* Cnvs, TkxBitmap*) {
+    const Integer w = RectWidth(ObjectRect), h = RectHeight(SkinRect);
+    if (!Cnvs || !Parent || w <= 0 || h <= 0) return;
+    CreateMaskBuffer();
+    TkxBitmap* image = FAlphaInActiveImage;
+    TColor colour = InActiveFontColor;
+    if (FDown) {
+        image = FAlphaDownImage;
+        colour = DownFontColor;
+    } else if (FMouseIn) {
+        image = FAlphaActiveImage;
+        colour = ActiveFontColor;
+    } else if (Parent->FFormActive) {
+        image = FAlphaNormalImage;
+        colour = FontColor;
+    }
+    // A record without the state's image draws nothing for it.
+    if (!image || image->Empty()) return;
+    TkxBitmap b;
+    b.SetSize(w, h);
+    b.SetAlphaBlend(true);
+    b.Clear(0);
+    const Integer iw = image->Width(), ih = image->Height();
+    const Integer l = std::clamp<Integer>(LeftOffset, 0, iw), r = std::clamp<Integer>(RightOffset, 0, iw - l);
+    const Integer lw = std::min(l, w), rw = std::min(r, w - lw);
+    image->Draw(&b, Rect(0, 0, lw, h), Rect(0, 0, lw, ih));
+    if (rw > 0) image->Draw(&b, Rect(w - rw, 0, w, h), Rect(iw - rw, 0, iw, ih));
+    if (w - lw - rw > 0 && iw - l - r > 0) image->Draw(&b, Rect(lw, 0, w - rw, h), Rect(l, 0, iw - r, ih));
+    TCanvas* c = b.Canvas();
+    c->Font()->SetName(FontName);
+    c->Font()->SetHeight(FontHeight);
+    c->Font()->SetColor(colour);
+    c->Font()->SetStyle(FontStyle);
+    TRect text = ClRect;
+    text.Right += w - RectWidth(SkinRect);
+    DrawImageAndTextWithAlpha(c, text, Parent->MenuButtonMargin(), Parent->MenuButtonSpacing(), blGlyphLeft,
+                              Parent->MenuButtonCaption(), Parent->MenuButtonImageIndex(),
+                              Parent->MenuButtonImageList(), false, Parent->FFormActive, false, 0);
+    blendOnto(Cnvs, &b, Rect(ObjectRect.Left, ObjectRect.Top, ObjectRect.Right, ObjectRect.Top + h));
 }
 
 // ---- caption buttons ----

@@ -3,6 +3,8 @@
 // inactive, pressed, morphing between normal and hot) and their mouse.
 #pragma once
 
+#include <memory>
+
 #include "platform/controls/Controls.h"
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Graphics.h"
@@ -162,10 +164,30 @@ public:
     String RestoreHint, FTempHint;
 };
 
+// The caption's menu button: a three-part per-pixel-alpha image as wide
+// as the skinner's MenuButtonWidth, with its image and caption; hidden
+// until the skinner shows it.
 class TkxSkinCaptionMenuButton : public TkxSkinButtonObject {
 public:
     TkxSkinCaptionMenuButton(TkxNorvane* AParent, TkxDataSkinObject* AData);
+    bool InActiveMask(Integer X, Integer Y) const override;
+    // Its look depends on the whole caption: the frame is repainted.
+    void Redraw() override;
+    bool MustParentUpdate() const override { return true; }
+    void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void DrawAlpha(TCanvas* Cnvs, TkxBitmap* ABitMap) override;
+    void MouseEnter() override;
+    // The hit mask stretched to the menu button's width.
+    void CreateMaskBuffer();
+
+    String FontName = "Tahoma";
+    TFontStyles FontStyle;
+    Integer FontHeight = 13;
+    TColor FontColor = 0, ActiveFontColor = 0, DownFontColor = 0, InActiveFontColor = 0;
+    Integer LeftOffset = 0, RightOffset = 0;
     Integer TopPosition = 0;
+    TRect ClRect{};
+    std::unique_ptr<TBitmap> FActiveMaskBuffer = std::make_unique<TBitmap>();
 };
 
 class TkxSkinCaptionObject : public TkxActiveSkinObject {

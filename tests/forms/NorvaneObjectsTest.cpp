@@ -549,3 +549,69 @@ TEST_F(FrameObjects, FreeingTheSkinDataTakesItsFrameObjectsWithIt) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(FrameObjects, TheCaptionMenuButtonShowsWhenAskedAndStretchesItsImageAndMaskToItsWidth) {
+    auto* caption = new TkxDataSkinCaption("caption");
+    caption->SkinRect = Rect(10, 0, 70, 20);
+    Small.SD->ObjectList.emplace_back(caption);
+    auto* rec = new TkxDataSkinCaptionMenuButton("captionmenubutton");
+    rec->SkinRect = Rect(0, 0, 30, 16);
+    rec->ActivePictureIndex = 1;
+    rec->ActiveSkinRect = Rect(0, 0, 30, 16);
+    rec->ActiveMaskPictureIndex = 0;
+    rec->LeftOffset = rec->RightOffset = 10;
+    rec->TopPosition = 2;
+    Small.SD->ObjectList.emplace_back(rec);
+    // The hit mask: the two ends in, the middle out.
+    auto mask = solid(30, 16, RGB(0, 0, 0));
+    mask->Canvas()->Brush()->SetColor(RGB(255, 255, 255));
+    mask->Canvas()->FillRect(Rect(10, 0, 20, 16));
+    Small.SD->FActivePictures.push_back(std::move(mask));
+    UseSmallSkin();
+    auto* b = Find<TkxSkinCaptionMenuButton>("captionmenubutton");
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->Visible);
+    // Opaque alpha images: red, green and blue thirds; the hot one yellow.
+    TkxBitmap normal, hot;
+    normal.SetSize(30, 16);
+    normal.SetAlphaBlend(true);
+    normal.FillRect(Rect(0, 0, 10, 16), 0xFFFF0000);
+    normal.FillRect(Rect(10, 0, 20, 16), 0xFF00FF00);
+    normal.FillRect(Rect(20, 0, 30, 16), 0xFF0000FF);
+    hot.SetSize(30, 16);
+    hot.SetAlphaBlend(true);
+    hot.Clear(0xFFFFFF00);
+    b->FAlphaNormalImage = &normal;
+    b->FAlphaActiveImage = &hot;
+    N->SetMenuButtonWidth(80);
+    N->SetMenuButtonVisible(true);
+    N->CalcAllRealObjectRect();
+    ASSERT_TRUE(b->Visible);
+    EXPECT_EQ(b->ObjectRect.Width(), 80);
+    EXPECT_EQ(b->ObjectRect.Top, 2);
+    RepaintFrame();
+    const TRect r = b->ObjectRect;
+    auto at = [&](Integer X) { return SnapshotWindow(F->WindowHandle()).ColorAt(r.Left + X, r.Top + 8); };
+    EXPECT_EQ(at(2), RGB(255, 0, 0));
+    EXPECT_EQ(at(40), RGB(0, 255, 0));
+    EXPECT_EQ(at(77), RGB(0, 0, 255));
+    // The mask's middle is tiled to the width, its ends kept.
+    EXPECT_TRUE(b->InActiveMask(5, 5));
+    EXPECT_FALSE(b->InActiveMask(40, 5));
+    EXPECT_TRUE(b->InActiveMask(75, 5));
+    // Hot: the frame is painted again with the hot image.
+    MoveTo({r.Left + 5, r.Top + 5});
+    EXPECT_TRUE(b->FMouseIn);
+    EXPECT_EQ(at(40), RGB(255, 255, 0));
+    MoveTo({r.Left + 40, r.Top + 5});
+    Advance(60);
+    PumpUntilIdle();
+    EXPECT_FALSE(b->FMouseIn);
+    b->FAlphaNormalImage = b->FAlphaActiveImage = nullptr;
+}
+
+} // namespace
+} // namespace kx::test
