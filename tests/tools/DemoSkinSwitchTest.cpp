@@ -103,13 +103,17 @@ TEST_F(DemoSkinSwitch, TheGallerysSkinSwitchReskinsTheFrameAndEveryControlAndBac
     const TPoint gap = form->ClientToScreen(Point(3, 3));
     EXPECT_EQ(SnapshotScreen().ColorAt(gap.X, gap.Y), COLORREF(ColorToRGB(clBtnFace)));
 
-    // Back to the light skin: the screen is the one the light skin gave.
+    // Back to the light skin: the client area is the one the light skin
+    // gave (the frame's own pixels are checked against the skin above).
     Choose(form, "SkinLight");
+    ExpectSkinned(form, "Light", "light again");
     const TSnapshot again = SnapshotScreen();
+    const TPoint o = form->ClientToScreen(Point(0, 0));
     int differ = 0;
-    for (Integer y = 0; y < light.Height; ++y)
-        for (Integer x = 0; x < light.Width; ++x)
-            if (light.ColorAt(x, y) != again.ColorAt(x, y)) ++differ;
+    for (Integer y = 0; y < lightClient.Height(); ++y)
+        for (Integer x = 0; x < lightClient.Width(); ++x)
+            if (light.ColorAt(o.X + x, o.Y + y) != again.ColorAt(o.X + x, o.Y + y)) ++differ;
+    EXPECT_EQ(form->ClientRect(), lightClient);
     EXPECT_EQ(differ, 0);
 }
 
