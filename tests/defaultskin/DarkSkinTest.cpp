@@ -62,13 +62,13 @@ TEST_F(DarkSkin, ItsColoursAreDarkWithLightText) {
 
 TEST_F(DarkSkin, ItsFrameHasAnotherShape) {
     // A taller caption, wider borders, a larger picture.
-    EXPECT_EQ(Dark.FPicture->Width(), 260);
+    EXPECT_EQ(Dark.FPicture->Width(), 300);
     EXPECT_EQ(Dark.FPicture->Height(), 180);
-    EXPECT_EQ(Light.FPicture->Width(), 240);
+    EXPECT_EQ(Light.FPicture->Width(), 280);
     EXPECT_EQ(Dark.LTPoint.Y, 36);
     EXPECT_EQ(Light.LTPoint.Y, 30);
     EXPECT_EQ(Dark.BorderW, 8);
-    EXPECT_EQ(Dark.ClRect, Rect(8, 36, 252, 172));
+    EXPECT_EQ(Dark.ClRect, Rect(8, 36, 292, 172));
     // Corners of twice the radius: the mask cuts (2, 2) away in the dark
     // skin, which the light skin's corner keeps; black is inside.
     auto inside = [](TkxSkinData& sd, Integer x, Integer y) {

@@ -93,7 +93,7 @@ protected:
         const struct {
             TRect Source;
             Integer DX, DY;
-        } pieces[] = {{Rect(0, 0, skin.CaptionRect.Left - 2, skin.LTPoint.Y), 0, 0},
+        } pieces[] = {{Rect(0, 0, skin.IconRect.Right + 2, skin.LTPoint.Y), 0, 0},
                       {Rect(skin.RBPoint.X, skin.RBPoint.Y, pw, ph), w - pw, h - ph},
                       {Rect(0, skin.LBPoint.Y, skin.LBPoint.X, ph), 0, h - ph}};
         int wrong = 0;

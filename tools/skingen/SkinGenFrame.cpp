@@ -15,7 +15,7 @@ TFrameShape gShape;
 
 // Caption buttons: cells of one picture, a row per glyph and a column per look.
 constexpr Integer kCapBtnW = 30, kCapBtnH = 22, kCapBtnTop = 4;
-enum TCaptionGlyph { cgClose, cgMaximize, cgRestore, cgMinimize, cgCount };
+enum TCaptionGlyph { cgClose, cgMaximize, cgRestore, cgMinimize, cgSysMenu, cgRollUp, cgRollDown, cgCount };
 enum TCaptionLook { clNormal, clHot, clDown, clInactive, clCount };
 
 // Layered glow around the form.
@@ -56,6 +56,22 @@ void drawCaptionGlyph(TkxBitmap& B, const TRect& Cell, TCaptionGlyph G, TkxColor
     }
     case cgMinimize:
         B.FillRect(Rect(cx - 4, cy + 2, cx + 5, cy + 3), C);
+        break;
+    case cgSysMenu:
+        // A small window with its title bar.
+        B.FillRect(Rect(cx - 5, cy - 4, cx + 6, cy + 5), C);
+        B.FillRect(Rect(cx - 4, cy - 1, cx + 5, cy + 4), B.GetPixel(Cell.Left, Cell.Top));
+        break;
+    case cgRollUp:
+    case cgRollDown:
+        // A chevron: up rolls the form up, down lets it out again.
+        for (Integer i = 0; i <= 4; ++i) {
+            const Integer y = G == cgRollUp ? cy + 2 - i : cy - 2 + i;
+            B.SetPixel(cx - 4 + i, y, C);
+            B.SetPixel(cx + 4 - i, y, C);
+            B.SetPixel(cx - 4 + i, G == cgRollUp ? y + 1 : y - 1, C);
+            B.SetPixel(cx + 4 - i, G == cgRollUp ? y + 1 : y - 1, C);
+        }
         break;
     default:
         break;
@@ -98,11 +114,13 @@ void addCaptionButton(TSkinBuilder& B, Integer Picture, const char* Name, const 
     r.DownRect = captionCell(Glyph, clDown);
     r.InActiveSkinRect = captionCell(Glyph, clInactive);
     r.Morphing = true;
-    if (Command == cmMaximize) {
-        r.RestoreRect = captionCell(cgRestore, clNormal);
-        r.RestoreActiveRect = captionCell(cgRestore, clHot);
-        r.RestoreDownRect = captionCell(cgRestore, clDown);
-        r.RestoreInActiveRect = captionCell(cgRestore, clInactive);
+    // The images while the form is in the state the button undoes.
+    if (Command == cmMaximize || Command == cmRollUp) {
+        const TCaptionGlyph undo = Command == cmMaximize ? cgRestore : cgRollDown;
+        r.RestoreRect = captionCell(undo, clNormal);
+        r.RestoreActiveRect = captionCell(undo, clHot);
+        r.RestoreDownRect = captionCell(undo, clDown);
+        r.RestoreInActiveRect = captionCell(undo, clInactive);
     }
     // As the reader would derive it, so that the skin reads back as written.
     r.RestoreHint = DeriveRestoreHint(r.RestoreHint, r.Hint, r.Command);
@@ -121,7 +139,7 @@ void addFormInfo(TSkinBuilder& B) {
     DrawRegionMask(*mask, Rect(0, 0, gShape.Width, gShape.Height), gShape.Radius);
     TSkinBuilder::SetMainPicture(*sd.FMask, sd.FMaskName, "frame_mask.bmp", *mask);
 
-    const Integer buttonsW = 3 * kCapBtnW;
+    const Integer buttonsW = 4 * kCapBtnW;
     static_cast<TkxNinePartGeometry&>(sd) = {Point(40, gShape.CaptionHeight), Point(gShape.Width - buttonsW - 20, gShape.CaptionHeight),
                                              Point(10, gShape.Height - gShape.Border), Point(gShape.Width - 10, gShape.Height - gShape.Border),
                                              Rect(gShape.Border, gShape.CaptionHeight, gShape.Width - gShape.Border, gShape.Height - gShape.Border)};
@@ -130,7 +148,9 @@ void addFormInfo(TSkinBuilder& B) {
     sd.HitTestRTPoint = sd.RTPoint;
     sd.HitTestLBPoint = sd.LBPoint;
     sd.HitTestRBPoint = sd.RBPoint;
-    sd.CaptionRect = Rect(28, 0, gShape.Width - buttonsW - 8, gShape.CaptionHeight);
+    // The system-menu button stands at the caption's left, over IconRect
+    // when it shows the form's icon.
+    sd.CaptionRect = Rect(8, 0, gShape.Width - buttonsW - 8, gShape.CaptionHeight);
     sd.ButtonsRect = Rect(gShape.Width - 4 - buttonsW, kCapBtnTop, gShape.Width - 4, kCapBtnTop + kCapBtnH);
     sd.ButtonsOffset = 0;
     sd.IconRect = Rect(8, 7, 24, 23);
@@ -156,6 +176,8 @@ void addFormInfo(TSkinBuilder& B) {
     addCaptionButton(B, buttons, "closebutton", "Close", cmClose, cgClose);
     addCaptionButton(B, buttons, "maxbutton", "Maximize", cmMaximize, cgMaximize);
     addCaptionButton(B, buttons, "minbutton", "Minimize", cmMinimize, cgMinimize);
+    addCaptionButton(B, buttons, "rollupbutton", "Roll Up", cmRollUp, cgRollUp);
+    addCaptionButton(B, buttons, "sysmenubutton", "System menu", cmSysMenu, cgSysMenu);
 }
 
 // A soft halo that follows the frame's shape: accent while active, a grey
@@ -320,12 +342,12 @@ void addMainMenuBar(TSkinBuilder& B) {
 } // namespace
 
 TFrameShape LightFrame() {
-    return {240, 160, 30, 5, 6, Rgb(0xFA, 0xFB, 0xFC), Rgb(0x7F, 0xA8, 0xDB), palette::Border};
+    return {280, 160, 30, 5, 6, Rgb(0xFA, 0xFB, 0xFC), Rgb(0x7F, 0xA8, 0xDB), palette::Border};
 }
 
 // Heavier: a taller caption, wide borders and round corners of twice the radius.
 TFrameShape DarkFrame() {
-    return {260, 180, 36, 8, 12, Rgb(0x26, 0x29, 0x2E), palette::Accent, palette::Border};
+    return {300, 180, 36, 8, 12, Rgb(0x26, 0x29, 0x2E), palette::Accent, palette::Border};
 }
 
 void AddFrame(TSkinBuilder& B, const TFrameShape& Shape) {
