@@ -17,6 +17,7 @@
 #include "tools/demo/GalleryControls.h"
 #include "skindata/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
+#include "forms/Norvane.h"
 
 namespace kx::test {
 
@@ -79,10 +80,18 @@ protected:
     }
     static TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 
+    // Whether a window point lies on a frame object, which draws its own image.
+    static bool onObject(demo::TGalleryForm* form, const TPoint& P) {
+        if (!form->Skinner) return false;
+        for (const auto& o : form->Skinner->ObjectList)
+            if (o->Visible && PtInRect(o->ObjectRect, P)) return true;
+        return false;
+    }
     // The frame's pixels that are the skin picture's one to one: left of the
     // caption object and below the right-hand buttons, where the window's
-    // region shows them (the icon's place is the system button's). Returns
-    // how many differ; Compared counts those looked at.
+    // region shows them and no frame object draws (the icon's place is the
+    // system button's). Returns how many differ; Compared counts those
+    // looked at.
     static int FrameCornerMismatches(demo::TGalleryForm* form, int& Compared) {
         const TkxSkinData& skin = *form->Skin();
         TBitmap& pic = *skin.FPicture;
@@ -103,7 +112,7 @@ protected:
                 for (Integer x = p.Source.Left; x < p.Source.Right; ++x) {
                     const Integer wx = x + p.DX, wy = y + p.DY;
                     if (shaped && !PtInRegion(region, wx, wy)) continue;
-                    if (PtInRect(skin.IconRect, Point(x, y))) continue;
+                    if (PtInRect(skin.IconRect, Point(x, y)) || onObject(form, Point(wx, wy))) continue;
                     ++Compared;
                     if (s.ColorAt(wx, wy) != (pic.Canvas()->Pixels(x, y) & 0xFFFFFF) && ++wrong < 5)
                         ADD_FAILURE() << "window " << wx << "," << wy << " picture " << x << "," << y;
