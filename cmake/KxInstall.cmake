@@ -10,6 +10,9 @@ if(TARGET kx_defaultskin)
   get_filename_component(kx_default_skin_dir ${KX_DEFAULT_SKIN_INI} DIRECTORY)
   install(DIRECTORY ${kx_default_skin_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/kxskin/skins)
   install(FILES ${KX_DEFAULT_SKIN_SKN} DESTINATION ${CMAKE_INSTALL_DATADIR}/kxskin/skins)
+  get_filename_component(kx_dark_skin_dir ${KX_DARK_SKIN_INI} DIRECTORY)
+  install(DIRECTORY ${kx_dark_skin_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/kxskin/skins)
+  install(FILES ${KX_DARK_SKIN_SKN} DESTINATION ${CMAKE_INSTALL_DATADIR}/kxskin/skins)
 endif()
 
 # libkxskin.a is a static library: its dependencies are public in both

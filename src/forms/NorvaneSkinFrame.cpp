@@ -7,6 +7,7 @@
 #include "platform/classes/Properties.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsLabel.h"
+#include "controls/SkinCtrlsSplitter.h"
 
 namespace kx {
 
@@ -30,6 +31,7 @@ std::array<TkxSkinWalkHook, kxwcClassCount>& classTable() {
         t[kxwcStdLabel] = SkinWalkHookOf<TkxSkinStdLabel>();
         t[kxwcTextLabel] = SkinWalkHookOf<TkxSkinTextLabel>();
         t[kxwcBevel] = SkinWalkHookOf<TkxSkinBevel>();
+        t[kxwcSplitter] = SkinWalkHookOf<TkxSkinSplitter>();
         return t;
     }();
     return table;

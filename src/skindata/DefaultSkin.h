@@ -1,4 +1,5 @@
-// The library's own light skin, built into the library as a compressed skin.
+// The library's own skins, light and dark, built into the library as
+// compressed skins.
 #pragma once
 
 #include <span>
@@ -15,5 +16,9 @@ std::span<const Byte> DefaultSkinData();
 // Loads the built-in skin into ASkinData as any compressed skin is loaded
 // (the skin-change broadcast included). Nothing happens for nil.
 void LoadDefaultSkin(TkxSkinData* ASkinData);
+
+// The same for the dark skin, whose frame has another shape.
+std::span<const Byte> DarkSkinData();
+void LoadDarkSkin(TkxSkinData* ASkinData);
 
 } // namespace kx

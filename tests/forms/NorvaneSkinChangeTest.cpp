@@ -7,6 +7,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsLabel.h"
+#include "controls/SkinCtrlsSplitter.h"
 #include "forms/NorvaneSkinFrame.h"
 #include "tests/forms/NorvaneTestSupport.h"
 #include "tests/skindata/SkinDataSupportTest.h"
@@ -181,6 +182,26 @@ TEST_F(SkinWalk, ClassesOfLaterUnitsAreReachedThroughTheirEntryOnceFilled) {
     EXPECT_EQ(onFrame->FSD, Other.SD.get());
     EXPECT_EQ(later->FSD, Skin.SD.get());
     RegisterSkinWalkClass(kxwcPageControl, old);
+}
+
+TEST_F(SkinWalk, TheClassLibrarysSplitterIsReachedThroughItsEntry) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    Skin.SD->CtrlList.push_back(std::make_unique<TkxDataSkinSplitterControl>("vsplitter"));
+    auto* panel = new TkxSkinControl(f);
+    panel->SetParent(f);
+    auto* splitter = new TkxSkinSplitter(f);
+    splitter->SetParent(panel);
+    splitter->SetSkinDataName("vsplitter");
+    splitter->SetSkinData(Skin.SD.get());
+    ASSERT_EQ(splitter->SkinIndex(), 0);
+    // The record goes: only a re-skin through the walk notices.
+    Skin.SD->CtrlList.clear();
+    n->UpDateSkinControls(Other.SD.get(), f);
+    EXPECT_EQ(splitter->SkinIndex(), 0);
+    n->UpDateSkinControls(Skin.SD.get(), f);
+    EXPECT_EQ(splitter->SkinIndex(), -1);
 }
 
 // ---------------------------------------------------------------------------

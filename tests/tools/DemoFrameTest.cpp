@@ -17,34 +17,9 @@ class GalleryFrame : public GalleryFixture {};
 TEST_F(GalleryFrame, TheCornersOfTheFrameAreTheSkinsCornerPieces) {
     TGalleryForm* form = Open(640, 480);
     ASSERT_NE(form->Skinner, nullptr);
-    const TkxSkinData& skin = *form->Skin();
-    ASSERT_FALSE(skin.Empty);
-    TBitmap& pic = *skin.FPicture;
-    const TSnapshot s = SnapshotWindow(form->Handle());
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    const bool shaped = GetWindowRgn(form->Handle(), region) != 0;
-    const Integer pw = pic.Width(), ph = pic.Height(), w = form->Width(), h = form->Height();
-    // Left of the caption object and below the right-hand buttons nothing
-    // but the picture shows.
-    struct TPiece {
-        TRect Source;
-        Integer DX, DY;
-    } pieces[] = {{Rect(0, 0, 26, skin.LTPoint.Y), 0, 0},
-                  {Rect(skin.RBPoint.X, skin.RBPoint.Y, pw, ph), w - pw, h - ph},
-                  {Rect(0, skin.LBPoint.Y, skin.LBPoint.X, ph), 0, h - ph}};
-    Integer compared = 0, wrong = 0;
-    for (const TPiece& p : pieces)
-        for (Integer y = p.Source.Top; y < p.Source.Bottom; ++y)
-            for (Integer x = p.Source.Left; x < p.Source.Right; ++x) {
-                const Integer wx = x + p.DX, wy = y + p.DY;
-                if (shaped && !PtInRegion(region, wx, wy)) continue;
-                // The icon's place is the system button's.
-                if (PtInRect(skin.IconRect, Point(x, y))) continue;
-                ++compared;
-                if (s.ColorAt(wx, wy) != (pic.Canvas()->Pixels(x, y) & 0xFFFFFF) && ++wrong < 5)
-                    ADD_FAILURE() << "window " << wx << "," << wy << " picture " << x << "," << y;
-            }
-    DeleteObject(region);
+    ASSERT_FALSE(form->Skin()->Empty);
+    int compared = 0;
+    const int wrong = FrameCornerMismatches(form, compared);
     EXPECT_GT(compared, 200);
     EXPECT_EQ(wrong, 0);
 }

@@ -17,6 +17,7 @@
 #include "tools/demo/GalleryControls.h"
 #include "skindata/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
+#include "forms/Norvane.h"
 
 namespace kx::test {
 
@@ -78,6 +79,47 @@ protected:
         return skin->FPicture->Canvas()->Pixels((c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2) & 0xFFFFFF;
     }
     static TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+    // Whether a window point lies on a frame object, which draws its own image.
+    static bool onObject(demo::TGalleryForm* form, const TPoint& P) {
+        if (!form->Skinner) return false;
+        for (const auto& o : form->Skinner->ObjectList)
+            if (o->Visible && PtInRect(o->ObjectRect, P)) return true;
+        return false;
+    }
+    // The frame's pixels that are the skin picture's one to one: left of the
+    // caption object and below the right-hand buttons, where the window's
+    // region shows them and no frame object draws (the icon's place is the
+    // system button's). Returns how many differ; Compared counts those
+    // looked at.
+    static int FrameCornerMismatches(demo::TGalleryForm* form, int& Compared) {
+        const TkxSkinData& skin = *form->Skin();
+        TBitmap& pic = *skin.FPicture;
+        const TSnapshot s = SnapshotWindow(form->Handle());
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        const bool shaped = GetWindowRgn(form->Handle(), region) != 0;
+        const Integer pw = pic.Width(), ph = pic.Height(), w = form->Width(), h = form->Height();
+        const struct {
+            TRect Source;
+            Integer DX, DY;
+        } pieces[] = {{Rect(0, 0, skin.IconRect.Right + 2, skin.LTPoint.Y), 0, 0},
+                      {Rect(skin.RBPoint.X, skin.RBPoint.Y, pw, ph), w - pw, h - ph},
+                      {Rect(0, skin.LBPoint.Y, skin.LBPoint.X, ph), 0, h - ph}};
+        int wrong = 0;
+        Compared = 0;
+        for (const auto& p : pieces)
+            for (Integer y = p.Source.Top; y < p.Source.Bottom; ++y)
+                for (Integer x = p.Source.Left; x < p.Source.Right; ++x) {
+                    const Integer wx = x + p.DX, wy = y + p.DY;
+                    if (shaped && !PtInRegion(region, wx, wy)) continue;
+                    if (PtInRect(skin.IconRect, Point(x, y)) || onObject(form, Point(wx, wy))) continue;
+                    ++Compared;
+                    if (s.ColorAt(wx, wy) != (pic.Canvas()->Pixels(x, y) & 0xFFFFFF) && ++wrong < 5)
+                        ADD_FAILURE() << "window " << wx << "," << wy << " picture " << x << "," << y;
+                }
+        DeleteObject(region);
+        return wrong;
+    }
 };
 
 } // namespace kx::test

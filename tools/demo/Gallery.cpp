@@ -52,7 +52,7 @@ void TGalleryForm::BuildSections(const std::vector<TGallerySection>& Sections) {
     constexpr Integer gap = 8;
     const Integer width = ClientWidth();
     Integer x = gap, y = gap, rowHeight = 0;
-    for (const TGallerySection& s : Sections) {
+    auto place = [&](const TGallerySection& s) {
         if (x > gap && x + s.Size.cx > width - gap) {
             x = gap;
             y += rowHeight + gap;
@@ -64,7 +64,26 @@ void TGalleryForm::BuildSections(const std::vector<TGallerySection>& Sections) {
         if (s.Build) s.Build(this, panel);
         x += s.Size.cx + gap;
         rowHeight = std::max(rowHeight, s.Size.cy);
+    };
+    std::vector<const TGallerySection*> late;
+    bool firstRow = true;
+    for (const TGallerySection& s : Sections) {
+        if (s.FirstRowIfRoom) {
+            late.push_back(&s);
+            continue;
+        }
+        if (firstRow && x > gap && x + s.Size.cx > width - gap) {
+            // The first row is full: what wants its end goes there if it fits.
+            firstRow = false;
+            std::erase_if(late, [&](const TGallerySection* l) {
+                if (x + l->Size.cx > width - gap || l->Size.cy > rowHeight) return false;
+                place(*l);
+                return true;
+            });
+        }
+        place(s);
     }
+    for (const TGallerySection* l : late) place(*l);
 }
 
 void TGalleryForm::ShowPopups() {
@@ -78,6 +97,21 @@ void TGalleryForm::RunStages() {
     Application()->ProcessMessages();
 }
 
+bool TGalleryForm::SwitchSkin(TGallerySkin Which, String* Message) {
+    if (!FSkin || Which == FCurrentSkin) return true;
+    String why;
+    bool ok = true;
+    switch (Which) {
+    case gsLight: ok = LoadBuiltInSkin(FSkin); break;
+    case gsDark: ok = LoadBuiltInDarkSkin(FSkin); break;
+    case gsFile: ok = !SkinPath.empty() && LoadSkin(FSkin, SkinPath, why); break;
+    case gsNone: FSkin->ClearSkin(); break;
+    }
+    FCurrentSkin = Which;
+    if (!ok && Message) *Message = why;
+    return ok;
+}
+
 TControl* TGalleryForm::Find(const String& Name) const { return dynamic_cast<TControl*>(FindComponent(Name)); }
 
 // ---------------------------------------------------------------------------
@@ -85,19 +119,23 @@ TControl* TGalleryForm::Find(const String& Name) const { return dynamic_cast<TCo
 TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     // The skin first: a skin that fails ends the demo before any window shows.
     auto* skin = new TkxSkinData(Application());
+    TGallerySkin start = gsLight;
     if (!Options.SkinPath.empty()) {
         String message;
         if (!LoadSkin(skin, Options.SkinPath, message)) {
             delete skin;
             throw Exception(message);
         }
-    } else {
-        LoadBuiltInSkin(skin);
+        start = gsFile;
+    } else if (!LoadBuiltInSkin(skin)) {
+        start = gsNone;
     }
     Desktop::SetScreenSize(Options.Width, Options.Height);
     TGalleryForm* form = nullptr;
     Application()->CreateForm(form);
     form->SetSkin(skin);
+    form->SkinPath = Options.SkinPath;
+    form->SetCurrentSkin(start);
     form->SetBounds(0, 0, Options.Width, Options.Height);
     // The frame before the sections: they fill the client the skin leaves.
     form->Skinner = new TkxNorvane(form);

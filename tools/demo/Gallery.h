@@ -38,10 +38,16 @@ struct TGallerySection {
     String Title;
     TSize Size; // the panel's outer size
     std::function<void(TGalleryForm* Form, TSectionPanel* Panel)> Build;
+    // Placed at the end of the first row when it has room there, else after
+    // every other section; the others keep their places either way.
+    bool FirstRowIfRoom = false;
 };
 
 // Every section, in the order the gallery shows them.
 std::vector<TGallerySection> GallerySections();
+
+// The skins the gallery switches between at run time.
+enum TGallerySkin { gsLight, gsDark, gsFile, gsNone };
 
 class TGalleryForm : public TForm {
 public:
@@ -73,8 +79,18 @@ public:
     // the form.
     TkxNorvane* Skinner = nullptr;
 
+    // The skin given with --skin; empty without one.
+    String SkinPath;
+    TGallerySkin CurrentSkin() const { return FCurrentSkin; }
+    void SetCurrentSkin(TGallerySkin Value) { FCurrentSkin = Value; }
+    // Loads the chosen skin into the gallery's skin data (none: the skin is
+    // cleared); false with a message naming the file and the reason when
+    // the --skin file cannot be loaded any more.
+    bool SwitchSkin(TGallerySkin Which, String* Message = nullptr);
+
 private:
     TkxSkinData* FSkin = nullptr;
+    TGallerySkin FCurrentSkin = gsLight;
 };
 
 struct TGalleryOptions {

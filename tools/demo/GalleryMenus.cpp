@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/SkinPopupMenu.h"
 #include "tools/demo/GalleryControls.h"
@@ -11,28 +12,52 @@ namespace kx::demo {
 namespace {
 
 // One level of a menu painted into the gallery, never shown as a pop-up:
-// what an open menu looks like, without the pointer or the keys.
-class TMenuPreview : public TCustomControl {
+// what an open menu looks like, without the pointer or the keys. The level
+// draws from the skin's pictures, so it goes before the skin is replaced
+// and is made again from the new one, as a skinned control of the form.
+class TMenuPreview : public TkxSkinControl {
 public:
     TMenuPreview(TComponent* AOwner, TWinControl* AParent, TkxSkinData* ASkin, TMenuItem* AItems, Integer AHot)
-        : TCustomControl(AOwner), FEngine(new TkxSkinMenu(this, nullptr)) {
+        : TkxSkinControl(AOwner), FEngine(new TkxSkinMenu(this, nullptr)), FItems(AItems), FHot(AHot) {
         SetParent(AParent);
         FEngine->SkinData = ASkin;
         FEngine->WorkArea = Rect(0, 0, 4096, 4096);
-        FLevel = new TkxSkinPopupWindow(FEngine, FEngine, ASkin && !ASkin->Empty ? ASkin->PopupWindow.get() : nullptr);
-        FLevel->CreateMenu(AItems, 0);
-        if (TkxSkinMenuItem* hot = FLevel->Item(AHot)) {
-            FLevel->ActiveItem = AHot;
-            hot->Active = true;
-        }
-        SetBounds(0, 0, FLevel->Width(), FLevel->Height());
+        FSD = ASkin;
+        if (ASkin) ASkin->FreeNotification(this);
+        makeLevel();
+    }
+    void BeforeChangeSkinData() override {
+        TkxSkinControl::BeforeChangeSkinData();
+        delete FLevel;
+        FLevel = nullptr;
+    }
+    void ChangeSkinData() override {
+        delete FLevel;
+        FLevel = nullptr;
+        makeLevel();
+        TkxSkinControl::ChangeSkinData();
     }
 
 protected:
-    void Paint() override { FLevel->PaintMenu(Canvas()->Handle()); }
+    void Paint() override {
+        if (FLevel) FLevel->PaintMenu(Canvas()->Handle());
+    }
 
 private:
+    void makeLevel() {
+        TkxSkinData* sd = FEngine->SkinData;
+        FLevel = new TkxSkinPopupWindow(FEngine, FEngine, sd && !sd->Empty ? sd->PopupWindow.get() : nullptr);
+        FLevel->CreateMenu(FItems, 0);
+        if (TkxSkinMenuItem* hot = FLevel->Item(FHot)) {
+            FLevel->ActiveItem = FHot;
+            hot->Active = true;
+        }
+        SetBounds(Left(), Top(), FLevel->Width(), FLevel->Height());
+    }
+
     TkxSkinMenu* FEngine;
+    TMenuItem* FItems;
+    Integer FHot;
     TkxSkinPopupWindow* FLevel = nullptr;
 };
 

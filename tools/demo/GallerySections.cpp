@@ -12,6 +12,7 @@
 #include "tools/demo/GalleryPanels.h"
 #include "tools/demo/GalleryBars.h"
 #include "tools/demo/GalleryMenus.h"
+#include "tools/demo/GallerySkins.h"
 
 #if __has_include("graphics/kxeffbmp.h")
 #include "graphics/kxeffbmp.h"
@@ -306,6 +307,8 @@ std::vector<TGallerySection> GallerySections() {
     std::vector<TGallerySection> list = {
         {"Skinned push buttons", {490, 100}, BuildSkinPushButtons},
         {"Skinned speed buttons", {450, 150}, BuildSkinSpeedButtons},
+        // In the first row's room at the default size, else at the end.
+        {"Skin of the whole gallery", {300, 150}, BuildSkinSwitch, true},
         {"Platform buttons", {440, 110}, BuildButtons},
         {"Check boxes", {180, 110}, BuildChecks},
         {"Text input", {330, 110}, BuildTextInput},

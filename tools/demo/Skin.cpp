@@ -132,14 +132,26 @@ bool LoadSkin(TkxSkinData* SkinData, const String& Path, String& Message) {
     return LoadIniSkin(SkinData, Path, Message);
 }
 
-bool LoadBuiltInSkin([[maybe_unused]] TkxSkinData* SkinData) {
+namespace {
+
+bool loadBuiltIn([[maybe_unused]] TkxSkinData* SkinData, [[maybe_unused]] void (*Load)(TkxSkinData*)) {
 #if KX_DEMO_DEFAULT_SKIN
-    LoadDefaultSkin(SkinData);
+    Load(SkinData);
     return !SkinData->Empty;
 #else
     return false;
 #endif
 }
+
+} // namespace
+
+#if KX_DEMO_DEFAULT_SKIN
+bool LoadBuiltInSkin(TkxSkinData* SkinData) { return loadBuiltIn(SkinData, LoadDefaultSkin); }
+bool LoadBuiltInDarkSkin(TkxSkinData* SkinData) { return loadBuiltIn(SkinData, LoadDarkSkin); }
+#else
+bool LoadBuiltInSkin(TkxSkinData* SkinData) { return loadBuiltIn(SkinData, nullptr); }
+bool LoadBuiltInDarkSkin(TkxSkinData* SkinData) { return loadBuiltIn(SkinData, nullptr); }
+#endif
 
 bool PackSkin(const String& IniPath, const String& SknPath, String& Message) {
     TkxSkinData skin(nullptr);

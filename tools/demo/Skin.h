@@ -26,6 +26,8 @@ bool LoadSkin(TkxSkinData* SkinData, const String& Path, String& Message);
 
 // Loads the skin built into the demo; false when this build has none.
 bool LoadBuiltInSkin(TkxSkinData* SkinData);
+// The same for the library's dark skin.
+bool LoadBuiltInDarkSkin(TkxSkinData* SkinData);
 
 // kxdemo pack INI SKN: the INI skin loaded and written as a compressed skin.
 bool PackSkin(const String& IniPath, const String& SknPath, String& Message);

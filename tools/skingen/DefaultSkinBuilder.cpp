@@ -22,27 +22,49 @@ void AddColors(TSkinBuilder& B) {
     c.Fc3DDkShadow = ToColor(Glyph);
 }
 
-void BuildDefaultSkin(TkxSkinData& ASkinData) {
+namespace {
+
+void buildSkin(TkxSkinData& ASkinData, const TPalette& Palette, bool Dark) {
     ASkinData.ClearAll();
-    ASkinData.SkinName = "Light";
-    ASkinData.SkinAuthor = "kxskin";
-    ASkinData.SkinComments = "The library's built-in light skin.";
+    UsePalette(Palette);
     TSkinBuilder b(ASkinData);
     AddColors(b);
-    AddFrame(b);
+    AddFrame(b, Dark ? DarkFrame() : LightFrame());
     AddButtons(b);
     AddControls(b);
     AddSlider(b);
     ASkinData.Empty = false;
 }
 
+void writeSkin(const String& Dir, const String& Name, TkxSkinData& SD) {
+    ForceDirectories(Dir + Name);
+    SD.StoreToDisk(Dir + Name + "/skin.ini");
+    SD.SaveToCompressedFile(Dir + Name + ".skn");
+}
+
+} // namespace
+
+void BuildDefaultSkin(TkxSkinData& ASkinData) {
+    buildSkin(ASkinData, LightPalette(), false);
+    ASkinData.SkinName = "Light";
+    ASkinData.SkinAuthor = "kxskin";
+    ASkinData.SkinComments = "The library's built-in light skin.";
+}
+
+void BuildDarkSkin(TkxSkinData& ASkinData) {
+    buildSkin(ASkinData, DarkPalette(), true);
+    ASkinData.SkinName = "Dark";
+    ASkinData.SkinAuthor = "kxskin";
+    ASkinData.SkinComments = "The library's built-in dark skin.";
+}
+
 void WriteDefaultSkin(const String& OutDir) {
-    String dir = IncludeTrailingPathDelimiter(OutDir);
-    ForceDirectories(dir + "default");
+    const String dir = IncludeTrailingPathDelimiter(OutDir);
     TkxSkinData sd(nullptr);
     BuildDefaultSkin(sd);
-    sd.StoreToDisk(dir + "default/skin.ini");
-    sd.SaveToCompressedFile(dir + "default.skn");
+    writeSkin(dir, "default", sd);
+    BuildDarkSkin(sd);
+    writeSkin(dir, "dark", sd);
 }
 
 } // namespace kx::skingen

@@ -1,4 +1,4 @@
-// The library's own light skin, painted and written by the skin generator.
+// The library's own skins, painted and written by the skin generator.
 #pragma once
 
 #include "platform/rtl/Types.h"
@@ -13,7 +13,11 @@ namespace kx::skingen {
 // as a load would leave it (not empty).
 void BuildDefaultSkin(TkxSkinData& ASkinData);
 
-// Writes OutDir/default/skin.ini with its pictures and OutDir/default.skn.
+// The dark skin: the same records in dark colours, with a heavier frame.
+void BuildDarkSkin(TkxSkinData& ASkinData);
+
+// Writes OutDir/default/skin.ini with its pictures and OutDir/default.skn,
+// and the dark skin as OutDir/dark/skin.ini and OutDir/dark.skn.
 void WriteDefaultSkin(const String& OutDir);
 
 } // namespace kx::skingen

@@ -55,7 +55,16 @@ void SetNinePart(R& Rec, TRect SkinRect, Integer Edge) {
 void SetThreePart(TkxDataSkinCustomControl& R, TRect SkinRect, Integer Edge, bool Horizontal);
 
 void AddButtons(TSkinBuilder& B);
-void AddFrame(TSkinBuilder& B);
+// The form frame's picture: its size, caption and border widths, the corner
+// radius, the face and the edge colours of the active and inactive frame.
+struct TFrameShape {
+    Integer Width, Height, CaptionHeight, Border, Radius;
+    TkxColor Face, ActiveEdge, InactiveEdge;
+};
+// In the palette in use.
+TFrameShape LightFrame();
+TFrameShape DarkFrame();
+void AddFrame(TSkinBuilder& B, const TFrameShape& Shape);
 void AddControls(TSkinBuilder& B);
 void AddSlider(TSkinBuilder& B);
 void AddColors(TSkinBuilder& B);

@@ -9,7 +9,10 @@ namespace {
 using namespace palette;
 
 // The looks in picture order: normal, hot, down, focused, disabled.
-constexpr TBoxLook kStates[] = {Normal, Hot, Down, Focused, Disabled};
+TBoxLook stateLook(Integer I) {
+    const TBoxLook looks[] = {Normal, Hot, Down, Focused, Disabled};
+    return looks[I];
+}
 constexpr Integer kStateCount = 5;
 
 // Push and resize buttons stretch both ways; tool buttons keep their height
@@ -64,7 +67,7 @@ void drawTrackParts(TkxBitmap& P, const TButtonShape& S) {
     for (Integer i = 0; i < kStateCount; ++i) {
         const TRect cell = stateRect(S, i);
         const TRect track = Rect(cell.Right - S.TrackWidth, cell.Top, cell.Right, cell.Bottom);
-        P.FillRect(Rect(track.Left, track.Top + 4, track.Left + 1, track.Bottom - 4), kStates[i].Border);
+        P.FillRect(Rect(track.Left, track.Top + 4, track.Left + 1, track.Bottom - 4), stateLook(i).Border);
         DrawMark(P, track, mkArrowDown, i == kStateCount - 1 ? TextDisabled : Glyph);
     }
 }
@@ -72,7 +75,7 @@ void drawTrackParts(TkxBitmap& P, const TButtonShape& S) {
 void addButton(TSkinBuilder& B, const TButtonShape& S) {
     auto picture = TSkinBuilder::NewPicture(S.Width * kStateCount, S.Height, Face);
     for (Integer i = 0; i < kStateCount; ++i)
-        DrawRoundBox(*picture, stateRect(S, i), Radius, kStates[i], Face);
+        DrawRoundBox(*picture, stateRect(S, i), Radius, stateLook(i), Face);
     if (S.TrackWidth > 0) drawTrackParts(*picture, S);
 
     TkxDataSkinButtonControl& r = S.TrackWidth > 0 ? B.AddControl<TkxDataSkinMenuButtonControl>(S.Name)

@@ -10,12 +10,8 @@ namespace {
 
 using namespace palette;
 
-// The frame picture and where things lie in it.
-constexpr Integer kFrameW = 280, kFrameH = 160;
-constexpr Integer kCaptionH = 30, kBorder = 5, kFrameRadius = 6;
-constexpr TkxColor kFrameFace = Rgb(0xFA, 0xFB, 0xFC);
-constexpr TkxColor kActiveEdge = Rgb(0x7F, 0xA8, 0xDB);
-constexpr TkxColor kInactiveEdge = Border;
+// The frame picture and where things lie in it, for the skin being painted.
+TFrameShape gShape;
 
 // Caption buttons: cells of one picture, a row per glyph and a column per look.
 constexpr Integer kCapBtnW = 30, kCapBtnH = 22, kCapBtnTop = 4;
@@ -26,9 +22,9 @@ enum TCaptionLook { clNormal, clHot, clDown, clInactive, clCount };
 constexpr Integer kGlowSpread = 10;
 
 void drawFrame(TkxBitmap& B, TkxColor Edge) {
-    DrawRoundBox(B, Rect(0, 0, kFrameW, kFrameH), kFrameRadius, TBoxLook{kFrameFace, kFrameFace, Edge, 0},
+    DrawRoundBox(B, Rect(0, 0, gShape.Width, gShape.Height), gShape.Radius, TBoxLook{gShape.Face, gShape.Face, Edge, 0},
                  Edge);
-    const TRect client = Rect(kBorder, kCaptionH, kFrameW - kBorder, kFrameH - kBorder);
+    const TRect client = Rect(gShape.Border, gShape.CaptionHeight, gShape.Width - gShape.Border, gShape.Height - gShape.Border);
     B.FillRect(Rect(client.Left - 1, client.Top - 1, client.Right + 1, client.Bottom + 1), BorderLight);
     B.FillRect(client, Face);
 }
@@ -83,14 +79,14 @@ void drawCaptionGlyph(TkxBitmap& B, const TRect& Cell, TCaptionGlyph G, TkxColor
 }
 
 Integer addCaptionButtons(TSkinBuilder& B) {
-    auto p = TSkinBuilder::NewPicture(kCapBtnW * clCount, kCapBtnH * cgCount, kFrameFace);
+    auto p = TSkinBuilder::NewPicture(kCapBtnW * clCount, kCapBtnH * cgCount, gShape.Face);
     for (Integer g = 0; g < cgCount; ++g)
         for (Integer l = 0; l < clCount; ++l) {
             const auto glyph = static_cast<TCaptionGlyph>(g);
             const auto look = static_cast<TCaptionLook>(l);
             const TRect cell = captionCell(glyph, look);
             const bool close = glyph == cgClose;
-            TkxColor back = kFrameFace, ink = Glyph;
+            TkxColor back = gShape.Face, ink = Glyph;
             if (look == clHot) {
                 back = close ? Rgb(0xE8, 0x11, 0x23) : FaceDark;
                 ink = close ? TextOnAccent : Text;
@@ -132,47 +128,47 @@ void addCaptionButton(TSkinBuilder& B, Integer Picture, const char* Name, const 
 
 void addFormInfo(TSkinBuilder& B) {
     TkxSkinData& sd = B.SD();
-    auto active = TSkinBuilder::NewPicture(kFrameW, kFrameH, kActiveEdge);
-    drawFrame(*active, kActiveEdge);
+    auto active = TSkinBuilder::NewPicture(gShape.Width, gShape.Height, gShape.ActiveEdge);
+    drawFrame(*active, gShape.ActiveEdge);
     TSkinBuilder::SetMainPicture(*sd.FPicture, sd.FPictureName, "frame.bmp", *active);
-    auto inactive = TSkinBuilder::NewPicture(kFrameW, kFrameH, kInactiveEdge);
-    drawFrame(*inactive, kInactiveEdge);
+    auto inactive = TSkinBuilder::NewPicture(gShape.Width, gShape.Height, gShape.InactiveEdge);
+    drawFrame(*inactive, gShape.InactiveEdge);
     TSkinBuilder::SetMainPicture(*sd.FInActivePicture, sd.FInActivePictureName, "frame_inactive.bmp",
                                  *inactive);
-    auto mask = TSkinBuilder::NewPicture(kFrameW, kFrameH, Rgb(255, 255, 255));
-    DrawRegionMask(*mask, Rect(0, 0, kFrameW, kFrameH), kFrameRadius);
+    auto mask = TSkinBuilder::NewPicture(gShape.Width, gShape.Height, Rgb(255, 255, 255));
+    DrawRegionMask(*mask, Rect(0, 0, gShape.Width, gShape.Height), gShape.Radius);
     TSkinBuilder::SetMainPicture(*sd.FMask, sd.FMaskName, "frame_mask.bmp", *mask);
 
     const Integer buttonsW = 4 * kCapBtnW;
-    static_cast<TkxNinePartGeometry&>(sd) = {Point(40, kCaptionH), Point(kFrameW - buttonsW - 20, kCaptionH),
-                                             Point(10, kFrameH - kBorder), Point(kFrameW - 10, kFrameH - kBorder),
-                                             Rect(kBorder, kCaptionH, kFrameW - kBorder, kFrameH - kBorder)};
-    sd.MaskRectArea = Rect(kBorder, kFrameRadius, kFrameW - kBorder, kFrameH - kBorder);
+    static_cast<TkxNinePartGeometry&>(sd) = {Point(40, gShape.CaptionHeight), Point(gShape.Width - buttonsW - 20, gShape.CaptionHeight),
+                                             Point(10, gShape.Height - gShape.Border), Point(gShape.Width - 10, gShape.Height - gShape.Border),
+                                             Rect(gShape.Border, gShape.CaptionHeight, gShape.Width - gShape.Border, gShape.Height - gShape.Border)};
+    sd.MaskRectArea = Rect(gShape.Border, gShape.Radius, gShape.Width - gShape.Border, gShape.Height - gShape.Border);
     sd.HitTestLTPoint = sd.LTPoint;
     sd.HitTestRTPoint = sd.RTPoint;
     sd.HitTestLBPoint = sd.LBPoint;
     sd.HitTestRBPoint = sd.RBPoint;
     // The system-menu button stands at the caption's left, over IconRect
     // when it shows the form's icon.
-    sd.CaptionRect = Rect(8, 0, kFrameW - buttonsW - 8, kCaptionH);
-    sd.ButtonsRect = Rect(kFrameW - 4 - buttonsW, kCapBtnTop, kFrameW - 4, kCapBtnTop + kCapBtnH);
+    sd.CaptionRect = Rect(8, 0, gShape.Width - buttonsW - 8, gShape.CaptionHeight);
+    sd.ButtonsRect = Rect(gShape.Width - 4 - buttonsW, kCapBtnTop, gShape.Width - 4, kCapBtnTop + kCapBtnH);
     sd.ButtonsOffset = 0;
     sd.IconRect = Rect(8, 7, 24, 23);
     // The in-frame main menu of a form without a menu bar: the caption row
     // after a short title, up to the caption buttons; it widens with the form.
-    sd.MainMenuRect = Rect(110, 5, kFrameW - buttonsW - 8, 25);
-    sd.BorderW = kBorder;
+    sd.MainMenuRect = Rect(110, 5, gShape.Width - buttonsW - 8, gShape.CaptionHeight - 5);
+    sd.BorderW = gShape.Border;
     static_cast<TkxStretchRules&>(sd) = TkxStretchRules::Stretched();
     sd.FormMinWidth = 160;
-    sd.FormMinHeight = kCaptionH + 2 * kBorder + 20;
+    sd.FormMinHeight = gShape.CaptionHeight + 2 * gShape.Border + 20;
     sd.InActiveEffect = ieBrightness;
 
     auto& caption = B.AddObject<TkxDataSkinCaption>("caption");
     // One row above the corner row: a rectangle down to it would lie in no
     // corner piece and keep its width on a wider form.
-    caption.SkinRect = Rect(sd.CaptionRect.Left, sd.CaptionRect.Top, sd.CaptionRect.Right, kCaptionH - 1);
+    caption.SkinRect = Rect(sd.CaptionRect.Left, sd.CaptionRect.Top, sd.CaptionRect.Right, gShape.CaptionHeight - 1);
     caption.DefaultCaption = true;
-    caption.TextRct = Rect(4, 0, sd.CaptionRect.Width() - 4, kCaptionH - 1);
+    caption.TextRct = Rect(4, 0, sd.CaptionRect.Width() - 4, gShape.CaptionHeight - 1);
     caption.FontName = "Tahoma";
     caption.FontHeight = 13;
     caption.FontColor = ToColor(TextDisabled);
@@ -190,8 +186,8 @@ void addFormInfo(TSkinBuilder& B) {
 // A soft halo that follows the frame's shape: accent while active, a grey
 // shadow while inactive; the form itself sits in the clear middle.
 void addLayerFrame(TSkinBuilder& B) {
-    const Integer w = kFrameW + 2 * kGlowSpread, h = kFrameH + 2 * kGlowSpread;
-    const TRect form = Bounds(kGlowSpread, kGlowSpread, kFrameW, kFrameH);
+    const Integer w = gShape.Width + 2 * kGlowSpread, h = gShape.Height + 2 * kGlowSpread;
+    const TRect form = Bounds(kGlowSpread, kGlowSpread, gShape.Width, gShape.Height);
     TkxDataSkinLayerFrame& lf = *B.SD().LayerFrame;
     struct TLook {
         const char* Name;
@@ -205,12 +201,12 @@ void addLayerFrame(TSkinBuilder& B) {
     for (const TLook& l : looks) {
         auto picture = TSkinBuilder::NewPicture(w, h, l.Color);
         auto mask = TSkinBuilder::NewPicture(w, h, Rgb(0, 0, 0));
-        DrawHaloMask(*mask, form, kFrameRadius, kGlowSpread, l.Peak);
+        DrawHaloMask(*mask, form, gShape.Radius, kGlowSpread, l.Peak);
         Premultiply(*picture, *mask);
         *l.Picture = B.AddPicture(String(l.Name) + ".bmp", *picture);
         *l.Mask = B.AddPicture(String(l.Name) + "_mask.bmp", *mask);
     }
-    const Integer corner = kGlowSpread + 2 * kFrameRadius;
+    const Integer corner = kGlowSpread + 2 * gShape.Radius;
     static_cast<TkxNinePartGeometry&>(lf) = TkxNinePartGeometry::Border(w, h, corner);
     lf.ClRect = form;
     lf.BorderRect = form;
@@ -312,7 +308,7 @@ void addMenuItem(TSkinBuilder& B) {
 // a hot item takes the accent's pale tint, an open one a deeper tint.
 void addMainMenuBar(TSkinBuilder& B) {
     constexpr Integer barW = 80, barH = 24, itemW = 40, itemH = 20;
-    auto bar = TSkinBuilder::NewPicture(barW, barH, kFrameFace);
+    auto bar = TSkinBuilder::NewPicture(barW, barH, gShape.Face);
     bar->FillRect(Rect(0, barH - 1, barW, barH), BorderLight);
     auto& r = B.AddControl<TkxDataSkinMainMenuBar>("mainmenubar");
     r.PictureIndex = B.AddPicture("mainmenubar.bmp", *bar);
@@ -324,11 +320,11 @@ void addMainMenuBar(TSkinBuilder& B) {
     r.StretchEffect = true;
     r.ItemTransparent = true;
 
-    auto items = TSkinBuilder::NewPicture(3 * itemW, itemH, kFrameFace);
-    const TBoxLook looks[] = {Solid(kFrameFace), TBoxLook{AccentPale, AccentPale, AccentLight, 0},
+    auto items = TSkinBuilder::NewPicture(3 * itemW, itemH, gShape.Face);
+    const TBoxLook looks[] = {Solid(gShape.Face), TBoxLook{AccentPale, AccentPale, AccentLight, 0},
                               TBoxLook{AccentLight, AccentLight, Accent, 0}};
     for (Integer i = 0; i < 3; ++i)
-        DrawRoundBox(*items, Bounds(i * itemW, 0, itemW, itemH), Radius, looks[i], kFrameFace);
+        DrawRoundBox(*items, Bounds(i * itemW, 0, itemW, itemH), Radius, looks[i], gShape.Face);
     auto& it = B.AddObject<TkxDataSkinMainMenuBarItem>("mainmenubaritem");
     it.ActivePictureIndex = B.AddPicture("mainmenubaritem.bmp", *items);
     it.SkinRectInAPicture = true;
@@ -350,11 +346,11 @@ void addMainMenuBar(TSkinBuilder& B) {
 // area's height) and the header strip of pop-up menus.
 void addMainMenuItemAndHeader(TSkinBuilder& B) {
     constexpr Integer itemW = 40, itemH = 20;
-    auto items = TSkinBuilder::NewPicture(itemW, 3 * itemH, kFrameFace);
-    const TBoxLook looks[] = {Solid(kFrameFace), TBoxLook{AccentPale, AccentPale, AccentLight, 0},
+    auto items = TSkinBuilder::NewPicture(itemW, 3 * itemH, gShape.Face);
+    const TBoxLook looks[] = {Solid(gShape.Face), TBoxLook{AccentPale, AccentPale, AccentLight, 0},
                               TBoxLook{AccentLight, AccentLight, Accent, 0}};
     for (Integer i = 0; i < 3; ++i)
-        DrawRoundBox(*items, Bounds(0, i * itemH, itemW, itemH), Radius, looks[i], kFrameFace);
+        DrawRoundBox(*items, Bounds(0, i * itemH, itemW, itemH), Radius, looks[i], gShape.Face);
     auto& it = B.AddObject<TkxDataSkinMainMenuItem>("MAINMENUITEM");
     it.ActivePictureIndex = B.AddPicture("mainmenuitem.bmp", *items);
     it.SkinRectInAPicture = true;
@@ -389,7 +385,17 @@ void addMainMenuItemAndHeader(TSkinBuilder& B) {
 
 } // namespace
 
-void AddFrame(TSkinBuilder& B) {
+TFrameShape LightFrame() {
+    return {280, 160, 30, 5, 6, Rgb(0xFA, 0xFB, 0xFC), Rgb(0x7F, 0xA8, 0xDB), palette::Border};
+}
+
+// Heavier: a taller caption, wide borders and round corners of twice the radius.
+TFrameShape DarkFrame() {
+    return {300, 180, 36, 8, 12, Rgb(0x26, 0x29, 0x2E), palette::Accent, palette::Border};
+}
+
+void AddFrame(TSkinBuilder& B, const TFrameShape& Shape) {
+    gShape = Shape;
     addFormInfo(B);
     addLayerFrame(B);
     addPopupAndHint(B);

@@ -1,38 +1,36 @@
-// The colours of the library's light skin.
+// The colours of the library's skins. The painters read the palette in use;
+// each skin's builder chooses its palette before painting (UsePalette), so
+// the light and the dark skin share every painter.
 #pragma once
 
 #include "tools/skingen/SkinPaint.h"
 
-namespace kx::skingen::palette {
+namespace kx::skingen {
 
-constexpr TkxColor Text = Rgb(0x1F, 0x29, 0x33);
-constexpr TkxColor TextDisabled = Rgb(0xA0, 0xA6, 0xAE);
-constexpr TkxColor TextOnAccent = Rgb(0xFF, 0xFF, 0xFF);
-constexpr TkxColor Window = Rgb(0xFF, 0xFF, 0xFF);
-constexpr TkxColor Face = Rgb(0xF3, 0xF4, 0xF6);
-constexpr TkxColor FaceDark = Rgb(0xE4, 0xE7, 0xEB);
-constexpr TkxColor Border = Rgb(0xB8, 0xBE, 0xC7);
-constexpr TkxColor BorderLight = Rgb(0xD5, 0xD9, 0xDE);
-constexpr TkxColor Accent = Rgb(0x3D, 0x7C, 0xC9);
-constexpr TkxColor AccentLight = Rgb(0x6F, 0xA3, 0xE0);
-constexpr TkxColor AccentPale = Rgb(0xA9, 0xC8, 0xEE);
-constexpr TkxColor AccentDark = Rgb(0x2B, 0x5F, 0xA3);
-constexpr TkxColor Glyph = Rgb(0x4A, 0x55, 0x61);
+struct TPalette {
+    TkxColor Text, TextDisabled, TextOnAccent, Window, Face, FaceDark, Border, BorderLight;
+    TkxColor Accent, AccentLight, AccentPale, AccentDark, Glyph;
+    // Raised elements (buttons, thumbs) in their five looks.
+    TBoxLook Normal, Hot, Down, Focused, Disabled;
+    // Sunken fields (edits, lists, tracks).
+    TBoxLook Field, FieldHot, FieldDisabled, Track, Progress;
+};
 
-// Raised elements (buttons, thumbs) in their five looks.
-constexpr TBoxLook Normal{Rgb(0xFF, 0xFF, 0xFF), Rgb(0xEC, 0xEF, 0xF3), Border, 0};
-constexpr TBoxLook Hot{Rgb(0xF4, 0xF8, 0xFE), Rgb(0xDD, 0xEA, 0xFA), AccentLight, 0};
-constexpr TBoxLook Down{Rgb(0xC4, 0xDA, 0xF5), Rgb(0xB0, 0xCC, 0xF0), Accent, 0};
-constexpr TBoxLook Focused{Rgb(0xFF, 0xFF, 0xFF), Rgb(0xEC, 0xEF, 0xF3), Accent, AccentPale};
-constexpr TBoxLook Disabled{Rgb(0xF6, 0xF7, 0xF8), Rgb(0xF1, 0xF2, 0xF4), BorderLight, 0};
+TPalette LightPalette();
+TPalette DarkPalette();
 
-// Sunken fields (edits, lists, tracks).
-constexpr TBoxLook Field{Window, Window, Border, 0};
-constexpr TBoxLook FieldHot{Window, Window, AccentLight, 0};
-constexpr TBoxLook FieldDisabled{Face, Face, BorderLight, 0};
-constexpr TBoxLook Track{FaceDark, Face, Border, 0};
-constexpr TBoxLook Progress{AccentLight, Accent, AccentDark, 0};
+namespace palette {
+
+// The palette in use; the light one until a builder chooses another.
+inline TkxColor Text, TextDisabled, TextOnAccent, Window, Face, FaceDark, Border, BorderLight;
+inline TkxColor Accent, AccentLight, AccentPale, AccentDark, Glyph;
+inline TBoxLook Normal, Hot, Down, Focused, Disabled;
+inline TBoxLook Field, FieldHot, FieldDisabled, Track, Progress;
 
 constexpr Integer Radius = 3;
 
-} // namespace kx::skingen::palette
+} // namespace palette
+
+void UsePalette(const TPalette& P);
+
+} // namespace kx::skingen

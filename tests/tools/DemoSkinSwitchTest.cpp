@@ -1,0 +1,135 @@
+// The gallery's own skin switch: the light skin, the dark skin, the skin
+// given with --skin and no skin, chosen with the mouse at run time; the
+// frame and every skinned control of the gallery follow, as the headless
+// render shows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "GalleryFixture.h"
+#include "TestSkin.h"
+#include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsCheckBox.h"
+#include "forms/Norvane.h"
+#include "skindata/SkinData.h"
+
+namespace kx::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace demo;
+
+class DemoSkinSwitch : public GalleryFixture {
+protected:
+    void SetUp() override {
+        GalleryFixture::SetUp();
+        dir_ = fs::temp_directory_path() / ("kxdemo-switch-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        ini_ = WriteTestSkin(dir_ / "skin");
+    }
+    void TearDown() override {
+        GalleryFixture::TearDown();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void Choose(TGalleryForm* form, const char* name) {
+        const TRect r = ScreenRectOf(form, name);
+        Click(r.Left + 8, (r.Top + r.Bottom) / 2);
+        PumpUntilIdle();
+        Advance(kGallerySettleMs);
+        PumpUntilIdle();
+    }
+    // The top-left corner piece of a skinned button is its record's, one to one.
+    static int ButtonMismatches(TGalleryForm* form, const char* name) {
+        auto* b = dynamic_cast<TkxSkinButton*>(form->Find(name));
+        const TkxSkinData* sd = form->Skin();
+        const Integer i = sd->GetControlIndex("button");
+        if (!b || i < 0) return -1;
+        const auto& rec = dynamic_cast<const TkxDataSkinButtonControl&>(*sd->CtrlList[size_t(i)]);
+        TBitmap* pic = sd->ActivePicture(rec.PictureIndex);
+        const TSnapshot s = SnapshotScreen();
+        const TPoint o = b->ClientToScreen(Point(0, 0));
+        int wrong = 0;
+        for (Integer y = 1; y < rec.LTPoint.Y; ++y)
+            for (Integer x = 1; x < rec.LTPoint.X; ++x)
+                if (s.ColorAt(o.X + x, o.Y + y) !=
+                    (pic->Canvas()->Pixels(rec.SkinRect.Left + x, rec.SkinRect.Top + y) & 0xFFFFFF))
+                    ++wrong;
+        return wrong;
+    }
+    void ExpectSkinned(TGalleryForm* form, const String& skinName, const char* what) {
+        ASSERT_FALSE(form->Skin()->Empty) << what;
+        EXPECT_EQ(form->Skin()->SkinName, skinName) << what;
+        EXPECT_TRUE(form->Skinner->FSkinSupport) << what;
+        int compared = 0;
+        EXPECT_EQ(FrameCornerMismatches(form, compared), 0) << what;
+        EXPECT_GT(compared, 200) << what;
+        EXPECT_EQ(ButtonMismatches(form, "SkinButtonNormal"), 0) << what;
+        // Below the switch, the form's client part shows the skin's background.
+        const TPoint gap = form->ClientToScreen(Point(3, 3));
+        EXPECT_EQ(SnapshotScreen().ColorAt(gap.X, gap.Y), ClientBackground(form)) << what;
+    }
+    fs::path dir_, ini_;
+};
+
+TEST_F(DemoSkinSwitch, TheGallerysSkinSwitchReskinsTheFrameAndEveryControlAndBack) {
+    TGalleryForm* form = Open(1280, 1024, ini_.string());
+    EXPECT_EQ(form->CurrentSkin(), gsFile);
+    for (const char* name : {"SkinLight", "SkinDark", "SkinFile", "SkinNone"})
+        ASSERT_TRUE(PtInRect(Rect(0, 0, 1280, 1024), Centre(ScreenRectOf(form, name)))) << name;
+
+    Choose(form, "SkinLight");
+    ExpectSkinned(form, "Light", "light");
+    const TSnapshot light = SnapshotScreen();
+    const TRect lightClient = form->ClientRect();
+
+    Choose(form, "SkinDark");
+    EXPECT_EQ(form->CurrentSkin(), gsDark);
+    ExpectSkinned(form, "Dark", "dark");
+    // The dark frame is heavier: the client area shrinks.
+    EXPECT_LT(form->ClientHeight(), lightClient.Height());
+
+    Choose(form, "SkinFile");
+    EXPECT_EQ(form->CurrentSkin(), gsFile);
+    EXPECT_EQ(form->Skin()->SkinName, "Test skin");
+    EXPECT_EQ(ButtonMismatches(form, "SkinButtonNormal"), 0);
+
+    Choose(form, "SkinNone");
+    EXPECT_TRUE(form->Skin()->Empty);
+    EXPECT_FALSE(form->Skinner->FSkinSupport);
+    for (const char* name : {"SkinButtonNormal", "SkinButtonHot", "SkinButtonDisabled"})
+        EXPECT_EQ(dynamic_cast<TkxSkinButton*>(form->Find(name))->SkinIndex(), -1) << name;
+    // The skinner's built-in background is the button face.
+    const TPoint gap = form->ClientToScreen(Point(3, 3));
+    EXPECT_EQ(SnapshotScreen().ColorAt(gap.X, gap.Y), COLORREF(ColorToRGB(clBtnFace)));
+
+    // Back to the light skin: the client area is the one the light skin
+    // gave (the frame's own pixels are checked against the skin above).
+    Choose(form, "SkinLight");
+    ExpectSkinned(form, "Light", "light again");
+    const TSnapshot again = SnapshotScreen();
+    const TPoint o = form->ClientToScreen(Point(0, 0));
+    int differ = 0;
+    for (Integer y = 0; y < lightClient.Height(); ++y)
+        for (Integer x = 0; x < lightClient.Width(); ++x)
+            if (light.ColorAt(o.X + x, o.Y + y) != again.ColorAt(o.X + x, o.Y + y)) ++differ;
+    EXPECT_EQ(form->ClientRect(), lightClient);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(DemoSkinSwitch, WithoutASkinFileItsChoiceIsDisabled) {
+    TGalleryForm* form = Open(1280, 1024);
+    EXPECT_EQ(form->CurrentSkin(), gsLight);
+    EXPECT_FALSE(form->Find("SkinFile")->Enabled());
+    auto checked = [&](const char* name) { return dynamic_cast<TkxSkinCheckRadioBox*>(form->Find(name))->Checked(); };
+    EXPECT_TRUE(checked("SkinLight"));
+    Choose(form, "SkinNone");
+    EXPECT_TRUE(checked("SkinNone"));
+    EXPECT_FALSE(checked("SkinLight"));
+    Choose(form, "SkinFile");
+    EXPECT_EQ(form->CurrentSkin(), gsNone);
+    EXPECT_TRUE(form->Skin()->Empty);
+}
+
+} // namespace
+} // namespace kx::test
