@@ -844,6 +844,7 @@ void TkxNorvane::LoadObjects() {
         else if (dynamic_cast<TkxDataSkinAnimate*>(d)) o = std::make_unique<TkxSkinAnimateObject>(this, d);
         if (o) ObjectList.push_back(std::move(o));
     }
+    CreateMainMenu();
     CheckObjects();
 }
 

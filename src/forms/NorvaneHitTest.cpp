@@ -1,12 +1,17 @@
 // Where the skinned frame's borders, corners, caption and client are, so
 // that the system sizes and moves the form on the skin's shape.
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenu.h"
 #include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 
 bool TkxNorvane::onCaption(const TPoint& P) const {
     if (!FNCDraggAble) return false;
+    // The in-frame main menu's items lie over the caption.
+    for (const auto& o : ObjectList)
+        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m->Visible && PtInRect(m->ObjectRect, P))
+            return false;
     for (const auto& o : ObjectList) {
         auto* c = dynamic_cast<TkxSkinCaptionObject*>(o.get());
         if (!c || !CanObjectTest(c->RollUp) || !PtInRect(c->ObjectRect, P)) continue;

@@ -2,6 +2,7 @@
 // and animation timers, presses and releases passed to the objects, the
 // caption buttons' hints, the skin's cursors and the picture mode's drag.
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenu.h"
 #include "forms/SkinPopupMenu.h"
 #include "skindata/KXUtilsSystem.h"
 #include "skindata/kxconst.h"
@@ -47,12 +48,16 @@ void TkxNorvane::CheckObjectsHint() {
 }
 
 Integer TkxNorvane::ObjectAt(Integer X, Integer Y) const {
-    for (size_t i = 0; i < ObjectList.size(); ++i) {
-        const TkxActiveSkinObject& o = *ObjectList[i];
-        if (CanObjectTest(o.RollUp) && o.Enabled && o.Visible && PtInRect(o.ObjectRect, {X, Y}) &&
-            o.InActiveMask(X - o.ObjectRect.Left, Y - o.ObjectRect.Top))
-            return static_cast<Integer>(i);
-    }
+    // The in-frame main menu's items are drawn last, over the caption, and
+    // so are found first.
+    for (bool menu : {true, false})
+        for (size_t i = 0; i < ObjectList.size(); ++i) {
+            const TkxActiveSkinObject& o = *ObjectList[i];
+            if ((dynamic_cast<const TkxSkinMainMenuItem*>(&o) != nullptr) != menu) continue;
+            if (CanObjectTest(o.RollUp) && o.Enabled && o.Visible && PtInRect(o.ObjectRect, {X, Y}) &&
+                o.InActiveMask(X - o.ObjectRect.Left, Y - o.ObjectRect.Top))
+                return static_cast<Integer>(i);
+        }
     return -1;
 }
 

@@ -219,6 +219,10 @@ protected:
 };
 
 TEST_F(MainMenu, ItemsFollowOneAnotherAndOpenTheirMenusBelowThemselves) {
+    // A skin change builds them again with the other frame objects.
+    N->SetSkinData(nullptr);
+    EXPECT_TRUE(Items().empty());
+    N->SetSkinData(Small.SD.get());
     auto items = Items();
     ASSERT_EQ(items.size(), 3u);
     SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);

@@ -94,5 +94,24 @@ TEST_F(GalleryMenus, TheGallerysContextMenuOpensAsASkinnedMenuAndRunsItsCommand)
     EXPECT_EQ(target->Last, "Ran: Second");
 }
 
+TEST_F(GalleryMenus, TheGallerysMainMenuShowsInItsFrameAndItsItemsRun) {
+    TGalleryForm* form = Open(800, 600);
+    TkxActiveSkinObject* view =
+        form->Skinner->FindObjectIf([](TkxActiveSkinObject& o) { return o.IDName == "MainView"; });
+    ASSERT_NE(view, nullptr);
+    const TRect s = view->ObjectRect.Offset(form->Left(), form->Top());
+    EXPECT_GE(view->ObjectRect.Left, form->Skinner->NewMainMenuRect.Left);
+    Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    EXPECT_EQ(Point(LevelRect(form).Left, LevelRect(form).Top), Point(s.Left, s.Bottom));
+    KeyDown('C');
+    EXPECT_EQ(form->Caption(), "Main menu ran View Close");
+    // Alt and a letter, then Return on the open menu's first item.
+    TGesture().KeyDown(VK_MENU).Key('F').KeyUp(VK_MENU).Run();
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    KeyDown(VK_RETURN);
+    EXPECT_EQ(form->Caption(), "Main menu ran File Open");
+}
+
 } // namespace
 } // namespace kx::test

@@ -145,6 +145,24 @@ void BuildSkinMenus(TGalleryForm* Form, TSectionPanel* Panel) {
     });
     target->SetPopupMenu(popup);
     Form->SetPopupMenu(popup);
+
+    // The gallery's main menu, shown in its frame.
+    auto* main = new TMainMenu(Form);
+    main->SetName("GalleryMainMenu");
+    for (const char* top : {"&File", "&View", "&Help"}) {
+        TMenuItem* t = addItem(main, main->Items(), top);
+        t->SetName(String("Main") + (top + 1));
+        for (const char* sub : {"&Open", "&Close"}) {
+            TMenuItem* i = addItem(main, t, sub);
+            const String what = StripHotkey(top) + " " + StripHotkey(sub);
+            i->OnClick = [Form, target, what](TObject*) {
+                target->Last = "Ran: " + what;
+                target->Invalidate();
+                Form->SetCaption("Main menu ran " + what);
+            };
+        }
+    }
+    if (Form->Skinner) Form->Skinner->SetMainMenu(main);
 }
 
 } // namespace kx::demo
