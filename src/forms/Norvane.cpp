@@ -7,6 +7,7 @@
 
 #include "platform/classes/Properties.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Scope.h"
 #include "graphics/kxeffbmp.h"
 #include "skindata/KXUtilsSystem.h"
 
@@ -492,14 +493,8 @@ void TkxNorvane::SetCaptionTabIndex(Integer Value) {
     FCaptionTabIndex = std::max<Integer>(std::min<Integer>(Value, FCaptionTabs->Count() - 1), 0);
     if (loadingOrDesigning()) return;
     UpDateFormNC();
-    FTabChanging = true;
-    try {
-        if (OnCaptionTabChange) OnCaptionTabChange(this);
-    } catch (...) {
-        FTabChanging = false;
-        throw;
-    }
-    FTabChanging = false;
+    TScopedValue changing(FTabChanging, true);
+    if (OnCaptionTabChange) OnCaptionTabChange(this);
 }
 
 void TkxNorvane::SetShowIcon(bool Value) {
@@ -593,31 +588,6 @@ void TkxNorvane::SetWindowState(TWindowState Value) {
 void TkxNorvane::SetSupportNCArea(bool Value) {
     FSupportNCArea = Value;
     if (!Value && ComponentState().Contains(csDesigning)) FForm->SetBorderStyle(bsNone);
-}
-
-void TkxNorvane::SetSkinData(TkxSkinData* Value) {
-    setLink(FSD, Value);
-    if (loadingOrDesigning()) return;
-    ChangeSkinData();
-}
-
-void TkxNorvane::ChangeSkinData() {
-    FSkinSupport = FSD && !FSD->Empty;
-    FStopPainting = false;
-    ClearObjects();
-    if (FForm->HandleAllocated()) {
-        FFormWidth = FForm->Width();
-        FFormHeight = FForm->Height();
-    }
-    if (FSkinSupport) LoadObjects();
-    if (FSkinSupport && FSkinnableForm) FBorderLayer->InitFrame(FSD, FForm);
-    if (FSkinSupport) CreateNewForm(true);
-    else CreateNewRegion(true);
-    // WM_NCCALCSIZE again, so that the client area follows the new frame.
-    if (FForm->HandleAllocated())
-        SetWindowPos(FForm->WindowHandle(), nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (OnChangeSkinData) OnChangeSkinData(this);
 }
 
 // ---------------------------------------------------------------------------
