@@ -340,6 +340,9 @@ void TCustomForm::CreateWnd() {
                                            WS_VSCROLL | WS_CLIPSIBLINGS | MDIS_ALLCHILDSTYLES,
                                        0, 0, rc.Right, rc.Bottom, FHandle, nullptr, GetModuleHandle(nullptr), &ccs);
         if (!FClientHandle) throw EOutOfResources("Error creating window");
+        FClientInstance = MakeObjectInstance([this](TMessage& m) { ClientWndProc(m); });
+        FDefClientProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(FClientHandle, GWLP_WNDPROC));
+        SetWindowLongPtr(FClientHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FClientInstance));
         Realign();
     }
     if (FFormStyle == fsStayOnTop && !FParent)
@@ -349,6 +352,16 @@ void TCustomForm::CreateWnd() {
 void TCustomForm::DestroyWindowHandle() {
     if (FActive) {
         FActive = false;
+    }
+    if (FClientInstance) {
+        // The client goes with the frame; until then it still reaches the form.
+        WNDPROC instance = FClientInstance;
+        TWinControl::DestroyWindowHandle();
+        FClientInstance = nullptr;
+        FDefClientProc = nullptr;
+        FClientHandle = nullptr;
+        FreeObjectInstance(instance);
+        return;
     }
     FClientHandle = nullptr;
     if (FFormStyle == fsMDIChild && FHandle) {
@@ -411,6 +424,54 @@ void TCustomForm::Next() {
 
 void TCustomForm::Previous() {
     if (FFormStyle == fsMDIForm && FClientHandle) SendMessage(FClientHandle, WM_MDINEXT, 0, 1);
+}
+
+void TCustomForm::Tile() {
+    if (FFormStyle == fsMDIForm && FClientHandle)
+        SendMessage(FClientHandle, WM_MDITILE, FTileMode == tbHorizontal ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, 0);
+}
+
+void TCustomForm::Cascade() {
+    if (FFormStyle == fsMDIForm && FClientHandle) SendMessage(FClientHandle, WM_MDICASCADE, 0, 0);
+}
+
+void TCustomForm::ArrangeIcons() {
+    if (FFormStyle == fsMDIForm && FClientHandle) SendMessage(FClientHandle, WM_MDIICONARRANGE, 0, 0);
+}
+
+namespace {
+
+bool HasMaximizedChild(HWND client) {
+    for (HWND h : MDIChildWindows(client))
+        if (IsZoomed(h)) return true;
+    return false;
+}
+
+} // namespace
+
+void TCustomForm::ClientWndProc(TMessage& Message) {
+    HWND client = FClientHandle;
+    auto passOn = [&] {
+        Message.Result = CallWindowProc(FDefClientProc ? FDefClientProc : DefWindowProc, client, Message.Msg,
+                                        Message.WParam, Message.LParam);
+    };
+    switch (Message.Msg) {
+    case WM_MDICALCCHILDSCROLL: {
+        passOn();
+        // The sunken edge would frame a maximised document: it goes while
+        // one is maximised.
+        if (!IsWindow(client)) return;
+        bool edge = !HasMaximizedChild(client);
+        DWORD ex = static_cast<DWORD>(GetWindowLong(client, GWL_EXSTYLE));
+        if (((ex & WS_EX_CLIENTEDGE) != 0) != edge) {
+            SetWindowLong(client, GWL_EXSTYLE, static_cast<LONG>(edge ? ex | WS_EX_CLIENTEDGE : ex & ~WS_EX_CLIENTEDGE));
+            SetWindowPos(client, nullptr, 0, 0, 0, 0,
+                         SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        }
+        return;
+    }
+    default: passOn(); return;
+    }
 }
 
 void TCustomForm::WMMDIActivate(TMessage& Message) {
@@ -1063,7 +1124,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     }
     bool handled = false;
     if (OnMessage) OnMessage(Msg, handled);
-    if (!IsHintMsg(Msg) && !handled && !IsKeyMsg(Msg)) {
+    if (!IsHintMsg(Msg) && !handled && !IsMDIMsg(Msg) && !IsKeyMsg(Msg)) {
         TranslateMessage(&Msg);
         DispatchMessage(&Msg);
     }
@@ -1151,6 +1212,13 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
     }
     if (!wnd) return false;
     return SendMessage(wnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+}
+
+bool TApplication::IsMDIMsg(MSG& Msg) {
+    TForm* main = MainForm();
+    TCustomForm* active = gScreen ? gScreen->ActiveCustomForm() : nullptr;
+    if (!main || main->FormStyle() != fsMDIForm || !active || active->FormStyle() != fsMDIChild) return false;
+    return TranslateMDISysAccel(main->ClientHandle(), &Msg) != FALSE;
 }
 
 bool TApplication::IsHintMsg(MSG& Msg) {
@@ -1521,6 +1589,7 @@ KX_PUBLISHED(TCustomForm,
              Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false),
              Prop("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll).Default(true),
              Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu),
+             Prop("TileMode", &TCustomForm::TileMode, &TCustomForm::SetTileMode).Default(tbHorizontal),
              Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
              Event("OnCreate", &TCustomForm::OnCreate),
              Event("OnShow", &TCustomForm::OnShow),

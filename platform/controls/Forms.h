@@ -32,6 +32,8 @@ enum TPosition {
     poOwnerFormCenter
 };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// How Tile lays the documents out: one above another, or side by side.
+enum TTileMode { tbHorizontal, tbVertical };
 // The direction of a scroll bar.
 enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TFormStateFlag { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
@@ -86,6 +88,13 @@ class TCustomForm : public TWinControl {
     // goes to the back. Previous brings the rearmost document forward.
     void Next();
     void Previous();
+    // The client's arrangements of the documents (WM_MDITILE with the
+    // TileMode, WM_MDICASCADE, WM_MDIICONARRANGE).
+    void Tile();
+    void Cascade();
+    void ArrangeIcons();
+    TTileMode TileMode() const { return FTileMode; }
+    void SetTileMode(TTileMode Value) { FTileMode = Value; }
 
     void Show();
     void Hide();
@@ -145,6 +154,11 @@ protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
+    // The window procedure of the MDI client while the form has it: what it
+    // does not handle goes on to the client's own procedure. A later
+    // subclassing of the client reaches it as its previous procedure.
+    virtual void ClientWndProc(TMessage& Message);
+
     void WMActivate(TWMActivate& Message);
     void WMMDIActivate(TMessage& Message);
     void WMClose(TMessage& Message);
@@ -175,6 +189,9 @@ protected:
     TModalResult FModalResult = mrNone;
     TFormState FFormState;
     HWND FClientHandle = nullptr;
+    WNDPROC FClientInstance = nullptr;
+    WNDPROC FDefClientProc = nullptr;
+    TTileMode FTileMode = tbHorizontal;
 };
 
 class TForm : public TCustomForm {
@@ -383,6 +400,8 @@ private:
     void Idle(const MSG& Msg);
     bool DoIdle();
     bool IsKeyMsg(MSG& Msg);
+    // The MDI keys (Ctrl+F4, Ctrl+F6) while a document of the main form is active.
+    bool IsMDIMsg(MSG& Msg);
     bool IsHintMsg(MSG& Msg);
     void StartHintTimer(Integer Value, bool ShowMode);
     void StopHintTimer();
@@ -469,6 +488,7 @@ void DeallocateHWnd(HWND Wnd);
 KX_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp);
 KX_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
 KX_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized);
+KX_ENUM(TTileMode, tbHorizontal, tbVertical);
 KX_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
         poMainFormCenter, poOwnerFormCenter);
 KX_ENUM(TScrollBarKind, sbHorizontal, sbVertical);

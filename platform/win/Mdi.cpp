@@ -22,6 +22,10 @@ struct TMdiClient {
     std::vector<HWND> Created; // creation order
     bool AllChildStyles = false;
     DWORD ScrollBars = 0; // the bars asked for at creation
+    HWND Maximized = nullptr;
+    String FrameTitle;    // the frame's own text, without the maximised document's
+    bool ScrollPending = false;
+    bool Scrolling = false;
 };
 
 std::map<HWND, TMdiClient>& Clients() {
@@ -117,9 +121,7 @@ void ActivateChild(HWND client, HWND child) {
 
 // The stagger of new documents: one caption and frame further down and to
 // the right, starting over when a third of the client is used up.
-TRect DefaultChildRect(HWND client, size_t index) {
-    RECT rc;
-    GetClientRect(client, &rc);
+TRect DefaultChildRect(const TRect& rc, size_t index) {
     int spacing = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) - 1;
     int height = rc.Bottom - rc.Top;
     int stagger = std::max(1, height / (3 * spacing));
@@ -131,6 +133,215 @@ void RenumberChildren(TMdiClient* ci) {
     UINT id = ci->IdFirst;
     for (HWND h : ci->Created)
         if (IsWindow(h)) SetWindowLongPtr(h, GWLP_ID, static_cast<LONG_PTR>(id++));
+}
+
+// The frame shows its own text, followed by a maximised document's in
+// brackets, as "Main - [Child]".
+void UpdateFrameText(HWND client) {
+    TMdiClient* ci = ClientOf(client);
+    if (!ci || !IsWindow(ci->Frame)) return;
+    String text = ci->FrameTitle;
+    HWND m = ci->Maximized;
+    if (m && IsWindow(m) && IsZoomed(m)) {
+        String doc = GetWindowTextString(m);
+        if (!(ci = ClientOf(client))) return;
+        text = text.empty() ? "[" + doc + "]" : text + " - [" + doc + "]";
+    }
+    DefWindowProc(ci->Frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// ---- the client's scroll bars ----
+// The bars cover the documents and the client together: the range runs from
+// the leftmost (topmost) edge of either to the rightmost (lowest), the page
+// is the client, and the client's own edge is position 0. Moves of the
+// documents ask for a new computation once, through the queue.
+
+void RequestScrollCalc(HWND client) {
+    TMdiClient* ci = ClientOf(client);
+    if (!ci || !ci->ScrollBars || ci->ScrollPending || ci->Scrolling) return;
+    ci->ScrollPending = true;
+    PostMessage(client, WM_MDICALCCHILDSCROLL, 0, 0);
+}
+
+void CalcChildScroll(HWND client) {
+    TMdiClient* ci = ClientOf(client);
+    if (!ci) return;
+    ci->ScrollPending = false;
+    DWORD bars = ci->ScrollBars;
+    if (!bars) return;
+    // A bar that comes or goes changes the client; a second pass settles it.
+    for (int pass = 0; pass < 3; ++pass) {
+        RECT cr;
+        GetClientRect(client, &cr);
+        TRect all = cr;
+        bool maximized = false;
+        for (HWND h : MDIChildWindows(client)) {
+            if (!IsWindowVisible(h)) continue;
+            if (IsZoomed(h)) maximized = true;
+            RECT r;
+            GetWindowRect(h, &r);
+            MapWindowRect(nullptr, client, &r);
+            UnionRect(all, all, r);
+        }
+        if (maximized) all = cr; // a maximised document needs no bars
+        bool changed = false;
+        for (int bar : {SB_HORZ, SB_VERT}) {
+            if (!(bars & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL))) continue;
+            SCROLLINFO si{};
+            si.cbSize = sizeof(si);
+            si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            si.nMin = bar == SB_HORZ ? all.Left : all.Top;
+            si.nMax = (bar == SB_HORZ ? all.Right : all.Bottom) - 1;
+            si.nPage = static_cast<UINT>(bar == SB_HORZ ? cr.Right : cr.Bottom);
+            si.nPos = 0;
+            DWORD before = static_cast<DWORD>(GetWindowLong(client, GWL_STYLE));
+            SetScrollInfo(client, bar, &si, TRUE);
+            if (static_cast<DWORD>(GetWindowLong(client, GWL_STYLE)) != before) changed = true;
+        }
+        if (!changed) break;
+    }
+}
+
+void ScrollChildren(HWND client, int bar, WORD code, int thumb) {
+    TMdiClient* ci = ClientOf(client);
+    if (!ci) return;
+    if (code == SB_ENDSCROLL) {
+        CalcChildScroll(client);
+        return;
+    }
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (!GetScrollInfo(client, bar, &si)) return;
+    int page = static_cast<int>(si.nPage);
+    int line = bar == SB_VERT ? GetSystemMetrics(SM_CYCAPTION) : GetSystemMetrics(SM_CXVSCROLL);
+    int maxPos = std::max(si.nMin, si.nMax - std::max(page - 1, 0));
+    int pos = si.nPos;
+    switch (code) {
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_THUMBPOSITION: pos = static_cast<short>(thumb); break;
+    case SB_TOP: pos = si.nMin; break;
+    case SB_BOTTOM: pos = maxPos; break;
+    default: return; // the documents follow the thumb only once it is let go
+    }
+    pos = std::clamp(pos, si.nMin, maxPos);
+    int delta = pos - si.nPos;
+    if (!delta) return;
+    ci->Scrolling = true;
+    SetScrollPos(client, bar, pos, TRUE);
+    for (HWND h : MDIChildWindows(client)) {
+        RECT r;
+        GetWindowRect(h, &r);
+        MapWindowRect(nullptr, client, &r);
+        int dx = bar == SB_HORZ ? -delta : 0, dy = bar == SB_VERT ? -delta : 0;
+        SetWindowPos(h, nullptr, r.Left + dx, r.Top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if ((ci = ClientOf(client))) ci->Scrolling = false;
+}
+
+// ---- arranging ----
+
+// The documents an arrangement places, front to back: shown, not
+// minimised, and enabled when disabled ones are skipped. `icons` says
+// whether any minimised ones are shown.
+std::vector<HWND> Arrangeable(HWND client, bool skipDisabled, bool* icons) {
+    std::vector<HWND> out;
+    *icons = false;
+    for (HWND h : MDIChildWindows(client)) {
+        if (!IsWindowVisible(h)) continue;
+        if (IsIconic(h)) {
+            *icons = true;
+            continue;
+        }
+        if (skipDisabled && !IsWindowEnabled(h)) continue;
+        out.push_back(h);
+    }
+    return out;
+}
+
+// A maximised document gives the client back before an arrangement.
+void RestoreMaximized(HWND client) {
+    TMdiClient* ci = ClientOf(client);
+    if (ci && ci->Maximized && IsWindow(ci->Maximized) && IsZoomed(ci->Maximized))
+        SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(ci->Maximized), 0);
+}
+
+// The part of the client above the row of minimised documents, which are
+// lined up first.
+TRect ArrangeArea(HWND client, bool icons) {
+    RECT rc;
+    GetClientRect(client, &rc);
+    if (!icons) return rc;
+    ArrangeIconicWindows(client);
+    int top = rc.Bottom;
+    for (HWND h : MDIChildWindows(client))
+        if (IsWindowVisible(h) && IsIconic(h)) {
+            RECT r;
+            GetWindowRect(h, &r);
+            MapWindowRect(nullptr, client, &r);
+            top = std::min<int>(top, r.Top);
+        }
+    if (top > rc.Top) rc.Bottom = top;
+    return rc;
+}
+
+void Place(HWND h, const TRect& r) {
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (!(GetWindowLong(h, GWL_STYLE) & WS_THICKFRAME)) flags |= SWP_NOSIZE; // a fixed size stays
+    SetWindowPos(h, nullptr, r.Left, r.Top, r.Width(), r.Height(), flags);
+}
+
+// Side by side (vertical) or one above another (horizontal): with n
+// documents, k = the integer square root of n groups of k documents, n / k
+// groups in all, the last group taking what is left over. Vertically the
+// groups are columns, filled top to bottom, left to right; horizontally
+// rows, filled left to right, top to bottom. The active document comes
+// first, at the top left.
+BOOL Tile(HWND client, WPARAM how) {
+    if (!ClientOf(client)) return FALSE;
+    RestoreMaximized(client);
+    bool icons = false;
+    std::vector<HWND> docs = Arrangeable(client, (how & MDITILE_SKIPDISABLED) != 0, &icons);
+    TRect area = ArrangeArea(client, icons);
+    int n = static_cast<int>(docs.size());
+    if (n == 0) return FALSE;
+    int k = 1;
+    while ((k + 1) * (k + 1) <= n) ++k;
+    int groups = n / k;
+    bool rows = (how & MDITILE_HORIZONTAL) != 0;
+    int across = rows ? area.Height() : area.Width();
+    int along = rows ? area.Width() : area.Height();
+    int groupSize = across / groups;
+    int i = 0;
+    for (int g = 0; g < groups; ++g) {
+        int count = g == groups - 1 ? n - i : k;
+        int itemSize = along / count;
+        for (int j = 0; j < count; ++j, ++i) {
+            TRect r = rows ? Bounds(area.Left + j * itemSize, area.Top + g * groupSize, itemSize, groupSize)
+                           : Bounds(area.Left + g * groupSize, area.Top + j * itemSize, groupSize, itemSize);
+            if (IsWindow(docs[static_cast<size_t>(i)])) Place(docs[static_cast<size_t>(i)], r);
+        }
+    }
+    return TRUE;
+}
+
+// The rearmost document goes to the top left, each one in front of it one
+// stagger step further, in the size and steps new documents get; the
+// z-order stays.
+BOOL Cascade(HWND client, WPARAM how) {
+    if (!ClientOf(client)) return FALSE;
+    RestoreMaximized(client);
+    bool icons = false;
+    std::vector<HWND> docs = Arrangeable(client, (how & MDITILE_SKIPDISABLED) != 0, &icons);
+    TRect area = ArrangeArea(client, icons);
+    if (docs.empty()) return FALSE;
+    size_t step = 0;
+    for (auto it = docs.rbegin(); it != docs.rend(); ++it)
+        if (IsWindow(*it)) Place(*it, DefaultChildRect(area, step++).Offset(area.Left, area.Top));
+    return TRUE;
 }
 
 // A document left the client (destroyed by WM_MDIDESTROY or directly).
@@ -147,6 +358,11 @@ void ChildGone(HWND client, HWND child) {
     if (!(ci = ClientOf(client))) return;
     std::erase(ci->Created, child);
     RenumberChildren(ci);
+    if (ci->Maximized == child) {
+        ci->Maximized = nullptr;
+        UpdateFrameText(client);
+    }
+    RequestScrollCalc(client);
 }
 
 HWND CreateChild(HWND client, const MDICREATESTRUCT* mcs) {
@@ -160,7 +376,9 @@ HWND CreateChild(HWND client, const MDICREATESTRUCT* mcs) {
     bool wantMin = (style & WS_MINIMIZE) != 0;
     bool visible = (style & WS_VISIBLE) != 0;
     style &= ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
-    TRect def = DefaultChildRect(client, ci->Created.size());
+    RECT rc;
+    GetClientRect(client, &rc);
+    TRect def = DefaultChildRect(rc, ci->Created.size());
     int x = mcs->x == CW_USEDEFAULT ? def.Left : mcs->x;
     int y = mcs->x == CW_USEDEFAULT ? def.Top : mcs->y;
     int cx = mcs->cx == CW_USEDEFAULT ? def.Width() : mcs->cx;
@@ -194,6 +412,7 @@ LRESULT win::MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // The bars come only when documents lie outside.
         ci.ScrollBars = static_cast<DWORD>(cs->style) & (WS_HSCROLL | WS_VSCROLL);
         SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(cs->style & ~static_cast<LONG>(WS_HSCROLL | WS_VSCROLL)));
+        ci.FrameTitle = GetWindowTextString(ci.Frame);
         if (auto* ccs = static_cast<CLIENTCREATESTRUCT*>(cs->lpCreateParams)) {
             ci.WindowMenu = ccs->hWindowMenu;
             ci.IdFirst = ccs->idFirstChild;
@@ -239,6 +458,17 @@ LRESULT win::MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MDIRESTORE:
         if (GetParent(child()) == hwnd) ShowWindow(child(), SW_RESTORE);
         return 0;
+    case WM_MDITILE: return Tile(hwnd, wParam);
+    case WM_MDICASCADE: return Cascade(hwnd, wParam);
+    case WM_MDIICONARRANGE:
+        ArrangeIconicWindows(hwnd);
+        RequestScrollCalc(hwnd);
+        return 0;
+    case WM_MDICALCCHILDSCROLL: CalcChildScroll(hwnd); return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam == 0) ScrollChildren(hwnd, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam), HIWORD(wParam));
+        return 0;
     case WM_SETFOCUS: {
         TMdiClient* ci = ClientOf(hwnd);
         if (ci && ci->Active && IsWindow(ci->Active) && !IsIconic(ci->Active)) ::kx::SetFocus(ci->Active);
@@ -253,6 +483,7 @@ LRESULT win::MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // A maximised document keeps filling the client.
         TMdiClient* ci = ClientOf(hwnd);
         if (ci && ci->Active && IsWindow(ci->Active) && IsZoomed(ci->Active)) ShowWindow(ci->Active, SW_SHOWMAXIMIZED);
+        RequestScrollCalc(hwnd);
         break;
     }
     default: break;
@@ -267,6 +498,28 @@ LRESULT DefFrameProc(HWND hwnd, HWND client, UINT msg, WPARAM wParam, LPARAM lPa
             ::kx::SetFocus(client);
             return 0;
         case WM_NCACTIVATE: SendMessage(client, WM_NCACTIVATE, wParam, lParam); break;
+        case WM_SETTEXT:
+            if (TMdiClient* ci = ClientOf(client)) {
+                ci->FrameTitle = lParam ? reinterpret_cast<const char*>(lParam) : "";
+                UpdateFrameText(client);
+                return TRUE;
+            }
+            break;
+        case WM_COMMAND: {
+            TMdiClient* ci = ClientOf(client);
+            UINT id = LOWORD(wParam);
+            if (id < ci->IdFirst || id >= ci->IdFirst + ci->Created.size()) {
+                // The maximised document's buttons in the menu bar.
+                if (id >= 0xF000 && ci->Maximized && IsWindow(ci->Maximized))
+                    return SendMessage(ci->Maximized, WM_SYSCOMMAND, wParam, lParam);
+                break;
+            }
+            HWND doc = ci->Created[id - ci->IdFirst];
+            if (!IsWindow(doc)) break;
+            if (IsIconic(doc)) SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(doc), 0);
+            SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(doc), 0);
+            return 0;
+        }
         case WM_SIZE: {
             RECT rc;
             GetClientRect(hwnd, &rc);
@@ -286,6 +539,57 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE: SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0); return 0;
         case WM_DESTROY: ChildGone(client, hwnd); break;
         case WM_CHILDACTIVATE: ActivateChild(client, hwnd); return 0;
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+            TMdiClient* ci = ClientOf(client);
+            if (ci && ci->Maximized == hwnd) UpdateFrameText(client);
+            return r;
+        }
+        case WM_GETMINMAXINFO: {
+            // Maximised, the frame and caption lie outside the client: only
+            // the document's client area shows.
+            auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
+            if (!mmi) break;
+            RECT rc;
+            GetClientRect(client, &rc);
+            AdjustWindowRectEx(&rc, static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)));
+            mmi->ptMaxPosition = {rc.Left, rc.Top};
+            mmi->ptMaxSize = {rc.Width(), rc.Height()};
+            mmi->ptMaxTrackSize.X = std::max(mmi->ptMaxTrackSize.X, rc.Width());
+            mmi->ptMaxTrackSize.Y = std::max(mmi->ptMaxTrackSize.Y, rc.Height());
+            return 0;
+        }
+        case WM_SIZE: {
+            TMdiClient* ci = ClientOf(client);
+            if (!ci) break;
+            if (wParam == SIZE_MAXIMIZED) {
+                ci->Maximized = hwnd;
+                UpdateFrameText(client);
+            } else if (ci->Maximized == hwnd) {
+                ci->Maximized = nullptr;
+                UpdateFrameText(client);
+            }
+            // A minimised document hands the activation to the next one
+            // that is not.
+            if (wParam == SIZE_MINIMIZED && (ci = ClientOf(client)) && ci->Active == hwnd) {
+                std::vector<HWND> z = ZOrder(client);
+                auto pos = std::find(z.begin(), z.end(), hwnd);
+                for (size_t i = 1; pos != z.end() && i < z.size(); ++i) {
+                    HWND h = z[(static_cast<size_t>(pos - z.begin()) + i) % z.size()];
+                    if (Switchable(h) && !IsIconic(h)) {
+                        ActivateChild(client, h);
+                        break;
+                    }
+                }
+            }
+            break;
+        }
+        case WM_WINDOWPOSCHANGED: {
+            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+            RequestScrollCalc(client);
+            return r;
+        }
         case WM_SETFOCUS: {
             TMdiClient* ci = ClientOf(client);
             if (ci && ci->Active != hwnd) ActivateChild(client, hwnd);
@@ -295,6 +599,14 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             switch (wParam & 0xFFF0) {
             case SC_NEXTWINDOW: SendMessage(client, WM_MDINEXT, 0, 0); return 0;
             case SC_PREVWINDOW: SendMessage(client, WM_MDINEXT, 0, 1); return 0;
+            case SC_MAXIMIZE:
+                if (GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX)
+                    SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(hwnd), 0);
+                return 0;
+            case SC_RESTORE:
+                ShowWindow(hwnd, SW_RESTORE);
+                if (IsWindow(hwnd)) ActivateChild(client, hwnd);
+                return 0;
             default: break;
             }
             break;
@@ -302,6 +614,22 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+BOOL TranslateMDISysAccel(HWND client, const MSG* msg) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    TMdiClient* ci = ClientOf(client);
+    if (!ci || !ci->Active || !IsWindow(ci->Active) || !IsWindowEnabled(ci->Active)) return FALSE;
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return FALSE;
+    WPARAM command;
+    switch (msg->wParam) {
+    case VK_F4: command = SC_CLOSE; break;
+    case VK_F6:
+    case VK_TAB: command = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW; break;
+    default: return FALSE;
+    }
+    SendMessage(ci->Active, WM_SYSCOMMAND, command, static_cast<LPARAM>(msg->wParam));
+    return TRUE;
 }
 
 } // namespace kx

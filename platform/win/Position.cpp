@@ -208,7 +208,9 @@ void GetMinMax(TWnd* w, MINMAXINFO* mmi) {
     TMonitorConfig m = MonitorForRect(sr, &found);
     TPoint frame = OuterFrame(w->Style, w->ExStyle);
     *mmi = MINMAXINFO{};
-    mmi->ptMaxSize = {m.Work.Width() + 2 * frame.X, m.Work.Height() + 2 * frame.Y};
+    // A child window maximises inside its parent's client area.
+    TRect area = w->IsChild() ? TRect{0, 0, w->Parent->Client.Width(), w->Parent->Client.Height()} : m.Work;
+    mmi->ptMaxSize = {area.Width() + 2 * frame.X, area.Height() + 2 * frame.Y};
     mmi->ptMaxPosition = {-frame.X, -frame.Y};
     if ((w->Style & WS_CAPTION) == WS_CAPTION) mmi->ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     else mmi->ptMinTrackSize = {2 * frame.X, 2 * frame.Y};
@@ -453,9 +455,7 @@ void DoMaximize(TWnd* w, bool show, bool activate) {
     if (!(w = W(hwnd))) return;
     TRect rect;
     if (w->IsChild()) {
-        TRect pc = w->Parent->Client;
-        TPoint f = OuterFrame(w->Style, w->ExStyle);
-        rect = {-f.X, -f.Y, pc.Width() + f.X, pc.Height() + f.Y};
+        rect = Bounds(mmi.ptMaxPosition.X, mmi.ptMaxPosition.Y, mmi.ptMaxSize.X, mmi.ptMaxSize.Y);
     } else {
         bool found = false;
         TMonitorConfig m = MonitorForRect(ScreenRect(w), &found);
@@ -481,6 +481,27 @@ void ShowOwnedPopups(TWnd* owner, bool show) {
     }
 }
 
+// Minimised children stand in rows from the parent's bottom-left corner,
+// left to right, the rows going up.
+TPoint IconSlot(TWnd* parent, int index) {
+    int cx = GetSystemMetrics(SM_CXMINSPACING), cy = GetSystemMetrics(SM_CYMINSPACING);
+    int perRow = std::max(1, parent->Client.Width() / cx);
+    return {(index % perRow) * cx, parent->Client.Height() - (index / perRow + 1) * cy};
+}
+
+TPoint FreeIconSlot(TWnd* w) {
+    TWnd* parent = w->Parent;
+    int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+    for (int i = 0;; ++i) {
+        TPoint p = IconSlot(parent, i);
+        TRect slot = Bounds(p.X, p.Y, cx, cy);
+        bool taken = false;
+        for (TWnd* c : parent->Children)
+            if (c != w && c->Minimized && c->Visible() && !c->Rect.Intersected(slot).IsEmpty()) taken = true;
+        if (!taken || i > 10000) return p;
+    }
+}
+
 void DoMinimize(TWnd* w, bool show, bool activate) {
     HWND hwnd = w->Handle;
     if (!w->IsChild() && !w->Minimized) {
@@ -501,7 +522,9 @@ void DoMinimize(TWnd* w, bool show, bool activate) {
     w->RestoreToMax = wasMax || w->RestoreToMax;
     UINT flags = SWP_FRAMECHANGED | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : 0) | (activate ? 0 : SWP_NOACTIVATE);
     int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
-    SetWindowPosImpl(w, nullptr, -32000, -32000, cx, cy, flags);
+    // Top-level windows hide off the screen; children line up in their parent.
+    TPoint at = w->IsChild() ? FreeIconSlot(w) : TPoint{-32000, -32000};
+    SetWindowPosImpl(w, nullptr, at.X, at.Y, cx, cy, flags);
     if (!(w = W(hwnd))) return;
     if (!activate && S().Active == hwnd) DeactivateFor(w);
 }
@@ -687,6 +710,22 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
 }
 
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
+
+UINT ArrangeIconicWindows(HWND parent) {
+    TWnd* p = W(parent);
+    if (!p) return 0;
+    std::vector<HWND> icons;
+    for (TWnd* c : p->Children)
+        if (c->Minimized && c->Visible()) icons.push_back(c->Handle);
+    int index = 0;
+    for (HWND h : icons) {
+        TWnd* c = W(h);
+        if (!c || !W(parent) || c->Parent != p) continue;
+        TPoint at = IconSlot(p, index++);
+        SetWindowPosImpl(c, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return icons.empty() ? 0 : static_cast<UINT>(GetSystemMetrics(SM_CYMINSPACING));
+}
 
 HWND WindowFromPoint(POINT pt) {
     LRESULT hit;

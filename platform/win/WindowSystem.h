@@ -223,6 +223,8 @@ TRect DefaultClientFor(TWnd* w, const TRect& rect); // what DefWindowProc's WM_N
 void DoMaximize(TWnd* w, bool show, bool activate);
 void DoMinimize(TWnd* w, bool show, bool activate);
 void DoRestore(TWnd* w, bool show, bool activate);
+TPoint IconSlot(TWnd* parent, int index); // where the index-th minimised child stands
+TPoint FreeIconSlot(TWnd* w);
 void FrameSize(DWORD style, DWORD exStyle, TRect* insets); // Left/Top/Right/Bottom insets of the frame
 void GetMinMax(TWnd* w, MINMAXINFO* mmi);
 TWnd* HitWindow(TPoint screen, LRESULT* hit);   // the window that gets the pointer, with its hit code

@@ -166,6 +166,9 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp);
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp);
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
+// Lines up the minimised children of a window from its bottom-left corner;
+// the height of one row of them, 0 when there are none.
+UINT ArrangeIconicWindows(HWND parent);
 HWND WindowFromPoint(POINT pt);
 HWND ChildWindowFromPoint(HWND parent, POINT pt);             // client coordinates of parent
 HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags);
@@ -352,7 +355,14 @@ constexpr WPARAM MDITILE_HORIZONTAL = 0x0001;
 constexpr WPARAM MDITILE_SKIPDISABLED = 0x0002;
 constexpr WPARAM MDITILE_ZORDER = 0x0004;
 
+// The client asks itself, through the queue, to fit its scroll bars to the
+// documents again.
+constexpr UINT WM_MDICALCCHILDSCROLL = 0x003F;
+
 LRESULT DefFrameProc(HWND hwnd, HWND client, UINT msg, WPARAM wParam, LPARAM lParam);
+// Ctrl+F4 closes the active document, Ctrl+F6 (or Ctrl+Tab) activates the
+// next one, with Shift the previous one: true when the key was taken.
+BOOL TranslateMDISysAccel(HWND client, const MSG* msg);
 LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The documents of an MDI client, front to back (hidden ones included).
 std::vector<HWND> MDIChildWindows(HWND client);

@@ -35,6 +35,22 @@ protected:
         for (Integer i = 0; i < Frame->MDIChildCount(); ++i) out.push_back(Frame->MDIChildren(i));
         return out;
     }
+
+    // A document's window rectangle in the client's coordinates.
+    TRect InClient(TForm* f) const {
+        RECT r;
+        GetWindowRect(f->Handle(), &r);
+        MapWindowRect(nullptr, Frame->ClientHandle(), &r);
+        return r;
+    }
+
+    TRect ClientArea() const {
+        RECT r;
+        GetClientRect(Frame->ClientHandle(), &r);
+        return r;
+    }
+
+    static int Spacing() { return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) - 1; }
 };
 
 TEST_F(Mdi, DocumentsLiveInTheFramesClientFrontToBackAndTheNewestIsActive) {
@@ -249,6 +265,366 @@ TEST_F(Mdi, TheRawClientCreatesStaggeredDocumentsAndChecksItsHandles) {
     SendMessage(first, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(first));
     EXPECT_TRUE(MDIChildWindows(client).empty());
+}
+
+// Tiling: k = the integer square root of n documents per group, n / k
+// groups, the last one taking the rest; vertically the groups are columns,
+// horizontally rows. The front document takes the top-left place.
+TEST_F(Mdi, TileLaysOneToSevenDocumentsOutInColumnsOrRows) {
+    // Documents per group, first group first.
+    const std::vector<std::vector<int>> groups{{1}, {1, 1}, {1, 1, 1}, {2, 2}, {2, 3}, {2, 2, 2}, {2, 2, 3}};
+    for (TTileMode mode : {tbVertical, tbHorizontal}) {
+        for (size_t n = 1; n <= 7; ++n) {
+            SCOPED_TRACE(testing::Message() << "n=" << n << (mode == tbVertical ? " vertical" : " horizontal"));
+            MakeFrame();
+            for (size_t i = 0; i < n; ++i) NewChild(String(1, static_cast<char>('A' + i)), Bounds(5, 5, 150, 100));
+            Frame->SetTileMode(mode);
+            Frame->Tile();
+            PumpUntilIdle();
+            TRect area = ClientArea();
+            std::vector<TForm*> docs = Children(); // front to back
+            ASSERT_EQ(docs.size(), n);
+            const std::vector<int>& g = groups[n - 1];
+            int across = mode == tbVertical ? area.Width() : area.Height();
+            int along = mode == tbVertical ? area.Height() : area.Width();
+            int groupSize = across / static_cast<int>(g.size());
+            size_t i = 0;
+            for (size_t gi = 0; gi < g.size(); ++gi) {
+                int item = along / g[gi];
+                for (int j = 0; j < g[gi]; ++j, ++i) {
+                    int gpos = static_cast<int>(gi) * groupSize, ipos = j * item;
+                    TRect want = mode == tbVertical ? Bounds(gpos, ipos, groupSize, item) : Bounds(ipos, gpos, item, groupSize);
+                    EXPECT_EQ(InClient(docs[i]), want) << "document " << i;
+                }
+            }
+            EXPECT_EQ(Children(), docs); // the z-order stays
+            delete Frame;
+            Frame = nullptr;
+        }
+    }
+}
+
+TEST_F(Mdi, TileLeavesMinimisedDocumentsInTheirRowAndCanSkipDisabledOnes) {
+    MakeFrame();
+    TForm* a = NewChild("A", Bounds(10, 10, 150, 100));
+    TForm* b = NewChild("B", Bounds(20, 20, 150, 100));
+    TForm* c = NewChild("C", Bounds(30, 30, 150, 100));
+    TForm* d = NewChild("D", Bounds(40, 40, 150, 100));
+    d->SetWindowState(wsMinimized);
+    PumpUntilIdle();
+    TRect area = ClientArea();
+    int iconH = GetSystemMetrics(SM_CYMINSPACING);
+    EXPECT_EQ(InClient(d), Bounds(0, area.Height() - iconH, GetSystemMetrics(SM_CXMINIMIZED), GetSystemMetrics(SM_CYMINIMIZED)));
+    b->SetEnabled(false);
+    SendMessage(Frame->ClientHandle(), WM_MDITILE, MDITILE_VERTICAL | MDITILE_SKIPDISABLED, 0);
+    PumpUntilIdle();
+    // c and a side by side above the minimised row; b and d stay where they were.
+    int h = area.Height() - iconH;
+    EXPECT_EQ(InClient(c), Bounds(0, 0, area.Width() / 2, h));
+    EXPECT_EQ(InClient(a), Bounds(area.Width() / 2, 0, area.Width() / 2, h));
+    EXPECT_EQ(InClient(b), Bounds(20, 20, 150, 100));
+    EXPECT_TRUE(IsIconic(d->Handle()));
+    EXPECT_EQ(InClient(d).Top, area.Height() - iconH);
+    // Nothing to tile: the message fails.
+    for (TForm* f : {a, c}) f->SetWindowState(wsMinimized);
+    EXPECT_EQ(SendMessage(Frame->ClientHandle(), WM_MDITILE, MDITILE_SKIPDISABLED, 0), FALSE);
+}
+
+// Cascading: the rearmost document at the top left, each one in front one
+// caption-and-frame step further, all in the size new documents get; a
+// document of fixed size keeps it.
+TEST_F(Mdi, CascadeStaggersOneToSevenDocumentsFromTheRearmost) {
+    for (size_t n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(testing::Message() << "n=" << n);
+        MakeFrame();
+        for (size_t i = 0; i < n; ++i) NewChild(String(1, static_cast<char>('A' + i)), Bounds(300, 200, 150, 100));
+        Frame->Cascade();
+        PumpUntilIdle();
+        TRect area = ClientArea();
+        int spacing = Spacing();
+        int stagger = area.Height() / (3 * spacing);
+        std::vector<TForm*> docs = Children();
+        for (size_t i = 0; i < n; ++i) {
+            int step = static_cast<int>((n - 1 - i) % static_cast<size_t>(stagger + 1)) * spacing;
+            EXPECT_EQ(InClient(docs[i]),
+                      Bounds(step, step, area.Width() - stagger * spacing, area.Height() - stagger * spacing))
+                << "document " << i;
+        }
+        EXPECT_EQ(Frame->ActiveMDIChild(), docs[0]);
+        delete Frame;
+        Frame = nullptr;
+    }
+    MakeFrame();
+    TForm* fixed = NewChild("F", Bounds(300, 200, 150, 100));
+    fixed->SetBorderStyle(bsSingle);
+    NewChild("G", Bounds(300, 200, 150, 100));
+    Frame->Cascade();
+    EXPECT_EQ(InClient(fixed), Bounds(0, 0, 150, 100));
+}
+
+TEST_F(Mdi, MinimisedDocumentsLineUpAtTheBottomLeftAndArrangeIconsClosesTheGaps) {
+    MakeFrame();
+    TForm* a = NewChild("A", Bounds(10, 10, 150, 100));
+    TForm* b = NewChild("B", Bounds(20, 20, 150, 100));
+    TForm* c = NewChild("C", Bounds(30, 30, 150, 100));
+    TRect area = ClientArea();
+    int cx = GetSystemMetrics(SM_CXMINSPACING), cy = GetSystemMetrics(SM_CYMINSPACING);
+    TSize icon{GetSystemMetrics(SM_CXMINIMIZED), GetSystemMetrics(SM_CYMINIMIZED)};
+    c->SetWindowState(wsMinimized);
+    PumpUntilIdle();
+    // The activation goes on to a document that is not minimised.
+    EXPECT_EQ(Frame->ActiveMDIChild(), b);
+    EXPECT_TRUE(b->Active());
+    a->SetWindowState(wsMinimized);
+    b->SetWindowState(wsMinimized);
+    PumpUntilIdle();
+    EXPECT_EQ(InClient(c), Bounds(0, area.Height() - cy, icon.cx, icon.cy));
+    EXPECT_EQ(InClient(a), Bounds(cx, area.Height() - cy, icon.cx, icon.cy));
+    EXPECT_EQ(InClient(b), Bounds(2 * cx, area.Height() - cy, icon.cx, icon.cy));
+    c->SetWindowState(wsNormal);
+    PumpUntilIdle();
+    EXPECT_EQ(InClient(c), Bounds(30, 30, 150, 100));
+    Frame->ArrangeIcons();
+    // Front to back: the restored c is in front, then a and b in their order.
+    std::vector<TForm*> icons;
+    for (TForm* f : Children())
+        if (IsIconic(f->Handle())) icons.push_back(f);
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(InClient(icons[0]).TopLeft(), Point(0, area.Height() - cy));
+    EXPECT_EQ(InClient(icons[1]).TopLeft(), Point(cx, area.Height() - cy));
+}
+
+TEST_F(Mdi, AMaximisedDocumentFillsTheClientAndItsCaptionJoinsTheFrames) {
+    MakeFrame();
+    TForm* a = NewChild("A", Bounds(10, 10, 200, 150));
+    TForm* b = NewChild("B", Bounds(40, 40, 200, 150));
+    b->SetWindowState(wsMaximized);
+    PumpUntilIdle();
+    EXPECT_EQ(GetWindowTextString(Frame->Handle()), "Main - [B]");
+    // Only the document's client area shows: frame and caption lie outside.
+    RECT bc;
+    GetClientRect(b->Handle(), &bc);
+    TRect area = ClientArea();
+    EXPECT_EQ(bc.Width(), area.Width());
+    EXPECT_EQ(bc.Height(), area.Height());
+    POINT origin{0, 0}, clientOrigin{0, 0};
+    ClientToScreen(b->Handle(), &origin);
+    ClientToScreen(Frame->ClientHandle(), &clientOrigin);
+    EXPECT_EQ(origin, clientOrigin);
+    // No sunken edge around a maximised document.
+    EXPECT_FALSE(GetWindowLong(Frame->ClientHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    BOOL maximized = FALSE;
+    SendMessage(Frame->ClientHandle(), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+    EXPECT_TRUE(maximized);
+
+    // The caption follows renames on both sides and the activation.
+    b->SetCaption("Report");
+    EXPECT_EQ(GetWindowTextString(Frame->Handle()), "Main - [Report]");
+    Frame->SetCaption("Editor");
+    EXPECT_EQ(GetWindowTextString(Frame->Handle()), "Editor - [Report]");
+    Frame->Next();
+    PumpUntilIdle();
+    EXPECT_EQ(Frame->ActiveMDIChild(), a);
+    EXPECT_TRUE(IsZoomed(a->Handle()));
+    EXPECT_FALSE(IsZoomed(b->Handle()));
+    EXPECT_EQ(GetWindowTextString(Frame->Handle()), "Editor - [A]");
+
+    // Freeing the maximised document hands the state on; restoring ends it.
+    a->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    a->Close();
+    PumpUntilIdle();
+    EXPECT_TRUE(IsZoomed(b->Handle()));
+    EXPECT_EQ(GetWindowTextString(Frame->Handle()), "Editor - [Report]");
+    SendMessage(b->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    PumpUntilIdle();
+    EXPECT_FALSE(IsZoomed(b->Handle()));
+    EXPECT_EQ(GetWindowTextString(Frame->Handle()), "Editor");
+    EXPECT_EQ(InClient(b), Bounds(40, 40, 200, 150));
+    EXPECT_TRUE(GetWindowLong(Frame->ClientHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+}
+
+TEST_F(Mdi, TheMaximiseButtonOfADocumentMaximisesAndActivatesIt) {
+    MakeFrame();
+    TForm* a = NewChild("A", Bounds(10, 10, 200, 150));
+    TForm* b = NewChild("B", Bounds(250, 10, 200, 150));
+    ASSERT_EQ(Frame->ActiveMDIChild(), b);
+    RECT r;
+    GetWindowRect(a->Handle(), &r);
+    // The maximise button: second from the right edge of the caption.
+    int size = GetSystemMetrics(SM_CXSIZE);
+    POINT p{r.Right - 4 - 2 * size + size / 2, r.Top + 4 + GetSystemMetrics(SM_CYCAPTION) / 2};
+    ASSERT_EQ(SendMessage(a->Handle(), WM_NCHITTEST, 0, MAKELPARAM(p.X, p.Y)), HTMAXBUTTON);
+    Click(p.X, p.Y);
+    PumpUntilIdle();
+    EXPECT_TRUE(IsZoomed(a->Handle()));
+    EXPECT_EQ(Frame->ActiveMDIChild(), a);
+    EXPECT_EQ(GetWindowTextString(Frame->Handle()), "Main - [A]");
+}
+
+// Ctrl+F6 and Ctrl+F4 come through the application's message handling to
+// the active document as its window-menu commands.
+TEST_F(Mdi, CtrlF6CyclesAndCtrlF4ClosesTheActiveDocument) {
+    MakeFrame();
+    TForm* a = NewChild("A", Bounds(10, 10, 200, 150));
+    TForm* b = NewChild("B", Bounds(40, 40, 200, 150));
+    TForm* c = NewChild("C", Bounds(70, 70, 200, 150));
+    TMessageRecorder rec;
+    for (TForm* f : {a, b, c}) rec.Attach(f->Handle(), f->Caption());
+    rec.Only({WM_SYSCOMMAND, WM_KEYDOWN});
+    KeyDown(VK_CONTROL);
+    KeyDown(VK_F6);
+    KeyUp(VK_F6);
+    EXPECT_EQ(Frame->ActiveMDIChild(), b);
+    KeyDown(VK_F6);
+    KeyUp(VK_F6);
+    EXPECT_EQ(Frame->ActiveMDIChild(), a);
+    KeyDown(VK_SHIFT);
+    KeyDown(VK_F6);
+    KeyUp(VK_F6);
+    KeyUp(VK_SHIFT);
+    EXPECT_EQ(Frame->ActiveMDIChild(), b); // the rearmost comes forward
+    EXPECT_TRUE(b->Active());
+    EXPECT_EQ(GetFocus(), b->Handle());
+    ASSERT_EQ(rec.Count(WM_SYSCOMMAND), 3u) << rec.Dump();
+    EXPECT_EQ(rec.Of(WM_SYSCOMMAND)[0].WParam, SC_NEXTWINDOW);
+    EXPECT_EQ(rec.Of(WM_SYSCOMMAND)[2].WParam, SC_PREVWINDOW);
+    for (auto& m : rec.Of(WM_KEYDOWN)) // the keys are taken before the documents see them
+        EXPECT_TRUE(m.WParam == VK_CONTROL || m.WParam == VK_SHIFT) << rec.Dump();
+    KeyDown(VK_F4);
+    KeyUp(VK_F4);
+    KeyUp(VK_CONTROL);
+    EXPECT_TRUE(IsIconic(b->Handle())); // closing a document minimises it
+    EXPECT_EQ(rec.Of(WM_SYSCOMMAND).back().WParam, SC_CLOSE);
+    // Without Ctrl, F6 is an ordinary key of the document.
+    rec.Clear();
+    KeyDown(VK_F6);
+    KeyUp(VK_F6);
+    EXPECT_EQ(rec.Count(WM_SYSCOMMAND), 0u);
+    EXPECT_EQ(rec.Count(WM_KEYDOWN), 1u);
+}
+
+TEST_F(Mdi, TheClientsScrollBarsComeWhenDocumentsLieOutsideAndScrollThem) {
+    MakeFrame();
+    HWND client = Frame->ClientHandle();
+    TForm* a = NewChild("A", Bounds(10, 10, 200, 150));
+    TForm* b = NewChild("B", Bounds(40, 40, 200, 150));
+    auto style = [&] { return static_cast<DWORD>(GetWindowLong(client, GWL_STYLE)); };
+    EXPECT_FALSE(style() & (WS_HSCROLL | WS_VSCROLL));
+    TRect area = ClientArea();
+    b->SetLeft(area.Width() - 50); // 150 pixels past the right edge
+    PumpUntilIdle();
+    EXPECT_TRUE(style() & WS_HSCROLL);
+    EXPECT_FALSE(style() & WS_VSCROLL);
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(client, SB_HORZ, &si));
+    area = ClientArea(); // the bar took its height
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, area.Width() + 150 - 1);
+    EXPECT_EQ(si.nPage, static_cast<UINT>(area.Width()));
+    EXPECT_EQ(si.nPos, 0);
+
+    // A click on the bar's right arrow moves the documents one step left.
+    RECT cr;
+    GetWindowRect(client, &cr);
+    int edge = GetSystemMetrics(SM_CXEDGE);
+    Click(cr.Right - edge - 5, cr.Bottom - edge - 5);
+    PumpUntilIdle();
+    int line = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(InClient(a).Left, 10 - line);
+    EXPECT_EQ(InClient(b).Left, area.Width() - 50 - line);
+    ASSERT_TRUE(GetScrollInfo(client, SB_HORZ, &si));
+    EXPECT_EQ(si.nMin, std::min(0, 10 - line)); // a now starts left of the client
+    EXPECT_EQ(si.nPos, 0);
+    EXPECT_EQ(si.nMax, InClient(b).Right - 1);
+
+    // A page to the right end, then the bar goes once everything is inside.
+    SendMessage(client, WM_HSCROLL, SB_BOTTOM, 0);
+    SendMessage(client, WM_HSCROLL, SB_ENDSCROLL, 0);
+    EXPECT_EQ(InClient(b).Right, area.Width());
+    ASSERT_TRUE(GetScrollInfo(client, SB_HORZ, &si));
+    EXPECT_LT(si.nMin, 0); // a lies to the left now
+    b->SetLeft(100);
+    a->SetLeft(0);
+    PumpUntilIdle();
+    EXPECT_FALSE(style() & WS_HSCROLL);
+
+    // Outside at the bottom: the vertical bar; maximised: none.
+    a->SetTop(area.Height() - 20);
+    PumpUntilIdle();
+    EXPECT_TRUE(style() & WS_VSCROLL);
+    b->SetWindowState(wsMaximized);
+    PumpUntilIdle();
+    EXPECT_FALSE(style() & (WS_HSCROLL | WS_VSCROLL));
+}
+
+TEST_F(Mdi, ACommandWithADocumentsIdActivatesItAndRestoresItFromMinimised) {
+    MakeFrame();
+    TForm* a = NewChild("A", Bounds(10, 10, 200, 150));
+    TForm* b = NewChild("B", Bounds(40, 40, 200, 150));
+    a->SetWindowState(wsMinimized);
+    PumpUntilIdle();
+    SendMessage(Frame->Handle(), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(a->Handle())), 0);
+    PumpUntilIdle();
+    EXPECT_EQ(Frame->ActiveMDIChild(), a);
+    EXPECT_FALSE(IsIconic(a->Handle()));
+    EXPECT_EQ(InClient(a), Bounds(10, 10, 200, 150));
+    SendMessage(Frame->Handle(), WM_COMMAND, 0xFF01, 0);
+    EXPECT_EQ(Frame->ActiveMDIChild(), b);
+    SendMessage(Frame->Handle(), WM_COMMAND, 0xFF02, 0); // no such document
+    EXPECT_EQ(Frame->ActiveMDIChild(), b);
+}
+
+// The form keeps the client's procedure as its ClientWndProc; a later
+// subclassing of the client, as a skinner does it, runs in front and
+// reaches the form's procedure and then the client's own.
+class TClientLoggingForm : public TForm {
+public:
+    using TForm::TForm;
+    std::vector<UINT>* Log = nullptr;
+
+protected:
+    void ClientWndProc(TMessage& Message) override {
+        if (Log && Message.Msg == WM_MDIGETACTIVE) Log->push_back(Message.Msg);
+        TForm::ClientWndProc(Message);
+    }
+};
+
+std::vector<UINT>* gOuterLog = nullptr;
+WNDPROC gOuterPrevious = nullptr;
+
+LRESULT OuterClientProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (gOuterLog && msg == WM_MDIGETACTIVE) gOuterLog->push_back(msg + 1);
+    return CallWindowProc(gOuterPrevious, h, msg, w, l);
+}
+
+TEST_F(Mdi, TheClientIsTheFormsClientWndProcAndChainsWithALaterSubclassing) {
+    std::vector<UINT> log;
+    auto* frame = new TClientLoggingForm(Application());
+    frame->Log = &log;
+    Frame = frame;
+    Frame->SetFormStyle(fsMDIForm);
+    Frame->SetBounds(0, 0, 640, 480);
+    Application()->SetMainForm(Frame);
+    Frame->Show();
+    PumpUntilIdle();
+    TForm* a = NewChild("A", Bounds(10, 10, 200, 150));
+    HWND client = Frame->ClientHandle();
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), a->Handle());
+    EXPECT_EQ(log, std::vector<UINT>{WM_MDIGETACTIVE});
+
+    gOuterLog = &log;
+    gOuterPrevious = reinterpret_cast<WNDPROC>(GetWindowLongPtr(client, GWLP_WNDPROC));
+    SetWindowLongPtr(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OuterClientProc));
+    log.clear();
+    EXPECT_EQ(Frame->ActiveMDIChild(), a);
+    EXPECT_EQ(log, (std::vector<UINT>{WM_MDIGETACTIVE + 1, WM_MDIGETACTIVE}));
+    // The frame goes with the outer procedure still in place.
+    delete Frame;
+    Frame = nullptr;
+    gOuterLog = nullptr;
+    EXPECT_FALSE(IsWindow(client));
 }
 
 } // namespace
