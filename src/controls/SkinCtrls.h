@@ -45,6 +45,14 @@ constexpr UINT WM_HIDELAYER = 1425;
 Integer kxGetResizeMode(const TRect& SkinRect, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt);
 
 namespace skinctrls {
+// The record at Index of SD when it is of class R (or derives from it), else
+// null.
+template <class R>
+R* RecordAs(const TkxSkinData* SD, Integer Index) {
+    if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->CtrlList.size())) return nullptr;
+    return dynamic_cast<R*>(SD->CtrlList[size_t(Index)].get());
+}
+
 // Off-screen images a control keeps from one paint to the next, so that a
 // paint neither makes nor frees a bitmap unless the size changed.
 class TOffscreenImages {
@@ -161,7 +169,7 @@ protected:
     // The record at the skin index when it is of class R (or derives from it).
     template <class R>
     R* SkinRecord() const {
-        return FIndex == -1 ? nullptr : dynamic_cast<R*>(FSD->CtrlList[size_t(FIndex)].get());
+        return skinctrls::RecordAs<R>(FSD, FIndex);
     }
     bool Designing() const { return this->ComponentState().Contains(csDesigning); }
     void ApplySkinCursor();

@@ -522,8 +522,7 @@ void TkxSkinButtonCore<S>::SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, 
     } else {
         f->Assign(this->FDefaultFont.get());
     }
-    const TkxSkinData* sd = this->FSD;
-    f->SetCharSet(sd && sd->ResourceStrData() ? sd->ResourceStrData()->CharSet() : this->FDefaultFont->CharSet());
+    ApplyCharSet(f, this->FSD, this->FDefaultFont.get());
     if (this->Enabled() && !FUseSkinFontColor) f->SetColor(this->FDefaultFont->Color());
     else if (!this->Enabled()) f->SetColor(DisabledFontColor);
     else if (ADown && AMouseIn) f->SetColor(DownFontColor);

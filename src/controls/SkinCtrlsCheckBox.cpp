@@ -12,6 +12,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
+#include "platform/rtl/Scope.h"
 
 namespace kx {
 
@@ -192,7 +193,7 @@ void TkxSkinCheckRadioBox::GetSkinData() {
         FMorphKf = 0;
         return;
     }
-    auto* r = RecordAs<TkxDataSkinCheckRadioControl>(FSD, FIndex);
+    auto* r = SkinRecord<TkxDataSkinCheckRadioControl>();
     if (!r) return;
     FontName = r->FontName;
     FontStyle = r->FontStyle;
@@ -697,14 +698,10 @@ void TkxSkinButtonsGroup::Loaded() {
 }
 
 void TkxSkinButtonsGroup::ReadState(TReader& Reader) {
-    FReading = true;
-    try {
+    {
+        TScopedValue reading(FReading, true);
         TkxSkinGroupBox::ReadState(Reader);
-    } catch (...) {
-        FReading = false;
-        throw;
     }
-    FReading = false;
     // A stored choice past the stored items is a damaged form file: the
     // last item is chosen instead.
     if (FRadio) FItemIndex = std::clamp<Integer>(FItemIndex, -1, FItems->Count() - 1);

@@ -183,7 +183,7 @@ void TkxSkinExPanel::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Inte
 
 void TkxSkinExPanel::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
-    auto* r = RecordAs<TkxDataSkinExPanelControl>(FSD, FIndex);
+    auto* r = SkinRecord<TkxDataSkinExPanelControl>();
     if (!r) return;
     auto orElse = [](const TRect& a, const TRect& b) { return empty(a) ? b : a; };
     CaptionRect = r->CaptionRect;

@@ -26,8 +26,7 @@ void DrawBuiltInFace(TCanvas* C, const TRect& R, TkxFaceState State, TColor Idle
 void ApplyBuiltInFont(TCanvas* C, TFont* DefaultFont, const TkxSkinData* SkinData, bool Enabled) {
     TFont* f = C->Font();
     f->Assign(DefaultFont);
-    if (SkinData && SkinData->ResourceStrData()) f->SetCharSet(SkinData->ResourceStrData()->CharSet());
-    else f->SetCharSet(DefaultFont->CharSet());
+    ApplyCharSet(f, SkinData, DefaultFont);
     if (!Enabled) f->SetColor(clBtnShadow);
 }
 

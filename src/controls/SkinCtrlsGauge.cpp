@@ -122,7 +122,7 @@ TRect TkxSkinGauge::CalcProgressRect(const TRect& R) const {
 void TkxSkinGauge::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     if (FIndex == -1) return;
-    auto* r = dynamic_cast<TkxDataSkinGaugeControl*>(FSD->CtrlList[size_t(FIndex)].get());
+    auto* r = SkinRecord<TkxDataSkinGaugeControl>();
     if (!r) return;
     // A gauge stretched to its own size keeps its rectangle.
     if (!FUseSkinSize) MaskPicture = nullptr;
@@ -287,7 +287,7 @@ void TkxSkinGauge::DrawProgressText(TCanvas* C) {
         }
         f->SetColor(FontColor);
     }
-    skinctrls::ApplyCharSet(f, FSD, FDefaultFont.get());
+    ApplyCharSet(f, FSD, FDefaultFont.get());
     const Integer tw = C->TextWidth(text), th = C->TextHeight(text);
     Integer x, y;
     if (FVertical) {

@@ -8,7 +8,6 @@
 
 namespace kx {
 
-using skinctrls::ApplyCharSet;
 
 // The label's own properties without Transparent, which stays on.
 KX_PUBLISHED(TkxSkinStdLabel,
@@ -502,7 +501,7 @@ void TkxSkinLabel::SetAutoSizeX(bool Value) {
 void TkxSkinLabel::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     if (FIndex == -1) return;
-    if (auto* r = skinctrls::RecordAs<TkxDataSkinLabelControl>(FSD, FIndex)) {
+    if (auto* r = SkinRecord<TkxDataSkinLabelControl>()) {
         FontName = r->FontName;
         FontColor = r->FontColor;
         FontStyle = r->FontStyle;

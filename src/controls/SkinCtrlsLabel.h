@@ -43,7 +43,7 @@ public:
     virtual void GetSkinData() {
         FIndex = (!FSD || FSD->Empty) ? -1 : FSD->GetControlIndex(FSkinDataName);
         if (FIndex == -1) return;
-        if (auto* r = dynamic_cast<TkxDataSkinStdLabelControl*>(FSD->CtrlList[size_t(FIndex)].get())) {
+        if (auto* r = skinctrls::RecordAs<TkxDataSkinStdLabelControl>(FSD, FIndex)) {
             FontName = r->FontName;
             FontColor = r->FontColor;
             ActiveFontColor = r->ActiveFontColor;
@@ -85,8 +85,7 @@ protected:
             }
             f->SetColor(FUseSkinColor ? FontColor : Plain->Color());
         }
-        if (FSD && FSD->ResourceStrData()) f->SetCharSet(FSD->ResourceStrData()->CharSet());
-        else f->SetCharSet(FDefaultFont->CharSet());
+        ApplyCharSet(f, FSD, FDefaultFont.get());
     }
     bool Designing() const { return this->ComponentState().Contains(csDesigning); }
 

@@ -207,7 +207,7 @@ void TkxSkinPanel::WMCHECKPARENTBG(TMessage& Message) {
 void TkxSkinPanel::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     BGPictureIndex = -1;
-    if (auto* r = RecordAs<TkxDataSkinPanelControl>(FSD, FIndex)) {
+    if (auto* r = SkinRecord<TkxDataSkinPanelControl>()) {
         CaptionRect = r->CaptionRect;
         Alignment = r->Alignment;
         FontName = r->FontName;
@@ -481,7 +481,6 @@ void TkxSkinPanel::DrawSkinCaption(TBitmap* B) {
     TFont* f = C->Font();
     if (FUseSkinFont) {
         SetRecordFont(f, FontName, FontHeight, FontStyle);
-        f->SetCharSet(FDefaultFont->CharSet());
     } else {
         f->Assign(FDefaultFont.get());
     }
@@ -661,7 +660,7 @@ void TkxSkinPanel::CreateControlDefaultImage(TBitmap* B) {
     if (FRollUpMode) R.Right -= 10;
     TFont* f = C->Font();
     f->Assign(FDefaultFont.get());
-    if (FSD && FSD->ResourceStrData()) f->SetCharSet(FSD->ResourceStrData()->CharSet());
+    ApplyCharSet(f, FSD);
     const String text = Caption();
     const Integer tw = C->TextWidth(text), th = C->TextHeight(text);
     const bool glyph = !FGlyph->Empty();
@@ -736,7 +735,7 @@ void TkxSkinGroupBox::GetSkinData() {
     TkxSkinPanel::GetSkinData();
     // A caption in the bottom border: the frame is built in one piece so
     // the caption can be drawn into it.
-    if (Skinned() && RecordAs<TkxDataSkinPanelControl>(FSD, FIndex) && ClRect.Bottom < CaptionRect.Top)
+    if (Skinned() && SkinRecord<TkxDataSkinPanelControl>() && ClRect.Bottom < CaptionRect.Top)
         FForceBackground = false;
 }
 
@@ -770,7 +769,7 @@ void TkxSkinStatusBar::SetShowGrip(bool Value) {
 
 void TkxSkinStatusBar::GetSkinData() {
     TkxSkinPanel::GetSkinData();
-    if (auto* r = RecordAs<TkxDataSkinPanelControl>(FSD, FIndex)) {
+    if (auto* r = SkinRecord<TkxDataSkinPanelControl>()) {
         GripperRect = r->GripperRect;
         GripperTransparent = r->GripperTransparent;
         GripperTransparentColor = r->GripperTransparentColor;

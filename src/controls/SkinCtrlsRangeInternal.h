@@ -1,6 +1,5 @@
-// What the range controls share: the press that first takes the focus, the
-// thumb mixed with what lies under it, and painting into a device context
-// that others capture.
+// What the range controls share: the press that first takes the focus and
+// the thumb mixed with what lies under it.
 #pragma once
 
 #include "controls/SkinCtrlsFace.h"
@@ -22,15 +21,6 @@ inline void DrawKeyed(TCanvas* C, Integer X, Integer Y, TBitmap* Picture, TColor
 // focus first, clicks disabled meanwhile. False for a message to drop: a
 // press whose focus was refused, a command while clicks are disabled.
 bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& ClicksDisabled);
-
-// Paints Control into the device context of a WM_ERASEBKGND unless its own
-// paint is under way; erases nothing.
-template <class C, class P>
-void EraseByPainting(C& Control, TWMEraseBkgnd& Message, P Paint) {
-    if (!Control.FromWMPaint && Control.Width() > 0 && Control.Height() > 0)
-        PaintIntoDC(Control.Canvas(), Message.DC(), Paint);
-    Message.Result() = 1;
-}
 
 // The fraction (V - AMin) / (AMax - AMin), 0 for a span that is not positive.
 inline Double RangeFraction(Integer V, Integer AMin, Integer AMax) {

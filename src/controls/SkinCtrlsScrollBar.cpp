@@ -183,7 +183,7 @@ bool TkxSkinScrollBar::IsFocused() const { return FCanFocused && Focused(); }
 void TkxSkinScrollBar::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     if (FIndex == -1) return;
-    auto* r = dynamic_cast<TkxDataSkinScrollBarControl*>(FSD->CtrlList[size_t(FIndex)].get());
+    auto* r = SkinRecord<TkxDataSkinScrollBarControl>();
     if (!r) return;
     TrackArea = r->TrackArea;
     UpButtonRect = r->UpButtonRect;

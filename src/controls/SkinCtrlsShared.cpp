@@ -2,11 +2,6 @@
 
 namespace kx::skinctrls {
 
-void ApplyCharSet(TFont* Font, const TkxSkinData* SD, const TFont* Default) {
-    if (SD && SD->ResourceStrData()) Font->SetCharSet(SD->ResourceStrData()->CharSet());
-    else if (Default) Font->SetCharSet(Default->CharSet());
-}
-
 void SetRecordFont(TFont* Font, const String& Name, Integer Height, TFontStyles Style) {
     Font->SetName(Name);
     Font->SetHeight(Height);

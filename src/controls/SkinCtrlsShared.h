@@ -4,12 +4,9 @@
 #pragma once
 
 #include "controls/SkinCtrls.h"
+#include "platform/rtl/Scope.h"
 
 namespace kx::skinctrls {
-
-// The font's character set: that of the skin data's resource strings when
-// there are some, else that of Default.
-void ApplyCharSet(TFont* Font, const TkxSkinData* SD, const TFont* Default);
 
 // A record's font: name, height and style (colour untouched).
 void SetRecordFont(TFont* Font, const String& Name, Integer Height, TFontStyles Style);
@@ -21,13 +18,6 @@ TColor SkinBtnShadow(const TkxSkinData* SD);
 TColor SkinBtnText(const TkxSkinData* SD);
 TColor SkinBtnFace(const TkxSkinData* SD);
 
-// The control's record when it is of class R, else null.
-template <class R>
-R* RecordAs(const TkxSkinData* SD, Integer Index) {
-    if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->CtrlList.size())) return nullptr;
-    return dynamic_cast<R*>(SD->CtrlList[size_t(Index)].get());
-}
-
 // Copies R of Source into a bitmap of R's size and draws it at X, Y of
 // Target with the lower-left pixel's colour transparent. An empty R, or one
 // that leaves the picture, draws nothing.
@@ -36,21 +26,21 @@ void SkinDrawCheckImage(Integer X, Integer Y, TCanvas* Target, const TRect& R, T
 // A rectangle of the picture drawn unscaled at X, Y with Key transparent.
 void DrawKeyedPart(TCanvas* Target, Integer X, Integer Y, TBitmap* Source, const TRect& R, TColor Key);
 
-// Runs Paint with the control canvas bound to DC: a control answering
-// WM_ERASEBKGND paints itself into the DC others capture it through.
-template <class F>
-void PaintIntoDC(TCanvas* Canvas, HDC DC, F&& Paint) {
-    auto* cc = dynamic_cast<TControlCanvas*>(Canvas);
-    if (!cc || !DC) return;
+// Paints Control into the device context of a WM_ERASEBKGND unless its own
+// paint is under way, so that others can capture its image through that DC;
+// erases nothing. Paint runs with the control canvas bound to the DC.
+template <class C, class P>
+void EraseByPainting(C& Control, TWMEraseBkgnd& Message, P Paint) {
+    Message.Result() = 1;
+    if (Control.FromWMPaint || Control.Width() <= 0 || Control.Height() <= 0) return;
+    auto* cc = dynamic_cast<TControlCanvas*>(Control.Canvas());
+    if (!cc || !Message.DC()) return;
     cc->Lock();
-    cc->SetPaintDC(DC);
-    struct Restore {
-        TControlCanvas* C;
-        ~Restore() {
-            C->SetPaintDC(nullptr);
-            C->Unlock();
-        }
-    } restore{cc};
+    cc->SetPaintDC(Message.DC());
+    TScopeExit restore([cc] {
+        cc->SetPaintDC(nullptr);
+        cc->Unlock();
+    });
     Paint();
 }
 

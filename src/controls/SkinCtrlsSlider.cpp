@@ -320,7 +320,7 @@ void TkxSkinCustomSlider::SetThumbOffset(Integer Offset) {
 void TkxSkinCustomSlider::GetSkinData() {
     TkxSkinControl::GetSkinData();
     FSkinPicture = nullptr;
-    auto* r = skinctrls::RecordAs<TkxDataSkinSlider>(FSD, FIndex);
+    auto* r = SkinRecord<TkxDataSkinSlider>();
     if (!r) return;
     FSkinPicture = skinctrls::SkinPicture(FSD, r->PictureIndex);
     HRulerRect = r->HRulerRect;
@@ -379,7 +379,7 @@ void TkxSkinCustomSlider::AdjustElements() {
     GetSkinData();
     const Integer kept = FValue;
     const TRect S = GetSliderRect();
-    if (skinctrls::RecordAs<TkxDataSkinSlider>(FSD, FIndex) && FSkinPicture) BuildSkinRuler(S);
+    if (SkinRecord<TkxDataSkinSlider>() && FSkinPicture) BuildSkinRuler(S);
     else BuildRuler(S);
     const TSize t = ThumbSize();
     const Integer rw = FRuler->Width(), rh = FRuler->Height();
@@ -461,7 +461,7 @@ void TkxSkinCustomSlider::Paint() {
     buffer.SetPixelFormat(pf32bit);
     buffer.SetSize(W, H);
     TCanvas* C = buffer.Canvas();
-    const bool skinned = skinctrls::RecordAs<TkxDataSkinSlider>(FSD, FIndex) != nullptr;
+    const bool skinned = SkinRecord<TkxDataSkinSlider>() != nullptr;
     if (FTransparent) {
         GetParentImage(this, C);
     } else {

@@ -121,7 +121,7 @@ void TkxSkinSpeedButton::PaintFlatContent() {
     if (!Enabled()) f->SetColor(colors ? colors->FcBtnShadow : clBtnShadow);
     else if (FUseSkinFontColor) f->SetColor(colors ? colors->FcBtnText : clBtnText);
     else f->SetColor(FDefaultFont->Color());
-    if (FSD->ResourceStrData()) f->SetCharSet(FSD->ResourceStrData()->CharSet());
+    ApplyCharSet(f, FSD);
     PaintContent(C, NewClRect, FDown, FMouseIn);
 }
 

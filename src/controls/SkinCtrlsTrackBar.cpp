@@ -112,7 +112,7 @@ Integer TkxSkinTrackBar::CalcValue(Integer Offset) const {
 void TkxSkinTrackBar::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     if (FIndex == -1) return;
-    auto* r = dynamic_cast<TkxDataSkinTrackBarControl*>(FSD->CtrlList[size_t(FIndex)].get());
+    auto* r = SkinRecord<TkxDataSkinTrackBarControl>();
     if (!r) return;
     ActiveSkinRect = r->ActiveSkinRect;
     FVertical = r->Vertical;

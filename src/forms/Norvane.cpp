@@ -7,6 +7,7 @@
 
 #include "platform/classes/Properties.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Scope.h"
 #include "graphics/kxeffbmp.h"
 #include "skindata/KXUtilsSystem.h"
 
@@ -492,14 +493,8 @@ void TkxNorvane::SetCaptionTabIndex(Integer Value) {
     FCaptionTabIndex = std::max<Integer>(std::min<Integer>(Value, FCaptionTabs->Count() - 1), 0);
     if (loadingOrDesigning()) return;
     UpDateFormNC();
-    FTabChanging = true;
-    try {
-        if (OnCaptionTabChange) OnCaptionTabChange(this);
-    } catch (...) {
-        FTabChanging = false;
-        throw;
-    }
-    FTabChanging = false;
+    TScopedValue changing(FTabChanging, true);
+    if (OnCaptionTabChange) OnCaptionTabChange(this);
 }
 
 void TkxNorvane::SetShowIcon(bool Value) {

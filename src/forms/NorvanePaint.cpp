@@ -106,7 +106,7 @@ void TkxNorvane::PaintNCDefault(HDC DC, bool AUseExternalDC) {
     TCanvas* c = caption.Canvas();
     fillCanvas(c, Rect(0, 0, w, ch), clBtnFace);
     c->Font()->Assign(active ? FDefCaptionFont.get() : FDefInActiveCaptionFont.get());
-    if (FSD && FSD->ResourceStrData()) c->Font()->SetCharSet(FSD->ResourceStrData()->CharSet());
+    ApplyCharSet(c->Font(), FSD);
     // The maximised MDI child's caption joins in with the MDI management.
     String text = FForm->Caption();
     const Integer l = NewDefCaptionRect.Left - 3, rm = w - NewDefCaptionRect.Right;

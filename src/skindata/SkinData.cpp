@@ -75,6 +75,11 @@ void writePicture(TBitmap& B, const String& Path) {
 
 } // namespace
 
+void ApplyCharSet(TFont* Font, const TkxSkinData* SD, const TFont* Default) {
+    if (SD && SD->ResourceStrData()) Font->SetCharSet(SD->ResourceStrData()->CharSet());
+    else if (Default) Font->SetCharSet(Default->CharSet());
+}
+
 bool IsSkinIniFile(TCustomIniFile& F) {
     for (const char* s : kSkinSections)
         if (!F.SectionExists(s)) return false;

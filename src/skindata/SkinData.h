@@ -214,5 +214,9 @@ bool IsSkinIniFile(TCustomIniFile& F);
 // absolute and without a ".." component.
 bool IsSafeSkinFileName(const String& Name);
 
+// The font's character set: that of the skin data's resource strings when
+// there are some, else that of Default (none: the font's own stays).
+void ApplyCharSet(TFont* Font, const TkxSkinData* SD, const TFont* Default = nullptr);
+
 } // namespace kx
 
