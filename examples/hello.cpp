@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/SkinCtrls.h"
+#include "forms/Norvane.h"
 #include "platform/controls/Forms.h"
 #include "skindata/DefaultSkin.h"
 #include "skindata/SkinData.h"
@@ -27,6 +28,12 @@ int main(int argc, char** argv) {
         else
             skin->LoadFromFile(path);             // the INI file, its pictures beside it
         if (skin->Empty) throw Exception(path + ": not a skin");
+
+        // The form skinner paints the frame from the skin and passes every
+        // later skin change on to the form's skinned controls: from here on
+        // the application only loads a skin.
+        auto* skinner = new TkxNorvane(form.get());
+        skinner->SetSkinData(skin);
 
         auto* ok = new TkxSkinButton(form.get());
         ok->SetParent(form.get());

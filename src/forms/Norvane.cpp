@@ -590,31 +590,6 @@ void TkxNorvane::SetSupportNCArea(bool Value) {
     if (!Value && ComponentState().Contains(csDesigning)) FForm->SetBorderStyle(bsNone);
 }
 
-void TkxNorvane::SetSkinData(TkxSkinData* Value) {
-    setLink(FSD, Value);
-    if (loadingOrDesigning()) return;
-    ChangeSkinData();
-}
-
-void TkxNorvane::ChangeSkinData() {
-    FSkinSupport = FSD && !FSD->Empty;
-    FStopPainting = false;
-    ClearObjects();
-    if (FForm->HandleAllocated()) {
-        FFormWidth = FForm->Width();
-        FFormHeight = FForm->Height();
-    }
-    if (FSkinSupport) LoadObjects();
-    if (FSkinSupport && FSkinnableForm) FBorderLayer->InitFrame(FSD, FForm);
-    if (FSkinSupport) CreateNewForm(true);
-    else CreateNewRegion(true);
-    // WM_NCCALCSIZE again, so that the client area follows the new frame.
-    if (FForm->HandleAllocated())
-        SetWindowPos(FForm->WindowHandle(), nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (OnChangeSkinData) OnChangeSkinData(this);
-}
-
 // ---------------------------------------------------------------------------
 // Helpers.
 

@@ -22,6 +22,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
 #include "forms/NorvaneObjects.h"
+#include "forms/NorvaneSkinFrame.h"
 #include "forms/SkinMenuEngine.h"
 #include "graphics/KXUtilsPaint.h"
 #include "skindata/SkinData.h"
@@ -273,16 +274,41 @@ public:
     }
 
     // ---- skin ----
-    // Takes the skin's frame: objects aside, the geometry, region and
-    // sizes for the form as it stands.
+    // Takes the skin's frame: objects, geometry, region and sizes.
     void ChangeSkinData();
     void SetSkinnableForm(bool Value);
     bool GetSkinnableForm() const { return FSkinnableForm; }
+    // The skin-change walk: Control, then its children depth first, in the
+    // order of their control lists; AData null matches every control.
+    void BeforeUpDateSkinControls(TkxSkinData* AData, TControl* Control);
+    void BeforeUpDateSkinComponents(TkxSkinData* AData);
+    void UpDateSkinControls(TkxSkinData* AData, TControl* Control);
+    void UpDateSkinComponents(TkxSkinData* AData);
+    // The form's own caption buttons while the system draws its frame.
+    void LoadBorderIcons();
+    // The form's bounds against the bounds stored before the layered
+    // border changed; a stored value serves once.
+    void CorrectFormBounds();
+    void LinkControlToArea(const String& AreaName, TControl* Control);
+    void UnLinkControlFromArea(TControl* Control);
+    void LinkControlsToAreas();
+    void ControlsToAreas();
+    void SetFormBorderStyle(TFormBorderStyle BS);
+    // Only fsNormal and fsStayOnTop.
+    void SetFormStyle(TFormStyle FS);
+    void CheckSize();
+    void ResizeMDIChilds();
+    // The skin-data messages on the form.
+    void WMBeforeChangeSkinData(TMessage& Message);
+    void WMChangeSkinData(TMessage& Message);
+    void WMAfterChangeSkinData(TMessage& Message);
+    void WMChangeLayeredBorders(TMessage& Message);
+    void WMChangeAeroBlur(TMessage& Message);
     void SetRollUpState(bool Value);
 
     // ---- published ----
     bool UseRibbon() const { return FUseRibbon; }
-    void SetUseRibbon(bool Value) { FUseRibbon = Value; }
+    void SetUseRibbon(bool Value);
     bool MenuButtonVisible() const { return FMenuButtonVisible; }
     void SetMenuButtonVisible(bool Value);
     Integer MenuButtonWidth() const { return FMenuButtonWidth; }
@@ -644,6 +670,7 @@ private:
         if (Field) Field->FreeNotification(this);
     }
     bool stateEmpty() const { return ComponentState().Empty(); }
+    void storeOldFormBounds();
     bool loadingOrDesigning() const {
         return ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
     }

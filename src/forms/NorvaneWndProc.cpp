@@ -401,21 +401,11 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
             if (CanShowBorderLayer()) FBorderLayer->SetBoundsWithForm();
         }
         break;
-    case WM_BEFORECHANGESKINDATA:
-        if (reinterpret_cast<TkxSkinData*>(Message.WParam) == FSD && FSD) {
-            FSkinSupport = false;
-            FStopPainting = true;
-            MorphTimer->SetEnabled(false);
-            MouseTimer->SetEnabled(false);
-            AnimateTimer->SetEnabled(false);
-            ClearObjects();
-        }
-        break;
-    case WM_CHANGESKINDATA:
-        if (reinterpret_cast<TkxSkinData*>(Message.WParam) == FSD && FSD) ChangeSkinData();
-        FStopPainting = false;
-        break;
-    case WM_AFTERCHANGESKINDATA: break;
+    case WM_BEFORECHANGESKINDATA: WMBeforeChangeSkinData(Message); break;
+    case WM_CHANGESKINDATA: WMChangeSkinData(Message); break;
+    case WM_AFTERCHANGESKINDATA: WMAfterChangeSkinData(Message); break;
+    case WM_CHANGELAYEREDBORDERS: WMChangeLayeredBorders(Message); break;
+    case WM_CHANGEAEROBLUR: WMChangeAeroBlur(Message); break;
     case WM_CLOSESKINMENU: SkinMenuClose(); break;
     case WM_MDIQUERYMAXIMIZED:
         Message.Result = isMDIForm() && FMDIChildMaximized ? 1 : 0;
@@ -423,7 +413,7 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
         break;
     case WM_CHANGERESSTRDATA: CheckObjectsHint(); break;
     case WM_CHANGEFORMSKINNABLE:
-        if (reinterpret_cast<TkxSkinData*>(Message.WParam) == FSD && FSD && !isMDIChild())
+        if (!FUseRibbon && FSD && reinterpret_cast<TkxSkinData*>(Message.WParam) == FSD && !isMDIChild())
             SetSkinnableForm(FSD->SkinnableForm());
         break;
     case WM_SHOWFROMTRAY:

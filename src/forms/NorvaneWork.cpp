@@ -226,15 +226,6 @@ void TkxNorvane::CaptionDoubleClick() {
     else SetRollUpState(true);
 }
 
-void TkxNorvane::SetSkinnableForm(bool Value) {
-    if (FSkinnableForm == Value) return;
-    FSkinnableForm = Value;
-    if (!FForm->HandleAllocated()) return;
-    CreateNewRegion(true);
-    SetWindowPos(FForm->WindowHandle(), nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 // ---- menus ----
 
 void TkxNorvane::SkinMenuClose() {

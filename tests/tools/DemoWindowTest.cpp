@@ -13,6 +13,7 @@
 #include "controls/SkinCtrls.h"
 #include "platform/win/ShellApi.h"
 #include "controls/SkinCtrlsCheckBox.h"
+#include "forms/Norvane.h"
 
 #if KX_TEST_HAVE_X11
 #include "platform/display/x11/X11Presenter.h"
@@ -561,6 +562,8 @@ protected:
         form->SetCaption("Hello");
         auto* skin = new TkxSkinData(form);
         LoadDefaultSkin(skin);
+        auto* skinner = new TkxNorvane(form);
+        skinner->SetSkinData(skin);
         auto* ok = new TkxSkinButton(form);
         ok->SetName("OK");
         ok->SetParent(form);

@@ -10,6 +10,7 @@
 #include "tools/demo/GalleryRange.h"
 #include "tools/demo/GallerySkinned.h"
 #include "tools/demo/GalleryPanels.h"
+#include "tools/demo/GalleryBars.h"
 
 #if __has_include("graphics/kxeffbmp.h")
 #include "graphics/kxeffbmp.h"
@@ -322,6 +323,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned panels", {412, 262}, BuildSkinPanels},
         {"Skinned check boxes and groups", {412, 262}, BuildSkinChecks},
         {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
+        {"Skinned splitters, scroll panel and notebook", {412, 242}, BuildSkinSplitters},
     };
     return list;
 }

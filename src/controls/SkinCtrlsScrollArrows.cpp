@@ -1,0 +1,291 @@
+#include "controls/SkinCtrlsScrollArrows.h"
+
+#include <algorithm>
+
+#include "graphics/KXUtilsGlyphs.h"
+#include "controls/SkinCtrlsInternal.h"
+
+namespace kx::skinctrls {
+
+Integer TScrollArrows::ClientExtent() const { return Vertical() ? FOwner->ClientHeight() : FOwner->ClientWidth(); }
+
+bool TScrollArrows::MarkButtonsVisible(bool Value) {
+    if (Buttons[0].Visible == Value) return false;
+    Buttons[0].Visible = Buttons[1].Visible = Value;
+    return true;
+}
+
+// The range. Children stand in client coordinates, already shifted by the
+// position, so the content reaches P + A. When the owner has just grown
+// while scrolled, or the content has shrunk, the content is pulled back so
+// that no empty room is left at the end.
+// A scrolled panel whose visible children all end left of its client (the
+// others were hidden) is treated as content that fits, so that they come
+// back into view instead of staying out of reach without arrows.
+void TScrollArrows::GetRange() {
+    bool any = false;
+    Integer a = 0;
+    for (Integer i = 0; i < FOwner->ControlCount(); ++i) {
+        TControl* c = FOwner->Controls(i);
+        if (!c->Visible()) continue;
+        const Integer end = Vertical() ? c->Top() + c->Height() : c->Left() + c->Width();
+        a = any ? std::max(a, end) : end;
+        any = true;
+    }
+    const Integer p = SPosition;
+    if (!any || (a <= 0 && p <= 0)) {
+        if (CheckActivation()) SetButtonsVisible(false);
+        return;
+    }
+    if (ClientExtent() >= p + a) {
+        if (p > 0) ScrollControls(-p);
+        SizeOffset = SMax = SPosition = SPage = SOldPosition = 0;
+        if (CheckActivation()) SetButtonsVisible(false);
+        return;
+    }
+    if (!CheckActivation()) SetButtonsVisible(true);
+    const Integer cw = ClientExtent();
+    if (p > 0 && a < cw && SizeOffset > 0) {
+        SizeOffset = std::min(SizeOffset, p);
+        SMax = p + a - 1;
+        SPosition = p - SizeOffset;
+        SPage = cw;
+        ScrollControls(-SizeOffset);
+        SOldPosition = SPosition;
+    } else if (SizeOffset <= 0 && p + a - 1 < SMax && p > 0 && a < cw) {
+        SMax = p + a - 1;
+        SPosition = p - (cw - a);
+        SPage = cw;
+        ScrollControls(-(cw - a));
+        SizeOffset = 0;
+        SOldPosition = SPosition;
+    } else {
+        SMax = p + a - 1;
+        SPage = cw;
+        SizeOffset = 0;
+        SOldPosition = SPosition;
+    }
+}
+
+// A step is the client width also when scrolling vertically.
+void TScrollArrows::ButtonClick(Integer Index) {
+    if (Index != 0 && Index != 1) return;
+    const Integer step = FScrollOffset != 0 ? FScrollOffset : FOwner->ClientWidth();
+    if (Index == 0) SPosition = std::max(0, SPosition - step);
+    else SPosition = std::max(0, std::min(SPosition + step, SMax - SPage + 1));
+    if (SPosition == SOldPosition) {
+        StopTimer();
+        return;
+    }
+    ScrollControls(SPosition - SOldPosition);
+    GetRange();
+}
+
+void TScrollArrows::ButtonDown(Integer Index) {
+    if (Index != 0 && Index != 1) return;
+    TimerMode = Index + 1;
+    StartTimer();
+}
+
+void TScrollArrows::ButtonUp(Integer Index) {
+    if (Index != 0 && Index != 1) return;
+    StopTimer();
+    ButtonClick(Index);
+}
+
+void TScrollArrows::StartTimer() {
+    if (!FOwner->HandleAllocated()) return;
+    KillTimer(FOwner->WindowHandle(), kRepeatTimer);
+    SetTimer(FOwner->WindowHandle(), kRepeatTimer, static_cast<UINT>(FScrollTimerInterval), nullptr);
+}
+
+void TScrollArrows::StopTimer() {
+    if (FOwner->HandleAllocated()) KillTimer(FOwner->WindowHandle(), kRepeatTimer);
+    TimerMode = 0;
+}
+
+LRESULT TScrollArrows::HitCode(const TPoint& Screen) const {
+    const TPoint p = FOwner->ScreenToClient(Screen);
+    const Integer along = Vertical() ? p.Y : p.X;
+    if (Buttons[0].Visible && along < 0) return kHitBack;
+    if (Buttons[1].Visible && along >= ClientExtent()) return kHitForward;
+    return HTNOWHERE;
+}
+
+bool TScrollArrows::NCHitTest(TMessage& Message) {
+    if (!Active()) return false;
+    if (!FMouseIn) {
+        FMouseIn = true;
+        if (CheckActivation()) SetTimer(FOwner->WindowHandle(), kLeaveTimer, kLeavePoll, nullptr);
+    }
+    const LRESULT code = HitCode(LParamToPoint(Message.LParam));
+    if (code == HTNOWHERE) return false;
+    Message.Result = code;
+    return true;
+}
+
+void TScrollArrows::NCCalcSize(TMessage& Message) {
+    if (!Active() || !Message.LParam) return;
+    RECT* r = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                             : reinterpret_cast<RECT*>(Message.LParam);
+    if (Buttons[0].Visible) (Vertical() ? r->Top : r->Left) += kThickness;
+    if (Buttons[1].Visible) (Vertical() ? r->Bottom : r->Right) -= kThickness;
+}
+
+void TScrollArrows::NCMouseMove(TMessage& Message) {
+    if (!Active()) return;
+    for (Integer i = 0; i < 2; ++i) {
+        if (static_cast<LRESULT>(Message.WParam) != kHitBack + i || Buttons[i].MouseIn) continue;
+        Buttons[i].MouseIn = true;
+        Buttons[1 - i].MouseIn = false;
+        RepaintArrows();
+        if (FHotScroll) {
+            TimerMode = i + 1;
+            StartTimer();
+        }
+    }
+}
+
+bool TScrollArrows::NCLButtonDown(TMessage& Message) {
+    if (!Active()) return false;
+    const Integer i = static_cast<Integer>(static_cast<LRESULT>(Message.WParam) - kHitBack);
+    if (i != 0 && i != 1) return false;
+    Buttons[i].Down = true;
+    RepaintArrows();
+    ButtonDown(i);
+    return true;
+}
+
+void TScrollArrows::NCLButtonUp(TMessage& Message) {
+    if (!Active()) return;
+    const Integer i = static_cast<Integer>(static_cast<LRESULT>(Message.WParam) - kHitBack);
+    if (i != 0 && i != 1) return;
+    Buttons[i].Down = false;
+    RepaintArrows();
+    ButtonUp(i);
+}
+
+void TScrollArrows::ClientMouseMove() {
+    if (!Active()) return;
+    for (auto& b : Buttons) {
+        if (!b.Visible || !b.MouseIn) continue;
+        if (TimerMode != 0) StopTimer();
+        b.MouseIn = false;
+        RepaintArrows();
+    }
+}
+
+void TScrollArrows::MouseLeave() {
+    FMouseIn = false;
+    bool hot = false;
+    for (auto& b : Buttons) {
+        if (!b.Visible || !b.MouseIn) continue;
+        b.MouseIn = false;
+        hot = true;
+    }
+    if (!hot) return;
+    if (TimerMode != 0) StopTimer();
+    RepaintArrows();
+}
+
+void TScrollArrows::Timer(UINT_PTR Id) {
+    if (!Active()) return;
+    if (Id == kRepeatTimer) {
+        if (TimerMode == 1) ButtonClick(0);
+        else if (TimerMode == 2) ButtonClick(1);
+    } else if (Id == kLeaveTimer) {
+        POINT p{};
+        GetCursorPos(&p);
+        if (WindowFromPoint(p) == FOwner->WindowHandle()) return;
+        KillTimer(FOwner->WindowHandle(), kLeaveTimer);
+        if (!FOwner->ComponentState().Contains(csDesigning)) MouseLeave();
+    }
+}
+
+void TScrollArrows::Size() {
+    const Integer w = FOwner->Width(), h = FOwner->Height();
+    if (Vertical()) {
+        Buttons[0].R = Rect(0, 0, w, kThickness);
+        Buttons[1].R = Rect(0, h - kThickness, w, h);
+    } else {
+        Buttons[0].R = Rect(0, 0, kThickness, h);
+        Buttons[1].R = Rect(w - kThickness, 0, w, h);
+    }
+}
+
+void TScrollArrows::Destroy() {
+    if (FOwner->HandleAllocated()) {
+        KillTimer(FOwner->WindowHandle(), kRepeatTimer);
+        KillTimer(FOwner->WindowHandle(), kLeaveTimer);
+    }
+    TimerMode = 0;
+    FMouseIn = false;
+}
+
+void TScrollArrows::RepaintArrows() {
+    if (FOwner->HandleAllocated()) SendMessage(FOwner->WindowHandle(), WM_NCPAINT, 0, 0);
+}
+
+void TScrollArrows::PaintArrows(HDC DC) {
+    if (!CheckActivation() || !FOwner->HandleAllocated()) return;
+    const bool own = DC == nullptr;
+    if (own) DC = GetWindowDC(FOwner->WindowHandle());
+    {
+        TCanvas c;
+        c.SetHandle(DC);
+        for (Integer i = 0; i < 2; ++i)
+            if (Buttons[i].Visible) DrawButton(&c, i);
+        c.SetHandle(nullptr);
+    }
+    if (own) ReleaseDC(FOwner->WindowHandle(), DC);
+}
+
+void TScrollArrows::SENCPaint(TMessage& Message) {
+    Message.Result = 0;
+    if (Message.WParam == 0 || !CheckActivation()) return;
+    PaintArrows(reinterpret_cast<HDC>(Message.WParam));
+    Message.Result = KX_PAINTREQUEST_REPLY;
+}
+
+bool TScrollArrows::BENCPaint(TMessage& Message) {
+    if (Message.LParam != KX_PAINTREQUEST_TAG) return false;
+    if (Message.WParam != 0 && CheckActivation()) PaintArrows(reinterpret_cast<HDC>(Message.WParam));
+    Message.Result = KX_PAINTREQUEST_TAG;
+    return true;
+}
+
+void TScrollArrows::DrawButton(TCanvas* C, Integer Index) {
+    const TkxControlButton& b = Buttons[Index];
+    const Integer w = RectWidth(b.R), h = RectHeight(b.R);
+    if (w <= 0 || h <= 0) return;
+    TBitmap image;
+    image.SetPixelFormat(pf32bit);
+    image.SetSize(w, h);
+    const bool pressedLook = (b.Down && b.MouseIn) || (b.MouseIn && FHotScroll);
+    TColor arrow = clBtnText;
+    TBitmap* picture = ButtonData ? SkinPicture(SkinData, ButtonData->PictureIndex) : nullptr;
+    if (picture) {
+        const TkxDataSkinButtonControl& r = *ButtonData;
+        TRect from = r.SkinRect;
+        arrow = r.FontColor;
+        if (pressedLook && !IsRectEmpty(r.DownSkinRect)) {
+            from = r.DownSkinRect;
+            arrow = r.DownFontColor;
+        } else if (b.MouseIn && !IsRectEmpty(r.ActiveSkinRect)) {
+            from = r.ActiveSkinRect;
+            arrow = r.ActiveFontColor;
+        }
+        CreateSkinImage(r, r.ForSize(r.SkinRect, w, h), &image, picture, from, w, h, true, r);
+    } else {
+        TCanvas* ic = image.Canvas();
+        ic->Brush()->SetColor(pressedLook ? TColor(0xE4BCA2) : b.MouseIn ? TColor(0xF3D4C1) : clBtnFace);
+        ic->FillRect(Rect(0, 0, w, h));
+        ic->Brush()->SetColor(pressedLook || b.MouseIn ? TColor(0xB76B3B) : clBtnShadow);
+        ic->FrameRect(Rect(0, 0, w, h));
+    }
+    const Integer code = Vertical() ? (Index == 0 ? 3 : 4) : (Index == 0 ? 1 : 2);
+    DrawArrowImage(image.Canvas(), Rect(0, 0, w, h), arrow, code);
+    C->Draw(b.R.Left, b.R.Top, &image);
+}
+
+} // namespace kx::skinctrls

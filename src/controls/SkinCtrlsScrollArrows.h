@@ -1,0 +1,93 @@
+// The two 12-pixel arrows in the non-client area of a container whose
+// children may not fit (the scroll panel, the tool bar): the range from the
+// children's extent, the steps, the repeat and hover timers, the hit codes,
+// the non-client size and the arrows' painting. The container owns one and
+// hands it the messages; the arrows ask it back for what only it knows.
+#pragma once
+
+#include <functional>
+
+#include "controls/SkinCtrls.h"
+
+namespace kx {
+
+enum TkxScrollType { stHorizontal, stVertical };
+
+namespace skinctrls {
+
+class TScrollArrows {
+public:
+    static constexpr Integer kThickness = 12;
+    static constexpr LRESULT kHitBack = 119;
+    static constexpr LRESULT kHitForward = 120;
+    static constexpr UINT_PTR kRepeatTimer = 1;
+    static constexpr UINT_PTR kLeaveTimer = 2;
+    static constexpr UINT kLeavePoll = 100;
+
+    explicit TScrollArrows(TWinControl* Owner) : FOwner(Owner) {}
+    TScrollArrows(const TScrollArrows&) = delete;
+    TScrollArrows& operator=(const TScrollArrows&) = delete;
+
+    // What the owner supplies.
+    // Moves the children by -Distance along the scroll direction.
+    std::function<void(Integer Distance)> ScrollControls;
+    // Shows or hides both arrows (the owner changes its non-client area).
+    std::function<void(bool Visible)> SetButtonsVisible;
+    // The arrows work at all (the tool bar's CanScroll).
+    std::function<bool()> Active = [] { return true; };
+
+    // The range from the visible children's extent (see the class comment).
+    void GetRange();
+    // One step back (0) or forward (1); other indexes do nothing.
+    void ButtonClick(Integer Index);
+    void ButtonDown(Integer Index);
+    void ButtonUp(Integer Index);
+    void StartTimer();
+    void StopTimer();
+    bool CheckActivation() const { return Buttons[0].Visible; }
+    // Marks both arrows shown or hidden; false when nothing changed.
+    bool MarkButtonsVisible(bool Value);
+
+    // The arrows' parts of the messages; each answers whether it consumed it.
+    bool NCHitTest(TMessage& Message);
+    void NCCalcSize(TMessage& Message);
+    void NCMouseMove(TMessage& Message);
+    bool NCLButtonDown(TMessage& Message);
+    void NCLButtonUp(TMessage& Message);
+    void ClientMouseMove();
+    void Timer(UINT_PTR Id);
+    void Size();
+    void Destroy();
+    // Draws each shown arrow into DC (the window's DC when 0).
+    void PaintArrows(HDC DC);
+    // CM_SENCPAINT and CM_BENCPAINT: the arrows into WParam.
+    void SENCPaint(TMessage& Message);
+    bool BENCPaint(TMessage& Message);
+    void DrawButton(TCanvas* C, Integer Index);
+    // The repaint of the arrows (WM_NCPAINT to the owner).
+    void RepaintArrows();
+    void MouseLeave();
+
+    TkxScrollType ScrollType = stHorizontal;
+    TkxControlButton Buttons[2]{{{}, false, false, false}, {{}, false, false, false}};
+    bool FMouseIn = false;
+    bool FHotScroll = false;
+    Integer TimerMode = 0;
+    Integer SMax = 0, SPosition = 0, SPage = 0, SOldPosition = 0;
+    // How much the last bounds change made the owner grow along the scroll
+    // direction.
+    Integer SizeOffset = 0;
+    Integer FScrollOffset = 0;
+    Integer FScrollTimerInterval = 50;
+    TkxDataSkinButtonControl* ButtonData = nullptr;
+    TkxSkinData* SkinData = nullptr;
+
+private:
+    bool Vertical() const { return ScrollType == stVertical; }
+    Integer ClientExtent() const;
+    LRESULT HitCode(const TPoint& Screen) const;
+    TWinControl* FOwner;
+};
+
+} // namespace skinctrls
+} // namespace kx

@@ -1,0 +1,448 @@
+// The skin change on the form: the walk over the form's controls and skin
+// components, the reactions to the skin data's messages per form, the
+// switch between the skinned and the system frame, the bounds kept across a
+// change, and a form of skinned controls following a skin it only loads.
+#include <filesystem>
+#include <fstream>
+
+#include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsLabel.h"
+#include "forms/NorvaneSkinFrame.h"
+#include "tests/forms/NorvaneTestSupport.h"
+#include "tests/skindata/SkinDataSupportTest.h"
+
+namespace kx::test {
+namespace {
+
+std::vector<String>* gLog = nullptr;
+void Note(const String& s) {
+    if (gLog) gLog->push_back(s);
+}
+
+template <class Base>
+class TRecording : public Base {
+public:
+    TRecording(TComponent* AOwner, const String& AName) : Base(AOwner) { this->SetName(AName); }
+    void BeforeChangeSkinData() override {
+        Note("before " + this->Name());
+        Base::BeforeChangeSkinData();
+    }
+    void ChangeSkinData() override {
+        Note("change " + this->Name());
+        Base::ChangeSkinData();
+    }
+};
+using TRecControl = TRecording<TkxSkinControl>;
+using TRecGraphic = TRecording<TkxGraphicSkinControl>;
+using TRecComponent = TRecording<TkxSkinComponent>;
+
+class TRecFrameSkinner : public TkxSkinFrame {
+public:
+    TRecFrameSkinner(TComponent* AOwner, const String& AName) : TkxSkinFrame(AOwner) { SetName(AName); }
+    void ChangeSkinData() override {
+        Note("change " + Name());
+        TkxSkinFrame::ChangeSkinData();
+    }
+};
+
+// A control of a later unit, reached through its class entry.
+class TLaterControl : public TCustomControl {
+public:
+    TLaterControl(TComponent* AOwner, const String& AName) : TCustomControl(AOwner) { SetName(AName); }
+    TkxSkinData* SkinData() const { return FSD; }
+    void SetSkinData(TkxSkinData* Value) {
+        FSD = Value;
+        Note("set " + Name());
+    }
+    void ChangeSkinData() { Note("change " + Name()); }
+    TkxSkinData* FSD = nullptr;
+};
+
+class SkinWalk : public NorvaneFixture {
+protected:
+    std::vector<String> Log;
+    TSmallSkin Skin, Other;
+    void SetUp() override {
+        NorvaneFixture::SetUp();
+        gLog = &Log;
+    }
+    void TearDown() override {
+        gLog = nullptr;
+        NorvaneFixture::TearDown();
+    }
+    template <class T>
+    T* Put(TWinControl* parent, const String& name, TkxSkinData* sd, TComponent* owner = nullptr) {
+        auto* c = new T(owner ? owner : parent, name);
+        c->SetParent(parent);
+        c->SetBounds(0, 0, 20, 20);
+        if (sd) c->SetSkinData(sd);
+        return c;
+    }
+};
+
+// form: graphic g1, panel p1 { graphic g2, control c2, frame { control c3 } }, control c4 (other skin).
+TEST_F(SkinWalk, TheFormComesFirstThenItsTreeDepthFirstInControlListOrderAndTheFramesFirstSkinner) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    auto* p1 = Put<TRecControl>(f, "p1", Skin.SD.get());
+    Put<TRecControl>(p1, "c2", Skin.SD.get());
+    Put<TRecGraphic>(p1, "g2", Skin.SD.get());
+    auto* frame = new TFrame(f);
+    frame->SetName("frame");
+    frame->SetParent(p1);
+    new TRecFrameSkinner(frame, "fs1");
+    new TRecFrameSkinner(frame, "fs2");
+    Put<TRecControl>(frame, "c3", Skin.SD.get(), frame);
+    Put<TRecGraphic>(f, "g1", Skin.SD.get());
+    Put<TRecControl>(f, "c4", Other.SD.get());
+    new TRecComponent(f, "comp1");
+    new TRecComponent(f, "comp2");
+    Log.clear();
+
+    Skin.SD->ClearSkin();
+    // Windowless children come before the windowed ones in a control list.
+    const std::vector<String> want = {"before g1", "before p1", "before g2",    "before c2",    "before c3",
+                                      "before comp1", "before comp2", "change g1", "change p1", "change g2",
+                                      "change c2", "change fs1", "change c3", "change comp1", "change comp2"};
+    EXPECT_EQ(Log, want);
+    EXPECT_FALSE(n->FSkinSupport);
+    EXPECT_FALSE(n->FStopPainting);
+}
+
+TEST_F(SkinWalk, AForeignSkinReskinsOnlyItsControlsAndEverySkinComponentAndLeavesTheFrame) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    const size_t objects = n->ObjectList.size();
+    Put<TRecControl>(f, "mine", Skin.SD.get());
+    Put<TRecControl>(f, "theirs", Other.SD.get());
+    Put<TRecGraphic>(f, "theirsToo", Other.SD.get());
+    new TRecComponent(f, "comp");
+    Log.clear();
+    bool reskinned = false;
+    n->OnChangeSkinData = [&](TObject*) { reskinned = true; };
+
+    Other.SD->ClearSkin();
+    const std::vector<String> want = {"change theirsToo", "change theirs", "change comp"};
+    EXPECT_EQ(Log, want);
+    EXPECT_FALSE(reskinned);
+    EXPECT_TRUE(n->FSkinSupport);
+    EXPECT_EQ(n->ObjectList.size(), objects);
+}
+
+TEST_F(SkinWalk, ANilSenderMatchesEveryControlAndTheStyleSettersReskinThemAll) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    Put<TRecControl>(f, "a", Skin.SD.get());
+    Put<TRecControl>(f, "b", Other.SD.get());
+    Put<TRecControl>(f, "c", nullptr);
+    Log.clear();
+    n->SetFormBorderStyle(bsSingle);
+    EXPECT_EQ(f->BorderStyle(), bsSingle);
+    EXPECT_EQ(Log, (std::vector<String>{"change a", "change b", "change c"}));
+
+    Log.clear();
+    n->SetFormStyle(fsMDIChild);
+    n->SetFormStyle(fsMDIForm);
+    EXPECT_EQ(f->FormStyle(), fsNormal);
+    n->SetFormStyle(fsStayOnTop);
+    EXPECT_EQ(f->FormStyle(), fsStayOnTop);
+    // The controls hear of a new form style only on an alpha-blended form.
+    EXPECT_TRUE(Log.empty());
+    n->SetAlphaBlend(true);
+    n->SetFormStyle(fsNormal);
+    EXPECT_EQ(Log, (std::vector<String>{"change a", "change b", "change c"}));
+}
+
+TEST_F(SkinWalk, ClassesOfLaterUnitsAreReachedThroughTheirEntryOnceFilled) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    auto* later = Put<TLaterControl>(f, "later", Skin.SD.get());
+    Log.clear();
+    // Without its entry the class is unknown to the walk.
+    n->UpDateSkinControls(nullptr, f);
+    EXPECT_TRUE(Log.empty());
+
+    const TkxSkinWalkHook old = RegisterSkinWalkClass(kxwcPageControl, SkinWalkHookOf<TLaterControl>());
+    n->UpDateSkinControls(Other.SD.get(), f);
+    EXPECT_TRUE(Log.empty());
+    n->UpDateSkinControls(Skin.SD.get(), f);
+    EXPECT_EQ(Log, (std::vector<String>{"change later"}));
+
+    // The frame skinner hands its controls skin data through the same entry.
+    auto* frame = new TFrame(f);
+    frame->SetParent(f);
+    auto* onFrame = Put<TLaterControl>(frame, "onFrame", nullptr, frame);
+    auto* fs = new TkxSkinFrame(frame);
+    Log.clear();
+    fs->SetCtrlsSkinData(Other.SD.get());
+    EXPECT_EQ(Log, (std::vector<String>{"set onFrame"}));
+    EXPECT_EQ(onFrame->FSD, Other.SD.get());
+    EXPECT_EQ(later->FSD, Skin.SD.get());
+    RegisterSkinWalkClass(kxwcPageControl, old);
+}
+
+// ---------------------------------------------------------------------------
+// The messages per form, in the order the skin data sends them.
+
+TEST_F(SkinWalk, EachFormReactsBeforeChangeAndAfterInTheOrderTheSkinDataBroadcasts) {
+    TForm* f1 = NewForm(Rect(10, 10, 200, 150));
+    TForm* f2 = NewForm(Rect(220, 10, 420, 150));
+    f1->SetName("f1");
+    f2->SetName("f2");
+    // Owned by the second form: that form hears of each change first.
+    auto* sd = new TkxSkinData(f2);
+    for (TForm* f : {f1, f2}) {
+        auto* n = new TkxNorvane(f);
+        n->SetSkinData(sd);
+        n->OnChangeSkinData = [f](TObject*) { Note("frame " + f->Name()); };
+        new TRecComponent(f, "comp" + f->Name());
+    }
+    Log.clear();
+    sd->ClearSkin();
+    const std::vector<String> want = {"before compf2", "before compf1", "frame f2",
+                                      "change compf2", "frame f1",      "change compf1"};
+    EXPECT_EQ(Log, want);
+}
+
+TEST_F(SkinWalk, BetweenBeforeAndChangeTheSkinnerHasNoObjectsAndDoesNotPaint) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    bool checked = false;
+    struct TProbe : TkxSkinComponent {
+        TkxNorvane* N;
+        bool* Checked;
+        TProbe(TComponent* o, TkxNorvane* n, bool* c) : TkxSkinComponent(o), N(n), Checked(c) {}
+        void BeforeChangeSkinData() override {
+            *Checked = N->ObjectList.empty() && !N->FSkinSupport && N->FStopPainting && !N->MouseTimer->Enabled();
+        }
+    };
+    new TProbe(f, n, &checked);
+    Skin.SD->ClearSkin();
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(n->FStopPainting);
+}
+
+// ---------------------------------------------------------------------------
+// The skinned and the system frame.
+
+TEST_F(SkinWalk, SwitchingSkinnableFormKeepsAMaximisedFormMaximisedInEitherFrame) {
+    TForm* f = NewForm(Rect(100, 100, 400, 300));
+    f->SetBorderIcons({biSystemMenu, biMinimize, biMaximize});
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    n->SetWindowState(wsMaximized);
+    PumpUntilIdle();
+    ASSERT_TRUE(n->FSkinSupport);
+    EXPECT_TRUE(f->BorderIcons().Empty());
+    const TRect skinned = ClientInWindow(f);
+
+    n->SetSkinnableForm(false);
+    PumpUntilIdle();
+    EXPECT_FALSE(n->GetSkinnableForm());
+    EXPECT_EQ(f->WindowState(), wsMaximized);
+    EXPECT_TRUE(f->Visible());
+    EXPECT_EQ(n->FRgn, nullptr);
+    // The system's caption buttons: the menu, and those the skinner allows.
+    EXPECT_EQ(f->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize, biMaximize}));
+    EXPECT_NE(ClientInWindow(f), skinned);
+
+    n->SetSkinnableForm(true);
+    PumpUntilIdle();
+    EXPECT_EQ(n->FWindowState, wsMaximized);
+    EXPECT_TRUE(f->Visible());
+    EXPECT_TRUE(f->BorderIcons().Empty());
+    EXPECT_EQ(ClientInWindow(f), skinned);
+}
+
+TEST_F(SkinWalk, LoadBorderIconsFollowsTheSkinnersIconsAndNeverGivesHelp) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    struct {
+        TkxBorderIcons Mine;
+        bool Skinnable, Hide;
+        TBorderIcons Want;
+    } cases[] = {
+        {{kxbiSystemMenu, kxbiMinimize, kxbiMaximize}, false, false, {biSystemMenu, biMinimize, biMaximize}},
+        {{kxbiMinimize}, false, false, {biSystemMenu, biMinimize}},
+        {{kxbiMaximize}, false, true, {biMaximize}},
+        {{kxbiSystemMenu, kxbiMaximize}, true, false, {biMaximize}},
+    };
+    for (const auto& c : cases) {
+        f->SetBorderIcons({biHelp});
+        n->SetBorderIcons(c.Mine);
+        n->FSkinnableForm = c.Skinnable;
+        n->SetHideCaptionButtons(c.Hide);
+        n->LoadBorderIcons();
+        EXPECT_EQ(f->BorderIcons(), c.Want);
+    }
+}
+
+TEST_F(SkinWalk, RibbonTurnsTheSkinnedFrameOffForGood) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    n->SetUseRibbon(true);
+    EXPECT_FALSE(n->GetSkinnableForm());
+    n->SetSkinnableForm(true);
+    EXPECT_FALSE(n->GetSkinnableForm());
+    n->ChangeSkinData();
+    EXPECT_FALSE(n->GetSkinnableForm());
+}
+
+// ---------------------------------------------------------------------------
+// Bounds across a change.
+
+TEST_F(SkinWalk, StoredOuterBoundsServeOnceAndAUserMoveSurvivesTheNextSkinChange) {
+    TForm* f = NewForm(Rect(100, 100, 400, 300));
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    PumpUntilIdle();
+    // The form had a full layered border of 10 around it that is now gone:
+    // it grows into the space the border had.
+    n->FOldFormBounds = Rect(90, 90, 320, 220);
+    n->FOldFullBorder = 1;
+    n->CorrectFormBounds();
+    EXPECT_EQ(f->BoundsRect(), Rect(90, 90, 410, 310));
+    EXPECT_EQ(n->FOldFullBorder, -1);
+
+    // The user drags the caption 40 to the right and 30 down.
+    auto caption = std::make_unique<TkxSkinCaptionObject>(n, nullptr);
+    caption->SkinRect = Rect(10, 0, 70, 20);
+    n->ObjectList.push_back(std::move(caption));
+    n->CalcAllRealObjectRect();
+    TPoint grab{-1, -1};
+    for (Integer y = 0; y < 25 && grab.X < 0; ++y)
+        for (Integer x = 0; x < 320 && grab.X < 0; ++x)
+            if (n->NewNCHitTest(Point(x, y)) == HTCAPTION) grab = Point(x, y);
+    ASSERT_GE(grab.X, 0);
+    Drag(Point(90 + grab.X, 90 + grab.Y), Point(90 + grab.X + 40, 90 + grab.Y + 30), 3);
+    Advance(100);
+    PumpUntilIdle();
+    ASSERT_EQ(f->BoundsRect(), Rect(130, 120, 450, 340));
+    n->CorrectFormBounds();
+    Skin.SD->ClearSkin();
+    PumpUntilIdle();
+    EXPECT_EQ(f->BoundsRect(), Rect(130, 120, 450, 340));
+    EXPECT_EQ(n->FOldFullBorder, -1);
+}
+
+// ---------------------------------------------------------------------------
+// Controls placed by the skin's areas.
+
+TEST_F(SkinWalk, ControlsLinkToNamedAreasOnly) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    Skin.SD->AddSkinArea("box", Rect(10, 30, 50, 60), false, false, false, false, false);
+    Skin.SD->AddSkinArea("flat", Rect(10, 30, 10, 60), false, false, false, false, false);
+    n->SetSkinData(Skin.SD.get());
+    auto* a = new TkxSkinControl(f);
+    a->SetParent(f);
+    a->SetAlign(alClient);
+    a->SetAreaName("box");
+    auto* b = new TkxSkinControl(f);
+    b->SetParent(f);
+    b->SetAreaName("flat");
+    auto* c = new TkxSkinControl(f);
+    c->SetParent(f);
+    c->SetAreaName("nowhere");
+    n->AreaList.clear();
+    n->LinkControlsToAreas();
+    ASSERT_EQ(n->AreaList.size(), 1u);
+    EXPECT_EQ(n->AreaList[0].Control, a);
+    EXPECT_EQ(a->Align(), alNone);
+    EXPECT_EQ(b->Align(), alNone);
+    n->ControlsToAreas();
+    EXPECT_EQ(a->BoundsRect(), Rect(10, 30, 50, 60));
+    n->UnLinkControlFromArea(a);
+    EXPECT_TRUE(n->AreaList.empty());
+}
+
+// ---------------------------------------------------------------------------
+// A form of twenty skinned controls that only loads skins.
+
+using skintest::TTempDir;
+
+COLORREF SkinPixel(Integer skin, Integer x, Integer y) { return RGB(8 * x + 3, 8 * y + 5, skin == 1 ? 60 : 140); }
+
+// A 30 x 30 picture and one "panel" record at R, nine-part with borders of 3.
+String WriteSkin(const TTempDir& dir, Integer skin, const TRect& R) {
+    TBitmap pic;
+    pic.SetPixelFormat(pf24bit);
+    pic.SetSize(30, 30);
+    for (Integer y = 0; y < 30; ++y)
+        for (Integer x = 0; x < 30; ++x) pic.Canvas()->SetPixels(x, y, SkinPixel(skin, x, y));
+    const String sub = "s" + std::to_string(skin);
+    std::filesystem::create_directories(dir / sub);
+    pic.SaveToFile(dir / (sub + "/pic.bmp"));
+    auto pt = [](Integer x, Integer y) { return std::to_string(x) + "," + std::to_string(y); };
+    auto rc = [](const TRect& r) {
+        return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+               std::to_string(r.Bottom);
+    };
+    std::ofstream f(dir / (sub + "/skin.ini"), std::ios::binary);
+    f << "[VERSION]\nver=2\n[PICTURES]\npicture=\nactivepicturescount=1\n0=pic.bmp\n[FORMINFO]\nborderwidth=1\n"
+      << "[SKINOBJECTS]\ncount=0\n[SKINCONTROLS]\ncount=1\n0=box:panel\n[box]\npictureindex=0\nskinrect="
+      << rc(R) << "\nlefttoppoint=" << pt(3, 3) << "\nrighttoppoint=" << pt(12, 3) << "\nleftbottompoint=" << pt(3, 12)
+      << "\nrightbottompoint=" << pt(12, 12) << "\nclientrect=3,3,12,12\n";
+    return dir / (sub + "/skin.ini");
+}
+
+TEST_F(SkinWalk, TwentyControlsFollowTwoSkinsAndNoneWithExactPixels) {
+    TTempDir dir;
+    const TRect r1 = Rect(0, 0, 15, 15), r2 = Rect(15, 15, 30, 30);
+    const String ini1 = WriteSkin(dir, 1, r1), ini2 = WriteSkin(dir, 2, r2);
+    TForm* f = NewForm(Rect(50, 60, 450, 260), false);
+    f->SetBorderStyle(bsNone);
+    auto* sd = new TkxSkinData(f);
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(sd);
+    std::vector<TControl*> controls;
+    auto* holder = new TCustomControl(f);
+    holder->SetParent(f);
+    holder->SetBounds(0, 100, 400, 100);
+    for (Integer i = 0; i < 20; ++i) {
+        TWinControl* parent = i < 10 ? static_cast<TWinControl*>(f) : holder;
+        TControl* c = i % 2 ? static_cast<TControl*>(new TkxGraphicSkinCustomControl(f))
+                            : static_cast<TControl*>(new TkxSkinCustomControl(f));
+        c->SetParent(parent);
+        c->SetBounds(10 + (i % 10) * 30, 10, 15, 15);
+        if (auto* w = dynamic_cast<TkxSkinCustomControl*>(c)) w->SetSkinDataName("box"), w->SetSkinData(sd);
+        if (auto* g = dynamic_cast<TkxGraphicSkinCustomControl*>(c)) g->SetSkinDataName("box"), g->SetSkinData(sd);
+        controls.push_back(c);
+    }
+    f->Show();
+    PumpUntilIdle();
+
+    auto expectAll = [&](const char* what, const std::function<COLORREF(Integer, Integer)>& want) {
+        TSnapshot s = SnapshotScreen();
+        int bad = 0;
+        for (TControl* c : controls) {
+            const TPoint o = c->ClientToScreen(Point(0, 0));
+            for (Integer y = 0; y < 15; ++y)
+                for (Integer x = 0; x < 15; ++x)
+                    if (s.ColorAt(o.X + x, o.Y + y) != want(x, y)) ++bad;
+        }
+        EXPECT_EQ(bad, 0) << what;
+    };
+    const COLORREF face = ColorToRGB(clBtnFace);
+    expectAll("no skin yet", [&](Integer, Integer) { return face; });
+    sd->LoadFromFile(ini1);
+    PumpUntilIdle();
+    expectAll("skin 1", [&](Integer x, Integer y) { return SkinPixel(1, r1.Left + x, r1.Top + y); });
+    sd->LoadFromFile(ini2);
+    PumpUntilIdle();
+    expectAll("skin 2", [&](Integer x, Integer y) { return SkinPixel(2, r2.Left + x, r2.Top + y); });
+    sd->LoadFromFile(ini1);
+    PumpUntilIdle();
+    expectAll("skin 1 again", [&](Integer x, Integer y) { return SkinPixel(1, r1.Left + x, r1.Top + y); });
+    sd->ClearSkin();
+    PumpUntilIdle();
+    expectAll("no skin", [&](Integer, Integer) { return face; });
+    for (TControl* c : controls) EXPECT_EQ(c->Width(), 15);
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,12 @@
+// The sections of the skinned splitters, scroll panels and notebooks, and
+// of the tool, control, cool and buttons bars, each in the skin (left) and
+// built in (right).
+#pragma once
+
+#include "tools/demo/Gallery.h"
+
+namespace kx::demo {
+
+void BuildSkinSplitters(TGalleryForm* Form, TSectionPanel* Panel);
+
+} // namespace kx::demo
