@@ -556,6 +556,9 @@ public:
     TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
     TRect NewClRect{}, NewCaptionRect{}, NewButtonsRect{}, NewMaskRectArea{}, NewMainMenuRect{}, NewIconRect{};
     TRect NewDefCaptionRect{};
+    // The frame's geometry placed on the form's size, as the nine-part
+    // builders take it.
+    TkxNinePartGeometry NewGeometry() const { return {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}; }
     Integer NewButtonsOffset = 0;
     bool NewButtonsInLeft = false;
     bool ButtonsInLeft = false;
