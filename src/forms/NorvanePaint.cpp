@@ -120,8 +120,13 @@ void TkxNorvane::PaintNCDefault(HDC DC, bool AUseExternalDC) {
         c->Brush()->SetStyle(bsClear);
         KXDrawSkinText(c, text, r, FForm->DrawTextBiDiModeFlags(DT_VCENTER));
     }
-    // The built-in buttons come with the frame objects; their rectangles
-    // are kept so that the hit tests and the objects agree.
+    for (auto& o : ObjectList) {
+        if (!o->Visible) continue;
+        const TRect kept = o->ObjectRect;
+        o->ObjectRect = kept.Offset(-3, -3);
+        o->Draw(c, true);
+        o->ObjectRect = kept;
+    }
 
     HDC dc = AUseExternalDC ? DC : GetWindowDC(FForm->WindowHandle());
     if (!dc) return;
