@@ -326,8 +326,9 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned check boxes and groups", {412, 262}, BuildSkinChecks},
         {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
         {"Skinned splitters, scroll panel and notebook", {412, 242}, BuildSkinSplitters},
-        {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
         {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
+        // A row of its own below.
+        {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
     };
     return list;
 }
