@@ -805,6 +805,11 @@ void TControl::WMMouseWheel(TWMMouseWheel& Message) {
         Message.Result() = 1;
         return;
     }
+    // A window of a system class (a tree or list view) scrolls itself.
+    if (auto* wc = dynamic_cast<TWinControl*>(this); wc && wc->FDefWndProc && wc->FDefWndProc != DefWindowProc) {
+        InheritedMessage<TControl>(Message);
+        return;
+    }
     // Not handled here: the parents may scroll. They have been asked, so
     // the default procedure must not hand it up to them once more.
     if (FParent) {

@@ -1,5 +1,7 @@
 #include "platform/graphics/ImageList.h"
 
+#include <unordered_map>
+
 #include "platform/graphics/Icons.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -26,7 +28,55 @@ TCustomImageList::TCustomImageList(Integer AWidth, Integer AHeight) : TComponent
     height_ = std::max(AHeight, 1);
 }
 
-TCustomImageList::~TCustomImageList() = default;
+namespace {
+std::unordered_map<HIMAGELIST, TCustomImageList*>& imageListHandles() {
+    static std::unordered_map<HIMAGELIST, TCustomImageList*> table;
+    return table;
+}
+} // namespace
+
+TCustomImageList::~TCustomImageList() {
+    if (handle_) imageListHandles().erase(handle_);
+}
+
+HIMAGELIST TCustomImageList::Handle() const {
+    if (!handle_) {
+        static uintptr_t next = 0;
+        handle_ = reinterpret_cast<HIMAGELIST>((++next) << 4);
+        imageListHandles()[handle_] = const_cast<TCustomImageList*>(this);
+    }
+    return handle_;
+}
+
+TCustomImageList* ImageListFromHandle(HIMAGELIST Handle) {
+    auto it = imageListHandles().find(Handle);
+    return it == imageListHandles().end() ? nullptr : it->second;
+}
+
+BOOL ImageList_GetIconSize(HIMAGELIST Handle, int* cx, int* cy) {
+    TCustomImageList* list = ImageListFromHandle(Handle);
+    if (!list || !cx || !cy) return FALSE;
+    *cx = list->Width();
+    *cy = list->Height();
+    return TRUE;
+}
+
+int ImageList_GetImageCount(HIMAGELIST Handle) {
+    TCustomImageList* list = ImageListFromHandle(Handle);
+    return list ? list->Count() : 0;
+}
+
+BOOL ImageList_Draw(HIMAGELIST Handle, int Index, HDC DC, int X, int Y, UINT Style) {
+    TCustomImageList* list = ImageListFromHandle(Handle);
+    if (!list || Index < 0 || Index >= list->Count() || !DC) return FALSE;
+    TCanvas canvas;
+    canvas.SetHandle(DC);
+    const TDrawingStyle ds = (Style & ILD_SELECTED) ? dsSelected : (Style & ILD_FOCUS) ? dsFocus
+                             : (Style & ILD_TRANSPARENT) ? dsTransparent : dsNormal;
+    list->Draw(&canvas, X, Y, Index, ds, (Style & ILD_MASK) ? itMask : itImage);
+    canvas.SetHandle(nullptr);
+    return TRUE;
+}
 
 void TCustomImageList::Assign(TPersistent* Source) {
     if (auto* l = dynamic_cast<TCustomImageList*>(Source)) {

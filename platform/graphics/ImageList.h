@@ -7,6 +7,12 @@
 
 namespace kx {
 
+// The handle by which windows of the common controls take an image list.
+struct HIMAGELIST__ {
+    int unused;
+};
+using HIMAGELIST = HIMAGELIST__*;
+
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };
 
@@ -60,6 +66,9 @@ public:
     Integer AllocBy() const { return allocBy_; }
     void SetAllocBy(Integer Value) { allocBy_ = Value; }
 
+    // The list's handle, valid while the list lives (never reused).
+    HIMAGELIST Handle() const;
+
     // The stored image: straight ARGB, Width x Height.
     const TRawImage& Image(Integer Index) const;
 
@@ -86,12 +95,20 @@ private:
     Integer allocBy_ = 4;
     Integer updating_ = 0;
     bool changedWhileUpdating_ = false;
+    mutable HIMAGELIST handle_ = nullptr;
 };
 
 class TImageList : public TCustomImageList {
 public:
     using TCustomImageList::TCustomImageList;
 };
+
+// The list of a handle; null for a stale or foreign one.
+TCustomImageList* ImageListFromHandle(HIMAGELIST Handle);
+BOOL ImageList_GetIconSize(HIMAGELIST Handle, int* cx, int* cy);
+int ImageList_GetImageCount(HIMAGELIST Handle);
+// Draws image Index at X, Y of DC (ILD_ style); false for a bad handle or index.
+BOOL ImageList_Draw(HIMAGELIST Handle, int Index, HDC DC, int X, int Y, UINT Style);
 
 // Draw styles passed to DoDraw (the system image list's ILD_ values).
 constexpr UINT ILD_NORMAL = 0x0000;

@@ -8,6 +8,7 @@
 #include "tools/demo/Gallery.h"
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/GalleryRange.h"
+#include "tools/demo/GalleryViews.h"
 #include "tools/demo/GallerySkinned.h"
 #include "tools/demo/GalleryPanels.h"
 #include "tools/demo/GalleryBars.h"
@@ -329,6 +330,8 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
         {"Skinned splitters, scroll panel and notebook", {412, 242}, BuildSkinSplitters},
         {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
+        // A row of its own below.
+        {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
     };
     return list;
 }

@@ -1,0 +1,329 @@
+// The skinned views: the header control, the tree view and the list view.
+// They stand on the platform's common controls (not on TkxSkinControl) and
+// carry their own skin link. The tree and list views replace their native
+// scroll bars by two external skinned scroll bars that they keep in step
+// both ways; the list view paints its header child itself, through a hook
+// on the header's window procedure.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/controls/ComCtrlsViews.h"
+#include "controls/SkinCtrlsRange.h"
+
+namespace kx {
+
+namespace skinctrls {
+// A header record's copy: the button record named Name, else
+// "resizetoolbutton"; Present is false without one (built-in look).
+struct TkxHeaderLook {
+    bool Present = false;
+    TkxNinePartGeometry G;
+    TkxStretchRules Rules;
+    TRect SkinRect{}, ActiveSkinRect{}, DownSkinRect{};
+    TBitmap* Picture = nullptr;
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0, ActiveFontColor = 0, DownFontColor = 0;
+
+    // Takes the record (index Index, or -1 for none) as the header uses it.
+    void Take(const TkxSkinData* SD, Integer Index);
+    // A record with a left-bottom point is drawn nine-part, else three-part.
+    bool NinePart() const { return G.LBPoint.X != 0 || G.LBPoint.Y != 0; }
+    // The record's picture part R rendered into B at W x H: nine-part, or
+    // three-part across at the skin rectangle's height.
+    void Render(const TRect& R, TBitmap* B, Integer W, Integer H) const;
+    // The content rectangle of an image W x H: the client rectangle with
+    // its right and bottom margins kept.
+    TRect Content(Integer W, Integer H) const;
+};
+// The index of the header record: Name, else "resizetoolbutton"; -1 without.
+Integer HeaderRecordIndex(const TkxSkinData* SD, const String& Name);
+// The caption of a section in R: with a valid image of Images, the image
+// and the caption 10 pixels right of it as one group, else the caption
+// alone; shortened with an ellipsis to fit, and placed by Alignment only
+// when it was not shortened (a right-aligned caption without image ends
+// RightGap before R's right edge); vertically centred, clipped to R.
+void DrawSectionContent(TCanvas* C, const TRect& R, const String& Caption, TAlignment Alignment,
+                        TCustomImageList* Images, Integer ImageIndex, Integer FontHeight, Integer RightGap);
+// True when W carries a device context of the handle table.
+bool IsDeviceContext(WPARAM W);
+} // namespace skinctrls
+
+// ---------------------------------------------------------------------------
+// Header control.
+
+class TkxSkinHeaderControl;
+using TkxCustomDrawSkinSectionEvent =
+    std::function<void(TkxSkinHeaderControl* HeaderControl, THeaderSection* Section, const TRect& Rect, bool Active,
+                       bool Pressed, TCanvas* Cnvs)>;
+
+class TkxSkinHeaderControl : public THeaderControl {
+    KX_MESSAGE_MAP(TkxSkinHeaderControl, THeaderControl)
+
+    explicit TkxSkinHeaderControl(TComponent* AOwner);
+    ~TkxSkinHeaderControl() override;
+
+    TkxSkinData* SkinData() const { return FSD; }
+    void SetSkinData(TkxSkinData* Value);
+    const String& SkinDataName() const { return FSkinDataName; }
+    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    void SetDefaultFont(TFont* Value);
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    Integer DefaultHeight() const { return FDefaultHeight; }
+    void SetDefaultHeight(Integer Value);
+
+    void GetSkinData();
+    void ChangeSkinData();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+
+    // The header item's rectangle (the one at display position Index with
+    // DragReorder).
+    TRect GetSkinItemRect(Integer Index) const;
+    TRect DrawSkinSection(TCanvas* Cnvs, Integer Index, bool Active, bool Pressed);
+    void DrawSkinSectionR(TCanvas* Cnvs, THeaderSection* Section, const TRect& R, bool Active, bool Pressed);
+
+    TSectionNotifyEvent OnSkinSectionClick;
+    TkxCustomDrawSkinSectionEvent OnDrawSkinSection;
+
+    Integer FActiveSection = -1;
+    Integer FOldActiveSection = -1;
+    bool FDown = false;
+    bool InDivider = false;
+    bool FDownInDivider = false;
+    bool FInTracking = false;
+    Integer FIndex = -1;
+    skinctrls::TkxHeaderLook Look;
+
+protected:
+    void CreateWnd() override;
+    virtual void PaintWindow(HDC DC) override;
+    void DrawSection(THeaderSection* Section, const TRect& Rect, bool Pressed) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void TestActive(Integer X, Integer Y);
+    void WMPaint(TWMPaint& Message);
+    void WMEraseBkgnd(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMSENCPaint(TMessage& Message);
+
+private:
+    // The section at display position Index.
+    THeaderSection* SectionAt(Integer Index) const;
+    Integer FontHeightOf(TCanvas* C) const;
+
+    TkxSkinData* FSD = nullptr;
+    String FSkinDataName = "header";
+    std::unique_ptr<TFont> FDefaultFont;
+    bool FUseSkinFont = true;
+    Integer FDefaultHeight = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Tree view.
+
+class TkxSkinCustomTreeView : public TCustomTreeView {
+    KX_MESSAGE_MAP(TkxSkinCustomTreeView, TCustomTreeView)
+
+    explicit TkxSkinCustomTreeView(TComponent* AOwner);
+    ~TkxSkinCustomTreeView() override;
+
+    TkxSkinData* SkinData() const { return FSD; }
+    void SetSkinData(TkxSkinData* Value);
+    const String& SkinDataName() const { return FSkinDataName; }
+    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& ItemSkinDataName() const { return FItemSkinDataName; }
+    void SetItemSkinDataName(const String& Value) { FItemSkinDataName = Value; }
+    const String& CheckSkinDataName() const { return FCheckSkinDataName; }
+    void SetCheckSkinDataName(const String& Value) { FCheckSkinDataName = Value; }
+    bool DrawSkin() const { return FDrawSkin; }
+    virtual void SetDrawSkin(bool Value);
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    void SetDefaultFont(TFont* Value);
+    TColor DefaultColor() const { return FDefaultColor; }
+    void SetDefaultColor(TColor Value);
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    TCustomImageList* ButtonImageList() const { return FButtonImageList; }
+    void SetButtonImageList(TCustomImageList* Value) { ReplaceLink(FButtonImageList, Value); }
+    Integer ButtonExpandImageIndex() const { return FButtonExpandImageIndex; }
+    void SetButtonExpandImageIndex(Integer Value) { FButtonExpandImageIndex = Value; }
+    Integer ButtonNoExpandImageIndex() const { return FButtonNoExpandImageIndex; }
+    void SetButtonNoExpandImageIndex(Integer Value) { FButtonNoExpandImageIndex = Value; }
+    TkxSkinScrollBar* VScrollBar() const { return FVScrollBar; }
+    void SetVScrollBar(TkxSkinScrollBar* Value);
+    TkxSkinScrollBar* HScrollBar() const { return FHScrollBar; }
+    void SetHScrollBar(TkxSkinScrollBar* Value);
+
+    virtual void ChangeSkinData();
+    void UpDateScrollBars();
+    void DrawButton(TRect R, TTreeNode* Node);
+    void DrawImage(const TRect& R, Integer Index);
+    void NewAdvancedCustomDrawItem(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State,
+                                   TCustomDrawStage Stage, bool& PaintImages, bool& DefaultDraw);
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
+
+    std::unique_ptr<TBitmap> FExpandImage, FNoExpandImage;
+    TColor FLineColor = clGray;
+    TColor FButtonColor = clGray;
+    Integer FButtonSize = 5;
+    HIMAGELIST FThirdImages = nullptr;
+    Integer FThirdImageWidth = 0, FThirdImageHeight = 0, FThirdImagesCount = 0;
+    bool FInCheckScrollBars = false;
+    Integer FIndex = -1;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Change(TTreeNode* Node) override;
+    void WMNCCalcSize(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void WMNCHitTest(TMessage& Message);
+    void CMVisibleChanged(TMessage& Message);
+    void CMSENCPaint(TMessage& Message);
+
+private:
+    void VScrollChange(TObject* Sender);
+    void HScrollChange(TObject* Sender);
+    // Draws a one-pixel line from X1 (inclusive) to X2 (exclusive) at Y
+    // whose second half fades out.
+    void FadedLine(Integer X1, Integer X2, Integer Y);
+
+    TkxSkinData* FSD = nullptr;
+    String FSkinDataName = "treeview";
+    String FItemSkinDataName = "listbox";
+    String FCheckSkinDataName = "checkbox";
+    bool FDrawSkin = false;
+    std::unique_ptr<TFont> FDefaultFont;
+    TColor FDefaultColor = clWindow;
+    bool FUseSkinFont = true;
+    TCustomImageList* FButtonImageList = nullptr;
+    Integer FButtonExpandImageIndex = 1;
+    Integer FButtonNoExpandImageIndex = 0;
+    TkxSkinScrollBar* FVScrollBar = nullptr;
+    TkxSkinScrollBar* FHScrollBar = nullptr;
+};
+
+class TkxSkinTreeView : public TkxSkinCustomTreeView {
+public:
+    using TkxSkinCustomTreeView::TkxSkinCustomTreeView;
+};
+
+// ---------------------------------------------------------------------------
+// List view.
+
+using TkxDrawHeaderSectionEvent = std::function<void(TCanvas* Cnvs, TListColumn* Column, bool Pressed, const TRect& R)>;
+using TkxDrawSkinSubItemEvent = std::function<void(TObject* Sender, TListItem* Item, Integer SubItemIndex,
+                                                   TCustomDrawState State, TCanvas* ACanvas, const TRect& ADrawRect)>;
+
+class TkxSkinCustomListView : public TCustomListView {
+    KX_MESSAGE_MAP(TkxSkinCustomListView, TCustomListView)
+
+    explicit TkxSkinCustomListView(TComponent* AOwner);
+    ~TkxSkinCustomListView() override;
+
+    TkxSkinData* SkinData() const { return FSD; }
+    void SetSkinData(TkxSkinData* Value);
+    const String& SkinDataName() const { return FSkinDataName; }
+    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& HeaderSkinDataName() const { return FHeaderSkinDataName; }
+    void SetHeaderSkinDataName(const String& Value) { FHeaderSkinDataName = Value; }
+    const String& ItemSkinDataName() const { return FItemSkinDataName; }
+    void SetItemSkinDataName(const String& Value) { FItemSkinDataName = Value; }
+    const String& CheckSkinDataName() const { return FCheckSkinDataName; }
+    void SetCheckSkinDataName(const String& Value) { FCheckSkinDataName = Value; }
+    bool DrawSkin() const { return FDrawSkin; }
+    virtual void SetDrawSkin(bool Value);
+    bool DrawSkinLines() const { return FDrawSkinLines; }
+    void SetDrawSkinLines(bool Value);
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    void SetDefaultFont(TFont* Value);
+    TColor DefaultColor() const { return FDefaultColor; }
+    void SetDefaultColor(TColor Value);
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    TkxSkinScrollBar* VScrollBar() const { return FVScrollBar; }
+    void SetVScrollBar(TkxSkinScrollBar* Value);
+    TkxSkinScrollBar* HScrollBar() const { return FHScrollBar; }
+    void SetHScrollBar(TkxSkinScrollBar* Value);
+
+    void ChangeSkinData();
+    void HGetSkinData();
+    void DrawHeaderSection(TCanvas* Cnvs, TListColumn* Column, bool Active, bool Pressed, const TRect& R);
+    TRect GetHeaderSectionRect(Integer Index) const;
+    void PaintHeader(HDC DC);
+    void UpDateScrollBars();
+    void NewCustomDrawItem(TCustomListView* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
+
+    TkxDrawHeaderSectionEvent OnDrawHeaderSection;
+    TkxDrawSkinSubItemEvent OnDrawSkinSubItem;
+
+    HWND FHeaderHandle = nullptr;
+    WNDPROC FHeaderInstance = nullptr;
+    WNDPROC FDefHeaderProc = nullptr;
+    Integer FActiveSection = -1;
+    bool FHeaderDown = false;
+    bool FDevDown = false;
+    Integer FHIndex = -1;
+    skinctrls::TkxHeaderLook HLook;
+    TColor FLineColor = clGray;
+    HIMAGELIST FThirdImages = nullptr;
+    bool FInCheckScrollBars = false;
+    bool FromSB = false;
+    Integer FOldVScrollBarPos = 0;
+    Integer FOldHScrollBarPos = 0;
+    Integer FIndex = -1;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Change(TListItem* Item, Integer Change) override;
+    void HeaderWndProc(TMessage& Message);
+    void WMNCCalcSize(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void WMNCHitTest(TMessage& Message);
+    void CMVisibleChanged(TMessage& Message);
+    void CMSENCPaint(TMessage& Message);
+    void CMSEPaint(TMessage& Message);
+
+private:
+    void HookHeader(HWND Header);
+    void UnhookHeader();
+    void VScrollChange(TObject* Sender);
+    void HScrollChange(TObject* Sender);
+    void DrawSubItems(TCanvas* C, TListItem* Item, const TRect& Bounds, Integer DX, Integer DY, TCustomDrawState State,
+                      bool OnSelection);
+
+    TkxSkinData* FSD = nullptr;
+    String FSkinDataName = "listview";
+    String FHeaderSkinDataName = "header";
+    String FItemSkinDataName = "listbox";
+    String FCheckSkinDataName = "checkbox";
+    bool FDrawSkin = false;
+    bool FDrawSkinLines = false;
+    std::unique_ptr<TFont> FDefaultFont;
+    TColor FDefaultColor = clWindow;
+    bool FUseSkinFont = true;
+    TkxSkinScrollBar* FVScrollBar = nullptr;
+    TkxSkinScrollBar* FHScrollBar = nullptr;
+};
+
+class TkxSkinListView : public TkxSkinCustomListView {
+public:
+    using TkxSkinCustomListView::TkxSkinCustomListView;
+};
+
+} // namespace kx

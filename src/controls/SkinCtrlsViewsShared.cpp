@@ -1,0 +1,81 @@
+// What the header control and the list view's header share: the header
+// record's copy, its images and a section's caption with its image.
+#include "controls/SkinCtrlsInternal.h"
+#include "controls/SkinCtrlsShared.h"
+#include "controls/SkinCtrlsViews.h"
+
+namespace kx::skinctrls {
+
+bool IsDeviceContext(WPARAM W) {
+    if (W == 0) return false;
+    const DWORD t = GetObjectType(reinterpret_cast<HGDIOBJ>(W));
+    return t == OBJ_DC || t == OBJ_MEMDC;
+}
+
+Integer HeaderRecordIndex(const TkxSkinData* SD, const String& Name) {
+    if (!SD || SD->Empty) return -1;
+    Integer i = SD->GetControlIndex(Name);
+    if (i < 0) i = SD->GetControlIndex("resizetoolbutton");
+    return i;
+}
+
+void TkxHeaderLook::Take(const TkxSkinData* SD, Integer Index) {
+    *this = TkxHeaderLook{};
+    auto* r = RecordAs<TkxDataSkinButtonControl>(SD, Index);
+    if (!r) return;
+    Present = true;
+    G = *r;
+    Rules = *r;
+    SkinRect = r->SkinRect;
+    ActiveSkinRect = IsRectEmpty(r->ActiveSkinRect) ? r->SkinRect : r->ActiveSkinRect;
+    DownSkinRect = IsRectEmpty(r->DownSkinRect) ? ActiveSkinRect : r->DownSkinRect;
+    Picture = SkinPicture(SD, r->PictureIndex);
+    FontName = r->FontName;
+    FontHeight = r->FontHeight;
+    FontStyle = r->FontStyle;
+    FontColor = r->FontColor;
+    ActiveFontColor = r->ActiveFontColor;
+    DownFontColor = r->DownFontColor;
+}
+
+void TkxHeaderLook::Render(const TRect& R, TBitmap* B, Integer W, Integer H) const {
+    if (!Picture || W <= 0 || H <= 0 || IsRectEmpty(R)) return;
+    if (NinePart()) {
+        CreateSkinImage(G, G.ForSize(R, W, H), B, Picture, R, W, H, true, Rules);
+        return;
+    }
+    CreateHSkinImage(G.LTPoint.X, RectWidth(R) - G.RTPoint.X, B, Picture, R, W, RectHeight(R), Rules.StretchEffect);
+}
+
+TRect TkxHeaderLook::Content(Integer W, Integer H) const {
+    if (!Present) return Rect(2, 2, W - 2, H - 2);
+    const TRect& cl = G.ClRect;
+    return Rect(cl.Left, cl.Top, W - (RectWidth(SkinRect) - cl.Right), H - (RectHeight(SkinRect) - cl.Bottom));
+}
+
+void DrawSectionContent(TCanvas* C, const TRect& R, const String& Caption, TAlignment Alignment,
+                        TCustomImageList* Images, Integer ImageIndex, Integer FontHeight, Integer RightGap) {
+    constexpr Integer kGap = 10;
+    const bool image = Images && ImageIndex >= 0 && ImageIndex < Images->Count();
+    const Integer imageW = image ? Images->Width() : 0;
+    String text = Caption;
+    const Integer room = RectWidth(R) - (image ? imageW + kGap : 0);
+    CorrectTextbyWidth(C, text, room);
+    const bool shortened = text != Caption;
+    const Integer tw = C->TextWidth(text);
+    const Integer groupW = tw + (image ? imageW + kGap : 0);
+    Integer x = R.Left;
+    if (!shortened) {
+        if (Alignment == taRightJustify) x = R.Right - groupW - (image ? 0 : RightGap);
+        else if (Alignment == taCenter) x = R.Left + (RectWidth(R) - groupW) / 2;
+    }
+    if (image) {
+        Images->Draw(C, x, R.Top + (RectHeight(R) - Images->Height()) / 2, ImageIndex);
+        x += imageW + kGap;
+    }
+    const Integer y = CentredTextY(R, C->TextHeight(text), FontHeight);
+    C->Brush()->SetStyle(bsClear);
+    C->TextRect(R, x, y, text);
+}
+
+} // namespace kx::skinctrls

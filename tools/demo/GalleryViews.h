@@ -1,0 +1,12 @@
+// The section of the skinned views: a header control, a tree view and list
+// views in two styles with their external scroll bars, once in the skin
+// (left half) and once built in (right half, no skin data).
+#pragma once
+
+#include "tools/demo/Gallery.h"
+
+namespace kx::demo {
+
+void BuildSkinViews(TGalleryForm* Form, TSectionPanel* Panel);
+
+} // namespace kx::demo
