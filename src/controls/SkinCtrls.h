@@ -41,6 +41,13 @@ constexpr LRESULT KX_PAINTREQUEST_REPLY = 0x4B585052; // "KXPR"
 constexpr UINT WM_SHOWLAYER = 1424;
 constexpr UINT WM_HIDELAYER = 1425;
 
+namespace skinctrls {
+// A control in a skinned tool bar (with AdjustControls on, when asked)
+// takes ATop that centres AHeight in the bar's skin client rectangle.
+bool CentreInToolBar(const TControl* Control, Integer AHeight, Integer& ATop, bool OnlyWhenAdjusting);
+bool InToolBar(const TControl* Control);
+} // namespace skinctrls
+
 // The resize mode of a nine-part record's values.
 Integer kxGetResizeMode(const TRect& SkinRect, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt);
 
@@ -466,6 +473,13 @@ protected:
     virtual bool CaptionShown() const { return true; }
     // An image list's image is shown only when there is no glyph (speed button).
     virtual bool GlyphHidesImageList() const { return false; }
+    // Draws an image of the parent's lists with the caption in R instead of
+    // the button's own image; false when there is none (a speed button on a
+    // tool bar has).
+    virtual bool DrawBarImage(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn, const String& Caption) {
+        (void)C, (void)R, (void)ADown, (void)AMouseIn, (void)Caption;
+        return false;
+    }
 
     // The look of one state from rectangle R of the picture, into B.
     virtual void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
@@ -653,6 +667,7 @@ protected:
     TColor IdleFrameColor() const override;
     bool CaptionShown() const override { return FShowCaption; }
     bool GlyphHidesImageList() const override { return true; }
+    bool DrawBarImage(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn, const String& Caption) override;
 
     void Paint() override;
     void CMMouseEnter(TMessage& Message);

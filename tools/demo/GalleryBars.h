@@ -8,5 +8,6 @@
 namespace kx::demo {
 
 void BuildSkinSplitters(TGalleryForm* Form, TSectionPanel* Panel);
+void BuildSkinToolBars(TGalleryForm* Form, TSectionPanel* Panel);
 
 } // namespace kx::demo

@@ -324,6 +324,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned check boxes and groups", {412, 262}, BuildSkinChecks},
         {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
         {"Skinned splitters, scroll panel and notebook", {412, 242}, BuildSkinSplitters},
+        {"Skinned tool bars with their image lists", {412, 100}, BuildSkinToolBars},
     };
     return list;
 }
