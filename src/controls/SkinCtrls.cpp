@@ -13,14 +13,6 @@
 
 namespace kx {
 
-Integer kxGetResizeMode(const TRect& SkinRect, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt) {
-    if (RectWidth(SkinRect) <= 0 || RectHeight(SkinRect) <= 0) return -1;
-    if (RBPt.X != 0 && RBPt.Y != 0) return 1;
-    if (RTPt.X != 0 || RTPt.Y != 0) return 2;
-    if (LBPt.X != 0 || LBPt.Y != 0) return 3;
-    return 0;
-}
-
 namespace skinctrls {
 
 Integer LookUpRecord(const TkxSkinData* SD, const String& Name) {
@@ -366,8 +358,20 @@ void TkxSkinCustomControlCore<S>::SetDefaultHeight(Integer Value) {
 }
 
 template <class S>
-Integer TkxSkinCustomControlCore<S>::GetResizeMode() const {
-    return kxGetResizeMode(SkinRect, RTPt, LBPt, RBPt);
+void TkxSkinCustomControlCore<S>::PlaceAcross(Integer Dx) {
+    const TkxNinePartGeometry n = SkinGeometry().Grown(Dx, 0);
+    NewLTPoint = n.LTPoint;
+    NewRTPoint = n.RTPoint;
+    NewClRect = n.ClRect;
+}
+
+template <class S>
+void TkxSkinCustomControlCore<S>::SetNewGeometry(const TkxNinePartGeometry& G) {
+    NewLTPoint = G.LTPoint;
+    NewRTPoint = G.RTPoint;
+    NewLBPoint = G.LBPoint;
+    NewRBPoint = G.RBPoint;
+    NewClRect = G.ClRect;
 }
 
 template <class S>
@@ -377,7 +381,7 @@ void TkxSkinCustomControlCore<S>::GetSkinData() {
     if (this->FIndex == -1) return;
     auto* r = this->template SkinRecord<TkxDataSkinCustomControl>();
     if (!r) {
-        ResizeMode = 0;
+        ResizeMode = rmCopy;
         Picture = nullptr;
         return;
     }
@@ -402,26 +406,22 @@ template <class S>
 void TkxSkinCustomControlCore<S>::CalcSize(Integer& W, Integer& H) {
     const Integer dW = W - RectWidth(SkinRect), dH = H - RectHeight(SkinRect);
     switch (ResizeMode) {
-    case 1:
-        NewLTPoint = LTPt;
-        NewRTPoint = Point(RTPt.X + dW, RTPt.Y);
-        NewLBPoint = Point(LBPt.X, LBPt.Y + dH);
-        NewRBPoint = Point(RBPt.X + dW, RBPt.Y + dH);
-        NewClRect = Rect(ClRect.Left, ClRect.Top, ClRect.Right + dW, ClRect.Bottom + dH);
+    case rmNinePart:
+        SetNewGeometry(SkinGeometry().Grown(dW, dH));
         break;
-    case 2:
+    case rmHorizontal:
         H = RectHeight(SkinRect);
-        NewLTPoint = LTPt;
-        NewRTPoint = Point(RTPt.X + dW, RTPt.Y);
-        NewClRect = Rect(ClRect.Left, ClRect.Top, ClRect.Right + dW, ClRect.Bottom);
+        PlaceAcross(dW);
         break;
-    case 3:
+    case rmVertical: {
         W = RectWidth(SkinRect);
-        NewLTPoint = LTPt;
-        NewLBPoint = Point(LBPt.X, LBPt.Y + dH);
-        NewClRect = Rect(ClRect.Left, ClRect.Top, ClRect.Right, ClRect.Bottom + dH);
+        const TkxNinePartGeometry n = SkinGeometry().Grown(0, dH);
+        NewLTPoint = n.LTPoint;
+        NewLBPoint = n.LBPoint;
+        NewClRect = n.ClRect;
         break;
-    case 0:
+    }
+    case rmCopy:
         if (this->FIndex == -1) break;
         W = RectWidth(SkinRect);
         H = RectHeight(SkinRect);
@@ -439,7 +439,7 @@ TRect TkxSkinCustomControlCore<S>::GetNewRect(const TRect& R) const {
     TRect n = R;
     auto moved = [&](Integer dx, Integer dy) { return Rect(R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy); };
     switch (ResizeMode) {
-    case 1: {
+    case rmNinePart: {
         const TRect LT = Rect(0, 0, LTPt.X, LTPt.Y);
         const TRect RT = Rect(RTPt.X, 0, sw, RTPt.Y);
         const TRect LB = Rect(0, LBPt.Y, LBPt.X, sh);
@@ -467,11 +467,11 @@ TRect TkxSkinCustomControlCore<S>::GetNewRect(const TRect& R) const {
         }
         return n;
     }
-    case 2:
+    case rmHorizontal:
         if (R.Left <= LTPt.X && R.Right >= RTPt.X) n.Right += dW;
         else if (R.Left >= RTPt.X && R.Right > RTPt.X) n = moved(dW, 0);
         return n;
-    case 3:
+    case rmVertical:
         if (R.Top <= LTPt.Y && R.Bottom >= LBPt.Y) n.Bottom += dH;
         else if (R.Top >= LBPt.Y && R.Bottom > LBPt.Y) n = moved(0, dH);
         return n;
@@ -485,22 +485,20 @@ void TkxSkinCustomControlCore<S>::CreateSkinControlImage(TBitmap* B, TBitmap* AP
     const Integer sw = RectWidth(R), sh = RectHeight(R);
     const Integer W = this->Width(), H = this->Height();
     switch (ResizeMode) {
-    case 0:
+    case rmCopy:
         if (sw <= 0 || sh <= 0) return;
         B->SetSize(sw, sh);
         if (APicture) B->Canvas()->CopyRect(Rect(0, 0, sw, sh), APicture->Canvas(), R);
         break;
-    case 1:
+    case rmNinePart:
         if (!APicture) return;
-        CreateSkinImage(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, B,
-                        APicture, R, W, H, true, LeftStretch, TopStretch, RightStretch, BottomStretch, StretchEffect,
-                        StretchType);
+        CreateSkinImage(SkinGeometry(), NewGeometry(), B, APicture, R, W, H, true, StretchRules());
         break;
-    case 2:
+    case rmHorizontal:
         if (!APicture) return;
         CreateHSkinImage(LTPt.X, sw - RTPt.X, B, APicture, R, W, H, StretchEffect);
         break;
-    case 3:
+    case rmVertical:
         if (!APicture) return;
         CreateVSkinImage(LTPt.Y, sh - LBPt.Y, B, APicture, R, W, H, StretchEffect);
         break;
@@ -542,7 +540,7 @@ void TkxSkinCustomControlCore<S>::SetBounds(Integer ALeft, Integer ATop, Integer
     const bool pending = this->FIndex != -1 && (AWidth != this->Width() || AHeight != this->Height());
     if (pending) {
         CalcSize(AWidth, AHeight);
-        if (ResizeMode == 0) NewClRect = ClRect;
+        if (ResizeMode == rmCopy) NewClRect = ClRect;
     }
     skinctrls::CentreInToolBar(this, AHeight, ATop, true);
     S::SetBounds(ALeft, ATop, AWidth, AHeight);
@@ -580,7 +578,7 @@ void TkxSkinCustomControl::GetSkinData() {
 }
 
 void TkxSkinCustomControl::CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R) {
-    if (ResizeMode == 1 && FForceBackground) return;
+    if (ResizeMode == rmNinePart && FForceBackground) return;
     TkxSkinCustomControlCore::CreateSkinControlImage(B, APicture, R);
 }
 
@@ -589,7 +587,7 @@ void TkxSkinCustomControl::Paint() {
     GetSkinData();
     Integer w = Width(), h = Height();
     CalcSize(w, h);
-    if (FIndex == -1 || !FForceBackground || ResizeMode != 1 || FAlphaBlend) {
+    if (FIndex == -1 || !FForceBackground || ResizeMode != rmNinePart || FAlphaBlend) {
         PaintControlImage();
         return;
     }
@@ -598,9 +596,8 @@ void TkxSkinCustomControl::Paint() {
 
 void TkxSkinCustomControl::paintForcedBackground() {
     TBitmap left, top, right, bottom;
-    CreateSkinBorderImages(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect,
-                           &left, &top, &right, &bottom, Picture, SkinRect, Width(), Height(), LeftStretch,
-                           TopStretch, RightStretch, BottomStretch);
+    CreateSkinBorderImages(SkinGeometry(), NewGeometry(), &left, &top, &right, &bottom, Picture, SkinRect, Width(),
+                           Height(), StretchRules());
     CreateControlSkinImage(&top);
     TCanvas* C = Canvas();
     const Integer tw = RectWidth(ClRect), th = RectHeight(ClRect);
@@ -666,23 +663,24 @@ void TkxSkinCustomControl::CreateControlRegion() {
     HRGN rgn = nullptr;
     const Integer sw = RectWidth(SkinRect), sh = RectHeight(SkinRect);
     switch (ResizeMode) {
-    case 0:
+    case rmCopy:
         CreateSkinSimplyRegion(rgn, MaskPicture);
         break;
-    case 1:
-        CreateSkinRegion(rgn, LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint,
-                         NewClRect, MaskPicture, Width(), Height());
+    case rmNinePart:
+        CreateSkinRegion(rgn, SkinGeometry(), NewGeometry(), MaskPicture, Width());
         break;
-    case 2: {
+    // A three-part record's mask is cut as a nine-part one whose missing
+    // division sits on the present one.
+    case rmHorizontal: {
         const TPoint nr = Point(RTPt.X + Width() - sw, RTPt.Y);
-        CreateSkinRegion(rgn, LTPt, RTPt, LTPt, RTPt, ClRect, NewLTPoint, nr, NewLTPoint, nr, NewClRect, MaskPicture,
-                         Width(), Height());
+        CreateSkinRegion(rgn, {LTPt, RTPt, LTPt, RTPt, ClRect}, {NewLTPoint, nr, NewLTPoint, nr, NewClRect},
+                         MaskPicture, Width());
         break;
     }
-    case 3: {
+    case rmVertical: {
         const TPoint nb = Point(LBPt.X, LBPt.Y + Height() - sh);
-        CreateSkinRegion(rgn, LTPt, LTPt, LBPt, LBPt, ClRect, NewLTPoint, NewLTPoint, nb, nb, NewClRect, MaskPicture,
-                         Width(), Height());
+        CreateSkinRegion(rgn, {LTPt, LTPt, LBPt, LBPt, ClRect}, {NewLTPoint, NewLTPoint, nb, nb, NewClRect},
+                         MaskPicture, Width());
         break;
     }
     default:

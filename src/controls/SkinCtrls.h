@@ -48,9 +48,6 @@ bool CentreInToolBar(const TControl* Control, Integer AHeight, Integer& ATop, bo
 bool InToolBar(const TControl* Control);
 } // namespace skinctrls
 
-// The resize mode of a nine-part record's values.
-Integer kxGetResizeMode(const TRect& SkinRect, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt);
-
 namespace skinctrls {
 // The record at Index of SD when it is of class R (or derives from it), else
 // null.
@@ -281,7 +278,19 @@ public:
     // Applies the window region from the record's mask (the windowed twin;
     // the windowless one has no region).
     virtual void SetControlRegion() {}
-    Integer GetResizeMode() const;
+    TkxResizeMode GetResizeMode() const { return kx::GetResizeMode(SkinRect, SkinGeometry()); }
+    // The record's geometry and stretch rules, and the geometry placed on
+    // the control's size, as the nine-part builders take them.
+    TkxNinePartGeometry SkinGeometry() const { return {LTPt, RTPt, LBPt, RBPt, ClRect}; }
+    TkxNinePartGeometry NewGeometry() const { return {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}; }
+    TkxStretchRules StretchRules() const {
+        return {LeftStretch, TopStretch, RightStretch, BottomStretch, StretchEffect, StretchType};
+    }
+    void SetNewGeometry(const TkxNinePartGeometry& G);
+    // The horizontal three-part placement on an image Dx wider than the
+    // record: the right point and the client's right edge move; the
+    // points of the other division keep what they held.
+    void PlaceAcross(Integer Dx);
     // R, given in skin-rectangle coordinates, placed on the control's size.
     TRect GetNewRect(const TRect& R) const;
     // The record image cut from R of APicture into B by the resize mode, for
@@ -294,7 +303,7 @@ public:
     TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
     TRect NewClRect{};
     TBitmap* Picture = nullptr;
-    Integer ResizeMode = -1;
+    TkxResizeMode ResizeMode = rmNone;
     bool StretchEffect = false;
     bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
     TkxStretchType StretchType = kxstFull;

@@ -98,7 +98,7 @@ bool TkxSkinButton::GlowAvailable() const {
     if (!FSD || FSD->Empty || !CheckW2KWXP()) return false;
     if (!FSD->ShowButtonGlowFrames() && !FAlwaysShowGlowFrame) return false;
     if (FIndex == -1 || GlowLayerPictureIndex == -1) return false;
-    return ResizeMode == 0 || ResizeMode == 1 || (ResizeMode == 2 && FUseSkinSize);
+    return ResizeMode == rmCopy || ResizeMode == rmNinePart || (ResizeMode == rmHorizontal && FUseSkinSize);
 }
 
 void TkxSkinButton::ShowLayer() {
@@ -117,7 +117,7 @@ void TkxSkinButton::ShowLayer() {
     TBitmap* showImage = image;
     TBitmap* showMask = mask;
     const Integer dW = Width() - RectWidth(SkinRect), dH = Height() - RectHeight(SkinRect);
-    if (ResizeMode == 2) {
+    if (ResizeMode == rmHorizontal) {
         const TRect ir = Rect(0, 0, image->Width(), image->Height());
         const TRect mr = Rect(0, 0, mask->Width(), mask->Height());
         CreateHSkinImage(GlowLayerOffsetLeft, GlowLayerOffsetRight, &bigImage, image, ir, image->Width() + dW,
@@ -126,7 +126,7 @@ void TkxSkinButton::ShowLayer() {
                          mask->Height(), true);
         showImage = &bigImage;
         showMask = &bigMask;
-    } else if (ResizeMode == 1) {
+    } else if (ResizeMode == rmNinePart) {
         auto grow = [&](TBitmap* src, TBitmap* dst) {
             dst->SetPixelFormat(pf32bit);
             dst->SetSize(src->Width() + dW, src->Height() + dH);

@@ -479,7 +479,7 @@ void TkxSkinButtonCore<S>::GetSkinData() {
 
 template <class S>
 void TkxSkinButtonCore<S>::CalcSize(Integer& W, Integer& H) {
-    if (FUseSkinSize || this->ResizeMode == 1) {
+    if (FUseSkinSize || this->ResizeMode == rmNinePart) {
         S::CalcSize(W, H);
         return;
     }
@@ -563,18 +563,18 @@ void TkxSkinButtonCore<S>::CreateButtonImage(TBitmap* B, const TRect& R, bool AD
     TRect content = this->NewClRect;
     TCanvas* C = B->Canvas();
     TBitmap* picture = this->Picture;
-    const Integer mode = this->ResizeMode;
+    const TkxResizeMode mode = this->ResizeMode;
     const bool parentInstead = !ADown && !AMouseIn && IdleShowsParent();
     if (parentInstead) {
         GetParentImage(this, C);
-    } else if (FUseSkinSize || mode == 1) {
+    } else if (FUseSkinSize || mode == rmNinePart) {
         this->CreateSkinControlImage(B, picture, R);
-    } else if (mode == 0 && picture) {
+    } else if (mode == rmCopy && picture) {
         C->CopyRect(Rect(0, 0, B->Width(), B->Height()), picture->Canvas(), R);
-    } else if ((mode == 2 || mode == 3) && picture) {
+    } else if (IsThreePart(mode) && picture) {
         CreateStretchImage(B, picture, R, this->ClRect, true);
     }
-    if (!FUseSkinSize && mode != 1) {
+    if (!FUseSkinSize && mode != rmNinePart) {
         // The record stretched over the button: its client rectangle grows with it.
         const TRect& cl = this->ClRect;
         content = Rect(cl.Left, cl.Top, cl.Right + B->Width() - RectWidth(R), cl.Bottom + B->Height() - RectHeight(R));

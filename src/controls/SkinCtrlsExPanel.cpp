@@ -433,12 +433,7 @@ void TkxSkinExPanel::DrawResizeButton(TCanvas* C, Integer I) {
         if (pic && !empty(src)) {
             TBitmap img;
             img.SetPixelFormat(pf32bit);
-            CreateSkinImage(r->LTPoint, r->RTPoint, r->LBPoint, r->RBPoint, r->ClRect, r->LTPoint,
-                            Point(r->RTPoint.X + dw, r->RTPoint.Y), Point(r->LBPoint.X, r->LBPoint.Y + dh),
-                            Point(r->RBPoint.X + dw, r->RBPoint.Y + dh),
-                            Rect(r->ClRect.Left, r->ClRect.Top, r->ClRect.Right + dw, r->ClRect.Bottom + dh), &img, pic,
-                            src, RectWidth(b.R), RectHeight(b.R), true, r->LeftStretch, r->TopStretch,
-                            r->RightStretch, r->BottomStretch, r->StretchEffect, r->StretchType);
+            CreateSkinImage(*r, r->Grown(dw, dh), &img, pic, src, RectWidth(b.R), RectHeight(b.R), true, *r);
             C->Draw(b.R.Left, b.R.Top, &img);
         }
     }
@@ -621,9 +616,7 @@ void TkxSkinExPanel::CreateControlResizeImage(TBitmap* B) {
     if (hadPanel && Picture) {
         Integer w = Width(), h = Height();
         CalcSize(w, h);
-        CreateSkinImage(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, B,
-                        Picture, SkinRect, Width(), Height(), true, LeftStretch, TopStretch, RightStretch,
-                        BottomStretch, StretchEffect, StretchType);
+        CreateSkinImage(SkinGeometry(), NewGeometry(), B, Picture, SkinRect, Width(), Height(), true, StretchRules());
     }
     FSkinDataName = own;
     GetSkinData();

@@ -147,7 +147,7 @@ void TkxSkinGauge::CalcSize(Integer& W, Integer& H) {
     const Integer askedW = W, askedH = H;
     TkxSkinCustomControl::CalcSize(W, H);
     NewProgressArea = ProgressArea;
-    if (ResizeMode > 0) {
+    if (ResizeMode > rmCopy) {
         if (FVertical) NewProgressArea.Bottom += H - RectHeight(SkinRect);
         else NewProgressArea.Right += W - RectWidth(SkinRect);
     }

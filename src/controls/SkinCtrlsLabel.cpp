@@ -506,7 +506,7 @@ void TkxSkinLabel::GetSkinData() {
         FontColor = r->FontColor;
         FontStyle = r->FontStyle;
         FontHeight = r->FontHeight;
-        if (ResizeMode == 0) FAutoSizeX = false;
+        if (ResizeMode == rmCopy) FAutoSizeX = false;
     }
 }
 
@@ -534,18 +534,15 @@ Integer TkxSkinLabel::CalcWidthOffset() {
     SelectLabelFont(m.Canvas());
     const Integer tw = m.Canvas()->TextWidth(Caption());
     if (FIndex == -1) return tw + 4 - Width();
-    if (ResizeMode == 0) return 0;
+    if (ResizeMode == rmCopy) return 0;
     return tw - RectWidth(NewClRect);
 }
 
 void TkxSkinLabel::CalcSize(Integer& W, Integer& H) {
-    if (FUseSkinSize || ResizeMode == 1) {
+    if (FUseSkinSize || ResizeMode == rmNinePart) {
         TkxSkinCustomControl::CalcSize(W, H);
     } else if (FIndex != -1) {
-        const Integer dx = W - RectWidth(SkinRect);
-        NewLTPoint = LTPt;
-        NewRTPoint = Point(RTPt.X + dx, RTPt.Y);
-        NewClRect = Rect(ClRect.Left, ClRect.Top, ClRect.Right + dx, ClRect.Bottom);
+        PlaceAcross(W - RectWidth(SkinRect));
     }
     if (FAutoSizeX) {
         const Integer off = CalcWidthOffset();
@@ -607,7 +604,7 @@ void TkxSkinLabel::CreateControlSkinImage(TBitmap* B) {
     if (FTransparent) {
         GetParentImage(this, B->Canvas());
         t = Rect(0, 0, B->Width(), B->Height());
-    } else if (FUseSkinSize || ResizeMode == 1) {
+    } else if (FUseSkinSize || ResizeMode == rmNinePart) {
         TkxSkinCustomControl::CreateControlSkinImage(B);
         t = NewClRect;
     } else {
@@ -690,7 +687,7 @@ Integer TkxSkinStatusPanel::CalcWidthOffset() {
     SelectLabelFont(m.Canvas());
     const Integer tw = m.Canvas()->TextWidth(Caption());
     if (FIndex == -1) return ImageRoom() + tw + 4 - Width();
-    if (ResizeMode == 0) return 0;
+    if (ResizeMode == rmCopy) return 0;
     return ImageRoom() + tw - RectWidth(NewClRect);
 }
 

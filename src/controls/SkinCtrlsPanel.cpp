@@ -62,6 +62,8 @@ TkxSkinPanel::TkxSkinPanel(TComponent* AOwner) : TkxSkinCustomControl(AOwner), F
     SetBounds(Left(), Top(), 150, 150);
     NewClRect = TRect{};
     FSkinDataName = "panel";
+    // Until a record gives one, the caption starts at the left.
+    Alignment = taLeftJustify;
 }
 
 TkxSkinPanel::~TkxSkinPanel() = default;
@@ -207,22 +209,7 @@ void TkxSkinPanel::WMCHECKPARENTBG(TMessage& Message) {
 void TkxSkinPanel::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     BGPictureIndex = -1;
-    if (auto* r = SkinRecord<TkxDataSkinPanelControl>()) {
-        CaptionRect = r->CaptionRect;
-        Alignment = r->Alignment;
-        FontName = r->FontName;
-        FontStyle = r->FontStyle;
-        FontHeight = r->FontHeight;
-        FontColor = r->FontColor;
-        BGPictureIndex = r->BGPictureIndex;
-        CheckImageRect = r->CheckImageRect;
-        UnCheckImageRect = r->UnCheckImageRect;
-        MarkFrameRect = r->MarkFrameRect;
-        FrameRect = r->FrameRect;
-        FrameLeftOffset = r->FrameLeftOffset;
-        FrameRightOffset = r->FrameRightOffset;
-        FrameTextRect = r->FrameTextRect;
-    }
+    if (auto* r = SkinRecord<TkxDataSkinPanelControl>()) static_cast<TkxPanelLook&>(*this) = *r;
 }
 
 TRect TkxSkinPanel::GetSkinClientRect() {
@@ -258,7 +245,7 @@ void TkxSkinPanel::AdjustClientRect(TRect& Rect) {
     }
     Integer w = Width(), h = Height();
     CalcSize(w, h);
-    const bool keepPlatform = BGPictureIndex != -1 || (FBorderStyle == bvNone && ResizeMode == 1 && !FCaptionMode);
+    const bool keepPlatform = BGPictureIndex != -1 || (FBorderStyle == bvNone && ResizeMode == rmNinePart && !FCaptionMode);
     if (!keepPlatform) Rect = NewClRect;
     if (!FUseSkinSize && FCaptionMode) {
         if (FRibbonStyle) Rect.Bottom = platform.Bottom - FDefaultCaptionHeight;
@@ -401,7 +388,7 @@ void TkxSkinPanel::Paint() {
         TkxSkinCustomControl::Paint();
         return;
     }
-    if (FBorderStyle == bvNone && ResizeMode == 1 && !FCaptionMode && FForceBackground && !FAlphaBlend) {
+    if (FBorderStyle == bvNone && ResizeMode == rmNinePart && !FCaptionMode && FForceBackground && !FAlphaBlend) {
         PaintTiledClient();
         return;
     }
@@ -459,13 +446,13 @@ void TkxSkinPanel::PaintBackgroundPicture() {
 }
 
 void TkxSkinPanel::CreateControlSkinImage(TBitmap* B) {
-    if (FBorderStyle == bvNone && ResizeMode == 1 && !FCaptionMode && !StretchEffect) {
+    if (FBorderStyle == bvNone && ResizeMode == rmNinePart && !FCaptionMode && !StretchEffect) {
         auto tile = clientPart(Picture, SkinRect, ClRect);
         fillWith(B->Canvas(), tile.get(), Width(), Height(), false, StretchType, Rect(0, 0, Width(), Height()));
         return;
     }
     TkxSkinCustomControl::CreateControlSkinImage(B);
-    if (FUseSkinSize) NewCaptionRect = ResizeMode > 0 ? GetNewRect(CaptionRect) : CaptionRect;
+    if (FUseSkinSize) NewCaptionRect = ResizeMode > rmCopy ? GetNewRect(CaptionRect) : CaptionRect;
     if (!Caption().empty() && RectWidth(CaptionRect) > 0 && RectHeight(CaptionRect) > 0) DrawSkinCaption(B);
 }
 
@@ -617,9 +604,8 @@ void TkxSkinPanel::CreateControlResizeImage(TBitmap* B) {
         Integer w = Width(), h = Height();
         CalcSize(w, h);
         if (Picture)
-            CreateSkinImage(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect,
-                            B, Picture, SkinRect, Width(), Height(), true, LeftStretch, TopStretch, RightStretch,
-                            BottomStretch, StretchEffect, StretchType);
+            CreateSkinImage(SkinGeometry(), NewGeometry(), B, Picture, SkinRect, Width(), Height(), true,
+                            StretchRules());
     }
     const bool hadPanel = Skinned();
     FSkinDataName = own;
@@ -765,15 +751,6 @@ void TkxSkinStatusBar::SetShowGrip(bool Value) {
     FShowGrip = Value;
     Repaint();
     Realign();
-}
-
-void TkxSkinStatusBar::GetSkinData() {
-    TkxSkinPanel::GetSkinData();
-    if (auto* r = SkinRecord<TkxDataSkinPanelControl>()) {
-        GripperRect = r->GripperRect;
-        GripperTransparent = r->GripperTransparent;
-        GripperTransparentColor = r->GripperTransparentColor;
-    }
 }
 
 void TkxSkinStatusBar::SetSkinData(TkxSkinData* Value) {

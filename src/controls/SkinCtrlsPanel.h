@@ -10,7 +10,7 @@ namespace kx {
 enum TkxImagePosition { kxipDefault, kxipLeft };
 using TkxSkinPanelNumGlyphs = Integer; // 1 .. 2
 
-class TkxSkinPanel : public TkxSkinCustomControl {
+class TkxSkinPanel : public TkxSkinCustomControl, public TkxPanelLook {
     KX_MESSAGE_MAP(TkxSkinPanel, TkxSkinCustomControl)
 
     explicit TkxSkinPanel(TComponent* AOwner);
@@ -73,16 +73,6 @@ class TkxSkinPanel : public TkxSkinCustomControl {
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AdjustClientRect(TRect& Rect) override;
 
-    // The record's values, as the last lookup copied them.
-    TRect CaptionRect{};
-    TAlignment Alignment = taLeftJustify;
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0;
-    Integer BGPictureIndex = -1;
-    TRect CheckImageRect{}, UnCheckImageRect{}, MarkFrameRect{}, FrameRect{}, FrameTextRect{};
-    Integer FrameLeftOffset = 0, FrameRightOffset = 0;
     // The caption rectangle in the panel's coordinates.
     TRect NewCaptionRect{};
 
@@ -170,13 +160,8 @@ class TkxSkinStatusBar : public TkxSkinPanel {
     bool GripShown() const { return FSizeGrip && FShowGrip; }
     TRect GetGripRect();
     static void DrawDefaultGripper(const TRect& R, TCanvas* C, TColor Shadow, TColor Highlight);
-    void GetSkinData() override;
     void SetSkinData(TkxSkinData* Value) override;
     void AdjustClientRect(TRect& Rect) override;
-
-    TRect GripperRect{};
-    bool GripperTransparent = false;
-    TColor GripperTransparentColor = 0;
 
 protected:
     void CreateControlDefaultImage(TBitmap* B) override;

@@ -17,7 +17,7 @@ struct TkxControlButton {
 
 // The skinned scroll bar, painted from "hscrollbar", "vscrollbar" or, for
 // the horizontal bar of a pair, "bothhscrollbar".
-class TkxSkinScrollBar : public TkxSkinCustomControl {
+class TkxSkinScrollBar : public TkxSkinCustomControl, public TkxScrollBarLook {
     KX_MESSAGE_MAP(TkxSkinScrollBar, TkxSkinCustomControl)
 
     explicit TkxSkinScrollBar(TComponent* AOwner);
@@ -78,20 +78,6 @@ class TkxSkinScrollBar : public TkxSkinCustomControl {
     Integer TimerMode = 0;
     bool WaitMode = false;
     bool FClicksDisabled = false;
-
-    // Record fields.
-    TRect TrackArea{};
-    TRect UpButtonRect{}, ActiveUpButtonRect{}, DownUpButtonRect{};
-    TRect DownButtonRect{}, ActiveDownButtonRect{}, DownDownButtonRect{};
-    TRect ThumbRect{}, ActiveThumbRect{}, DownThumbRect{};
-    Integer ThumbOffset1 = 0, ThumbOffset2 = 0;
-    bool ThumbTransparent = false;
-    TColor ThumbTransparentColor = 0;
-    TRect GlyphRect{}, ActiveGlyphRect{}, DownGlyphRect{};
-    bool GlyphTransparent = false;
-    TColor GlyphTransparentColor = 0;
-    bool ThumbStretchEffect = false;
-    Integer ThumbMinSize = 0, ThumbMinPageSize = 0;
 
 protected:
     void CreateControlDefaultImage(TBitmap* B) override;

@@ -185,28 +185,16 @@ void TkxSkinScrollBar::GetSkinData() {
     if (FIndex == -1) return;
     auto* r = SkinRecord<TkxDataSkinScrollBarControl>();
     if (!r) return;
-    TrackArea = r->TrackArea;
-    UpButtonRect = r->UpButtonRect;
-    ActiveUpButtonRect = r->ActiveUpButtonRect;
-    DownUpButtonRect = IsRectEmpty(r->DownUpButtonRect) ? r->ActiveUpButtonRect : r->DownUpButtonRect;
-    DownButtonRect = r->DownButtonRect;
-    ActiveDownButtonRect = r->ActiveDownButtonRect;
-    DownDownButtonRect = IsRectEmpty(r->DownDownButtonRect) ? r->ActiveDownButtonRect : r->DownDownButtonRect;
-    ThumbRect = r->ThumbRect;
-    ActiveThumbRect = IsRectEmpty(r->ActiveThumbRect) ? r->ThumbRect : r->ActiveThumbRect;
-    DownThumbRect = IsRectEmpty(r->DownThumbRect) ? ActiveThumbRect : r->DownThumbRect;
-    ThumbOffset1 = r->ThumbOffset1;
-    ThumbOffset2 = r->ThumbOffset2;
-    ThumbTransparent = r->ThumbTransparent;
-    ThumbTransparentColor = r->ThumbTransparentColor;
-    GlyphRect = r->GlyphRect;
-    ActiveGlyphRect = IsRectEmpty(r->ActiveGlyphRect) ? r->GlyphRect : r->ActiveGlyphRect;
-    DownGlyphRect = IsRectEmpty(r->DownGlyphRect) ? ActiveGlyphRect : r->DownGlyphRect;
-    GlyphTransparent = r->GlyphTransparent;
-    GlyphTransparentColor = r->GlyphTransparentColor;
-    ThumbStretchEffect = r->ThumbStretchEffect;
-    ThumbMinSize = r->ThumbMinSize;
-    ThumbMinPageSize = r->ThumbMinPageSize;
+    static_cast<TkxScrollBarLook&>(*this) = *r;
+    auto orElse = [](TRect& Part, const TRect& Calmer) {
+        if (IsRectEmpty(Part)) Part = Calmer;
+    };
+    orElse(DownUpButtonRect, ActiveUpButtonRect);
+    orElse(DownDownButtonRect, ActiveDownButtonRect);
+    orElse(ActiveThumbRect, ThumbRect);
+    orElse(DownThumbRect, ActiveThumbRect);
+    orElse(ActiveGlyphRect, GlyphRect);
+    orElse(DownGlyphRect, ActiveGlyphRect);
 }
 
 void TkxSkinScrollBar::CalcSize(Integer& W, Integer& H) {

@@ -126,7 +126,7 @@ void TkxSkinTrackBar::GetSkinData() {
 void TkxSkinTrackBar::CalcSize(Integer& W, Integer& H) {
     TkxSkinCustomControl::CalcSize(W, H);
     NewTrackArea = TrackArea;
-    if (ResizeMode > 0) {
+    if (ResizeMode > rmCopy) {
         if (FVertical) NewTrackArea.Bottom += H - RectHeight(SkinRect);
         else NewTrackArea.Right += W - RectWidth(SkinRect);
     }

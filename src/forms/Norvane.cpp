@@ -239,6 +239,13 @@ TkxSkinButtonObject::TkxSkinButtonObject(TkxNorvane* AParent, TkxDataSkinObject*
         DownRect = b->DownRect;
         DisableSkinRect = b->DisableSkinRect;
         GroupIndex = b->GroupIndex;
+        AlphaMaskPictureIndex = b->AlphaMaskPictureIndex;
+        AlphaMaskActivePictureIndex = b->AlphaMaskActivePictureIndex;
+        AlphaMaskInActivePictureIndex = b->AlphaMaskInActivePictureIndex;
+        FAlphaNormalImage = b->FAlphaNormalImage.get();
+        FAlphaActiveImage = b->FAlphaActiveImage.get();
+        FAlphaDownImage = b->FAlphaDownImage.get();
+        FAlphaInActiveImage = b->FAlphaInActiveImage.get();
     }
 }
 
@@ -252,6 +259,10 @@ TkxSkinStdButtonObject::TkxSkinStdButtonObject(TkxNorvane* AParent, TkxDataSkinO
         RestoreInActiveRect = b->RestoreInActiveRect;
         RestoreHint = b->RestoreHint;
         FTempHint = b->Hint;
+        FAlphaRestoreNormalImage = b->FAlphaRestoreNormalImage.get();
+        FAlphaRestoreActiveImage = b->FAlphaRestoreActiveImage.get();
+        FAlphaRestoreDownImage = b->FAlphaRestoreDownImage.get();
+        FAlphaInActiveRestoreImage = b->FAlphaInActiveRestoreImage.get();
         FSkinSupport = true;
     }
 }
@@ -272,6 +283,11 @@ TkxSkinAnimateObject::TkxSkinAnimateObject(TkxNorvane* AParent, TkxDataSkinObjec
         Command = a->Command;
         ButtonStyle = a->ButtonStyle;
         CountFrames = a->CountFrames;
+        Cycle = a->Cycle;
+        TimerInterval = std::max<Integer>(a->TimerInterval, 25);
+        DownSkinRect = a->DownSkinRect;
+        RestoreHint = a->RestoreHint;
+        FTempHint = a->Hint;
     }
 }
 
@@ -313,13 +329,13 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
         t->SetInterval(Interval);
         return t;
     };
-    // Morphing and animation belong to the objects and stay off until they
-    // come; the mouse timer notices when the pointer leaves an object.
+    // Each runs only while something is going on and stops itself.
     MorphTimer = timer(25);
     MouseTimer = timer(50);
-    MouseTimer->OnTimer = [this](TObject*) { MouseTimerWork(); };
+    MouseTimer->OnTimer = [this](TObject*) { TestMouse(); };
     MorphTimer->OnTimer = [this](TObject*) { TestMorph(); };
     AnimateTimer = timer(25);
+    AnimateTimer->OnTimer = [this](TObject*) { TestAnimate(); };
     OldBoundsRect = NullRect();
     ActiveObject = OldActiveObject = MouseCaptureObject = -1;
 
@@ -400,8 +416,13 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
         if (Field && static_cast<TComponent*>(Field) == AComponent) Field = nullptr;
     };
     if (FSD == AComponent) {
+        // The frame objects point into the skin's records and pictures.
         FSD = nullptr;
         FSkinSupport = false;
+        MorphTimer->SetEnabled(false);
+        AnimateTimer->SetEnabled(false);
+        ClearObjects();
+        FBorderLayer->InitFrame(nullptr, FForm);
     }
     drop(FMSD);
     drop(FMainMenu);
@@ -718,7 +739,7 @@ void TkxNorvane::UpDateActiveObjects() {
         if (auto* a = dynamic_cast<TkxSkinAnimateObject*>(o.get())) {
             a->FMouseIn = false;
             a->Active = false;
-            a->FrameIndex = 1;
+            a->FFrame = 1;
         } else if (!dynamic_cast<TkxSkinCaptionObject*>(o.get())) {
             o->Active = false;
             o->FMouseIn = false;
@@ -797,8 +818,8 @@ void TkxNorvane::ClearObjects() {
 void TkxNorvane::LoadObjects() {
     ClearObjects();
     if (!FSD) return;
-    // The other frame objects (gauges, labels, switches, track bars, user
-    // objects, regulators) join as their kinds are built.
+    // The other frame objects (gauges, labels, switches, track bars,
+    // regulators) join as their kinds are built.
     for (const auto& r : FSD->ObjectList) {
         TkxDataSkinObject* d = r.get();
         std::unique_ptr<TkxActiveSkinObject> o;
@@ -809,6 +830,7 @@ void TkxNorvane::LoadObjects() {
         else if (dynamic_cast<TkxDataSkinStdButton*>(d)) o = std::make_unique<TkxSkinStdButtonObject>(this, d);
         else if (dynamic_cast<TkxDataSkinButton*>(d)) o = std::make_unique<TkxSkinButtonObject>(this, d);
         else if (dynamic_cast<TkxDataSkinCaption*>(d)) o = std::make_unique<TkxSkinCaptionObject>(this, d);
+        else if (dynamic_cast<TkxDataUserObject*>(d)) o = std::make_unique<TkxUserObject>(this, d);
         else if (dynamic_cast<TkxDataSkinAnimate*>(d)) o = std::make_unique<TkxSkinAnimateObject>(this, d);
         if (o) ObjectList.push_back(std::move(o));
     }

@@ -260,6 +260,8 @@ public:
     void LoadObjects();
     void LoadDefObjects();
     void CheckObjects();
+    // The caption buttons' hints from the skin's texts or the library's.
+    void CheckObjectsHint();
     template <class T>
     T* FindObject() const {
         for (auto& o : ObjectList)
@@ -556,6 +558,9 @@ public:
     TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
     TRect NewClRect{}, NewCaptionRect{}, NewButtonsRect{}, NewMaskRectArea{}, NewMainMenuRect{}, NewIconRect{};
     TRect NewDefCaptionRect{};
+    // The frame's geometry placed on the form's size, as the nine-part
+    // builders take it.
+    TkxNinePartGeometry NewGeometry() const { return {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}; }
     Integer NewButtonsOffset = 0;
     bool NewButtonsInLeft = false;
     bool ButtonsInLeft = false;
@@ -614,8 +619,26 @@ public:
     void TestActive(Integer X, Integer Y, bool AMouseIn);
     // Repaints one frame object where it shows.
     void DrawSkinObject(TkxActiveSkinObject* AObject);
-    // The morph timer's tick: every object still morphing takes a step.
+    // The timers' ticks: the mouse poll, every object still morphing takes
+    // a step, every running animation shows its next frame.
+    void TestMouse();
     void TestMorph();
+    void TestAnimate();
+    // The form's cursor from the object under the mouse (picture mode).
+    void TestCursors();
+    // The picture mode's drag of the form by a free spot.
+    void StartDragg(Integer X, Integer Y);
+    void EndDragg();
+    // Opens a frame object's menu at R (screen coordinates) through the
+    // skinned menus.
+    void SkinMenuOpen();
+    void PopupObjectMenu(const TRect& R, TMenuItem* Item, bool PopupUp);
+    // The root item of the form's system menu.
+    TMenuItem* GetSystemMenu();
+    void MinimizeToTray();
+    // Gone with the skinner: work that runs the application's messages
+    // checks it before touching the skinner again.
+    std::weak_ptr<bool> Alive() const { return FAlive; }
 
 protected:
     void Loaded() override;
@@ -627,16 +650,20 @@ protected:
     // Show, size, fade-in and placement work of the window procedure.
     void ResizeWork();
     void ShowWindowWork(bool AShow);
-    void WindowPosChangedWork();
+    void WindowPosChangedWork(const WINDOWPOS* Pos);
+    void SizingWork(TMessage& Message);
     void FadeInWork();
     void ShowBorderWithForm();
     void SetDefaultCaptionText();
-    void CheckObjectsHint();
     // Object hints show through the skinned hint, which comes with the
     // object host; until then none is shown, so none needs hiding.
     void HideObjectHint() {}
+    void ShowObjectHintText(const String& Text) { (void)Text; }
     // Window states.
     void UpDateForm();
+    TPoint GetPositionInMonitor(Integer AX, Integer AY, Integer AW, Integer AH) const;
+    void ApplyPositionInMonitor();
+    void CheckAppLayeredBorders();
     void DoMagnetic(Integer& X, Integer& Y, Integer W, Integer H);
     void CheckWindowState();
     bool ActivateMenu();
@@ -645,7 +672,6 @@ protected:
     // Mouse over frame objects, as far as the skinner goes without the
     // object host.
     Integer ObjectAt(Integer X, Integer Y) const;
-    void MouseTimerWork();
     void MouseMove(Integer X, Integer Y);
     void MouseDown(Integer X, Integer Y, TMouseButton Button);
     void MouseUp(Integer X, Integer Y, TMouseButton Button);
@@ -691,8 +717,7 @@ private:
     Integer sizingZone(const TPoint& P) const;
     void setLayered(bool On);
     bool fades() const;
-    // Gone with the skinner: work that runs the application's messages
-    // checks it before touching the skinner again.
+    void startFadeIn();
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "forms/Norvane.h"
+#include "graphics/KXUtilsGlyphs.h"
+#include "graphics/kxeffbmp.h"
 #include "graphics/kxeffbmpEffects.h"
 #include "skindata/KXUtilsSystem.h"
 
@@ -26,6 +28,14 @@ std::unique_ptr<TkxEffectBmp> effectOf(TBitmap* Source, const TRect& R, Integer 
     StretchBlt(b.Canvas()->Handle(), 0, 0, W, H, Source->Canvas()->Handle(), R.Left, R.Top, RectWidth(R),
                RectHeight(R), SRCCOPY);
     return TkxEffectBmp::CreateFromhWnd(b.Handle());
+}
+
+// A per-pixel-alpha image over the canvas, stretched to R.
+void blendOnto(TCanvas* Cnvs, TkxBitmap* Image, const TRect& R) {
+    if (!Cnvs || !Image || Image->Empty() || emptyRect(R)) return;
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(Cnvs->Handle(), R.Left, R.Top, RectWidth(R), RectHeight(R), Image->DC(), 0, 0, Image->Width(),
+               Image->Height(), blend);
 }
 
 } // namespace
@@ -89,6 +99,43 @@ void TkxActiveSkinObject::Redraw() {
     else Parent->DrawSkinObject(this);
 }
 
+// The MDI child's frame lies around its client origin; other forms'
+// objects stand at the form's place (the layered border's windows, which
+// would carry them, are never shown yet).
+TRect TkxActiveSkinObject::ScreenRect() const {
+    if (!Parent) return ObjectRect;
+    TForm* f = Parent->FForm;
+    if (f->FormStyle() == fsMDIChild) {
+        TPoint o = Parent->FSkinSupport ? TPoint{-Parent->NewClRect.Left, -Parent->NewClRect.Top}
+                                        : TPoint{-3, -Parent->GetDefCaptionHeight() - 3};
+        o = f->ClientToScreen(o);
+        return ObjectRect.Offset(o.X, o.Y);
+    }
+    return ObjectRect.Offset(f->Left(), f->Top());
+}
+
+bool TkxActiveSkinObject::glowAllowed() const {
+    return Parent && skinLoaded() && GlowLayerPictureIndex != -1 && CheckW2KWXP() &&
+           SD->ShowCaptionButtonGlowFrames();
+}
+
+void TkxActiveSkinObject::showLayerOn(TkxLayerManager* Manager) {
+    if (!glowAllowed() || !Manager) return;
+    TBitmap* glow = SD->ActivePicture(GlowLayerPictureIndex);
+    if (!glow || glow->Empty()) return;
+    TBitmap* mask = SD->ActivePicture(GlowLayerMaskPictureIndex);
+    const TRect r = ScreenRect();
+    Manager->Show(r.Left - GlowLayerOffsetX, r.Top - GlowLayerOffsetY, glow, mask, GlowLayerAlphaBlendValue);
+}
+
+void TkxActiveSkinObject::hideLayerOn(TkxLayerManager* Manager) {
+    if (glowAllowed() && Manager) Manager->Hide();
+}
+
+void TkxActiveSkinObject::ShowLayer() { showLayerOn(Parent ? Parent->FLayerManager : nullptr); }
+
+void TkxActiveSkinObject::HideLayer() { hideLayerOn(Parent ? Parent->FLayerManager : nullptr); }
+
 void TkxActiveSkinObject::Draw(TCanvas* Cnvs, bool UpDate) {
     if (!skinLoaded()) return;
     if (Enabled && Parent && !Parent->GetFormActive() && !emptyRect(InActiveSkinRect)) {
@@ -124,12 +171,18 @@ void TkxActiveSkinObject::MouseEnter() {
     FMouseIn = Active = true;
     if (!emptyRect(ActiveSkinRect)) Redraw();
     if (Parent && Parent->OnMouseEnterEvent) Parent->OnMouseEnterEvent(IDName);
+    ShowLayer();
 }
 
 void TkxActiveSkinObject::MouseLeave() {
     FMouseIn = Active = false;
     if (!emptyRect(ActiveSkinRect)) Redraw();
     if (Parent && Parent->OnMouseLeaveEvent) Parent->OnMouseLeaveEvent(IDName);
+    HideLayer();
+}
+
+void TkxUserObject::Draw(TCanvas* Cnvs, bool) {
+    if (Parent && Parent->OnPaintEvent) Parent->OnPaintEvent(IDName, Cnvs, ObjectRect);
 }
 
 // ---- buttons ----
@@ -147,11 +200,33 @@ void TkxSkinButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
     TkxActiveSkinObject::Draw(Cnvs, UpDate);
 }
 
-bool TkxSkinButtonObject::CanMorphing() const { return TkxActiveSkinObject::CanMorphing(); }
+bool TkxSkinButtonObject::CanMorphing() const {
+    if (MenuItem && FDown) return false;
+    return TkxActiveSkinObject::CanMorphing();
+}
+
+TkxLayerManager* TkxSkinButtonObject::layerManager() const {
+    if (!Parent) return nullptr;
+    return MenuItem ? Parent->FMenuLayerManager : Parent->FLayerManager;
+}
+
+void TkxSkinButtonObject::ShowLayer() { showLayerOn(layerManager()); }
+
+void TkxSkinButtonObject::HideLayer() { hideLayerOn(layerManager()); }
 
 void TkxSkinButtonObject::SetDown(bool Value) {
     FDown = Value;
     const bool hasDown = !emptyRect(DownRect);
+    if (MenuItem && !hasDown) {
+        if (Value) {
+            FMouseIn = Active = true;
+            if (EnableMorphing()) SetMorphKf(1);
+            if (Parent) Parent->DrawSkinObject(this);
+        } else {
+            if (Parent) Parent->DrawSkinObject(this);
+            if (EnableMorphing()) Redraw();
+        }
+    }
     if (!hasDown) {
         if (Value) releaseGroup();
         return;
@@ -161,10 +236,24 @@ void TkxSkinButtonObject::SetDown(bool Value) {
         if (Parent) Parent->DrawSkinObject(this);
         releaseGroup();
     } else {
-        if (GroupIndex != -1) Active = false;
+        if (GroupIndex != -1 || MenuItem) Active = false;
         if (EnableMorphing() && Parent) Parent->DrawSkinObject(this);
         Redraw();
     }
+}
+
+// The menu engine returns at once and the menu runs on its own windows; it
+// tells the skinner when it closes, which then lets the button up.
+void TkxSkinButtonObject::TrackMenu() {
+    if (!Parent || !MenuItem || MenuItem->Count() == 0) return;
+    if (Parent->FLayerManager->IsVisible) Parent->FLayerManager->Hide();
+    if (Parent->FMenuLayerManager->IsVisible) Parent->FMenuLayerManager->Hide();
+    if (FMouseIn) ShowLayer();
+    Parent->FMenuTrackObject = this;
+    std::weak_ptr<bool> alive = Parent->Alive();
+    TkxNorvane* n = Parent;
+    n->PopupObjectMenu(ScreenRect(), MenuItem, FPopupUp);
+    if (!alive.expired()) n->FMenuTrackObject = nullptr;
 }
 
 void TkxSkinButtonObject::releaseGroup() {
@@ -180,13 +269,16 @@ void TkxSkinButtonObject::releaseGroup() {
 
 void TkxSkinButtonObject::MouseDown(Integer X, Integer Y, TMouseButton Button) {
     if (!Enabled) return;
-    if (Button == mbLeft && !FDown) SetDown(true);
+    if (Button == mbLeft && !FDown) {
+        SetDown(true);
+        TrackMenu();
+    }
     TkxActiveSkinObject::MouseDown(X, Y, Button);
 }
 
 void TkxSkinButtonObject::MouseUp(Integer X, Integer Y, TMouseButton Button) {
     if (!Enabled) return;
-    if (Button == mbLeft && FDown && GroupIndex == -1) SetDown(false);
+    if (Button == mbLeft && FDown && !MenuItem && GroupIndex == -1) SetDown(false);
     TkxActiveSkinObject::MouseUp(X, Y, Button);
 }
 
@@ -195,21 +287,27 @@ void TkxSkinButtonObject::MouseEnter() {
     const bool hasDown = !emptyRect(DownRect);
     if (!FDown || !hasDown) {
         if (!emptyRect(ActiveSkinRect)) Redraw();
+        if (MenuItem) ShowLayer();
     } else if (GroupIndex == -1 && Parent) {
         Parent->DrawSkinObject(this);
     }
     if (Parent && Parent->OnMouseEnterEvent) Parent->OnMouseEnterEvent(IDName);
+    if (!MenuItem) ShowLayer();
 }
 
 void TkxSkinButtonObject::MouseLeave() {
     FMouseIn = false;
     const bool hasDown = !emptyRect(DownRect);
-    if (!(FDown && hasDown && GroupIndex != -1)) {
+    if (MenuItem && FDown && !hasDown) {
+        Active = false;
+    } else if (!(FDown && hasDown && (MenuItem || GroupIndex != -1))) {
         Active = false;
         if (EnableMorphing() && FDown) SetMorphKf(1);
         if (!emptyRect(ActiveSkinRect) || (hasDown && GroupIndex == -1)) Redraw();
+        if (MenuItem) HideLayer();
     }
     if (Parent && Parent->OnMouseLeaveEvent) Parent->OnMouseLeaveEvent(IDName);
+    if (!MenuItem) HideLayer();
 }
 
 // ---- caption buttons ----
@@ -224,9 +322,27 @@ bool TkxSkinStdButtonObject::RestoreState() const {
     }
 }
 
+bool TkxSkinStdButtonObject::IconButton() const {
+    return Command == cmSysMenu && Parent && Parent->ShowIcon() && SkinRectInAPicture;
+}
+
+bool TkxSkinStdButtonObject::InActiveMask(Integer X, Integer Y) const {
+    return IconButton() || TkxSkinButtonObject::InActiveMask(X, Y);
+}
+
+bool TkxSkinStdButtonObject::CanMorphing() const { return !IconButton() && TkxSkinButtonObject::CanMorphing(); }
+
 void TkxSkinStdButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
-    // The built-in frame's glyphs come with its buttons' look.
-    if (!FSkinSupport || !skinLoaded()) return;
+    if (!FSkinSupport) {
+        DefaultDraw(Cnvs);
+        return;
+    }
+    if (!skinLoaded()) return;
+    if (IconButton()) {
+        Parent->DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
+        FMorphKf = 0;
+        return;
+    }
     const bool restore = RestoreState();
     if (!Enabled || (Parent && !Parent->GetFormActive() && !emptyRect(InActiveSkinRect) && !restore)) {
         TkxSkinButtonObject::Draw(Cnvs, UpDate);
@@ -248,14 +364,108 @@ void TkxSkinStdButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
     }
 }
 
+// The built-in frame's buttons: a flat face, framed while hot or pressed,
+// and the command's glyph of 10 x 8 in the middle.
+void TkxSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs) {
+    if (!Cnvs || !Parent) return;
+    if (Command == cmSysMenu && Parent->ShowIcon()) {
+        Parent->DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
+        return;
+    }
+    const Integer w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
+    if (w <= 0 || h <= 0) return;
+    TBitmap b;
+    b.SetSize(w, h);
+    TCanvas* c = b.Canvas();
+    const TRect r(0, 0, w, h);
+    if (FMouseIn) {
+        c->Brush()->SetColor(FDown ? TColor(0xE4BCA2) : TColor(0xF3D4C1));
+        c->FillRect(r);
+        c->Brush()->SetColor(TColor(0xB76B3B));
+        c->FrameRect(r);
+    } else {
+        c->Brush()->SetColor(clBtnFace);
+        c->FillRect(r);
+    }
+    const Integer x = w / 2 - 5, y = h / 2 - 4;
+    const TColor colour = Enabled ? clBtnText : clBtnShadow;
+    switch (Command) {
+        case cmClose: DrawCloseImage(c, x, y, colour); break;
+        case cmMaximize:
+            if (Parent->WindowState() == wsMaximized) DrawRestoreImage(c, x, y, colour);
+            else DrawMaximizeImage(c, x, y, colour);
+            break;
+        case cmMinimize:
+            if (Parent->WindowState() == wsMinimized) DrawRestoreImage(c, x, y, colour);
+            else DrawMinimizeImage(c, x, y, colour);
+            break;
+        case cmSysMenu: DrawSysMenuImage(c, x, y, colour); break;
+        case cmRollUp:
+            if (Parent->FRollUpState) DrawRestoreRollUpImage(c, x, y, colour);
+            else DrawRollUpImage(c, x, y, colour);
+            break;
+        case cmMinimizeToTray: DrawMTImage(c, x, y, colour); break;
+        case cmDefault: break;
+    }
+    Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, &b);
+}
+
+void TkxSkinStdButtonObject::DrawAlpha(TCanvas* Cnvs, TkxBitmap*) {
+    if (!Cnvs || !Parent) return;
+    if (Command == cmSysMenu && Parent->ShowIcon()) {
+        if (Parent->IsAlphaIcon) {
+            Parent->DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
+            return;
+        }
+        Integer w = 0, h = 0;
+        TkxNorvane::GetIconSize(w, h);
+        if (w <= 0 || h <= 0) return;
+        TkxBitmap icon;
+        icon.SetSize(w, h);
+        icon.Clear(kxTransparentKey);
+        HICON handle = Parent->GetIcon();
+        if (handle) DrawIconEx(icon.DC(), 0, 0, handle, 0, 0, 0, nullptr, DI_NORMAL);
+        icon.SetTransparent(true);
+        icon.Draw(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top);
+        return;
+    }
+    const bool restore = RestoreState();
+    auto pick = [&](TkxBitmap* Plain, TkxBitmap* Restore) { return restore && Restore ? Restore : Plain; };
+    TkxBitmap* image = nullptr;
+    if (Parent->FFormActive || emptyRect(InActiveSkinRect)) {
+        if (FDown && !emptyRect(DownRect) && (Command == cmSysMenu || FMouseIn))
+            image = pick(FAlphaDownImage, FAlphaRestoreDownImage);
+        else if (FMouseIn && !emptyRect(ActiveSkinRect))
+            image = pick(FAlphaActiveImage, FAlphaRestoreActiveImage);
+        else
+            image = pick(FAlphaNormalImage, FAlphaRestoreNormalImage);
+    } else {
+        image = pick(FAlphaInActiveImage, FAlphaInActiveRestoreImage);
+    }
+    blendOnto(Cnvs, image, ObjectRect);
+}
+
+void TkxSkinStdButtonObject::ShowLayer() {
+    if (IconButton()) return;
+    if (Parent && !Parent->FFormActive && !emptyRect(InActiveSkinRect) && FSkinSupport) return;
+    TkxSkinButtonObject::ShowLayer();
+}
+
+void TkxSkinStdButtonObject::HideLayer() {
+    if (IconButton()) return;
+    if (Parent && !Parent->FFormActive && !emptyRect(InActiveSkinRect) && FSkinSupport) return;
+    TkxSkinButtonObject::HideLayer();
+}
+
 void TkxSkinStdButtonObject::DblClick() {
     if (Command == cmSysMenu && Parent) Parent->FForm->Close();
 }
 
 void TkxSkinStdButtonObject::MouseDown(Integer, Integer, TMouseButton Button) {
-    if (!Enabled || Button != mbLeft || FDown) return;
-    // The system menu opens with the form menus.
-    SetDown(true);
+    if (!Enabled || Button != mbLeft || FDown || !Parent) return;
+    if (Command == cmSysMenu) MenuItem = Parent->GetSystemMenu();
+    if (!IconButton()) SetDown(true);
+    if (Command == cmSysMenu) TrackMenu();
 }
 
 void TkxSkinStdButtonObject::MouseUp(Integer X, Integer Y, TMouseButton Button) {
@@ -268,7 +478,7 @@ void TkxSkinStdButtonObject::MouseUp(Integer X, Integer Y, TMouseButton Button) 
     // The command may free nothing but change the frame; the release still
     // belongs to this button.
     if (run) DoCommand();
-    TkxSkinButtonObject::MouseUp(X, Y, Button);
+    if (!IconButton()) TkxSkinButtonObject::MouseUp(X, Y, Button);
 }
 
 void TkxSkinStdButtonObject::MouseEnter() {
@@ -278,7 +488,25 @@ void TkxSkinStdButtonObject::MouseEnter() {
                              (Command == cmMaximize && Parent && Parent->WindowState() == wsMaximized);
         Hint = !RestoreHint.empty() && restore ? RestoreHint : FTempHint;
     }
-    TkxSkinButtonObject::MouseEnter();
+    if (!IconButton()) TkxSkinButtonObject::MouseEnter();
+}
+
+void TkxSkinStdButtonObject::MouseLeave() {
+    if (!IconButton()) TkxSkinButtonObject::MouseLeave();
+}
+
+void TkxSkinStdButtonObject::DoMax() {
+    if (Parent->SupportNCArea()) HideLayer();
+    Parent->SetWindowState(Parent->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+}
+
+void TkxSkinStdButtonObject::DoMin() {
+    if (!Parent->SupportNCArea()) {
+        Parent->SetWindowState(wsMinimized);
+        return;
+    }
+    HideLayer();
+    Parent->SetWindowState(Parent->WindowState() == wsMinimized ? wsNormal : wsMinimized);
 }
 
 void TkxSkinStdButtonObject::DoCommand() {
@@ -291,19 +519,44 @@ void TkxSkinStdButtonObject::DoCommand() {
             break;
         case cmMaximize:
             n->TestActive(-1, -1, false);
-            n->SetWindowState(n->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+            DoMax();
             break;
         case cmMinimize:
             n->TestActive(-1, -1, false);
-            if (!n->SupportNCArea()) n->SetWindowState(wsMinimized);
-            else n->SetWindowState(n->WindowState() == wsMinimized ? wsNormal : wsMinimized);
+            if (n->AlwaysMinimizeToTray()) n->MinimizeToTray();
+            else DoMin();
             break;
         case cmRollUp: n->SetRollUpState(!n->FRollUpState); break;
-        // Minimising to the tray comes with the tray icon.
         case cmMinimizeToTray:
+            n->TestActive(-1, -1, false);
+            n->MinimizeToTray();
+            break;
         case cmSysMenu:
         case cmDefault: break;
     }
+}
+
+// ---- animations ----
+
+void TkxSkinAnimateObject::SetFrame(Integer N) {
+    if (Increment) FFrame = N > CountFrames ? 1 : N;
+    else FFrame = N < 1 ? CountFrames : N;
+    if (Parent) Parent->DrawSkinObject(this);
+}
+
+void TkxSkinAnimateObject::ChangeFrame() {
+    if (FInc < TimerInterval) {
+        FInc += 25;
+        return;
+    }
+    if (Increment) {
+        SetFrame(FFrame + 1);
+        if (!Cycle && FFrame == CountFrames) Active = false;
+    } else {
+        SetFrame(FFrame - 1);
+        if (FFrame == 1) Active = false;
+    }
+    FInc = 25;
 }
 
 } // namespace kx

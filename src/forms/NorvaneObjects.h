@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/Menus.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Types.h"
 #include "skindata/SkinData.h"
@@ -11,6 +12,8 @@
 namespace kx {
 
 class TkxNorvane;
+class TkxBitmap;
+class TkxLayerManager;
 
 class TkxActiveSkinObject : public TObject {
 public:
@@ -20,7 +23,16 @@ public:
     // X, Y relative to the object's top-left.
     virtual bool InActiveMask(Integer X, Integer Y) const;
     virtual void Redraw();
+    // The skin's glow around the object, on one of the skinner's layer
+    // managers.
+    virtual void ShowLayer();
+    virtual void HideLayer();
     virtual bool MustParentUpdate() const { return false; }
+    // Onto the layered border's 32-bit top image; nothing by default.
+    virtual void DrawAlpha(TCanvas* Cnvs, TkxBitmap* ABitMap) {
+        (void)Cnvs;
+        (void)ABitMap;
+    }
     // UpDate: the object alone is painted, so its normal image too.
     virtual void Draw(TCanvas* Cnvs, bool UpDate);
     virtual void DblClick() {}
@@ -62,8 +74,14 @@ public:
     TBitmap* ActivePicture = nullptr;
     TBitmap* ActiveMaskPicture = nullptr;
 
+    // ObjectRect on the screen.
+    TRect ScreenRect() const;
+
 protected:
     bool skinLoaded() const { return SD && !SD->Empty; }
+    bool glowAllowed() const;
+    void showLayerOn(TkxLayerManager* Manager);
+    void hideLayerOn(TkxLayerManager* Manager);
     // Copies R of Source into ObjectRect, stretched when the sizes differ;
     // a rectangle outside the picture draws nothing.
     void drawPart(TCanvas* Cnvs, TBitmap* Source, const TRect& R) const;
@@ -81,12 +99,29 @@ public:
     void MouseUp(Integer X, Integer Y, TMouseButton Button) override;
     void MouseEnter() override;
     void MouseLeave() override;
+    void ShowLayer() override;
+    void HideLayer() override;
     void SetDown(bool Value);
+    // Opens MenuItem's menu below (or above) the button.
+    void TrackMenu();
 
     bool FDown = false;
+    bool FPopupUp = false;
+    // The record's per-pixel-alpha images; the record owns them.
+    TkxBitmap* FAlphaNormalImage = nullptr;
+    TkxBitmap* FAlphaActiveImage = nullptr;
+    TkxBitmap* FAlphaDownImage = nullptr;
+    TkxBitmap* FAlphaInActiveImage = nullptr;
     TRect DownRect{};
     TRect DisableSkinRect{};
     Integer GroupIndex = -1;
+    TMenuItem* MenuItem = nullptr;
+    Integer AlphaMaskPictureIndex = -1;
+    Integer AlphaMaskActivePictureIndex = -1;
+    Integer AlphaMaskInActivePictureIndex = -1;
+
+protected:
+    TkxLayerManager* layerManager() const;
 
 private:
     void releaseGroup();
@@ -96,17 +131,33 @@ private:
 class TkxSkinStdButtonObject : public TkxSkinButtonObject {
 public:
     TkxSkinStdButtonObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
+    bool InActiveMask(Integer X, Integer Y) const override;
     void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void DrawAlpha(TCanvas* Cnvs, TkxBitmap* ABitMap) override;
     void DblClick() override;
     void MouseDown(Integer X, Integer Y, TMouseButton Button) override;
     void MouseUp(Integer X, Integer Y, TMouseButton Button) override;
     void MouseEnter() override;
+    void MouseLeave() override;
+    void ShowLayer() override;
+    void HideLayer() override;
+    bool CanMorphing() const override;
     // The window is in the state the button undoes.
     bool RestoreState() const;
+    // The built-in look: a face and the command's glyph.
+    void DefaultDraw(TCanvas* Cnvs);
     void DoCommand();
+    void DoMax();
+    void DoMin();
+    // The system-menu button shows the form's icon instead of a picture.
+    bool IconButton() const;
 
     TStdCommand Command = cmDefault;
     bool FSkinSupport = false;
+    TkxBitmap* FAlphaRestoreNormalImage = nullptr;
+    TkxBitmap* FAlphaRestoreActiveImage = nullptr;
+    TkxBitmap* FAlphaRestoreDownImage = nullptr;
+    TkxBitmap* FAlphaInActiveRestoreImage = nullptr;
     TRect RestoreRect{}, RestoreActiveRect{}, RestoreDownRect{}, RestoreInActiveRect{};
     String RestoreHint, FTempHint;
 };
@@ -124,13 +175,31 @@ public:
     String Caption;
 };
 
+// An area of the frame the application paints in OnPaintEvent.
+class TkxUserObject : public TkxActiveSkinObject {
+public:
+    using TkxActiveSkinObject::TkxActiveSkinObject;
+    void Draw(TCanvas* Cnvs, bool UpDate) override;
+};
+
 class TkxSkinAnimateObject : public TkxActiveSkinObject {
 public:
     TkxSkinAnimateObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
+    // One tick of the skinner's animation timer.
+    void ChangeFrame();
+    void SetFrame(Integer N);
+
     TStdCommand Command = cmDefault;
     bool ButtonStyle = false;
+    bool Cycle = false;
+    bool Increment = true;
+    bool FDown = false;
     Integer CountFrames = 1;
-    Integer FrameIndex = 1;
+    Integer FFrame = 1;
+    Integer FInc = 25;
+    Integer TimerInterval = 25;
+    TRect DownSkinRect{};
+    String RestoreHint, FTempHint;
 };
 
 } // namespace kx

@@ -59,10 +59,8 @@ void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
     TBitmap* picture = FSD->FPicture.get();
     if (!active && !FSD->FInActivePicture->Empty()) picture = FSD->FInActivePicture.get();
     TBitmap left, top, right, bottom;
-    CreateSkinBorderImages(FSD->LTPoint, FSD->RTPoint, FSD->LBPoint, FSD->RBPoint, FSD->ClRect, NewLTPoint,
-                           NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, &left, &top, &right, &bottom, picture,
-                           Rect(0, 0, picture->Width(), picture->Height()), FFormWidth, FFormHeight,
-                           FSD->LeftStretch, FSD->TopStretch, FSD->RightStretch, FSD->BottomStretch);
+    CreateSkinBorderImages(*FSD, NewGeometry(), &left, &top, &right, &bottom, picture,
+                           Rect(0, 0, picture->Width(), picture->Height()), FFormWidth, FFormHeight, *FSD);
     // Objects on the top or bottom strip draw themselves into it; those of
     // the side strips are not drawn with the frame.
     for (auto& o : ObjectList) {
@@ -122,8 +120,13 @@ void TkxNorvane::PaintNCDefault(HDC DC, bool AUseExternalDC) {
         c->Brush()->SetStyle(bsClear);
         KXDrawSkinText(c, text, r, FForm->DrawTextBiDiModeFlags(DT_VCENTER));
     }
-    // The built-in buttons come with the frame objects; their rectangles
-    // are kept so that the hit tests and the objects agree.
+    for (auto& o : ObjectList) {
+        if (!o->Visible) continue;
+        const TRect kept = o->ObjectRect;
+        o->ObjectRect = kept.Offset(-3, -3);
+        o->Draw(c, true);
+        o->ObjectRect = kept;
+    }
 
     HDC dc = AUseExternalDC ? DC : GetWindowDC(FForm->WindowHandle());
     if (!dc) return;
@@ -198,11 +201,8 @@ void TkxNorvane::Paint(HDC DC) {
     } else {
         TBitmap* p = FSD->FPicture.get();
         if (FSD->LTPoint.X || FSD->LTPoint.Y || FSD->RBPoint.X || FSD->RBPoint.Y)
-            CreateSkinImage(FSD->LTPoint, FSD->RTPoint, FSD->LBPoint, FSD->RBPoint, FSD->ClRect, NewLTPoint,
-                            NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, &image, p,
-                            Rect(0, 0, p->Width(), p->Height()), FFormWidth, FFormHeight, true, FSD->LeftStretch,
-                            FSD->TopStretch, FSD->RightStretch, FSD->BottomStretch, FSD->StretchEffect,
-                            FSD->StretchType);
+            CreateSkinImage(*FSD, NewGeometry(), &image, p, Rect(0, 0, p->Width(), p->Height()), FFormWidth,
+                            FFormHeight, true, *FSD);
         else
             image.Assign(p);
     }

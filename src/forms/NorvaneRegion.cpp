@@ -93,9 +93,12 @@ void TkxNorvane::CreateNewRegion(bool Scaled) {
         return;
     }
     if (Scaled) {
-        CreateSkinMask(FSD->LTPoint, FSD->RTPoint, FSD->LBPoint, FSD->RBPoint, FSD->MaskRectArea, NewLTPoint,
-                       NewRTPoint, NewLBPoint, NewRBPoint, NewMaskRectArea, FSD->FMask.get(), RMTop.get(),
-                       RMLeft.get(), RMRight.get(), RMBottom.get(), FFormWidth, FFormHeight);
+        // The mask's own client rectangle takes the frame's.
+        TkxNinePartGeometry skin = *FSD, now = NewGeometry();
+        skin.ClRect = FSD->MaskRectArea;
+        now.ClRect = NewMaskRectArea;
+        CreateSkinMask(skin, now, FSD->FMask.get(), RMTop.get(), RMLeft.get(), RMRight.get(), RMBottom.get(),
+                       FFormWidth);
         const TRect& m = NewMaskRectArea;
         HRGN top = RMTop->Height() > 0 ? stripRegion(RMTop.get(), 0, 0) : nullptr;
         HRGN bottom = RMBottom->Height() > 0 ? stripRegion(RMBottom.get(), 0, m.Bottom) : nullptr;

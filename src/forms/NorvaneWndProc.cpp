@@ -271,7 +271,7 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
             Message.Result = 0;
         }
         break;
-    case WM_WINDOWPOSCHANGED: WindowPosChangedWork(); break;
+    case WM_WINDOWPOSCHANGED: WindowPosChangedWork(reinterpret_cast<const WINDOWPOS*>(Message.LParam)); break;
     case WM_DISPLAYCHANGE:
         if (FSupportNCArea && FForm->BorderStyle() != bsNone &&
             (GetMaxWidth() < FForm->Width() || GetMaxHeight() < FForm->Height()))
@@ -355,8 +355,8 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
         break;
     case WM_SIZING:
         if (insideFrameLoop()) {
-            oldFirst();
-            FSizing = true;
+            SizingWork(Message);
+            CallOld = false;
         }
         break;
     case WM_MOVING:
@@ -570,6 +570,15 @@ void TkxNorvane::secondSwitch(TMessage& Message) {
     case WM_MOUSEMOVE: {
         const TPoint p = clientPoint(Message.LParam);
         if (!FSupportNCArea) MouseMove(p.X, p.Y);
+        // A frame object holds the mouse: its pressed look follows the
+        // pointer on and off it.
+        if (nc && MouseCaptureObject != -1) {
+            POINT c{};
+            GetCursorPos(&c);
+            TPoint f = c;
+            PointToNCPoint(f);
+            TestActive(f.X, f.Y, InForm(c));
+        }
         if (FIsDragging) {
             POINT c{};
             GetCursorPos(&c);

@@ -108,11 +108,9 @@ public:
     TRect ActiveGrayedCheckImageRect{};
 };
 
-class TkxDataSkinPanelControl : public TkxRecord<TkxDataSkinPanelControl, TkxDataSkinCustomControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinPanelControl>& Fields();
-
+// The look of a panel (and a status bar's grip) as its record gives it,
+// held by the record and the panel alike.
+struct TkxPanelLook {
     Integer BGPictureIndex = -1;
     TRect CaptionRect{};
     TAlignment Alignment = taCenter;
@@ -130,6 +128,13 @@ public:
     TRect GripperRect{};
     bool GripperTransparent = false;
     TColor GripperTransparentColor = 0;
+};
+
+class TkxDataSkinPanelControl : public TkxRecord<TkxDataSkinPanelControl, TkxDataSkinCustomControl>,
+                                public TkxPanelLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinPanelControl>& Fields();
 };
 
 class TkxDataSkinExPanelControl : public TkxRecord<TkxDataSkinExPanelControl, TkxDataSkinCustomControl> {
@@ -264,11 +269,10 @@ public:
     TColor ButtonTransparentColor = 0;
 };
 
-class TkxDataSkinScrollBarControl : public TkxRecord<TkxDataSkinScrollBarControl, TkxDataSkinCustomControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinScrollBarControl>& Fields();
-
+// The look of a scroll bar as its record gives it, held by the record and
+// the scroll bar alike. Empty hot and pressed parts are kept as read; the
+// scroll bar falls back on the calmer state's part.
+struct TkxScrollBarLook {
     TRect TrackArea{};
     TRect UpButtonRect{};
     TRect ActiveUpButtonRect{};
@@ -291,6 +295,13 @@ public:
     TRect DownGlyphRect{};
     bool GlyphTransparent = false;
     TColor GlyphTransparentColor = 0;
+};
+
+class TkxDataSkinScrollBarControl : public TkxRecord<TkxDataSkinScrollBarControl, TkxDataSkinCustomControl>,
+                                    public TkxScrollBarLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinScrollBarControl>& Fields();
 };
 
 class TkxDataSkinScrollBoxControl : public TkxRecord<TkxDataSkinScrollBoxControl, TkxDataSkinCustomControl> {

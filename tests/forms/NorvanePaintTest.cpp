@@ -128,18 +128,21 @@ TEST_F(FramePaint, TheBuiltInCaptionTextIsCentredBetweenTheButtons) {
     SizeTo(300, 150);
     const TSnapshot shot = SnapshotWindow(F->WindowHandle());
     const COLORREF face = ColorToRGB(clBtnFace);
+    // The room between the system button and the right-hand buttons, which
+    // show their glyphs.
+    N->CalcDefRects();
+    const TRect room = N->NewDefCaptionRect;
     Integer left = 1000, right = -1;
     for (Integer y = 3; y < 22; ++y)
-        for (Integer x = 3; x < 297; ++x)
+        for (Integer x = room.Left; x < room.Right; ++x)
             if (shot.ColorAt(x, y) != face) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
     ASSERT_GE(right, left);
-    // The text's middle lies in the middle of the room between the system
-    // button and the right-hand buttons, give or take the glyphs' bearings.
-    N->CalcDefRects();
-    const Integer mid = (N->NewDefCaptionRect.Left + N->NewDefCaptionRect.Right) / 2;
+    // The text's middle lies in the middle of that room, give or take the
+    // glyphs' bearings.
+    const Integer mid = (room.Left + room.Right) / 2;
     EXPECT_NEAR((left + right) / 2, mid, 4);
 }
 

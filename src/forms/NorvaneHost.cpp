@@ -1,0 +1,238 @@
+// The frame objects' host: which object is under the mouse, the mouse, morph
+// and animation timers, presses and releases passed to the objects, the
+// caption buttons' hints, the skin's cursors and the picture mode's drag.
+#include "forms/Norvane.h"
+#include "skindata/KXUtilsSystem.h"
+#include "skindata/kxconst.h"
+
+namespace kx {
+
+namespace {
+
+bool validIndex(Integer I, size_t Count) { return I >= 0 && static_cast<size_t>(I) < Count; }
+
+bool isCaption(const TkxActiveSkinObject* O) { return dynamic_cast<const TkxSkinCaptionObject*>(O) != nullptr; }
+
+} // namespace
+
+void TkxNorvane::CheckObjectsHint() {
+    if (!FUseDefaultObjectHint || !FSD) return;
+    TkxResourceStrData* rs = FSD->ResourceStrData();
+    auto text = [&](const char* Key, const char* Default) -> String { return rs ? rs->GetResStr(Key) : String(Default); };
+    auto hintOf = [&](TStdCommand Command, const String& Kept) -> String {
+        switch (Command) {
+            case cmClose: return text("CLOSEBUTTON_HINT", KX_CLOSEBUTTON_HINT);
+            case cmMaximize: return text("MAXBUTTON_HINT", KX_MAXBUTTON_HINT);
+            case cmMinimize: return text("MINBUTTON_HINT", KX_MINBUTTON_HINT);
+            case cmSysMenu: return text("MENUBUTTON_HINT", KX_MENUBUTTON_HINT);
+            case cmRollUp: return text("ROLLUPBUTTON_HINT", KX_ROLLUPBUTTON_HINT);
+            case cmMinimizeToTray: return text("TRAYBUTTON_HINT", KX_TRAYBUTTON_HINT);
+            case cmDefault: break;
+        }
+        return Kept;
+    };
+    const String restore = text("RESTORE_HINT", KX_RESTORE_HINT);
+    for (auto& o : ObjectList) {
+        if (auto* b = dynamic_cast<TkxSkinStdButtonObject*>(o.get())) {
+            b->Hint = hintOf(b->Command, b->Hint);
+            b->FTempHint = b->Hint;
+            b->RestoreHint = restore;
+        } else if (auto* a = dynamic_cast<TkxSkinAnimateObject*>(o.get())) {
+            a->Hint = hintOf(a->Command, a->Hint);
+            a->FTempHint = a->Hint;
+            a->RestoreHint = restore;
+        }
+    }
+}
+
+Integer TkxNorvane::ObjectAt(Integer X, Integer Y) const {
+    for (size_t i = 0; i < ObjectList.size(); ++i) {
+        const TkxActiveSkinObject& o = *ObjectList[i];
+        if (CanObjectTest(o.RollUp) && o.Enabled && o.Visible && PtInRect(o.ObjectRect, {X, Y}) &&
+            o.InActiveMask(X - o.ObjectRect.Left, Y - o.ObjectRect.Top))
+            return static_cast<Integer>(i);
+    }
+    return -1;
+}
+
+void TkxNorvane::TestActive(Integer X, Integer Y, bool AMouseIn) {
+    if (ObjectList.empty()) return;
+    if (!(FFormActive || !FSupportNCArea) || FSizeMove || FBorderLayerChangeSize || PreviewMode ||
+        isMaximizedMDIChild())
+        return;
+    if (CanShowBorderLayer() && FBorderLayer->Visible() && FBorderLayer->FData && FBorderLayer->FData->FullBorder)
+        return;
+    if (FSupportNCArea && FForm->BorderStyle() == bsNone) return;
+    OldActiveObject = ActiveObject;
+    ActiveObject = AMouseIn ? ObjectAt(X, Y) : -1;
+    // A held object keeps every other one cold.
+    if (MouseCaptureObject != -1 && MouseCaptureObject != ActiveObject) ActiveObject = -1;
+    const size_t count = ObjectList.size();
+    if (!validIndex(ActiveObject, count)) ActiveObject = -1;
+    if (OldActiveObject == ActiveObject) return;
+    std::weak_ptr<bool> alive = FAlive;
+    if (validIndex(OldActiveObject, count)) {
+        TkxActiveSkinObject* old = ObjectList[size_t(OldActiveObject)].get();
+        if (old->Enabled && old->Visible) old->MouseLeave();
+        if (alive.expired()) return;
+        if (FShowObjectHint && FSkinHint && !old->Hint.empty()) HideObjectHint();
+    }
+    if (validIndex(ActiveObject, ObjectList.size())) {
+        TkxActiveSkinObject* now = ObjectList[size_t(ActiveObject)].get();
+        if (now->Enabled && now->Visible) now->MouseEnter();
+        if (alive.expired()) return;
+        if (FFormActive && FShowObjectHint && FSkinHint && !now->Hint.empty()) ShowObjectHintText(now->Hint);
+    }
+}
+
+void TkxNorvane::TestCursors() {
+    if (!FSD || FSD->Empty) return;
+    TCursor cursor = crDefault;
+    const TkxActiveSkinObject* active =
+        validIndex(ActiveObject, ObjectList.size()) ? ObjectList[size_t(ActiveObject)].get() : nullptr;
+    if (active && active->CursorIndex != -1) cursor = TCursor(active->CursorIndex + FSD->StartCursorIndex);
+    else if (FSD->CursorIndex != -1) cursor = TCursor(FSD->CursorIndex + FSD->StartCursorIndex);
+    if (FForm->Cursor() != cursor) FForm->SetCursor(cursor);
+}
+
+void TkxNorvane::TestMouse() {
+    if (!FSupportNCArea && (!FSD || FSD->Empty)) return;
+    POINT c{};
+    GetCursorPos(&c);
+    if (FSupportNCArea) {
+        if (!InForm(c)) {
+            MouseTimer->SetEnabled(false);
+            TestActive(-1, -1, false);
+            return;
+        }
+        if (FSizeMove || FBorderLayerChangeSize) {
+            MouseTimer->SetEnabled(false);
+            return;
+        }
+        TPoint p = c;
+        PointToNCPoint(p);
+        if (!PtInRect(NewClRect, p)) TestActive(p.X, p.Y, true);
+        else if (ActiveObject != -1) TestActive(-1, -1, true);
+        return;
+    }
+    if (!FIsDragging) {
+        if (InForm(c)) {
+            const TPoint p = FForm->ScreenToClient(c);
+            TestActive(p.X, p.Y, true);
+        } else {
+            TestActive(-1, -1, false);
+            MouseIn = false;
+            MouseTimer->SetEnabled(false);
+        }
+    }
+    if (FUseSkinCursors) TestCursors();
+}
+
+void TkxNorvane::TestMorph() {
+    bool stepped = false;
+    for (size_t i = 0; i < ObjectList.size(); ++i) {
+        TkxActiveSkinObject* o = ObjectList[i].get();
+        if (!o->EnableMorphing() || !o->CanMorphing()) continue;
+        o->DoMorphing();
+        stepped = true;
+    }
+    if (!stepped) MorphTimer->SetEnabled(false);
+}
+
+// The caption's own animation joins with the caption object's frames.
+void TkxNorvane::TestAnimate() {
+    bool stepped = false;
+    for (size_t i = 0; i < ObjectList.size(); ++i) {
+        auto* a = dynamic_cast<TkxSkinAnimateObject*>(ObjectList[i].get());
+        if (!a || !a->Active) continue;
+        if (a->FDown && RectWidth(a->DownSkinRect) > 0 && RectHeight(a->DownSkinRect) > 0) continue;
+        a->ChangeFrame();
+        stepped = true;
+    }
+    if (!stepped) AnimateTimer->SetEnabled(false);
+}
+
+// ---- mouse ----
+
+void TkxNorvane::MouseDown(Integer X, Integer Y, TMouseButton Button) {
+    if (!FSupportNCArea) FIsDragging = false;
+    // A press ends any hold whose release never came (one let go outside
+    // the window of a picture form, which holds no capture).
+    MouseCaptureObject = -1;
+    TestActive(X, Y, true);
+    if (validIndex(ActiveObject, ObjectList.size())) {
+        TkxActiveSkinObject* o = ObjectList[size_t(ActiveObject)].get();
+        if (FSupportNCArea && !isCaption(o)) SetCapture(FForm->WindowHandle());
+        MouseCaptureObject = ActiveObject;
+        o->MouseDown(X, Y, Button);
+        return;
+    }
+    if (!FSupportNCArea && Button == mbLeft && FWindowState != wsMaximized && FDraggAble) StartDragg(X, Y);
+}
+
+// With the mouse held, the release comes wherever the pointer is; the
+// object acts only when the pointer is still over it, so the hover test
+// runs at the pointer first.
+void TkxNorvane::MouseUp(Integer X, Integer Y, TMouseButton Button) {
+    if (!FSupportNCArea) EndDragg();
+    const Integer captured = MouseCaptureObject;
+    if (!validIndex(captured, ObjectList.size())) {
+        MouseCaptureObject = -1;
+        return;
+    }
+    TkxActiveSkinObject* o = ObjectList[size_t(captured)].get();
+    if (FSupportNCArea && !isCaption(o) && GetCapture() == FForm->WindowHandle()) ReleaseCapture();
+    TPoint p{X, Y};
+    bool inside = true;
+    // The captured release carries no frame point; the pointer has it.
+    if (FSupportNCArea && X == -1 && Y == -1) {
+        POINT c{};
+        GetCursorPos(&c);
+        inside = InForm(c);
+        p = c;
+        PointToNCPoint(p);
+    }
+    TestActive(p.X, p.Y, inside);
+    MouseCaptureObject = -1;
+    if (validIndex(captured, ObjectList.size()) && ObjectList[size_t(captured)].get() == o) o->MouseUp(X, Y, Button);
+}
+
+void TkxNorvane::MouseMove(Integer X, Integer Y) {
+    if (!FSupportNCArea && FIsDragging) return;
+    if (FSupportNCArea) TestActive(X, Y, true);
+    const Integer i = MouseCaptureObject != -1 ? MouseCaptureObject : ActiveObject;
+    if (validIndex(i, ObjectList.size())) ObjectList[size_t(i)]->MouseMove(X, Y);
+}
+
+void TkxNorvane::MouseDBlClick() {
+    if (validIndex(ActiveObject, ObjectList.size())) ObjectList[size_t(ActiveObject)]->DblClick();
+}
+
+void TkxNorvane::StartDragg(Integer X, Integer Y) {
+    FIsDragging = true;
+    const TPoint s = FForm->ClientToScreen({X, Y});
+    FOldX = s.X;
+    FOldY = s.Y;
+}
+
+void TkxNorvane::EndDragg() { FIsDragging = false; }
+
+// ---- menus of frame objects ----
+
+void TkxNorvane::PopupObjectMenu(const TRect& R, TMenuItem* Item, bool PopupUp) {
+    if (!Item) return;
+    std::weak_ptr<bool> alive = FAlive;
+    if (auto* popup = dynamic_cast<TPopupMenu*>(Item->GetParentMenu())) {
+        // The pop-up runs until it closes, so its opener is let up after it.
+        TkxActiveSkinObject* opener = FMenuTrackObject;
+        popup->Popup(R.Left, PopupUp ? R.Top : R.Bottom);
+        if (alive.expired()) return;
+        for (auto& o : ObjectList)
+            if (o.get() == opener)
+                if (auto* b = dynamic_cast<TkxSkinButtonObject*>(opener); b && b->FDown) b->SetDown(false);
+        return;
+    }
+    SkinMenuOpen();
+}
+
+} // namespace kx
