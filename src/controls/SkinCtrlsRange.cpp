@@ -33,4 +33,15 @@ bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& Clic
     }
 }
 
+void WantArrowKeys(TMessage& Message, bool CanFocus) {
+    if (!CanFocus) return;
+    switch (Message.WParam) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: Message.Result = 1; break;
+    default: break;
+    }
+}
+
 } // namespace kx::skinctrls

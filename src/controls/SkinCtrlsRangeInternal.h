@@ -22,6 +22,22 @@ inline void DrawKeyed(TCanvas* C, Integer X, Integer Y, TBitmap* Picture, TColor
 // press whose focus was refused, a command while clicks are disabled.
 bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& ClicksDisabled);
 
+// A focusable range control answers CM_WANTSPECIALKEY for the arrow keys:
+// they move it instead of the focus.
+void WantArrowKeys(TMessage& Message, bool CanFocus);
+
+// The wheel over a focused range control: Step(Away), Away true for a turn
+// away from the user, and the message answered. False, with nothing done,
+// while the control is not focused: the wheel is then the inherited
+// handling's.
+template <class F>
+bool TakeWheel(bool Focused, TMessage& Message, F&& Step) {
+    if (!Focused) return false;
+    Step(static_cast<int16_t>(HIWORD(Message.WParam)) > 0);
+    Message.Result = 1;
+    return true;
+}
+
 // The fraction (V - AMin) / (AMax - AMin), 0 for a span that is not positive.
 inline Double RangeFraction(Integer V, Integer AMin, Integer AMax) {
     const Int64 span = Int64(AMax) - AMin;

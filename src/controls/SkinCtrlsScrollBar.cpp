@@ -552,24 +552,14 @@ void TkxSkinScrollBar::KeyDown(Word& Key, TShiftState Shift) {
 
 void TkxSkinScrollBar::CMWantSpecialKey(TMessage& Message) {
     InheritedMessage<TkxSkinScrollBar>(Message);
-    if (!FCanFocused) return;
-    switch (Message.WParam) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN: Message.Result = 1; break;
-    default: break;
-    }
+    skinctrls::WantArrowKeys(Message, FCanFocused);
 }
 
 void TkxSkinScrollBar::WMMouseWheel(TMessage& Message) {
-    if (!IsFocused()) {
-        InheritedMessage<TkxSkinScrollBar>(Message);
-        return;
-    }
-    const auto delta = static_cast<int16_t>(HIWORD(Message.WParam));
-    SetPosition(delta > 0 ? FPosition - FSmallChange : FPosition + FSmallChange);
-    Message.Result = 1;
+    const bool taken = skinctrls::TakeWheel(IsFocused(), Message, [this](bool Away) {
+        SetPosition(Away ? FPosition - FSmallChange : FPosition + FSmallChange);
+    });
+    if (!taken) InheritedMessage<TkxSkinScrollBar>(Message);
 }
 
 void TkxSkinScrollBar::WndProc(TMessage& Message) {

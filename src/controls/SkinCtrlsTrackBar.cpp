@@ -238,25 +238,14 @@ void TkxSkinTrackBar::KeyDown(Word& Key, TShiftState Shift) {
 
 void TkxSkinTrackBar::CMWantSpecialKey(TMessage& Message) {
     InheritedMessage<TkxSkinTrackBar>(Message);
-    if (!FCanFocused) return;
-    switch (Message.WParam) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN: Message.Result = 1; break;
-    default: break;
-    }
+    skinctrls::WantArrowKeys(Message, FCanFocused);
 }
 
 void TkxSkinTrackBar::WMMouseWheel(TMessage& Message) {
-    if (!IsFocused()) {
-        InheritedMessage<TkxSkinTrackBar>(Message);
-        return;
-    }
-    const bool away = static_cast<int16_t>(HIWORD(Message.WParam)) > 0;
     // Away from the user raises a vertical bar and moves a horizontal one left.
-    Step(FVertical == away ? 1 : -1);
-    Message.Result = 1;
+    const bool taken =
+        skinctrls::TakeWheel(IsFocused(), Message, [this](bool Away) { Step(FVertical == Away ? 1 : -1); });
+    if (!taken) InheritedMessage<TkxSkinTrackBar>(Message);
 }
 
 void TkxSkinTrackBar::WndProc(TMessage& Message) {

@@ -349,7 +349,7 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     FForm->SetAutoScroll(false);
 
     FSysMenu = new TPopupMenu(this);
-    FSysTrayMenu = new TPopupMenu(this);
+    CreateTrayMenu();
     SkinMenu = new TkxSkinMenu(this, FForm);
 
     if (!ComponentState().Contains(csDesigning)) {
@@ -800,10 +800,6 @@ bool TkxNorvane::PtInMask(const TPoint& P) const {
         return black(*RMLeft, P.X, P.Y - m.Top);
     }
     return black(*RMBottom, P.X, P.Y - m.Bottom);
-}
-
-void TkxNorvane::FormShortCut(TWMKey& Msg, bool& Handled) {
-    if (OnShortCut) OnShortCut(Msg, Handled);
 }
 
 // ---------------------------------------------------------------------------

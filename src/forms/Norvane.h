@@ -427,7 +427,7 @@ public:
     Byte MenusAlphaBlendValue() const { return FMenusAlphaBlendValue; }
     void SetMenusAlphaBlendValue(Byte Value);
     TMainMenu* MainMenu() const { return FMainMenu; }
-    void SetMainMenu(TMainMenu* Value) { setLink(FMainMenu, Value); }
+    void SetMainMenu(TMainMenu* Value);
     TPopupMenu* SystemMenu() const { return FSystemMenu; }
     void SetSystemMenu(TPopupMenu* Value) { setLink(FSystemMenu, Value); }
     TkxSkinData* SkinData() const { return FSD; }
@@ -633,12 +633,46 @@ public:
     // skinned menus.
     void SkinMenuOpen();
     void PopupObjectMenu(const TRect& R, TMenuItem* Item, bool PopupUp);
-    // The root item of the form's system menu.
+    // The root item whose children are the skinned system menu, rebuilt
+    // from the window state.
     TMenuItem* GetSystemMenu();
     void MinimizeToTray();
     // Gone with the skinner: work that runs the application's messages
     // checks it before touching the skinner again.
     std::weak_ptr<bool> Alive() const { return FAlive; }
+
+    // ---- the form's menus ----
+    void SkinMenuClose();
+    void SkinMenuClose2();
+    void SkinMainMenuClose();
+    void TrackSystemMenu(Integer X, Integer Y);
+    void TrackSystemMenu2(const TRect& R);
+    // Alt+Space: against the system-menu button.
+    void PopupSystemMenu();
+    void SM_Restore();
+    void SM_Max();
+    void SM_Min();
+    void SM_RollUp();
+    void SM_Close();
+    void SM_MinToTray();
+    void TSM_Restore();
+    void TSM_Close();
+    void RestoreFromTray();
+    void DoPopupMenu(TPopupMenu* Menu, Integer X, Integer Y);
+    void PopupSkinMenu(TPopupMenu* Menu, const TPoint& P);
+    void PopupSkinMenu1(TPopupMenu* Menu, const TRect& R, bool PopupUp);
+    // The in-frame main menu.
+    void UpdateMainMenu(bool ARedraw);
+    void CreateMainMenu();
+    bool FindHotKeyItem(Word Key);
+    bool CanNextMainMenuItem() const;
+    bool CanPriorMainMenuItem() const;
+    void NextMainMenuItem();
+    void PriorMainMenuItem();
+    bool CheckReturnKey();
+    // A frame object's rectangle (window coordinates) on the screen.
+    TRect ObjectScreenRect(TRect R) const;
+    TPopupMenu* SysTrayMenu() const { return FSysTrayMenu; }
 
 protected:
     void Loaded() override;
@@ -667,7 +701,6 @@ protected:
     void DoMagnetic(Integer& X, Integer& Y, Integer W, Integer H);
     void CheckWindowState();
     bool ActivateMenu();
-    void TrackSystemMenu();
     void FormKeyDown(Word Key, LPARAM KeyData);
     // Mouse over frame objects, as far as the skinner goes without the
     // object host.
@@ -678,9 +711,6 @@ protected:
     void MouseDBlClick();
     // Activation of the frame.
     void FormChangeActive(bool AUpdate);
-    // Menus.
-    void SkinMenuClose();
-    void SkinMainMenuClose();
     // Double click on the caption: the window states.
     void CaptionDoubleClick();
     // The form's short-cut event while the skinner is on it: the form menus'
@@ -688,6 +718,19 @@ protected:
     void FormShortCut(TWMKey& Msg, bool& Handled);
 
 private:
+    String menuCaption(const char* Key, const char* Default) const;
+    TMenuItem* newSysItem(TComponent* AOwner, const char* AName, const char* Key, const char* Default,
+                          void (TkxNorvane::*Click)());
+    TMenuItem* newCloseItem(TComponent* AOwner);
+    void CreateSysMenu();
+    void CreateUserSysMenu();
+    void CreateTrayMenu();
+    // The skinner whose engine shows this form's system menu: the main
+    // form's for an MDI child.
+    TkxNorvane* menuSkinner();
+    std::vector<class TkxSkinMainMenuItem*> mainMenuItems() const;
+    void stepMainMenuItem(bool Forward);
+
     template <class T>
     void setLink(T*& Field, T* Value) {
         if (Field == Value) return;

@@ -2,6 +2,7 @@
 // and animation timers, presses and releases passed to the objects, the
 // caption buttons' hints, the skin's cursors and the picture mode's drag.
 #include "forms/Norvane.h"
+#include "forms/SkinPopupMenu.h"
 #include "skindata/KXUtilsSystem.h"
 #include "skindata/kxconst.h"
 
@@ -220,19 +221,13 @@ void TkxNorvane::EndDragg() { FIsDragging = false; }
 // ---- menus of frame objects ----
 
 void TkxNorvane::PopupObjectMenu(const TRect& R, TMenuItem* Item, bool PopupUp) {
-    if (!Item) return;
-    std::weak_ptr<bool> alive = FAlive;
-    if (auto* popup = dynamic_cast<TPopupMenu*>(Item->GetParentMenu())) {
-        // The pop-up runs until it closes, so its opener is let up after it.
-        TkxActiveSkinObject* opener = FMenuTrackObject;
-        popup->Popup(R.Left, PopupUp ? R.Top : R.Bottom);
-        if (alive.expired()) return;
-        for (auto& o : ObjectList)
-            if (o.get() == opener)
-                if (auto* b = dynamic_cast<TkxSkinButtonObject*>(opener); b && b->FDown) b->SetDown(false);
+    if (!Item || Item->Count() == 0) return;
+    if (auto* popup = dynamic_cast<TkxSkinPopupMenu*>(Item->GetParentMenu())) {
+        popup->PopupFromRect(R, PopupUp);
         return;
     }
     SkinMenuOpen();
+    SkinMenu->Popup(nullptr, MenusSkinData() ? MenusSkinData() : SkinData(), 0, R, Item, PopupUp);
 }
 
 } // namespace kx

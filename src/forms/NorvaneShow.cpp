@@ -200,7 +200,7 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
     if (FStartShow) {
         if (FPositionInMonitor == kxppDefault) {
             FStartShow = false;
-        } else if (FForm->WindowState() == wsNormal) {
+        } else if (FWindowState == wsNormal) {
             FStartShow = false;
             ApplyPositionInMonitor();
         }

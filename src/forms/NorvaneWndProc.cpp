@@ -545,7 +545,10 @@ void TkxNorvane::secondSwitch(TMessage& Message) {
             MouseDown(p.X, p.Y, mbRight);
             if (Message.WParam == HTCAPTION) {
                 MouseCaptureObject = -1;
-                if (!FDisableSystemMenu) TrackSystemMenu();
+                if (!FDisableSystemMenu) {
+                    const TPoint at = screenPoint(Message.LParam);
+                    TrackSystemMenu(at.X, at.Y);
+                }
             }
         }
         break;

@@ -59,46 +59,4 @@ void TkxNorvane::CaptionDoubleClick() {
     else SetRollUpState(true);
 }
 
-// ---- menus ----
-
-void TkxNorvane::SkinMenuOpen() {
-    if (!InMainMenu) HookApp();
-    InMenu = true;
-    if (OnSkinMenuOpen) OnSkinMenuOpen(this);
-}
-
-// The button whose menu was open comes up again, unless it is the one
-// opening a menu right now.
-void TkxNorvane::SkinMenuClose() {
-    for (auto& o : ObjectList)
-        if (auto* b = dynamic_cast<TkxSkinButtonObject*>(o.get());
-            b && b != FMenuTrackObject && b->MenuItem && b->FDown)
-            b->SetDown(false);
-    if (!InMenu) return;
-    InMenu = false;
-    UnHookApp();
-    if (OnSkinMenuClose) OnSkinMenuClose(this);
-}
-
-// The skinned system menu's items come with the form menus; until then the
-// root is the skinner's own, empty menu, so the button opens nothing.
-TMenuItem* TkxNorvane::GetSystemMenu() { return FSysMenu ? FSysMenu->Items() : nullptr; }
-
-void TkxNorvane::SkinMainMenuClose() {
-    if (!InMainMenu) return;
-    InMainMenu = false;
-    UnHookApp();
-    if (OnMainMenuExit) OnMainMenuExit(this);
-}
-
-// No main-menu objects exist yet, so the system's menu key finds no item.
-bool TkxNorvane::ActivateMenu() { return false; }
-
-void TkxNorvane::TrackSystemMenu() {}
-
-void TkxNorvane::FormKeyDown(Word Key, LPARAM KeyData) {
-    (void)Key;
-    (void)KeyData;
-}
-
 } // namespace kx

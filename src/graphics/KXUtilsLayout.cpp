@@ -192,6 +192,23 @@ TLayoutJob glyphJob(TBitmap* Glyph, Integer NumGlyphs, Integer GlyphNum) {
     return job;
 }
 
+// The glowing forms' job: Job with its glow, the text centred or not.
+TLayoutJob glowJob(TLayoutJob Job, TColor GlowColor, Integer GlowSize, bool CenterText) {
+    Job.Glow = true;
+    Job.GlowColor = GlowColor;
+    Job.GlowSize = GlowSize;
+    Job.CenterText = CenterText;
+    return Job;
+}
+
+// The image's glowing job: its fill stays where it is when pressed.
+TLayoutJob imageGlowJob(TCustomImageList* ImageList, Integer ImageIndex, bool Enabled, TColor GlowColor,
+                        Integer GlowSize, bool CenterText) {
+    TLayoutJob job = glowJob(imageJob(ImageList, ImageIndex, Enabled), GlowColor, GlowSize, CenterText);
+    job.FillMovesWithDown = false;
+    return job;
+}
+
 } // namespace
 
 void DrawImageAndText(TCanvas* Canvas, const TRect& R, Integer Margin, Integer Spacing, TkxButtonLayout Layout,
@@ -229,46 +246,30 @@ void DrawImageAndTextGlow(TCanvas* Canvas, const TRect& R, Integer Margin, Integ
                           const String& Caption, Integer ImageIndex, TCustomImageList* ImageList, bool Down,
                           bool Enabled, bool DrawColorMarker, TColor ColorMarkerValue, TColor GlowColor,
                           Integer GlowSize) {
-    TLayoutJob job = imageJob(ImageList, ImageIndex, Enabled);
-    job.Glow = true;
-    job.GlowColor = GlowColor;
-    job.GlowSize = GlowSize;
-    job.FillMovesWithDown = false;
-    layoutAndDraw(Canvas, R, Margin, Spacing, Layout, Caption, Down, DrawColorMarker, ColorMarkerValue, job);
+    layoutAndDraw(Canvas, R, Margin, Spacing, Layout, Caption, Down, DrawColorMarker, ColorMarkerValue,
+                  imageGlowJob(ImageList, ImageIndex, Enabled, GlowColor, GlowSize, true));
 }
 
 void DrawImageAndTextGlow2(TCanvas* Canvas, const TRect& R, Integer Margin, Integer Spacing, TkxButtonLayout Layout,
                            const String& Caption, Integer ImageIndex, TCustomImageList* ImageList, bool Down,
                            bool Enabled, bool DrawColorMarker, TColor ColorMarkerValue, TColor GlowColor,
                            Integer GlowSize) {
-    TLayoutJob job = imageJob(ImageList, ImageIndex, Enabled);
-    job.Glow = true;
-    job.GlowColor = GlowColor;
-    job.GlowSize = GlowSize;
-    job.FillMovesWithDown = false;
-    job.CenterText = false;
-    layoutAndDraw(Canvas, R, Margin, Spacing, Layout, Caption, Down, DrawColorMarker, ColorMarkerValue, job);
+    layoutAndDraw(Canvas, R, Margin, Spacing, Layout, Caption, Down, DrawColorMarker, ColorMarkerValue,
+                  imageGlowJob(ImageList, ImageIndex, Enabled, GlowColor, GlowSize, false));
 }
 
 void DrawGlyphAndTextGlow(TCanvas* Canvas, const TRect& R, Integer Margin, Integer Spacing, TkxButtonLayout Layout,
                           const String& Caption, TBitmap* Glyph, Integer NumGlyphs, Integer GlyphNum, bool Down,
                           bool DrawColorMarker, TColor ColorMarkerValue, TColor GlowColor, Integer GlowSize) {
-    TLayoutJob job = glyphJob(Glyph, NumGlyphs, GlyphNum);
-    job.Glow = true;
-    job.GlowColor = GlowColor;
-    job.GlowSize = GlowSize;
-    layoutAndDraw(Canvas, R, Margin, Spacing, Layout, Caption, Down, DrawColorMarker, ColorMarkerValue, job);
+    layoutAndDraw(Canvas, R, Margin, Spacing, Layout, Caption, Down, DrawColorMarker, ColorMarkerValue,
+                  glowJob(glyphJob(Glyph, NumGlyphs, GlyphNum), GlowColor, GlowSize, true));
 }
 
 void DrawGlyphAndTextGlow2(TCanvas* Canvas, const TRect& R, Integer Margin, Integer Spacing, TkxButtonLayout Layout,
                            const String& Caption, TBitmap* Glyph, Integer NumGlyphs, Integer GlyphNum, bool Down,
                            bool DrawColorMarker, TColor ColorMarkerValue, TColor GlowColor, Integer GlowSize) {
-    TLayoutJob job = glyphJob(Glyph, NumGlyphs, GlyphNum);
-    job.Glow = true;
-    job.GlowColor = GlowColor;
-    job.GlowSize = GlowSize;
-    job.CenterText = false;
-    layoutAndDraw(Canvas, R, Margin, Spacing, Layout, Caption, Down, DrawColorMarker, ColorMarkerValue, job);
+    layoutAndDraw(Canvas, R, Margin, Spacing, Layout, Caption, Down, DrawColorMarker, ColorMarkerValue,
+                  glowJob(glyphJob(Glyph, NumGlyphs, GlyphNum), GlowColor, GlowSize, false));
 }
 
 void DrawImageAndTextWithAlpha(TCanvas* Canvas, const TRect& R, Integer Margin, Integer Spacing,

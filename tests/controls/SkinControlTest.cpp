@@ -7,14 +7,7 @@
 namespace kx::test {
 namespace {
 
-constexpr Integer kFormX = 50, kFormY = 50;
-constexpr Integer kCtlX = 10, kCtlY = 10;
-constexpr TColor kFormColor = RGB(200, 40, 90);
-
-// A nine-part skin rectangle inside the coded picture with 3-pixel left,
-// 2-pixel top, 4-pixel right and 3-pixel bottom borders and a 7 x 7 middle.
-const TNinePart kNine{Rect(2, 1, 16, 13), Point(3, 2), Point(10, 2), Point(3, 9), Point(10, 9), Rect(3, 2, 10, 9)};
-const TNinePart kFixed{Rect(4, 3, 13, 10), Point(0, 0), Point(0, 0), Point(0, 0), Point(0, 0), Rect(1, 1, 8, 6)};
+using namespace stage;
 
 class TProbeControl : public TkxSkinCustomControl {
 public:
@@ -29,29 +22,7 @@ protected:
     }
 };
 
-class SkinControl : public SkinFixture {
-protected:
-    TForm* Form = nullptr;
-    TkxSkinData* Skin = nullptr;
-
-    void SetUp() override {
-        SkinFixture::SetUp();
-        Form = NewForm(Bounds(kFormX, kFormY, 200, 150), kFormColor);
-        Skin = NewSkin(Form);
-    }
-    TProbeControl* NewControl(const String& name, Integer w, Integer h) {
-        auto* c = new TProbeControl(Form);
-        c->SetBounds(kCtlX, kCtlY, w, h);
-        c->SetSkinDataName(name);
-        c->SetParent(Form);
-        c->SetSkinData(Skin);
-        PumpUntilIdle();
-        return c;
-    }
-    static COLORREF ScreenAt(const TSnapshot& s, Integer x, Integer y) {
-        return s.ColorAt(kFormX + kCtlX + x, kFormY + kCtlY + y);
-    }
-};
+using SkinControl = StagedControlFixture<TProbeControl>;
 
 TEST_F(SkinControl, TheWindowRegionComesFromTheMask) {
     // Mask 1: a 9 x 7 one-to-one skin whose inside is (2, 1)-(8, 6).

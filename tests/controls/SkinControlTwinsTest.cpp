@@ -11,19 +11,11 @@
 namespace kx::test {
 namespace {
 
-constexpr Integer kFormX = 50, kFormY = 50;
-constexpr Integer kCtlX = 10, kCtlY = 10;
-constexpr TColor kFormColor = RGB(200, 40, 90);
+using namespace stage;
 
-// A nine-part skin rectangle inside the coded picture with 3-pixel left,
-// 2-pixel top, 4-pixel right and 3-pixel bottom borders and a 7 x 7 middle.
-const TNinePart kNine{Rect(2, 1, 16, 13), Point(3, 2), Point(10, 2), Point(3, 9), Point(10, 9), Rect(3, 2, 10, 9)};
 const TNinePart kHorz{Rect(2, 1, 16, 9), Point(3, 0), Point(10, 0), Point(0, 0), Point(0, 0), Rect(3, 0, 10, 8)};
 const TNinePart kVert{Rect(2, 1, 16, 13), Point(0, 2), Point(0, 0), Point(0, 9), Point(0, 0), Rect(0, 2, 14, 9)};
-const TNinePart kFixed{Rect(4, 3, 13, 10), Point(0, 0), Point(0, 0), Point(0, 0), Point(0, 0), Rect(1, 1, 8, 6)};
 const TNinePart kEmpty{Rect(4, 3, 4, 10), Point(3, 2), Point(10, 2), Point(3, 9), Point(10, 9), Rect(3, 2, 10, 9)};
-
-COLORREF ScreenAt(const TSnapshot& s, Integer x, Integer y) { return s.ColorAt(kFormX + kCtlX + x, kFormY + kCtlY + y); }
 
 // Either twin, counting its paints.
 template <class Base>
@@ -59,26 +51,7 @@ template <class C>
 constexpr bool kWindowed = std::is_base_of_v<TWinControl, C>;
 
 template <class C>
-class SkinTwins : public SkinFixture {
-protected:
-    TForm* Form = nullptr;
-    TkxSkinData* Skin = nullptr;
-
-    void SetUp() override {
-        SkinFixture::SetUp();
-        Form = NewForm(Bounds(kFormX, kFormY, 200, 150), kFormColor);
-        Skin = NewSkin(Form);
-    }
-    C* NewControl(const String& name, Integer w, Integer h) {
-        auto* c = new C(Form);
-        c->SetBounds(kCtlX, kCtlY, w, h);
-        c->SetSkinDataName(name);
-        c->SetParent(Form);
-        c->SetSkinData(Skin);
-        PumpUntilIdle();
-        return c;
-    }
-};
+class SkinTwins : public StagedControlFixture<C> {};
 
 struct TwinNames {
     template <class C>

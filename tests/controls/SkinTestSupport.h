@@ -106,4 +106,47 @@ protected:
     }
 };
 
+// The skinned-control suites' stage: a form at kFormX, kFormY in
+// kFormColor with a skin, its controls at kCtlX, kCtlY.
+namespace stage {
+constexpr Integer kFormX = 50, kFormY = 50;
+constexpr Integer kCtlX = 10, kCtlY = 10;
+constexpr TColor kFormColor = RGB(200, 40, 90);
+
+// A nine-part skin rectangle inside the coded picture with 3-pixel left,
+// 2-pixel top, 4-pixel right and 3-pixel bottom borders and a 7 x 7 middle,
+// and a one-to-one one.
+inline const TNinePart kNine{Rect(2, 1, 16, 13), Point(3, 2), Point(10, 2), Point(3, 9), Point(10, 9),
+                             Rect(3, 2, 10, 9)};
+inline const TNinePart kFixed{Rect(4, 3, 13, 10), Point(0, 0), Point(0, 0), Point(0, 0), Point(0, 0), Rect(1, 1, 8, 6)};
+
+// The screen at x, y of the control.
+inline COLORREF ScreenAt(const TSnapshot& s, Integer x, Integer y) {
+    return s.ColorAt(kFormX + kCtlX + x, kFormY + kCtlY + y);
+}
+} // namespace stage
+
+template <class C>
+class StagedControlFixture : public SkinFixture {
+protected:
+    TForm* Form = nullptr;
+    TkxSkinData* Skin = nullptr;
+
+    void SetUp() override {
+        SkinFixture::SetUp();
+        Form = NewForm(Bounds(stage::kFormX, stage::kFormY, 200, 150), stage::kFormColor);
+        Skin = NewSkin(Form);
+    }
+    // A control of class C on the form, skinned by the record Name.
+    C* NewControl(const String& Name, Integer W, Integer H) {
+        auto* c = new C(Form);
+        c->SetBounds(stage::kCtlX, stage::kCtlY, W, H);
+        c->SetSkinDataName(Name);
+        c->SetParent(Form);
+        c->SetSkinData(Skin);
+        PumpUntilIdle();
+        return c;
+    }
+};
+
 } // namespace kx::test

@@ -63,9 +63,17 @@ TEST_F(DefaultSkinFormFrame, AWideFormGetsAWideCaption) {
     TkxActiveSkinObject* close = N->FindObjectIf([](TkxActiveSkinObject& o) { return o.IDName == "closebutton"; });
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->ObjectRect.Right, pw + 400 - (pw - SD->ButtonsRect.Right));
-    TkxActiveSkinObject* min = N->FindObjectIf([](TkxActiveSkinObject& o) { return o.IDName == "minbutton"; });
-    ASSERT_NE(min, nullptr);
-    EXPECT_LE(wide.Right, min->ObjectRect.Left);
+    // The caption lies between the system-menu button and the row's last
+    // button, the roll-up one, at both widths.
+    TkxActiveSkinObject* roll = N->FindObjectIf([](TkxActiveSkinObject& o) { return o.IDName == "rollupbutton"; });
+    TkxActiveSkinObject* sys = N->FindObjectIf([](TkxActiveSkinObject& o) { return o.IDName == "sysmenubutton"; });
+    ASSERT_NE(roll, nullptr);
+    ASSERT_NE(sys, nullptr);
+    EXPECT_LE(wide.Right, roll->ObjectRect.Left);
+    EXPECT_LE(sys->ObjectRect.Right, wide.Left);
+    EXPECT_EQ(sys->ObjectRect.Left, SD->CaptionRect.Left);
+    Layout(pw);
+    EXPECT_LE(atPicture.Right, roll->ObjectRect.Left);
 }
 
 } // namespace

@@ -342,12 +342,13 @@ TEST_F(DefaultSkinRecords, FormFrameIsShapedWithCaptionAndButtons) {
     EXPECT_LT(SD->LTPoint.Y, SD->LBPoint.Y);
     EXPECT_GT(SD->BorderW, 0);
 
-    // The caption and the three standard buttons, each with its own picture.
+    // The caption and the standard buttons, each with its own picture.
     EXPECT_GE(SD->GetIndex("caption"), 0);
     struct Btn {
         const char* Name;
         TStdCommand Command;
-    } buttons[] = {{"closebutton", cmClose}, {"maxbutton", cmMaximize}, {"minbutton", cmMinimize}};
+    } buttons[] = {{"closebutton", cmClose},   {"maxbutton", cmMaximize},      {"minbutton", cmMinimize},
+                   {"rollupbutton", cmRollUp}, {"sysmenubutton", cmSysMenu}};
     for (const Btn& c : buttons) {
         SCOPED_TRACE(c.Name);
         const Integer i = SD->GetIndex(c.Name);
@@ -360,11 +361,21 @@ TEST_F(DefaultSkinRecords, FormFrameIsShapedWithCaptionAndButtons) {
         ASSERT_NE(p, nullptr);
         for (const TRect& r : {o->SkinRect, o->ActiveSkinRect, o->DownRect, o->InActiveSkinRect})
             EXPECT_TRUE(RectInside(r, p->Width(), p->Height()));
-        if (c.Command == cmMaximize) {
-            EXPECT_TRUE(RectInside(o->RestoreRect, p->Width(), p->Height()));
+        // Maximised or rolled up, the button shows how to undo it.
+        if (c.Command == cmMaximize || c.Command == cmRollUp) {
+            for (const TRect& r : {o->RestoreRect, o->RestoreActiveRect, o->RestoreDownRect, o->RestoreInActiveRect})
+                EXPECT_TRUE(RectInside(r, p->Width(), p->Height()));
+            EXPECT_NE(o->RestoreRect, o->SkinRect);
             EXPECT_EQ(o->RestoreHint, "Restore");
         }
     }
+    // The system-menu button stands where the form's icon goes: on the
+    // caption's left, the icon place inside the caption's height.
+    EXPECT_EQ(SD->CaptionRect.Left, SD->IconRect.Left);
+    EXPECT_LE(SD->IconRect.Bottom, SD->CaptionRect.Bottom);
+    // The buttons' room holds the four of the row.
+    const auto* close = dynamic_cast<TkxDataSkinStdButton*>(SD->ObjectList[size_t(SD->GetIndex("closebutton"))].get());
+    EXPECT_GE(SD->ButtonsRect.Width(), 4 * close->SkinRect.Width());
 }
 
 TEST_F(DefaultSkinRecords, LayerFramePopupAndHintHaveTheirPictures) {

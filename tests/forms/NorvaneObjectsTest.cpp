@@ -445,19 +445,18 @@ TEST_F(FrameObjects, AButtonWithAMenuOpensItBelowItselfAndComesUpWhenItCloses) {
     menu->Items()->Add(item);
     b->MenuItem = menu->Items();
     RepaintFrame();
-    bool popped = false;
-    bool downWhileOpen = false;
-    menu->OnPopup = [&](TObject*) {
-        popped = true;
-        downWhileOpen = b->FDown;
-    };
     ClickOn(b);
-    EXPECT_TRUE(popped);
-    EXPECT_TRUE(downWhileOpen);
+    // The menu opens through the skinner's menu engine, below the button.
+    ASSERT_EQ(N->SkinMenu->LevelCount(), 1);
+    RECT level{};
+    GetWindowRect(N->SkinMenu->DeepestLevel()->WindowHandle(), &level);
     const TRect s = b->ObjectRect.Offset(F->Left(), F->Top());
-    EXPECT_EQ(menu->PopupPoint(), Point(s.Left, s.Bottom));
-    EXPECT_FALSE(b->FDown);
+    EXPECT_EQ(Point(level.Left, level.Top), Point(s.Left, s.Bottom));
+    EXPECT_TRUE(b->FDown);
     EXPECT_EQ(N->FMenuTrackObject, nullptr);
+    KeyDown(VK_ESCAPE);
+    EXPECT_EQ(N->SkinMenu->LevelCount(), 0);
+    EXPECT_FALSE(b->FDown);
 }
 
 TEST_F(FrameObjects, APressedButtonReleasedOutsideTheWindowComesUpAndRunsNothing) {

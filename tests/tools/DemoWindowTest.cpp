@@ -236,6 +236,55 @@ TEST_F(DemoWindowTest, TheGalleryMovesByItsCaptionLiveAndEndsWhereThePointerWasR
     EXPECT_EQ(demo.Wait(5000), 0);
 }
 
+// The caption buttons of the skinned gallery in the window: the roll-up
+// button rolls the form up and down as it does headless, and the close
+// button ends the program.
+TEST_F(DemoWindowTest, TheCaptionButtonsRollTheGalleryUpAndDownAndCloseIt) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    TXvfb server(1024, 768);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    TGalleryForm* form = Open(640, 480);
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    auto centreOf = [&](const char* Name) {
+        TkxActiveSkinObject* o =
+            form->Skinner->FindObjectIf([&](TkxActiveSkinObject& x) { return x.IDName == Name; });
+        return o ? TPoint{form->Left() + (o->ObjectRect.Left + o->ObjectRect.Right) / 2,
+                          form->Top() + (o->ObjectRect.Top + o->ObjectRect.Bottom) / 2}
+                 : TPoint{-1, -1};
+    };
+    const TPoint roll = centreOf("rollupbutton"), close = centreOf("closebutton");
+    ASSERT_GE(roll.X, 0);
+    ASSERT_GE(close.X, 0);
+    Click(roll.X, roll.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_TRUE(form->Skinner->FRollUpState);
+    const TSnapshot rolled = SnapshotScreen();
+    Click(roll.X, roll.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_FALSE(form->Skinner->FRollUpState);
+    const TSnapshot unrolled = SnapshotScreen();
+    ASSERT_NE(rolled.Pixels, unrolled.Pixels);
+
+    TRunningDemo run(server, "640x480");
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    client.MovePointer(window, hot.X, hot.Y);
+    auto click = [&](TPoint P) {
+        client.MovePointer(window, P.X, P.Y);
+        client.Button(1, true);
+        client.Button(1, false);
+    };
+    std::string why;
+    click(roll);
+    EXPECT_TRUE(WaitForPixels(client, window, rolled, kSettleMs, why)) << "rolled up: " << why;
+    click(roll);
+    EXPECT_TRUE(WaitForPixels(client, window, unrolled, kSettleMs, why)) << "rolled down: " << why;
+    click(close);
+    EXPECT_EQ(run.Demo.Wait(10000), 0);
+}
+
 // The presenter in this process, on a private server.
 class X11PresenterTest : public GalleryFixture {
 protected:

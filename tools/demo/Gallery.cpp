@@ -101,6 +101,8 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     form->SetBounds(0, 0, Options.Width, Options.Height);
     // The frame before the sections: they fill the client the skin leaves.
     form->Skinner = new TkxNorvane(form);
+    // The system-menu button shows the form's icon.
+    form->Skinner->SetShowIcon(true);
     form->Skinner->SetSkinData(skin);
     form->BuildSections(GallerySections());
     form->Show();

@@ -11,7 +11,7 @@ namespace {
 using namespace palette;
 
 // The frame picture and where things lie in it.
-constexpr Integer kFrameW = 240, kFrameH = 160;
+constexpr Integer kFrameW = 280, kFrameH = 160;
 constexpr Integer kCaptionH = 30, kBorder = 5, kFrameRadius = 6;
 constexpr TkxColor kFrameFace = Rgb(0xFA, 0xFB, 0xFC);
 constexpr TkxColor kActiveEdge = Rgb(0x7F, 0xA8, 0xDB);
@@ -19,7 +19,7 @@ constexpr TkxColor kInactiveEdge = Border;
 
 // Caption buttons: cells of one picture, a row per glyph and a column per look.
 constexpr Integer kCapBtnW = 30, kCapBtnH = 22, kCapBtnTop = 4;
-enum TCaptionGlyph { cgClose, cgMaximize, cgRestore, cgMinimize, cgCount };
+enum TCaptionGlyph { cgClose, cgMaximize, cgRestore, cgMinimize, cgSysMenu, cgRollUp, cgRollDown, cgCount };
 enum TCaptionLook { clNormal, clHot, clDown, clInactive, clCount };
 
 // Layered glow around the form.
@@ -60,6 +60,22 @@ void drawCaptionGlyph(TkxBitmap& B, const TRect& Cell, TCaptionGlyph G, TkxColor
     }
     case cgMinimize:
         B.FillRect(Rect(cx - 4, cy + 2, cx + 5, cy + 3), C);
+        break;
+    case cgSysMenu:
+        // A small window with its title bar.
+        B.FillRect(Rect(cx - 5, cy - 4, cx + 6, cy + 5), C);
+        B.FillRect(Rect(cx - 4, cy - 1, cx + 5, cy + 4), B.GetPixel(Cell.Left, Cell.Top));
+        break;
+    case cgRollUp:
+    case cgRollDown:
+        // A chevron: up rolls the form up, down lets it out again.
+        for (Integer i = 0; i <= 4; ++i) {
+            const Integer y = G == cgRollUp ? cy + 2 - i : cy - 2 + i;
+            B.SetPixel(cx - 4 + i, y, C);
+            B.SetPixel(cx + 4 - i, y, C);
+            B.SetPixel(cx - 4 + i, G == cgRollUp ? y + 1 : y - 1, C);
+            B.SetPixel(cx + 4 - i, G == cgRollUp ? y + 1 : y - 1, C);
+        }
         break;
     default:
         break;
@@ -102,11 +118,13 @@ void addCaptionButton(TSkinBuilder& B, Integer Picture, const char* Name, const 
     r.DownRect = captionCell(Glyph, clDown);
     r.InActiveSkinRect = captionCell(Glyph, clInactive);
     r.Morphing = true;
-    if (Command == cmMaximize) {
-        r.RestoreRect = captionCell(cgRestore, clNormal);
-        r.RestoreActiveRect = captionCell(cgRestore, clHot);
-        r.RestoreDownRect = captionCell(cgRestore, clDown);
-        r.RestoreInActiveRect = captionCell(cgRestore, clInactive);
+    // The images while the form is in the state the button undoes.
+    if (Command == cmMaximize || Command == cmRollUp) {
+        const TCaptionGlyph undo = Command == cmMaximize ? cgRestore : cgRollDown;
+        r.RestoreRect = captionCell(undo, clNormal);
+        r.RestoreActiveRect = captionCell(undo, clHot);
+        r.RestoreDownRect = captionCell(undo, clDown);
+        r.RestoreInActiveRect = captionCell(undo, clInactive);
     }
     // As the reader would derive it, so that the skin reads back as written.
     r.RestoreHint = DeriveRestoreHint(r.RestoreHint, r.Hint, r.Command);
@@ -125,7 +143,7 @@ void addFormInfo(TSkinBuilder& B) {
     DrawRegionMask(*mask, Rect(0, 0, kFrameW, kFrameH), kFrameRadius);
     TSkinBuilder::SetMainPicture(*sd.FMask, sd.FMaskName, "frame_mask.bmp", *mask);
 
-    const Integer buttonsW = 3 * kCapBtnW;
+    const Integer buttonsW = 4 * kCapBtnW;
     static_cast<TkxNinePartGeometry&>(sd) = {Point(40, kCaptionH), Point(kFrameW - buttonsW - 20, kCaptionH),
                                              Point(10, kFrameH - kBorder), Point(kFrameW - 10, kFrameH - kBorder),
                                              Rect(kBorder, kCaptionH, kFrameW - kBorder, kFrameH - kBorder)};
@@ -134,7 +152,9 @@ void addFormInfo(TSkinBuilder& B) {
     sd.HitTestRTPoint = sd.RTPoint;
     sd.HitTestLBPoint = sd.LBPoint;
     sd.HitTestRBPoint = sd.RBPoint;
-    sd.CaptionRect = Rect(28, 0, kFrameW - buttonsW - 8, kCaptionH);
+    // The system-menu button stands at the caption's left, over IconRect
+    // when it shows the form's icon.
+    sd.CaptionRect = Rect(8, 0, kFrameW - buttonsW - 8, kCaptionH);
     sd.ButtonsRect = Rect(kFrameW - 4 - buttonsW, kCapBtnTop, kFrameW - 4, kCapBtnTop + kCapBtnH);
     sd.ButtonsOffset = 0;
     sd.IconRect = Rect(8, 7, 24, 23);
@@ -160,6 +180,8 @@ void addFormInfo(TSkinBuilder& B) {
     addCaptionButton(B, buttons, "closebutton", "Close", cmClose, cgClose);
     addCaptionButton(B, buttons, "maxbutton", "Maximize", cmMaximize, cgMaximize);
     addCaptionButton(B, buttons, "minbutton", "Minimize", cmMinimize, cgMinimize);
+    addCaptionButton(B, buttons, "rollupbutton", "Roll Up", cmRollUp, cgRollUp);
+    addCaptionButton(B, buttons, "sysmenubutton", "System menu", cmSysMenu, cgSysMenu);
 }
 
 // A soft halo that follows the frame's shape: accent while active, a grey

@@ -1,0 +1,219 @@
+// The in-frame main-menu items: their place after one another in the
+// main-menu area, their images with fixed ends and a tiled middle, and the
+// opening of their submenus through the skinner's menu engine.
+#include "forms/NorvaneMainMenu.h"
+
+#include <algorithm>
+
+#include "forms/Norvane.h"
+#include "skindata/KXUtilsSystem.h"
+#include "graphics/KXUtilsPaint.h"
+#include "graphics/kxeffbmpEffects.h"
+
+namespace kx {
+
+namespace {
+bool emptyRect(const TRect& R) { return R.Right - R.Left <= 0 || R.Bottom - R.Top <= 0; }
+} // namespace
+
+TkxSkinMainMenuItem::TkxSkinMainMenuItem(TkxNorvane* AParent, TkxDataSkinMainMenuItem* AData)
+    : TkxActiveSkinObject(AParent, AData) {
+    if (AData) {
+        FontName = AData->FontName;
+        FontHeight = AData->FontHeight;
+        FontStyle = AData->FontStyle;
+        FontColor = AData->FontColor;
+        ActiveFontColor = AData->ActiveFontColor;
+        DownFontColor = AData->DownFontColor;
+        UnEnabledFontColor = AData->UnEnabledFontColor;
+        TextRct = AData->TextRct;
+        DownRect = AData->DownRect;
+        LO = AData->ItemLO;
+        RO = AData->ItemRO;
+    }
+    if (emptyRect(DownRect)) DownRect = !emptyRect(ActiveSkinRect) ? ActiveSkinRect : SkinRect;
+    if (emptyRect(ActiveSkinRect)) Morphing = false;
+    OldEnabled = Enabled;
+    Visible = true;
+}
+
+void TkxSkinMainMenuItem::Layout(bool UpDate) {
+    TkxNorvane* n = Parent;
+    TBitmap probe;
+    TCanvas* c = probe.Canvas();
+    c->Font()->SetName(FontName);
+    c->Font()->SetHeight(FontHeight);
+    c->Font()->SetStyle(FontStyle);
+    TRect tr = Rect(0, 0, 0, 0);
+    const String caption = MenuItem ? MenuItem->Caption() : String();
+    KXDrawSkinText(c, caption, tr, n->FForm->DrawTextBiDiModeFlags(DT_CALCRECT | DT_CENTER | DT_SINGLELINE));
+    Integer left = 0;
+    for (auto& o : n->ObjectList) {
+        if (o.get() == this) break;
+        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get())) left = m->ObjectRect.Right;
+    }
+    if (left == 0) left = n->NewMainMenuRect.Left;
+    const Integer w = RectWidth(SkinRect) - RectWidth(TextRct) + RectWidth(tr) + 2;
+    ObjectRect = Rect(left, n->NewMainMenuRect.Top, left + w, n->NewMainMenuRect.Top + RectHeight(SkinRect));
+    FDrawRect = ObjectRect;
+    TempObjectRect = TRect{};
+    if (n->SupportNCArea() && !UpDate && ObjectRect.Top > n->NewClRect.Bottom) {
+        TempObjectRect = ObjectRect;
+        OffsetRect(FDrawRect, 0, -n->NewClRect.Bottom);
+    }
+    const bool fits = ObjectRect.Right <= n->NewMainMenuRect.Right;
+    if (!fits && Visible) {
+        OldEnabled = Enabled;
+        Enabled = false;
+        Visible = false;
+    } else if (fits && !Visible) {
+        Visible = true;
+        Enabled = OldEnabled;
+    }
+}
+
+void TkxSkinMainMenuItem::image(TBitmap* B, const TRect& Src, TColor Color) {
+    const Integer w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
+    B->SetPixelFormat(pf24bit);
+    B->SetSize(w, h);
+    if (!ActivePicture || emptyRect(Src)) return;
+    HDC d = B->Canvas()->Handle(), s = ActivePicture->Canvas()->Handle();
+    const Integer lo = std::min(LO, RectWidth(Src)), ro = std::min(RO, RectWidth(Src) - lo);
+    BitBlt(d, 0, 0, lo, h, s, Src.Left, Src.Top, SRCCOPY);
+    BitBlt(d, w - ro, 0, ro, h, s, Src.Right - ro, Src.Top, SRCCOPY);
+    const Integer mid = RectWidth(Src) - lo - ro;
+    if (mid > 0)
+        for (Integer x = lo; x < w - ro; x += mid)
+            BitBlt(d, x, 0, std::min(mid, w - ro - x), h, s, Src.Left + lo, Src.Top, SRCCOPY);
+    TCanvas* c = B->Canvas();
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetName(FontName);
+    c->Font()->SetHeight(FontHeight);
+    c->Font()->SetStyle(FontStyle);
+    c->Font()->SetColor(Color);
+    const String caption = MenuItem ? MenuItem->Caption() : String();
+    TRect tr = Rect(0, 0, 0, 0);
+    const UINT flags = Parent->FForm->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    KXDrawSkinText(c, caption, tr, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+    TRect r = Rect(TextRct.Left, TextRct.Top, TextRct.Left + RectWidth(tr) + 2, TextRct.Top + RectHeight(tr));
+    KXDrawSkinText(c, caption, r, flags);
+}
+
+void TkxSkinMainMenuItem::Draw(TCanvas* Cnvs, bool UpDate) {
+    if (!skinLoaded() || !Cnvs || !MenuItem) return;
+    Layout(UpDate);
+    if (Visible && !emptyRect(SkinRect) && !emptyRect(TextRct)) {
+        const TColor normal = MenuItem->Enabled() ? FontColor : UnEnabledFontColor;
+        TBitmap b;
+        if (FDown) {
+            image(&b, DownRect, DownFontColor);
+        } else if (!EnableMorphing() || (Active ? FMorphKf >= 1 : FMorphKf <= 0)) {
+            if (Active) image(&b, !emptyRect(ActiveSkinRect) ? ActiveSkinRect : SkinRect, ActiveFontColor);
+            else image(&b, SkinRect, normal);
+        } else {
+            TBitmap hot;
+            image(&b, SkinRect, normal);
+            image(&hot, ActiveSkinRect, ActiveFontColor);
+            auto a = TkxEffectBmp::CreateFromhWnd(b.Handle());
+            auto h = TkxEffectBmp::CreateFromhWnd(hot.Handle());
+            switch (MorphKind) {
+            case mkDefault: a->Morph(h.get(), FMorphKf); break;
+            case mkGradient: a->MorphGrad(h.get(), FMorphKf); break;
+            case mkLeftGradient: a->MorphLeftGrad(h.get(), FMorphKf); break;
+            case mkRightGradient: a->MorphRightGrad(h.get(), FMorphKf); break;
+            case mkLeftSlide: a->MorphLeftSlide(h.get(), FMorphKf); break;
+            case mkRightSlide: a->MorphRightSlide(h.get(), FMorphKf); break;
+            case mkPush: a->MorphPush(h.get(), FMorphKf); break;
+            }
+            a->Draw(b.Canvas()->Handle(), 0, 0);
+        }
+        BitBlt(Cnvs->Handle(), FDrawRect.Left, FDrawRect.Top, b.Width(), b.Height(), b.Canvas()->Handle(), 0, 0,
+               SRCCOPY);
+    }
+    if (!emptyRect(TempObjectRect)) ObjectRect = TempObjectRect;
+}
+
+void TkxSkinMainMenuItem::SetDown(bool Value) {
+    if (!Value) {
+        FDown = false;
+        Active = false;
+        if (EnableMorphing()) FMorphKf = 1;
+        Redraw();
+        return;
+    }
+    FDown = true;
+    Parent->DrawSkinObject(this);
+    TkxNorvane* n = Parent;
+    std::weak_ptr<bool> alive = n->Alive();
+    TrackMenu();
+    if (alive.expired()) return;
+    if (!n->InMainMenu) {
+        n->InMainMenu = true;
+        if (n->OnMainMenuEnter) n->OnMainMenuEnter(n);
+    }
+}
+
+void TkxSkinMainMenuItem::TrackMenu() {
+    if (!MenuItem) return;
+    TkxNorvane* n = Parent;
+    n->SkinMenuOpen();
+    const TRect r = n->ObjectScreenRect(ObjectRect);
+    TkxSkinData* sd = n->MenusSkinData() ? n->MenusSkinData() : n->SkinData();
+    const bool up = n->SkinData() && n->SkinData()->MainMenuPopupUp;
+    n->SkinMenu->Popup(nullptr, sd, 0, r, MenuItem, up);
+}
+
+bool TkxSkinMainMenuItem::SearchDown() {
+    for (auto& o : Parent->ObjectList)
+        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m != this && m->IDName != IDName && m->FDown) {
+            m->SetDown(false);
+            return true;
+        }
+    return false;
+}
+
+void TkxSkinMainMenuItem::SearchActive() {
+    for (auto& o : Parent->ObjectList)
+        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m != this && m->IDName != IDName && m->Active) {
+            m->MouseLeave();
+            return;
+        }
+}
+
+void TkxSkinMainMenuItem::MouseEnter() {
+    if (SearchDown()) {
+        Active = FMouseIn = true;
+        if (EnableMorphing()) FMorphKf = 1;
+        SetDown(true);
+        return;
+    }
+    SearchActive();
+    FMouseIn = Active = true;
+    Redraw();
+}
+
+void TkxSkinMainMenuItem::MouseLeave() {
+    Active = FMouseIn = false;
+    if (EnableMorphing() && FDown) FMorphKf = 0;
+    Redraw();
+    if (Parent->OnMouseLeaveEvent) Parent->OnMouseLeaveEvent(IDName);
+}
+
+void TkxSkinMainMenuItem::MouseDown(Integer X, Integer Y, TMouseButton Button) {
+    if (!Enabled || !MenuItem) return;
+    TkxNorvane* n = Parent;
+    std::weak_ptr<bool> alive = n->Alive();
+    if (Button == mbLeft) {
+        if (MenuItem->Count() > 0) {
+            SetDown(true);
+        } else {
+            SetDown(false);
+            n->InMenu = false;
+            if (TMenu* menu = MenuItem->GetParentMenu()) menu->DispatchCommand(MenuItem->Command());
+        }
+    }
+    if (alive.expired()) return;
+    TkxActiveSkinObject::MouseDown(X, Y, Button);
+}
+
+} // namespace kx

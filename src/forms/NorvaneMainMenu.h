@@ -1,0 +1,45 @@
+// The in-frame main menu: one frame object per visible top-level item of
+// the form skinner's main menu, laid out in the skin's main-menu area.
+#pragma once
+
+#include "forms/NorvaneObjects.h"
+#include "platform/controls/Menus.h"
+
+namespace kx {
+
+class TkxSkinMainMenuItem : public TkxActiveSkinObject {
+public:
+    TkxSkinMainMenuItem(TkxNorvane* AParent, TkxDataSkinMainMenuItem* AData);
+
+    void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void MouseDown(Integer X, Integer Y, TMouseButton Button) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void SetDown(bool Value);
+    void SearchActive();
+    bool SearchDown();
+    void TrackMenu();
+    // The place and the fit of the item for its caption; run by Draw too.
+    void Layout(bool UpDate);
+
+    TRect TempObjectRect{};
+    bool FDown = false;
+    bool OldEnabled = true;
+    // Fits into the main-menu area (beside the base Visible).
+    bool Visible = true;
+    TMenuItem* MenuItem = nullptr;
+    String FontName;
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor UnEnabledFontColor = 0, FontColor = 0, ActiveFontColor = 0, DownFontColor = 0;
+    TRect TextRct{};
+    TRect DownRect{};
+    Integer LO = 0, RO = 0;
+
+private:
+    void drawImage(TCanvas* Cnvs, const TRect& Src, TColor Color, const TRect& At);
+    void image(TBitmap* B, const TRect& Src, TColor Color);
+    TRect FDrawRect{};
+};
+
+} // namespace kx

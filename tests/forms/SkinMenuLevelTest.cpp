@@ -1,0 +1,330 @@
+// One menu level: its size and place inside the work area, scrolling, the
+// fade-in on the platform's clock, and the pixels of its items in the
+// built-in look and from a skin's menu-item record.
+#include "graphics/KXUtilsPaint.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/rtl/SysUtils.h"
+#include "skindata/KXUtilsSystem.h"
+#include "tests/forms/SkinMenuTestSupport.h"
+
+namespace kx::test {
+namespace {
+
+class MenuLevel : public SkinMenuFixture {
+protected:
+    static TRect WorkArea() {
+        RECT r{};
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0);
+        return r;
+    }
+    // The widest text of the built-in look's font, as the layout measures it.
+    static Integer TextWidth(const String& Text) {
+        TBitmap b;
+        b.SetSize(1, 1);
+        b.Canvas()->Font()->SetName("Tahoma");
+        b.Canvas()->Font()->SetHeight(13);
+        TRect r = Rect(0, 0, 0, 0);
+        KXDrawSkinText(b.Canvas(), Text, r, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+        return RectWidth(r);
+    }
+    COLORREF At(Integer Lvl, Integer X, Integer Y) {
+        const TRect w = LevelRect(Lvl);
+        return SnapshotScreen().ColorAt(w.Left + X, w.Top + Y);
+    }
+    void Items(Integer Count) {
+        for (Integer i = 0; i < Count; ++i) Add("Item " + IntToStr(i));
+    }
+};
+
+TEST_F(MenuLevel, TheBuiltInLookIsSizedToItsTextAndDrawsHotSeparatorDisabledCheckAndRadioItems) {
+    TMenuItem* open = Add("&Open");
+    open->SetShortCut(TextToShortCut("Ctrl+O"));
+    Add("-");
+    Add("Gone", false);
+    Add("Checked")->SetChecked(true);
+    TMenuItem* radio = Add("Radio");
+    radio->SetRadioItem(true);
+    radio->SetChecked(true);
+    PM->Popup(200, 150);
+    ASSERT_EQ(Levels(), 1);
+    const Integer T = std::max({TextWidth("&Open  Ctrl+O"), TextWidth("Gone"), TextWidth("Checked"),
+                                TextWidth("Radio")}) + 2;
+    const TRect r = LevelRect(0);
+    EXPECT_EQ(r, Rect(200, 150, 200 + T + 16 + 16 + 10, 150 + 4 * 20 + 4 + 6));
+    const COLORREF window = ColorToRGB(clWindow), shadow = ColorToRGB(clBtnShadow), text = ColorToRGB(clWindowText);
+    const TSnapshot s = SnapshotScreen();
+    auto at = [&](Integer x, Integer y) { return s.ColorAt(r.Left + x, r.Top + y); };
+    EXPECT_EQ(at(0, 0), shadow);
+    EXPECT_EQ(at(1, 1), window);
+    // The first item is hot: the whole item in the built-in hot fill.
+    EXPECT_EQ(at(4, 4), RGB(193, 212, 243));
+    EXPECT_EQ(at(RectWidth(r) - 4, 22), RGB(193, 212, 243));
+    // The separator's line at half its height, item background around it.
+    EXPECT_EQ(at(3, 23 + 2), shadow);
+    EXPECT_EQ(at(RectWidth(r) - 4, 23 + 2), shadow);
+    EXPECT_EQ(at(3, 23 + 1), window);
+    // The disabled caption in the shadow colour, the others in the text colour.
+    // The text is smoothed: its darkest pixel comes near the colour it is
+    // drawn in, grey for the disabled item and black for the others.
+    auto darkest = [&](Integer top) {
+        COLORREF d = window;
+        auto sum = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+        for (Integer y = top; y < top + 20; ++y)
+            for (Integer x = 3 + 19; x < RectWidth(r) - 3; ++x)
+                if (sum(at(x, y)) < sum(d)) d = at(x, y);
+        return d;
+    };
+    EXPECT_GE(GetRValue(darkest(27)), GetRValue(shadow));
+    EXPECT_LT(GetRValue(darkest(27)), GetRValue(shadow) + 8);
+    EXPECT_LT(GetRValue(darkest(47)), 8);
+    // The check mark at (R0.Left + 3, middle - 4) of its item: its first
+    // stroke starts 5 below that.
+    EXPECT_EQ(at(3 + 5, 47 + 6 + 5), text);
+    EXPECT_EQ(at(3 + 5 + 2, 47 + 6 + 7), text);
+    EXPECT_EQ(at(3 + 5 + 6, 47 + 6 + 1), text);
+    // The radio dot: an ellipse in (5, 7, 11, 13) of its item.
+    EXPECT_EQ(at(3 + 8, 67 + 10), text);
+    EXPECT_EQ(at(3 + 4, 67 + 10), window);
+}
+
+// A skin of plain colours: a 30 x 30 pop-up picture with 3-pixel borders,
+// a menu-item picture with an idle and a hot strip 18 high and a divider.
+struct TMenuSkin {
+    static constexpr COLORREF Pane = RGB(10, 20, 30), Idle = RGB(200, 200, 200), Hot = RGB(100, 150, 250),
+                              Divider = RGB(0, 120, 0);
+    std::unique_ptr<TkxSkinData> SD = std::make_unique<TkxSkinData>(nullptr);
+    TkxDataSkinMenuItem* Item = nullptr;
+
+    static std::unique_ptr<TBitmap> Picture(Integer W, Integer H, COLORREF C) {
+        auto b = std::make_unique<TBitmap>();
+        b->SetPixelFormat(pf24bit);
+        b->SetSize(W, H);
+        b->Canvas()->Brush()->SetColor(C);
+        b->Canvas()->FillRect(Rect(0, 0, W, H));
+        return b;
+    }
+    TMenuSkin() {
+        TkxSkinData& s = *SD;
+        s.FActivePictures.push_back(Picture(30, 30, Pane));
+        auto item = Picture(40, 40, Idle);
+        item->Canvas()->Brush()->SetColor(Hot);
+        item->Canvas()->FillRect(Rect(0, 18, 40, 36));
+        item->Canvas()->Brush()->SetColor(Divider);
+        item->Canvas()->FillRect(Rect(0, 36, 40, 40));
+        s.FActivePictures.push_back(std::move(item));
+        TkxDataSkinPopupWindow& pw = *s.PopupWindow;
+        pw.WindowPictureIndex = 0;
+        pw.LTPoint = Point(3, 3);
+        pw.RTPoint = Point(27, 3);
+        pw.LBPoint = Point(3, 27);
+        pw.RBPoint = Point(27, 27);
+        pw.ItemsRect = Rect(3, 3, 27, 27);
+        static_cast<TkxStretchRules&>(pw) = TkxStretchRules::Stretched();
+        auto rec = std::make_unique<TkxDataSkinMenuItem>("menuitem");
+        rec->ActivePictureIndex = 1;
+        rec->SkinRect = Rect(0, 0, 40, 18);
+        rec->ActiveSkinRect = Rect(0, 18, 40, 36);
+        rec->DividerRect = Rect(0, 36, 40, 40);
+        rec->TextRct = Rect(20, 0, 36, 18);
+        rec->FontColor = RGB(0, 0, 0);
+        rec->ActiveFontColor = RGB(255, 255, 255);
+        rec->UnEnabledFontColor = RGB(128, 128, 128);
+        Item = rec.get();
+        s.ObjectList.push_back(std::move(rec));
+        s.Empty = false;
+    }
+};
+
+TEST_F(MenuLevel, ASkinRecordGivesTheItemsItsHeightsAndImagesAndThePaneItsPicture) {
+    TMenuSkin skin;
+    auto* images = new TImageList(F);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    auto red = TMenuSkin::Picture(16, 16, RGB(255, 0, 0));
+    images->Add(red.get(), nullptr);
+    PM->SetImages(images);
+    Add("Hot");
+    Add("Plain")->SetImageIndex(0);
+    Add("-");
+    Add("Last");
+    Engine()->Popup(nullptr, skin.SD.get(), 0, Rect(200, 150, 200, 150), PM->Items(), false);
+    ASSERT_EQ(Levels(), 1);
+    const TRect r = LevelRect(0);
+    // Three items of the record's height and the divider, in the pane's frame.
+    EXPECT_EQ(RectHeight(r), 3 * 18 + 4 + 6);
+    // The width: the pane's frame, the text with the image column (image
+    // width + 5) and 16, and the record's margins around its text.
+    const Integer T = std::max({TextWidth("Hot"), TextWidth("Plain"), TextWidth("Last")}) + 2;
+    EXPECT_EQ(RectWidth(r), 6 + T + 21 + 16 + 20 + 40 - 36);
+    EXPECT_EQ(At(0, 1, 1), TMenuSkin::Pane);
+    EXPECT_EQ(At(0, 4, 3 + 1), TMenuSkin::Hot);
+    EXPECT_EQ(At(0, 4, 21 + 1), TMenuSkin::Idle);
+    EXPECT_EQ(At(0, 4, 39 + 1), TMenuSkin::Divider);
+    // The image at the text rectangle's left + 2, centred on its height.
+    EXPECT_EQ(At(0, 3 + 22, 21 + 1), RGB(255, 0, 0));
+    EXPECT_EQ(At(0, 3 + 22 + 15, 21 + 16), RGB(255, 0, 0));
+    EXPECT_EQ(At(0, 3 + 21, 21 + 1), TMenuSkin::Idle);
+    // Hovering the next item moves the hot image there.
+    Hover(0, 3);
+    EXPECT_EQ(At(0, 4, 43 + 1), TMenuSkin::Hot);
+    EXPECT_EQ(At(0, 4, 3 + 1), TMenuSkin::Idle);
+}
+
+TEST_F(MenuLevel, AMissingItemPictureLeavesTheRecordAsLoadedAndDrawsTheBuiltInLook) {
+    TMenuSkin skin;
+    skin.Item->ActivePictureIndex = 7;
+    Add("One");
+    Add("Two");
+    Engine()->Popup(nullptr, skin.SD.get(), 0, Rect(200, 150, 200, 150), PM->Items(), false);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(skin.Item->SkinRect, Rect(0, 0, 40, 18));
+    EXPECT_EQ(skin.Item->ActiveSkinRect, Rect(0, 18, 40, 36));
+    EXPECT_TRUE(IsRectEmpty(Level(0)->Item(0)->SkinRect));
+    EXPECT_EQ(At(0, 4, 3 + 1), RGB(193, 212, 243));
+}
+
+TEST_F(MenuLevel, APaneWithoutAMenuItemRecordUsesTheBuiltInItems) {
+    TMenuSkin skin;
+    skin.SD->ObjectList.clear();
+    Add("One");
+    Add("Two");
+    Engine()->Popup(nullptr, skin.SD.get(), 0, Rect(200, 150, 200, 150), PM->Items(), false);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(RectHeight(LevelRect(0)), 2 * 20 + 6);
+    EXPECT_EQ(At(0, 1, 1), TMenuSkin::Pane);
+    EXPECT_EQ(At(0, 4, 3 + 1), RGB(193, 212, 243));
+}
+
+TEST_F(MenuLevel, PlacementKeepsTheLevelInsideTheWorkArea) {
+    Items(3);
+    TMenuItem* sub = Add("Sub");
+    Add(sub, "Inner");
+    const TRect wa = WorkArea();
+    PM->Popup(300, 200);
+    const Integer W = RectWidth(LevelRect(0)), H = RectHeight(LevelRect(0));
+    Engine()->Hide();
+    struct Case {
+        const char* Name;
+        TRect R;
+        bool Up;
+        TPoint Expected;
+    };
+    const Integer mid = wa.Top + RectHeight(wa) / 2;
+    const Case cases[] = {
+        {"below a point", Rect(300, 200, 300, 200), false, Point(300, 200)},
+        {"near the bottom, lower half: above the point", Rect(300, wa.Bottom - 10, 300, wa.Bottom - 10), false,
+         Point(300, wa.Bottom - 10 - H)},
+        {"top in the upper half, bottom low: pushed up and beside", Rect(300, mid - 50, 400, wa.Bottom - 5), false,
+         Point(401, wa.Bottom - H)},
+        {"near the right edge: moved in", Rect(wa.Right - 10, 200, wa.Right - 10, 200), false,
+         Point(wa.Right - W, 200)},
+        {"above a rectangle", Rect(300, 400, 350, 420), true, Point(300, 400 - H)},
+        {"above, no room: below the rectangle", Rect(300, wa.Top + 10, 350, wa.Top + 20), true,
+         Point(300, wa.Top + 20)},
+    };
+    for (const Case& c : cases) {
+        Engine()->Popup(nullptr, nullptr, 0, c.R, PM->Items(), c.Up);
+        ASSERT_EQ(Levels(), 1) << c.Name;
+        EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), c.Expected) << c.Name;
+        Engine()->Hide();
+    }
+    // A submenu whose parent item is near the right edge opens to its left.
+    PM->Popup(wa.Right - W, 200);
+    KeyDown(VK_UP);
+    KeyDown(VK_RIGHT);
+    ASSERT_EQ(Levels(), 2);
+    const TRect parent = LevelRect(0), child = LevelRect(1);
+    EXPECT_EQ(child.Right, parent.Left + Level(0)->Item(3)->ObjectRect.Left - 1);
+}
+
+TEST_F(MenuLevel, MoreItemsThanTheLimitScrollOnTheMarkerAndTheKeysWrap) {
+    N->SetMaxMenuItemsInWindow(5);
+    Items(8);
+    PM->Popup(300, 200);
+    ASSERT_EQ(Levels(), 1);
+    TkxSkinPopupWindow* l = Level(0);
+    const TRect r = LevelRect(0);
+    EXPECT_EQ(RectHeight(r), 5 * 20 + 6 + 20);
+    EXPECT_EQ(Point(r.Left, r.Top), Point(300, 200)) << "placed against its point, not at the top";
+    EXPECT_TRUE(l->Scroll);
+    EXPECT_EQ(l->VisibleCount, 5);
+    // Resting on the down marker scrolls one item every 100 ms to the end.
+    Move(r.Left + 20, r.Bottom - 6);
+    Advance(60);
+    EXPECT_EQ(l->ScrollCode, 2);
+    Advance(100);
+    EXPECT_EQ(l->VisibleStartIndex, 1);
+    Advance(200);
+    EXPECT_EQ(l->VisibleStartIndex, 3);
+    Advance(500);
+    EXPECT_EQ(l->VisibleStartIndex, 3);
+    EXPECT_EQ(l->ScrollCode, 0);
+    EXPECT_FALSE(l->Item(2)->FVisible);
+    EXPECT_TRUE(l->Item(7)->FVisible);
+    // The keys: from the last item Down wraps to the top.
+    Move(10, 10);
+    Advance(60);
+    for (Integer i = 0; i < 7; ++i) KeyDown(VK_DOWN);
+    EXPECT_EQ(Active(), 7);
+    KeyDown(VK_DOWN);
+    EXPECT_EQ(Active(), 0);
+    EXPECT_EQ(l->VisibleStartIndex, 0);
+    KeyDown(VK_UP);
+    EXPECT_EQ(Active(), 7);
+    EXPECT_EQ(l->VisibleStartIndex, 3);
+}
+
+TEST_F(MenuLevel, AListTallerThanTheWorkAreaIsCutToItAndPlacedAtItsTopBesideThePoint) {
+    const TRect wa = WorkArea();
+    Items(RectHeight(wa) / 20 + 5);
+    PM->Popup(300, 200);
+    const TRect r = LevelRect(0);
+    EXPECT_EQ(RectHeight(r), RectHeight(wa));
+    EXPECT_EQ(Point(r.Left, r.Top), Point(301, wa.Top));
+    EXPECT_TRUE(Level(0)->Scroll);
+}
+
+TEST_F(MenuLevel, AFirstOpeningFadesInOnTheClockAndAMenuOpenedOverItDoesNot) {
+    N->SetMenusAlphaBlend(true);
+    N->SetMenusAlphaBlendAnimation(true);
+    N->SetMenusAlphaBlendValue(200);
+    Items(2);
+    const uint64_t start = GetTickCount64();
+    PM->Popup(300, 200);
+    // 200 div 15 = 13 a step: fifteen steps of 13 and a last one to 200,
+    // each more than 5 ms after the one before.
+    EXPECT_EQ(GetTickCount64() - start, 16u * 6u);
+    HWND h = Level(0)->WindowHandle();
+    EXPECT_TRUE(GetWindowLongPtr(h, GWL_EXSTYLE) & WS_EX_LAYERED);
+    BYTE a = 0;
+    GetLayeredWindowAttributes(h, nullptr, &a, nullptr);
+    EXPECT_EQ(a, 200);
+    // A submenu is not a first opening: it shows at its opacity at once.
+    TMenuItem* sub = Add("Sub");
+    Add(sub, "Inner");
+    Engine()->Hide();
+    N->SetMenusAlphaBlendAnimation(false);
+    PM->Popup(300, 200);
+    GetLayeredWindowAttributes(Level(0)->WindowHandle(), nullptr, &a, nullptr);
+    EXPECT_EQ(a, 200);
+}
+
+TEST_F(MenuLevel, WithoutLayeredWindowsASemiTransparentLevelShowsAfterItsDelay) {
+    N->SetMenusAlphaBlend(true);
+    SetWindowsVersion(4, 0, 950);
+    Add("-");
+    Add("Off", false);
+    Add("On");
+    PM->SetAutoLineReduction(maManual);
+    PM->Popup(300, 200);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_FALSE(IsWindowVisible(Level(0)->WindowHandle()));
+    Advance(100);
+    EXPECT_TRUE(IsWindowVisible(Level(0)->WindowHandle()));
+    EXPECT_EQ(Active(), 2);
+    EXPECT_TRUE(Level(0)->Item(2)->WaitCommand);
+    SetWindowsVersion(10, 0, 19045);
+}
+
+} // namespace
+} // namespace kx::test
