@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/classes/Properties.h"
+#include "platform/rtl/Scope.h"
 
 #include "controls/SkinCtrlsInternal.h"
 #include "forms/SkinMenus.h"
@@ -303,11 +304,7 @@ void TkxSkinControl::CheckControlsBackground() {
 }
 
 void TkxSkinControl::WMPaint(TWMPaint& Message) {
-    struct Guard {
-        bool& Flag;
-        explicit Guard(bool& F) : Flag(F) { Flag = true; }
-        ~Guard() { Flag = false; }
-    } guard(FromWMPaint);
+    TScopedValue painting(FromWMPaint, true);
     InheritedMessage<TkxSkinControl>(Message);
 }
 

@@ -108,15 +108,9 @@ void TkxSkinExPanel::Close() {
     if (!Designing() && OnClose) OnClose(this);
 }
 
-void TkxSkinExPanel::ShowControls() {
-    for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(true);
-    EnableAlign();
-}
+void TkxSkinExPanel::ShowControls() { ShowChildren(this, true); }
 
-void TkxSkinExPanel::HideControls() {
-    DisableAlign();
-    for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(false);
-}
+void TkxSkinExPanel::HideControls() { ShowChildren(this, false); }
 
 Integer TkxSkinExPanel::GetRollHeight() {
     GetSkinData();

@@ -253,24 +253,21 @@ void TkxSkinPanel::AdjustClientRect(TRect& Rect) {
     }
 }
 
-void TkxSkinPanel::ShowControls() {
-    for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(true);
-    EnableAlign();
-}
+void TkxSkinPanel::ShowControls() { ShowChildren(this, true); }
 
-void TkxSkinPanel::HideControls() {
-    DisableAlign();
-    for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(false);
-}
+void TkxSkinPanel::HideControls() { ShowChildren(this, false); }
 
 void TkxSkinPanel::SetRollUpState(bool Value) {
     if (Value == FRollUpState) return;
     TSizeConstraints* c = Constraints();
-    if (!FRollUpMode) {
+    auto restoreConstraints = [this, c] {
         c->SetMaxWidth(FCMaxWidth);
         c->SetMaxHeight(FCMaxHeight);
         c->SetMinWidth(FCMinWidth);
         c->SetMinHeight(FCMinHeight);
+    };
+    if (!FRollUpMode) {
+        restoreConstraints();
         FRollUpState = false;
         return;
     }
@@ -289,21 +286,12 @@ void TkxSkinPanel::SetRollUpState(bool Value) {
     }
     FRollUpState = Value;
     DoRollUp(Value);
-    if (!Value) {
-        c->SetMaxWidth(FCMaxWidth);
-        c->SetMaxHeight(FCMaxHeight);
-        c->SetMinWidth(FCMinWidth);
-        c->SetMinHeight(FCMinHeight);
-    }
+    if (!Value) restoreConstraints();
     if (OnChangeRollUpState) OnChangeRollUpState(this);
 }
 
 void TkxSkinPanel::DoRollUp(bool ARollUp) {
-    FInChangingRollUp = true;
-    struct Clear {
-        bool& F;
-        ~Clear() { F = false; }
-    } clear{FInChangingRollUp};
+    TScopedValue changing(FInChangingRollUp, true);
     if (ARollUp && FRealHeight == -1) {
         FRealHeight = Height();
         HideControls();

@@ -2,6 +2,12 @@
 
 namespace kx::skinctrls {
 
+void ShowChildren(TWinControl* Parent, bool Show) {
+    if (!Show) Parent->DisableAlign();
+    for (Integer i = 0; i < Parent->ControlCount(); ++i) Parent->Controls(i)->SetVisible(Show);
+    if (Show) Parent->EnableAlign();
+}
+
 void SetRecordFont(TFont* Font, const String& Name, Integer Height, TFontStyles Style) {
     Font->SetName(Name);
     Font->SetHeight(Height);

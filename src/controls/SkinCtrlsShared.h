@@ -23,6 +23,10 @@ TColor SkinBtnFace(const TkxSkinData* SD);
 // that leaves the picture, draws nothing.
 void SkinDrawCheckImage(Integer X, Integer Y, TCanvas* Target, const TRect& R, TBitmap* Source);
 
+// Shows or hides every child of a rolled panel: aligning waits while they
+// are hidden and runs again once they show.
+void ShowChildren(TWinControl* Parent, bool Show);
+
 // A rectangle of the picture drawn unscaled at X, Y with Key transparent.
 void DrawKeyedPart(TCanvas* Target, Integer X, Integer Y, TBitmap* Source, const TRect& R, TColor Key);
 

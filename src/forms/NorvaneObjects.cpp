@@ -99,20 +99,9 @@ void TkxActiveSkinObject::Redraw() {
     else Parent->DrawSkinObject(this);
 }
 
-// The MDI child's frame lies around its client origin; other forms'
-// objects stand at the form's place (the layered border's windows, which
-// would carry them, are never shown yet).
-TRect TkxActiveSkinObject::ScreenRect() const {
-    if (!Parent) return ObjectRect;
-    TForm* f = Parent->FForm;
-    if (f->FormStyle() == fsMDIChild) {
-        TPoint o = Parent->FSkinSupport ? TPoint{-Parent->NewClRect.Left, -Parent->NewClRect.Top}
-                                        : TPoint{-3, -Parent->GetDefCaptionHeight() - 3};
-        o = f->ClientToScreen(o);
-        return ObjectRect.Offset(o.X, o.Y);
-    }
-    return ObjectRect.Offset(f->Left(), f->Top());
-}
+// The layered border's windows, which would carry the objects, are never
+// shown yet, so the object stands where the form's frame puts it.
+TRect TkxActiveSkinObject::ScreenRect() const { return Parent ? Parent->ObjectScreenRect(ObjectRect) : ObjectRect; }
 
 bool TkxActiveSkinObject::glowAllowed() const {
     return Parent && skinLoaded() && GlowLayerPictureIndex != -1 && CheckW2KWXP() &&

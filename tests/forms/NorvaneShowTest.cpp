@@ -96,3 +96,38 @@ TEST_F(ShowWork, TheFrameAnswersItsOwnActivationAndTheEventsFollowIt) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// A child shown while the main form says one of its children is maximised
+// comes up maximised too, when its border icons allow it.
+TEST_F(ShowWork, AnMDIChildFollowsAMaximisedSiblingOnlyWithTheMaximiseIcon) {
+    auto* frame = new TForm(Application());
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(0, 0, 640, 480);
+    Application()->SetMainForm(frame);
+    auto* main = new TkxNorvane(frame);
+    frame->Show();
+    PumpUntilIdle();
+    main->FMDIChildMaximized = true;
+    auto child = [&](TkxBorderIcons Icons) {
+        auto* c = new TForm(Application());
+        c->SetFormStyle(fsMDIChild);
+        c->SetBounds(10, 10, 200, 150);
+        auto* n = new TkxNorvane(c);
+        n->SetBorderIcons(Icons);
+        c->Show();
+        PumpUntilIdle();
+        return n;
+    };
+    TkxNorvane* with = child({kxbiSystemMenu, kxbiMinimize, kxbiMaximize});
+    EXPECT_EQ(with->WindowState(), wsMaximized);
+    TkxNorvane* without = child({kxbiSystemMenu, kxbiMinimize});
+    EXPECT_EQ(without->WindowState(), wsNormal);
+    // A form that is no MDI main form answers the question with 0.
+    EXPECT_EQ(SendMessage(without->FForm->WindowHandle(), WM_MDIQUERYMAXIMIZED, 0, 0), 0);
+}
+
+} // namespace
+} // namespace kx::test

@@ -236,10 +236,11 @@ TEST_F(DemoWindowTest, TheGalleryMovesByItsCaptionLiveAndEndsWhereThePointerWasR
     EXPECT_EQ(demo.Wait(5000), 0);
 }
 
-// The caption buttons of the skinned gallery in the window: the roll-up
-// button rolls the form up and down as it does headless, and the close
-// button ends the program.
-TEST_F(DemoWindowTest, TheCaptionButtonsRollTheGalleryUpAndDownAndCloseIt) {
+// The caption buttons and the frame of the skinned gallery in the window:
+// the roll-up button rolls the form up and down, the corner sizes it and
+// the maximise button maximises it, as headless; the close button ends the
+// program.
+TEST_F(DemoWindowTest, TheCaptionButtonsRollUpMaximiseAndCloseTheGalleryAndItsCornerSizesIt) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     TXvfb server(1024, 768);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
@@ -253,9 +254,8 @@ TEST_F(DemoWindowTest, TheCaptionButtonsRollTheGalleryUpAndDownAndCloseIt) {
                           form->Top() + (o->ObjectRect.Top + o->ObjectRect.Bottom) / 2}
                  : TPoint{-1, -1};
     };
-    const TPoint roll = centreOf("rollupbutton"), close = centreOf("closebutton");
+    const TPoint roll = centreOf("rollupbutton");
     ASSERT_GE(roll.X, 0);
-    ASSERT_GE(close.X, 0);
     Click(roll.X, roll.Y);
     Advance(kGallerySettleMs);
     ASSERT_TRUE(form->Skinner->FRollUpState);
@@ -265,6 +265,27 @@ TEST_F(DemoWindowTest, TheCaptionButtonsRollTheGalleryUpAndDownAndCloseIt) {
     ASSERT_FALSE(form->Skinner->FRollUpState);
     const TSnapshot unrolled = SnapshotScreen();
     ASSERT_NE(rolled.Pixels, unrolled.Pixels);
+    // Sized by its bottom-right corner (the first point of the rounded
+    // shape on the way in), then maximised by its button.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    GetWindowRgn(form->Handle(), region);
+    Integer in = 1;
+    while (in < 20 && !PtInRegion(region, form->Width() - in, form->Height() - in)) ++in;
+    DeleteObject(region);
+    const TPoint corner{form->Left() + form->Width() - in, form->Top() + form->Height() - in},
+        sized{corner.X - 120, corner.Y - 90};
+    Drag(corner, sized, 3);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(form->Width(), 520);
+    const TSnapshot smaller = SnapshotScreen();
+    const TPoint max = centreOf("maxbutton");
+    Click(max.X, max.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(form->Skinner->WindowState(), wsMaximized);
+    const TSnapshot maximised = SnapshotScreen();
+    ASSERT_NE(smaller.Pixels, maximised.Pixels);
+    const TPoint close = centreOf("closebutton");
+    ASSERT_GE(close.X, 0);
 
     TRunningDemo run(server, "640x480");
     ASSERT_NO_FATAL_FAILURE(run.Check());
@@ -281,6 +302,14 @@ TEST_F(DemoWindowTest, TheCaptionButtonsRollTheGalleryUpAndDownAndCloseIt) {
     EXPECT_TRUE(WaitForPixels(client, window, rolled, kSettleMs, why)) << "rolled up: " << why;
     click(roll);
     EXPECT_TRUE(WaitForPixels(client, window, unrolled, kSettleMs, why)) << "rolled down: " << why;
+    client.MovePointer(window, corner.X, corner.Y);
+    client.Button(1, true);
+    for (int i = 1; i <= 5; ++i)
+        client.MovePointer(window, corner.X + (sized.X - corner.X) * i / 5, corner.Y + (sized.Y - corner.Y) * i / 5);
+    client.Button(1, false);
+    EXPECT_TRUE(WaitForPixels(client, window, smaller, kSettleMs, why)) << "sized: " << why;
+    click(max);
+    EXPECT_TRUE(WaitForPixels(client, window, maximised, kSettleMs, why)) << "maximised: " << why;
     click(close);
     EXPECT_EQ(run.Demo.Wait(10000), 0);
 }
