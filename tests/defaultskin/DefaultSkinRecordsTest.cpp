@@ -289,6 +289,36 @@ TEST_F(DefaultSkinRecords, TabsAndMenuItemsPointInsideTheirPictures) {
     EXPECT_LT(item->ItemLO + item->ItemRO, item->SkinRect.Width());
 }
 
+TEST_F(DefaultSkinRecords, TheInFrameMainMenuHasItsAreaItsItemAndMenusTheirHeader) {
+    // The area lies in the caption row, right of the title's start and left
+    // of the caption buttons, and is as high as the item.
+    const TRect area = SD->MainMenuRect;
+    ASSERT_GT(area.Width(), 0);
+    EXPECT_LE(area.Bottom, SD->ClRect.Top);
+    EXPECT_LE(area.Right, SD->ButtonsRect.Left);
+    EXPECT_GE(area.Left, SD->IconRect.Right);
+    const Integer i = SD->GetIndex("MAINMENUITEM");
+    ASSERT_GE(i, 0);
+    auto* item = dynamic_cast<TkxDataSkinMainMenuItem*>(SD->ObjectList[static_cast<size_t>(i)].get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->SkinRect.Height(), area.Height());
+    TBitmap* p = PictureAt(*SD, item->ActivePictureIndex);
+    ASSERT_NE(p, nullptr);
+    for (const TRect& r : {item->SkinRect, item->ActiveSkinRect, item->DownRect})
+        EXPECT_TRUE(RectInside(r, p->Width(), p->Height()));
+    EXPECT_TRUE(RectInside(item->TextRct, item->SkinRect.Width(), item->SkinRect.Height()));
+    EXPECT_LT(item->ItemLO + item->ItemRO, item->SkinRect.Width()) << "a middle to tile";
+    // Header items of the pop-up menus: a strip with fixed ends.
+    auto* header = dynamic_cast<TkxDataSkinLabelControl*>(Record("menuheader"));
+    ASSERT_NE(header, nullptr);
+    TBitmap* hp = PictureAt(*SD, header->PictureIndex);
+    ASSERT_NE(hp, nullptr);
+    EXPECT_TRUE(RectInside(header->SkinRect, hp->Width(), hp->Height()));
+    EXPECT_LT(header->LTPoint.X, header->RTPoint.X);
+    EXPECT_LE(header->RTPoint.X, header->SkinRect.Width());
+    EXPECT_TRUE(RectInside(header->ClRect, header->SkinRect.Width(), header->SkinRect.Height()));
+}
+
 TEST_F(DefaultSkinRecords, ButtonsCarryStatesColoursMorphingAndGlow) {
     for (const char* name : {"button", "resizebutton", "resizetoolbutton", "toolbutton", "bigtoolbutton"}) {
         SCOPED_TRACE(name);

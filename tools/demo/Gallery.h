@@ -79,7 +79,7 @@ private:
 
 struct TGalleryOptions {
     Integer Width = 1280;
-    Integer Height = 1280;
+    Integer Height = 1400;
     // An INI skin (file or folder) or a compressed skin; empty: the skin
     // built into the demo.
     String SkinPath;

@@ -161,15 +161,15 @@ void BuildBoth(TGalleryForm* form, TSectionPanel* panel, void (*Half)(const THal
 
 } // namespace
 
-void BuildSkinSplitters(TGalleryForm* form, TSectionPanel* panel) { BuildBoth(form, panel, BuildSplitterHalf); }
-
-void BuildSkinToolBars(TGalleryForm* form, TSectionPanel* panel) {
+void BuildSkinSplitters(TGalleryForm* form, TSectionPanel* panel) {
+    BuildBoth(form, panel, BuildSplitterHalf);
+    // The tool bars below them.
     const TToolLists lists{ToolImages(form, "ToolImages", 0x00804000, 0x00F0C890),
                            ToolImages(form, "ToolHotImages", 0x000060C0, 0x0060D0FF),
                            ToolImages(form, "ToolDisabledImages", 0x00909090, 0x00D8D8D8)};
     const TRect c = panel->ContentRect();
-    BuildToolBarHalf({form, panel, form->Skin(), "Skin", Point(c.Left, c.Top)}, lists);
-    BuildToolBarHalf({form, panel, nullptr, "BuiltIn", Point(c.Left + kHalf + 4, c.Top)}, lists);
+    BuildToolBarHalf({form, panel, form->Skin(), "Skin", Point(c.Left, c.Top + 220)}, lists);
+    BuildToolBarHalf({form, panel, nullptr, "BuiltIn", Point(c.Left + kHalf + 4, c.Top + 220)}, lists);
 }
 
 } // namespace kx::demo

@@ -8,6 +8,5 @@
 namespace kx::demo {
 
 void BuildSkinSplitters(TGalleryForm* Form, TSectionPanel* Panel);
-void BuildSkinToolBars(TGalleryForm* Form, TSectionPanel* Panel);
 
 } // namespace kx::demo

@@ -11,6 +11,7 @@
 #include "tools/demo/GallerySkinned.h"
 #include "tools/demo/GalleryPanels.h"
 #include "tools/demo/GalleryBars.h"
+#include "tools/demo/GalleryMenus.h"
 
 #if __has_include("graphics/kxeffbmp.h")
 #include "graphics/kxeffbmp.h"
@@ -323,8 +324,8 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned panels", {412, 262}, BuildSkinPanels},
         {"Skinned check boxes and groups", {412, 262}, BuildSkinChecks},
         {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
-        {"Skinned splitters, scroll panel and notebook", {412, 242}, BuildSkinSplitters},
-        {"Skinned tool bars with their image lists", {412, 100}, BuildSkinToolBars},
+        {"Skinned splitters, scroll panel, notebook and tool bars", {412, 340}, BuildSkinSplitters},
+        {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
     };
     return list;
 }

@@ -158,6 +158,9 @@ void addFormInfo(TSkinBuilder& B) {
     sd.ButtonsRect = Rect(kFrameW - 4 - buttonsW, kCapBtnTop, kFrameW - 4, kCapBtnTop + kCapBtnH);
     sd.ButtonsOffset = 0;
     sd.IconRect = Rect(8, 7, 24, 23);
+    // The in-frame main menu of a form without a menu bar: the caption row
+    // after a short title, up to the caption buttons; it widens with the form.
+    sd.MainMenuRect = Rect(110, 5, kFrameW - buttonsW - 8, 25);
     sd.BorderW = kBorder;
     static_cast<TkxStretchRules&>(sd) = TkxStretchRules::Stretched();
     sd.FormMinWidth = 160;
@@ -343,6 +346,47 @@ void addMainMenuBar(TSkinBuilder& B) {
     it.UnEnabledFontColor = ToColor(TextDisabled);
 }
 
+// The in-frame main menu's items (the menu bar's looks at the main-menu
+// area's height) and the header strip of pop-up menus.
+void addMainMenuItemAndHeader(TSkinBuilder& B) {
+    constexpr Integer itemW = 40, itemH = 20;
+    auto items = TSkinBuilder::NewPicture(itemW, 3 * itemH, kFrameFace);
+    const TBoxLook looks[] = {Solid(kFrameFace), TBoxLook{AccentPale, AccentPale, AccentLight, 0},
+                              TBoxLook{AccentLight, AccentLight, Accent, 0}};
+    for (Integer i = 0; i < 3; ++i)
+        DrawRoundBox(*items, Bounds(0, i * itemH, itemW, itemH), Radius, looks[i], kFrameFace);
+    auto& it = B.AddObject<TkxDataSkinMainMenuItem>("MAINMENUITEM");
+    it.ActivePictureIndex = B.AddPicture("mainmenuitem.bmp", *items);
+    it.SkinRectInAPicture = true;
+    it.SkinRect = Bounds(0, 0, itemW, itemH);
+    it.ActiveSkinRect = Bounds(0, itemH, itemW, itemH);
+    it.DownRect = Bounds(0, 2 * itemH, itemW, itemH);
+    it.ItemLO = it.ItemRO = Radius + 1;
+    it.TextRct = Rect(8, 3, itemW - 8, itemH - 3);
+    it.FontName = "Tahoma";
+    it.FontHeight = 13;
+    it.FontColor = ToColor(Text);
+    it.ActiveFontColor = ToColor(Text);
+    it.DownFontColor = ToColor(AccentDark);
+    it.UnEnabledFontColor = ToColor(TextDisabled);
+
+    constexpr Integer headerW = 40, headerH = 18;
+    auto header = TSkinBuilder::NewPicture(headerW, headerH, Face);
+    header->FillRect(Rect(0, headerH - 1, headerW, headerH), BorderLight);
+    auto& h = B.AddControl<TkxDataSkinLabelControl>("menuheader");
+    h.PictureIndex = B.AddPicture("menuheader.bmp", *header);
+    h.SkinRect = Rect(0, 0, headerW, headerH);
+    h.LTPoint = Point(4, 0);
+    h.RTPoint = Point(headerW - 4, 0);
+    h.LBPoint = Point(4, headerH);
+    h.RBPoint = Point(headerW - 4, headerH);
+    h.ClRect = Rect(4, 1, headerW - 4, headerH - 1);
+    h.StretchEffect = true;
+    h.FontName = "Tahoma";
+    h.FontHeight = 13;
+    h.FontColor = ToColor(TextDisabled);
+}
+
 } // namespace
 
 void AddFrame(TSkinBuilder& B) {
@@ -351,6 +395,7 @@ void AddFrame(TSkinBuilder& B) {
     addPopupAndHint(B);
     addMenuItem(B);
     addMainMenuBar(B);
+    addMainMenuItemAndHeader(B);
 }
 
 } // namespace kx::skingen

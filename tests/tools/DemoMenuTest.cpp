@@ -1,0 +1,98 @@
+// The gallery's skinned menus headless: the system menu from the caption's
+// right click, Alt+Space and the caption's system-menu button, and the
+// gallery's context menu, each opening a skinned level and running its
+// commands.
+#include "GalleryFixture.h"
+#include "forms/Norvane.h"
+#include "tools/demo/GalleryMenus.h"
+
+namespace kx::test {
+namespace {
+
+using namespace demo;
+
+class GalleryMenus : public GalleryFixture {
+protected:
+    TkxSkinMenu* Engine(TGalleryForm* Form) { return Form->Skinner->SkinMenu; }
+    TRect LevelRect(TGalleryForm* Form) {
+        RECT r{};
+        GetWindowRect(Engine(Form)->DeepestLevel()->WindowHandle(), &r);
+        return r;
+    }
+    // The middle of the item of the first level whose menu item is so named.
+    TPoint ItemNamed(TGalleryForm* Form, const String& Name) {
+        TkxSkinPopupWindow* l = Engine(Form)->FPopupList.at(0);
+        const TRect w = LevelRect(Form);
+        for (Integer i = 0; i < l->ItemCount(); ++i)
+            if (l->Item(i)->MenuItem->Name() == Name) {
+                const TRect r = l->Item(i)->ObjectRect;
+                return Point(w.Left + (r.Left + r.Right) / 2, w.Top + (r.Top + r.Bottom) / 2);
+            }
+        ADD_FAILURE() << "no item " << Name;
+        return Point(-1, -1);
+    }
+    TPoint Caption(TGalleryForm* Form) { return Point(Form->Left() + Form->Width() / 2, Form->Top() + 10); }
+};
+
+TEST_F(GalleryMenus, TheCaptionsRightClickOpensTheSkinnedSystemMenuWhoseRollUpRuns) {
+    TGalleryForm* form = Open(800, 600);
+    const TPoint c = Caption(form);
+    Click(c.X, c.Y, ibRight);
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    const TRect r = LevelRect(form);
+    EXPECT_EQ(Point(r.Left, r.Top), c);
+    // Drawn from the skin's pop-up window picture.
+    EXPECT_NE(Engine(form)->DeepestLevel()->PW, nullptr);
+    const TPoint roll = ItemNamed(form, "NRV_ROLLUP");
+    Click(roll.X, roll.Y);
+    EXPECT_EQ(Engine(form)->LevelCount(), 0);
+    EXPECT_TRUE(form->Skinner->FRollUpState);
+}
+
+TEST_F(GalleryMenus, AltSpaceAndTheCaptionIconOpenTheSystemMenuBelowTheIcon) {
+    TGalleryForm* form = Open(800, 600);
+    TkxActiveSkinObject* icon =
+        form->Skinner->FindObjectIf([](TkxActiveSkinObject& o) {
+            auto* b = dynamic_cast<TkxSkinStdButtonObject*>(&o);
+            return b && b->Command == cmSysMenu;
+        });
+    ASSERT_NE(icon, nullptr);
+    const TRect s = icon->ObjectRect.Offset(form->Left(), form->Top());
+    TGesture().KeyDown(VK_MENU).Key(VK_SPACE).KeyUp(VK_MENU).Run();
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    EXPECT_EQ(Point(LevelRect(form).Left, LevelRect(form).Top), Point(s.Left, s.Bottom));
+    KeyDown(VK_ESCAPE);
+    EXPECT_EQ(Engine(form)->LevelCount(), 0);
+    Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    EXPECT_EQ(Point(LevelRect(form).Left, LevelRect(form).Top), Point(s.Left, s.Bottom));
+    const TPoint max = ItemNamed(form, "NRV_MAXITEM");
+    Click(max.X, max.Y);
+    EXPECT_EQ(form->Skinner->WindowState(), wsMaximized);
+}
+
+TEST_F(GalleryMenus, TheGallerysContextMenuOpensAsASkinnedMenuAndRunsItsCommand) {
+    TGalleryForm* form = Open(1280, 1280);
+    auto* target = dynamic_cast<TContextTarget*>(form->Find("MenuContextTarget"));
+    ASSERT_NE(target, nullptr);
+    const TPoint at = Centre(ScreenRectOf(target));
+    Click(at.X, at.Y, ibRight);
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    EXPECT_EQ(Point(LevelRect(form).Left, LevelRect(form).Top), at);
+    // The submenu by the keys, then its command.
+    const TPoint paste = ItemNamed(form, "MenuPaste");
+    Click(paste.X, paste.Y);
+    EXPECT_EQ(target->Last, "Ran: Paste");
+    EXPECT_EQ(form->Caption(), "Context menu ran Paste");
+    // Anywhere on the gallery: the same menu, from the keys this time.
+    Click(form->Left() + 300, form->Top() + 200, ibRight);
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    KeyDown('M');
+    ASSERT_EQ(Engine(form)->LevelCount(), 2);
+    KeyDown(VK_DOWN);
+    KeyDown(VK_RETURN);
+    EXPECT_EQ(target->Last, "Ran: Second");
+}
+
+} // namespace
+} // namespace kx::test
