@@ -195,6 +195,87 @@ TEST_F(MenuLevel, APaneWithoutAMenuItemRecordUsesTheBuiltInItems) {
     EXPECT_EQ(At(0, 4, 3 + 1), RGB(193, 212, 243));
 }
 
+TEST_F(MenuLevel, TheUpperCaseRecordIsLookedUpFirst) {
+    TMenuSkin skin;
+    auto upper = std::make_unique<TkxDataSkinMenuItem>("MENUITEM");
+    upper->ActivePictureIndex = 1;
+    upper->SkinRect = Rect(0, 0, 40, 22);
+    upper->ActiveSkinRect = Rect(0, 18, 40, 36);
+    upper->DividerRect = Rect(0, 36, 40, 40);
+    skin.SD->ObjectList.push_back(std::move(upper));
+    Add("One");
+    Add("Two");
+    Engine()->Popup(nullptr, skin.SD.get(), 0, Rect(200, 150, 200, 150), PM->Items(), false);
+    EXPECT_EQ(RectHeight(LevelRect(0)), 2 * 22 + 6);
+}
+
+TEST_F(MenuLevel, WithoutTheRecordsSizeItemsTakeTheDefaultHeightAndStretch) {
+    TMenuSkin skin;
+    N->SetUseSkinSizeInMenu(false);
+    N->SetDefMenuItemHeight(26);
+    Add("One");
+    Add("-");
+    Add("Two");
+    Engine()->Popup(nullptr, skin.SD.get(), 0, Rect(200, 150, 200, 150), PM->Items(), false);
+    EXPECT_EQ(RectHeight(LevelRect(0)), 2 * 26 + 4 + 6);
+    // The hot strip stretched to the item's whole height.
+    EXPECT_EQ(At(0, 4, 3 + 25), TMenuSkin::Hot);
+    EXPECT_EQ(At(0, 4, 33 + 25), TMenuSkin::Idle);
+}
+
+TEST_F(MenuLevel, MorphingReachesItsEndsInFiveStepsAndStopsTheTimer) {
+    TMenuSkin skin;
+    skin.Item->Morphing = true;
+    Add("One");
+    Add("Two");
+    Engine()->Popup(nullptr, skin.SD.get(), 0, Rect(200, 150, 200, 150), PM->Items(), false);
+    TkxSkinMenuItem* one = Level(0)->Item(0);
+    EXPECT_TRUE(Level(0)->MorphTimer->Enabled());
+    for (Integer step = 1; step <= 5; ++step) {
+        Advance(20);
+        EXPECT_DOUBLE_EQ(one->FMorphKf, step / 5.0) << "step " << step;
+    }
+    EXPECT_EQ(At(0, 4, 3 + 1), TMenuSkin::Hot);
+    Advance(20);
+    EXPECT_FALSE(Level(0)->MorphTimer->Enabled());
+    // Leaving runs it back to the idle image.
+    Hover(0, 1);
+    Advance(100);
+    EXPECT_DOUBLE_EQ(one->FMorphKf, 0.0);
+    EXPECT_EQ(At(0, 4, 3 + 1), TMenuSkin::Idle);
+}
+
+TEST_F(MenuLevel, ADisabledCaptionBetweenDashesIsAHeaderAndAnOwnerDrawnItemKeepsItsBackground) {
+    TMenuSkin skin;
+    auto header = TMenuSkin::Picture(20, 18, RGB(250, 240, 0));
+    skin.SD->FActivePictures.push_back(std::move(header));
+    auto rec = std::make_unique<TkxDataSkinLabelControl>("menuheader");
+    rec->PictureIndex = 2;
+    rec->SkinRect = Rect(0, 0, 20, 18);
+    rec->LTPoint = Point(2, 0);
+    rec->RTPoint = Point(18, 0);
+    skin.SD->CtrlList.push_back(std::move(rec));
+    Add("First");
+    Add("-Title-", false);
+    Add("-Title-");
+    TMenuItem* drawn = Add("Drawn");
+    std::vector<String> calls;
+    drawn->OnDrawItem = [&calls](TObject* Sender, TCanvas*, TRect R, bool Selected) {
+        auto* item = dynamic_cast<TkxSkinMenuItem*>(Sender);
+        calls.push_back((item ? item->MenuItem->Caption() : String("?")) + (Selected ? " hot " : " idle ") +
+                        IntToStr(R.Left));
+    };
+    Engine()->Popup(nullptr, skin.SD.get(), 0, Rect(200, 150, 200, 150), PM->Items(), false);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(At(0, 4, 21 + 1), RGB(250, 240, 0)) << "the header strip";
+    EXPECT_EQ(At(0, 4, 39 + 1), TMenuSkin::Idle) << "the enabled one is an ordinary item";
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "Drawn idle 20");
+    // The handler draws nothing here: its item keeps only the background.
+    for (Integer x = 3; x < RectWidth(LevelRect(0)) - 3; ++x) EXPECT_EQ(At(0, x, 57 + 9), TMenuSkin::Idle);
+    drawn->OnDrawItem = nullptr;
+}
+
 TEST_F(MenuLevel, PlacementKeepsTheLevelInsideTheWorkArea) {
     Items(3);
     TMenuItem* sub = Add("Sub");

@@ -314,6 +314,73 @@ TEST_F(DemoWindowTest, TheCaptionButtonsRollUpMaximiseAndCloseTheGalleryAndItsCo
     EXPECT_EQ(run.Demo.Wait(10000), 0);
 }
 
+// The gallery's context menu and its system menu open as skinned menus in
+// the window as they do headless, and their commands run there.
+TEST_F(DemoWindowTest, TheContextMenuAndTheSystemMenuOpenSkinnedAndRunTheirCommandsAsHeadless) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    TXvfb server(1024, 768);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    TGalleryForm* form = Open(640, 480);
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    const TPoint context = Centre(ScreenRectOf(form, "ClickCount"));
+    const TPoint caption{form->Left() + form->Width() / 2, form->Top() + 10};
+    TkxSkinMenu* engine = form->Skinner->SkinMenu;
+    auto itemNamed = [&](const char* Name) {
+        TkxSkinPopupWindow* l = engine->DeepestLevel();
+        RECT w{};
+        GetWindowRect(l->WindowHandle(), &w);
+        for (Integer i = 0; i < l->ItemCount(); ++i)
+            if (l->Item(i)->MenuItem->Name() == Name)
+                return TPoint{w.Left + (l->Item(i)->ObjectRect.Left + l->Item(i)->ObjectRect.Right) / 2,
+                              w.Top + (l->Item(i)->ObjectRect.Top + l->Item(i)->ObjectRect.Bottom) / 2};
+        return TPoint{-1, -1};
+    };
+    Move(hot.X, hot.Y);
+    Advance(kGallerySettleMs);
+    Click(context.X, context.Y, ibRight);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(engine->LevelCount(), 1);
+    const TSnapshot contextMenu = SnapshotScreen();
+    const TPoint paste = itemNamed("MenuPaste");
+    Click(paste.X, paste.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(form->Caption(), "Context menu ran Paste");
+    const TSnapshot pasted = SnapshotScreen();
+    Click(caption.X, caption.Y, ibRight);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(engine->LevelCount(), 1);
+    const TSnapshot systemMenu = SnapshotScreen();
+    const TPoint roll = itemNamed("NRV_ROLLUP");
+    ASSERT_GE(roll.X, 0);
+    Click(roll.X, roll.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_TRUE(form->Skinner->FRollUpState);
+    const TSnapshot rolled = SnapshotScreen();
+
+    TRunningDemo run(server, "640x480");
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    auto click = [&](TPoint P, unsigned Button) {
+        client.MovePointer(window, P.X, P.Y);
+        client.Button(Button, true);
+        client.Button(Button, false);
+    };
+    client.MovePointer(window, hot.X, hot.Y);
+    std::string why;
+    click(context, 3);
+    EXPECT_TRUE(WaitForPixels(client, window, contextMenu, kSettleMs, why)) << "context menu: " << why;
+    click(paste, 1);
+    EXPECT_TRUE(WaitForPixels(client, window, pasted, kSettleMs, why)) << "its command: " << why;
+    click(caption, 3);
+    EXPECT_TRUE(WaitForPixels(client, window, systemMenu, kSettleMs, why)) << "system menu: " << why;
+    click(roll, 1);
+    EXPECT_TRUE(WaitForPixels(client, window, rolled, kSettleMs, why)) << "rolled up: " << why;
+    client.RequestClose(window);
+    EXPECT_EQ(run.Demo.Wait(10000), 0);
+}
+
 // The presenter in this process, on a private server.
 class X11PresenterTest : public GalleryFixture {
 protected:
