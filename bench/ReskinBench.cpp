@@ -86,7 +86,7 @@ void Register(const char* group, void (*run)(benchmark::State&)) {
         const std::string name = std::string(group) + (n == 10 ? "/Baseline_per_control_N" : "/per_control_N");
         benchmark::RegisterBenchmark(name.c_str(), run)
             ->Arg(n)
-            ->Iterations(std::max(3, 3000 / n))
+            ->Iterations(std::max(10, 3000 / n))
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }

@@ -404,6 +404,7 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
     FTop = ATop;
     FWidth = AWidth;
     FHeight = AHeight;
+    if (FParent) FParent->FControlIndex.Invalidate();
     UpdateAnchorRules();
     Invalidate();
     Perform(WM_WINDOWPOSCHANGED, 0, 0);
@@ -699,6 +700,7 @@ void TControl::SetZOrder(bool TopMost) {
     list.erase(it);
     if (TopMost) list.push_back(this);
     else list.insert(list.begin(), this);
+    FParent->FControlIndex.Invalidate();
     Invalidate();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/ActnList.h"
+#include "platform/controls/ControlIndex.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Graphics.h"
@@ -717,6 +718,7 @@ protected:
     HWND FParentWindow = nullptr;
     WNDPROC FDefWndProc = nullptr;
     std::vector<TControl*> FControls;
+    TControlIndex FControlIndex; // where in the client area FControls lie
     std::vector<TWinControl*> FWinControls;
     std::vector<TWinControl*> FTabList;
     std::unique_ptr<TBrush> FBrush;

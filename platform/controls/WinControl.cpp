@@ -458,6 +458,7 @@ void TWinControl::InsertControl(TControl* AControl) {
         FTabList.push_back(win);
     } else {
         FControls.push_back(AControl);
+        FControlIndex.Invalidate();
     }
     AControl->FParent = this;
     if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
@@ -484,6 +485,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     } else {
         if (FHandle) AControl->InvalidateControl(AControl->FVisible, false);
         FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
+        FControlIndex.Invalidate();
     }
     if (GetCaptureControl() == AControl) SetCaptureControl(nullptr);
     AControl->FParent = nullptr;
@@ -542,6 +544,7 @@ void TWinControl::SetChildOrder(TComponent* Child, Integer Order) {
         if (it == FControls.end()) return;
         FControls.erase(it);
         FControls.insert(FControls.begin() + std::clamp<Integer>(Order, 0, static_cast<Integer>(FControls.size())), c);
+        FControlIndex.Invalidate();
     }
 }
 
@@ -815,6 +818,7 @@ void TWinControl::ScrollBy(Integer DeltaX, Integer DeltaY) {
         if (!win || !win->FHandle) {
             c->FLeft += DeltaX;
             c->FTop += DeltaY;
+            FControlIndex.Invalidate();
         } else {
             SetWindowPos(win->FHandle, nullptr, win->FLeft + DeltaX, win->FTop + DeltaY, 0, 0,
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
@@ -880,7 +884,13 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
         int clip = SIMPLEREGION;
         RECT box;
         if (GetClipBox(dc, &box) == ERROR) box = {};
-        for (TControl* c : FControls) {
+        std::vector<uint32_t> nearby;
+        const bool indexed = FControlIndex.Query(FControls, box, nearby);
+        const size_t count = indexed ? nearby.size() : FControls.size();
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = indexed ? nearby[k] : k;
+            if (i >= FControls.size()) break;
+            TControl* c = FControls[i];
             if ((c->FVisible || (c->ComponentState().Contains(csDesigning) && !c->FControlStyle.Contains(csNoDesignVisible))) &&
                 c->FControlStyle.Contains(csOpaque) && !c->BoundsRect().Intersected(box).IsEmpty()) {
                 clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
@@ -901,16 +911,23 @@ void TWinControl::PaintWindow(HDC DC) {
 }
 
 void TWinControl::PaintControls(HDC DC, TControl* First) {
-    size_t i = 0;
+    size_t from = 0;
     if (First) {
         auto it = std::find(FControls.begin(), FControls.end(), First);
-        i = it == FControls.end() ? 0 : static_cast<size_t>(it - FControls.begin());
+        from = it == FControls.end() ? 0 : static_cast<size_t>(it - FControls.begin());
     }
     // The clip box turns most controls of a large form away before the exact
-    // test, which builds the clip region.
+    // test, which builds the clip region; on a form of many controls the
+    // index turns them away without visiting them.
     RECT box;
     if (GetClipBox(DC, &box) <= NULLREGION) return; // nothing visible, or no DC to paint into
-    for (; i < FControls.size(); ++i) {
+    std::vector<uint32_t> nearby;
+    const bool indexed = FControlIndex.Query(FControls, box, nearby);
+    size_t k = indexed ? static_cast<size_t>(std::lower_bound(nearby.begin(), nearby.end(), from) - nearby.begin()) : from;
+    for (;; ++k) {
+        if (indexed ? k >= nearby.size() : k >= FControls.size()) break;
+        const size_t i = indexed ? nearby[k] : k;
+        if (i >= FControls.size()) break;
         TControl* c = FControls[i];
         if (!(c->FVisible || (c->ComponentState().Contains(csDesigning) && !c->FControlStyle.Contains(csNoDesignVisible))))
             continue;

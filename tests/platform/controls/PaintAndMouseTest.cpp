@@ -98,6 +98,116 @@ TEST_F(PaintAndMouse, TheParentPaintsAroundOpaqueWindowlessChildren) {
     EXPECT_EQ(s.ColorAt(155, 45), static_cast<COLORREF>(kBlue));
 }
 
+// A form of many windowless controls finds those under a repaint through
+// its index of them; a repaint after each kind of change to the list or the
+// bounds must still paint exactly what a walk over all of them would. The
+// expected screen is worked out from the controls: the topmost block over a
+// pixel shows, else an opaque hollow control leaves the erased background,
+// else the form's own paint shows.
+TEST_F(PaintAndMouse, ManyWindowlessControlsRepaintExactlyAfterEveryChange) {
+    constexpr Integer kW = 420, kH = 300;
+    TForm* form = NewForm({0, 0, kW, kH}, kWhite, false);
+    form->OnPaint = [form](TObject*) {
+        form->Canvas()->Brush()->SetColor(kGreen);
+        form->Canvas()->FillRect(form->ClientRect());
+    };
+    // Under them all a large block, which the index keeps apart.
+    new TBlock(form, form, {30, 20, 330, 250}, RGB(200, 200, 0));
+    for (Integer i = 0; i < 64; ++i) {
+        const Integer x = (i % 8) * 50 + (i / 8) % 3 * 7 - 10, y = (i / 8) * 36 + i % 5 - 8;
+        const TRect r{x, y, x + 44 + i % 4 * 5, y + 28 + i % 3 * 4}; // neighbours overlap
+        if (i % 7 == 3) new THollow(form, form, r);
+        else {
+            auto* b = new TBlock(form, form, r, RGB(i * 3, 255 - i * 3, i % 2 * 255));
+            if (i % 3 == 0) b->SetControlStyle(b->ControlStyle() + csOpaque);
+        }
+    }
+    form->Show();
+    PumpUntilIdle();
+
+    auto compare = [&]() {
+        std::vector<COLORREF> want(size_t(kW) * kH, static_cast<COLORREF>(kGreen));
+        std::vector<bool> block(want.size(), false);
+        for (Integer i = 0; i < form->ControlCount(); ++i) {
+            TControl* c = form->Controls(i);
+            if (!c->Visible()) continue;
+            const TRect r = c->BoundsRect().Intersected({0, 0, kW, kH});
+            const bool hollow = dynamic_cast<THollow*>(c) != nullptr;
+            for (Integer y = r.Top; y < r.Bottom; ++y)
+                for (Integer x = r.Left; x < r.Right; ++x) {
+                    const size_t at = size_t(y) * kW + x;
+                    if (!hollow) {
+                        want[at] = static_cast<COLORREF>(c->Color());
+                        block[at] = true;
+                    } else if (!block[at]) {
+                        want[at] = static_cast<COLORREF>(kWhite);
+                    }
+                }
+        }
+        TSnapshot s = SnapshotScreen();
+        int wrong = 0;
+        for (Integer y = 0; y < kH; ++y)
+            for (Integer x = 0; x < kW; ++x)
+                if (s.ColorAt(x, y) != want[size_t(y) * kW + x] && wrong++ < 3)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << s.ColorAt(x, y) << " not "
+                                  << want[size_t(y) * kW + x];
+        EXPECT_EQ(wrong, 0);
+    };
+    // The change's own repaint, then the form repainted a small piece at a
+    // time, each piece through the index.
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        compare();
+        for (Integer y = 0; y < kH; y += 37)
+            for (Integer x = 0; x < kW; x += 53) {
+                RECT piece{x, y, x + 53, y + 37};
+                InvalidateRect(form->Handle(), &piece, TRUE);
+                UpdateWindow(form->Handle());
+            }
+        SCOPED_TRACE("repainted in pieces");
+        compare();
+    };
+    check("shown");
+
+    auto* moved = form->Controls(10);
+    moved->SetBounds(360, 250, 50, 40);
+    PumpUntilIdle();
+    check("a block moved to a corner of its own");
+
+    TControl* hollow = nullptr;
+    for (Integer i = 0; i < form->ControlCount() && !hollow; ++i)
+        if (dynamic_cast<THollow*>(form->Controls(i))) hollow = form->Controls(i);
+    ASSERT_NE(hollow, nullptr);
+    hollow->SetBounds(150, 100, 60, 40);
+    PumpUntilIdle();
+    check("a hollow control moved over others");
+
+    form->Controls(0)->BringToFront(); // the large block now covers most of them
+    PumpUntilIdle();
+    check("the large one brought to the front");
+    form->Controls(form->ControlCount() - 1)->SendToBack();
+    PumpUntilIdle();
+    check("and sent back again");
+
+    form->Controls(20)->SetVisible(false);
+    PumpUntilIdle();
+    check("one hidden");
+
+    form->ScrollBy(57, 41);
+    PumpUntilIdle();
+    check("scrolled");
+    form->Controls(30)->SetBounds(5, 260, 40, 30);
+    PumpUntilIdle();
+    check("one moved after the scroll");
+
+    delete form->Controls(40);
+    PumpUntilIdle();
+    check("one freed");
+    new TBlock(form, form, {280, 200, 330, 240}, kBlue);
+    PumpUntilIdle();
+    check("one added on top");
+}
+
 TEST_F(PaintAndMouse, PaintToDrawsTheControlTreeIntoAnotherDC) {
     TForm* form = NewForm({0, 0, 100, 80}, kWhite);
     new TBlock(form, form, {10, 10, 30, 30}, kRed);
