@@ -539,6 +539,7 @@ void TkxSkinCustomControlCore<S>::SetBounds(Integer ALeft, Integer ATop, Integer
         CalcSize(AWidth, AHeight);
         if (ResizeMode == rmCopy) NewClRect = ClRect;
     }
+    skinctrls::CentreInToolBar(this, AHeight, ATop, true);
     S::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (pending) {
         SetControlRegion();

@@ -42,6 +42,13 @@ constexpr UINT WM_SHOWLAYER = 1424;
 constexpr UINT WM_HIDELAYER = 1425;
 
 namespace skinctrls {
+// A control in a skinned tool bar (with AdjustControls on, when asked)
+// takes ATop that centres AHeight in the bar's skin client rectangle.
+bool CentreInToolBar(const TControl* Control, Integer AHeight, Integer& ATop, bool OnlyWhenAdjusting);
+bool InToolBar(const TControl* Control);
+} // namespace skinctrls
+
+namespace skinctrls {
 // The record at Index of SD when it is of class R (or derives from it), else
 // null.
 template <class R>
@@ -475,6 +482,13 @@ protected:
     virtual bool CaptionShown() const { return true; }
     // An image list's image is shown only when there is no glyph (speed button).
     virtual bool GlyphHidesImageList() const { return false; }
+    // Draws an image of the parent's lists with the caption in R instead of
+    // the button's own image; false when there is none (a speed button on a
+    // tool bar has).
+    virtual bool DrawBarImage(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn, const String& Caption) {
+        (void)C, (void)R, (void)ADown, (void)AMouseIn, (void)Caption;
+        return false;
+    }
 
     // The look of one state from rectangle R of the picture, into B.
     virtual void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
@@ -662,6 +676,7 @@ protected:
     TColor IdleFrameColor() const override;
     bool CaptionShown() const override { return FShowCaption; }
     bool GlyphHidesImageList() const override { return true; }
+    bool DrawBarImage(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn, const String& Caption) override;
 
     void Paint() override;
     void CMMouseEnter(TMessage& Message);

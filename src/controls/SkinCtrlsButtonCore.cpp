@@ -540,6 +540,7 @@ void TkxSkinButtonCore<S>::DrawContent(TCanvas* C, const TRect& R, bool ADown, b
         const String shown = !CaptionShown() ? String() : FUseImagesMenuCaption ? item->Caption() : caption;
         DrawImageAndText(C, R, FMargin, FSpacing, FLayout, shown, item->ImageIndex(), FSkinImagesMenu->Images(), false,
                          enabled, FDrawColorMarker, FColorMarkerValue);
+    } else if (DrawBarImage(C, R, ADown, AMouseIn, caption)) {
     } else if ((!GlyphHidesImageList() || FGlyph->Empty()) && FImageList && FImageIndex >= 0 &&
                FImageIndex < FImageList->Count()) {
         DrawImageAndText(C, R, FMargin, FSpacing, FLayout, caption, FImageIndex, FImageList, false, enabled,

@@ -754,6 +754,11 @@ void TkxSkinBevel::ChangeSkinData() {
     Repaint();
 }
 
+void TkxSkinBevel::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    skinctrls::CentreInToolBar(this, AHeight, ATop, false);
+    TBevel::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
 void TkxSkinBevel::Notification(TComponent* AComponent, TOperation Operation) {
     TBevel::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FSD) {

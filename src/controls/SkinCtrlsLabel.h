@@ -333,6 +333,8 @@ public:
     Integer SkinIndex() const { return FIndex; }
     void ChangeSkinData();
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Inside a skinned tool bar the bevel keeps its vertical centre.
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
     TColor LightColor = clBtnHighlight;
     TColor DarkColor = clBtnShadow;

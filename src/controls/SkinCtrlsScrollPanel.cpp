@@ -120,6 +120,7 @@ void TkxSkinScrollPanel::SetButtonsVisible(bool Value) {
     if (HandleAllocated())
         SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    FArrows.Size();
 }
 
 void TkxSkinScrollPanel::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {

@@ -40,7 +40,7 @@ TkxSkinSpeedButton::~TkxSkinSpeedButton() = default;
 
 void TkxSkinSpeedButton::SetImageIndex(Integer Value) {
     FImageIndex = Value;
-    if (FImageList) Repaint();
+    if (FImageList || skinctrls::InToolBar(this)) Repaint();
 }
 
 void TkxSkinSpeedButton::SetFlat(bool Value) {

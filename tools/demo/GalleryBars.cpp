@@ -6,6 +6,7 @@
 #include "controls/SkinCtrlsNotebook.h"
 #include "controls/SkinCtrlsScrollPanel.h"
 #include "controls/SkinCtrlsSplitter.h"
+#include "controls/SkinCtrlsToolBar.h"
 
 namespace kx::demo {
 namespace {
@@ -77,6 +78,81 @@ void BuildSplitterHalf(const THalf& h) {
     book->Page(1)->SetSkinData(h.Skin);
 }
 
+// Four 16 x 16 tool images (page, folder, disk, star) in one tone: the
+// plain, hot and disabled lists differ only in it.
+TCustomImageList* ToolImages(TGalleryForm* form, const String& name, TColor ink, TColor fill) {
+    auto* list = new TCustomImageList(form);
+    list->SetName(name);
+    list->SetSize(16, 16);
+    for (Integer i = 0; i < 4; ++i) {
+        TBitmap b;
+        b.SetPixelFormat(pf24bit);
+        b.SetSize(16, 16);
+        TCanvas* c = b.Canvas();
+        c->Brush()->SetColor(clFuchsia);
+        c->FillRect(Rect(0, 0, 16, 16));
+        c->Pen()->SetColor(ink);
+        c->Brush()->SetColor(fill);
+        switch (i) {
+        case 0: c->Rectangle(3, 1, 13, 15); break;
+        case 1: c->Polygon({{1, 4}, {6, 4}, {8, 6}, {14, 6}, {14, 14}, {1, 14}}); break;
+        case 2:
+            c->Rectangle(2, 2, 14, 14);
+            c->Brush()->SetColor(ink);
+            c->FillRect(Rect(5, 2, 11, 7));
+            break;
+        default: c->Polygon({{8, 1}, {10, 6}, {15, 6}, {11, 9}, {13, 15}, {8, 11}, {3, 15}, {5, 9}, {1, 6}, {6, 6}}); break;
+        }
+        list->AddMasked(&b, clFuchsia);
+    }
+    return list;
+}
+
+struct TToolLists {
+    TCustomImageList *Plain, *Hot, *Disabled;
+};
+
+void BuildToolBarHalf(const THalf& h, const TToolLists& lists) {
+    const Integer x = h.Origin.X, y = h.Origin.Y;
+    auto* bar = Put(h, new TkxSkinToolBar(h.Form), "ToolBar", h.Panel, Bounds(x, y, kHalf - 6, 30));
+    bar->SetImages(lists.Plain);
+    bar->SetHotImages(lists.Hot);
+    bar->SetDisabledImages(lists.Disabled);
+    const char* names[] = {"ToolNew", "ToolOpen", "ToolSave", "ToolStar"};
+    TkxSkinSpeedButton* made[4] = {};
+    Integer left = 4;
+    for (Integer i = 0; i < 4; ++i) {
+        if (i == 3) {
+            auto* divider = Put(h, new TkxSkinBevel(h.Form), "ToolDivider", bar, Bounds(left, 0, 6, 22));
+            divider->SetDividerMode(true);
+            left += 8;
+        }
+        auto* b = made[i] = Put(h, new TkxSkinSpeedButton(h.Form), names[i], bar, Bounds(left, 0, 26, 24));
+        b->SetImageIndex(i);
+        b->SetShowCaption(false);
+        left += 28;
+    }
+    bar->SetFlat(true);
+    bar->SetSkinData(h.Skin);
+    // The second button hot, the third disabled: the bar's other two lists.
+    made[1]->Perform(CM_MOUSEENTER, 0, 0);
+    made[2]->SetEnabled(false);
+
+    // A bar whose captioned buttons do not fit scrolls them with its arrows.
+    auto* scroll = Put(h, new TkxSkinToolBar(h.Form), "ScrollToolBar", h.Panel, Bounds(x, y + 36, kHalf - 6, 30));
+    scroll->SetImages(lists.Plain);
+    for (Integer i = 0; i < 6; ++i) {
+        auto* b = Put(h, new TkxSkinSpeedButton(h.Form), "ScrollTool" + std::to_string(i), scroll,
+                      Bounds(i * 62, 0, 60, 24));
+        b->SetImageIndex(i % 4);
+        b->SetCaption("Tool " + std::to_string(i + 1));
+    }
+    scroll->SetCanScroll(true);
+    scroll->SetScrollOffset(62);
+    scroll->SetSkinData(h.Skin);
+    scroll->ButtonClick(1);
+}
+
 void BuildBoth(TGalleryForm* form, TSectionPanel* panel, void (*Half)(const THalf&)) {
     const TRect c = panel->ContentRect();
     Half({form, panel, form->Skin(), "Skin", Point(c.Left, c.Top)});
@@ -85,6 +161,15 @@ void BuildBoth(TGalleryForm* form, TSectionPanel* panel, void (*Half)(const THal
 
 } // namespace
 
-void BuildSkinSplitters(TGalleryForm* form, TSectionPanel* panel) { BuildBoth(form, panel, BuildSplitterHalf); }
+void BuildSkinSplitters(TGalleryForm* form, TSectionPanel* panel) {
+    BuildBoth(form, panel, BuildSplitterHalf);
+    // The tool bars below them.
+    const TToolLists lists{ToolImages(form, "ToolImages", 0x00804000, 0x00F0C890),
+                           ToolImages(form, "ToolHotImages", 0x000060C0, 0x0060D0FF),
+                           ToolImages(form, "ToolDisabledImages", 0x00909090, 0x00D8D8D8)};
+    const TRect c = panel->ContentRect();
+    BuildToolBarHalf({form, panel, form->Skin(), "Skin", Point(c.Left, c.Top + 220)}, lists);
+    BuildToolBarHalf({form, panel, nullptr, "BuiltIn", Point(c.Left + kHalf + 4, c.Top + 220)}, lists);
+}
 
 } // namespace kx::demo

@@ -328,7 +328,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned panels", {412, 262}, BuildSkinPanels},
         {"Skinned check boxes and groups", {412, 262}, BuildSkinChecks},
         {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
-        {"Skinned splitters, scroll panel and notebook", {412, 242}, BuildSkinSplitters},
+        {"Skinned splitters, scroll panel, notebook and tool bars", {412, 322}, BuildSkinSplitters},
         {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
         // A row of its own below.
         {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},

@@ -37,6 +37,11 @@ constexpr TButtonShape kButtons[] = {
     {"bigtoolbutton", "bigtoolbutton.bmp", 48, 48, dvAcross, false},
     {"header", "header.bmp", 48, 20, dvNinePart, false},
     {"toolmenubutton", "toolmenubutton.bmp", 64, 24, dvNinePart, false, 15},
+    // The names the tool bar gives its menu speed buttons (track-button mode
+    // and big bars).
+    {"toolmenutrackbutton", "toolmenutrackbutton.bmp", 64, 24, dvNinePart, false, 15},
+    {"bigtoolmenubutton", "bigtoolmenubutton.bmp", 64, 48, dvNinePart, false, 15},
+    {"bigtoolmenutrackbutton", "bigtoolmenutrackbutton.bmp", 64, 48, dvNinePart, false, 15},
 };
 
 constexpr Integer kGlowSpread = 6;
