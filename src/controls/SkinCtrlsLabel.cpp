@@ -502,10 +502,7 @@ void TkxSkinLabel::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     if (FIndex == -1) return;
     if (auto* r = SkinRecord<TkxDataSkinLabelControl>()) {
-        FontName = r->FontName;
-        FontColor = r->FontColor;
-        FontStyle = r->FontStyle;
-        FontHeight = r->FontHeight;
+        static_cast<TkxFontLook&>(*this) = *r;
         if (ResizeMode == rmCopy) FAutoSizeX = false;
     }
 }

@@ -21,9 +21,13 @@ using TkxStatusPanelNumGlyphs = Integer; // 1 .. 2
 // name, the font used without a skin, and the copy of the "stdlabel"
 // record's font.
 template <class Base>
-class TkxStdLabelSkin : public Base {
+class TkxStdLabelSkin : public Base, public TkxFontLook {
 public:
-    explicit TkxStdLabelSkin(TComponent* AOwner) : Base(AOwner), FDefaultFont(std::make_unique<TFont>()) {}
+    explicit TkxStdLabelSkin(TComponent* AOwner) : Base(AOwner), FDefaultFont(std::make_unique<TFont>()) {
+        // No font of its own until a "stdlabel" record gives one.
+        FontName = String();
+        FontHeight = 0;
+    }
 
     TkxSkinData* SkinData() const { return FSD; }
     virtual void SetSkinData(TkxSkinData* Value) {
@@ -44,11 +48,8 @@ public:
         FIndex = (!FSD || FSD->Empty) ? -1 : FSD->GetControlIndex(FSkinDataName);
         if (FIndex == -1) return;
         if (auto* r = skinctrls::RecordAs<TkxDataSkinStdLabelControl>(FSD, FIndex)) {
-            FontName = r->FontName;
-            FontColor = r->FontColor;
+            static_cast<TkxFontLook&>(*this) = *r;
             ActiveFontColor = r->ActiveFontColor;
-            FontStyle = r->FontStyle;
-            FontHeight = r->FontHeight;
         }
     }
     virtual void ChangeSkinData() = 0;
@@ -61,10 +62,6 @@ public:
         }
     }
 
-    String FontName;
-    TFontStyles FontStyle;
-    Integer FontHeight = 0;
-    TColor FontColor = 0;
     TColor ActiveFontColor = 0;
 
 protected:
@@ -216,7 +213,7 @@ private:
 };
 
 // The windowed label: the "label" record's frame behind the text.
-class TkxSkinLabel : public TkxSkinCustomControl {
+class TkxSkinLabel : public TkxSkinCustomControl, public TkxFontLook {
     KX_MESSAGE_MAP(TkxSkinLabel, TkxSkinCustomControl)
 
     explicit TkxSkinLabel(TComponent* AOwner);
@@ -255,11 +252,6 @@ class TkxSkinLabel : public TkxSkinCustomControl {
     virtual Integer CalcWidthOffset();
     void AdjustBounds();
     void PaintLabel(TBitmap* B);
-
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0;
 
 protected:
     void CreateControlDefaultImage(TBitmap* B) override;

@@ -26,6 +26,15 @@ enum TStdCommand { cmClose, cmMaximize, cmMinimize, cmSysMenu, cmDefault, cmRoll
 // ---------------------------------------------------------------------------
 // Records of the basic controls.
 
+// A record's font (the four font keys), held by the record and by the
+// control that draws with it.
+struct TkxFontLook {
+    String FontName = "Tahoma";
+    Integer FontHeight = 13;
+    TFontStyles FontStyle;
+    TColor FontColor = 0;
+};
+
 // The look of a push or speed button as its record gives it: the record
 // and the button both hold it, so a button takes its record's look in one
 // assignment.
@@ -174,15 +183,11 @@ public:
     TColor ButtonsTransparentColor = 0;
 };
 
-class TkxDataSkinLabelControl : public TkxRecord<TkxDataSkinLabelControl, TkxDataSkinCustomControl> {
+class TkxDataSkinLabelControl : public TkxRecord<TkxDataSkinLabelControl, TkxDataSkinCustomControl>,
+                                public TkxFontLook {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinLabelControl>& Fields();
-
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
 };
 
 class TkxDataSkinBitLabelControl : public TkxRecord<TkxDataSkinBitLabelControl, TkxDataSkinCustomControl> {
@@ -196,15 +201,12 @@ public:
     std::unique_ptr<TStringList> Symbols = std::make_unique<TStringList>();
 };
 
-class TkxDataSkinStdLabelControl : public TkxRecord<TkxDataSkinStdLabelControl, TkxDataSkinControl> {
+class TkxDataSkinStdLabelControl : public TkxRecord<TkxDataSkinStdLabelControl, TkxDataSkinControl>,
+                                   public TkxFontLook {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinStdLabelControl>& Fields();
 
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
     TColor ActiveFontColor = 0xFF0000;
 };
 
