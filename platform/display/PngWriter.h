@@ -1,4 +1,5 @@
-// Writing 32-bit surfaces as RGBA PNG files (libpng).
+// Writing 32-bit surfaces as PNG files (libpng): RGB when the alpha byte
+// means nothing, else RGBA.
 #pragma once
 
 #include "platform/rtl/Types.h"

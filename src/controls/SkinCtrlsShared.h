@@ -3,6 +3,8 @@
 // resource strings, the skin's colours, and marks cut from the skin picture.
 #pragma once
 
+#include <type_traits>
+
 #include "controls/SkinCtrls.h"
 #include "platform/rtl/Scope.h"
 
@@ -31,14 +33,22 @@ void ShowChildren(TWinControl* Parent, bool Show);
 void DrawKeyedPart(TCanvas* Target, Integer X, Integer Y, TBitmap* Source, const TRect& R, TColor Key);
 
 // Paints Control into the device context of a WM_ERASEBKGND unless its own
-// paint is under way, so that others can capture its image through that DC;
-// erases nothing. Paint runs with the control canvas bound to the DC.
+// paint is under way or about to follow, so that others can capture its
+// image through that DC; erases nothing. Paint runs with the control canvas
+// bound to the DC.
 template <class C, class P>
 void EraseByPainting(C& Control, TWMEraseBkgnd& Message, P Paint) {
     Message.Result() = 1;
     if (Control.FromWMPaint || Control.Width() <= 0 || Control.Height() <= 0) return;
     auto* cc = dynamic_cast<TControlCanvas*>(Control.Canvas());
     if (!cc || !Message.DC()) return;
+    // The window's own erase before its paint: the paint draws the same
+    // pixels over the same update region, and drawing them here too made
+    // every repaint build the control's image twice.
+    if constexpr (std::is_base_of_v<TWinControl, C>)
+        if (Control.HandleAllocated() && WindowFromDC(Message.DC()) == Control.Handle() &&
+            GetUpdateRect(Control.Handle(), nullptr, FALSE))
+            return;
     cc->Lock();
     cc->SetPaintDC(Message.DC());
     TScopeExit restore([cc] {

@@ -675,5 +675,32 @@ TEST_F(SkinButton, EraseOutsidePaintingPaintsTheButtonIntoTheGivenDC) {
     ExpectLook(b, kNormal);
 }
 
+// A repaint builds the button's image once: the erase its window gets before
+// the paint leaves the drawing to the paint, which covers the same region.
+TEST_F(SkinButton, EachRepaintBuildsTheImageOnce) {
+    AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    Move(kFormX + 150, kFormY + 100);
+    auto* b = NewButton(Skin);
+    b->SetCanFocused(false);
+    int builds = 0;
+    b->OnPaint = [&](TObject*, TCanvas*, const TRect&, bool, bool, bool&) { ++builds; };
+    PumpUntilIdle();
+    builds = 0;
+    b->Repaint();
+    EXPECT_EQ(builds, 1);
+    ExpectLook(b, kNormal);
+    builds = 0;
+    b->Invalidate();
+    PumpUntilIdle();
+    EXPECT_EQ(builds, 1) << "a queued paint";
+    ExpectLook(b, kNormal);
+    builds = 0;
+    TPoint p = On(b);
+    Move(p.X, p.Y);
+    PumpUntilIdle();
+    EXPECT_EQ(builds, 1) << "the hot look";
+    ExpectLook(b, kHot);
+}
+
 } // namespace
 } // namespace kx::test

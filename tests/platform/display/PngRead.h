@@ -28,6 +28,7 @@ struct TTempDir {
 struct TRead {
     bool Ok = false;
     png_uint_32 Width = 0, Height = 0;
+    bool FileAlpha = false; // the file has an alpha channel
     std::vector<png_byte> Rgba;
 };
 
@@ -37,6 +38,7 @@ inline TRead ReadPng(const fs::path& file) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.c_str())) return r;
+    r.FileAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_RGBA;
     r.Width = image.width;
     r.Height = image.height;

@@ -41,6 +41,40 @@ TEST(PngWriter, WritesEveryAlphaModeAsRgba) {
     }
 }
 
+// A screen-like surface, flat areas, gradients and noise over many rows, comes
+// back pixel for pixel: the quick encoding loses nothing. Opaque surfaces are
+// written without an alpha channel.
+TEST(PngWriter, LargeSurfacesComeBackExactly) {
+    TTempDir dir;
+    constexpr Integer kW = 301, kH = 203;
+    std::vector<uint32_t> px(size_t(kW) * kH);
+    uint32_t noise = 12345;
+    for (Integer y = 0; y < kH; ++y)
+        for (Integer x = 0; x < kW; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            uint32_t& p = px[size_t(y) * kW + x];
+            if (y < 60) p = 0xFFD4D0C8;                                       // a flat face
+            else if (y < 120) p = 0xFF000000u | uint32_t(x * 255 / kW) << 16 | uint32_t(y) << 8; // a gradient
+            else p = noise >> 8 | (noise & 0xFF000000u);                      // noise, alpha too
+        }
+    for (TPngAlpha mode : {paOpaque, paStraight}) {
+        const fs::path file = dir.Path / ("large" + std::to_string(int(mode)) + ".png");
+        ASSERT_TRUE(SaveSurfaceToPng({px.data(), kW, kH, kW}, file.string(), mode));
+        TRead r = ReadPng(file);
+        ASSERT_TRUE(r.Ok);
+        ASSERT_EQ(r.Rgba.size(), px.size() * 4);
+        int wrong = 0;
+        for (size_t i = 0; i < px.size(); ++i) {
+            const uint32_t p = px[i];
+            const png_byte want[4] = {png_byte(p >> 16), png_byte(p >> 8), png_byte(p),
+                                      png_byte(mode == paOpaque ? 255 : p >> 24)};
+            wrong += std::memcmp(&r.Rgba[i * 4], want, 4) != 0;
+        }
+        EXPECT_EQ(wrong, 0) << "mode " << int(mode);
+        EXPECT_EQ(r.FileAlpha, mode != paOpaque);
+    }
+}
+
 TEST(PngWriter, RefusesBadSurfacesAndUnwritablePaths) {
     TTempDir dir;
     uint32_t one = 0;
