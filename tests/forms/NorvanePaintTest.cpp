@@ -5,6 +5,7 @@
 // backgrounds.
 #include <gtest/gtest.h>
 
+#include "forms/NorvaneObjects.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {
@@ -213,6 +214,92 @@ TEST_F(Backgrounds, AnEmptyClientRectangleGivesTheFaceAndTheLogoSitsInTheMiddle)
     EXPECT_EQ(At(b, x, y), RGB(1, 2, 3));
     EXPECT_EQ(At(b, x + 9, y + 5), RGB(1, 2, 3));
     EXPECT_EQ(At(b, x + 10, y + 6), ColorToRGB(clBtnFace));
+}
+
+// The picture mode paints the whole form as one picture: the skin picture
+// at its own size (no corner points), then the objects of the present
+// roll-up state, then the status bar's grip while the form is normal.
+TEST_F(FramePaint, ThePictureFormIsThePictureItsObjectsAndTheGrip) {
+    constexpr COLORREF kButton = RGB(10, 20, 30), kRolled = RGB(250, 0, 0), kGrip = RGB(1, 2, 3),
+                       kKey = RGB(255, 0, 255);
+    TkxSkinData& s = *Small.SD;
+    s.LTPoint = s.RTPoint = s.LBPoint = s.RBPoint = Point(0, 0);
+    auto solid = [](COLORREF C, Integer W, Integer H) {
+        auto b = std::make_unique<TBitmap>();
+        b->SetPixelFormat(pf24bit);
+        b->SetSize(W, H);
+        b->Canvas()->Brush()->SetColor(C);
+        b->Canvas()->FillRect(Rect(0, 0, W, H));
+        return b;
+    };
+    s.FActivePictures.push_back(solid(kButton, 100, 80));
+    s.FActivePictures.push_back(solid(kRolled, 100, 80));
+    // The grip: its upper-left triangle is the transparent colour.
+    auto grip = solid(kGrip, 6, 6);
+    for (Integer y = 0; y < 6; ++y)
+        for (Integer x = 0; x < 6; ++x)
+            if (x + y < 5) grip->Canvas()->SetPixels(x, y, kKey);
+    s.FActivePictures.push_back(std::move(grip));
+    auto bar = std::make_unique<TkxDataSkinPanelControl>("statusbar");
+    bar->PictureIndex = 2;
+    bar->GripperRect = Rect(0, 0, 6, 6);
+    bar->GripperTransparent = true;
+    bar->GripperTransparentColor = kKey;
+    s.CtrlList.push_back(std::move(bar));
+    s.StatusBarName = "statusbar";
+    s.SizeGripArea = Rect(88, 68, 94, 74);
+    N->SetSupportNCArea(false);
+    F->SetBounds(100, 100, 100, 80);
+    Skin();
+    auto add = [&](const char* Name, Integer Picture, TRect R, bool RollUp, bool Visible) {
+        TkxDataSkinButton d(Name);
+        d.ActivePictureIndex = Picture;
+        d.SkinRectInAPicture = true;
+        d.SkinRect = R;
+        d.RollUp = RollUp;
+        auto o = std::make_unique<TkxSkinButtonObject>(N, &d);
+        o->Visible = Visible;
+        N->ObjectList.push_back(std::move(o));
+    };
+    const TRect button = Rect(30, 30, 46, 46), rolled = Rect(50, 30, 66, 46);
+    add("button", 0, button, false, true);
+    add("rolled", 1, rolled, true, true);
+    add("hidden", 0, Rect(10, 50, 20, 60), false, false);
+
+    auto paint = [&] {
+        TBitmap b;
+        b.SetPixelFormat(pf24bit);
+        b.SetSize(100, 80);
+        N->Paint(b.Canvas()->Handle());
+        std::vector<COLORREF> px;
+        for (Integer y = 0; y < 80; ++y)
+            for (Integer x = 0; x < 100; ++x) px.push_back(b.Canvas()->Pixels(x, y));
+        return px;
+    };
+    auto expect = [&](bool RolledUp, bool Grip) {
+        const std::vector<COLORREF> got = paint();
+        Integer wrong = 0;
+        for (Integer y = 0; y < 80; ++y)
+            for (Integer x = 0; x < 100; ++x) {
+                COLORREF want = Source(x, y);
+                const TPoint p{x, y};
+                if (!RolledUp && PtInRect(button, p)) want = kButton;
+                if (RolledUp && PtInRect(rolled, p)) want = kRolled;
+                if (Grip && PtInRect(Rect(88, 68, 94, 74), p) && (x - 88) + (y - 68) >= 5) want = kGrip;
+                if (got[size_t(y * 100 + x)] != want && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << " rolled " << RolledUp << " grip " << Grip;
+            }
+        EXPECT_EQ(wrong, 0);
+    };
+    expect(false, true);
+    N->FWindowStateInit = wsMaximized;
+    expect(false, false);
+    N->FWindowStateInit = wsNormal;
+    // Rolled up without a roll-up picture: the normal picture, with the
+    // roll-up objects on it.
+    N->FRollUpState = true;
+    expect(true, true);
+    N->FRollUpState = false;
 }
 
 } // namespace
