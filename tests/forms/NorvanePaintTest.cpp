@@ -79,6 +79,46 @@ TEST_F(FramePaint, TheFrameIsTheSkinsCornersAndEdgesAtTwoSizes) {
     }
 }
 
+// Objects with pictures of their own draw into the strip they lie on: one
+// in the bottom-right corner piece goes down and right with it; one on a
+// side strip is not drawn with the frame.
+TEST_F(FramePaint, ObjectsOfTheTopAndBottomStripsAreDrawnWhereTheyStand) {
+    constexpr COLORREF kOwn = RGB(5, 250, 5);
+    auto own = std::make_unique<TBitmap>();
+    own->SetPixelFormat(pf24bit);
+    own->SetSize(TSmallSkin::W, TSmallSkin::H);
+    own->Canvas()->Brush()->SetColor(kOwn);
+    own->Canvas()->FillRect(Rect(0, 0, TSmallSkin::W, TSmallSkin::H));
+    Small.SD->FActivePictures.push_back(std::move(own));
+    Skin();
+    auto add = [&](const char* Name, TRect R) {
+        TkxDataSkinButton d(Name);
+        d.ActivePictureIndex = 0;
+        d.SkinRectInAPicture = true;
+        d.SkinRect = R;
+        N->ObjectList.push_back(std::make_unique<TkxSkinButtonObject>(N, &d));
+    };
+    const TRect top = Rect(30, 2, 40, 12), bottom = Rect(84, 76, 94, 79), side = Rect(0, 40, 3, 50);
+    add("top", top);
+    add("bottom", bottom);
+    add("side", side);
+    SizeTo(230, 170);
+    const Integer dx = 130, dy = 90;
+    const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+    Integer wrong = 0;
+    for (Integer y = 0; y < 170; ++y)
+        for (Integer x = 0; x < 230; ++x) {
+            if (!InFrame(x, y, 230, 170)) continue;
+            const TPoint p{x, y};
+            const TPoint m = Model(x, y, 230, 170);
+            const bool onObject = PtInRect(top, p) || PtInRect(bottom.Offset(dx, dy), p);
+            const COLORREF want = onObject ? kOwn : Source(m.X, m.Y);
+            if (shot.ColorAt(x, y) != want && ++wrong < 5)
+                ADD_FAILURE() << "at " << x << "," << y << " got " << std::hex << shot.ColorAt(x, y) << " want " << want;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(FramePaint, AnInactiveFormShowsTheInactivePictureWithTheSkinsEffect) {
     TkxSkinData& s = *Small.SD;
     s.FInActivePicture->SetPixelFormat(pf24bit);
