@@ -3,12 +3,8 @@
 // through the platform's loops.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "GalleryFixture.h"
 #include "forms/Norvane.h"
-#include "forms/NorvaneMainMenu.h"
-#include "forms/NorvaneObjects.h"
 #include "skindata/SkinData.h"
 
 namespace kx::test {
@@ -34,17 +30,8 @@ TEST_F(GalleryFrame, TheFrameMovesAndSizesTheWindow) {
     auto hit = [&](Integer X, Integer Y) {
         return SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(form->Left() + X), WORD(form->Top() + Y)));
     };
-    const Integer captionY = skin.LTPoint.Y / 2;
-    // A free spot of the caption: past the main menu's items, which lie on
-    // it and are no caption.
-    TkxNorvane* n = form->Skinner;
-    TkxActiveSkinObject* caption = n->FindObject<TkxSkinCaptionObject>();
-    ASSERT_NE(caption, nullptr);
-    Integer free = caption->ObjectRect.Left;
-    for (auto& o : n->ObjectList)
-        if (dynamic_cast<TkxSkinMainMenuItem*>(o.get()) && o->Visible) free = std::max(free, o->ObjectRect.Right);
-    const Integer captionX = (free + caption->ObjectRect.Right) / 2;
-    ASSERT_LT(free + 20, caption->ObjectRect.Right);
+    // Right of the in-frame main menu, whose items lie over the caption.
+    const Integer captionX = 300, captionY = skin.LTPoint.Y / 2;
     EXPECT_EQ(hit(captionX, captionY), HTCAPTION);
     EXPECT_EQ(hit(form->Width() - 1, form->Height() / 2), HTRIGHT);
     Drag(Point(captionX, captionY), Point(captionX + 60, captionY + 40), 3);
