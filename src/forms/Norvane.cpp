@@ -845,7 +845,6 @@ void TkxNorvane::LoadObjects() {
         if (o) ObjectList.push_back(std::move(o));
     }
     CreateMainMenu();
-    CheckObjects();
 }
 
 void TkxNorvane::LoadDefObjects() {

@@ -310,9 +310,13 @@ TEST_F(FrameObjects, TheSkinsRecordsBecomeObjectsInTheirOrder) {
         EXPECT_EQ(o.IDName, want[i].first);
         EXPECT_TRUE(typeid(o) == *want[i].second) << want[i].first;
     }
-    // A skin change builds them afresh, nothing hot or held.
+    // A skin change builds them afresh, nothing hot or held, and checks
+    // them once: the custom button's question is asked once.
     N->ActiveObject = N->MouseCaptureObject = 1;
+    Integer asked = 0;
+    N->OnActivateCustomObject = [&](const String& Name, bool&) { asked += Name == "closebutton"; };
     N->ChangeSkinData();
+    EXPECT_EQ(asked, 1);
     ASSERT_EQ(N->ObjectList.size(), want.size());
     EXPECT_EQ(N->ActiveObject, -1);
     EXPECT_EQ(N->MouseCaptureObject, -1);
