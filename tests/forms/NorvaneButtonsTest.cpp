@@ -347,5 +347,62 @@ TEST_F(CaptionButtons, ADisabledButtonShowsItsDisabledImageAndTakesNoPress) {
     EXPECT_EQ(At(m.X, m.Y), kDisabled);
 }
 
+TEST_F(CaptionButtons, TheCloseButtonComesUpBeforeTheFormCloses) {
+    auto* cls = AddButton("closebutton", cmClose, 0);
+    UpDateFormNCNow();
+    std::vector<bool> downAtClose;
+    F->OnClose = [&](TObject*, TCloseAction& Action) {
+        downAtClose.push_back(cls->FDown);
+        Action = caHide;
+    };
+    ClickAt(Mid(cls).X, Mid(cls).Y);
+    EXPECT_EQ(downAtClose, std::vector<bool>{false});
+    EXPECT_FALSE(F->Visible());
+}
+
+TEST_F(CaptionButtons, ADoubleClickOnTheSystemMenuButtonClosesTheForm) {
+    auto* sys = AddButton("sysmenubutton", cmSysMenu, 0);
+    UpDateFormNCNow();
+    bool closed = false;
+    F->OnClose = [&](TObject*, TCloseAction& Action) {
+        closed = true;
+        Action = caHide;
+    };
+    const TPoint s = Screen(Mid(sys).X, Mid(sys).Y);
+    DoubleClick(s.X, s.Y);
+    PumpUntilIdle();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(F->Visible());
+}
+
+// Each case: enabled, form active, and the image drawn alone on a canvas.
+TEST_F(CaptionButtons, ADisabledButtonNeverShowsItsInactiveImage) {
+    auto* b = AddButton("b", cmDefault, 0, false, [](TkxDataSkinStdButton& d) { d.InActiveSkinRect = Cell(4); });
+    auto* d = AddButton("d", cmDefault, 0, false, [](TkxDataSkinStdButton& r) {
+        r.InActiveSkinRect = Cell(4);
+        r.DisableSkinRect = Cell(5);
+    });
+    b->ObjectRect = Rect(10, 4, 26, 20);
+    d->ObjectRect = Rect(30, 4, 46, 20);
+    struct {
+        TkxSkinStdButtonObject* Button;
+        bool Enabled, Active;
+        COLORREF Want;
+    } cases[] = {{b, true, true, kNormal},  {b, true, false, kRestoreHot}, {b, false, false, kNormal},
+                 {d, false, false, kDisabled}, {d, true, false, kRestoreHot}};
+    for (const auto& c : cases) {
+        c.Button->Enabled = c.Enabled;
+        N->FFormActive = c.Active;
+        TBitmap bmp;
+        bmp.SetPixelFormat(pf24bit);
+        bmp.SetSize(60, 30);
+        c.Button->Draw(bmp.Canvas(), true);
+        const TPoint m = Mid(c.Button);
+        EXPECT_EQ(bmp.Canvas()->Pixels(m.X, m.Y), c.Want) << c.Button->IDName << " enabled " << c.Enabled
+                                                          << " active " << c.Active;
+    }
+    N->FFormActive = true;
+}
+
 } // namespace
 } // namespace kx::test
