@@ -445,6 +445,42 @@ TEST_F(FrameObjects, AUserObjectIsPaintedByTheApplicationInItsRectangle) {
 
 // ---- the picture mode ----
 
+// A form without a system frame drawn as the skin's picture: its frame
+// objects come with every paint of the form, and hover repaints one alone.
+TEST_F(FrameObjects, APictureFormShowsItsObjectsAndTheirHover) {
+    F->SetBorderStyle(bsNone);
+    N->SetSupportNCArea(false);
+    UseSmallSkin();
+    TkxDataSkinButton d("button");
+    d.ActivePictureIndex = 0;
+    d.SkinRectInAPicture = true;
+    d.SkinRect = Rect(0, 0, 16, 16);
+    d.ActiveSkinRect = Rect(16, 0, 32, 16);
+    N->ObjectList.push_back(std::make_unique<TkxSkinButtonObject>(N, &d));
+    auto at = [&](Integer X, Integer Y) { return SnapshotWindow(F->WindowHandle()).ColorAt(X, Y); };
+    F->Invalidate();
+    PumpUntilIdle();
+    const COLORREF face = RGB(200, 210, 220);
+    EXPECT_EQ(at(8, 8), kNormal);
+    EXPECT_EQ(at(15, 15), kNormal);
+    EXPECT_EQ(at(16, 16), face);
+    EXPECT_EQ(at(80, 60), face);
+    const TPoint s = F->ClientToScreen({8, 8});
+    Move(s.X, s.Y);
+    Advance(50);
+    PumpUntilIdle();
+    EXPECT_EQ(at(8, 8), kHot);
+    // A full repaint keeps the hot image.
+    F->Invalidate();
+    PumpUntilIdle();
+    EXPECT_EQ(at(8, 8), kHot);
+    const TPoint away = F->ClientToScreen({80, 60});
+    Move(away.X, away.Y);
+    Advance(50);
+    PumpUntilIdle();
+    EXPECT_EQ(at(8, 8), kNormal);
+}
+
 TEST_F(FrameObjects, APictureFormTakesTheSkinsCursorsAndIsDraggedByAFreeSpot) {
     UseSmallSkin();
     N->SetSupportNCArea(false);
