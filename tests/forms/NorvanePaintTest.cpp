@@ -342,5 +342,44 @@ TEST_F(FramePaint, ThePictureFormIsThePictureItsObjectsAndTheGrip) {
     N->FRollUpState = false;
 }
 
+// Rolled up with a roll-up picture, the picture form is that picture in
+// three parts at the form's width: its ends copied, its middle stretched.
+TEST_F(FramePaint, ARolledUpPictureFormIsTheRollUpPictureInThreeParts) {
+    TkxSkinData& s = *Small.SD;
+    TBitmap& roll = *s.FRollUpPicture;
+    roll.SetPixelFormat(pf24bit);
+    roll.SetSize(30, 10);
+    for (Integer y = 0; y < 10; ++y)
+        for (Integer x = 0; x < 30; ++x) roll.Canvas()->SetPixels(x, y, RGB(x * 8, y * 20, 5));
+    s.RollUpLeftPoint = Point(5, 0);
+    s.RollUpRightPoint = Point(25, 0);
+    N->SetSupportNCArea(false);
+    F->SetBorderStyle(bsNone);
+    F->SetBounds(100, 100, 120, 80);
+    Skin();
+    N->FRollUpState = true;
+    const Integer w = F->Width();
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(w, 10);
+    N->Paint(b.Canvas()->Handle());
+    for (Integer y = 0; y < 10; ++y) {
+        for (Integer x = 0; x < 5; ++x) EXPECT_EQ(b.Canvas()->Pixels(x, y), RGB(x * 8, y * 20, 5)) << x << "," << y;
+        for (Integer x = w - 5; x < w; ++x)
+            EXPECT_EQ(b.Canvas()->Pixels(x, y), RGB((x - (w - 30)) * 8, y * 20, 5)) << x << "," << y;
+        // The middle runs through the picture's middle columns in order.
+        Integer last = 5 * 8;
+        for (Integer x = 5; x < w - 5; ++x) {
+            const COLORREF c = b.Canvas()->Pixels(x, y);
+            EXPECT_EQ(GetGValue(c), y * 20);
+            EXPECT_GE(GetRValue(c), last) << x;
+            EXPECT_LE(GetRValue(c), 24 * 8) << x;
+            last = GetRValue(c);
+        }
+        EXPECT_EQ(last, 24 * 8);
+    }
+    N->FRollUpState = false;
+}
+
 } // namespace
 } // namespace kx::test
