@@ -755,6 +755,7 @@ private:
     void paintBackground(HDC DC, TBitmap* Tile, const TRect& TileRect, bool StretchEffect,
                          TkxStretchType StretchType);
     void paintLogo(HDC DC);
+    void paintSizeGrip(TCanvas* Cnvs);
     bool onCaption(const TPoint& P) const;
     bool nearEdge(const TPoint& P) const;
     Integer sizingZone(const TPoint& P) const;

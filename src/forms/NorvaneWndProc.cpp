@@ -108,11 +108,16 @@ void TkxNorvane::NewAppMessage(MSG& Msg, bool& Handled) {
 
 // ---------------------------------------------------------------------------
 
+// The fade, the move and size loops and the menus let messages run inside
+// a message; one of them may free the form and this skinner with it.
 void TkxNorvane::NewWndProc(TMessage& Message) {
+    const std::weak_ptr<bool> alive = FAlive;
     CheckMenuVisible(Message.Msg);
     bool callOld = true;
     firstSwitch(Message, callOld);
+    if (alive.expired()) return;
     if (callOld) CallOldWindowProc(Message);
+    if (alive.expired()) return;
     secondSwitch(Message);
 }
 
