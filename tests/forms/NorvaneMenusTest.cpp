@@ -693,6 +693,40 @@ TEST_F(MainMenu, AnItemWithoutSubItemsRunsOnThePressAndNeverShowsOpen) {
     EXPECT_EQ(Levels(), 0);
 }
 
+TEST_F(MainMenu, InTheBottomBorderTheItemsAreDrawnThereAndHitAtTheirPlace) {
+    // A frame whose bottom corner pieces are 30 high and hold the main menu.
+    TkxSkinData& s = *Small.SD;
+    s.LBPoint = Point(20, 50);
+    s.RBPoint = Point(80, 50);
+    s.ClRect = Rect(4, 25, 96, 50);
+    s.MainMenuRect = Rect(4, 55, 19, 71);
+    N->SetSkinData(nullptr);
+    N->SetSkinData(Small.SD.get());
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    const Integer top = F->Height() - 80 + 55;
+    ASSERT_EQ(N->NewMainMenuRect.Top, top);
+    ASSERT_GT(top, N->NewClRect.Bottom);
+    const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+    for (TkxSkinMainMenuItem* m : items) {
+        EXPECT_EQ(m->ObjectRect.Top, top) << m->IDName;
+        EXPECT_TRUE(IsRectEmpty(m->TempObjectRect) || m->TempObjectRect == m->ObjectRect) << m->IDName;
+        // The item's normal image at its place, above the caption's rows.
+        EXPECT_EQ(shot.ColorAt(m->ObjectRect.Left + 1, top), RGB(220, 220, 220)) << m->IDName;
+        EXPECT_EQ(shot.ColorAt(m->ObjectRect.Left + 1, top - 1), RGB(200, 210, 220)) << m->IDName;
+    }
+    EXPECT_EQ(items[1]->ObjectRect.Left, items[0]->ObjectRect.Right);
+    // The top strip shows no item.
+    EXPECT_EQ(shot.ColorAt(N->NewMainMenuRect.Left + 1, 1), RGB(200, 210, 220));
+    const TRect at = items[1]->ObjectRect.Offset(F->Left(), F->Top());
+    Click(at.Left + 3, at.Top + 3);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_TRUE(items[1]->FDown);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Edit");
+}
+
 TEST_F(MainMenu, AnItemThatDoesNotFitIsHiddenAndDisabledAndComesBackWithItsFormerState) {
     for (bool enabled : {true, false}) {
         auto* wide = new TMenuItem(Menu);
