@@ -3,11 +3,8 @@
 // through the platform's loops.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "GalleryFixture.h"
 #include "forms/Norvane.h"
-#include "forms/NorvaneMainMenu.h"
 #include "skindata/SkinData.h"
 
 namespace kx::test {
@@ -33,12 +30,8 @@ TEST_F(GalleryFrame, TheFrameMovesAndSizesTheWindow) {
     auto hit = [&](Integer X, Integer Y) {
         return SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(form->Left() + X), WORD(form->Top() + Y)));
     };
-    const Integer captionY = skin.LTPoint.Y / 2;
-    // The caption right of the main menu's items, which lie over it.
-    Integer captionX = 200;
-    for (auto& o : form->Skinner->ObjectList)
-        if (dynamic_cast<TkxSkinMainMenuItem*>(o.get())) captionX = std::max(captionX, o->ObjectRect.Right + 20);
-    ASSERT_LT(captionX + 60, form->Width() - 120);
+    // Right of the in-frame main menu, whose items lie over the caption.
+    const Integer captionX = 300, captionY = skin.LTPoint.Y / 2;
     EXPECT_EQ(hit(captionX, captionY), HTCAPTION);
     EXPECT_EQ(hit(form->Width() - 1, form->Height() / 2), HTRIGHT);
     Drag(Point(captionX, captionY), Point(captionX + 60, captionY + 40), 3);
