@@ -122,9 +122,11 @@ void TkxNorvane::TrackSystemMenu(Integer X, Integer Y) { TrackSystemMenu2(Rect(X
 
 void TkxNorvane::TrackSystemMenu2(const TRect& R) {
     TMenuItem* menu = GetSystemMenu();
-    SkinMenuOpen();
+    // Menu mode is the mode of the skinner whose engine shows the menu: the
+    // engine tells that skinner's form of the close, and its keys go there.
     TkxNorvane* n = menuSkinner();
     if (!n) return;
+    n->SkinMenuOpen();
     n->SkinMenu->Popup(nullptr, menuSkin(n), 0, R, menu, false);
 }
 

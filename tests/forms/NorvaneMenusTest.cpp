@@ -164,6 +164,51 @@ TEST_F(FormMenus, DoPopupMenuEndsTheOpenMenusModeBeforeTheNewOneOpens) {
     EXPECT_EQ(Levels(), 1);
 }
 
+TEST_F(FormMenus, AnMDIChildsSystemMenuRunsInTheMainFormsMenuModeAndLeavesItOnEscapeAndOnACommand) {
+    auto* frame = new TForm(Application());
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(0, 0, 640, 480);
+    Application()->SetMainForm(frame);
+    auto* mainSkinner = new TkxNorvane(frame);
+    frame->Show();
+    PumpUntilIdle();
+    auto* child = new TForm(Application());
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 300, 200);
+    auto* childSkinner = new TkxNorvane(child);
+    child->Show();
+    PumpUntilIdle();
+    std::vector<String> modes;
+    for (TkxNorvane* n : {mainSkinner, childSkinner}) {
+        const String who = n == mainSkinner ? "main" : "child";
+        n->OnSkinMenuOpen = [&modes, who](TObject*) { modes.push_back(who + ":open"); };
+        n->OnSkinMenuClose = [&modes, who](TObject*) { modes.push_back(who + ":close"); };
+    }
+    TkxSkinMenu* engine = mainSkinner->SkinMenu;
+    childSkinner->TrackSystemMenu(200, 200);
+    ASSERT_EQ(engine->LevelCount(), 1);
+    EXPECT_EQ(childSkinner->SkinMenu->LevelCount(), 0);
+    EXPECT_EQ(engine->DeepestLevel()->ActiveItem, 0);
+    // The keys reach the open menu, whichever skinner hooked them.
+    KeyDown(VK_DOWN);
+    EXPECT_EQ(engine->DeepestLevel()->ActiveItem, 1);
+    KeyDown(VK_ESCAPE);
+    EXPECT_EQ(engine->LevelCount(), 0);
+    EXPECT_FALSE(mainSkinner->InMenu || childSkinner->InMenu);
+    EXPECT_FALSE(Application()->OnMessage) << "no skinner keeps the keys";
+    // A command ends the menu mode too.
+    childSkinner->TrackSystemMenu(200, 200);
+    ASSERT_EQ(engine->LevelCount(), 1);
+    child->OnClose = [&](TObject*, TCloseAction& Action) {
+        modes.push_back("child closed");
+        Action = caHide;
+    };
+    KeyDown('C');
+    EXPECT_FALSE(mainSkinner->InMenu || childSkinner->InMenu);
+    EXPECT_FALSE(Application()->OnMessage);
+    EXPECT_EQ(modes, (std::vector<String>{"main:open", "main:close", "main:open", "main:close", "child closed"}));
+}
+
 // ---- the popup-menu component ----
 
 TEST_F(FormMenus, APopupMenuFindsItsSkinnerThroughSkinComponentComponentFormOrItsOwners) {
