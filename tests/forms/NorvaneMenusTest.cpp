@@ -209,6 +209,32 @@ TEST_F(FormMenus, AnMDIChildsSystemMenuRunsInTheMainFormsMenuModeAndLeavesItOnEs
     EXPECT_EQ(modes, (std::vector<String>{"main:open", "main:close", "main:open", "main:close", "child closed"}));
 }
 
+TEST_F(FormMenus, TheSkinnersPopupsOpenInTheMenusSkinAndDoPopupMenuInTheFormsSkin) {
+    Add("One");
+    TSmallSkin formSkin, menuSkin;
+    N->SetSkinData(formSkin.SD.get());
+    N->SetMenusSkinData(menuSkin.SD.get());
+    Integer popups = 0;
+    PM->OnPopup = [&](TObject*) { ++popups; };
+    N->PopupSkinMenu1(PM, Rect(300, 300, 340, 320), true);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Engine()->SkinData, menuSkin.SD.get());
+    EXPECT_EQ(LevelRect(0).Bottom, 300);
+    N->PopupSkinMenu(PM, Point(310, 200));
+    EXPECT_EQ(Engine()->SkinData, menuSkin.SD.get());
+    EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), Point(310, 200));
+    EXPECT_EQ(popups, 0);
+    N->DoPopupMenu(PM, 320, 210);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(Engine()->SkinData, formSkin.SD.get());
+    EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), Point(320, 210));
+    // Without a menus' skin the form's skin serves.
+    N->SetMenusSkinData(nullptr);
+    N->PopupSkinMenu(PM, Point(310, 200));
+    EXPECT_EQ(Engine()->SkinData, formSkin.SD.get());
+    Engine()->Hide();
+}
+
 // ---- the popup-menu component ----
 
 TEST_F(FormMenus, APopupMenuFindsItsSkinnerThroughSkinComponentComponentFormOrItsOwners) {
@@ -321,6 +347,12 @@ TEST_F(FormMenus, TheTrayMenuTakesTheSkinnersSkinAndItsItemsAreNamed) {
     EXPECT_EQ(tray->Items()->Items(0)->Caption(), "&Restore");
     EXPECT_EQ(tray->Items()->Items(2)->Caption(), "&Close");
     EXPECT_EQ(tray->FindSkinner(), N);
+    {
+        TSmallSkin gone;
+        N->SetSkinData(gone.SD.get());
+        EXPECT_EQ(tray->SkinData(), gone.SD.get());
+    }
+    EXPECT_EQ(tray->SkinData(), nullptr) << "a freed skin is dropped";
     TSmallSkin small;
     N->SetSkinData(small.SD.get());
     EXPECT_EQ(tray->SkinData(), small.SD.get());
@@ -569,6 +601,29 @@ TEST_F(MainMenu, AltAloneEntersMainMenuModeAndReturnOpensAndRunsTheHighlightedIt
     EXPECT_FALSE(N->InMainMenu);
     EXPECT_FALSE(items[0]->Active || items[1]->Active || items[2]->Active);
     EXPECT_EQ(Events, (std::vector<String>{"enter", "exit", "enter", "exit"}));
+}
+
+TEST_F(MainMenu, TheShortCutsOfTheMainMenuAndOfTheSystemMenuRunTheirItems) {
+    Menu->Items()->Items(1)->Items(0)->SetShortCut(TextToShortCut("Ctrl+E"));
+    auto* sys = new TPopupMenu(F);
+    auto* own = new TMenuItem(sys);
+    own->SetCaption("&About");
+    own->SetShortCut(TextToShortCut("Ctrl+B"));
+    own->OnClick = [this](TObject*) { Log.push_back("command:about"); };
+    sys->Items()->Add(own);
+    N->SetSystemMenu(sys);
+    struct Case {
+        UINT Key;
+        std::vector<String> Expected;
+    };
+    const Case cases[] = {{'E', {"command:&Edit"}}, {'B', {"command:about"}}, {'Q', {}}};
+    for (const Case& c : cases) {
+        Log.clear();
+        TGesture().KeyDown(VK_CONTROL).Key(c.Key).KeyUp(VK_CONTROL).Run();
+        EXPECT_EQ(Log, c.Expected) << char(c.Key);
+        EXPECT_EQ(Levels(), 0);
+        EXPECT_FALSE(N->InMainMenu);
+    }
 }
 
 TEST_F(MainMenu, AltF4IsNeverTakenAsAMainMenuHotKey) {
