@@ -673,6 +673,10 @@ public:
     // A frame object's rectangle (window coordinates) on the screen.
     TRect ObjectScreenRect(TRect R) const;
     TPopupMenu* SysTrayMenu() const { return FSysTrayMenu; }
+    // Gives the button object named AIDName the items of AMenu to open.
+    void LinkMenu(const String& AIDName, TPopupMenu* AMenu, bool APopupUp);
+    // Presses the caption's menu button and opens its menu.
+    void MenuButtonTrackMenu();
 
 protected:
     void Loaded() override;
