@@ -31,9 +31,14 @@ TEST_F(GalleryFrame, TheFrameMovesAndSizesTheWindow) {
         return SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(form->Left() + X), WORD(form->Top() + Y)));
     };
     const Integer captionY = skin.LTPoint.Y / 2;
-    EXPECT_EQ(hit(200, captionY), HTCAPTION);
+    // The middle of the caption, clear of the in-frame main menu on its
+    // left and the caption tabs on its right.
+    const TkxSkinCaptionObject* caption = form->Skinner->FindObject<TkxSkinCaptionObject>();
+    ASSERT_NE(caption, nullptr);
+    const Integer captionX = (caption->ObjectRect.Left + caption->ObjectRect.Right) / 2;
+    EXPECT_EQ(hit(captionX, captionY), HTCAPTION);
     EXPECT_EQ(hit(form->Width() - 1, form->Height() / 2), HTRIGHT);
-    Drag(Point(200, captionY), Point(260, captionY + 40), 3);
+    Drag(Point(captionX, captionY), Point(captionX + 60, captionY + 40), 3);
     PumpUntilIdle();
     EXPECT_EQ(form->Left(), 60);
     EXPECT_EQ(form->Top(), 40);
