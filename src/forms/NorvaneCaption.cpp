@@ -14,13 +14,6 @@ namespace kx {
 
 namespace {
 
-bool emptyRect(const TRect& R) { return R.Right - R.Left <= 0 || R.Bottom - R.Top <= 0; }
-
-bool insidePicture(const TBitmap* B, const TRect& R) {
-    return B && !B->Empty() && !emptyRect(R) && R.Left >= 0 && R.Top >= 0 && R.Right <= B->Width() &&
-           R.Bottom <= B->Height();
-}
-
 void stretchInto(TBitmap& B, TBitmap* Source, const TRect& R) {
     HDC dst = B.Canvas()->Handle();
     const int old = SetStretchBltMode(dst, COLORONCOLOR);
@@ -85,13 +78,13 @@ TkxSkinCaptionObject::TkxSkinCaptionObject(TkxNorvane* AParent, TkxDataSkinObjec
 }
 
 bool TkxSkinCaptionObject::EnableAnimation() const {
-    return SD && SD->EnableSkinEffects() && !SD->Empty && !emptyRect(AnimateSkinRect) && FrameCount > 0;
+    return SD && SD->EnableSkinEffects() && !SD->Empty && !AnimateSkinRect.IsEmpty() && FrameCount > 0;
 }
 
 // The text alone is drawn over a frame that already shows the background;
 // painted by itself it would land on the previous text.
 bool TkxSkinCaptionObject::MustParentUpdate() const {
-    return Parent && Parent->SupportNCArea() && emptyRect(ActiveSkinRect) && !EnableAnimation();
+    return Parent && Parent->SupportNCArea() && ActiveSkinRect.IsEmpty() && !EnableAnimation();
 }
 
 void TkxSkinCaptionObject::SetTextValue(const String& Value) {
@@ -110,7 +103,7 @@ bool TkxSkinCaptionObject::hasQuickButtons() const {
 bool TkxSkinCaptionObject::hasTabs() const { return Parent->CaptionTabs()->Count() > 0 && Parent->SupportNCArea(); }
 
 bool TkxSkinCaptionObject::dividerShown() const {
-    return !emptyRect(DividerRect) && Parent->ShowIcon() && !Parent->MenuButtonVisible();
+    return !DividerRect.IsEmpty() && Parent->ShowIcon() && !Parent->MenuButtonVisible();
 }
 
 void TkxSkinCaptionObject::applyFont(TCanvas* C, TColor Color) const {
@@ -130,7 +123,7 @@ void TkxSkinCaptionObject::makeBackground(TBitmap& B, TBitmap* Source, const TRe
     const Integer w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
     B.SetPixelFormat(pf24bit);
     B.SetSize(std::max<Integer>(w, 1), std::max<Integer>(h, 1));
-    if (!insidePicture(Source, R)) return;
+    if (!InsidePicture(Source, R)) return;
     if (!Horizontal && !Parent->CanScale()) {
         stretchInto(B, Source, R);
         return;
@@ -169,8 +162,8 @@ void TkxSkinCaptionObject::makeBackground(TBitmap& B, TBitmap* Source, const TRe
 }
 
 void TkxSkinCaptionObject::drawDivider(TCanvas* Cnvs) {
-    const TRect d = !Active && !emptyRect(InActiveDividerRect) ? InActiveDividerRect : DividerRect;
-    if (!insidePicture(ActivePicture, d)) return;
+    const TRect d = !Active && !InActiveDividerRect.IsEmpty() ? InActiveDividerRect : DividerRect;
+    if (!InsidePicture(ActivePicture, d)) return;
     const Integer x = ObjectRect.Left + 3, y = ObjectRect.Top + RectHeight(TextRct) / 2 - RectHeight(d) / 2;
     if (!DividerTransparent) {
         BitBlt(Cnvs->Handle(), x, y, RectWidth(d), RectHeight(d), ActivePicture->Canvas()->Handle(), d.Left, d.Top,
@@ -190,7 +183,7 @@ void TkxSkinCaptionObject::drawDivider(TCanvas* Cnvs) {
 
 TRect TkxSkinCaptionObject::LayOutText(TCanvas* Cnvs) {
     TRect tr = TextRct;
-    if (!emptyRect(tr)) {
+    if (!tr.IsEmpty()) {
         if (hasQuickButtons()) {
             tr.Left += Parent->QuickButtons()->Count() * (Parent->QuickImageList()->Width() + 8) + 2;
             if (dividerShown()) {
@@ -209,7 +202,7 @@ TRect TkxSkinCaptionObject::LayOutText(TCanvas* Cnvs) {
         if (pos == kxtpRight) tr.Right = x;
         else if (pos == kxtpLeft && x != start) tr.Left += x - start + 5;
     }
-    if (!emptyRect(FrameRect)) {
+    if (!FrameRect.IsEmpty()) {
         tr.Top += FrameTextRect.Top;
         tr.Left += FrameTextRect.Left;
         tr.Right -= RectWidth(FrameRect) - FrameTextRect.Right;
@@ -229,7 +222,7 @@ void TkxSkinCaptionObject::drawText(TCanvas* C, const TRect& TR, Integer OX, Int
     if (form->FormStyle() == fsMDIForm)
         if (TkxNorvane* child = GetMDIChildNorvaneComponent(); child && child->FForm)
             text += " - [" + child->FForm->Caption() + "]";
-    if (text.empty() || emptyRect(TextRct) || RectWidth(TR) <= 0) return;
+    if (text.empty() || TextRct.IsEmpty() || RectWidth(TR) <= 0) return;
     CorrectTextbyWidthW(C, text, RectWidth(TR));
     const Integer tw = C->TextWidth(text), th = C->TextHeight(text);
     Integer y = TR.Top + RectHeight(TR) / 2 - th / 2, x;
@@ -242,8 +235,8 @@ void TkxSkinCaptionObject::drawText(TCanvas* C, const TRect& TR, Integer OX, Int
     if (std::abs(C->Font()->Height()) % 2 == 1) --y;
     C->Brush()->SetStyle(bsClear);
 
-    if (!emptyRect(FrameRect) && ActivePicture) {
-        const TRect src = A && !emptyRect(ActiveFrameRect) ? ActiveFrameRect : FrameRect;
+    if (!FrameRect.IsEmpty() && ActivePicture) {
+        const TRect src = A && !ActiveFrameRect.IsEmpty() ? ActiveFrameRect : FrameRect;
         TBitmap frame;
         if (FullFrame) {
             const Integer fw = RectWidth(ObjectRect) - 2 * SD->ButtonsOffset;
@@ -321,10 +314,10 @@ void TkxSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
         TBitmap b;
         makeBackground(b, ActivePicture, f, nc);
         drawBitmap(Cnvs, b, tr, Active ? FontColor : ActiveFontColor, !Active, false);
-    } else if (nc && emptyRect(ActiveSkinRect)) {
+    } else if (nc && ActiveSkinRect.IsEmpty()) {
         applyFont(Cnvs, Active ? ActiveFontColor : FontColor);
         drawText(Cnvs, tr, ObjectRect.Left, ObjectRect.Top, Active);
-    } else if (!emptyRect(ActiveSkinRect) && (Active || (FMorphKf != 0 && EnableMorphing()))) {
+    } else if (!ActiveSkinRect.IsEmpty() && (Active || (FMorphKf != 0 && EnableMorphing()))) {
         TBitmap act;
         makeBackground(act, ActivePicture, ActiveSkinRect, false);
         if (Active && (FMorphKf == 1 || (FMorphKf == 0 && !EnableMorphing()))) {

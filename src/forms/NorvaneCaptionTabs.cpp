@@ -14,8 +14,6 @@ namespace kx {
 
 namespace {
 
-bool emptyRect(const TRect& R) { return R.Right - R.Left <= 0 || R.Bottom - R.Top <= 0; }
-
 bool validIndex(Integer I, Integer Count) { return I >= 0 && I < Count; }
 
 // The control record behind the quick buttons' hot and pressed looks.
@@ -67,7 +65,7 @@ void TkxSkinCaptionObject::DrawQuickButton(TCanvas* Cnvs, Integer Index) {
         if (TkxDataSkinButtonControl* rec = quickButtonRecord(SD)) {
             TBitmap* picture = SD->ActivePicture(rec->PictureIndex);
             const TRect src = q->Down ? rec->DownSkinRect : rec->ActiveSkinRect;
-            if (picture && !emptyRect(src) && !emptyRect(r)) {
+            if (picture && !src.IsEmpty() && !r.IsEmpty()) {
                 TBitmap back;
                 back.SetPixelFormat(pf24bit);
                 back.SetSize(RectWidth(r), RectHeight(r));
@@ -123,7 +121,7 @@ void TkxSkinCaptionObject::DrawTabs(TCanvas* Cnvs, Integer& X, Integer TopBase, 
     if (offset > 0)
         for (Integer i = 0; i < tabs->Count(); ++i) {
             TkxCaptionTab* t = tabs->Items(i);
-            if (t->Visible() && !emptyRect(t->ItemRect)) t->ItemRect = t->ItemRect.Offset(offset, 0);
+            if (t->Visible() && !t->ItemRect.IsEmpty()) t->ItemRect = t->ItemRect.Offset(offset, 0);
         }
     if (pos == kxtpRight) X = RectWidth(ObjectRect) - total - 5;
     for (Integer i = 0; i < tabs->Count(); ++i) DrawTab(Cnvs, i, rec);
@@ -133,7 +131,7 @@ void TkxSkinCaptionObject::DrawTab(TCanvas* Cnvs, Integer Index, TkxDataSkinCapt
     TkxCaptionTabs* tabs = Parent->CaptionTabs();
     if (!Cnvs || !Rec || !validIndex(Index, tabs->Count())) return;
     TkxCaptionTab* t = tabs->Items(Index);
-    if (!t->Visible() || emptyRect(t->ItemRect)) return;
+    if (!t->Visible() || t->ItemRect.IsEmpty()) return;
     const Integer w = RectWidth(t->ItemRect), h = RectHeight(Rec->SkinRect);
     TkxBitmap b;
     b.SetSize(w, h);

@@ -18,10 +18,6 @@ namespace {
 
 bool emptyRect(const TRect& R) { return R.Right - R.Left <= 0 || R.Bottom - R.Top <= 0; }
 
-bool insidePicture(const TBitmap* B, const TRect& R) {
-    return B && !B->Empty() && !emptyRect(R) && R.Left >= 0 && R.Top >= 0 && R.Right <= B->Width() &&
-           R.Bottom <= B->Height();
-}
 
 std::unique_ptr<TkxEffectBmp> effectOf(TBitmap* Source, const TRect& R, Integer W, Integer H) {
     TBitmap b;
@@ -43,10 +39,15 @@ void blendOnto(TCanvas* Cnvs, TkxBitmap* Image, const TRect& R) {
 
 } // namespace
 
+bool InsidePicture(const TBitmap* B, const TRect& R) {
+    return B && !B->Empty() && !R.IsEmpty() && R.Left >= 0 && R.Top >= 0 && R.Right <= B->Width() &&
+           R.Bottom <= B->Height();
+}
+
 // ---- base ----
 
 void TkxActiveSkinObject::drawPart(TCanvas* Cnvs, TBitmap* Source, const TRect& R) const {
-    if (!Cnvs || !insidePicture(Source, R) || emptyRect(ObjectRect)) return;
+    if (!Cnvs || !InsidePicture(Source, R) || emptyRect(ObjectRect)) return;
     HDC dst = Cnvs->Handle(), src = Source->Canvas()->Handle();
     const Integer w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
     if (w == RectWidth(R) && h == RectHeight(R)) {
@@ -61,14 +62,14 @@ void TkxActiveSkinObject::drawPart(TCanvas* Cnvs, TBitmap* Source, const TRect& 
 void TkxActiveSkinObject::drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const TRect& Normal,
                                     const TRect& Hot) const {
     const Integer w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
-    if (!Cnvs || w <= 0 || h <= 0 || !insidePicture(NormalSource, Normal) || !insidePicture(ActivePicture, Hot)) return;
+    if (!Cnvs || w <= 0 || h <= 0 || !InsidePicture(NormalSource, Normal) || !InsidePicture(ActivePicture, Hot)) return;
     drawMorph(Cnvs, NormalSource, Normal, ActivePicture, Hot);
 }
 
 void TkxActiveSkinObject::drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const TRect& Normal, TBitmap* HotSource,
                                     const TRect& Hot) const {
     const Integer w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
-    if (!Cnvs || w <= 0 || h <= 0 || !insidePicture(NormalSource, Normal) || !insidePicture(HotSource, Hot)) return;
+    if (!Cnvs || w <= 0 || h <= 0 || !InsidePicture(NormalSource, Normal) || !InsidePicture(HotSource, Hot)) return;
     auto a = effectOf(NormalSource, Normal, w, h);
     auto b = effectOf(HotSource, Hot, w, h);
     switch (MorphKind) {

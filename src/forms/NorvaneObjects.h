@@ -17,6 +17,9 @@ class TkxNorvane;
 class TkxBitmap;
 class TkxLayerManager;
 
+// R is a non-empty part of the picture B.
+bool InsidePicture(const TBitmap* B, const TRect& R);
+
 // The skin's look of an inactive frame, applied to an image in place.
 void ApplyInActiveEffect(TBitmap& Image, TkxInActiveEffect Effect);
 

@@ -40,19 +40,25 @@ TEST_F(GalleryCaption, TheCaptionShowsItsTitleQuickButtonsAndTabsInBothSkins) {
         ASSERT_NE(c, nullptr);
         const TSnapshot s = SnapshotWindow(form->Handle());
         // The quick buttons on the caption, their images centred: the
-        // page's white sheet, the disk's blue, the disabled arrow greyed.
+        // page's fill, the disk's ink, the disabled star greyed.
         for (Integer i = 0; i < 3; ++i) {
             const TRect r = n->QuickButtons()->Items(i)->ItemRect;
             EXPECT_TRUE(PtInRect(c->ObjectRect, r.TopLeft())) << i;
             EXPECT_LE(r.Right, c->ObjectRect.Right) << i;
         }
-        const TPoint page = Centre(n->QuickButtons()->Items(0)->ItemRect);
-        const TPoint disk = Centre(n->QuickButtons()->Items(1)->ItemRect);
-        const TPoint arrow = n->QuickButtons()->Items(2)->ItemRect.TopLeft();
-        EXPECT_EQ(s.ColorAt(page.X, page.Y), RGB(255, 255, 255));
-        EXPECT_EQ(s.ColorAt(disk.X, disk.Y), RGB(0x2B, 0x5A, 0x8A));
-        // The arrow's point (image column 9, row 8), not in its ink.
-        EXPECT_NE(s.ColorAt(arrow.X + 2 + 9, arrow.Y + 2 + 8), RGB(0x2B, 0x5A, 0x8A));
+        // Each image at its button's top-left + 2 (16 x 16 in 20 x 20).
+        auto image = [&](Integer I, Integer X, Integer Y) {
+            const TRect r = n->QuickButtons()->Items(I)->ItemRect;
+            return s.ColorAt(r.Left + 2 + X, r.Top + 2 + Y);
+        };
+        const COLORREF ink = RGB(0x00, 0x40, 0x80), fill = RGB(0x90, 0xC8, 0xF0);
+        EXPECT_EQ(image(0, 8, 8), fill);
+        EXPECT_EQ(image(0, 3, 8), ink);
+        EXPECT_EQ(image(1, 8, 4), ink);
+        EXPECT_EQ(image(1, 8, 10), fill);
+        // The star's middle, drawn disabled: neither of its own colours.
+        EXPECT_NE(image(2, 8, 8), fill);
+        EXPECT_NE(image(2, 8, 8), ink);
         // The tabs end 5 short of the caption's right; the selected one has
         // the client's face, the others another look.
         TkxCaptionTabs* tabs = n->CaptionTabs();
@@ -69,18 +75,18 @@ TEST_F(GalleryCaption, TheCaptionShowsItsTitleQuickButtonsAndTabsInBothSkins) {
         for (const char* name : {"MainFile", "MainView", "MainHelp"})
             if (TkxActiveSkinObject* m = n->FindObjectIf([&](TkxActiveSkinObject& o) { return o.IDName == name; }))
                 menuEnd = std::max(menuEnd, m->ObjectRect.Right);
-        const COLORREF ink = COLORREF(ColorToRGB(c->ActiveFontColor)) & 0xFFFFFF;
+        const COLORREF text = COLORREF(ColorToRGB(c->ActiveFontColor)) & 0xFFFFFF;
         const COLORREF face = s.ColorAt(menuEnd + 2, c->ObjectRect.Top + 3);
         auto distance = [](COLORREF A, COLORREF B) {
             return std::abs(Integer(GetRValue(A)) - Integer(GetRValue(B))) +
                    std::abs(Integer(GetGValue(A)) - Integer(GetGValue(B))) +
                    std::abs(Integer(GetBValue(A)) - Integer(GetBValue(B)));
         };
-        ASSERT_GT(distance(ink, face), 200);
+        ASSERT_GT(distance(text, face), 200);
         Integer inked = 0;
         for (Integer y = c->ObjectRect.Top; y < c->ObjectRect.Bottom; ++y)
             for (Integer x = menuEnd; x < tabs->Items(0)->ItemRect.Left; ++x)
-                if (distance(s.ColorAt(x, y), ink) < distance(s.ColorAt(x, y), face)) ++inked;
+                if (distance(s.ColorAt(x, y), text) < distance(s.ColorAt(x, y), face)) ++inked;
         EXPECT_GT(inked, 40);
     }
 }
