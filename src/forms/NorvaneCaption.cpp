@@ -193,7 +193,10 @@ TRect TkxSkinCaptionObject::LayOutText(TCanvas* Cnvs) {
         }
         tr.Right = RectWidth(ObjectRect) - (RectWidth(SkinRect) - TextRct.Right);
     }
-    if (hasQuickButtons()) DrawQuickButtons(Cnvs);
+    if (hasQuickButtons()) {
+        if (QuickButtonAlphaMaskPictureIndex == -1) DrawQuickButtons(Cnvs);
+        else DrawQuickButtonsAlpha(Cnvs);
+    }
     if (hasTabs()) {
         const TkxCaptionTabPos pos = Parent->CaptionTabPos();
         Integer x = ObjectRect.Left + tr.Left + (pos == kxtpLeft ? 5 : 0);

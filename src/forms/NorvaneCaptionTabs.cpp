@@ -38,7 +38,11 @@ TkxDataSkinCaptionTab* tabRecord(TkxSkinData* SD) {
 
 // ---- quick buttons ----
 
-void TkxSkinCaptionObject::DrawQuickButtons(TCanvas* Cnvs) {
+void TkxSkinCaptionObject::DrawQuickButtons(TCanvas* Cnvs) { layOutQuickButtons(Cnvs, false); }
+
+void TkxSkinCaptionObject::DrawQuickButtonsAlpha(TCanvas* Cnvs) { layOutQuickButtons(Cnvs, true); }
+
+void TkxSkinCaptionObject::layOutQuickButtons(TCanvas* Cnvs, bool Alpha) {
     TkxQuickButtonItems* items = Parent->QuickButtons();
     TCustomImageList* images = Parent->QuickImageList();
     if (!images || items->Count() == 0 || !Parent->SupportNCArea()) return;
@@ -49,7 +53,8 @@ void TkxSkinCaptionObject::DrawQuickButtons(TCanvas* Cnvs) {
         if (!q->Visible()) continue;
         const Integer top = ObjectRect.Top + RectHeight(ObjectRect) / 2 - ih / 2 - 2;
         q->ItemRect = Rect(x, top, x + iw + 4, top + ih + 4);
-        DrawQuickButton(Cnvs, i);
+        if (Alpha) DrawQuickButtonAlpha(Cnvs, i);
+        else DrawQuickButton(Cnvs, i);
         x += iw + 8;
     }
 }
@@ -77,6 +82,52 @@ void TkxSkinCaptionObject::DrawQuickButton(TCanvas* Cnvs, Integer Index) {
     if (q->ImageIndex() >= images->Count()) return;
     images->Draw(Cnvs, r.Left + RectWidth(r) / 2 - images->Width() / 2, r.Top + RectHeight(r) / 2 - images->Height() / 2,
                  q->ImageIndex(), q->Enabled());
+}
+
+// The background's alpha from the grey levels of the caption's mask
+// picture, stretched to the button as the background is.
+void TkxSkinCaptionObject::DrawQuickButtonAlpha(TCanvas* Cnvs, Integer Index) {
+    TkxQuickButtonItems* items = Parent->QuickButtons();
+    TCustomImageList* images = Parent->QuickImageList();
+    if (!Cnvs || !images || !validIndex(Index, items->Count())) return;
+    TkxQuickButtonItem* q = items->Items(Index);
+    const TRect& r = q->ItemRect;
+    if (!q->Visible() || r.Right > ObjectRect.Right || q->ImageIndex() < 0) return;
+    if (q->Active && !r.IsEmpty())
+        if (TkxDataSkinButtonControl* rec = quickButtonRecord(SD)) {
+            TBitmap* picture = SD->ActivePicture(rec->PictureIndex);
+            const TRect src = q->Down ? rec->DownSkinRect : rec->ActiveSkinRect;
+            if (picture && !src.IsEmpty()) {
+                TBitmap back;
+                back.SetPixelFormat(pf24bit);
+                back.SetSize(RectWidth(r), RectHeight(r));
+                CreateStretchImage(&back, picture, src, rec->ClRect, true);
+                TBitmap* maskPicture = SD->ActivePicture(QuickButtonAlphaMaskPictureIndex);
+                if (maskPicture && !maskPicture->Empty()) {
+                    const Integer mw = maskPicture->Width(), mh = maskPicture->Height();
+                    TRect inner = rec->ClRect;
+                    inner.Right += mw - RectWidth(rec->SkinRect);
+                    inner.Bottom += mh - RectHeight(rec->SkinRect);
+                    TBitmap mask;
+                    mask.SetPixelFormat(pf24bit);
+                    mask.SetSize(RectWidth(r), RectHeight(r));
+                    CreateStretchImage(&mask, maskPicture, Rect(0, 0, mw, mh), inner, true);
+                    TkxBitmap b, m;
+                    b.Assign(&back);
+                    m.Assign(&mask);
+                    CreateAlphaByMask2(&b, &m);
+                    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+                    AlphaBlend(Cnvs->Handle(), r.Left, r.Top, b.Width(), b.Height(), b.DC(), 0, 0, b.Width(),
+                               b.Height(), blend);
+                } else {
+                    BitBlt(Cnvs->Handle(), r.Left, r.Top, back.Width(), back.Height(), back.Canvas()->Handle(), 0,
+                           0, SRCCOPY);
+                }
+            }
+        }
+    if (q->ImageIndex() >= images->Count()) return;
+    DrawImageWithAlpha(images, q->ImageIndex(), Cnvs, r.Left + RectWidth(r) / 2 - images->Width() / 2,
+                       r.Top + RectHeight(r) / 2 - images->Height() / 2, q->Enabled());
 }
 
 // ---- caption tabs ----

@@ -228,6 +228,9 @@ public:
     void TrackMenu(const TRect& R, TComponent* Menu);
     void DrawQuickButtons(TCanvas* Cnvs);
     void DrawQuickButton(TCanvas* Cnvs, Integer Index);
+    // With the caption's alpha mask picture for the backgrounds.
+    void DrawQuickButtonsAlpha(TCanvas* Cnvs);
+    void DrawQuickButtonAlpha(TCanvas* Cnvs, Integer Index);
     // X: where the row starts (window coordinates); afterwards, for a row
     // on the right, where the text must end (caption coordinates).
     void DrawTabs(TCanvas* Cnvs, Integer& X, Integer TopBase, Integer BottomBase);
@@ -288,6 +291,7 @@ public:
 
 private:
     bool hasQuickButtons() const;
+    void layOutQuickButtons(TCanvas* Cnvs, bool Alpha);
     bool hasTabs() const;
     bool dividerShown() const;
     void applyFont(TCanvas* C, TColor Color) const;

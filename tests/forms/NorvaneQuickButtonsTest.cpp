@@ -135,6 +135,32 @@ TEST_F(CaptionRows, AHoveredButtonShowsItsBackgroundAndAReleaseOverItClicks) {
     EXPECT_EQ(C->ActiveQuickButton, -1);
 }
 
+TEST_F(CaptionRows, AMaskPictureGivesTheHotBackgroundItsAlpha) {
+    // As large as the record's picture cell: opaque on the left half,
+    // clear on the right.
+    auto mask = std::make_unique<TBitmap>();
+    mask->SetPixelFormat(pf24bit);
+    mask->SetSize(20, 20);
+    mask->Canvas()->Brush()->SetColor(RGB(255, 255, 255));
+    mask->Canvas()->FillRect(Rect(0, 0, 10, 20));
+    mask->Canvas()->Brush()->SetColor(RGB(0, 0, 0));
+    mask->Canvas()->FillRect(Rect(10, 0, 20, 20));
+    Small.SD->FActivePictures.push_back(std::move(mask));
+    C->QuickButtonAlphaMaskPictureIndex = Integer(Small.SD->FActivePictures.size()) - 1;
+    TkxQuickButtonItem* a = AddButton();
+    MoveTo(Mid(a->ItemRect));
+    ASSERT_TRUE(a->Active);
+    // The 16-pixel button takes the mask's two-pixel ends and stretches its
+    // middle: its left 8 columns are opaque, the right 8 clear, so the
+    // frame's own colour shows there.
+    const TRect r = a->ItemRect;
+    EXPECT_EQ(At(r.Left + 1, r.Top + 1), kHot);
+    EXPECT_EQ(At(r.Left + 7, r.Top + 1), kHot);
+    EXPECT_EQ(At(r.Left + 9, r.Top + 1), RGB(200, 210, 220));
+    EXPECT_EQ(At(r.Left + 14, r.Top + 1), RGB(200, 210, 220));
+    EXPECT_EQ(At(r.Left + 12, r.Top + 8), kGlyph);
+}
+
 TEST_F(CaptionRows, MovingOffAPressedButtonReleasesItWithoutAClick) {
     TkxQuickButtonItem* a = AddButton();
     Integer clicks = 0, downs = 0;

@@ -366,6 +366,40 @@ TEST_F(InActiveEffect, TheBlurSoftensTheMarksEdgeAndAnEmptyClientShowsNothing) {
 
 // ---- the form drawn as the skin picture ----
 
+TEST_F(WindowStates, ADoubleClickOnAPictureFormsCaptionMaximisesAndRestores) {
+    Desktop::SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 728}}});
+    F = NewForm(Rect(100, 100, 300, 250));
+    F->SetBorderStyle(bsNone);
+    N = new TkxNorvane(F);
+    N->SetSupportNCArea(false);
+    N->SetSkinData(Small.SD.get());
+    PumpUntilIdle();
+    const TRect before = F->BoundsRect();
+    // The caption lies at (10, 0, 70, 20) of the picture, the form's client.
+    DoubleClick(F->Left() + 40, F->Top() + 10);
+    PumpUntilIdle();
+    EXPECT_EQ(N->WindowState(), wsMaximized);
+    EXPECT_EQ(F->BoundsRect(), Rect(0, 0, 1024, 728));
+    EXPECT_FALSE(N->FIsDragging);
+    Advance(1000);
+    DoubleClick(40, 10);
+    PumpUntilIdle();
+    EXPECT_EQ(N->WindowState(), wsNormal);
+    EXPECT_EQ(F->BoundsRect(), before);
+    // Not sizeable: the double click rolls it up instead (here without a
+    // roll-up picture, so nothing happens), and no other spot does anything.
+    N->SetSizeable(false);
+    Advance(1000);
+    DoubleClick(F->Left() + 40, F->Top() + 10);
+    PumpUntilIdle();
+    EXPECT_EQ(N->WindowState(), wsNormal);
+    Advance(1000);
+    DoubleClick(F->Left() + 150, F->Top() + 100);
+    PumpUntilIdle();
+    EXPECT_EQ(N->WindowState(), wsNormal);
+    EXPECT_EQ(F->BoundsRect(), before);
+}
+
 TEST_F(WindowStates, APictureFormRollsUpToItsRollUpPictureAndHidesItsControls) {
     F = NewForm(Rect(100, 100, 300, 250));
     F->SetBorderStyle(bsNone);
@@ -380,14 +414,29 @@ TEST_F(WindowStates, APictureFormRollsUpToItsRollUpPictureAndHidesItsControls) {
     N->SetRollUpState(true);
     EXPECT_FALSE(N->FRollUpState);
     EXPECT_TRUE(child->Visible());
-    // A roll-up picture 100 x 24, not stretchable.
+    // A roll-up picture 100 x 24, not stretchable, and its mask: black but
+    // for a 4-pixel notch at the top-left.
     Small.SD->FRollUpPicture->SetSize(100, 24);
+    TBitmap& mask = *Small.SD->FRollUpMask;
+    mask.SetPixelFormat(pf24bit);
+    mask.SetSize(100, 24);
+    mask.Canvas()->Brush()->SetColor(RGB(0, 0, 0));
+    mask.Canvas()->FillRect(Rect(0, 0, 100, 24));
+    mask.Canvas()->Brush()->SetColor(RGB(255, 255, 255));
+    mask.Canvas()->FillRect(Rect(0, 0, 4, 4));
     N->SetRollUpState(true);
     PumpUntilIdle();
     EXPECT_TRUE(N->FRollUpState);
     EXPECT_EQ(F->ClientWidth(), 100);
     EXPECT_EQ(F->ClientHeight(), 24);
     EXPECT_FALSE(child->Visible());
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(F->WindowHandle(), region), 0);
+    EXPECT_FALSE(PtInRegion(region, 1, 1));
+    EXPECT_TRUE(PtInRegion(region, 5, 1));
+    EXPECT_TRUE(PtInRegion(region, 99, 23));
+    EXPECT_FALSE(PtInRegion(region, 100, 23));
+    DeleteObject(region);
     N->SetRollUpState(false);
     PumpUntilIdle();
     EXPECT_FALSE(N->FRollUpState);
