@@ -213,31 +213,79 @@ TRect TkxSkinCaptionObject::LayOutText(TCanvas* Cnvs) {
     return tr;
 }
 
-void TkxSkinCaptionObject::drawText(TCanvas* C, const TRect& TR, Integer OX, Integer OY, bool A) {
-    if (hasTabs() && Parent->CaptionTabPos() == kxtpCenter) return;
+bool TkxSkinCaptionObject::placeText(TCanvas* C, const TRect& TR, Integer OX, Integer OY, bool A, bool FormCaption,
+                                     TPlacedText& T) {
+    if (hasTabs() && Parent->CaptionTabPos() == kxtpCenter) return false;
     TForm* form = Parent->FForm;
-    String text = form->Caption();
-    if (!DefaultCaption && !Parent->SupportNCArea()) text = FTextValue;
+    T.Text = form->Caption();
+    if (!FormCaption && !DefaultCaption && !Parent->SupportNCArea()) T.Text = FTextValue;
     if (Parent->OnCaptionPaint) {
         Parent->OnCaptionPaint(FPaintCanvas ? FPaintCanvas : C, ObjectRect, A);
-        return;
+        return false;
     }
     if (form->FormStyle() == fsMDIForm)
         if (TkxNorvane* child = GetMDIChildNorvaneComponent(); child && child->FForm)
-            text += " - [" + child->FForm->Caption() + "]";
-    if (text.empty() || TextRct.IsEmpty() || RectWidth(TR) <= 0) return;
-    CorrectTextbyWidthW(C, text, RectWidth(TR));
-    const Integer tw = C->TextWidth(text), th = C->TextHeight(text);
-    Integer y = TR.Top + RectHeight(TR) / 2 - th / 2, x;
-    if (hasQuickButtons()) x = TR.Left + RectWidth(TR) / 2 - tw / 2;
-    else if (Alignment == taLeftJustify) x = TR.Left;
-    else if (Alignment == taRightJustify) x = TR.Right - tw;
-    else x = TR.Left + RectWidth(TR) / 2 - tw / 2;
-    x += OX;
-    y += OY;
-    if (std::abs(C->Font()->Height()) % 2 == 1) --y;
+            T.Text += " - [" + child->FForm->Caption() + "]";
+    if (T.Text.empty() || TextRct.IsEmpty() || RectWidth(TR) <= 0) return false;
+    CorrectTextbyWidthW(C, T.Text, RectWidth(TR));
+    const Integer tw = C->TextWidth(T.Text), th = C->TextHeight(T.Text);
+    T.TW = tw;
+    T.Y = TR.Top + RectHeight(TR) / 2 - th / 2;
+    if (hasQuickButtons()) T.X = TR.Left + RectWidth(TR) / 2 - tw / 2;
+    else if (Alignment == taLeftJustify) T.X = TR.Left;
+    else if (Alignment == taRightJustify) T.X = TR.Right - tw;
+    else T.X = TR.Left + RectWidth(TR) / 2 - tw / 2;
+    T.X += OX;
+    T.Y += OY;
+    if (std::abs(C->Font()->Height()) % 2 == 1) --T.Y;
     C->Brush()->SetStyle(bsClear);
+    return true;
+}
 
+void TkxSkinCaptionObject::drawTextLayers(TCanvas* C, const TPlacedText& T, bool A, const TLayerPainter& Layer) {
+    const String& text = T.Text;
+    const UINT flags = Parent->FForm->DrawTextBiDiModeFlags(DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    auto measured = [&](Integer X, Integer Y) {
+        TRect r(X, Y, X, Y);
+        KXDrawSkinText(C, text, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        return r;
+    };
+    auto copyAt = [&](Integer X, Integer Y, TColor Color) {
+        const TRect r = measured(X, Y);
+        Layer(r, 0, Color, [&](TCanvas* On, Integer DX, Integer DY) {
+            TRect at = r.Offset(DX, DY);
+            KXDrawSkinText(On, text, at, flags);
+        });
+    };
+    if (Light) copyAt(T.X - 1, T.Y - 1, A ? ActiveLightColor : LightColor);
+    if (Shadow) copyAt(T.X + 1, T.Y + 1, A ? ActiveShadowColor : ShadowColor);
+    const TRect r = measured(T.X, T.Y);
+    const TColor own = C->Font()->Color();
+    if (ReflectionEffect) {
+        const TColor e = A ? ReflectionActiveColor : ReflectionColor;
+        Layer(r, 6, own, [&](TCanvas* On, Integer DX, Integer DY) {
+            DrawReflectionTextW(On, r.Offset(DX, DY), text, flags, ReflectionOffset, e);
+        });
+    } else if (VistaGlowEffect && (A || VistaGlowInActiveEffect)) {
+        const TColor e = A ? GlowActiveColor : GlowColor;
+        Layer(r, 6, own,
+              [&](TCanvas* On, Integer DX, Integer DY) { DrawVistaEffectTextW(On, r.Offset(DX, DY), text, flags, e); });
+    } else if (GlowEffect && (A || GlowInActiveEffect)) {
+        const TColor e = A ? GlowActiveColor : GlowColor;
+        Layer(r, 6, own, [&](TCanvas* On, Integer DX, Integer DY) {
+            DrawEffectTextW(On, r.Offset(DX, DY), text, flags, GlowOffset, e, GlowSize);
+        });
+    } else {
+        Layer(r, 0, own, [&](TCanvas* On, Integer DX, Integer DY) {
+            TRect at = r.Offset(DX, DY);
+            KXDrawSkinText(On, text, at, flags);
+        });
+    }
+}
+
+void TkxSkinCaptionObject::drawText(TCanvas* C, const TRect& TR, Integer OX, Integer OY, bool A) {
+    TPlacedText t;
+    if (!placeText(C, TR, OX, OY, A, false, t)) return;
     if (!FrameRect.IsEmpty() && ActivePicture) {
         const TRect src = A && !ActiveFrameRect.IsEmpty() ? ActiveFrameRect : FrameRect;
         TBitmap frame;
@@ -246,41 +294,101 @@ void TkxSkinCaptionObject::drawText(TCanvas* C, const TRect& TR, Integer OX, Int
             if (fw > 0) {
                 CreateHSkinImage(FrameLeftOffset, FrameRightOffset, &frame, ActivePicture, src, fw, RectHeight(src),
                                  false);
-                C->Draw(OX + SD->ButtonsOffset, y - FrameTextRect.Top, &frame);
+                C->Draw(OX + SD->ButtonsOffset, t.Y - FrameTextRect.Top, &frame);
             }
         } else {
-            const Integer fw = RectWidth(FrameRect) + tw - RectWidth(FrameTextRect);
+            const Integer fw = RectWidth(FrameRect) + t.TW - RectWidth(FrameTextRect);
             if (fw > 0) {
                 CreateHSkinImage(FrameLeftOffset, FrameRightOffset, &frame, ActivePicture, src, fw, RectHeight(src),
                                  false);
-                C->Draw(x - FrameTextRect.Left, y - FrameTextRect.Top, &frame);
+                C->Draw(t.X - FrameTextRect.Left, t.Y - FrameTextRect.Top, &frame);
             }
         }
         C->Brush()->SetStyle(bsClear);
     }
-
-    const UINT flags = form->DrawTextBiDiModeFlags(DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    const TColor textColor = C->Font()->Color();
-    auto copyAt = [&](Integer X, Integer Y, TColor Color) {
+    // Straight onto the canvas, in the layer's colour, the font's restored.
+    const TColor own = C->Font()->Color();
+    drawTextLayers(C, t, A, [&](const TRect&, Integer, TColor Color, const TLayerDraw& Draw) {
         C->Font()->SetColor(Color);
-        TRect r(X, Y, X, Y);
-        KXDrawSkinText(C, text, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        KXDrawSkinText(C, text, r, flags);
-        C->Font()->SetColor(textColor);
-    };
-    if (Light) copyAt(x - 1, y - 1, A ? ActiveLightColor : LightColor);
-    if (Shadow) copyAt(x + 1, y + 1, A ? ActiveShadowColor : ShadowColor);
+        Draw(C, 0, 0);
+        C->Font()->SetColor(own);
+    });
+}
 
-    TRect r(x, y, x, y);
-    KXDrawSkinText(C, text, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    if (ReflectionEffect)
-        DrawReflectionTextW(C, r, text, flags, ReflectionOffset, A ? ReflectionActiveColor : ReflectionColor);
-    else if (VistaGlowEffect && (A || VistaGlowInActiveEffect))
-        DrawVistaEffectTextW(C, r, text, flags, A ? GlowActiveColor : GlowColor);
-    else if (GlowEffect && (A || GlowInActiveEffect))
-        DrawEffectTextW(C, r, text, flags, GlowOffset, A ? GlowActiveColor : GlowColor, GlowSize);
-    else
-        KXDrawSkinText(C, text, r, flags);
+// Each text layer over the layered border's image: the pixels under it
+// (with room for a glow) copied, the layer drawn on the copy made opaque and
+// in white on a grey image of the copy's alpha, and the copy given that
+// grey as its alpha, so that the text is opaque and the rest keeps the
+// border's alpha.
+void TkxSkinCaptionObject::DrawAlpha(TCanvas* Cnvs, TkxBitmap* ABitMap) {
+    if (!Cnvs || !ABitMap || ABitMap->Empty() || !skinLoaded() || !Parent) return;
+    TRect tr = Rect(0, 0, RectWidth(ObjectRect), RectHeight(ObjectRect));
+    if (hasQuickButtons()) {
+        tr.Left += Parent->QuickButtons()->Count() * (Parent->QuickImageList()->Width() + 8) + 2;
+        if (dividerShown()) {
+            drawDivider(Cnvs);
+            tr.Left += RectWidth(DividerRect);
+        }
+        DrawQuickButtonsAlpha(Cnvs);
+    }
+    if (hasTabs()) {
+        const TkxFormLayerBorder* b = Parent->FBorderLayer;
+        const Integer top = b && b->FData ? b->FData->BorderRect.Top : 0;
+        const TkxCaptionTabPos pos = Parent->CaptionTabPos();
+        Integer x = ObjectRect.Left + tr.Left + (pos == kxtpLeft ? 5 : 0);
+        const Integer start = x;
+        DrawTabs(Cnvs, x, top, top + (b ? b->TopSize : 0));
+        if (pos == kxtpRight) tr.Right = x;
+        else if (pos == kxtpLeft && x != start) tr.Left += x - start + 5;
+    }
+    if (VistaGlowEffect) {
+        tr.Left += 6;
+        tr.Right -= 6;
+    } else if (GlowEffect) {
+        tr.Left += 3;
+        tr.Right -= 3;
+    }
+    Active = Parent->FFormActive;
+    applyFont(Cnvs, Active ? ActiveFontColor : FontColor);
+    TPlacedText t;
+    FPaintCanvas = Cnvs;
+    const bool placed = placeText(Cnvs, tr, ObjectRect.Left, ObjectRect.Top, Active, true, t);
+    FPaintCanvas = nullptr;
+    if (!placed) return;
+    TFont* font = Cnvs->Font();
+    drawTextLayers(Cnvs, t, Active, [&](const TRect& R, Integer Grow, TColor Color, const TLayerDraw& Draw) {
+        const TRect area = TRect(std::max<Integer>(R.Left - Grow, 0), std::max<Integer>(R.Top - Grow, 0),
+                                 std::min<Integer>(R.Right + Grow, ABitMap->Width()),
+                                 std::min<Integer>(R.Bottom + Grow, ABitMap->Height()));
+        if (area.IsEmpty()) return;
+        const Integer w = RectWidth(area), h = RectHeight(area);
+        TkxBitmap copy, grey;
+        copy.SetSize(w, h);
+        grey.SetSize(w, h);
+        for (Integer y = 0; y < h; ++y) {
+            const TkxColor* src = ABitMap->GetScanLine(area.Top + y) + area.Left;
+            TkxColor* c = copy.GetScanLine(y);
+            TkxColor* g = grey.GetScanLine(y);
+            for (Integer x = 0; x < w; ++x) {
+                const TkxColor a = src[x] >> 24;
+                c[x] = src[x] | 0xFF000000u;
+                g[x] = 0xFF000000u | (a << 16) | (a << 8) | a;
+            }
+        }
+        for (auto [target, colour] : {std::pair{&grey, TColor(0xFFFFFF)}, std::pair{&copy, Color}}) {
+            TCanvas* on = target->Canvas();
+            on->Font()->Assign(font);
+            on->Font()->SetColor(colour);
+            on->Brush()->SetStyle(bsClear);
+            Draw(on, -area.Left, -area.Top);
+        }
+        for (Integer y = 0; y < h; ++y) {
+            const TkxColor* c = copy.GetScanLine(y);
+            const TkxColor* g = grey.GetScanLine(y);
+            TkxColor* dst = ABitMap->GetScanLine(area.Top + y) + area.Left;
+            for (Integer x = 0; x < w; ++x) dst[x] = (c[x] & 0x00FFFFFFu) | ((g[x] & 0xFFu) << 24);
+        }
+    });
 }
 
 void TkxSkinCaptionObject::drawBitmap(TCanvas* Cnvs, TBitmap& B, const TRect& TR, TColor Color, bool A,

@@ -3,6 +3,7 @@
 // inactive, pressed, morphing between normal and hot) and their mouse.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/controls/Controls.h"
@@ -210,6 +211,8 @@ class TkxSkinCaptionObject : public TkxActiveSkinObject {
 public:
     TkxSkinCaptionObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
     void Draw(TCanvas* Cnvs, bool UpDate) override;
+    // Onto the layered border's 32-bit image (Cnvs is its canvas).
+    void DrawAlpha(TCanvas* Cnvs, TkxBitmap* ABitMap) override;
     void MouseDown(Integer X, Integer Y, TMouseButton Button) override;
     void MouseUp(Integer X, Integer Y, TMouseButton Button) override;
     void MouseMove(Integer X, Integer Y) override;
@@ -298,6 +301,18 @@ private:
     // A bitmap of the object's size from R of Source, by the placement rule
     // (Horizontal: always the three-part row).
     void makeBackground(TBitmap& B, TBitmap* Source, const TRect& R, bool Horizontal) const;
+    // Where the caption text goes; false when there is none to draw.
+    struct TPlacedText {
+        String Text;
+        Integer X = 0, Y = 0, TW = 0;
+    };
+    bool placeText(TCanvas* C, const TRect& TR, Integer OX, Integer OY, bool A, bool FormCaption, TPlacedText& T);
+    // The light and shadow copies and the text with its effect, each handed
+    // to Layer with its measured rectangle, how far an effect reaches past
+    // it, its colour and how to draw it on a canvas moved by (DX, DY).
+    using TLayerDraw = std::function<void(TCanvas* On, Integer DX, Integer DY)>;
+    using TLayerPainter = std::function<void(const TRect& R, Integer Grow, TColor Color, const TLayerDraw& Draw)>;
+    void drawTextLayers(TCanvas* C, const TPlacedText& T, bool A, const TLayerPainter& Layer);
     void drawText(TCanvas* C, const TRect& TR, Integer OX, Integer OY, bool A);
     void drawDivider(TCanvas* Cnvs);
     void drawBitmap(TCanvas* Cnvs, TBitmap& B, const TRect& TR, TColor Color, bool A, bool Inactive);

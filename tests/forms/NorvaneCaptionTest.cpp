@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/kxeffbmp.h"
 #include "skindata/KXUtilsSystem.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
@@ -267,6 +268,41 @@ TEST_F(CaptionObject, TheAnimationRunsItsFramesForwardAndBackward) {
     // Without skin effects nothing animates.
     Small.SD->SetEnableSkinEffects(false);
     EXPECT_FALSE(c->EnableAnimation());
+}
+
+TEST_F(CaptionObject, OnTheLayeredBorderTheTextBecomesOpaqueAndTheRestKeepsItsAlpha) {
+    // The border's image: a premultiplied grey at alpha 100 everywhere.
+    constexpr TkxColor kBorder = 0x64282828u;
+    TkxBitmap border;
+    border.SetSize(160, 24);
+    for (Integer y = 0; y < 24; ++y)
+        for (Integer x = 0; x < 160; ++x) border.GetScanLine(y)[x] = kBorder;
+    Rec.Alignment = taLeftJustify;
+    F->SetCaption("Title");
+    auto c = Make();
+    N->FFormActive = true;
+    c->DrawAlpha(border.Canvas(), &border);
+    // Where the text goes: in the whole caption, not in its text
+    // rectangle, drawn as on a plain canvas.
+    auto want = Expected("Title", Rect(0, 0, 120, 20), taLeftJustify, 14);
+    Integer opaque = 0, changed = 0;
+    for (Integer y = 0; y < 24; ++y)
+        for (Integer x = 0; x < 160; ++x) {
+            const TkxColor p = border.GetScanLine(y)[x];
+            const bool ink = want->Canvas()->Pixels(x, y) != kBack;
+            if (p == kBorder) continue;
+            ++changed;
+            // Only under the text, and the text's own colour where opaque.
+            EXPECT_TRUE(ink) << x << "," << y;
+            if ((p >> 24) != 255) continue;
+            ++opaque;
+            if (want->Canvas()->Pixels(x, y) == kText) {
+                EXPECT_EQ(p & 0xFFFFFFu, TkxColor((GetRValue(kText) << 16) | (GetGValue(kText) << 8) | GetBValue(kText)));
+            }
+        }
+    // The smoothed text is opaque only where a stroke covers a whole pixel.
+    EXPECT_GT(opaque, 3);
+    EXPECT_GT(changed, 20);
 }
 
 TEST_F(CaptionObject, AnMDIMainFormShowsItsMaximisedChildsCaption) {
