@@ -13,9 +13,7 @@
 
 namespace kx {
 
-namespace {
-
-void applyInActiveEffect(TBitmap& Strip, TkxInActiveEffect Effect) {
+void ApplyInActiveEffect(TBitmap& Strip, TkxInActiveEffect Effect) {
     if (Strip.Empty()) return;
     std::unique_ptr<TkxEffectBmp> e = TkxEffectBmp::CreateFromhWnd(Strip.Handle());
     switch (Effect) {
@@ -28,6 +26,8 @@ void applyInActiveEffect(TBitmap& Strip, TkxInActiveEffect Effect) {
     }
     e->Draw(Strip.Canvas()->Handle(), 0, 0);
 }
+
+namespace {
 
 void putStrip(HDC DC, Integer X, Integer Y, TBitmap& Strip) {
     if (Strip.Empty()) return;
@@ -76,7 +76,7 @@ void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
         }
     }
     if (!active && FSD->AutoRenderingInActiveImage)
-        for (TBitmap* s : {&top, &left, &right, &bottom}) applyInActiveEffect(*s, FSD->InActiveEffect);
+        for (TBitmap* s : {&top, &left, &right, &bottom}) ApplyInActiveEffect(*s, FSD->InActiveEffect);
 
     HDC dc = AUseExternalDC ? DC : GetWindowDC(FForm->WindowHandle());
     if (!dc) return;
