@@ -224,6 +224,24 @@ TEST_F(MenuEngine, RestingOnAnItemOpensItsSubmenuAfterTheDelayAndLeavingEarlyOpe
     EXPECT_EQ(Levels(), 2);
 }
 
+TEST_F(MenuEngine, TheHotItemsHintBecomesTheLevelsAndSoTheApplicationsHint) {
+    Add("&Open")->SetHint("Open|Opens a file");
+    Add("&Save")->SetHint("Saves the file");
+    Add("&Quit");
+    PM->Popup(300, 200);
+    EXPECT_EQ(Level(0)->Hint(), "Open|Opens a file") << "the item the level marks on opening";
+    Hover(0, 1);
+    EXPECT_EQ(Level(0)->Hint(), "Saves the file");
+    PumpUntilIdle();
+    EXPECT_EQ(Application()->Hint(), "Saves the file");
+    Hover(0, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(Application()->Hint(), "Opens a file") << "the long part, as for any control";
+    Hover(0, 2);
+    PumpUntilIdle();
+    EXPECT_EQ(Application()->Hint(), "");
+}
+
 TEST_F(MenuEngine, APopupOverTwoItemsStartsInsideTheSecond) {
     Add("A");
     Add("B");
