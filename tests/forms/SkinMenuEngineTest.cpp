@@ -242,6 +242,24 @@ TEST_F(MenuEngine, TheHotItemsHintBecomesTheLevelsAndSoTheApplicationsHint) {
     EXPECT_EQ(Application()->Hint(), "");
 }
 
+TEST_F(MenuEngine, AnItemsClickRunsBeforeItsSubmenuIsBuiltAndCanFillIt) {
+    TMenuItem* recent = Add("&Recent");
+    Add(recent, "(empty)");
+    recent->OnClick = [&](TObject*) {
+        recent->Clear();
+        for (const char* f : {"a.txt", "b.txt"}) Add(recent, f);
+    };
+    PM->Popup(300, 200);
+    KeyDown(VK_RIGHT);
+    ASSERT_EQ(Levels(), 2);
+    ASSERT_EQ(Level(1)->ItemCount(), 2);
+    EXPECT_EQ(Level(1)->Item(0)->MenuItem->Caption(), "a.txt");
+    EXPECT_EQ(Level(1)->Item(1)->MenuItem->Caption(), "b.txt");
+    KeyDown(VK_RETURN);
+    EXPECT_EQ(Log.back(), "command:a.txt");
+    EXPECT_EQ(Levels(), 0);
+}
+
 TEST_F(MenuEngine, APopupOverTwoItemsStartsInsideTheSecond) {
     Add("A");
     Add("B");
