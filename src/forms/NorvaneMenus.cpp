@@ -240,6 +240,7 @@ void TkxNorvane::SkinMenuClose() {
             b->SetDown(false);
             break;
         }
+    if (auto* c = FindObject<TkxSkinCaptionObject>(); c && c->PopupMenuQuickButton != -1) c->ReleasePopupQuickButton();
     if (!InMenu) return;
     if (FMenuLayerManager) FMenuLayerManager->Hide();
     InMenu = false;
