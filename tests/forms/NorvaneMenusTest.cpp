@@ -189,6 +189,14 @@ TEST_F(FormMenus, AnMDIChildsSystemMenuRunsInTheMainFormsMenuModeAndLeavesItOnEs
     TkxNorvane* mainSkinner = NewMDIFrame();
     TkxNorvane* childSkinner = NewMDIChild(Rect(10, 10, 310, 210));
     TCustomForm* child = childSkinner->FForm;
+    // A child closes with Ctrl+F4; maximised, it has no roll-up.
+    TMenuItem* sys = childSkinner->GetSystemMenu();
+    EXPECT_EQ(ShortCutToText(sys->Items(sys->Count() - 1)->ShortCut()), "Ctrl+F4");
+    childSkinner->SetWindowState(wsMaximized);
+    EXPECT_EQ(Names(childSkinner->GetSystemMenu()),
+              (std::vector<String>{"NRV_MINITEM", "NRV_RESTORE", "-", "NRV_CLOSE"}));
+    childSkinner->SetWindowState(wsNormal);
+    PumpUntilIdle();
     std::vector<String> modes;
     for (TkxNorvane* n : {mainSkinner, childSkinner}) {
         const String who = n == mainSkinner ? "main" : "child";
