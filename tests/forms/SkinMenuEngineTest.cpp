@@ -54,6 +54,17 @@ TEST_F(MenuEngine, ACommandThatFreesItsOpenerRunsAndTheFreedOpenerHearsNothingMo
     Click(p.X, p.Y);
     EXPECT_EQ(Log, (std::vector<String>{"opener:close", "form:close", "command"}));
     EXPECT_EQ(Engine()->DCtrl, nullptr);
+    // An opener freed while its menu is open is not told of the close,
+    // which its window's end brings to the form (WM_PARENTNOTIFY).
+    auto* second = new TLoggingOpener(F, &Log);
+    second->SetParent(F);
+    PM->Popup2(second, 300, 200);
+    ASSERT_EQ(Levels(), 1);
+    Log.clear();
+    delete second;
+    EXPECT_EQ(Engine()->PopupCtrl, nullptr);
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_EQ(Log, (std::vector<String>{"form:close"}));
 }
 
 TEST_F(MenuEngine, OpeningASecondMenuClosesTheFirstAndDoesNotFadeIn) {
