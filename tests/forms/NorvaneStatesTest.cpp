@@ -176,6 +176,29 @@ TEST_F(WindowStates, RestoringAMaximisedFormKeepsOnlyTheRollUpFromBeforeTheMaxim
     EXPECT_EQ(F->BoundsRect(), Rect(100, 100, 400, 300));
 }
 
+TEST_F(WindowStates, AFormFirstShownMaximisedIsPlacedOnItsMonitorWhenFirstRestored) {
+    Desktop::SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 728}}});
+    F = NewForm(Rect(10, 20, 211, 151), false);
+    N = new TkxNorvane(F);
+    N->SetSkinData(Small.SD.get());
+    N->SetPositionInMonitor(kxppDesktopCenter);
+    N->SetWindowState(wsMaximized);
+    F->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(0, 0, 1024, 728));
+    N->SetWindowState(wsNormal);
+    PumpUntilIdle();
+    // Its own size, in the middle of the work area.
+    EXPECT_EQ(F->BoundsRect(), Bounds(512 - 201 / 2, 364 - 131 / 2, 201, 131));
+    EXPECT_FALSE(N->FStartShow);
+    // Later restores return to the bounds it had.
+    F->SetBounds(30, 40, 201, 131);
+    N->SetWindowState(wsMaximized);
+    N->SetWindowState(wsNormal);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(30, 40, 231, 171));
+}
+
 TEST_F(WindowStates, ADoubleClickOnTheCaptionMaximisesAndRestores) {
     Desktop::SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 728}}});
     Skin(Rect(100, 100, 400, 300));
