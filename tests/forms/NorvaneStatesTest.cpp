@@ -120,6 +120,21 @@ TEST_F(WindowStates, TheApplicationMinimisesItsMainFormWhichKeepsItsState) {
     Application()->OnMinimize = nullptr;
 }
 
+TEST_F(WindowStates, TheApplicationsRestoreOutlivesTheMainFormsSkinner) {
+    F = NewForm(Rect(100, 100, 400, 300), false);
+    Application()->SetMainForm(F);
+    N = new TkxNorvane(F);
+    N->SetSkinData(Small.SD.get());
+    F->Show();
+    PumpUntilIdle();
+    ASSERT_TRUE(Application()->OnRestore);
+    delete N;
+    Application()->Minimize();
+    Application()->Restore();
+    PumpUntilIdle();
+    EXPECT_TRUE(F->Visible());
+}
+
 TEST_F(WindowStates, RollUpLeavesTheCaptionBarAndComesBackToItsHeight) {
     Skin(Rect(100, 100, 400, 300));
     Integer changes = 0;
