@@ -142,6 +142,52 @@ TEST_F(CaptionObject, QuickButtonsTakeTheirRoomAndCentreTheText) {
     N->SetQuickImageList(nullptr);
 }
 
+TEST_F(CaptionObject, TheDividerStandsBeforeTheQuickButtonsWithTheFormsIcon) {
+    // The divider, 4 x 12, in the caption's own picture: dark, with a key
+    // colour column that the transparent divider leaves out.
+    constexpr COLORREF kDivider = RGB(60, 60, 60), kKey = RGB(255, 0, 255);
+    auto p = std::make_unique<TBitmap>();
+    p->SetPixelFormat(pf24bit);
+    p->SetSize(4, 12);
+    p->Canvas()->Brush()->SetColor(kDivider);
+    p->Canvas()->FillRect(Rect(0, 0, 4, 12));
+    p->Canvas()->Brush()->SetColor(kKey);
+    p->Canvas()->FillRect(Rect(3, 0, 4, 12));
+    Small.SD->FActivePictures.push_back(std::move(p));
+    Rec.ActivePictureIndex = Integer(Small.SD->FActivePictures.size()) - 1;
+    Rec.DividerRect = Rect(0, 0, 4, 12);
+    Rec.DividerTransparent = true;
+    Rec.DividerTransparentColor = kKey;
+    TCustomImageList images(16, 16);
+    TBitmap glyph;
+    glyph.SetSize(16, 16);
+    images.Add(&glyph, nullptr);
+    N->SetQuickImageList(&images);
+    N->QuickButtons()->Add()->SetImageIndex(0);
+    N->SetShowIcon(true);
+    F->SetCaption("");
+    auto c = Make();
+    auto got = Row();
+    c->Draw(got->Canvas(), false);
+    // At the caption's left + 3, centred on the text rectangle's height:
+    // rows 4 to 15; the key column stays the background.
+    EXPECT_EQ(got->Canvas()->Pixels(13, 4), kDivider);
+    EXPECT_EQ(got->Canvas()->Pixels(15, 15), kDivider);
+    EXPECT_EQ(got->Canvas()->Pixels(13, 3), kBack);
+    EXPECT_EQ(got->Canvas()->Pixels(16, 8), kBack);
+    // The quick button moves right of it: caption left + its width + 6.
+    EXPECT_EQ(N->QuickButtons()->Items(0)->ItemRect.Left, 10 + 4 + 6);
+    // On the layered border the divider keeps the image's alpha.
+    TkxBitmap border;
+    border.SetSize(160, 24);
+    for (Integer y = 0; y < 24; ++y)
+        for (Integer x = 0; x < 160; ++x) border.GetScanLine(y)[x] = 0x50102030u;
+    c->DrawAlpha(border.Canvas(), &border);
+    EXPECT_EQ(border.GetScanLine(8)[13], 0x503C3C3Cu);
+    EXPECT_EQ(border.GetScanLine(8)[16], 0x50102030u);
+    N->SetQuickImageList(nullptr);
+}
+
 TEST_F(CaptionObject, CentredTabsAndOnCaptionPaintReplaceTheText) {
     F->SetCaption("Title");
     // A tab row in the middle: no caption text at all.
