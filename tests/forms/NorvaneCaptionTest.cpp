@@ -270,6 +270,41 @@ TEST_F(CaptionObject, AWiderCaptionKeepsItsEndsAndStretchesOrTilesItsMiddle) {
     }
 }
 
+TEST_F(CaptionObject, PaintedAloneWhileInactiveItTakesTheSkinsInactiveEffect) {
+    // The form picture is one colour; its caption part comes out inverted.
+    Small.SD->AutoRenderingInActiveImage = true;
+    Small.SD->InActiveEffect = ieInvert;
+    Rec.TextRct = Rect(0, 0, 0, 0);
+    // An active look of its own, green, so that the caption paints itself.
+    auto p = std::make_unique<TBitmap>();
+    p->SetPixelFormat(pf24bit);
+    p->SetSize(60, 20);
+    p->Canvas()->Brush()->SetColor(RGB(0, 200, 0));
+    p->Canvas()->FillRect(Rect(0, 0, 60, 20));
+    Small.SD->FActivePictures.push_back(std::move(p));
+    Rec.ActivePictureIndex = Integer(Small.SD->FActivePictures.size()) - 1;
+    Rec.ActiveSkinRect = Rect(0, 0, 60, 20);
+    N->PreviewMode = false;
+    N->FFormActive = false;
+    auto c = Make();
+    c->ObjectRect = Rect(10, 0, 70, 20);
+    auto got = Row();
+    c->Draw(got->Canvas(), true);
+    EXPECT_EQ(got->Canvas()->Pixels(40, 10), RGB(255 - 200, 255 - 210, 255 - 220));
+    EXPECT_EQ(got->Canvas()->Pixels(5, 10), kBack);
+    // During a full frame paint the inactive caption leaves the frame's
+    // background alone; active, it shows its own look untouched.
+    auto frame = Row();
+    frame->Canvas()->Brush()->SetColor(RGB(1, 2, 3));
+    frame->Canvas()->FillRect(Rect(0, 0, 160, 24));
+    c->Draw(frame->Canvas(), false);
+    EXPECT_EQ(frame->Canvas()->Pixels(40, 10), RGB(1, 2, 3));
+    N->PreviewMode = true;
+    auto active = Row();
+    c->Draw(active->Canvas(), false);
+    EXPECT_EQ(active->Canvas()->Pixels(40, 10), RGB(0, 200, 0));
+}
+
 TEST_F(CaptionObject, TheAnimationRunsItsFramesForwardAndBackward) {
     // Three frames side by side, each its own colour.
     auto p = std::make_unique<TBitmap>();
