@@ -270,7 +270,7 @@ TEST_F(CaptionObject, AWiderCaptionKeepsItsEndsAndStretchesOrTilesItsMiddle) {
     }
 }
 
-TEST_F(CaptionObject, PaintedAloneWhileInactiveItTakesTheSkinsInactiveEffect) {
+TEST_F(CaptionObject, InactiveItTakesTheSkinsInactiveEffectActiveItsOwnLookAndMorphsBetween) {
     // The form picture is one colour; its caption part comes out inverted.
     Small.SD->AutoRenderingInActiveImage = true;
     Small.SD->InActiveEffect = ieInvert;
@@ -303,6 +303,15 @@ TEST_F(CaptionObject, PaintedAloneWhileInactiveItTakesTheSkinsInactiveEffect) {
     auto active = Row();
     c->Draw(active->Canvas(), false);
     EXPECT_EQ(active->Canvas()->Pixels(40, 10), RGB(0, 200, 0));
+    // Half way through the morph: half the form picture, half its own look.
+    c->Morphing = true;
+    c->FMorphKf = 0.5;
+    auto morphed = Row();
+    c->Draw(morphed->Canvas(), false);
+    const COLORREF m = morphed->Canvas()->Pixels(40, 10);
+    EXPECT_NEAR(GetRValue(m), (200 + 0) / 2, 2);
+    EXPECT_NEAR(GetGValue(m), (210 + 200) / 2, 2);
+    EXPECT_NEAR(GetBValue(m), (220 + 0) / 2, 2);
 }
 
 TEST_F(CaptionObject, TheAnimationRunsItsFramesForwardAndBackward) {
