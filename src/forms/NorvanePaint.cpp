@@ -206,6 +206,11 @@ void TkxNorvane::Paint(HDC DC) {
         else
             image.Assign(p);
     }
+    // The objects of the picture's state (the roll-up ones while rolled up)
+    // draw over it, the caption its text.
+    if (!image.Empty())
+        for (auto& o : ObjectList)
+            if (o->Visible && CanObjectTest(o->RollUp)) o->Draw(image.Canvas(), false);
     if (!image.Empty()) canvas.Draw(0, 0, &image);
     canvas.SetHandle(nullptr);
 }

@@ -404,6 +404,37 @@ TEST_F(InActiveEffect, TheBlurSoftensTheMarksEdgeAndAnEmptyClientShowsNothing) {
 
 // ---- the form drawn as the skin picture ----
 
+TEST_F(WindowStates, APictureFormsCaptionDrawsItsTextOnThePicture) {
+    auto* rec = dynamic_cast<TkxDataSkinCaption*>(Small.SD->ObjectList.back().get());
+    ASSERT_NE(rec, nullptr);
+    rec->TextRct = Rect(0, 0, 60, 20);
+    rec->DefaultCaption = true;
+    rec->ActiveFontColor = RGB(0, 0, 0);
+    rec->FontColor = RGB(0, 0, 0);
+    F = NewForm(Rect(100, 100, 300, 250));
+    F->SetBorderStyle(bsNone);
+    F->SetCaption("Title");
+    N = new TkxNorvane(F);
+    N->SetSupportNCArea(false);
+    N->SetSkinData(Small.SD.get());
+    F->Repaint();
+    PumpUntilIdle();
+    auto inked = [&] {
+        const TSnapshot s = SnapshotWindow(F->WindowHandle());
+        Integer n = 0;
+        for (Integer y = 0; y < 20; ++y)
+            for (Integer x = 10; x < 70; ++x)
+                if (s.ColorAt(x, y) != RGB(200, 210, 220)) ++n;
+        return n;
+    };
+    EXPECT_GT(inked(), 20);
+    // Without a caption text the picture shows alone there.
+    F->SetCaption("");
+    F->Repaint();
+    PumpUntilIdle();
+    EXPECT_EQ(inked(), 0);
+}
+
 TEST_F(WindowStates, ADoubleClickOnAPictureFormsCaptionMaximisesAndRestores) {
     Desktop::SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 728}}});
     F = NewForm(Rect(100, 100, 300, 250));
