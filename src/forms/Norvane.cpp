@@ -835,7 +835,6 @@ void TkxNorvane::LoadObjects() {
         if (o) ObjectList.push_back(std::move(o));
     }
     CreateMainMenu();
-    CheckObjects();
 }
 
 void TkxNorvane::LoadDefObjects() {
@@ -864,6 +863,7 @@ void TkxNorvane::CheckObjects() {
                 o->Enabled = false;
                 o->Visible = !o->SkinRectInAPicture;
             }
+        CheckObjectsHint();
         return;
     }
     auto apply = [&](TkxActiveSkinObject& o, TStdCommand Command) {
@@ -891,8 +891,9 @@ void TkxNorvane::CheckObjects() {
                 b->Visible = visible;
             } else if (b->Command == cmClose) {
                 const bool isDialog = b->IDName == "dialogclosebutton";
-                if (dialogIcons && hasDialogClose) b->Enabled = b->Visible = isDialog;
-                else if (isDialog) b->Enabled = b->Visible = false;
+                // The ordinary close button comes back when the icons stop
+                // being a dialog's, or the form would have no close button.
+                if (hasDialogClose) b->Enabled = b->Visible = isDialog == dialogIcons;
             } else {
                 apply(*b, b->Command);
             }
@@ -910,6 +911,7 @@ void TkxNorvane::CheckObjects() {
             c->DefaultCaption = true;
             c->Caption = FForm->Caption();
         }
+    CheckObjectsHint();
 }
 
 } // namespace kx

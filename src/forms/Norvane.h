@@ -694,6 +694,10 @@ public:
     // A frame object's rectangle (window coordinates) on the screen.
     TRect ObjectScreenRect(TRect R) const;
     TPopupMenu* SysTrayMenu() const { return FSysTrayMenu; }
+    // Gives the button object named AIDName the items of AMenu to open.
+    void LinkMenu(const String& AIDName, TPopupMenu* AMenu, bool APopupUp);
+    // Presses the caption's menu button and opens its menu.
+    void MenuButtonTrackMenu();
 
 protected:
     void Loaded() override;
@@ -773,6 +777,7 @@ private:
     void paintBackground(HDC DC, TBitmap* Tile, const TRect& TileRect, bool StretchEffect,
                          TkxStretchType StretchType);
     void paintLogo(HDC DC);
+    void paintSizeGrip(TCanvas* Cnvs);
     bool onCaption(const TPoint& P) const;
     bool nearEdge(const TPoint& P) const;
     Integer sizingZone(const TPoint& P) const;
