@@ -136,7 +136,17 @@ TEST_F(WindowStates, TheApplicationsRestoreOutlivesTheMainFormsSkinner) {
 }
 
 TEST_F(WindowStates, RollUpLeavesTheCaptionBarAndComesBackToItsHeight) {
+    // A mask with its top-left pixel cut, so that the region follows the
+    // frame's size.
+    Small.SetMask([](Integer X, Integer Y) { return X > 0 || Y > 0; });
     Skin(Rect(100, 100, 400, 300));
+    auto regionBox = [&] {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        RECT box{};
+        if (GetWindowRgn(F->WindowHandle(), r) != 0) GetRgnBox(r, &box);
+        DeleteObject(r);
+        return TRect(box);
+    };
     Integer changes = 0;
     N->OnChangeRollUpState = [&](TObject*) { ++changes; };
     N->SetRollUpState(true);
@@ -145,11 +155,14 @@ TEST_F(WindowStates, RollUpLeavesTheCaptionBarAndComesBackToItsHeight) {
     // The frame without its client: the picture's height less the client's.
     EXPECT_EQ(F->Height(), TSmallSkin::H - (76 - 25));
     EXPECT_EQ(F->Width(), 300);
+    // The region is cut for the caption bar.
+    EXPECT_EQ(regionBox(), Rect(0, 0, 300, TSmallSkin::H - (76 - 25)));
     // A second roll-up keeps the height to come back to.
     N->SetRollUpState(true);
     N->SetRollUpState(false);
     PumpUntilIdle();
     EXPECT_EQ(F->Height(), 200);
+    EXPECT_EQ(regionBox(), Rect(0, 0, 300, 200));
     EXPECT_EQ(changes, 2);
     // Without the roll-up icon, and while minimised, nothing happens.
     N->SetBorderIcons({kxbiSystemMenu, kxbiMinimize, kxbiMaximize});
