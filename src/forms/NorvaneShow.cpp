@@ -203,8 +203,12 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
         if (FSkinnableForm && FBorderLayer->Visible() && FIsVistaOS && FSupportNCArea) setLayered(true);
         return;
     }
-    if (FSkinnableForm && Application()->MainForm() == FForm && !Application()->OnRestore)
-        Application()->OnRestore = [this](TObject*) { CheckAppLayeredBorders(); };
+    if (FSkinnableForm && Application()->MainForm() == FForm && !Application()->OnRestore) {
+        // The application outlives the skinner, which may be gone by then.
+        Application()->OnRestore = [this, alive = Alive()](TObject*) {
+            if (!alive.expired()) OnAppRestore();
+        };
+    }
     if (FStartShow) {
         if (FPositionInMonitor == kxppDefault) {
             FStartShow = false;
