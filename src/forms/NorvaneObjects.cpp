@@ -58,12 +58,13 @@ void TkxActiveSkinObject::drawPart(TCanvas* Cnvs, TBitmap* Source, const TRect& 
     }
 }
 
-void TkxActiveSkinObject::drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const TRect& Normal,
-                                    const TRect& Hot) const {
+void TkxActiveSkinObject::drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const TRect& Normal, const TRect& Hot,
+                                    TBitmap* HotSource) const {
+    if (!HotSource) HotSource = ActivePicture;
     const Integer w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
-    if (!Cnvs || w <= 0 || h <= 0 || !insidePicture(NormalSource, Normal) || !insidePicture(ActivePicture, Hot)) return;
+    if (!Cnvs || w <= 0 || h <= 0 || !insidePicture(NormalSource, Normal) || !insidePicture(HotSource, Hot)) return;
     auto a = effectOf(NormalSource, Normal, w, h);
-    auto b = effectOf(ActivePicture, Hot, w, h);
+    auto b = effectOf(HotSource, Hot, w, h);
     switch (MorphKind) {
         case mkDefault: a->Morph(b.get(), FMorphKf); break;
         case mkGradient: a->MorphGrad(b.get(), FMorphKf); break;

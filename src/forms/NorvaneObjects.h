@@ -88,7 +88,9 @@ protected:
     // a rectangle outside the picture draws nothing.
     void drawPart(TCanvas* Cnvs, TBitmap* Source, const TRect& R) const;
     // The normal image morphed toward the hot one by the morph factor.
-    void drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const TRect& Normal, const TRect& Hot) const;
+    // The hot image comes from HotSource, ActivePicture when null.
+    void drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const TRect& Normal, const TRect& Hot,
+                   TBitmap* HotSource = nullptr) const;
     bool morphRunning() const { return EnableMorphing() && (Active ? FMorphKf != 1 : FMorphKf != 0); }
 };
 
@@ -204,12 +206,41 @@ public:
     void Draw(TCanvas* Cnvs, bool UpDate) override;
 };
 
+// A strip of frames played on the skinner's animation timer: free-running,
+// or as a caption button that plays forward under the pointer and back
+// when it leaves.
 class TkxSkinAnimateObject : public TkxActiveSkinObject {
 public:
     TkxSkinAnimateObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
+    void ShowLayer() override;
+    void HideLayer() override;
+    void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void DblClick() override;
+    void MouseDown(Integer X, Integer Y, TMouseButton Button) override;
+    void MouseUp(Integer X, Integer Y, TMouseButton Button) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
     // One tick of the skinner's animation timer.
     void ChangeFrame();
     void SetFrame(Integer N);
+    void Start();
+    void Stop();
+    void DoCommand();
+    void TrackMenu();
+    void DoMax();
+    void DoMin();
+    void DoClose();
+    void DoRollUp();
+    void DoMinToTray();
+    // The window is in the state the button undoes.
+    bool RestoreState() const;
+    // Frame N's rectangle in the strip (of the restore state's strip).
+    TRect FrameRect(Integer N) const;
+
+    bool FMenuTracking = false;
+    TMenuItem* MenuItem = nullptr;
+    bool FPopupUp = false;
+    TRect RestoreRect{}, RestoreActiveRect{}, RestoreInActiveRect{}, RestoreDownRect{};
 
     TStdCommand Command = cmDefault;
     bool ButtonStyle = false;

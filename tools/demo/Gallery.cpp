@@ -9,6 +9,7 @@
 #include "forms/Norvane.h"
 #include "skindata/SkinData.h"
 #include "tools/demo/GalleryControls.h"
+#include "tools/demo/GalleryFrameObjects.h"
 #include "tools/demo/Skin.h"
 
 namespace kx::demo {
@@ -142,6 +143,7 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     // The system-menu button shows the form's icon.
     form->Skinner->SetShowIcon(true);
     form->Skinner->SetSkinData(skin);
+    ShowFrameObjectValues(form->Skinner);
     form->BuildSections(GallerySections());
     form->Show();
     form->ShowPopups();
