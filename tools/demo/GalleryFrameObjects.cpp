@@ -1,6 +1,9 @@
 #include "tools/demo/GalleryFrameObjects.h"
 
+#include <algorithm>
+
 #include "forms/Norvane.h"
+#include "tools/demo/Gallery.h"
 
 namespace kx::demo {
 
@@ -20,6 +23,28 @@ void ShowFrameObjectValues(TkxNorvane* Skinner) {
     if (!Skinner) return;
     Skinner->OnChangeSkinData = [Skinner](TObject*) { SetFrameObjectValues(Skinner); };
     SetFrameObjectValues(Skinner);
+}
+
+} // namespace kx::demo
+
+namespace kx::demo {
+
+void BuildSkinnedFormSection(TGalleryForm* Form, TSectionPanel* Panel) {
+    const TRect c = Panel->ContentRect();
+    auto* f = new TForm(Form);
+    f->SetName("LayeredBorderForm");
+    f->SetCaption("Layered border");
+    f->SetFormStyle(fsStayOnTop);
+    // Room in the panel for the glow around it.
+    const TPoint at = Panel->ClientToParent({c.Left + 16, c.Top + 16});
+    f->SetBounds(at.X, at.Y, c.Width() - 32, std::min<Integer>(c.Height() - 32, 150));
+    auto* skinner = new TkxNorvane(f);
+    skinner->SetSkinData(Form->Skin());
+    ShowFrameObjectValues(skinner);
+    Form->AddPopup(f, [f](const TRect& r) {
+        f->SetBoundsRect(r);
+        f->Show();
+    });
 }
 
 } // namespace kx::demo

@@ -14,3 +14,15 @@ void SetFrameObjectValues(TkxNorvane* Skinner);
 void ShowFrameObjectValues(TkxNorvane* Skinner);
 
 } // namespace kx::demo
+
+namespace kx::demo {
+
+class TGalleryForm;
+class TSectionPanel;
+
+// A small skinned form floating in the section, stay-on-top and never the
+// active one, that shows the skin's layered border around its frame (and,
+// in a skin with a status strip, the frame objects).
+void BuildSkinnedFormSection(TGalleryForm* Form, TSectionPanel* Panel);
+
+} // namespace kx::demo
