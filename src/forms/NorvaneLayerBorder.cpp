@@ -197,7 +197,14 @@ TkxFormLayerWindow* TkxFormLayerBorder::newWindow(TkxFormLayerBorderType AType) 
 
 void TkxFormLayerBorder::freeWindows() {
     for (TkxFormLayerWindow** w : {&TopBorder, &BottomBorder, &LeftBorder, &RightBorder}) {
-        delete *w;
+        if (*w && (*w)->FBusy > 0) {
+            if ((*w)->HandleAllocated())
+                SetWindowPos((*w)->Handle(), nullptr, 0, 0, 0, 0,
+                             SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+            (*w)->Release();
+        } else {
+            delete *w;
+        }
         *w = nullptr;
     }
 }
@@ -543,6 +550,13 @@ TkxFormLayerWindow::TkxFormLayerWindow(TkxFormLayerBorder* AOwner, TForm* AForm)
 
 TkxFormLayerWindow::~TkxFormLayerWindow() { *FAlive = false; }
 
+void TkxFormLayerWindow::WndProc(TMessage& Message) {
+    ++FBusy;
+    std::weak_ptr<bool> self = FAlive;
+    TForm::WndProc(Message);
+    if (!self.expired()) --FBusy;
+}
+
 void TkxFormLayerWindow::CreateParams(TCreateParams& Params) {
     TForm::CreateParams(Params);
     Params.ExStyle |= WS_EX_LAYERED;
@@ -550,6 +564,9 @@ void TkxFormLayerWindow::CreateParams(TCreateParams& Params) {
     // A border without a border rectangle is only a picture: the pointer
     // passes through to what lies under it.
     if (!d || IsNullRect(d->BorderRect)) Params.ExStyle |= WS_EX_TRANSPARENT;
+    // A full border carries the form's caption over the form's own top
+    // rows: owned by the form, its windows stay above it.
+    if (d && d->FullBorder && FForm && FForm->HandleAllocated()) Params.WndParent = FForm->WindowHandle();
 }
 
 bool TkxFormLayerWindow::CanChangeSize() const {
@@ -831,8 +848,9 @@ void TkxFormLayerWindow::WMLButtonDblClk(TMessage& Message) {
             }
         }
     }
+    std::weak_ptr<bool> self = FAlive;
     DefaultHandler(Message);
-    b.MouseCaptureObject = -1;
+    if (!self.expired() && FLayerBorder->TopBorder == this) b.MouseCaptureObject = -1;
 }
 
 void TkxFormLayerWindow::showForm() {

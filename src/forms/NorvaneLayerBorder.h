@@ -58,8 +58,13 @@ public:
     TPoint MousePos1{};
     TPoint MousePos2{};
     bool FInProcessMessages = false;
+    // Messages of the window under way: a border that lets its windows go
+    // meanwhile (the form hidden or re-skinned by a click) releases them
+    // instead of freeing them under their own handlers.
+    Integer FBusy = 0;
 
 protected:
+    void WndProc(TMessage& Message) override;
     void CreateParams(TCreateParams& Params) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;

@@ -326,5 +326,77 @@ TEST_F(LayerBorder, HidingTheFormOrItsSkinTakesTheBorderAway) {
     EXPECT_FALSE(B().Visible());
 }
 
+// ---- the full border ----
+
+// The layer carries the whole frame: its top strip is solid where the
+// caption lies, and it holds the caption and a system-menu button.
+class FullLayerBorder : public LayerBorder {
+protected:
+    void SetUp() override {
+        LayerBorder::SetUp();
+        TkxDataSkinLayerFrame& lf = *Small.SD->LayerFrame;
+        lf.FullBorder = true;
+        lf.SysButtonTopOffset = 3;
+        lf.FSourceBitmap->FillRect(Rect(20, 10, 100, 15), kTopMid);
+        Caption.SkinRect = Rect(10, 0, 70, 20);
+        SysMenu.Command = cmSysMenu;
+        SysMenu.SkinRectInAPicture = true;
+        SysMenu.SkinRect = Rect(0, 0, 10, 10);
+    }
+    void ShowFullForm() {
+        N->SetSkinData(Small.SD.get());
+        // The skin's objects, as the skinner makes them from its records.
+        N->ObjectList.push_back(std::make_unique<TkxSkinCaptionObject>(N, &Caption));
+        N->ObjectList.push_back(std::make_unique<TkxSkinStdButtonObject>(N, &SysMenu));
+        F->Show();
+        PumpUntilIdle();
+        Advance(10);
+        PumpUntilIdle();
+        B().UpdateBorder();
+    }
+    void TearDown() override {
+        N->ObjectList.clear();
+        LayerBorder::TearDown();
+    }
+    TkxDataSkinCaption Caption{"caption"};
+    TkxDataSkinStdButton SysMenu{"sysmenubutton"};
+};
+
+TEST_F(FullLayerBorder, TheCaptionObjectsAreLaidOutOnTheTopStripAndItsCaptionMovesTheForm) {
+    ShowFullForm();
+    ASSERT_TRUE(B().Visible());
+    // The system-menu button at the caption's left, at its top offset; the
+    // caption after it, to the end of the caption widened with the form.
+    auto* sys = N->FindObject<TkxSkinStdButtonObject>();
+    auto* cap = N->FindObject<TkxSkinCaptionObject>();
+    EXPECT_EQ(sys->ObjectRect, Rect(20, 3, 30, 13));
+    EXPECT_EQ(cap->ObjectRect, Rect(32, 10, 198, 30)); // the skin's ButtonsOffset of 2 on each side
+    // The caption under the pointer: the top window moves the form.
+    Move(350, 302);
+    PumpUntilIdle();
+    EXPECT_EQ(B().TopBorder->FHitMode, kxflCaption);
+    Press();
+    PumpUntilIdle();
+    Move(380, 322);
+    PumpUntilIdle();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(330, 320, 530, 470));
+    EXPECT_EQ(Window(B().TopBorder).Rect.TopLeft(), Point(320, 310));
+    // Without NCDraggAble the caption is no grip.
+    N->SetNCDraggAble(false);
+    Move(390, 322);
+    PumpUntilIdle();
+    EXPECT_EQ(B().TopBorder->FHitMode, kxflhNone);
+}
+
+TEST_F(FullLayerBorder, DoubleClickingTheSystemMenuButtonClosesTheForm) {
+    ShowFullForm();
+    ASSERT_TRUE(F->Visible());
+    DoubleClick(300 + 15, 300 - 2);
+    PumpUntilIdle();
+    EXPECT_FALSE(F->Visible());
+}
+
 } // namespace
 } // namespace kx::test
