@@ -356,7 +356,7 @@ void TkxSkinLabelObject::Draw(TCanvas* Cnvs, bool) {
         if (hot) image(toward, ActivePicture, ActiveSkinRect, ActiveFontColor);
         else image(toward, Picture, SkinRect, ActiveFontColor);
         const TRect whole = Rect(0, 0, normal.Width(), normal.Height());
-        drawMorph(Cnvs, &normal, whole, whole, &toward);
+        drawMorph(Cnvs, &normal, whole, &toward, whole);
         return;
     }
     if (!Active) image(normal, Picture, SkinRect, FontColor);

@@ -1,4 +1,5 @@
 #include "tools/demo/Gallery.h"
+#include "tools/demo/GalleryCaption.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -143,6 +144,7 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     // The system-menu button shows the form's icon.
     form->Skinner->SetShowIcon(true);
     form->Skinner->SetSkinData(skin);
+    AddCaptionRow(form);
     ShowFrameObjectValues(form->Skinner);
     form->BuildSections(GallerySections());
     form->Show();
