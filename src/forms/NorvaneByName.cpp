@@ -99,13 +99,11 @@ void TkxNorvane::BitLabelSetText(const String& AIDName, const String& AValue) {
     if (auto* o = objectOf<TkxSkinBitLabelObject>(*this, AIDName)) o->SetTextValue(AValue, !FInChangeSkinData);
 }
 
-// The caption's text shows with the next frame paint, which a change
-// outside a skin change asks for at once.
 void TkxNorvane::CaptionSetText(const String& AIDName, const String& AText) {
     auto* o = objectOf<TkxSkinCaptionObject>(*this, AIDName);
     if (!o) return;
-    o->Caption = AText;
-    if (!FInChangeSkinData) UpDateFormNC();
+    if (FInChangeSkinData) o->SimpleSetTextValue(AText);
+    else o->SetTextValue(AText);
 }
 
 void TkxNorvane::SwitchSetState(const String& AIDName, TSwitchState AState) {

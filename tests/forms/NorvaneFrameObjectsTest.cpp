@@ -634,6 +634,7 @@ TEST_F(ValueObjects, EveryByNameOperationActsOnlyOnAnObjectOfItsClass) {
     TkxDataSkinAnimate an("animate");
     TkxDataSkinButton bt("button");
     TkxDataUserObject uo("user");
+    TkxDataSkinCaption ca("caption");
     auto* track = Add<TkxSkinTrackBarObject>(t);
     auto* gauge = Add<TkxSkinGaugeObject>(g);
     auto* sw = Add<TkxSkinSwitchObject>(s);
@@ -644,12 +645,13 @@ TEST_F(ValueObjects, EveryByNameOperationActsOnlyOnAnObjectOfItsClass) {
     auto* anim = Add<TkxSkinAnimateObject>(an);
     auto* button = Add<TkxSkinButtonObject>(bt);
     Add<TkxUserObject>(uo);
+    auto* caption = Add<TkxSkinCaptionObject>(ca);
 
     EXPECT_EQ(N->GetIndex("gauge"), 1);
     EXPECT_EQ(N->GetIndex("Gauge"), -1);
     // Each operation given every other object's name changes nothing.
     const std::vector<String> names = {"volume", "gauge", "switch", "regulator", "framegauge", "label",
-                                       "bitlabel", "animate", "button", "user", "missing"};
+                                       "bitlabel", "animate", "button", "user", "caption", "missing"};
     Integer painted = 0;
     N->OnPaintEvent = [&](const String&, TCanvas*, TRect) { ++painted; };
     for (const String& n : names) {
@@ -663,6 +665,7 @@ TEST_F(ValueObjects, EveryByNameOperationActsOnlyOnAnObjectOfItsClass) {
         if (n != "animate") N->AnimateStart(n);
         if (n != "button") N->ButtonSetDown(n, true);
         if (n != "user") N->UserObjectDraw(n);
+        if (n != "caption") N->CaptionSetText(n, "x");
         if (n != "volume") {
             EXPECT_EQ(N->TrackBarGetValue(n), 0) << n;
         }
@@ -685,6 +688,7 @@ TEST_F(ValueObjects, EveryByNameOperationActsOnlyOnAnObjectOfItsClass) {
     EXPECT_EQ(sw->FState, swsOff);
     EXPECT_FALSE(anim->Active);
     EXPECT_FALSE(button->FDown);
+    EXPECT_EQ(caption->FTextValue, "");
     EXPECT_EQ(painted, 0);
 
     // And on its own class it acts.
@@ -710,6 +714,9 @@ TEST_F(ValueObjects, EveryByNameOperationActsOnlyOnAnObjectOfItsClass) {
     EXPECT_TRUE(N->ButtonGetDown("button"));
     EXPECT_EQ(painted, 1);
     EXPECT_FALSE(gauge->Enabled);
+    // The caption's new text repaints the frame, the user object with it.
+    N->CaptionSetText("caption", "x");
+    EXPECT_EQ(caption->FTextValue, "x");
 }
 
 TEST_F(ValueObjects, ValuesSetDuringASkinChangePaintNothingUntilTheFrameIsPainted) {
