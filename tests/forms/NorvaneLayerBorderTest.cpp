@@ -242,6 +242,9 @@ TEST_F(LayerBorder, DraggingTheLeftEdgeSizesTheFormDownToItsMinimumWithTheRightE
     Press();
     PumpUntilIdle();
     ASSERT_TRUE(B().LeftBorder->FDown);
+    // The press leaves the activation with the form.
+    EXPECT_EQ(GetActiveWindow(), F->WindowHandle());
+    EXPECT_EQ(SendMessage(B().LeftBorder->Handle(), WM_MOUSEACTIVATE, WPARAM(F->WindowHandle()), 0), MA_NOACTIVATE);
     Move(335, 350);
     PumpUntilIdle();
     EXPECT_EQ(F->BoundsRect(), Rect(340, 300, 500, 450));
