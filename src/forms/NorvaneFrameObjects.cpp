@@ -43,6 +43,15 @@ void newImage(TBitmap& B, Integer W, Integer H) {
     B.SetSize(W, H);
 }
 
+// Hovering that shows nothing: the pointer's state and the skinner's event.
+void hoverQuietly(TkxActiveSkinObject& O, bool In, bool FollowActive) {
+    O.FMouseIn = In;
+    if (FollowActive) O.Active = In;
+    if (!O.Parent) return;
+    if (In) O.Parent->MouseEnterEvent(O.IDName);
+    else O.Parent->MouseLeaveEvent(O.IDName);
+}
+
 void putImage(TCanvas* Cnvs, TBitmap& B, const TRect& ObjectRect) {
     if (Cnvs && !B.Empty()) BitBlt(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top, B.Width(), B.Height(),
                                    B.Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -220,15 +229,9 @@ void TkxSkinSwitchObject::MouseDown(Integer X, Integer Y, TMouseButton Button) {
 }
 
 // Hovering changes neither the image nor shows a glow.
-void TkxSkinSwitchObject::MouseEnter() {
-    FMouseIn = true;
-    if (Parent) Parent->MouseEnterEvent(IDName);
-}
+void TkxSkinSwitchObject::MouseEnter() { hoverQuietly(*this, true, false); }
 
-void TkxSkinSwitchObject::MouseLeave() {
-    FMouseIn = false;
-    if (Parent) Parent->MouseLeaveEvent(IDName);
-}
+void TkxSkinSwitchObject::MouseLeave() { hoverQuietly(*this, false, false); }
 
 // ---- gauge ----
 
@@ -280,15 +283,9 @@ void TkxSkinGaugeObject::Draw(TCanvas* Cnvs, bool UpDate) {
     putImage(Cnvs, b, ObjectRect);
 }
 
-void TkxSkinGaugeObject::MouseEnter() {
-    FMouseIn = Active = true;
-    if (Parent) Parent->MouseEnterEvent(IDName);
-}
+void TkxSkinGaugeObject::MouseEnter() { hoverQuietly(*this, true, true); }
 
-void TkxSkinGaugeObject::MouseLeave() {
-    FMouseIn = Active = false;
-    if (Parent) Parent->MouseLeaveEvent(IDName);
-}
+void TkxSkinGaugeObject::MouseLeave() { hoverQuietly(*this, false, true); }
 
 // ---- label ----
 
@@ -485,15 +482,9 @@ void TkxSkinFrameGaugeObject::SetValue(Integer AValue) {
     if (Parent) Parent->DrawSkinObject(this);
 }
 
-void TkxSkinFrameGaugeObject::MouseEnter() {
-    FMouseIn = Active = true;
-    if (Parent) Parent->MouseEnterEvent(IDName);
-}
+void TkxSkinFrameGaugeObject::MouseEnter() { hoverQuietly(*this, true, true); }
 
-void TkxSkinFrameGaugeObject::MouseLeave() {
-    FMouseIn = Active = false;
-    if (Parent) Parent->MouseLeaveEvent(IDName);
-}
+void TkxSkinFrameGaugeObject::MouseLeave() { hoverQuietly(*this, false, true); }
 
 TkxSkinFrameRegulatorObject::TkxSkinFrameRegulatorObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
     : TkxSkinFrameObject(AParent, AData) {
