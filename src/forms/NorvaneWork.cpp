@@ -10,7 +10,7 @@
 
 namespace kx {
 
-void TkxNorvane::ShowBorderWithForm() {}
+void TkxNorvane::ShowBorderWithForm() { FBorderLayer->ShowWithForm(); }
 
 void TkxNorvane::SetDefaultCaptionText() {
     for (auto& o : ObjectList)
