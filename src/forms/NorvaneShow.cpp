@@ -79,6 +79,11 @@ void TkxNorvane::NCActivateWork(TMessage& Message) {
     if (isMaximizedMDIChild())
         if (TForm* main = Application()->MainForm(); main && main != FForm)
             if (TkxNorvane* n = GetNorvaneComponent(main)) n->UpDateFormNC();
+    if (isMDIChild()) {
+        CheckMDIMainMenu();
+        CheckMDIBar();
+        UpDateChildActiveInMenu();
+    }
     if (FForm->Visible() && CanShowBorderLayer()) FBorderLayer->FActive = FFormActive;
     else if (!FForm->Visible() && FForm->Tag() != kxTrayRestoreTag && CanShowBorderLayer()) FBorderLayer->Hide();
 }
@@ -191,7 +196,10 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
     if (!AShow) {
         FLayerManager->Hide();
         FMenuLayerManager->Hide();
-        // An MDI child's window-menu item and tab go with the MDI management.
+        if (isMDIChild()) {
+            DeleteChildFromMenu(FForm);
+            DeleteChildFromBar(FForm);
+        }
         if (FSkinnableForm && FBorderLayer->Visible() && FIsVistaOS && FSupportNCArea) setLayered(true);
         return;
     }
@@ -212,7 +220,16 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
     }
     if (FSD && FSD->AnimationForAllWindows() && FAlphaBlendValue == 0) FAlphaBlendValue = 255;
     if ((CheckW2KWXP() && fades()) || CheckVista()) startFadeIn();
-    if (!isMDIForm() && FSupportNCArea) UpDateForm();
+    if (!isMDIForm() && FSupportNCArea) {
+        UpDateForm();
+    } else if (isMDIForm() && FForm->ClientHandle() && !FClientHook.Installed()) {
+        HookMDIClient();
+        UpDateForm();
+    }
+    if (isMDIChild()) {
+        AddChildToMenu(FForm);
+        AddChildToBar(FForm);
+    }
     if (isMDIChild())
         if (TForm* main = Application()->MainForm(); main && main != FForm && main->HandleAllocated())
             if (SendMessage(main->WindowHandle(), WM_MDIQUERYMAXIMIZED, 0, 0) == 1 &&
