@@ -42,6 +42,15 @@ TEST_F(DemoMDITest, TheGallerysButtonOpensTheWindowAndClosingItGivesTheGalleryIt
     EXPECT_EQ(OpenedMDIWindow(), w);
     EXPECT_EQ(Application()->MainForm(), w);
     EXPECT_EQ(w->MDIChildCount(), 3);
+    // Freed, it takes its documents with it and leaves the gallery working.
+    w->Close();
+    PumpUntilIdle();
+    delete w;
+    PumpUntilIdle();
+    EXPECT_EQ(OpenedMDIWindow(), nullptr);
+    Click(Centre(ScreenRectOf(open)).X, Centre(ScreenRectOf(open)).Y);
+    Advance(kGallerySettleMs);
+    ASSERT_NE(OpenedMDIWindow(), nullptr);
 }
 
 TEST_P(DemoMDISkins, TheDocumentsTileCascadeMaximiseIntoTheWindowAndScroll) {

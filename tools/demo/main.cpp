@@ -141,6 +141,8 @@ int RunWindow(const TArgs& a) {
     }
     // Closing the X window closes the gallery, which ends the application.
     presenter->OnClose = [] {
+        // The MDI window gives the gallery its place as the main form first.
+        if (demo::TMDIWindow* w = demo::OpenedMDIWindow()) w->Close();
         if (TForm* main = Application()->MainForm()) PostMessage(main->Handle(), WM_CLOSE, 0, 0);
         else PostQuitMessage(0);
     };
