@@ -130,8 +130,13 @@ void TkxNorvane::NewAppMessage(MSG& Msg, bool& Handled) {
 void TkxNorvane::NewWndProc(TMessage& Message) {
     CheckMenuVisible(Message.Msg);
     bool callOld = true;
+    // The form's own handling may free the form, and the skinner with it
+    // (a released form's CM_RELEASE).
+    const std::weak_ptr<bool> alive = FAlive;
     firstSwitch(Message, callOld);
+    if (alive.expired()) return;
     if (callOld) CallOldWindowProc(Message);
+    if (alive.expired()) return;
     secondSwitch(Message);
 }
 

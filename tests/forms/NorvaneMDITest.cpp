@@ -1,6 +1,7 @@
 // MDI management of skinned forms: arranging the children, keeping them all
 // maximised while one is, the window menu's child items, the skinned
 // scroll bars over the client and the client window's procedure.
+#include <algorithm>
 #include <cmath>
 
 #include "NorvaneTestSupport.h"
@@ -252,6 +253,94 @@ TEST_F(NorvaneMDI, TheWindowMenuListsEachChildAndItsClickShowsIt) {
     EXPECT_EQ(names(), (std::vector<String>{"|&Tile", "B_NRVCHILDITEM|Report|x"}));
     // The tabs bar hears nothing without one; a refusing child is still listed.
     EXPECT_EQ(Window->Count(), 2);
+}
+
+// The bars that show the children hear of them through the skinner: the
+// main menu bar of a maximised child coming and going, the tabs bar of each
+// shown child unless the child refuses, which keeps it in the window menu.
+class TFakeMenuBar : public TComponent, public IkxMDIMenuBar {
+public:
+    using TComponent::TComponent;
+    std::vector<String> Log;
+    void MDIChildMaximize() override { Log.push_back("maximize"); }
+    void MDIChildRestore() override { Log.push_back("restore"); }
+    bool HoldsChildMenu() const override { return true; }
+    void UpDateItems() override { Log.push_back("items"); }
+};
+
+class TFakeTabsBar : public TComponent, public IkxMDITabsBar {
+public:
+    using TComponent::TComponent;
+    std::vector<String> Log;
+    void AddTab(TForm* Child) override { Log.push_back("add " + Child->Name()); }
+    void DeleteTab(TForm* Child) override { Log.push_back("delete " + Child->Name()); }
+    void CheckActive() override { Log.push_back("active"); }
+    void RefreshTab(TForm* Child) override { Log.push_back("refresh " + Child->Name()); }
+};
+
+TEST_F(NorvaneMDI, TheMenuBarAndTabsBarHearOfTheChildrenAndARefusingChildStaysInTheWindowMenu) {
+    MakeMain(true);
+    auto* menuBar = new TFakeMenuBar(Main);
+    auto* tabs = new TFakeTabsBar(Main);
+    MainNRV->SetMainMenuBar(menuBar);
+    MainNRV->SetMDITabsBar(tabs);
+    auto* c = new TForm(Application());
+    c->SetFormStyle(fsMDIChild);
+    c->SetName("Refusing");
+    c->SetBounds(10, 10, 150, 100);
+    auto* refusing = new TkxNorvane(c);
+    refusing->OnAcceptToMDITabsBar = [](bool& Accept) { Accept = false; };
+    c->Show();
+    PumpUntilIdle();
+    TkxNorvane* a = NewChild("A", Bounds(30, 30, 150, 100));
+    auto count = [](const std::vector<String>& Log, const String& What) {
+        return std::count(Log.begin(), Log.end(), What);
+    };
+    EXPECT_EQ(count(tabs->Log, "add Refusing"), 0);
+    EXPECT_EQ(count(tabs->Log, "add A"), 1);
+    EXPECT_EQ(Window->Count(), 2); // both in the window menu
+    EXPECT_GT(count(tabs->Log, "active"), 0);
+    EXPECT_GT(count(menuBar->Log, "items"), 0);
+    a->FForm->SetCaption("Renamed");
+    EXPECT_EQ(count(tabs->Log, "refresh A"), 1);
+
+    menuBar->Log.clear();
+    a->SetWindowState(wsMaximized);
+    EXPECT_EQ(count(menuBar->Log, "maximize"), 1);
+    a->SetWindowState(wsNormal);
+    EXPECT_EQ(count(menuBar->Log, "restore"), 2); // the check and the restore of all
+    delete a->FForm;
+    PumpUntilIdle();
+    EXPECT_EQ(count(tabs->Log, "delete A"), 1); // a freed child is hidden first
+    MainNRV->SetMainMenuBar(nullptr);
+    MainNRV->SetMDITabsBar(nullptr);
+}
+
+// A maximised child keeps filling the work area when the main form is
+// sized; CloseAll closes every child, the last first, and children that
+// free themselves on closing leave cleanly.
+TEST_F(NorvaneMDI, MaximisedChildrenFollowTheWorkAreaAndCloseAllClosesFromTheLast) {
+    MakeMain();
+    TkxNorvane* a = NewChild("A", Bounds(10, 10, 150, 100));
+    TkxNorvane* b = NewChild("B", Bounds(30, 30, 150, 100));
+    b->SetWindowState(wsMaximized);
+    Main->SetBounds(0, 0, 500, 400);
+    PumpUntilIdle();
+    const TRect wa = MainNRV->GetMDIWorkArea();
+    EXPECT_EQ(RectWidth(wa), Main->ClientRect().Right);
+    for (TkxNorvane* n : {a, b}) EXPECT_EQ(Of(n->FForm), Bounds(0, 0, RectWidth(wa), RectHeight(wa)));
+    std::vector<String> closed;
+    for (TkxNorvane* n : {a, b})
+        n->FForm->OnClose = [&closed, n](TObject*, TCloseAction& Action) {
+            closed.push_back(n->FForm->Name());
+            Action = caFree;
+        };
+    const std::vector<String> frontToBack{Children()[0]->Name(), Children()[1]->Name()};
+    MainNRV->CloseAll();
+    PumpUntilIdle();
+    EXPECT_EQ(closed, (std::vector<String>{frontToBack[1], frontToBack[0]}));
+    EXPECT_EQ(Main->MDIChildCount(), 0);
+    EXPECT_FALSE(MainNRV->IsMDIChildMaximized());
 }
 
 // A child moved partly out of the work area brings the skinned horizontal
