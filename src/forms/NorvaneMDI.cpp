@@ -438,26 +438,23 @@ void TkxNorvane::GetMDIScrollInfo(bool AUpdate) {
             changed = true;
         }
         AdjustMDIScrollBars();
-        if (hb->Visible()) {
-            maxRight = std::max(maxRight, w);
+        // The range runs from the leftmost (topmost) child edge to the
+        // rightmost (lowest), the work area at least; the work area's own
+        // edge is the position.
+        auto setRange = [AUpdate](TkxSkinScrollBar* Bar, Integer Extent, Integer MinEdge, Integer MaxEdge, Integer Page,
+                                  Integer& Old) {
+            MaxEdge = std::max(MaxEdge, Extent);
             if (AUpdate) {
-                const Integer page = w - (vb->Visible() ? vb->Width() : 0);
-                const Integer pos = minLeft <= 0 ? -minLeft : 0;
-                hb->SetRange(0, maxRight + pos - 1, pos, page);
-                FOldHSrollBarPosition = hb->Position();
+                const Integer pos = MinEdge <= 0 ? -MinEdge : 0;
+                Bar->SetRange(0, MaxEdge + pos - 1, pos, Page);
+                Old = Bar->Position();
             }
-            hb->SetLargeChange(hb->PageSize());
-        }
-        if (vb->Visible()) {
-            maxBottom = std::max(maxBottom, h);
-            if (AUpdate) {
-                const Integer page = h - (hb->Visible() ? hb->Height() : 0);
-                const Integer pos = minTop <= 0 ? -minTop : 0;
-                vb->SetRange(0, maxBottom + pos - 1, pos, page);
-                FOldVSrollBarPosition = vb->Position();
-            }
-            vb->SetLargeChange(vb->PageSize());
-        }
+            Bar->SetLargeChange(Bar->PageSize());
+        };
+        if (hb->Visible())
+            setRange(hb, w, minLeft, maxRight, w - (vb->Visible() ? vb->Width() : 0), FOldHSrollBarPosition);
+        if (vb->Visible())
+            setRange(vb, h, minTop, maxBottom, h - (hb->Visible() ? hb->Height() : 0), FOldVSrollBarPosition);
         if (!vb->Visible() && !hb->Visible()) changed = false;
         if (!changed) return;
     }
