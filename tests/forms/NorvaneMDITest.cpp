@@ -343,6 +343,34 @@ TEST_F(NorvaneMDI, MaximisedChildrenFollowTheWorkAreaAndCloseAllClosesFromTheLas
     EXPECT_FALSE(MainNRV->IsMDIChildMaximized());
 }
 
+// Minimised children become caption tiles at their skinners' minimise
+// places; without the MDI scroll bars a resize of the work area puts a
+// moved tile back in its place.
+TEST_F(NorvaneMDI, MinimiseAllMakesTilesThatTheArrangementKeepsInPlace) {
+    MakeMain();
+    TkxNorvane* a = NewChild("A", Bounds(10, 10, 150, 100));
+    TkxNorvane* b = NewChild("B", Bounds(30, 30, 150, 100));
+    MainNRV->MinimizeAll();
+    PumpUntilIdle();
+    for (TkxNorvane* n : {a, b}) {
+        EXPECT_EQ(n->WindowState(), wsMinimized);
+        EXPECT_EQ(n->FForm->Width(), n->GetMinWidth());
+        EXPECT_EQ(n->FForm->Height(), n->GetMinHeight());
+    }
+    // Two tiles never share a place.
+    EXPECT_NE(Point(a->FForm->Left(), a->FForm->Top()), Point(b->FForm->Left(), b->FForm->Top()));
+    const TPoint place = b->GetMinimizeCoord();
+    MainNRV->SetShowMDIScrollBars(false);
+    b->FForm->SetBounds(200, 5, b->FForm->Width(), b->FForm->Height());
+    MainNRV->ResizeMDIChilds();
+    EXPECT_EQ(Point(b->FForm->Left(), b->FForm->Top()), b->GetMinimizeCoord());
+    EXPECT_EQ(b->GetMinimizeCoord(), place);
+    // Restoring all gives the children their bounds back.
+    MainNRV->RestoreAll();
+    EXPECT_EQ(Of(a->FForm), Bounds(10, 10, 150, 100));
+    EXPECT_EQ(Of(b->FForm), Bounds(30, 30, 150, 100));
+}
+
 // A child moved partly out of the work area brings the skinned horizontal
 // bar, its position the hidden width; the bar's arrow moves every child by
 // 10 pixels.
