@@ -150,64 +150,6 @@ bool TkxNorvane::mdiMessage(TMessage& Message) {
     }
 }
 
-// An MDI child's skinned states. Maximised, the child has no frame of its
-// own and fills the work area; minimised, it becomes a caption tile at
-// GetMinimizeCoord; restored, it takes back the bounds it had.
-void TkxNorvane::mdiChildSetWindowState(TWindowState Value) {
-    if (FWindowState == Value) {
-        FWindowStateInit = Value;
-        return;
-    }
-    TForm* main = Application()->MainForm();
-    HWND mainWnd = main && main != FForm && main->HandleAllocated() ? main->WindowHandle() : nullptr;
-    const TWindowState was = FWindowState;
-    if (was == wsNormal) OldBoundsRect = childBounds(FForm);
-    // The form itself stays normal: its state is the skinner's.
-    if (FForm->WindowState() != wsNormal) FForm->SetWindowState(wsNormal);
-    FWindowState = FWindowStateInit = Value;
-    auto frameChanged = [this] {
-        if (FForm->HandleAllocated())
-            SetWindowPos(FForm->WindowHandle(), nullptr, 0, 0, 0, 0,
-                         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    switch (Value) {
-    case wsMaximized: {
-        TestActive(-1, -1, false);
-        const TRect r = GetMDIWorkArea();
-        frameChanged();
-        FForm->SetBounds(0, 0, RectWidth(r), RectHeight(r));
-        UpDateForm();
-        if (OnMaximize) OnMaximize(this);
-        if (mainWnd) SendMessage(mainWnd, WM_MDICHILDMAXIMIZED, 0, 0);
-        break;
-    }
-    case wsMinimized: {
-        frameChanged();
-        const TPoint p = GetMinimizeCoord();
-        FForm->SetBounds(p.X, p.Y, GetMinWidth(), GetMinHeight());
-        if (OnMinimize) OnMinimize(this);
-        if (mainWnd) {
-            SendMessage(mainWnd, WM_MDICHECKMAXIMIZED, 0, 0);
-            if (FForm->HandleAllocated())
-                SendMessage(mainWnd, WM_MDIRESTOREALLEXCEPT, reinterpret_cast<WPARAM>(FForm->WindowHandle()), 0);
-        }
-        break;
-    }
-    case wsNormal: {
-        frameChanged();
-        if (!IsRectEmpty(OldBoundsRect)) FForm->SetBoundsRect(OldBoundsRect);
-        OldBoundsRect = NullRect();
-        FForm->Repaint();
-        if (OnRestore) OnRestore(this);
-        if (mainWnd) {
-            SendMessage(mainWnd, WM_MDICHECKMAXIMIZED, 0, 0);
-            SendMessage(mainWnd, WM_MDIRESTOREALL, 0, 0);
-        }
-        break;
-    }
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Arranging
 
