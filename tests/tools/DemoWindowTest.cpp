@@ -438,9 +438,9 @@ TEST_F(DemoWindowTest, TheContextMenuAndTheSystemMenuOpenSkinnedAndRunTheirComma
 }
 
 // The gallery's MDI window over it (kxdemo --mdi): its skinned documents
-// tile and maximise into the window from its buttons in the X11 window as
-// they do headless.
-TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileAndMaximiseInTheWindowAsHeadless) {
+// tile, maximise into the window, cascade and scroll from its buttons in the
+// X11 window as they do headless.
+TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileMaximiseCascadeAndScrollInTheWindowAsHeadless) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     TXvfb server(1024, 768);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
@@ -461,6 +461,18 @@ TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileAndMaximiseInTheWindowAsHeadles
     ASSERT_TRUE(w->Skinner->IsMDIChildMaximized());
     const TSnapshot maximised = SnapshotScreen();
     ASSERT_NE(tiled.Pixels, maximised.Pixels);
+    // Restored, cascaded, and one document pushed out: the skinned bars.
+    const TPoint cascade = Centre(ScreenRectOf(w->CascadeButton));
+    const TPoint push = Centre(ScreenRectOf(w->ScrollButton));
+    Click(maximise.X, maximise.Y);
+    Advance(kGallerySettleMs);
+    Click(cascade.X, cascade.Y);
+    Advance(kGallerySettleMs);
+    const TSnapshot cascaded = SnapshotScreen();
+    Click(push.X, push.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_TRUE(w->Skinner->FMDIHScrollBar->Visible());
+    const TSnapshot pushed = SnapshotScreen();
 
     TRunningDemo run(server, "800x600", {"--mdi"});
     ASSERT_NO_FATAL_FAILURE(run.Check());
@@ -478,6 +490,11 @@ TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileAndMaximiseInTheWindowAsHeadles
     EXPECT_TRUE(WaitForPixels(client, window, tiled, kSettleMs, why)) << "tiled: " << why;
     click(maximise);
     EXPECT_TRUE(WaitForPixels(client, window, maximised, kSettleMs, why)) << "maximised: " << why;
+    click(maximise);
+    click(cascade);
+    EXPECT_TRUE(WaitForPixels(client, window, cascaded, kSettleMs, why)) << "cascaded: " << why;
+    click(push);
+    EXPECT_TRUE(WaitForPixels(client, window, pushed, kSettleMs, why)) << "pushed out: " << why;
     // Closing the X window ends the program, the MDI window open or not.
     client.RequestClose(window);
     EXPECT_EQ(run.Demo.Wait(10000), 0);
