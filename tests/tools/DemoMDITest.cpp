@@ -68,6 +68,23 @@ TEST_P(DemoMDISkins, TheDocumentsTileCascadeMaximiseIntoTheWindowAndScroll) {
             ASSERT_NE(n, nullptr);
             EXPECT_EQ(n->SkinData(), gallery->Skin());
         }
+        // The frame's "Window" menu: the arrangements, then the documents,
+        // the active one checked; an item activates its document.
+        TMenuItem* menu = w->WindowMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->Count(), 7);
+        for (Integer i = 0; i < 3; ++i) {
+            TMenuItem* item = menu->Items(4 + i);
+            EXPECT_EQ(item->Name(), "MDIDocument" + std::to_string(i + 1) + "_NRVCHILDITEM");
+            EXPECT_EQ(item->Caption(), "Document " + std::to_string(i + 1));
+            EXPECT_EQ(item->Checked(), i == 2);
+        }
+        menu->Items(4)->Click();
+        PumpUntilIdle();
+        EXPECT_EQ(w->ActiveMDIChild(), w->Documents.front());
+        EXPECT_TRUE(menu->Items(4)->Checked());
+        EXPECT_FALSE(menu->Items(6)->Checked());
+
         // The strip at the top is left out of the work area.
         const TRect wa = w->Skinner->GetMDIWorkArea();
         EXPECT_EQ(wa.Top, w->TileButton->Parent()->Height());

@@ -2,6 +2,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsPanel.h"
+#include "platform/controls/Menus.h"
 #include "forms/Norvane.h"
 
 namespace kx::demo {
@@ -28,6 +29,28 @@ TMDIWindow::TMDIWindow(TGalleryForm* AGallery) : TForm(AGallery), Gallery(AGalle
     SetBounds(40, 40, 600, 420);
     Skinner = new TkxNorvane(this);
     Skinner->SetSkinData(Gallery->Skin());
+
+    // The in-frame main menu's "Window" menu: the arrangements, then each
+    // shown document, checked while it is active.
+    auto* menu = new TMainMenu(this);
+    menu->SetName("MDIMenu");
+    auto* window = new TMenuItem(menu);
+    window->SetName("MDIWindowMenu");
+    window->SetCaption("&Window");
+    menu->Items()->Add(window);
+    auto command = [menu, window](const char* Name, const char* Caption, std::function<void()> Run) {
+        auto* item = new TMenuItem(menu);
+        item->SetName(Name);
+        item->SetCaption(Caption);
+        item->OnClick = [Run](TObject*) { Run(); };
+        window->Add(item);
+    };
+    command("MDIMenuTile", "&Tile", [this] { Skinner->Tile(); });
+    command("MDIMenuCascade", "&Cascade", [this] { Skinner->Cascade(); });
+    command("MDIMenuMinimize", "&Minimise all", [this] { Skinner->MinimizeAll(); });
+    command("MDIMenuRestore", "&Restore all", [this] { Skinner->RestoreAll(); });
+    SetWindowMenu(window);
+    Skinner->SetMainMenu(menu);
 
     auto* strip = new TkxSkinPanel(this);
     strip->SetName("MDIStrip");

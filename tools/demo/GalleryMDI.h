@@ -1,5 +1,6 @@
 // The gallery's MDI window: an MDI main form with the gallery's skin, three
-// skinned documents and a strip of skinned buttons that tile, cascade and
+// skinned documents, a "Window" menu in its frame that arranges them and
+// lists them, and a strip of skinned buttons that tile, cascade and
 // maximise them and push one out of the client so that the skinned scroll
 // bars come. The gallery's "MDI" section opens it; while it is open it is
 // the application's main form (the documents live in the main form's
