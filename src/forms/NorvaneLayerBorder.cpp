@@ -854,6 +854,9 @@ void TkxFormLayerWindow::WMLButtonDblClk(TMessage& Message) {
 }
 
 void TkxFormLayerWindow::showForm() {
+    // While its form goes (every window it owns marked destroying first), the
+    // focus can pass to a border window: the form is no longer there to show.
+    if (ComponentState().Contains(csDestroying)) return;
     if (FForm && !FForm->Active() && FForm->HandleAllocated()) SetForegroundWindow(FForm->WindowHandle());
 }
 
