@@ -79,7 +79,7 @@ protected:
     TkxFormLayerBorder& B() { return *N->FBorderLayer; }
     static TDesktopWindow Window(TkxFormLayerWindow* W) {
         for (const TDesktopWindow& d : Desktop::TopLevelWindows())
-            if (W && d.Handle == W->Handle()) return d;
+            if (W && W->HandleAllocated() && d.Handle == W->WindowHandle()) return d;
         return {};
     }
     COLORREF At(Integer X, Integer Y) { return SnapshotScreen().ColorAt(F->Left() + X, F->Top() + Y); }
@@ -195,6 +195,25 @@ TEST_F(LayerBorder, TheBorderFadesInWithTheForm) {
     std::vector<Integer> want{0};
     for (Integer a = 17; a <= 255; a += 17) want.push_back(a);
     EXPECT_EQ(alphas, want);
+}
+
+TEST_F(LayerBorder, AfterAnOutsideShowEffectTheBorderFadesInOnItsOwn) {
+    ShowForm();
+    SendMessage(F->WindowHandle(), CM_SMARTEFFECTSSTART, 0, 0);
+    EXPECT_FALSE(N->CanShowBorderLayer());
+    std::vector<Integer> alphas;
+    Desktop::SetDamageCallback([&] {
+        if (!N->FBorderLayer->TopBorder) return;
+        const TDesktopWindow d = Window(N->FBorderLayer->TopBorder);
+        if (d.Handle && (alphas.empty() || alphas.back() != d.Alpha)) alphas.push_back(d.Alpha);
+    });
+    SendMessage(F->WindowHandle(), CM_SMARTEFFECTSEND, 0, 0);
+    Desktop::SetDamageCallback(nullptr);
+    std::vector<Integer> want{0};
+    for (Integer a = 17; a <= 255; a += 17) want.push_back(a);
+    EXPECT_EQ(alphas, want);
+    EXPECT_TRUE(B().Visible());
+    EXPECT_EQ(Window(B().LeftBorder).Alpha, 255);
 }
 
 // ---- input ----
