@@ -303,6 +303,29 @@ TEST_F(LayerBorder, TheBottomRightCornerSizesBothWaysWithinTheMaximum) {
     PumpUntilIdle();
 }
 
+TEST_F(LayerBorder, TheTopEdgeSizesTheFormWithItsBottomKeptAndTheBorderFollows) {
+    ShowForm();
+    // The top zone of the top window: 10 rows above the form, 4 deep.
+    Move(400, 292);
+    PumpUntilIdle();
+    ASSERT_EQ(B().TopBorder->FHitMode, kxflhTop);
+    ASSERT_EQ(B().TopBorder->Cursor(), crSizeNS);
+    Press();
+    PumpUntilIdle();
+    Move(400, 322);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(300, 330, 500, 450));
+    EXPECT_EQ(Window(B().TopBorder).Rect.TopLeft(), Point(290, 320));
+    // Up again past the old top: the form grows back beyond it.
+    Move(400, 262);
+    PumpUntilIdle();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(300, 270, 500, 450));
+    EXPECT_EQ(Window(B().BottomBorder).Rect.Bottom, 460);
+    EXPECT_EQ(Window(B().TopBorder).Rect.Top, 260);
+}
+
 TEST_F(LayerBorder, AMaximisedFormCannotBeSizedThroughTheBorder) {
     ShowForm();
     N->FWindowStateInit = wsMaximized;
