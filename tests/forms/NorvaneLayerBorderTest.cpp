@@ -169,6 +169,16 @@ TEST_F(LayerBorder, AnInactiveFormShowsTheInactivePictureOrTheActiveOneAtTheInac
     B().SetActive(false, true);
     EXPECT_EQ(B().TopImage->GetPixel(0, 0), kInactive);
     EXPECT_EQ(B().LeftImage->GetPixel(0, 0), kInactive);
+    // Opaque at an inactive alpha of 255, the composed screen shows it as it is.
+    Small.SD->LayerFrame->InActiveAlphaBlendValue = 255;
+    B().CheckFormAlpha(255, true);
+    EXPECT_EQ(At(-10, -10), Screen(kInactive));
+    EXPECT_EQ(At(-5, 60), Screen(kInactive));
+    EXPECT_EQ(At(150, -5), Screen(kInactive));
+    B().SetActive(true, true);
+    EXPECT_EQ(At(-10, -10), Screen(kTL));
+    Small.SD->LayerFrame->InActiveAlphaBlendValue = 200;
+    B().SetActive(false, true);
     // The form's own alpha scales both, halves to even.
     B().CheckFormAlpha(128, true);
     EXPECT_EQ(B().FCurrentAlphaBlendValue, 128);
