@@ -217,6 +217,7 @@ void TkxNorvane::MenuButtonTrackMenu() {
     auto* menu = dynamic_cast<TPopupMenu*>(FMenuButtonPopupMenu);
     if (!button || !FMenuButtonVisible || !menu || button->FDown) return;
     button->MenuItem = menu->Items();
+    if (FMainMenuBar) SkinMenuClose();
     button->SetDown(true);
     button->TrackMenu();
 }

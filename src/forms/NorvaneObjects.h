@@ -315,6 +315,7 @@ private:
     void drawTextLayers(TCanvas* C, const TPlacedText& T, bool A, const TLayerPainter& Layer);
     void drawText(TCanvas* C, const TRect& TR, Integer OX, Integer OY, bool A);
     void drawDivider(TCanvas* Cnvs);
+    void drawDividerAlpha(TkxBitmap& B);
     void drawBitmap(TCanvas* Cnvs, TBitmap& B, const TRect& TR, TColor Color, bool A, bool Inactive);
     // The canvas Draw was asked to paint on, for OnCaptionPaint.
     TCanvas* FPaintCanvas = nullptr;

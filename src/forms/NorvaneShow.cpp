@@ -209,8 +209,12 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
         if (FForm->Tag() != kxTrayRestoreTag) FBorderLayer->Hide();
         return;
     }
-    if (FSkinnableForm && Application()->MainForm() == FForm && !Application()->OnRestore)
-        Application()->OnRestore = [this](TObject*) { CheckAppLayeredBorders(); };
+    if (FSkinnableForm && Application()->MainForm() == FForm && !Application()->OnRestore) {
+        // The application outlives the skinner, which may be gone by then.
+        Application()->OnRestore = [this, alive = Alive()](TObject*) {
+            if (!alive.expired()) OnAppRestore();
+        };
+    }
     if (FStartShow) {
         if (FPositionInMonitor == kxppDefault) {
             FStartShow = false;
