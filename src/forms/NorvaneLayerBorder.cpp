@@ -196,16 +196,19 @@ TkxFormLayerWindow* TkxFormLayerBorder::newWindow(TkxFormLayerBorderType AType) 
 }
 
 void TkxFormLayerBorder::freeWindows() {
-    for (TkxFormLayerWindow** w : {&TopBorder, &BottomBorder, &LeftBorder, &RightBorder}) {
-        if (*w && (*w)->FBusy > 0) {
-            if ((*w)->HandleAllocated())
-                SetWindowPos((*w)->Handle(), nullptr, 0, 0, 0, 0,
+    // Each window leaves the border before it goes, so that nothing its
+    // going sets off finds it there.
+    for (TkxFormLayerWindow** slot : {&TopBorder, &BottomBorder, &LeftBorder, &RightBorder}) {
+        TkxFormLayerWindow* w = *slot;
+        *slot = nullptr;
+        if (w && w->FBusy > 0) {
+            if (w->HandleAllocated())
+                SetWindowPos(w->WindowHandle(), nullptr, 0, 0, 0, 0,
                              SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-            (*w)->Release();
+            w->Release();
         } else {
-            delete *w;
+            delete w;
         }
-        *w = nullptr;
     }
 }
 

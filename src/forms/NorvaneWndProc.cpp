@@ -437,8 +437,11 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
         if (FSmartEffectsShow) {
             FSmartEffectsShow = false;
             if ((FForm->Visible() || FForm->Tag() == kxTrayRestoreTag) && CanShowBorderLayer()) {
+                std::weak_ptr<bool> alive = FAlive;
                 Application()->ProcessMessages();
-                ShowBorderWithForm();
+                if (alive.expired()) break;
+                FBorderLayer->FActive = true;
+                FBorderLayer->ShowWithFormAnimation();
             }
         }
         break;
