@@ -106,13 +106,19 @@ TRect RgnBounds(HRGN r) {
 template <typename TRange>
 void SubtractWindows(HRGN rgn, const TRange& windows, TWnd* stop, TPoint parentOrigin) {
     TRect box = RgnBounds(rgn);
+    // The box in the parent's coordinates, as the children's rectangles are
+    // kept: the test per child is then four compares, no offset.
+    TRect local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
     for (TWnd* c : windows) {
         if (c == stop || box.IsEmpty()) break;
-        if (!c->Visible()) continue;
-        TRect r = c->Rect.Offset(parentOrigin.X, parentOrigin.Y);
-        if (r.Intersected(box).IsEmpty()) continue;
+        const TRect& cr = c->Rect;
+        if (cr.Left >= local.Right || cr.Right <= local.Left || cr.Top >= local.Bottom || cr.Bottom <= local.Top ||
+            cr.IsEmpty() || !c->Visible())
+            continue;
+        TRect r = cr.Offset(parentOrigin.X, parentOrigin.Y);
         Subtract(rgn, r, c->WindowRgn, r.TopLeft());
         box = RgnBounds(rgn);
+        local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
     }
 }
 

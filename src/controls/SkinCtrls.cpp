@@ -86,7 +86,7 @@ void resetCanvas(TCanvas* C) {
 }
 } // namespace
 
-TOffscreenImages::TLease::TLease(TOffscreenImages& Owner, Integer Slot, Integer W, Integer H) {
+TOffscreenImages::TLease::TLease(TOffscreenImages& Owner, Integer Slot, Integer W, Integer H, bool Covered) {
     const size_t i = Slot == 0 ? 0 : 1;
     if (Owner.busy_[i]) {
         own_ = std::make_unique<TBitmap>();
@@ -108,7 +108,7 @@ TOffscreenImages::TLease::TLease(TOffscreenImages& Owner, Integer Slot, Integer 
         // Made anew rather than resized: resizing would copy the old pixels.
         image_->SetSize(0, 0);
         image_->SetSize(W, H);
-    } else {
+    } else if (!Covered) {
         whiten(*image_);
     }
     resetCanvas(image_->Canvas());

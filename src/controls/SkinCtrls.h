@@ -64,9 +64,12 @@ public:
     // Image Slot (0 or 1) at W x H, in the state of a new 32-bit bitmap:
     // white, with a fresh canvas. A slot still held by a paint further up
     // the stack gets an image of its own for as long as the lease lives.
+    // Covered says the painter writes every pixel of a kept image: it then
+    // holds the last paint's pixels instead of white, which saves a full
+    // pass over the image on every paint.
     class TLease {
     public:
-        TLease(TOffscreenImages& Owner, Integer Slot, Integer W, Integer H);
+        TLease(TOffscreenImages& Owner, Integer Slot, Integer W, Integer H, bool Covered = false);
         ~TLease();
         TLease(const TLease&) = delete;
         TLease& operator=(const TLease&) = delete;
@@ -78,7 +81,9 @@ public:
         std::unique_ptr<TBitmap> own_;
         TBitmap* image_ = nullptr;
     };
-    TLease Take(Integer Slot, Integer W, Integer H) { return TLease(*this, Slot, W, H); }
+    TLease Take(Integer Slot, Integer W, Integer H, bool Covered = false) {
+        return TLease(*this, Slot, W, H, Covered);
+    }
 
 private:
     std::unique_ptr<TBitmap> images_[2];
@@ -167,8 +172,8 @@ protected:
     void PaintImage(TBitmap* B);
     // An off-screen image of the control's size kept between paints
     // (slot 0 for the image, 1 for a second one such as a morph's target).
-    skinctrls::TOffscreenImages::TLease OffscreenImage(Integer Slot = 0) {
-        return FOffscreen.Take(Slot, this->Width(), this->Height());
+    skinctrls::TOffscreenImages::TLease OffscreenImage(Integer Slot = 0, bool Covered = false) {
+        return FOffscreen.Take(Slot, this->Width(), this->Height(), Covered);
     }
     // The record at the skin index when it is of class R (or derives from it).
     template <class R>
@@ -296,6 +301,9 @@ public:
     // The record image cut from R of APicture into B by the resize mode, for
     // the control's size.
     void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
+    // CreateSkinControlImage writes every pixel of B: the nine-part build
+    // either covers the image or clears it first.
+    bool SkinControlImageCovers(const TBitmap* APicture) const { return ResizeMode == rmNinePart && APicture; }
 
     TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
     TRect SkinRect{};
@@ -341,6 +349,9 @@ class TkxSkinCustomControl : public TkxSkinCustomControlCore<TkxSkinControl> {
     // Nothing in the nine-part mode of a forced background: Paint draws the
     // borders itself.
     void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
+    bool SkinControlImageCovers(const TBitmap* APicture) const {
+        return !FForceBackground && TkxSkinCustomControlCore::SkinControlImageCovers(APicture);
+    }
 
     TBitmap* MaskPicture = nullptr;
 
@@ -492,6 +503,9 @@ protected:
 
     // The look of one state from rectangle R of the picture, into B.
     virtual void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
+    // CreateButtonImage writes every pixel of B whatever B held (an override
+    // of it says so only when that holds for the override too).
+    virtual bool ButtonImageCovers(bool ADown, bool AMouseIn) const;
     // The skinned paint: the morph between the idle and hot looks while it
     // runs, else the look of the state, built off-screen and drawn in one step.
     void PaintButtonImage();

@@ -597,12 +597,19 @@ void TkxSkinButtonCore<S>::CreateControlDefaultImage(TBitmap* B) {
 }
 
 template <class S>
+bool TkxSkinButtonCore<S>::ButtonImageCovers(bool ADown, bool AMouseIn) const {
+    if (!ADown && !AMouseIn && IdleShowsParent()) return false;
+    if (!FUseSkinSize && this->ResizeMode != rmNinePart) return false;
+    return this->SkinControlImageCovers(this->Picture);
+}
+
+template <class S>
 void TkxSkinButtonCore<S>::PaintButtonImage() {
     Integer w = this->Width(), h = this->Height();
     CalcSize(w, h);
-    auto B = this->OffscreenImage(0);
     if (MorphEnabled() && FMorphKf > 0 && FMorphKf < 1 && this->Enabled()) {
-        auto hot = this->OffscreenImage(1);
+        auto B = this->OffscreenImage(0, ButtonImageCovers(false, false));
+        auto hot = this->OffscreenImage(1, ButtonImageCovers(false, true));
         CreateButtonImage(B.get(), this->SkinRect, false, false);
         CreateButtonImage(hot.get(), ActiveSkinRect, false, true);
         auto a = TkxEffectBmp::CreateFromhWnd(B->Handle());
@@ -616,17 +623,21 @@ void TkxSkinButtonCore<S>::PaintButtonImage() {
         this->PaintImage(B.get());
         return;
     }
+    // The look of the state, chosen before the image is taken: whether the
+    // build covers the image decides whether the image is whitened first.
     const bool focused = IsFocused();
+    const TRect* look = &this->SkinRect;
+    bool down = false, mouseIn = false;
     if (!this->Enabled() && RectWidth(DisabledSkinRect) > 0 && RectHeight(DisabledSkinRect) > 0)
-        CreateButtonImage(B.get(), DisabledSkinRect, false, false);
+        look = &DisabledSkinRect;
     else if (ShowsPressed())
-        CreateButtonImage(B.get(), DownSkinRect, true, true);
+        look = &DownSkinRect, down = mouseIn = true;
     else if (focused && RectWidth(FocusedSkinRect) > 0 && RectHeight(FocusedSkinRect) > 0 && !AnimateTimer)
-        CreateButtonImage(B.get(), FocusedSkinRect, false, true);
+        look = &FocusedSkinRect, mouseIn = true;
     else if (focused || FMouseIn || (MorphEnabled() && FMorphKf == 1))
-        CreateButtonImage(B.get(), ActiveSkinRect, false, true);
-    else
-        CreateButtonImage(B.get(), this->SkinRect, false, false);
+        look = &ActiveSkinRect, mouseIn = true;
+    auto B = this->OffscreenImage(0, ButtonImageCovers(down, mouseIn));
+    CreateButtonImage(B.get(), *look, down, mouseIn);
     this->PaintImage(B.get());
 }
 

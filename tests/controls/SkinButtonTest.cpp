@@ -702,5 +702,73 @@ TEST_F(SkinButton, EachRepaintBuildsTheImageOnce) {
     ExpectLook(b, kHot);
 }
 
+// A nine-part look writes every pixel of the button's kept image, so the
+// image is not whitened first; each look must still show only its own
+// pixels, and a paint that leaves pixels unwritten (no picture, or the
+// parent's image under a transparent idle look) still starts from white.
+TEST_F(SkinButton, KeptImageShowsOnlyTheCurrentLook) {
+    using stage::kNine;
+    const TRect normal = kNine.SkinRect, hot = Rect(2, 14, 16, 26);
+    auto* r = AddButtonRecord(Skin, hot, hot, TRect{});
+    r->SkinRect = normal;
+    r->LTPoint = kNine.LT;
+    r->RTPoint = kNine.RT;
+    r->LBPoint = kNine.LB;
+    r->RBPoint = kNine.RB;
+    r->ClRect = kNine.Cl;
+    Move(kFormX + 190, kFormY + 110);
+    constexpr Integer W = 31, H = 23;
+    auto* b = NewButton(Skin, kBtnX, W, H);
+    b->SetCanFocused(false);
+    ASSERT_EQ(b->Width(), W);
+    ASSERT_EQ(b->Height(), H);
+    const Integer sw = RectWidth(normal), sh = RectHeight(normal);
+    const Integer lead = kNine.LT.X, trail = sw - kNine.RT.X, top = kNine.LT.Y, bottom = sh - kNine.LB.Y;
+    // The look cut from L, tiled as the nine parts are; a null look: one colour.
+    auto expectEvery = [&](const TRect* L, COLORREF blank) {
+        const TSnapshot s = SnapshotScreen();
+        int bad = 0;
+        for (Integer y = 0; y < H; ++y)
+            for (Integer x = 0; x < W; ++x) {
+                const COLORREF want =
+                    L ? CodedPixel(L->Left + SourceAlong(x, W, lead, sw - lead - trail, trail),
+                                   L->Top + SourceAlong(y, H, top, sh - top - bottom, bottom))
+                      : blank;
+                const COLORREF got = s.ColorAt(kFormX + b->Left() + x, kFormY + b->Top() + y);
+                if (got != want && ++bad < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << " not " << want;
+            }
+        EXPECT_EQ(bad, 0);
+    };
+    {
+        SCOPED_TRACE("idle");
+        expectEvery(&normal, 0);
+    }
+    const TPoint p = On(b);
+    Move(p.X, p.Y);
+    PumpUntilIdle();
+    {
+        SCOPED_TRACE("hot over the idle look");
+        expectEvery(&hot, 0);
+    }
+    Move(kFormX + 190, kFormY + 110);
+    b->SetTransparent(true);
+    PumpUntilIdle();
+    {
+        SCOPED_TRACE("transparent idle over the hot look");
+        expectEvery(nullptr, static_cast<COLORREF>(kFormColor));
+    }
+    b->SetTransparent(false);
+    Move(p.X, p.Y);
+    PumpUntilIdle();
+    r->PictureIndex = -1;
+    b->ChangeSkinData();
+    PumpUntilIdle();
+    {
+        SCOPED_TRACE("no picture over the hot look");
+        expectEvery(nullptr, RGB(255, 255, 255));
+    }
+}
+
 } // namespace
 } // namespace kx::test
