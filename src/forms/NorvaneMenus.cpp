@@ -241,6 +241,17 @@ void TkxNorvane::SkinMenuClose() {
             b->SetDown(false);
             break;
         }
+    // An animated button runs its frames back from the last one.
+    for (auto& o : ObjectList)
+        if (auto* a = dynamic_cast<TkxSkinAnimateObject*>(o.get());
+            a && a != FMenuTrackObject && a->FMenuTracking) {
+            a->Active = true;
+            a->FFrame = a->CountFrames;
+            a->FDown = a->FMenuTracking = a->Increment = false;
+            if (SkinMenu->Visible) SkinMenu->Hide();
+            AnimateTimer->SetEnabled(true);
+            break;
+        }
     if (auto* c = FindObject<TkxSkinCaptionObject>(); c && c->PopupMenuQuickButton != -1) c->ReleasePopupQuickButton();
     if (!InMenu) return;
     if (FMenuLayerManager) FMenuLayerManager->Hide();

@@ -673,6 +673,23 @@ TEST_F(MainMenu, ANarrowFormHidesTheItemsThatDoNotFitUntilItWidens) {
     EXPECT_FALSE(items[3]->Visible);
 }
 
+// A skin change closes an open skinned menu: its windows are drawn from the
+// skin's menu records, which go with the old skin.
+TEST_F(FormMenus, ASkinChangeClosesTheOpenMenu) {
+    TSmallSkin small;
+    N->SetSkinData(small.SD.get());
+    PumpUntilIdle();
+    Add("One");
+    PM->Popup(300, 200);
+    ASSERT_EQ(Levels(), 1);
+    Log.clear();
+    small.SD->ClearSkin();
+    PumpUntilIdle();
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_EQ(Log, std::vector<String>{"form:close"});
+    N->SetSkinData(nullptr);
+}
+
 TEST_F(MainMenu, AnItemsImageKeepsItsEndsAndTilesItsMiddleAndItsCaptionTakesTheColourOfItsState) {
     constexpr COLORREF kLeft = RGB(200, 0, 0), kRight = RGB(0, 0, 200), kMark = RGB(0, 160, 0);
     constexpr COLORREF kBack = RGB(220, 220, 220), kHotBack = RGB(180, 200, 250), kDownBack = RGB(90, 120, 200);
