@@ -5,6 +5,7 @@
 #include "graphics/KXUtilsPaint.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Desktop.h"
 #include "skindata/KXUtilsSystem.h"
 #include "tests/forms/SkinMenuTestSupport.h"
 
@@ -491,10 +492,29 @@ TEST_F(MenuLevel, AFirstOpeningFadesInOnTheClockAndAMenuOpenedOverItDoesNot) {
     N->SetMenusAlphaBlendAnimation(true);
     N->SetMenusAlphaBlendValue(200);
     Items(2);
+    // Every layered update tells the desktop, as it tells a presenter: the
+    // shown level's opacity is read at each.
+    std::vector<Integer> alphas;
+    struct TUnhook {
+        ~TUnhook() { Desktop::SetDamageCallback(nullptr); }
+    } unhook;
+    Desktop::SetDamageCallback([&] {
+        TkxSkinPopupWindow* l = Engine()->DeepestLevel();
+        BYTE a = 0;
+        if (l && l->HandleAllocated() && IsWindowVisible(l->WindowHandle()) &&
+            GetLayeredWindowAttributes(l->WindowHandle(), nullptr, &a, nullptr) &&
+            (alphas.empty() || alphas.back() != a))
+            alphas.push_back(a);
+    });
     const uint64_t start = GetTickCount64();
     PM->Popup(300, 200);
+    Desktop::SetDamageCallback(nullptr);
     // 200 div 15 = 13 a step: fifteen steps of 13 and a last one to 200,
     // each more than 5 ms after the one before.
+    std::vector<Integer> expected;
+    for (Integer a = 0; a < 200; a += 13) expected.push_back(a);
+    expected.push_back(200);
+    EXPECT_EQ(alphas, expected);
     EXPECT_EQ(GetTickCount64() - start, 16u * 6u);
     HWND h = Level(0)->WindowHandle();
     EXPECT_TRUE(GetWindowLongPtr(h, GWL_EXSTYLE) & WS_EX_LAYERED);
