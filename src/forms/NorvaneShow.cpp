@@ -83,7 +83,7 @@ void TkxNorvane::NCActivateWork(TMessage& Message) {
     if (isMaximizedMDIChild())
         if (TForm* main = Application()->MainForm(); main && main != FForm)
             if (TkxNorvane* n = GetNorvaneComponent(main)) n->UpDateFormNC();
-    if (FClientInActiveEffect && FSkinnableForm && !isMDIChild()) {
+    if (FClientInActiveEffect && FForm->Visible()) {
         if (FFormActive) HideClientInActiveEffect();
         else ShowClientInActiveEffect();
     }
