@@ -10,7 +10,7 @@
 
 namespace kx {
 
-void TkxNorvane::ShowBorderWithForm() {}
+void TkxNorvane::ShowBorderWithForm() { FBorderLayer->ShowWithForm(); }
 
 // Each caption showing the form's text repaints itself with the new one.
 void TkxNorvane::SetDefaultCaptionText() {
