@@ -83,14 +83,14 @@ void TkxNorvane::NCActivateWork(TMessage& Message) {
     if (isMaximizedMDIChild())
         if (TForm* main = Application()->MainForm(); main && main != FForm)
             if (TkxNorvane* n = GetNorvaneComponent(main)) n->UpDateFormNC();
+    if (FClientInActiveEffect && FForm->Visible()) {
+        if (FFormActive) HideClientInActiveEffect();
+        else ShowClientInActiveEffect();
+    }
     if (isMDIChild()) {
         CheckMDIMainMenu();
         CheckMDIBar();
         UpDateChildActiveInMenu();
-    }
-    if (FClientInActiveEffect && FSkinnableForm && !isMDIChild()) {
-        if (FFormActive) HideClientInActiveEffect();
-        else ShowClientInActiveEffect();
     }
     if (FForm->Visible() && CanShowBorderLayer()) FBorderLayer->SetActive(FFormActive, true);
     else if (!FForm->Visible() && FForm->Tag() != kxTrayRestoreTag && CanShowBorderLayer()) FBorderLayer->Hide();

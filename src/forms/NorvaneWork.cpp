@@ -12,11 +12,14 @@ namespace kx {
 
 void TkxNorvane::ShowBorderWithForm() { FBorderLayer->ShowWithForm(); }
 
+// Each caption showing the form's text repaints itself with the new one.
 void TkxNorvane::SetDefaultCaptionText() {
+    if (!FSD || FSD->Empty) return;
     for (auto& o : ObjectList)
-        if (auto* c = dynamic_cast<TkxSkinCaptionObject*>(o.get()); c && c->DefaultCaption)
+        if (auto* c = dynamic_cast<TkxSkinCaptionObject*>(o.get()); c && c->DefaultCaption) {
             c->Caption = FForm->Caption();
-    FForm->Repaint();
+            c->SetTextValue(FForm->Caption());
+        }
 }
 
 // Without the tray icon the form minimises as the minimise button does.

@@ -446,6 +446,14 @@ TEST_F(WindowStates, APictureFormsCaptionDrawsItsTextOnThePicture) {
     F->Repaint();
     PumpUntilIdle();
     EXPECT_EQ(inked(), 0);
+    // With a border style of its own the form's new text repaints the
+    // caption at once.
+    F->SetBorderStyle(bsSingle);
+    F->Repaint();
+    PumpUntilIdle();
+    ASSERT_EQ(inked(), 0);
+    F->SetCaption("Title");
+    EXPECT_GT(inked(), 20);
 }
 
 TEST_F(WindowStates, ADoubleClickOnAPictureFormsCaptionMaximisesAndRestores) {
