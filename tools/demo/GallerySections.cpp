@@ -12,6 +12,7 @@
 #include "tools/demo/GallerySkinned.h"
 #include "tools/demo/GalleryPanels.h"
 #include "tools/demo/GalleryBars.h"
+#include "tools/demo/GalleryMenuButtons.h"
 #include "tools/demo/GalleryMenus.h"
 #include "tools/demo/GallerySkins.h"
 
@@ -332,6 +333,8 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
         // A row of its own below.
         {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
+        // After the menus' section, whose context menu its buttons open.
+        {"Menu buttons, an image-grid picker and the tray icon's menu", {412, 110}, BuildMenuButtons},
     };
     return list;
 }
