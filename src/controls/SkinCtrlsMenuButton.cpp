@@ -78,8 +78,19 @@ bool TkxMenuButtonCore<B>::PlainRecord() const {
 template <class B>
 TRect TkxMenuButtonCore<B>::GetNewTrackButtonRect() const {
     TRect r = TrackButtonRect;
-    if (this->ResizeMode == rmHorizontal) OffsetRect(r, this->Width() - RectWidth(this->SkinRect), 0);
-    else if (this->ResizeMode == rmVertical) OffsetRect(r, 0, this->Height() - RectHeight(this->SkinRect));
+    const Integer dx = this->Width() - RectWidth(this->SkinRect), dy = this->Height() - RectHeight(this->SkinRect);
+    if (this->ResizeMode == rmHorizontal) {
+        OffsetRect(r, dx, 0);
+    } else if (this->ResizeMode == rmVertical) {
+        OffsetRect(r, 0, dy);
+    } else if (this->ResizeMode == rmNinePart) {
+        // A nine-part record grows too: a part that reaches into the right
+        // border stays at the right edge, one as high as the button grows
+        // with it, one in the bottom border stays at the bottom.
+        if (r.Right > this->RTPt.X) OffsetRect(r, dx, 0);
+        if (r.Top <= this->LTPt.Y && r.Bottom >= this->LBPt.Y) r.Bottom += dy;
+        else if (r.Top >= this->LBPt.Y) OffsetRect(r, 0, dy);
+    }
     return r;
 }
 

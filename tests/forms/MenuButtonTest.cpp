@@ -137,6 +137,18 @@ TEST_F(MenuButton, TheDropDownPartIsTheRightStripOrTheRecordsRectangle) {
     ASSERT_EQ(push->ResizeMode, rmHorizontal);
     EXPECT_EQ(push->GetNewTrackButtonRect(), Rect(76, 0, 80, 10));
     CheckStrips(push, {{Point(75, 5), false}, {Point(76, 5), true}, {Point(70, 5), false}}, "record");
+    // A nine-part record: the part at the right border follows the right
+    // edge and, as high as the record, grows with the button.
+    rec->LBPoint = Point(2, 8);
+    rec->RTPoint = Point(8, 2);
+    rec->LTPoint = Point(2, 2);
+    rec->RBPoint = Point(8, 8);
+    push->GetSkinData();
+    ASSERT_EQ(push->ResizeMode, rmNinePart);
+    // The horizontal record held the height at its own; the button's again.
+    push->SetBounds(kBtnX, kBtnY, kBtnW, kBtnH);
+    EXPECT_EQ(push->GetNewTrackButtonRect(), Rect(76, 0, 80, 40));
+    CheckStrips(push, {{Point(76, 39), true}, {Point(75, 20), false}}, "nine-part record");
     // A plain record takes the strip again.
     push->SetSkinDataName("toolbutton");
     CheckStrips(push, {{Point(65, 5), true}, {Point(64, 5), false}}, "plain record");
