@@ -754,7 +754,8 @@ protected:
     // built from.
     bool PlainRecord() const;
     bool StretchedRecord() const;
-    void MenuClosed();
+    // False when a handler freed the button.
+    bool MenuClosed();
     void WMCloseSkinMenu(TMessage& Message);
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);

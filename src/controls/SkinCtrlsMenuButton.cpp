@@ -133,32 +133,34 @@ void TkxMenuButtonCore<B>::TrackMenu() {
         opened = opened || m->PopupWindow() != nullptr;
     }
     // No menu could open, so no close notice will come to end the press.
-    if (!opened && FMenuTracked) {
-        MenuClosed();
-        this->Repaint();
-    }
+    if (!opened && FMenuTracked && MenuClosed()) this->Repaint();
 }
 
 template <class B>
-void TkxMenuButtonCore<B>::MenuClosed() {
+bool TkxMenuButtonCore<B>::MenuClosed() {
+    const std::shared_ptr<bool> alive = this->FAlive;
     FMenuTracked = false;
     this->SetDown(false);
     this->FMouseIn = MouseOverAfterClose();
-    if (OnHideTrackMenu) OnHideTrackMenu(this);
+    // The handler may free the button.
+    if (OnHideTrackMenu) {
+        const TNotifyEvent e = OnHideTrackMenu;
+        e(this);
+        if (!*alive) return false;
+    }
     AfterClose();
+    return true;
 }
 
 template <class B>
 void TkxMenuButtonCore<B>::WMCloseSkinMenu(TMessage& Message) {
     (void)Message;
-    MenuClosed();
-    this->Repaint();
+    if (MenuClosed()) this->Repaint();
 }
 
 template <class B>
 void TkxMenuButtonCore<B>::OnImagesMenuClose() {
-    MenuClosed();
-    this->ReDrawControl();
+    if (MenuClosed()) this->ReDrawControl();
 }
 
 template <class B>

@@ -141,6 +141,8 @@ private:
     std::vector<TkxSkinImagesMenuPopupWindow*> FClosed;
     HWND FUtilWindow = nullptr;
     bool FFreePosted = false;
+    // Cleared by the destructor: an event handler may free the menu.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
     TCustomImageList* FImages = nullptr;
     TComponent* FSkinHint = nullptr;
@@ -213,6 +215,7 @@ protected:
     void WMEraseBkgnd(TMessage& Message);
 
 private:
+    friend class TkxSkinImagesMenu;
     TkxDataSkinPopupWindow* record() const;
     TkxDataSkinCustomControl* buttonRecord() const;
     TkxImagesMenuItem* item(Integer Index) const;
@@ -221,9 +224,17 @@ private:
     void hideHint();
     void setHot(Integer Index);
 
+    // The menu went while the window was in its own handling: the window
+    // frees itself by a posted notice once that handling has returned.
+    void orphan();
+    void leave();
+
     TMessageEvent FOldAppMessage;
     bool FHooked = false;
     bool FShown = false;
+    Integer FBusy = 0;
+    bool FOrphan = false;
+    bool FFreePosted = false;
 };
 
 } // namespace kx

@@ -10,6 +10,7 @@ namespace kx {
 
 namespace {
 constexpr UINT WM_FREEGRIDS = WM_USER + 0x25;
+constexpr UINT WM_FREESELF = WM_USER + 0x26;
 constexpr Integer kMargin = 5;
 
 TBitmap* skinPicture(TkxSkinData* SD, Integer Index) {
@@ -59,6 +60,15 @@ void TkxSkinImagesMenu::Hide() {
 }
 
 void TkxSkinImagesMenu::ProcessEvents(bool AChoice) {
+    const std::shared_ptr<bool> alive = FAlive;
+    // Each event runs from a copy: a handler may free the menu, and the
+    // event with it.
+    auto fire = [&](const TNotifyEvent& E) {
+        if (!E) return true;
+        const TNotifyEvent e = E;
+        e(this);
+        return *alive;
+    };
     if (FPopupWindow) {
         FClosed.push_back(FPopupWindow);
         FPopupWindow = nullptr;
@@ -66,18 +76,17 @@ void TkxSkinImagesMenu::ProcessEvents(bool AChoice) {
             FFreePosted = true;
             PostMessage(FUtilWindow, WM_FREEGRIDS, 0, 0);
         }
-        if (OnInternalMenuClose) OnInternalMenuClose(this);
-        if (OnMenuClose) OnMenuClose(this);
+        if (!fire(OnInternalMenuClose) || !fire(OnMenuClose)) return;
     }
     if (AChoice && FItemIndex != -1) {
         if (TkxImagesMenuItem* it = GetSelectedItem())
-            if (it->OnClick) it->OnClick(this);
-        if (OnItemClick) OnItemClick(this);
+            if (!fire(it->OnClick)) return;
+        if (!fire(OnItemClick)) return;
     }
     if (FItemIndex != FOldItemIndex) {
         FOldItemIndex = FItemIndex;
-        if (OnInternalChange) OnInternalChange(this);
-        if (OnChange) OnChange(this);
+        if (!fire(OnInternalChange)) return;
+        fire(OnChange);
     }
 }
 
@@ -85,10 +94,14 @@ void TkxSkinImagesMenu::freeClosed() {
     FFreePosted = false;
     std::vector<TkxSkinImagesMenuPopupWindow*> dead = std::move(FClosed);
     FClosed.clear();
-    for (TkxSkinImagesMenuPopupWindow* w : dead) delete w;
+    for (TkxSkinImagesMenuPopupWindow* w : dead) {
+        if (w->FBusy > 0) w->orphan();
+        else delete w;
+    }
 }
 
 TkxSkinImagesMenu::~TkxSkinImagesMenu() {
+    *FAlive = false;
     if (FPopupWindow) {
         // Closing here fires no events into an owner that is going away.
         FPopupWindow->UnHookApp();
@@ -326,8 +339,24 @@ void TkxSkinImagesMenuPopupWindow::UnHookApp() {
     FOldAppMessage = nullptr;
 }
 
+void TkxSkinImagesMenuPopupWindow::orphan() {
+    ImagesMenu = nullptr;
+    FOrphan = true;
+}
+
+void TkxSkinImagesMenuPopupWindow::leave() {
+    if (--FBusy > 0 || !FOrphan || FFreePosted) return;
+    FFreePosted = true;
+    if (HandleAllocated()) PostMessage(WindowHandle(), WM_FREESELF, 0, 0);
+}
+
 void TkxSkinImagesMenuPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
     (void)Handled;
+    ++FBusy;
+    struct TLeave {
+        TkxSkinImagesMenuPopupWindow* W;
+        ~TLeave() { W->leave(); }
+    } leaving{this};
     switch (Msg.message) {
     case WM_KEYDOWN:
         ProcessKey(static_cast<Integer>(Msg.wParam));
@@ -361,6 +390,7 @@ void TkxSkinImagesMenuPopupWindow::setHot(Integer Index) {
 }
 
 void TkxSkinImagesMenuPopupWindow::ProcessKey(Integer KeyCode) {
+    if (!ImagesMenu) return;
     switch (KeyCode) {
     case VK_RETURN:
     case VK_SPACE:
@@ -450,11 +480,13 @@ void TkxSkinImagesMenuPopupWindow::TestActive(Integer X, Integer Y) {
 
 void TkxSkinImagesMenuPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     TCustomControl::MouseMove(Shift, X, Y);
+    if (!ImagesMenu) return;
     TestActive(X, Y);
 }
 
 void TkxSkinImagesMenuPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (!ImagesMenu) return;
     hideHint();
     FDown = true;
     FItemDown = GetItemFromPoint(Point(X, Y)) != -1;
@@ -463,6 +495,7 @@ void TkxSkinImagesMenuPopupWindow::MouseDown(TMouseButton Button, TShiftState Sh
 
 void TkxSkinImagesMenuPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (!ImagesMenu) return;
     const Integer i = GetItemFromPoint(Point(X, Y));
     if (FDown && i != -1) {
         ImagesMenu->SetItemIndex(i);
@@ -477,6 +510,16 @@ void TkxSkinImagesMenuPopupWindow::MouseUp(TMouseButton Button, TShiftState Shif
 }
 
 void TkxSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_FREESELF && FOrphan) {
+        // As a form's release: the last thing the window does.
+        delete this;
+        return;
+    }
+    ++FBusy;
+    struct TLeave {
+        TkxSkinImagesMenuPopupWindow* W;
+        ~TLeave() { W->leave(); }
+    } leaving{this};
     TCustomControl::WndProc(Message);
     if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FShown) {
         POINT p{};
@@ -496,6 +539,7 @@ void TkxSkinImagesMenuPopupWindow::CMMouseLeave(TMessage& Message) {
 // ---- painting ----
 
 void TkxSkinImagesMenuPopupWindow::Paint() {
+    if (!ImagesMenu) return;
     const Integer W = Width(), H = Height();
     if (W <= 0 || H <= 0) return;
     TkxDataSkinPopupWindow* pw = record();

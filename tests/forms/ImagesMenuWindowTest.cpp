@@ -2,6 +2,7 @@
 // mouse, the order of its events and the window's release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,6 +306,37 @@ TEST_F(ImagesMenuWindow, NoRoomBelowPutsTheGridAboveTheAnchor) {
     EXPECT_EQ(w->Left(), wa.Right - w->Width());
     Menu->Hide();
     PumpUntilIdle();
+}
+
+TEST_F(ImagesMenuWindow, AHandlerMayFreeTheMenuFromInsideTheWindowsOwnHandling) {
+    // By the mouse (inside the window's own message) and by the keys
+    // (inside the application's message event).
+    for (bool byKey : {false, true}) {
+        Fill("oo");
+        Menu->OnItemClick = [this](TObject*) {
+            Log.push_back("freed");
+            delete Menu;
+            Menu = nullptr;
+        };
+        ASSERT_NE(Open(), nullptr);
+        if (byKey) {
+            KeyDown(VK_RIGHT);
+            KeyDown(VK_RETURN);
+        } else {
+            const TPoint p = Centre(1);
+            Click(p.X, p.Y);
+        }
+        ASSERT_EQ(Menu, nullptr);
+        PumpUntilIdle();
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_FALSE(static_cast<bool>(Application()->OnMessage));
+        EXPECT_EQ(Log.back(), "freed");
+        // No change event after the menu went.
+        EXPECT_EQ(std::count(Log.begin(), Log.end(), "internal change"), 0);
+        Log.clear();
+        Menu = new TkxSkinImagesMenu(Form);
+        Menu->SetImages(Images.get());
+    }
 }
 
 TEST_F(ImagesMenuWindow, FreeingTheMenuWhileOpenLeavesNothingBehind) {
