@@ -299,6 +299,43 @@ TEST_F(MenuButton, TheBuiltInTrackLookShowsTheMainPartHotAndTheStripPressed) {
     EXPECT_EQ(idle.ColorAt(o.X + kBtnW - 13, o.Y + 3), ColorToRGB(clBtnFace));
 }
 
+TEST_F(MenuButton, TrackedInTrackModeTheRecordsDropDownPartComesFromItsPressedLook) {
+    auto* sd = new TkxSkinData(F);
+    sd->FActivePictures.push_back(CodedPicture(30, 40));
+    sd->Empty = false;
+    auto* rec = static_cast<TkxDataSkinMenuButtonControl*>(AddButtonRecord(sd, "toolmenubutton", 0));
+    rec->TrackButtonRect = Rect(6, 0, 10, 10);
+    auto* b = NewButton<TkxSkinMenuButton>();
+    b->SetCanFocused(false);
+    b->SetSkinData(sd);
+    b->SetSkinImagesMenu(Grid);
+    b->SetTrackButtonMode(true);
+    b->SetCaption("");
+    PumpUntilIdle();
+    // The drop-down part: the record's part at the right edge, as high as
+    // the button.
+    PressAt(b, kBtnW - 2, 20);
+    ASSERT_TRUE(b->MenuTracked());
+    b->Repaint();
+    PumpUntilIdle();
+    const TSnapshot s = SnapshotScreen();
+    const TPoint o = At(b, 0, 0);
+    // The main part in the hot look, the part from the pressed look.
+    EXPECT_EQ(s.ColorAt(o.X, o.Y), Coded(10, 0));
+    EXPECT_EQ(s.ColorAt(o.X + kBtnW - 4, o.Y), Coded(26, 0));
+    EXPECT_EQ(s.ColorAt(o.X + kBtnW - 1, o.Y), Coded(29, 0));
+    Release();
+    Grid->Hide();
+    PumpUntilIdle();
+    // Closed: the normal look again, right edge from the normal rectangle.
+    Move(450, 380);
+    b->Repaint();
+    PumpUntilIdle();
+    const TSnapshot idle = SnapshotScreen();
+    EXPECT_EQ(idle.ColorAt(o.X, o.Y), Coded(0, 0));
+    EXPECT_EQ(idle.ColorAt(o.X + kBtnW - 1, o.Y), Coded(9, 0));
+}
+
 TEST_F(MenuButton, TheNewStyleTakesItsRecordsAndDrawsTheStripFromItsOwnRecord) {
     auto* sd = new TkxSkinData(F);
     sd->FActivePictures.push_back(CodedPicture(30, 40));
