@@ -82,33 +82,29 @@ void PaintTrayPicture(TBitmap& B) {
 
 void BuildMenuButtons(TGalleryForm* Form, TSectionPanel* Panel) {
     const TRect c = Panel->ContentRect();
-    auto* context = dynamic_cast<TkxSkinPopupMenu*>(Form->FindComponent("GalleryContextMenu"));
     TCustomImageList* swatches = NewSwatches(Form);
     TkxSkinImagesMenu* grid = NewColourGrid(Form, swatches);
 
     Integer x = c.Left;
-    auto* menu = Placed(new TkxSkinMenuButton(Form), Form, Panel, "MenuButtonMenu", "Menu", Bounds(x, c.Top, 90, 28));
-    menu->SetSkinPopupMenu(context);
+    auto* menu = Placed(new TkxSkinMenuButton(Form), Form, Panel, "MenuButtonMenu", "Menu", Bounds(x, c.Top, 84, 28));
     x += menu->Width() + kGap;
     auto* pick = Placed(new TkxSkinMenuButton(Form), Form, Panel, "MenuButtonPicker", "Colour",
-                        Bounds(x, c.Top, 100, 28));
+                        Bounds(x, c.Top, 90, 28));
     pick->SetTrackButtonMode(true);
     pick->SetSkinImagesMenu(grid);
     pick->SetUseImagesMenuImage(true);
     x += pick->Width() + kGap;
     auto* speed = Placed(new TkxSkinMenuSpeedButton(Form), Form, Panel, "MenuSpeedButton", "Speed",
-                         Bounds(x, c.Top, 80, 28));
-    speed->SetSkinPopupMenu(context);
-    x += speed->Width() + kGap;
-    auto* flat = Placed(new TkxSkinMenuSpeedButton(Form), Form, Panel, "MenuSpeedButtonFlat", "Flat",
-                        Bounds(x, c.Top, 70, 28));
-    flat->SetFlat(true);
-    flat->SetSkinPopupMenu(context);
+                         Bounds(x, c.Top, 76, 28));
 
     const Integer row2 = c.Top + 36;
     x = c.Left;
+    auto* flat = Placed(new TkxSkinMenuSpeedButton(Form), Form, Panel, "MenuSpeedButtonFlat", "Flat",
+                        Bounds(x, row2, 60, 28));
+    flat->SetFlat(true);
+    x += flat->Width() + kGap;
     auto* style = Placed(new TkxSkinMenuSpeedButton(Form), Form, Panel, "MenuSpeedButtonNewStyle", "New style",
-                         Bounds(x, row2, 110, 28));
+                         Bounds(x, row2, 104, 28));
     style->SetNewStyle(true);
     style->SetTrackButtonMode(true);
     style->SetSkinImagesMenu(grid);
@@ -120,10 +116,10 @@ void BuildMenuButtons(TGalleryForm* Form, TSectionPanel* Panel) {
     bottom->SetTrackPosition(TkxTrackPosition::kxtpBottom);
     bottom->SetUseSkinSize(false);
     bottom->SetBounds(x, row2, 64, 44);
-    bottom->SetSkinPopupMenu(context);
 
     // The tray icon opens the same skinned context menu from the
-    // notification strip.
+    // notification strip; the menu comes with the menus' section, built
+    // after this one, so the links are made once every section is there.
     auto* tray = new TkxTrayIcon(Form);
     tray->SetName("GalleryTrayIcon");
     TBitmap picture;
@@ -132,8 +128,15 @@ void BuildMenuButtons(TGalleryForm* Form, TSectionPanel* Panel) {
     TkxTrayIcon::BitmapToIcon(&picture, &icon, clFuchsia);
     tray->SetIcon(&icon);
     tray->SetHint("kxdemo: right-click for the skinned menu");
-    tray->SetPopupMenu(context);
     tray->Loaded();
+    Form->AddStage([Form, menu, speed, flat, bottom, tray] {
+        auto* context = dynamic_cast<TkxSkinPopupMenu*>(Form->FindComponent("GalleryContextMenu"));
+        menu->SetSkinPopupMenu(context);
+        speed->SetSkinPopupMenu(context);
+        flat->SetSkinPopupMenu(context);
+        bottom->SetSkinPopupMenu(context);
+        tray->SetPopupMenu(context);
+    });
 }
 
 } // namespace kx::demo

@@ -325,6 +325,8 @@ std::vector<TGallerySection> GallerySections() {
         // On a row of its own, both looks side by side, clear of the pop-ups
         // floating above.
         {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls},
+        // Beside the range controls at the default size.
+        {"Menu buttons and the tray icon", {280, 110}, BuildMenuButtons},
         // Below, a row of their own at the default size, each in the skin
         // and built in.
         {"Skinned panels", {412, 262}, BuildSkinPanels},
@@ -336,8 +338,6 @@ std::vector<TGallerySection> GallerySections() {
         {"A skinned form in its layered border", {290, 250}, BuildSkinnedFormSection},
         // A row of its own below.
         {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
-        // After the menus' section, whose context menu its buttons open.
-        {"Menu buttons, an image-grid picker and the tray icon's menu", {412, 110}, BuildMenuButtons},
     };
     return list;
 }
