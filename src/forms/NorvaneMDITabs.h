@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/SkinCtrls.h"
+#include "forms/Norvane.h"
 #include "forms/SkinPopupMenu.h"
 
 namespace kx {
@@ -57,7 +58,9 @@ using TkxMDITabEvent = std::function<void(TkxMDITab* MDITab)>;
 using TkxMDITabMouseEvent = std::function<void(TMouseButton Button, TShiftState Shift, TkxMDITab* MDITab)>;
 using TkxMDITabDrawParamsEvent = std::function<void(TkxMDITab* MDITab, TCanvas* Cnvs)>;
 
-class TkxSkinMDITabsBar : public TkxSkinControl {
+// The children's skinners tell the bar of their children through the
+// skinner's MDITabsBar link.
+class TkxSkinMDITabsBar : public TkxSkinControl, public IkxMDITabsBar {
     KX_MESSAGE_MAP(TkxSkinMDITabsBar, TkxSkinControl)
 
 public:
@@ -98,9 +101,12 @@ public:
 
     void AddTab(TCustomForm* Child);
     void DeleteTab(TCustomForm* Child);
-    void CheckActive();
+    void CheckActive() override;
     // The child's caption changed: its tab is drawn again.
     void RefreshTab(TCustomForm* Child);
+    void AddTab(TForm* Child) override { AddTab(static_cast<TCustomForm*>(Child)); }
+    void DeleteTab(TForm* Child) override { DeleteTab(static_cast<TCustomForm*>(Child)); }
+    void RefreshTab(TForm* Child) override { RefreshTab(static_cast<TCustomForm*>(Child)); }
     Integer GetTabIndex(Integer X, Integer Y) const;
     TkxMDITab* GetTab(Integer X, Integer Y) const;
     void DoClose(TkxMDITab* Tab);
