@@ -176,7 +176,11 @@ HWND ShellWindow(HWND& slot, const char* cls, WNDPROC proc, UINT style, int back
 void UpdateStrip() {
     const TRect strip = Layout();
     if (strip.IsEmpty()) {
+        // The last icon went: the strip goes too, so that no window of the
+        // shell outlives the application's icons.
         PlaceShellWindow(A().Strip, {}, false);
+        if (W(A().Strip)) DestroyWindow(A().Strip);
+        A().Strip = nullptr;
         return;
     }
     HWND h = ShellWindow(A().Strip, kStripClass, StripProc, CS_DBLCLKS, COLOR_BTNFACE);
@@ -284,6 +288,10 @@ void Paint(HWND h, F paint) {
 LRESULT StripProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        // Only the icons take the pointer: the strip's margins stand over
+        // the corner of a window that fills the screen, which stays usable.
+        case WM_NCHITTEST:
+            return IconAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? HTCLIENT : HTTRANSPARENT;
         case WM_PAINT: Paint(h, [h](HDC dc, RECT r) {
             DrawEdge(dc, &r, BDR_RAISEDOUTER, BF_TOP);
             POINT origin{0, 0};

@@ -50,7 +50,9 @@ constexpr UINT NIN_BALLOONHIDE = WM_USER + 3;
 constexpr UINT NIN_BALLOONTIMEOUT = WM_USER + 4;
 constexpr UINT NIN_BALLOONUSERCLICK = WM_USER + 5;
 
-// Texts are UTF-8 and NUL-terminated within their arrays.
+// Texts are UTF-8 and NUL-terminated within their arrays. The arrays hold
+// the longest tip and balloon title (127 characters) and balloon text (511)
+// the shell takes, at up to four bytes a character, with their terminators.
 struct NOTIFYICONDATA {
     DWORD cbSize = sizeof(NOTIFYICONDATA);
     HWND hWnd = nullptr;
@@ -58,15 +60,15 @@ struct NOTIFYICONDATA {
     UINT uFlags = 0;
     UINT uCallbackMessage = 0;
     HICON hIcon = nullptr;
-    char szTip[128] = {};
+    char szTip[4 * 127 + 1] = {};
     DWORD dwState = 0;
     DWORD dwStateMask = 0;
-    char szInfo[256] = {};
+    char szInfo[4 * 511 + 1] = {};
     union {
         UINT uTimeout = 0; // ms the balloon stays (10 to 30 seconds)
         UINT uVersion;     // NIM_SETVERSION: 0, NOTIFYICON_VERSION or NOTIFYICON_VERSION_4
     };
-    char szInfoTitle[64] = {};
+    char szInfoTitle[4 * 127 + 1] = {};
     DWORD dwInfoFlags = 0;
     HICON hBalloonIcon = nullptr; // NIIF_USER
 };

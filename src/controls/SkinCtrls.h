@@ -706,6 +706,157 @@ protected:
     bool FShowCaption = true;
 };
 
+// ---------------------------------------------------------------------------
+// Menu buttons: a push or speed button that drops down a skinned context
+// menu and/or an image-grid menu below itself, from the whole button or,
+// in track-button mode, from a 15-pixel drop-down strip only.
+
+class TkxSkinPopupMenu;
+
+// Scoped: the caption tabs of the form skinner have a kxtpRight of their own.
+enum class TkxTrackPosition { kxtpRight, kxtpBottom };
+KX_ENUM(TkxTrackPosition, kxtpRight, kxtpBottom);
+
+// Opens Menu for Ctrl against the screen rectangle R; true when a menu
+// opened (so that a close notice will come). The context menu's own unit,
+// which stands above the controls, provides it.
+using TkxPopupMenuFromRect = bool (*)(TkxSkinPopupMenu* Menu, TControl* Ctrl, const TRect& R);
+void SetSkinPopupMenuOpener(TkxPopupMenuFromRect Opener);
+
+// What both menu buttons share: the link to the menus, the drop-down part,
+// opening and the return from an open menu, and the drop-down looks.
+template <class TButton>
+class TkxMenuButtonCore : public TButton {
+public:
+    using TMessageMapBase = TButton;
+    explicit TkxMenuButtonCore(TComponent* AOwner);
+    ~TkxMenuButtonCore() override;
+
+    TkxSkinPopupMenu* SkinPopupMenu() const { return FSkinPopupMenu; }
+    void SetSkinPopupMenu(TkxSkinPopupMenu* Value);
+    bool TrackButtonMode() const { return FTrackButtonMode; }
+    void SetTrackButtonMode(bool Value);
+    // A menu this button opened is open.
+    bool MenuTracked() const { return FMenuTracked; }
+
+    TNotifyEvent OnShowTrackMenu;
+    TNotifyEvent OnHideTrackMenu;
+
+    // Opens the context menu, then the image-grid menu, below the button.
+    void TrackMenu();
+    // Whether a press at (X, Y) opens the menu.
+    bool CanMenuTrack(Integer X, Integer Y);
+    // The record's drop-down part moved with the button's size.
+    TRect GetNewTrackButtonRect() const;
+    void GetSkinData() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void OnImagesMenuClose();
+
+    // The record's drop-down part, in skin-rectangle coordinates.
+    TRect TrackButtonRect{};
+
+protected:
+    // The drop-down strip when the record gives none.
+    virtual TRect TrackStrip() const;
+    // A flat speed button lets its parent show through while its menu is open.
+    virtual void BeforeOpen() {}
+    // The pointer over the button once its menu has closed.
+    virtual bool MouseOverAfterClose() { return false; }
+    // After a menu closed: the glow frame of a push button goes.
+    virtual void AfterClose() {}
+    // The record is one of the plain button records the drop-down look is
+    // built from.
+    bool PlainRecord() const;
+    bool StretchedRecord() const;
+    // False when a handler freed the button.
+    bool MenuClosed();
+    void WMCloseSkinMenu(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) override;
+    // The look of a part of W x H from the state rectangle R of the plain
+    // record: stretched ("toolbutton", "bigtoolbutton") or nine-part.
+    void CreatePlainPart(TBitmap* B, const TRect& R, Integer W, Integer H);
+    // The drop-down look from a plain record: background in one or two
+    // parts, font, focus frame, content and mark.
+    void CreatePlainRecordImage(TBitmap* B, bool ADown, bool AMouseIn);
+    // The record's own picture with the pressed drop-down part over the hot look.
+    bool CreateTrackedRecordImage(TBitmap* B);
+    // The state rectangles of the plain record.
+    TRect NormalRect() const { return this->SkinRect; }
+    TRect HotRect() const;
+    TRect PressedRect() const;
+    // The mark in the strip S (the drop-down arrow or the record's marker).
+    virtual void DrawMark(TCanvas* C, const TRect& S, bool ADown, bool AMouseIn);
+    // The font colour of the plain-record looks.
+    virtual TColor PlainFontColor(bool ADown, bool AMouseIn);
+    // The plain-record looks' state pair (main, drop-down) and whether the
+    // background is drawn at all.
+    virtual bool PlainStates(bool ADown, bool AMouseIn, TRect& Main, TRect& Drop);
+
+    bool FTrackButtonMode = false;
+    bool FMenuTracked = false;
+    TkxSkinPopupMenu* FSkinPopupMenu = nullptr;
+};
+
+extern template class TkxMenuButtonCore<TkxSkinButton>;
+extern template class TkxMenuButtonCore<TkxSkinSpeedButton>;
+
+// The windowed menu button, painted from the record "toolmenubutton".
+class TkxSkinMenuButton : public TkxMenuButtonCore<TkxSkinButton> {
+    KX_MESSAGE_MAP(TkxSkinMenuButton, TkxMenuButtonCore<TkxSkinButton>)
+
+    explicit TkxSkinMenuButton(TComponent* AOwner);
+    ~TkxSkinMenuButton() override;
+    void WndProc(TMessage& Message) override;
+
+protected:
+    bool MouseOverAfterClose() override;
+    void AfterClose() override;
+    void CMDialogChar(TMessage& Message);
+    void WMCloseSkinMenuRedraw(TMessage& Message);
+};
+
+// The windowless menu speed button, with the new style drawn from the
+// nine-part records and a strip at the right or the bottom.
+class TkxSkinMenuSpeedButton : public TkxMenuButtonCore<TkxSkinSpeedButton> {
+    KX_MESSAGE_MAP(TkxSkinMenuSpeedButton, TkxMenuButtonCore<TkxSkinSpeedButton>)
+
+    explicit TkxSkinMenuSpeedButton(TComponent* AOwner);
+    ~TkxSkinMenuSpeedButton() override;
+
+    bool NewStyle() const { return FNewStyle; }
+    void SetNewStyle(bool Value);
+    TkxTrackPosition TrackPosition() const { return FTrackPosition; }
+    void SetTrackPosition(TkxTrackPosition Value);
+    // The button record Control as a nine-part image of R's size at R.
+    void DrawResizeButton(TkxDataSkinButtonControl* Control, TCanvas* Cnvs, const TRect& R, bool AMouseIn,
+                          bool ADown);
+
+    // The strip shows the arrow FArrowType instead of the drop-down mark.
+    bool FDrawStandardArrow = false;
+    Integer FArrowType = 4;
+
+protected:
+    TRect TrackStrip() const override;
+    void BeforeOpen() override;
+    void Paint() override;
+    void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) override;
+    void CreateNewStyleControlSkinResizeImage(TBitmap* B, bool ADown, bool AMouseIn);
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void DrawMark(TCanvas* C, const TRect& S, bool ADown, bool AMouseIn) override;
+    TColor PlainFontColor(bool ADown, bool AMouseIn) override;
+    bool PlainStates(bool ADown, bool AMouseIn, TRect& Main, TRect& Drop) override;
+    void WMCloseSkinMenuRedraw(TMessage& Message);
+
+    bool FNewStyle = false;
+    TkxTrackPosition FTrackPosition = TkxTrackPosition::kxtpRight;
+};
+
 } // namespace kx
 
 // The range controls of this unit.

@@ -4,8 +4,12 @@
 
 #include <memory>
 
+#include <vector>
+
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
 #include "skindata/SkinData.h"
@@ -13,6 +17,10 @@
 namespace kx {
 
 class TkxSkinImagesMenu;
+class TkxSkinImagesMenuPopupWindow;
+class TkxDataSkinPopupWindow;
+class TkxDataSkinLabelControl;
+class TkxDataSkinCustomControl;
 
 class TkxImagesMenuItem : public TCollectionItem {
 public:
@@ -108,8 +116,33 @@ public:
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
+    // Opens the grid below the screen rectangle R (above it when there is
+    // no room below); an open grid closes first without a choice. Opens
+    // nothing without images (OnMenuPopup has fired).
+    void PopupFromRect(const TRect& R);
+    void Popup(Integer X, Integer Y) { PopupFromRect(Rect(X, Y, X, Y)); }
+    // Closes an open grid without a choice.
+    void Hide();
+    // Ends an opening: the window is let go (freed once its own handling
+    // has returned), the closing events fire, then, with a choice, the
+    // item's and the menu's click and, when the index moved, the change.
+    void ProcessEvents(bool AChoice);
+    // The open grid window, null while closed.
+    TkxSkinImagesMenuPopupWindow* PopupWindow() const { return FPopupWindow; }
+
 private:
     void relink(TComponent* Old, TComponent* New);
+    void freeClosed();
+
+    TkxSkinImagesMenuPopupWindow* FPopupWindow = nullptr;
+    Integer FOldItemIndex = -1;
+    // Closed windows wait here for a posted notice: one may still be in
+    // its own mouse or key handling when it closes.
+    std::vector<TkxSkinImagesMenuPopupWindow*> FClosed;
+    HWND FUtilWindow = nullptr;
+    bool FFreePosted = false;
+    // Cleared by the destructor: an event handler may free the menu.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
     TCustomImageList* FImages = nullptr;
     TComponent* FSkinHint = nullptr;
@@ -124,6 +157,84 @@ private:
     bool FAlphaBlend = false;
     bool FAlphaBlendAnimation = false;
     Byte FAlphaBlendValue = 200;
+};
+
+// The grid's pop-up window: a top-level tool window that never takes the
+// activation, holds the mouse capture and the application's message event
+// while open, and lays out, paints and navigates the menu's items.
+class TkxSkinImagesMenuPopupWindow : public TCustomControl {
+    KX_MESSAGE_MAP(TkxSkinImagesMenuPopupWindow, TCustomControl)
+
+public:
+    explicit TkxSkinImagesMenuPopupWindow(TkxSkinImagesMenu* AOwner);
+    ~TkxSkinImagesMenuPopupWindow() override;
+
+    void Show(const TRect& PopupRect);
+    void Hide(bool AProcessEvents);
+    void CreateMenu();
+    void AssignItemRects();
+    TRect GetItemRect(Integer Index) const;
+    // The item (not a header) whose rectangle holds P, edges included; -1.
+    Integer GetItemFromPoint(const TPoint& P) const;
+    void TestActive(Integer X, Integer Y);
+    void FindUp();
+    void FindDown();
+    void FindLeft();
+    void FindRight();
+    void ProcessKey(Integer KeyCode);
+    void DrawItems(Integer ActiveIndex, Integer SelectedIndex, TCanvas* C);
+    void DrawItemCaption(const String& S, const TRect& R, TCanvas* C, bool AActive, bool ADown);
+    void DrawActiveItem(const TRect& R, TCanvas* C, bool ADown);
+    TkxDataSkinLabelControl* GetLabelDataControl() const;
+    void SetMenuWindowRegion();
+    void HookApp();
+    void UnHookApp();
+    void NewAppMessage(MSG& Msg, bool& Handled);
+
+    TkxSkinImagesMenu* ImagesMenu = nullptr;
+    bool FSkinSupport = false;
+    TBitmap* WindowPicture = nullptr;
+    TBitmap* MaskPicture = nullptr;
+    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
+    TRect NewItemsRect{};
+    HRGN FRgn = nullptr;
+    Integer MouseInItem = -1;
+    Integer OldMouseInItem = -1;
+    bool FDown = false;
+    bool FItemDown = false;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Paint() override;
+    void WndProc(TMessage& Message) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void CMMouseLeave(TMessage& Message);
+    void WMMouseActivate(TMessage& Message);
+    void WMEraseBkgnd(TMessage& Message);
+
+private:
+    friend class TkxSkinImagesMenu;
+    TkxDataSkinPopupWindow* record() const;
+    TkxDataSkinCustomControl* buttonRecord() const;
+    TkxImagesMenuItem* item(Integer Index) const;
+    Integer count() const;
+    bool isHeader(Integer Index) const;
+    void hideHint();
+    void setHot(Integer Index);
+
+    // The menu went while the window was in its own handling: the window
+    // frees itself by a posted notice once that handling has returned.
+    void orphan();
+    void leave();
+
+    TMessageEvent FOldAppMessage;
+    bool FHooked = false;
+    bool FShown = false;
+    Integer FBusy = 0;
+    bool FOrphan = false;
+    bool FFreePosted = false;
 };
 
 } // namespace kx

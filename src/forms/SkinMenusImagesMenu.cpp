@@ -68,7 +68,6 @@ TkxSkinImagesMenu::TkxSkinImagesMenu(TComponent* AOwner)
     FDefaultFont->SetStyle({});
 }
 
-TkxSkinImagesMenu::~TkxSkinImagesMenu() = default;
 
 void TkxSkinImagesMenu::relink(TComponent* Old, TComponent* New) {
     if (Old == New) return;

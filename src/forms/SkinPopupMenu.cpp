@@ -1,11 +1,22 @@
 // Finding the form skinner a popup menu opens through, and opening it.
 #include "forms/SkinPopupMenu.h"
 
+#include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 
 namespace kx {
 
-TkxSkinPopupMenu::TkxSkinPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {}
+namespace {
+// The menu buttons open their menu through this: they stand below the
+// form skinner and learn only whether a menu opened.
+bool openForButton(TkxSkinPopupMenu* Menu, TControl* Ctrl, const TRect& R) {
+    Menu->PopupFromRect2(Ctrl, R, false);
+    TkxNorvane* skinner = Menu->FindSkinner();
+    return skinner && skinner->SkinMenu && skinner->SkinMenu->Visible;
+}
+} // namespace
+
+TkxSkinPopupMenu::TkxSkinPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) { SetSkinPopupMenuOpener(&openForButton); }
 
 void TkxSkinPopupMenu::SetSkinData(TkxSkinData* Value) {
     if (FSD == Value) return;

@@ -255,6 +255,13 @@ TEST_F(DefaultSkinRecords, TabsAndMenuItemsPointInsideTheirPictures) {
         EXPECT_TRUE(RectInside(r, p->Width(), p->Height()));
     EXPECT_TRUE(RectInside(tab->ClRect, tab->SkinRect.Width(), tab->SkinRect.Height()));
     EXPECT_LT(tab->TabLeftOffset + tab->TabRightOffset, tab->TabRect.Width());
+    // The background a row of tabs stands on: as high as a tab, inside the
+    // picture, and drawn (its foot is the page's outline, not the face).
+    ASSERT_GT(tab->TabsBGRect.Width(), 0);
+    EXPECT_EQ(tab->TabsBGRect.Height(), tab->TabRect.Height());
+    EXPECT_TRUE(RectInside(tab->TabsBGRect, p->Width(), p->Height()));
+    EXPECT_NE(p->Canvas()->Pixels(tab->TabsBGRect.Left, tab->TabsBGRect.Bottom - 1),
+              p->Canvas()->Pixels(tab->TabsBGRect.Left, tab->TabsBGRect.Top));
 
     const Integer i = SD->GetIndex("menuitem");
     ASSERT_GE(i, 0);

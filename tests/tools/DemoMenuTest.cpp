@@ -3,7 +3,11 @@
 // gallery's context menu, each opening a skinned level and running its
 // commands.
 #include "GalleryFixture.h"
+#include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
+#include "forms/SkinMenus.h"
+#include "forms/kxTrayIcon.h"
+#include "platform/win/Desktop.h"
 #include "tools/demo/GalleryMenus.h"
 
 namespace kx::test {
@@ -111,6 +115,61 @@ TEST_F(GalleryMenus, TheGallerysMainMenuShowsInItsFrameAndItsItemsRun) {
     ASSERT_EQ(Engine(form)->LevelCount(), 1);
     KeyDown(VK_RETURN);
     EXPECT_EQ(form->Caption(), "Main menu ran File Open");
+}
+
+// The menu buttons' section: the push menu button opens the context menu
+// below itself, the picker's drop-down strip its colour grid, whose choice
+// the picker then shows; its main part only clicks.
+TEST_F(GalleryMenus, TheMenuButtonsOpenTheContextMenuAndTheColourGrid) {
+    TGalleryForm* form = Open(1280, 1536);
+    const TRect menu = ScreenRectOf(form, "MenuButtonMenu");
+    ASSERT_FALSE(IsRectEmpty(menu));
+    Click(Centre(menu).X, Centre(menu).Y);
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    EXPECT_EQ(LevelRect(form).Left, menu.Left);
+    auto* button = dynamic_cast<TkxSkinMenuButton*>(form->Find("MenuButtonMenu"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->MenuTracked());
+    const TPoint paste = ItemNamed(form, "MenuPaste");
+    Click(paste.X, paste.Y);
+    EXPECT_EQ(form->Caption(), "Context menu ran Paste");
+    EXPECT_FALSE(button->MenuTracked());
+
+    auto* grid = dynamic_cast<TkxSkinImagesMenu*>(form->FindComponent("MenuButtonColourGrid"));
+    ASSERT_NE(grid, nullptr);
+    const TRect pick = ScreenRectOf(form, "MenuButtonPicker");
+    Click(pick.Left + 10, Centre(pick).Y);
+    EXPECT_EQ(grid->PopupWindow(), nullptr);
+    Click(pick.Right - 5, Centre(pick).Y);
+    TkxSkinImagesMenuPopupWindow* w = grid->PopupWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Top(), pick.Bottom);
+    // The first swatch (item 1, after the header), in the grid's own skin.
+    const TRect cell = grid->ImagesItems()->Items(1)->ItemRect;
+    const TSnapshot open = SnapshotScreen();
+    const COLORREF first = open.ColorAt(w->Left() + cell.Left + 5 + 7, w->Top() + cell.Top + 5 + 7);
+    Click(w->Left() + (cell.Left + cell.Right) / 2, w->Top() + (cell.Top + cell.Bottom) / 2);
+    EXPECT_EQ(grid->ItemIndex(), 1);
+    EXPECT_EQ(grid->PopupWindow(), nullptr);
+    // The picker shows that swatch now.
+    Move(form->Left() + 5, form->Top() + form->Height() - 5);
+    PumpUntilIdle();
+    const TSnapshot after = SnapshotScreen();
+    int found = 0;
+    for (Integer y = pick.Top; y < pick.Bottom; ++y)
+        for (Integer x = pick.Left; x < pick.Right - 15; ++x) found += after.ColorAt(x, y) == first;
+    EXPECT_GE(found, 12 * 12);
+}
+
+TEST_F(GalleryMenus, TheTrayIconsRightClickOpensTheSkinnedContextMenu) {
+    TGalleryForm* form = Open(1280, 1536);
+    auto* tray = dynamic_cast<TkxTrayIcon*>(form->FindComponent("GalleryTrayIcon"));
+    ASSERT_NE(tray, nullptr);
+    ASSERT_TRUE(ClickNotifyIcon(tray->GetIconHandle(), 1, ibRight));
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    const TPoint paste = ItemNamed(form, "MenuPaste");
+    Click(paste.X, paste.Y);
+    EXPECT_EQ(form->Caption(), "Context menu ran Paste");
 }
 
 } // namespace

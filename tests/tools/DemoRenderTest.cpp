@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include "Processes.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/rtl/Streams.h"
+#include "platform/win/Desktop.h"
 
 namespace kx::test {
 namespace {
@@ -251,8 +253,10 @@ TEST_F(DemoProgramTest, RendersAPngOfTheRequestedSizeThatMatchesTheGallery) {
         ASSERT_EQ(png.Width, c.W);
         ASSERT_EQ(png.Height, c.H);
         TGalleryForm* form = Open(c.W, c.H);
-        // Below the last section lies the form's background, above the frame.
-        const TPoint free = form->ClientToScreen(Point(form->ClientWidth() - 20, form->ClientHeight() - 20));
+        // Below the last section lies the form's background, above the frame
+        // and left of the tray icon's notification strip.
+        TPoint free = form->ClientToScreen(Point(form->ClientWidth() - 20, form->ClientHeight() - 20));
+        if (const TRect strip = Desktop::NotifyStrip(); !strip.IsEmpty()) free.X = std::min(free.X, strip.Left - 10);
         EXPECT_EQ(png.ColorAt(free.X, free.Y), ClientBackground(form)) << c.W;
         TSnapshot here = SnapshotScreen();
         ASSERT_EQ(here.Width, png.Width);

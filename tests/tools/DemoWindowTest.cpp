@@ -14,6 +14,8 @@
 #include "platform/win/ShellApi.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "forms/Norvane.h"
+#include "forms/SkinMenuEngine.h"
+#include "forms/SkinMenus.h"
 #include "tools/demo/GalleryMDI.h"
 
 #if KX_TEST_HAVE_X11
@@ -980,6 +982,76 @@ TEST(X11Keys, KeySymsThatAreCharacters) {
     for (const TCase& c : cases) EXPECT_EQ(KeySymToCodepoint(c.KeySym), c.Codepoint) << std::hex << c.KeySym;
 }
 #endif
+
+// The menu buttons' section in the window, as headless: the push menu
+// button's context menu and its command, then the picker's colour grid and
+// the colour chosen in it.
+TEST_F(DemoWindowTest, TheMenuButtonsOpenTheirMenusInTheWindowAsHeadless) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    TXvfb server(1280, 1536);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    TGalleryForm* form = Open(1280, 1536);
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    const TPoint menu = Centre(ScreenRectOf(form, "MenuButtonMenu"));
+    const TRect pickRect = ScreenRectOf(form, "MenuButtonPicker");
+    const TPoint pick{pickRect.Right - 5, (pickRect.Top + pickRect.Bottom) / 2};
+    TkxSkinMenu* engine = form->Skinner->SkinMenu;
+    Move(hot.X, hot.Y);
+    Advance(kGallerySettleMs);
+    Click(menu.X, menu.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(engine->LevelCount(), 1);
+    const TSnapshot contextMenu = SnapshotScreen();
+    TkxSkinPopupWindow* l = engine->DeepestLevel();
+    RECT lw{};
+    GetWindowRect(l->WindowHandle(), &lw);
+    TPoint paste{-1, -1};
+    for (Integer i = 0; i < l->ItemCount(); ++i)
+        if (l->Item(i)->MenuItem->Name() == "MenuPaste")
+            paste = TPoint{lw.Left + (l->Item(i)->ObjectRect.Left + l->Item(i)->ObjectRect.Right) / 2,
+                     lw.Top + (l->Item(i)->ObjectRect.Top + l->Item(i)->ObjectRect.Bottom) / 2};
+    ASSERT_GE(paste.X, 0);
+    Click(paste.X, paste.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(form->Caption(), "Context menu ran Paste");
+    const TSnapshot pasted = SnapshotScreen();
+    Click(pick.X, pick.Y);
+    Advance(kGallerySettleMs);
+    auto* grid = dynamic_cast<TkxSkinImagesMenu*>(form->FindComponent("MenuButtonColourGrid"));
+    ASSERT_NE(grid, nullptr);
+    TkxSkinImagesMenuPopupWindow* w = grid->PopupWindow();
+    ASSERT_NE(w, nullptr);
+    const TSnapshot gridOpen = SnapshotScreen();
+    const TRect cell = grid->ImagesItems()->Items(2)->ItemRect;
+    const TPoint swatch{w->Left() + (cell.Left + cell.Right) / 2, w->Top() + (cell.Top + cell.Bottom) / 2};
+    Click(swatch.X, swatch.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(grid->ItemIndex(), 2);
+    const TSnapshot chosen = SnapshotScreen();
+
+    TRunningDemo run(server, "1280x1536");
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    auto click = [&](TPoint P) {
+        client.MovePointer(window, P.X, P.Y);
+        client.Button(1, true);
+        client.Button(1, false);
+    };
+    client.MovePointer(window, hot.X, hot.Y);
+    std::string why;
+    click(menu);
+    EXPECT_TRUE(WaitForPixels(client, window, contextMenu, kSettleMs, why)) << "context menu: " << why;
+    click(paste);
+    EXPECT_TRUE(WaitForPixels(client, window, pasted, kSettleMs, why)) << "its command: " << why;
+    click(pick);
+    EXPECT_TRUE(WaitForPixels(client, window, gridOpen, kSettleMs, why)) << "colour grid: " << why;
+    click(swatch);
+    EXPECT_TRUE(WaitForPixels(client, window, chosen, kSettleMs, why)) << "colour chosen: " << why;
+    client.RequestClose(window);
+    EXPECT_EQ(run.Demo.Wait(5000), 0);
+}
 
 } // namespace
 } // namespace kx::test

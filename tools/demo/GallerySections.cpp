@@ -13,6 +13,7 @@
 #include "tools/demo/GallerySkinned.h"
 #include "tools/demo/GalleryPanels.h"
 #include "tools/demo/GalleryBars.h"
+#include "tools/demo/GalleryMenuButtons.h"
 #include "tools/demo/GalleryMenus.h"
 #include "tools/demo/GallerySkins.h"
 #include "tools/demo/GalleryMDI.h"
@@ -325,6 +326,8 @@ std::vector<TGallerySection> GallerySections() {
         // On a row of its own, both looks side by side, clear of the pop-ups
         // floating above.
         {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls},
+        // Beside the range controls at the default size.
+        {"Menu buttons and the tray icon", {280, 110}, BuildMenuButtons},
         // Below, a row of their own at the default size, each in the skin
         // and built in.
         {"Skinned panels", {412, 262}, BuildSkinPanels},

@@ -507,10 +507,14 @@ template <class R> R& addList(TSkinBuilder& B, const char* Name) {
 }
 
 // Tabs: a page with a light outline under a row of tabs; the selected tab
-// joins the page, a hot tab takes the accent's pale tint.
+// joins the page, a hot tab takes the accent's pale tint. A strip of the
+// face with the page's outline at its foot is the background a row of tabs
+// stands on (the MDI tabs bar tiles it).
 void addTabs(TSkinBuilder& B) {
-    constexpr Integer tabW = 40, tabH = 22, pageW = 60, pageH = 40;
-    auto p = TSkinBuilder::NewPicture(pageW + 4 * tabW, std::max(pageH, tabH), Face);
+    constexpr Integer tabW = 40, tabH = 22, pageW = 60, pageH = 40, bgW = 8;
+    auto p = TSkinBuilder::NewPicture(pageW + 4 * tabW + bgW, std::max(pageH, tabH), Face);
+    const TRect bg = Bounds(pageW + 4 * tabW, 0, bgW, tabH);
+    p->FillRect(Rect(bg.Left, bg.Bottom - 1, bg.Right, bg.Bottom), Border);
     DrawRoundBox(*p, Rect(0, 0, pageW, pageH), Radius, TBoxLook{Window, Window, Border, 0}, Face);
     const TBoxLook tabs[] = {TBoxLook{Face, FaceDark, Border, 0}, TBoxLook{Window, Window, Border, 0},
                              TBoxLook{Window, Window, Accent, 0},
@@ -532,6 +536,7 @@ void addTabs(TSkinBuilder& B) {
     r.ActiveTabRect = Bounds(pageW + tabW, 0, tabW, tabH);
     r.FocusTabRect = Bounds(pageW + 2 * tabW, 0, tabW, tabH);
     r.MouseInTabRect = Bounds(pageW + 3 * tabW, 0, tabW, tabH);
+    r.TabsBGRect = bg;
     r.TabLeftOffset = r.TabRightOffset = e;
     r.TabStretchEffect = true;
     r.FontName = "Tahoma";

@@ -185,6 +185,37 @@ TEST_F(NotifyArea, ClicksReachTheWindowAsTheCallbackMessage) {
     EXPECT_TRUE(Callbacks(tray, true).empty());
 }
 
+// The strip stands over the corner of a window that fills the screen: a
+// press beside its icons reaches that window, one on an icon does not, and
+// the strip's window goes with the last icon.
+TEST_F(NotifyArea, BesideItsIconsTheStripLetsThePointerThroughAndItGoesWithTheLastIcon) {
+    HWND beneath = Make(WS_POPUP | WS_VISIBLE, {0, 0, 1280, 1024});
+    HWND tray = Make(WS_POPUP, {0, 0, 0, 0});
+    ASSERT_TRUE(Add(tray, 1));
+    PumpUntilIdle();
+    const TRect strip = Desktop::NotifyStrip();
+    const TRect icon = Desktop::NotifyIcons().at(0).Rect;
+    ASSERT_FALSE(strip.IsEmpty());
+    // The margin right of the icon, and the icon itself.
+    const TPoint margin{strip.Right - 2, strip.Bottom - 2};
+    ASSERT_FALSE(icon.Contains(margin));
+    EXPECT_EQ(WindowFromPoint(margin), beneath);
+    const TPoint onIcon{(icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2};
+    EXPECT_NE(WindowFromPoint(onIcon), beneath);
+    Log.clear();
+    Move(margin.X, margin.Y);
+    Press();
+    Release();
+    EXPECT_FALSE(Of(WM_LBUTTONDOWN, beneath).empty());
+    const HWND stripWindow = WindowFromPoint(onIcon);
+    ASSERT_TRUE(IsWindow(stripWindow));
+    NOTIFYICONDATA d = Data(tray, 1, 0);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &d));
+    EXPECT_TRUE(Desktop::NotifyStrip().IsEmpty());
+    EXPECT_FALSE(IsWindow(stripWindow));
+    EXPECT_EQ(WindowFromPoint(onIcon), beneath);
+}
+
 TEST_F(NotifyArea, TheBalloonShowsAndItsClicksTimeOutAndRemovalsReachTheWindow) {
     HWND tray = Make(WS_POPUP, {0, 0, 0, 0});
     ASSERT_TRUE(Add(tray, 1));

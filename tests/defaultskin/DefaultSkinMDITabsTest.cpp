@@ -1,0 +1,90 @@
+// The library's two skins on a plain MDI form's tabs bar: the bar stands on
+// the "tab" record's background strip, tiled, and its tabs take the
+// record's normal and active looks, each pixel as the record's picture has
+// it.
+#include <gtest/gtest.h>
+
+#include "DefaultSkinTestSupport.h"
+#include "forms/NorvaneMDITabs.h"
+#include "platform/testing/AppFixture.h"
+#include "skindata/DefaultSkin.h"
+
+namespace kx::test {
+namespace {
+
+class DefaultSkinMDITabs : public TAppFixture {
+protected:
+    void SetUp() override {
+        TAppFixture::SetUp();
+        Application();
+        SetPumpStep([] { return Application()->PumpStep(); });
+    }
+    void TearDown() override {
+        ResetApplication();
+        SetPumpStep(nullptr);
+        TAppFixture::TearDown();
+    }
+};
+
+TEST_F(DefaultSkinMDITabs, TheBarTilesTheStripAndDrawsItsTabsFromTheRecord) {
+    for (bool dark : {false, true}) {
+        auto* frame = new TForm(Application());
+        frame->SetFormStyle(fsMDIForm);
+        frame->SetBounds(0, 0, 700, 400);
+        Application()->SetMainForm(frame);
+        frame->Show();
+        auto* sd = new TkxSkinData(frame);
+        if (dark) LoadDarkSkin(sd);
+        else LoadDefaultSkin(sd);
+        auto* bar = new TkxSkinMDITabsBar(frame);
+        bar->SetBounds(0, 0, 500, 21);
+        bar->SetParent(frame);
+        bar->SetSkinData(sd);
+        bar->ChangeSkinData();
+        for (int i = 0; i < 2; ++i) {
+            auto* child = new TForm(frame);
+            child->SetFormStyle(fsMDIChild);
+            child->SetCaption("");
+            child->SetBounds(30 * i, 60, 200, 120);
+            child->Show();
+            bar->AddTab(child);
+        }
+        PumpUntilIdle();
+        bar->CheckActive();
+        PumpUntilIdle();
+
+        auto* rec = dynamic_cast<TkxDataSkinTabControl*>(sd->CtrlList[size_t(sd->GetControlIndex("tab"))].get());
+        ASSERT_NE(rec, nullptr);
+        TBitmap* pic = PictureAt(*sd, rec->PictureIndex);
+        ASSERT_NE(pic, nullptr);
+        const TRect bg = rec->TabsBGRect;
+        ASSERT_GT(bg.Width(), 0);
+        EXPECT_EQ(bar->Height(), rec->TabRect.Height() + rec->ClRect.Top) << dark;
+        const TSnapshot s = SnapshotScreen();
+        const TPoint o = bar->ClientToScreen(Point(0, 0));
+        // Right of the two tabs: the strip, column x mod its width.
+        for (Integer x : {240, 241, 300, 457, 499})
+            for (Integer y : {0, bg.Height() / 2, bg.Height() - 1})
+                EXPECT_EQ(s.ColorAt(o.X + x, o.Y + y), PixelOf(*pic, bg.Left + x % bg.Width(), bg.Top + y))
+                    << dark << " " << x << "," << y;
+        // The tabs' left ends: the active tab's look for the active child,
+        // the normal look for the other (three-part images keep their ends).
+        TkxMDITab* active = bar->ObjectList[0]->Active ? bar->ObjectList[0].get() : bar->ObjectList[1].get();
+        TkxMDITab* other = active == bar->ObjectList[0].get() ? bar->ObjectList[1].get() : bar->ObjectList[0].get();
+        ASSERT_TRUE(active->Active);
+        const TRect act = rec->ActiveTabRect.Width() > 0 ? rec->ActiveTabRect : rec->TabRect;
+        for (Integer y : {0, 5, rec->TabRect.Height() - 1}) {
+            EXPECT_EQ(s.ColorAt(o.X + active->ObjectRect.Left + 1, o.Y + y), PixelOf(*pic, act.Left + 1, act.Top + y))
+                << dark << " active " << y;
+            EXPECT_EQ(s.ColorAt(o.X + other->ObjectRect.Left + 1, o.Y + y),
+                      PixelOf(*pic, rec->TabRect.Left + 1, rec->TabRect.Top + y))
+                << dark << " normal " << y;
+        }
+        delete frame;
+        Application()->SetMainForm(nullptr);
+        PumpUntilIdle();
+    }
+}
+
+} // namespace
+} // namespace kx::test
