@@ -2,6 +2,8 @@
 // properties and their setters, the small helpers the other parts of the
 // skinner use, and the lookups by which the library finds a form's skinner.
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenuBar.h"
+#include "forms/SkinHint.h"
 
 #include <algorithm>
 

@@ -30,6 +30,8 @@
 namespace kx {
 
 class TkxNorvane;
+class TkxSkinHint;
+class TkxSkinMainMenuBar;
 
 // ---------------------------------------------------------------------------
 // Library messages the skinner sends and answers.
@@ -386,8 +388,8 @@ public:
     bool MaximizeOnFullScreen() const { return FMaximizeOnFullScreen; }
     void SetMaximizeOnFullScreen(bool Value) { FMaximizeOnFullScreen = Value; }
     // The skinned hint that shows object hints.
-    TComponent* SkinHint() const { return FSkinHint; }
-    void SetSkinHint(TComponent* Value) { setLink(FSkinHint, Value); }
+    TkxSkinHint* SkinHint() const { return FSkinHint; }
+    void SetSkinHint(TkxSkinHint* Value);
     bool ShowObjectHint() const { return FShowObjectHint; }
     void SetShowObjectHint(bool Value) { FShowObjectHint = Value; }
     bool UseDefaultObjectHint() const { return FUseDefaultObjectHint; }
@@ -408,8 +410,8 @@ public:
     bool UseDefaultSysMenu() const { return FUseDefaultSysMenu; }
     void SetUseDefaultSysMenu(bool Value) { FUseDefaultSysMenu = Value; }
     // The main menu bar and the MDI tabs bar.
-    TComponent* MainMenuBar() const { return FMainMenuBar; }
-    void SetMainMenuBar(TComponent* Value) { setLink(FMainMenuBar, Value); }
+    TkxSkinMainMenuBar* MainMenuBar() const { return FMainMenuBar; }
+    void SetMainMenuBar(TkxSkinMainMenuBar* Value);
     TComponent* MDITabsBar() const { return FMDITabsBar; }
     void SetMDITabsBar(TComponent* Value) { setLink(FMDITabsBar, Value); }
     bool SupportNCArea() const { return FSupportNCArea; }
@@ -689,10 +691,9 @@ protected:
     void FadeInWork();
     void ShowBorderWithForm();
     void SetDefaultCaptionText();
-    // Object hints show through the skinned hint, which comes with the
-    // object host; until then none is shown, so none needs hiding.
-    void HideObjectHint() {}
-    void ShowObjectHintText(const String& Text) { (void)Text; }
+    // Object hints show through the linked skinned hint.
+    void HideObjectHint();
+    void ShowObjectHintText(const String& Text);
     // Window states.
     void UpDateForm();
     TPoint GetPositionInMonitor(Integer AX, Integer AY, Integer AW, Integer AH) const;
@@ -791,11 +792,11 @@ private:
     bool FUseSkinFontInCaption = true;
     bool FShowIcon = false;
     bool FMaximizeOnFullScreen = false;
-    TComponent* FSkinHint = nullptr;
+    TkxSkinHint* FSkinHint = nullptr;
     bool FShowObjectHint = false, FUseDefaultObjectHint = true, FUseSkinCursors = false;
     TComponent* FTrayIcon = nullptr;
     bool FUseDefaultSysMenu = true;
-    TComponent* FMainMenuBar = nullptr;
+    TkxSkinMainMenuBar* FMainMenuBar = nullptr;
     TComponent* FMDITabsBar = nullptr;
     bool FSupportNCArea = true;
     bool FAlphaBlend = false, FAlphaBlendAnimation = false;

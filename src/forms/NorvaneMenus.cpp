@@ -2,6 +2,7 @@
 // commands, popup menus at a point or a rectangle, menu mode, and the keys
 // of the form's menus.
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenuBar.h"
 #include "forms/NorvaneMainMenu.h"
 #include "forms/SkinPopupMenu.h"
 #include "skindata/kxconst.h"
@@ -232,12 +233,18 @@ void TkxNorvane::SkinMenuClose() {
     if (OnSkinMenuClose) OnSkinMenuClose(this);
     if (InMainMenu) {
         InMainMenu = false;
+        if (FMainMenuBar) FMainMenuBar->MenuExit();
         if (OnMainMenuExit) OnMainMenuExit(this);
     }
 }
 
 void TkxNorvane::SkinMenuClose2() {
     InMenu = false;
+    if (FMainMenuBar) {
+        FMainMenuBar->MenuClose();
+        if (OnSkinMenuClose) OnSkinMenuClose(this);
+        return;
+    }
     for (auto& o : ObjectList)
         if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m->FDown) {
             m->SetDown(false);
@@ -250,11 +257,13 @@ void TkxNorvane::SkinMenuClose2() {
 void TkxNorvane::SkinMainMenuClose() {
     InMainMenu = false;
     if (SkinMenu->Visible) SkinMenu->Hide();
-    for (auto& o : ObjectList)
-        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m->Active) {
-            m->MouseLeave();
-            break;
-        }
+    if (FMainMenuBar) FMainMenuBar->MenuExit();
+    else
+        for (auto& o : ObjectList)
+            if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m->Active) {
+                m->MouseLeave();
+                break;
+            }
     UnHookApp();
     if (OnMainMenuExit) OnMainMenuExit(this);
 }
@@ -303,6 +312,7 @@ void TkxNorvane::SetMainMenu(TMainMenu* Value) {
 }
 
 bool TkxNorvane::FindHotKeyItem(Word Key) {
+    if (FMainMenuBar) return FMainMenuBar->FindHotKeyItem(Key);
     for (TkxSkinMainMenuItem* m : mainMenuItems()) {
         if (!m->Enabled || !m->Visible || !m->MenuItem || !IsAccel(Key, m->MenuItem->Caption())) continue;
         m->MouseEnter();
@@ -364,11 +374,18 @@ void TkxNorvane::stepMainMenuItem(bool Forward) {
     firstAvailable->MouseEnter();
 }
 
-void TkxNorvane::NextMainMenuItem() { stepMainMenuItem(true); }
+void TkxNorvane::NextMainMenuItem() {
+    if (FMainMenuBar) FMainMenuBar->NextMainMenuItem();
+    else stepMainMenuItem(true);
+}
 
-void TkxNorvane::PriorMainMenuItem() { stepMainMenuItem(false); }
+void TkxNorvane::PriorMainMenuItem() {
+    if (FMainMenuBar) FMainMenuBar->PriorMainMenuItem();
+    else stepMainMenuItem(false);
+}
 
 bool TkxNorvane::CheckReturnKey() {
+    if (FMainMenuBar) return FMainMenuBar->CheckReturnKey();
     for (TkxSkinMainMenuItem* m : mainMenuItems()) {
         if (!m->MenuItem) continue;
         if ((m->FDown && m->MenuItem->Count() == 0) || (m->Active && !InMenu)) {
@@ -438,15 +455,27 @@ void TkxNorvane::FormShortCut(TWMKey& Msg, bool& Handled) {
         FInShortCut = false;
         Handled = false;
     }
-    if (FMainMenu) {
+    TMainMenu* mainMenu = FMainMenuBar ? FMainMenuBar->MainMenu() : FMainMenu;
+    if (mainMenu) {
         TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
         if (altOnly && key != VK_F4 && FindHotKeyItem(key)) {
             Handled = true;
         } else {
-            FInShortCut = FMainMenu->IsShortCut(m);
+            FInShortCut = mainMenu->IsShortCut(m);
             Handled = FInShortCut;
         }
     }
+    // The merged MDI child's menu on the bar.
+    if (!FInShortCut && !Handled && FMainMenuBar)
+        if (TMainMenu* child = FMainMenuBar->GetChildMainMenu()) {
+            TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
+            if (altOnly && key != VK_F4 && FindHotKeyItem(key)) {
+                Handled = true;
+            } else {
+                FInShortCut = child->IsShortCut(m);
+                Handled = FInShortCut;
+            }
+        }
     if (auto* pm = dynamic_cast<TPopupMenu*>(FMenuButtonPopupMenu); pm && FMenuButtonVisible && !FInShortCut) {
         TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
         FInShortCut = pm->IsShortCut(m);

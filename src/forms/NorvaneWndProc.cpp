@@ -6,6 +6,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenuBar.h"
 #include "skindata/KXUtilsSystem.h"
 
 namespace kx {
@@ -131,7 +132,10 @@ void TkxNorvane::NewWndProc(TMessage& Message) {
     CheckMenuVisible(Message.Msg);
     bool callOld = true;
     firstSwitch(Message, callOld);
+    // The form may free itself in its own handling (a released MDI child).
+    std::weak_ptr<bool> alive = FAlive;
     if (callOld) CallOldWindowProc(Message);
+    if (alive.expired()) return;
     secondSwitch(Message);
 }
 
@@ -344,7 +348,8 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
             CallOld = false;
             if (!InMainMenu) {
                 if (InMenu) SkinMenuClose();
-                if (!ActivateMenu()) CallOld = true;
+                if (FMainMenuBar) FMainMenuBar->MenuEnter();
+                else if (!ActivateMenu()) CallOld = true;
             } else {
                 SkinMainMenuClose();
             }

@@ -13,6 +13,7 @@
 #include "tools/demo/GalleryPanels.h"
 #include "tools/demo/GalleryBars.h"
 #include "tools/demo/GalleryMenus.h"
+#include "tools/demo/GalleryMenuBar.h"
 #include "tools/demo/GallerySkins.h"
 
 #if __has_include("graphics/kxeffbmp.h")
@@ -330,6 +331,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
         {"Skinned splitters, scroll panel, notebook and tool bars", {412, 322}, BuildSkinSplitters},
         {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
+        {"Skinned main menu bar and hints", {262, 252}, BuildMenuBarAndHints},
         // A row of its own below.
         {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
     };
