@@ -295,6 +295,80 @@ TEST_F(MainMenuBar, MovingOffTheBarClearsTheHotItemWithinFiftyMilliseconds) {
     EXPECT_FALSE(Item(0)->Active);
 }
 
+TEST_F(MainMenuBar, AltAndALetterPressesTheItemOfThatAccessKey) {
+    Paint();
+    F->SetFocus();
+    PumpUntilIdle();
+    TGesture().KeyDown(VK_MENU).Key('E').KeyUp(VK_MENU).Run();
+    PumpUntilIdle();
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_TRUE(Item(1)->FDown);
+    EXPECT_EQ(Level(0)->ItemCount(), 1) << "Edit's drop-down";
+    Engine()->Hide();
+    PumpUntilIdle();
+    N->SkinMainMenuClose();
+    // A command item runs at once.
+    Log.clear();
+    TGesture().KeyDown(VK_MENU).Key('H').KeyUp(VK_MENU).Run();
+    PumpUntilIdle();
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_EQ(Log, std::vector<String>{"command:&Help"});
+}
+
+TEST_F(MainMenuBar, AccessKeyUnderlinesShowOnlyInMenuMode) {
+    // Rows of the caption's ink in the built-in look; the underline adds
+    // rows below the letters.
+    auto inkRows = [this] {
+        Paint();
+        const TSnapshot s = SnapshotWindow(Bar->WindowHandle());
+        const TRect r = Item(0)->ObjectRect;
+        Integer last = -1;
+        for (Integer y = r.Top; y < r.Bottom; ++y)
+            for (Integer x = r.Left + 1; x < r.Right - 1; ++x)
+                if (s.ColorAt(x, y) != ColorToRGB(clBtnFace)) last = y;
+        return last;
+    };
+    const Integer plain = inkRows();
+    Bar->MenuActive = true;
+    const Integer underlined = inkRows();
+    EXPECT_GT(underlined, plain);
+    Bar->MenuActive = false;
+    EXPECT_EQ(inkRows(), plain);
+}
+
+TEST_F(MainMenuBar, AnOwnerDrawnCaptionGetsTheBarItemAsSenderOverItsBackground) {
+    TObject* sender = nullptr;
+    TRect where{};
+    TColor under = 0;
+    Edit->OnDrawItem = [&](TObject* Sender, TCanvas* C, TRect R, bool) {
+        sender = Sender;
+        where = R;
+        under = C->Pixels(R.Left, R.Top);
+    };
+    Paint();
+    EXPECT_EQ(sender, reinterpret_cast<TObject*>(Item(1)));
+    EXPECT_EQ(under, ColorToRGB(clBtnFace)) << "the background is drawn first";
+    EXPECT_EQ(where.Right, Item(1)->ObjectRect.Width());
+}
+
+TEST_F(MainMenuBar, WithoutASkinnerItemsDoNotOpenAndKeysFindNothing) {
+    Bar->SetNorvane(nullptr);
+    N->SetMainMenuBar(nullptr);
+    Paint();
+    Click(ItemCentreOnScreen(0).X, ItemCentreOnScreen(0).Y);
+    PumpUntilIdle();
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_FALSE(Item(0)->FDown);
+    EXPECT_FALSE(Bar->FindHotKeyItem('F'));
+    EXPECT_FALSE(Bar->CheckReturnKey());
+    // A menu freed under the bar takes its items with it.
+    delete Menu;
+    Menu = nullptr;
+    EXPECT_EQ(Bar->MainMenu(), nullptr);
+    EXPECT_TRUE(Bar->ObjectList.empty());
+    Paint();
+}
+
 class MdiMenuBar : public MainMenuBarFixture {
 protected:
     void SetUp() override {
@@ -443,6 +517,87 @@ TEST_F(MdiMenuBar, TheCloseButtonClosesTheMaximisedChild) {
     PumpUntilIdle();
     EXPECT_EQ(Closed, 1);
     EXPECT_EQ(F->MDIChildCount(), 0);
+}
+
+
+// A bar record naming four button records in one picture: a column per
+// button (close, maximise, minimise, system menu), a row per look.
+std::unique_ptr<TkxSkinData> barSkinWithButtons(bool WithMinimise) {
+    auto sd = barSkin();
+    auto p = std::make_unique<TBitmap>();
+    p->SetPixelFormat(pf24bit);
+    p->SetSize(64, 48);
+    for (Integer b = 0; b < 4; ++b)
+        for (Integer l = 0; l < 3; ++l) {
+            p->Canvas()->Brush()->SetColor(RGB(40 * b + 20, 60 * l + 10, 90));
+            p->Canvas()->FillRect(Bounds(16 * b, 16 * l, 16, 16));
+        }
+    sd->FActivePictures.push_back(std::move(p));
+    auto* bar = static_cast<TkxDataSkinMainMenuBar*>(sd->CtrlList.front().get());
+    bar->CloseButton = "barclose";
+    bar->MaxButton = "barmax";
+    bar->MinButton = WithMinimise ? "barmin" : "nosuchbutton";
+    bar->SysMenuButton = "barsys";
+    const std::pair<const char*, TStdCommand> buttons[] = {
+        {"barclose", cmClose}, {"barmax", cmMaximize}, {"barmin", cmMinimize}, {"barsys", cmSysMenu}};
+    for (Integer b = 0; b < 4; ++b) {
+        auto r = std::make_unique<TkxDataSkinMainMenuBarButton>(buttons[b].first);
+        r->Command = buttons[b].second;
+        r->ActivePictureIndex = 2;
+        r->SkinRect = Bounds(16 * b, 0, 16, 16);
+        r->ActiveSkinRect = Bounds(16 * b, 16, 16, 16);
+        r->DownRect = Bounds(16 * b, 32, 16, 16);
+        sd->ObjectList.push_back(std::move(r));
+    }
+    return sd;
+}
+
+TEST_F(MdiMenuBar, SkinnedButtonsTakeCommandAndLookFromTheirRecordsAMissingOneIsBuiltIn) {
+    SkinData = barSkinWithButtons(false);
+    Bar->SetSkinData(SkinData.get());
+    NewChild(false);
+    ChildSkinner->SetWindowState(wsMaximized);
+    Bar->MDIChildMaximize();
+    Paint();
+    ASSERT_EQ(Bar->ButtonsCount, 4);
+    auto button = [this](Integer I) { return static_cast<TkxSkinMainMenuBarButton*>(Bar->ObjectList[size_t(I)].get()); };
+    EXPECT_EQ(button(0)->Command, cmSysMenu);
+    EXPECT_EQ(button(1)->Command, cmClose);
+    EXPECT_EQ(button(2)->Command, cmMaximize);
+    EXPECT_TRUE(button(0)->FSkinSupport);
+    EXPECT_FALSE(button(3)->FSkinSupport) << "the record the bar names is missing";
+    EXPECT_EQ(button(3)->Command, cmMinimize);
+    // Skinned buttons keep their skin size, centred in the item area (2..22).
+    const Integer w = Bar->Width();
+    EXPECT_EQ(button(0)->ObjectRect, Bounds(2, 4, 16, 16));
+    EXPECT_EQ(button(1)->ObjectRect, Bounds(w + 78 - 80 - 16, 4, 16, 16));
+    EXPECT_EQ(button(3)->ObjectRect.Height(), 20) << "built in: a square as high as the area";
+    const TSnapshot s = SnapshotWindow(Bar->WindowHandle());
+    EXPECT_EQ(s.ColorAt(button(1)->ObjectRect.Left + 3, 7), RGB(20, 10, 90)) << "close's normal look";
+    EXPECT_EQ(s.ColorAt(button(0)->ObjectRect.Left + 3, 7), RGB(140, 10, 90)) << "the system menu's";
+}
+
+TEST_F(MdiMenuBar, TheSystemMenuButtonOpensTheChildsSystemMenuAndADoubleClickClosesIt) {
+    NewChild(false);
+    ChildSkinner->SetWindowState(wsMaximized);
+    Bar->MDIChildMaximize();
+    Paint();
+    const TRect sys = Bar->ObjectList[0]->ObjectRect;
+    const TPoint p = Bar->ClientToScreen(Point((sys.Left + sys.Right) / 2, (sys.Top + sys.Bottom) / 2));
+    Move(p.X, p.Y);
+    Advance(60);
+    Click(p.X, p.Y);
+    PumpUntilIdle();
+    ASSERT_EQ(Levels(), 1) << "the child's system menu";
+    EXPECT_TRUE(Bar->ObjectList[0]->FDown);
+    Engine()->Hide();
+    PumpUntilIdle();
+    EXPECT_FALSE(Bar->ObjectList[0]->FDown) << "released when its menu closed";
+    DoubleClick(p.X, p.Y);
+    Advance(10);
+    PumpUntilIdle();
+    EXPECT_EQ(Closed, 1);
+    EXPECT_EQ(Levels(), 0);
 }
 
 } // namespace
