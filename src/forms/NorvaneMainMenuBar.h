@@ -180,6 +180,9 @@ class TkxSkinMainMenuBar : public TkxSkinControl {
 
     void CreateMenu();
     void UpDateItems();
+    // The bar shows, or showed, a child's main menu: the skinner rebuilds
+    // its items when the active MDI child changes.
+    bool HoldsChildMenu() const { return ChildMenuIn || GetChildMainMenu(); }
     void UpDateEnabledItems();
     void Merge(TMainMenu* Menu);
     void UnMerge();

@@ -369,6 +369,68 @@ TEST_F(MainMenuBar, WithoutASkinnerItemsDoNotOpenAndKeysFindNothing) {
     Paint();
 }
 
+TEST_F(MainMenuBar, WithoutSkinSizeTheBarKeepsItsHeightAndItemsFillTheItemArea) {
+    SkinData = barSkin();
+    Bar->SetSkinData(SkinData.get());
+    Bar->SetUseSkinSize(false);
+    Bar->SetBounds(0, 0, Bar->Width(), 30);
+    Paint();
+    EXPECT_EQ(Bar->Height(), 30);
+    // The area's bottom keeps the skin's bottom margin: 30 + 22 - 24.
+    EXPECT_EQ(Item(0)->ObjectRect.Top, 2);
+    EXPECT_EQ(Item(0)->ObjectRect.Bottom, 28);
+}
+
+TEST_F(MainMenuBar, InToolBarModeItemsAreTheSkinsToolButtonsAndHoverMorphsInFiveSteps) {
+    SkinData = barSkin();
+    auto tool = std::make_unique<TBitmap>();
+    tool->SetPixelFormat(pf24bit);
+    tool->SetSize(60, 20);
+    const TColor looks[] = {RGB(250, 200, 200), RGB(200, 250, 200), RGB(200, 200, 250)};
+    for (Integer i = 0; i < 3; ++i) {
+        tool->Canvas()->Brush()->SetColor(looks[i]);
+        tool->Canvas()->FillRect(Bounds(20 * i, 0, 20, 20));
+    }
+    SkinData->FActivePictures.push_back(std::move(tool));
+    auto r = std::make_unique<TkxDataSkinButtonControl>("resizetoolbutton");
+    r->PictureIndex = 2;
+    r->SkinRect = Bounds(0, 0, 20, 20);
+    r->ActiveSkinRect = Bounds(20, 0, 20, 20);
+    r->DownSkinRect = Bounds(40, 0, 20, 20);
+    static_cast<TkxNinePartGeometry&>(*r) = TkxNinePartGeometry::Border(20, 20, 3);
+    static_cast<TkxStretchRules&>(*r) = TkxStretchRules::Stretched();
+    SkinData->CtrlList.push_back(std::move(r));
+    Bar->SetSkinData(SkinData.get());
+    Bar->SetToolBarMode(true);
+    Paint();
+    auto at = [this](Integer I) {
+        const TSnapshot s = SnapshotWindow(Bar->WindowHandle());
+        return s.ColorAt(Item(I)->ObjectRect.Left + 1, Item(I)->ObjectRect.Top + 1);
+    };
+    EXPECT_EQ(at(0), looks[0]);
+    Item(0)->MouseEnter();
+    Paint();
+    EXPECT_EQ(at(0), looks[1]);
+    Item(0)->MouseLeave();
+
+    // Morphing from the item record, on the bar's 25 ms timer.
+    Bar->SetToolBarMode(false);
+    auto* rec = static_cast<TkxDataSkinMainMenuBarItem*>(SkinData->ObjectList.front().get());
+    rec->Morphing = true;
+    Bar->SetSkinData(nullptr);
+    Bar->SetSkinData(SkinData.get());
+    Paint();
+    Move(ItemCentreOnScreen(0).X, ItemCentreOnScreen(0).Y);
+    Advance(50);
+    ASSERT_TRUE(Item(0)->Active);
+    const Double start = Item(0)->FMorphKf;
+    Advance(25);
+    EXPECT_NEAR(Item(0)->FMorphKf, start + 0.2, 1e-9);
+    Advance(150);
+    EXPECT_DOUBLE_EQ(Item(0)->FMorphKf, 1.0);
+    EXPECT_FALSE(Bar->MorphTimer->Enabled());
+}
+
 class MdiMenuBar : public MainMenuBarFixture {
 protected:
     void SetUp() override {
