@@ -730,6 +730,8 @@ KX_PUBLISHED(TkxSkinMainMenuBar,
              Event("OnMouseLeave", &B::OnMouseLeave), Event("OnItemMouseEnter", &B::OnItemMouseEnter),
              Event("OnItemMouseLeave", &B::OnItemMouseLeave));
 
+KX_PUBLISHED(TkxSkinMainMenu, Prop("SkinData", &TkxSkinMainMenu::SkinData, &TkxSkinMainMenu::SetSkinData));
+
 KX_REGISTER_CLASSES(TkxSkinMainMenuBar, TkxSkinMainMenu)
 
 TkxSkinMainMenuBar::TkxSkinMainMenuBar(TComponent* AOwner)

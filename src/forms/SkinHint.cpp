@@ -54,8 +54,9 @@ TRect hintWorkArea() {
 }
 
 // The hint components alive at run time, so that the last one gone gives
-// the application its own hint window class back.
-Integer gRunTimeHints = 0;
+// the application its own hint window class back, and a component gone
+// from the middle of the chain of saved hint events leaves no hook to it.
+std::vector<TkxSkinHint*> gRunTimeHints;
 THintWindowClass gSavedHintWindowClass;
 
 // The application's hint event while a hint component holds it; the
@@ -459,7 +460,8 @@ TkxSkinHint::TkxSkinHint(TComponent* AOwner) : TComponent(AOwner), FDefaultFont(
     HW->SetVisible(false);
     if (designing()) return;
     TApplication* app = Application();
-    if (gRunTimeHints++ == 0) gSavedHintWindowClass = app->HintWindowClass;
+    if (gRunTimeHints.empty()) gSavedHintWindowClass = app->HintWindowClass;
+    gRunTimeHints.push_back(this);
     app->HintWindowClass = HintWindowClassOf<TkxSkinHintWindow>();
     // The application makes its hint window anew, of the new class.
     app->SetShowHint(!app->ShowHint());
@@ -479,7 +481,11 @@ TkxSkinHint::~TkxSkinHint() {
     if (FHooked && !designing()) {
         TApplication* app = Application();
         if (holdsAppHint()) app->OnShowHint = FOldOnShowHint;
-        if (--gRunTimeHints == 0) {
+        std::erase(gRunTimeHints, this);
+        for (TkxSkinHint* other : gRunTimeHints)
+            if (const THintHook* hook = other->FOldOnShowHint.target<THintHook>(); hook && hook->Owner == this)
+                other->FOldOnShowHint = FOldOnShowHint;
+        if (gRunTimeHints.empty()) {
             app->HintWindowClass = gSavedHintWindowClass;
             gSavedHintWindowClass = nullptr;
             // The hint window of the skinned class goes with the last hint.

@@ -128,6 +128,8 @@ public:
     TCustomImageList* HintImageList() const { return FHintImageList; }
 
     TkxSkinHintWindow* HW = nullptr;
+    // The application's hint event as it was before this component took it.
+    TShowHintEvent FOldOnShowHint;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -166,8 +168,6 @@ private:
     TRect FromRect{};
     bool Top = false;
     // What the application had before the hint took it over.
-    THintWindowClass FOldHintWindowClass;
-    TShowHintEvent FOldOnShowHint;
     bool FHooked = false;
 };
 

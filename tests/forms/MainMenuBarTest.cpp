@@ -431,6 +431,56 @@ TEST_F(MainMenuBar, InToolBarModeItemsAreTheSkinsToolButtonsAndHoverMorphsInFive
     EXPECT_FALSE(Bar->MorphTimer->Enabled());
 }
 
+TEST_F(MainMenuBar, AnAnimatedItemStepsThroughItsFramesWhileHotAndBackWhenItsDropDownCloses) {
+    SkinData = barSkin();
+    // Three frames of 40 x 20 side by side, each a colour of its own.
+    auto strip = std::make_unique<TBitmap>();
+    strip->SetPixelFormat(pf24bit);
+    strip->SetSize(120, 20);
+    const TColor frames[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    for (Integer i = 0; i < 3; ++i) {
+        strip->Canvas()->Brush()->SetColor(frames[i]);
+        strip->Canvas()->FillRect(Bounds(40 * i, 0, 40, 20));
+    }
+    // The strip goes into the item picture's place; the item's own looks
+    // come from the same picture's first frame.
+    auto* rec = static_cast<TkxDataSkinMainMenuBarItem*>(SkinData->ObjectList.front().get());
+    SkinData->FActivePictures.push_back(std::move(strip));
+    rec->ActivePictureIndex = 2;
+    rec->SkinRect = Bounds(0, 0, 40, 20);
+    rec->ActiveSkinRect = Bounds(0, 0, 40, 20);
+    rec->DownRect = Bounds(0, 0, 40, 20);
+    rec->AnimateSkinRect = Bounds(0, 0, 120, 20);
+    rec->FrameCount = 3;
+    rec->AnimateInterval = 40;
+    rec->InActiveAnimation = true;
+    Bar->SetSkinData(SkinData.get());
+    Paint();
+    auto shown = [this] {
+        const TSnapshot s = SnapshotWindow(Bar->WindowHandle());
+        return s.ColorAt(Item(0)->ObjectRect.Left + 1, Item(0)->ObjectRect.Top + 1);
+    };
+    Item(0)->MouseEnter();
+    EXPECT_EQ(Bar->AnimateTimer->Interval(), 40u);
+    for (Integer k = 1; k <= 3; ++k) {
+        Advance(40);
+        EXPECT_EQ(Item(0)->CurrentFrame, k);
+        EXPECT_EQ(shown(), frames[k - 1]) << "frame " << k;
+    }
+    Advance(40);
+    EXPECT_EQ(Item(0)->CurrentFrame, 4) << "one past the last frame";
+    Advance(40);
+    EXPECT_FALSE(Bar->AnimateTimer->Enabled());
+    // A closing drop-down plays the frames backwards.
+    Item(0)->SetDown(false);
+    EXPECT_EQ(Item(0)->CurrentFrame, 4);
+    Advance(40);
+    EXPECT_EQ(Item(0)->CurrentFrame, 3);
+    EXPECT_EQ(shown(), frames[2]);
+    Advance(120);
+    EXPECT_EQ(Item(0)->CurrentFrame, 0);
+}
+
 class MdiMenuBar : public MainMenuBarFixture {
 protected:
     void SetUp() override {

@@ -360,6 +360,27 @@ TEST_F(SkinHint, ASecondActiveHintSwitchesTheFirstOffAndFreeingHintsGivesTheAppl
     EXPECT_FALSE(userEvent);
 }
 
+TEST_F(SkinHint, HintsFreedInTheOrderTheyCameLeaveNoEventOfAFreedOneBehind) {
+    std::vector<String> seen;
+    Application()->OnShowHint = [&](String& S, bool&, THintInfo&) { seen.push_back(S); };
+    delete Hint;
+    Hint = nullptr;
+    auto* first = new TkxSkinHint(Main);
+    auto* second = new TkxSkinHint(Main);
+    delete first;
+    delete second;
+    auto* panel = new TCustomControl(Main);
+    panel->SetParent(Main);
+    panel->SetBounds(10, 10, 100, 40);
+    panel->SetHint("the application's own");
+    panel->SetShowHint(true);
+    PumpUntilIdle();
+    const TPoint p = Main->ClientToScreen(Point(30, 20));
+    Move(p.X, p.Y);
+    Advance(Application()->HintPause() + 20);
+    EXPECT_EQ(seen, std::vector<String>{"the application's own"});
+}
+
 TEST_F(SkinHint, TheFadeInStepsAValueTenthEveryFourMillisecondsAndEndsAtTheValue) {
     Hint->SetAlphaBlend(true);
     Hint->SetAlphaBlendAnimation(true);
