@@ -405,7 +405,7 @@ void TkxSkinMainMenuBarItem::Layout(TCanvas* Cnvs) {
 
 void TkxSkinMainMenuBarItem::drawCaption(TCanvas* C, TRect R, bool Hot) {
     if (MenuItem && MenuItem->OnDrawItem) {
-        MenuItem->OnDrawItem(reinterpret_cast<TObject*>(this), C, R, Hot);
+        MenuItem->OnDrawItem(this, C, R, Hot);
         return;
     }
     UINT flags = Parent->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -38,10 +38,11 @@ private:
 // ---------------------------------------------------------------------------
 // The bar's objects.
 
-class TkxMenuBarObject {
+// A plain object of the class library, so that an item can be the sender
+// of its menu item's owner-draw event.
+class TkxMenuBarObject : public TObject {
 public:
     TkxMenuBarObject(TkxSkinMainMenuBar* AParent, TkxDataSkinObject* AData);
-    virtual ~TkxMenuBarObject() = default;
 
     virtual void Redraw();
     virtual void Draw(TCanvas* Cnvs) { (void)Cnvs; }

@@ -346,7 +346,8 @@ TEST_F(MainMenuBar, AnOwnerDrawnCaptionGetsTheBarItemAsSenderOverItsBackground) 
         under = C->Pixels(R.Left, R.Top);
     };
     Paint();
-    EXPECT_EQ(sender, reinterpret_cast<TObject*>(Item(1)));
+    EXPECT_EQ(sender, static_cast<TObject*>(Item(1)));
+    EXPECT_NE(dynamic_cast<TkxSkinMainMenuBarItem*>(sender), nullptr);
     EXPECT_EQ(under, ColorToRGB(clBtnFace)) << "the background is drawn first";
     EXPECT_EQ(where.Right, Item(1)->ObjectRect.Width());
 }
