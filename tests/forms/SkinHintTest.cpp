@@ -381,6 +381,16 @@ TEST_F(SkinHint, HintsFreedInTheOrderTheyCameLeaveNoEventOfAFreedOneBehind) {
     EXPECT_EQ(seen, std::vector<String>{"the application's own"});
 }
 
+TEST_F(SkinHint, AlphaBlendSupportReadsBackOffOnASystemOlderThanWindows2000) {
+    SetWindowsVersion(4, 10, 1998);
+    Hint->SetAlphaBlendSupport(true);
+    const bool old = Hint->AlphaBlendSupport();
+    SetWindowsVersion(10, 0, 19045);
+    EXPECT_FALSE(old);
+    Hint->SetAlphaBlendSupport(true);
+    EXPECT_TRUE(Hint->AlphaBlendSupport());
+}
+
 TEST_F(SkinHint, TheFadeInStepsAValueTenthEveryFourMillisecondsAndEndsAtTheValue) {
     Hint->SetAlphaBlend(true);
     Hint->SetAlphaBlendAnimation(true);
