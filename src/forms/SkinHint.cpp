@@ -219,18 +219,15 @@ TRect TkxSkinHintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, voi
     return Rect(0, 0, w, h);
 }
 
-void TkxSkinHintWindow::ActivateHint(TRect Rect, const String& AHint) { show(Rect, TPlace::AtCorner, AHint, false); }
+void TkxSkinHintWindow::ActivateHint(TRect Rect, const String& AHint) { show(Rect, TPlace::AtCorner, AHint, {}); }
 
 void TkxSkinHintWindow::ActivateHintEx(TRect Rect, const String& AHintTitle, const String& AHint,
                                        Integer AImageIndex, TCustomImageList* AImageList) {
-    (void)AHintTitle;
-    (void)AImageIndex;
-    (void)AImageList;
-    show(Rect, TPlace::AtCorner, AHint, true);
+    show(Rect, TPlace::AtCorner, AHint, TExtended{true, AHintTitle, AImageIndex, AImageList});
 }
 
 void TkxSkinHintWindow::ActivateHintFromRect(TRect ARect, const String& AHint, bool ATop) {
-    show(ARect, ATop ? TPlace::Above : TPlace::Below, AHint, false);
+    show(ARect, ATop ? TPlace::Above : TPlace::Below, AHint, {});
 }
 
 TCustomImageList* TkxSkinHintWindow::hintImages() const {
@@ -238,13 +235,15 @@ TCustomImageList* TkxSkinHintWindow::hintImages() const {
     return validImage(list, FkxHint ? FkxHint->HintImageIndex() : -1) ? list : nullptr;
 }
 
-void TkxSkinHintWindow::show(TRect At, TPlace Place, const String& AHint, bool Extended) {
+void TkxSkinHintWindow::show(TRect At, TPlace Place, const String& AHint, TExtended Ex) {
     AExtendedStyle = false;
     FkxHint = FindHintComponent();
     if (!FkxHint || !FkxHint->Active()) return;
     // The hovered skinned control's title or image make the hint extended;
     // a hint by a rectangle keeps its place by the rectangle then too.
-    if (!Extended && (!FkxHint->HintTitle().empty() || FkxHint->HintImageList())) Extended = true;
+    if (!Ex.On && (!FkxHint->HintTitle().empty() || FkxHint->HintImageList()))
+        Ex = TExtended{true, FkxHint->HintTitle(), FkxHint->HintImageIndex(), FkxHint->HintImageList()};
+    const bool Extended = Ex.On;
     AExtendedStyle = Extended;
     HandleNeeded();
     TScopedValue activating(FActivating, true);
@@ -254,8 +253,7 @@ void TkxSkinHintWindow::show(TRect At, TPlace Place, const String& AHint, bool E
     SetCaption(text);
     Integer w = 0, h = 0;
     if (Extended)
-        CalcHintSizeEx(Canvas(), text, FkxHint->HintTitle(), FkxHint->HintImageIndex(), FkxHint->HintImageList(), w,
-                       h);
+        CalcHintSizeEx(Canvas(), text, Ex.Title, Ex.ImageIndex, Ex.Images, w, h);
     else
         CalcHintSize(Canvas(), text, w, h);
     TPoint pos = At.TopLeft();

@@ -63,7 +63,14 @@ protected:
 
 private:
     enum class TPlace { AtCorner, Above, Below };
-    void show(TRect At, TPlace Place, const String& AHint, bool Extended);
+    // The title and image an extended hint is sized for.
+    struct TExtended {
+        bool On = false;
+        String Title;
+        Integer ImageIndex = 0;
+        TCustomImageList* Images = nullptr;
+    };
+    void show(TRect At, TPlace Place, const String& AHint, TExtended Ex);
     // The skin (FSD) and the canvas font for the hint component's settings.
     void prepare();
     TBitmap* windowPicture() const;
