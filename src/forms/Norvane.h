@@ -209,6 +209,10 @@ public:
     // The form's procedure before the skinner's.
     void CallOldWindowProc(TMessage& Message) { OldWindowProc.CallPrevious(Message); }
 
+    // Object hints show through the linked skinned hint.
+    void HideObjectHint();
+    void ShowObjectHintText(const String& Text);
+
     // ---- helpers ----
     bool CanShowBorderLayer() const;
     bool CheckVista() const;
@@ -309,6 +313,22 @@ public:
     void WMChangeLayeredBorders(TMessage& Message);
     void WMChangeAeroBlur(TMessage& Message);
     void SetRollUpState(bool Value);
+    // The window states and the roll-up, applied by the skinner itself.
+    // UpDateForm rebuilds the frame by a real resize there and back.
+    void UpDateForm();
+    void SetWindowStateTemp(TWindowState Value);
+    void DoMinimize();
+    void DoMaximize();
+    void DoNormalize();
+    void CreateRollUpForm2();
+    void RestoreRollUpForm2();
+    void CreateRollUpForm();
+    void RestoreRollUpForm();
+    void SetRollUpFormRegion();
+    void OnAppRestore();
+    // A frozen, veiled or blurred copy of the client while inactive.
+    void ShowClientInActiveEffect();
+    void HideClientInActiveEffect();
 
     // ---- published ----
     bool UseRibbon() const { return FUseRibbon; }
@@ -675,6 +695,10 @@ public:
     // A frame object's rectangle (window coordinates) on the screen.
     TRect ObjectScreenRect(TRect R) const;
     TPopupMenu* SysTrayMenu() const { return FSysTrayMenu; }
+    // Gives the button object named AIDName the items of AMenu to open.
+    void LinkMenu(const String& AIDName, TPopupMenu* AMenu, bool APopupUp);
+    // Presses the caption's menu button and opens its menu.
+    void MenuButtonTrackMenu();
 
 protected:
     void Loaded() override;
@@ -691,11 +715,7 @@ protected:
     void FadeInWork();
     void ShowBorderWithForm();
     void SetDefaultCaptionText();
-    // Object hints show through the linked skinned hint.
-    void HideObjectHint();
-    void ShowObjectHintText(const String& Text);
     // Window states.
-    void UpDateForm();
     TPoint GetPositionInMonitor(Integer AX, Integer AY, Integer AW, Integer AH) const;
     void ApplyPositionInMonitor();
     void CheckAppLayeredBorders();
@@ -740,6 +760,8 @@ private:
         if (Field) Field->FreeNotification(this);
     }
     bool stateEmpty() const { return ComponentState().Empty(); }
+    // The roll-up picture stretches between its two points.
+    bool rollUpStretchable() const;
     void storeOldFormBounds();
     bool loadingOrDesigning() const {
         return ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
@@ -756,6 +778,7 @@ private:
     void paintBackground(HDC DC, TBitmap* Tile, const TRect& TileRect, bool StretchEffect,
                          TkxStretchType StretchType);
     void paintLogo(HDC DC);
+    void paintSizeGrip(TCanvas* Cnvs);
     bool onCaption(const TPoint& P) const;
     bool nearEdge(const TPoint& P) const;
     Integer sizingZone(const TPoint& P) const;

@@ -8,6 +8,7 @@
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsLabel.h"
 #include "controls/SkinCtrlsSplitter.h"
+#include "controls/SkinCtrlsViews.h"
 
 namespace kx {
 
@@ -31,6 +32,9 @@ std::array<TkxSkinWalkHook, kxwcClassCount>& classTable() {
         t[kxwcStdLabel] = SkinWalkHookOf<TkxSkinStdLabel>();
         t[kxwcTextLabel] = SkinWalkHookOf<TkxSkinTextLabel>();
         t[kxwcBevel] = SkinWalkHookOf<TkxSkinBevel>();
+        t[kxwcCustomTreeView] = SkinWalkHookOf<TkxSkinCustomTreeView>();
+        t[kxwcCustomListView] = SkinWalkHookOf<TkxSkinCustomListView>();
+        t[kxwcHeaderControl] = SkinWalkHookOf<TkxSkinHeaderControl>();
         t[kxwcSplitter] = SkinWalkHookOf<TkxSkinSplitter>();
         return t;
     }();
