@@ -8,7 +8,12 @@ namespace kx {
 
 void TkxNorvane::SetSkinHint(TkxSkinHint* Value) { setLink(FSkinHint, Value); }
 
-void TkxNorvane::SetMainMenuBar(TkxSkinMainMenuBar* Value) { setLink(FMainMenuBar, Value); }
+void TkxNorvane::SetMainMenuBar(TkxSkinMainMenuBar* Value) {
+    if (FMainMenuBar == Value) return;
+    setLink(FMainMenuBar, Value);
+    // The frame's own main-menu items go while a bar shows the menu.
+    if (FSD && !FSD->Empty && !ComponentState().Contains(csDesigning)) UpdateMainMenu(true);
+}
 
 void TkxNorvane::HideObjectHint() {
     if (FSkinHint) FSkinHint->HideHint();

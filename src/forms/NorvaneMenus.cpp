@@ -310,7 +310,8 @@ void TkxNorvane::UpdateMainMenu(bool ARedraw) {
 }
 
 void TkxNorvane::CreateMainMenu() {
-    if (!FMainMenu || !FSD || FSD->Empty) return;
+    // A main menu bar shows the menu instead of the frame.
+    if (!FMainMenu || !FSD || FSD->Empty || FMainMenuBar) return;
     const Integer i = FSD->GetIndex("MAINMENUITEM");
     if (i < 0 || i >= static_cast<Integer>(FSD->ObjectList.size())) return;
     auto* rec = dynamic_cast<TkxDataSkinMainMenuItem*>(FSD->ObjectList[i].get());

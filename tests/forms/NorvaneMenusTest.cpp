@@ -551,6 +551,28 @@ TEST_F(MainMenu, ItemsFollowOneAnotherAndOpenTheirMenusBelowThemselves) {
     EXPECT_FALSE(N->InMainMenu);
 }
 
+TEST_F(MainMenu, ALinkedMainMenuBarTakesTheMenuOutOfTheFrameAndGivesItBack) {
+    ASSERT_EQ(Items().size(), 3u);
+    auto* bar = new TkxSkinMainMenuBar(F);
+    bar->SetParent(F);
+    bar->SetNorvane(N);
+    bar->SetMainMenu(Menu);
+    N->SetMainMenuBar(bar);
+    EXPECT_TRUE(Items().empty());
+    // The Alt keys now go to the bar.
+    TGesture().KeyDown(VK_MENU).Key('E').KeyUp(VK_MENU).Run();
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_TRUE(bar->Items().at(1)->FDown);
+    Engine()->Hide();
+    PumpUntilIdle();
+    N->SkinMainMenuClose();
+    N->SetMainMenuBar(nullptr);
+    EXPECT_EQ(Items().size(), 3u);
+    N->SetMainMenuBar(bar);
+    delete bar;
+    EXPECT_EQ(N->MainMenuBar(), nullptr) << "a freed bar is dropped";
+}
+
 TEST_F(MainMenu, AMainMenuWithASkinOfItsOwnOpensItsMenusInThatSkin) {
     TSmallSkin other;
     auto* own = new TkxSkinMainMenu(F);
