@@ -64,39 +64,34 @@ TPaintBox* caption(TGalleryForm* Form, TSectionPanel* Panel, const TRect& R, con
 
 void BuildMenuBarAndHints(TGalleryForm* Form, TSectionPanel* Panel) {
     const TRect c = Panel->ContentRect();
-    const Integer w = c.Width();
+    // Left: in the skin with a hot item, a disabled one and the scroll
+    // marker of what does not fit; built in with an open item; a maximised
+    // document's buttons.
+    const Integer barW = 160;
     Integer y = c.Top;
+    auto* skinned = newBar(Form, Panel, "MenuBarSkinned", Bounds(c.Left, y, barW, 24), Form->Skin());
+    y += skinned->Height() + 2;
+    auto* builtIn = newBar(Form, Panel, "MenuBarBuiltIn", Bounds(c.Left, y, barW, 22), nullptr);
+    y += builtIn->Height() + 2;
+    auto* mdi = newBar(Form, Panel, "MenuBarMDIButtons", Bounds(c.Left, y, barW, 24), Form->Skin());
+    mdi->MDIChildMaximize();
 
-    // Every hint of the application shows in the skin's hint window; this
-    // button's shows its title too, beside it.
+    // Right: every hint of the application shows in the skin's hint
+    // window; this button's shows its title too, below it.
     auto* hint = new TkxSkinHint(Form);
     hint->SetName("GallerySkinHint");
     hint->SetSkinData(Form->Skin());
     auto* button = new TkxSkinButton(Form);
     button->SetName("HintButton");
     button->SetCaption("Point at me");
-    button->SetBounds(c.Left, y + 6, 96, 28);
+    button->SetBounds(c.Left + barW + 8, c.Top, c.Right - c.Left - barW - 8, 26);
     button->SetParent(Panel);
     button->SetSkinData(Form->Skin());
     button->SetHint("A skinned hint@on two lines");
     button->SetHintTitle("Skinned hint");
     button->SetShowHint(true);
-    y += 64;
 
-    caption(Form, Panel, Bounds(c.Left, y, w, 16), "Skinned: hot, disabled, scroll marker");
-    y += 18;
-    auto* skinned = newBar(Form, Panel, "MenuBarSkinned", Bounds(c.Left, y, w - 40, 24), Form->Skin());
-    y += skinned->Height() + 6;
-    caption(Form, Panel, Bounds(c.Left, y, w, 16), "Built in: an open item");
-    y += 18;
-    auto* builtIn = newBar(Form, Panel, "MenuBarBuiltIn", Bounds(c.Left, y, w, 22), nullptr);
-    y += builtIn->Height() + 6;
-    caption(Form, Panel, Bounds(c.Left, y, w, 16), "A maximised document's buttons");
-    y += 18;
-    auto* mdi = newBar(Form, Panel, "MenuBarMDIButtons", Bounds(c.Left, y, w, 24), Form->Skin());
-    mdi->MDIChildMaximize();
-
-    Form->AddStage([skinned, builtIn, button, hint] {
+    Form->AddStage([Form, skinned, builtIn, button, hint] {
         skinned->Repaint();
         builtIn->Repaint();
         const auto items = skinned->Items();
@@ -105,8 +100,11 @@ void BuildMenuBarAndHints(TGalleryForm* Form, TSectionPanel* Panel) {
             open[0]->FDown = true;
             builtIn->Repaint();
         }
-        // The button's hint as the application shows it, beside the button.
-        const TPoint p = button->ClientToScreen(Point(button->Width() + 8, 0));
+        // The button's hint as the application shows it, below the button,
+        // when the gallery is large enough to show the button and its hint.
+        const TPoint p = button->ClientToScreen(Point(-10, button->Height() + 4));
+        const TPoint client = Form->ClientToScreen(Point(0, 0));
+        if (p.X + 110 > client.X + Form->ClientWidth() || p.Y + 60 > client.Y + Form->ClientHeight()) return;
         hint->ActivateHintEx(p, button->HintTitle(), button->Hint(), 0, nullptr);
     });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tools/demo/Gallery.h"
+#include "tools/demo/GalleryFrameObjects.h"
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/GalleryRange.h"
 #include "tools/demo/GalleryViews.h"
@@ -314,6 +315,8 @@ std::vector<TGallerySection> GallerySections() {
         {"Platform buttons", {440, 110}, BuildButtons},
         {"Check boxes", {180, 110}, BuildChecks},
         {"Text input", {330, 110}, BuildTextInput},
+        // In the room the second row leaves at the default size, else last.
+        {"Skinned main menu bars and hint", {280, 110}, BuildMenuBarAndHints, false, 2},
         {"Fonts", {300, 150}, BuildFonts},
         {"Text layout", {300, 150}, BuildLayout},
         {"Shapes", {250, 150}, BuildShapes},
@@ -331,7 +334,8 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
         {"Skinned splitters, scroll panel, notebook and tool bars", {412, 322}, BuildSkinSplitters},
         {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
-        {"Skinned main menu bar and hints", {262, 252}, BuildMenuBarAndHints},
+        // In the room the menus leave in their row.
+        {"A skinned form in its layered border", {290, 250}, BuildSkinnedFormSection},
         // A row of its own below.
         {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
     };
