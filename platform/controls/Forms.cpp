@@ -83,6 +83,92 @@ void FreeObjectInstance(WNDPROC Instance) {
     if (Instance) FreeWndProcThunk(Instance);
 }
 
+struct TWindowSubclass::TLink {
+    HWND Wnd = nullptr;
+    WNDPROC Previous = nullptr;
+    WNDPROC Stub = nullptr;
+    std::function<void(TMessage&)> Method;
+    bool Active = true;
+    bool Detached = false; // no longer in the window's chain
+    int Calls = 0;         // messages running through the stub
+};
+
+namespace {
+
+// Links left in place behind a later subclassing; their stubs go once
+// their windows are gone (never from inside a stub's own call).
+std::vector<std::shared_ptr<TWindowSubclass::TLink>>& LeftSubclasses() {
+    static std::vector<std::shared_ptr<TWindowSubclass::TLink>> left;
+    return left;
+}
+
+} // namespace
+
+static void SweepLeftSubclasses() {
+    auto& left = LeftSubclasses();
+    for (size_t i = 0; i < left.size();) {
+        if ((left[i]->Detached || !IsWindow(left[i]->Wnd)) && left[i]->Calls == 0) {
+            FreeWndProcThunk(left[i]->Stub);
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TWindowSubclass::Install(HWND Wnd, std::function<void(TMessage&)> Method) {
+    Remove();
+    SweepLeftSubclasses();
+    if (!IsWindow(Wnd)) return;
+    auto link = std::make_shared<TLink>();
+    link->Wnd = Wnd;
+    link->Previous = reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC));
+    link->Method = std::move(Method);
+    std::weak_ptr<TLink> weak = link;
+    WNDPROC previous = link->Previous;
+    link->Stub = CreateWndProcThunk([weak, previous](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        // Held for the call: the method may remove this very link.
+        if (std::shared_ptr<TLink> held = weak.lock(); held && held->Active && held->Method) {
+            std::function<void(TMessage&)> method = held->Method;
+            TMessage m{msg, w, l, 0};
+            ++held->Calls;
+            method(m);
+            --held->Calls;
+            return m.Result;
+        }
+        return CallWindowProc(previous, h, msg, w, l);
+    });
+    SetWindowLongPtr(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link->Stub));
+    FLink = std::move(link);
+}
+
+bool TWindowSubclass::IsCurrent() const {
+    return FLink && IsWindow(FLink->Wnd) &&
+           reinterpret_cast<WNDPROC>(GetWindowLongPtr(FLink->Wnd, GWLP_WNDPROC)) == FLink->Stub;
+}
+
+HWND TWindowSubclass::Window() const { return FLink ? FLink->Wnd : nullptr; }
+
+WNDPROC TWindowSubclass::Previous() const { return FLink ? FLink->Previous : nullptr; }
+
+void TWindowSubclass::Remove() {
+    if (!FLink) return;
+    std::shared_ptr<TLink> link = std::move(FLink);
+    link->Active = false;
+    if (IsWindow(link->Wnd) && reinterpret_cast<WNDPROC>(GetWindowLongPtr(link->Wnd, GWLP_WNDPROC)) == link->Stub) {
+        SetWindowLongPtr(link->Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link->Previous));
+        link->Detached = true;
+    }
+    // A stub still running a message (its method removed it) goes later.
+    if ((link->Detached || !IsWindow(link->Wnd)) && link->Calls == 0) FreeWndProcThunk(link->Stub);
+    else LeftSubclasses().push_back(link);
+}
+
+void TWindowSubclass::CallPrevious(TMessage& Message) const {
+    if (!FLink) return;
+    Message.Result = CallWindowProc(FLink->Previous, FLink->Wnd, Message.Msg, Message.WParam, Message.LParam);
+}
+
 HWND AllocateHWnd(std::function<void(TMessage&)> Method) {
     WNDCLASS wc;
     HINSTANCE inst = GetModuleHandle(nullptr);
@@ -149,11 +235,13 @@ TCustomForm::~TCustomForm() {
     Destroying();
     DoDestroy();
     if (FMenu) FMenu->RemoveFreeNotification(this);
+    if (FWindowMenu) FWindowMenu->RemoveFreeNotification(this);
     FCanvas->FreeHandle();
     // While the form's own handlers are still there to see WM_DESTROY.
     DestroyHandle();
     if (gScreen) gScreen->RemoveForm(this);
     if (gApplication && gApplication->FMainForm == this) gApplication->FMainForm = nullptr;
+    if (FWindowMenuHandle) DestroyMenu(FWindowMenuHandle);
 }
 
 void TCustomForm::AfterConstruction() { DoCreate(); }
@@ -179,6 +267,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (AComponent == FMenu) FMenu = nullptr;
+    if (AComponent == FWindowMenu) SetWindowMenu(nullptr);
     if (AComponent == FActiveControl) FActiveControl = nullptr;
     if (AComponent == FFocusedControl) FFocusedControl = nullptr;
     FActionLists.erase(std::remove(FActionLists.begin(), FActionLists.end(), AComponent), FActionLists.end());
@@ -221,6 +310,19 @@ void TCustomForm::SetWindowState(TWindowState Value) {
         static const int commands[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
         ShowWindow(FHandle, commands[Value]);
     }
+}
+
+void TCustomForm::SetWindowMenu(TMenuItem* Value) {
+    if (FWindowMenu == Value) return;
+    if (FWindowMenu) FWindowMenu->RemoveFreeNotification(this);
+    FWindowMenu = Value;
+    if (FWindowMenu) FWindowMenu->FreeNotification(this);
+    // A fresh native menu each time: the client drops the list from the old
+    // one when it goes.
+    if (FWindowMenuHandle) DestroyMenu(FWindowMenuHandle);
+    FWindowMenuHandle = Value ? CreatePopupMenu() : nullptr;
+    if (FClientHandle && FWindowMenuHandle)
+        SendMessage(FClientHandle, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(FWindowMenuHandle));
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
@@ -333,6 +435,7 @@ void TCustomForm::CreateWnd() {
         FDefWndProc = MdiFrameDefProc;
         CLIENTCREATESTRUCT ccs;
         ccs.idFirstChild = 0xFF00;
+        ccs.hWindowMenu = FWindowMenuHandle;
         RECT rc;
         ::kx::GetClientRect(FHandle, &rc);
         FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
@@ -1589,6 +1692,7 @@ KX_PUBLISHED(TCustomForm,
              Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false),
              Prop("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll).Default(true),
              Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu),
+             Prop("WindowMenu", &TCustomForm::WindowMenu, &TCustomForm::SetWindowMenu),
              Prop("TileMode", &TCustomForm::TileMode, &TCustomForm::SetTileMode).Default(tbHorizontal),
              Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
              Event("OnCreate", &TCustomForm::OnCreate),

@@ -95,6 +95,12 @@ class TCustomForm : public TWinControl {
     void ArrangeIcons();
     TTileMode TileMode() const { return FTileMode; }
     void SetTileMode(TTileMode Value) { FTileMode = Value; }
+    // The menu item under which the client lists the documents. The list
+    // lives in the item's native menu (WindowMenuHandle), as the system
+    // appends it, not among the item's sub-items.
+    TMenuItem* WindowMenu() const { return FWindowMenu; }
+    void SetWindowMenu(TMenuItem* Value);
+    HMENU WindowMenuHandle() const { return FWindowMenuHandle; }
 
     void Show();
     void Hide();
@@ -192,6 +198,8 @@ protected:
     WNDPROC FClientInstance = nullptr;
     WNDPROC FDefClientProc = nullptr;
     TTileMode FTileMode = tbHorizontal;
+    TMenuItem* FWindowMenu = nullptr;
+    HMENU FWindowMenuHandle = nullptr;
 };
 
 class TForm : public TCustomForm {
@@ -478,6 +486,37 @@ protected:
 // FreeObjectInstance gives it back.
 WNDPROC MakeObjectInstance(std::function<void(TMessage&)> Method);
 void FreeObjectInstance(WNDPROC Instance);
+
+// Chained subclassing of a window's procedure (GWLP_WNDPROC), as
+// TWindowProcHook is of a control's WindowProc. Install puts Method in
+// front of the window's present procedure; Method hands what it passes on
+// to CallPrevious. Remove takes out this link only: when the window's
+// procedure is still this link, the previous one comes back; when the
+// window was subclassed again after it, the link stays in place as a plain
+// pass-through (freed once the window is gone), so that the later
+// procedure keeps working and keeps reaching the earlier ones.
+class TWindowSubclass {
+public:
+    TWindowSubclass() = default;
+    ~TWindowSubclass() { Remove(); }
+    TWindowSubclass(const TWindowSubclass&) = delete;
+    TWindowSubclass& operator=(const TWindowSubclass&) = delete;
+
+    void Install(HWND Wnd, std::function<void(TMessage&)> Method);
+    void Remove();
+    bool Installed() const { return FLink != nullptr; }
+    // The window's procedure is this link itself, not a later one.
+    bool IsCurrent() const;
+    HWND Window() const;
+    // The procedure this link stands in front of.
+    WNDPROC Previous() const;
+    void CallPrevious(TMessage& Message) const;
+
+    struct TLink; // one link of the chain, kept while its stub may run
+
+private:
+    std::shared_ptr<TLink> FLink;
+};
 
 // A hidden window whose procedure is a method (the class library's
 // AllocateHWnd); DeallocateHWnd destroys it.

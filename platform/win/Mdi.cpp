@@ -16,7 +16,9 @@ namespace {
 
 struct TMdiClient {
     HWND Frame = nullptr;
+    HMENU FrameMenu = nullptr;
     HMENU WindowMenu = nullptr;
+    int Listed = 0; // items of the documents' list at the end of WindowMenu
     UINT IdFirst = 0;
     HWND Active = nullptr;
     std::vector<HWND> Created; // creation order
@@ -81,6 +83,8 @@ HWND NextChild(HWND client, HWND from, bool forward) {
     return nullptr;
 }
 
+void RefreshWindowList(HWND client);
+
 bool FrameIsActive(HWND client) {
     TWnd* c = W(client);
     return c && GetActiveWindow() == c->TopLevel()->Handle;
@@ -102,6 +106,7 @@ void ActivateChild(HWND client, HWND child) {
     if (!child || !IsWindow(child)) {
         ci->Active = nullptr;
         if (FrameIsActive(client)) ::kx::SetFocus(client);
+        RefreshWindowList(client);
         return;
     }
     // A maximised document hands its state on to the one that takes over.
@@ -117,6 +122,7 @@ void ActivateChild(HWND client, HWND child) {
     }
     if (IsWindow(child))
         SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(prev), reinterpret_cast<LPARAM>(child));
+    RefreshWindowList(client);
 }
 
 // The stagger of new documents: one caption and frame further down and to
@@ -148,6 +154,44 @@ void UpdateFrameText(HWND client) {
         text = text.empty() ? "[" + doc + "]" : text + " - [" + doc + "]";
     }
     DefWindowProc(ci->Frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// ---- the window menu ----
+// The documents' list at the end of the frame's window menu: a separator
+// when the menu has items of its own, then "&1 Title", "&2 Title", ... for
+// the shown documents in the order of their ids, each item's id the
+// document's, the active one checked.
+
+void RemoveWindowList(TMdiClient* ci) {
+    if (ci->WindowMenu && IsMenu(ci->WindowMenu))
+        for (int n = GetMenuItemCount(ci->WindowMenu); ci->Listed > 0 && n > 0; --ci->Listed)
+            DeleteMenu(ci->WindowMenu, static_cast<UINT>(--n), MF_BYPOSITION);
+    ci->Listed = 0;
+}
+
+void RefreshWindowList(HWND client) {
+    TMdiClient* ci = ClientOf(client);
+    if (!ci) return;
+    RemoveWindowList(ci);
+    if (!ci->WindowMenu || !IsMenu(ci->WindowMenu)) {
+        ci->WindowMenu = nullptr;
+        return;
+    }
+    std::vector<HWND> shown;
+    for (HWND h : ci->Created)
+        if (IsWindow(h) && IsWindowVisible(h)) shown.push_back(h);
+    if (shown.empty()) return;
+    if (GetMenuItemCount(ci->WindowMenu) > 0) {
+        AppendMenu(ci->WindowMenu, MF_SEPARATOR, 0, nullptr);
+        ++ci->Listed;
+    }
+    int n = 0;
+    for (HWND h : shown) {
+        String text = "&" + std::to_string(++n) + " " + GetWindowTextString(h);
+        UINT flags = MF_STRING | (h == ci->Active ? MF_CHECKED : MF_UNCHECKED);
+        AppendMenu(ci->WindowMenu, flags, static_cast<UINT_PTR>(GetWindowLongPtr(h, GWLP_ID)), text.c_str());
+        ++ci->Listed;
+    }
 }
 
 // ---- the client's scroll bars ----
@@ -358,6 +402,8 @@ void ChildGone(HWND client, HWND child) {
     if (!(ci = ClientOf(client))) return;
     std::erase(ci->Created, child);
     RenumberChildren(ci);
+    RefreshWindowList(client);
+    if (!(ci = ClientOf(client))) return;
     if (ci->Maximized == child) {
         ci->Maximized = nullptr;
         UpdateFrameText(client);
@@ -389,7 +435,10 @@ HWND CreateChild(HWND client, const MDICREATESTRUCT* mcs) {
                             const_cast<MDICREATESTRUCT*>(mcs));
     if (!h || !(ci = ClientOf(client))) return h;
     ci->Created.push_back(h);
-    if (!visible) return h;
+    if (!visible) {
+        RefreshWindowList(client);
+        return h;
+    }
     if (wantMin) ShowWindow(h, SW_SHOWMINNOACTIVE);
     else if (wantMax) ShowWindow(h, SW_SHOWMAXIMIZED);
     else ShowWindow(h, SW_SHOW);
@@ -414,13 +463,34 @@ LRESULT win::MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(cs->style & ~static_cast<LONG>(WS_HSCROLL | WS_VSCROLL)));
         ci.FrameTitle = GetWindowTextString(ci.Frame);
         if (auto* ccs = static_cast<CLIENTCREATESTRUCT*>(cs->lpCreateParams)) {
-            ci.WindowMenu = ccs->hWindowMenu;
+            if (IsMenu(ccs->hWindowMenu)) ci.WindowMenu = ccs->hWindowMenu;
             ci.IdFirst = ccs->idFirstChild;
         }
         Clients()[hwnd] = ci;
         break;
     }
-    case WM_NCDESTROY: Clients().erase(hwnd); break;
+    case WM_NCDESTROY:
+        if (TMdiClient* ci = ClientOf(hwnd)) RemoveWindowList(ci);
+        Clients().erase(hwnd);
+        break;
+    case WM_MDISETMENU: {
+        // A null handle keeps that menu; the list moves to a new window menu.
+        TMdiClient* ci = ClientOf(hwnd);
+        if (!ci) return 0;
+        HMENU oldFrame = ci->FrameMenu;
+        if (wParam) ci->FrameMenu = reinterpret_cast<HMENU>(wParam);
+        if (lParam && IsMenu(reinterpret_cast<HMENU>(lParam))) {
+            RemoveWindowList(ci);
+            ci->WindowMenu = reinterpret_cast<HMENU>(lParam);
+        }
+        RefreshWindowList(hwnd);
+        return reinterpret_cast<LRESULT>(oldFrame);
+    }
+    case WM_MDIREFRESHMENU: {
+        RefreshWindowList(hwnd);
+        TMdiClient* ci = ClientOf(hwnd);
+        return ci ? reinterpret_cast<LRESULT>(ci->FrameMenu) : 0;
+    }
     case WM_MDICREATE: return reinterpret_cast<LRESULT>(CreateChild(hwnd, reinterpret_cast<MDICREATESTRUCT*>(lParam)));
     case WM_MDIDESTROY:
         if (GetParent(child()) != hwnd) return 0;
@@ -543,6 +613,7 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
             TMdiClient* ci = ClientOf(client);
             if (ci && ci->Maximized == hwnd) UpdateFrameText(client);
+            RefreshWindowList(client);
             return r;
         }
         case WM_GETMINMAXINFO: {
@@ -587,6 +658,8 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_WINDOWPOSCHANGED: {
             LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+            auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (wp && (wp->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) RefreshWindowList(client);
             RequestScrollCalc(client);
             return r;
         }

@@ -359,6 +359,34 @@ constexpr WPARAM MDITILE_ZORDER = 0x0004;
 // documents again.
 constexpr UINT WM_MDICALCCHILDSCROLL = 0x003F;
 
+// ---- menus ----
+// Native pop-up menus as data: items with a text, a command id and flags.
+// The platform draws no menu of its own (the library paints its menus);
+// the MDI client keeps its documents' list in the frame's window menu here.
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_SEPARATOR = 0x0800;
+
+HMENU CreatePopupMenu();
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, const char* text);
+// Removes an item, by command id or by position (MF_BYPOSITION).
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
+int GetMenuItemCount(HMENU menu); // -1 for a stale handle
+UINT GetMenuItemID(HMENU menu, int pos); // 0xFFFFFFFF for a separator or a missing item
+// The item's text without its flags; empty for a missing item.
+String GetMenuString(HMENU menu, UINT item, UINT flags);
+// The item's flags (MF_CHECKED, MF_SEPARATOR, ...), 0xFFFFFFFF for a missing item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+// The previous check state, 0xFFFFFFFF for a missing item.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+
 LRESULT DefFrameProc(HWND hwnd, HWND client, UINT msg, WPARAM wParam, LPARAM lParam);
 // Ctrl+F4 closes the active document, Ctrl+F6 (or Ctrl+Tab) activates the
 // next one, with Shift the previous one: true when the key was taken.

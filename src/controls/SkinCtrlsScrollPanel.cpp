@@ -252,6 +252,9 @@ void TkxSkinScrollPanel::WMNCCalcSize(TMessage& Message) {
 }
 
 void TkxSkinScrollPanel::WMNCPaint(TMessage& Message) {
+    // A skin loaded anew frees the records the arrows looked up before; the
+    // form may repaint this frame before the controls take the new skin.
+    GetSkinData();
     FArrows.PaintArrows(nullptr);
     InheritedMessage<TkxSkinScrollPanel>(Message);
 }

@@ -322,6 +322,9 @@ void TkxSkinToolBar::WMNCPaint(TMessage& Message) {
         InheritedMessage<TkxSkinToolBar>(Message);
         return;
     }
+    // A skin loaded anew frees the records the arrows looked up before; the
+    // form may repaint this frame before the controls take the new skin.
+    GetSkinData();
     FArrows.PaintArrows(nullptr);
 }
 

@@ -358,6 +358,7 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     SkinMenu = new TkxSkinMenu(this, FForm);
 
     if (!ComponentState().Contains(csDesigning)) {
+        InitMDIScrollBars();
         OldWindowProc.Install(FForm, [this](TMessage& m) { NewWndProc(m); });
         if (FForm->HandleAllocated()) {
             FForm->RecreateWnd();
@@ -379,10 +380,7 @@ TkxNorvane::~TkxNorvane() {
     if (!ComponentState().Contains(csDesigning) && formAlive) {
         // Only our own link goes; a procedure installed after ours stays.
         OldWindowProc.Remove();
-        if (FClientInstance && FClientWnd && IsWindow(FClientWnd)) {
-            if (GetWindowLongPtr(FClientWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(FClientInstance))
-                SetWindowLongPtr(FClientWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FPrevClientProc));
-        }
+        FClientHook.Remove();
         FForm->SetBorderIcons(FSavedBorderIcons);
         FForm->OnShortCut = FSavedShortCut;
         FForm->SetAutoScroll(FSavedAutoScroll);
@@ -400,8 +398,7 @@ TkxNorvane::~TkxNorvane() {
     } else {
         OldWindowProc.Remove();
     }
-    if (FClientInstance) FreeObjectInstance(FClientInstance);
-    FClientInstance = nullptr;
+    FClientHook.Remove();
     // The window owns the region it was given; forgetting it is enough.
     FRgn = nullptr;
     if (FIcon) DestroyIcon(FIcon);

@@ -33,6 +33,29 @@ namespace kx {
 class TkxNorvane;
 class TkxSkinHint;
 class TkxSkinMainMenuBar;
+class TkxSkinScrollBar;
+
+// What the form skinner asks of the bars that show an MDI application's
+// children: the main menu bar (the maximised child's buttons, a child's
+// menu) and the MDI tabs bar. A linked bar without them is left alone.
+class IkxMDIMenuBar {
+public:
+    virtual ~IkxMDIMenuBar() = default;
+    virtual void MDIChildMaximize() = 0;
+    virtual void MDIChildRestore() = 0;
+    // The bar shows, or showed, a child's main menu.
+    virtual bool HoldsChildMenu() const = 0;
+    virtual void UpDateItems() = 0;
+};
+
+class IkxMDITabsBar {
+public:
+    virtual ~IkxMDITabsBar() = default;
+    virtual void AddTab(TForm* Child) = 0;
+    virtual void DeleteTab(TForm* Child) = 0;
+    virtual void CheckActive() = 0;
+    virtual void RefreshTab(TForm* Child) = 0;
+};
 
 // ---------------------------------------------------------------------------
 // Library messages the skinner sends and answers.
@@ -319,7 +342,40 @@ public:
     // Only fsNormal and fsStayOnTop.
     void SetFormStyle(TFormStyle FS);
     void CheckSize();
+    // ---- MDI (main-form side: nothing unless the form is an MDI main form) ----
     void ResizeMDIChilds();
+    void Tile();
+    void Cascade();
+    void MinimizeAll();
+    void MaximizeAll();
+    void RestoreAll();
+    void RestoreAllExcept(HWND AFormHandle);
+    void CloseAll();
+    void ArangeMinimizedChilds();
+    // The part of the main form's client its aligned bars leave free.
+    TRect GetMDIWorkArea() const;
+    TForm* GetMaximizeMDIChild() const;
+    bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
+    void InitMDIScrollBars();
+    void GetMDIScrollInfo(bool AUpdate);
+    void AdjustMDIScrollBars();
+    void MDIHScroll(Integer Distance);
+    void MDIVScroll(Integer Distance);
+    void FormClientWindowProcHook(TMessage& Message);
+    // Puts FormClientWindowProcHook in front of the MDI client's procedure,
+    // taking out a link made before.
+    void HookMDIClient();
+    // ---- MDI (child side: they reach the main form's skinner) ----
+    void AddChildToMenu(TForm* Child);
+    void DeleteChildFromMenu(TForm* Child);
+    void UpDateChildCaptionInMenu(TForm* Child);
+    void UpDateChildActiveInMenu();
+    void MDIItemClick(TObject* Sender);
+    void AddChildToBar(TForm* Child);
+    void DeleteChildFromBar(TForm* Child);
+    void RefreshMDIBarTab(TForm* Child);
+    void CheckMDIMainMenu();
+    void CheckMDIBar();
     // The skin-data messages on the form.
     void WMBeforeChangeSkinData(TMessage& Message);
     void WMChangeSkinData(TMessage& Message);
@@ -444,8 +500,11 @@ public:
     bool UseDefaultSysMenu() const { return FUseDefaultSysMenu; }
     void SetUseDefaultSysMenu(bool Value) { FUseDefaultSysMenu = Value; }
     // The main menu bar and the MDI tabs bar.
-    TkxSkinMainMenuBar* MainMenuBar() const { return FMainMenuBar; }
-    void SetMainMenuBar(TkxSkinMainMenuBar* Value);
+    // Any component that shows the menu as a bar; the library's own is a
+    // TkxSkinMainMenuBar, which takes the keyboard menu mode too.
+    TComponent* MainMenuBar() const { return FMainMenuBar; }
+    void SetMainMenuBar(TComponent* Value);
+    TkxSkinMainMenuBar* SkinMainMenuBar() const;
     TComponent* MDITabsBar() const { return FMDITabsBar; }
     void SetMDITabsBar(TComponent* Value) { setLink(FMDITabsBar, Value); }
     bool SupportNCArea() const { return FSupportNCArea; }
@@ -531,8 +590,8 @@ public:
 
     // The window-procedure takeover.
     TWindowProcHook OldWindowProc;
-    WNDPROC FClientInstance = nullptr;
-    WNDPROC FPrevClientProc = nullptr;
+    // The MDI client window's hook; its previous procedure is FClientHook.Previous().
+    TWindowSubclass FClientHook;
     HWND FClientWnd = nullptr;
     TMessageEvent OldAppMessage;
     bool FInAppHook = false;
@@ -558,8 +617,8 @@ public:
     HRGN FRgn = nullptr;
     // The MDI scroll bars and the client-inactive panel come with MDI and
     // the window states.
-    TControl* FMDIHScrollBar = nullptr;
-    TControl* FMDIVScrollBar = nullptr;
+    TkxSkinScrollBar* FMDIHScrollBar = nullptr;
+    TkxSkinScrollBar* FMDIVScrollBar = nullptr;
     TControl* FInActivePanel = nullptr;
 
     // Skin state.
@@ -783,6 +842,12 @@ private:
     bool isMDIChild() const;
     bool isMDIForm() const;
     bool isMaximizedMDIChild() const;
+    // The main form's answers to its children's MDI messages; true when consumed.
+    bool mdiMessage(TMessage& Message);
+    TkxNorvane* mainSkinner() const;
+    IkxMDIMenuBar* mdiMenuBar() const;
+    IkxMDITabsBar* mdiTabsBar() const;
+    void mdiScrollChange(bool Horizontal);
     void defaultFormSize();
     void setRegion(HRGN Rgn);
     void firstSwitch(TMessage& Message, bool& CallOld);
@@ -833,7 +898,7 @@ private:
     bool FShowObjectHint = false, FUseDefaultObjectHint = true, FUseSkinCursors = false;
     TComponent* FTrayIcon = nullptr;
     bool FUseDefaultSysMenu = true;
-    TkxSkinMainMenuBar* FMainMenuBar = nullptr;
+    TComponent* FMainMenuBar = nullptr;
     TComponent* FMDITabsBar = nullptr;
     bool FSupportNCArea = true;
     bool FAlphaBlend = false, FAlphaBlendAnimation = false;

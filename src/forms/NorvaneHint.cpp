@@ -8,7 +8,9 @@ namespace kx {
 
 void TkxNorvane::SetSkinHint(TkxSkinHint* Value) { setLink(FSkinHint, Value); }
 
-void TkxNorvane::SetMainMenuBar(TkxSkinMainMenuBar* Value) {
+TkxSkinMainMenuBar* TkxNorvane::SkinMainMenuBar() const { return dynamic_cast<TkxSkinMainMenuBar*>(FMainMenuBar); }
+
+void TkxNorvane::SetMainMenuBar(TComponent* Value) {
     if (FMainMenuBar == Value) return;
     setLink(FMainMenuBar, Value);
     // The frame's own main-menu items go while a bar shows the menu.

@@ -196,16 +196,19 @@ TkxFormLayerWindow* TkxFormLayerBorder::newWindow(TkxFormLayerBorderType AType) 
 }
 
 void TkxFormLayerBorder::freeWindows() {
-    for (TkxFormLayerWindow** w : {&TopBorder, &BottomBorder, &LeftBorder, &RightBorder}) {
-        if (*w && (*w)->FBusy > 0) {
-            if ((*w)->HandleAllocated())
-                SetWindowPos((*w)->Handle(), nullptr, 0, 0, 0, 0,
+    // Each window leaves the border before it goes, so that nothing its
+    // going sets off finds it there.
+    for (TkxFormLayerWindow** slot : {&TopBorder, &BottomBorder, &LeftBorder, &RightBorder}) {
+        TkxFormLayerWindow* w = *slot;
+        *slot = nullptr;
+        if (w && w->FBusy > 0) {
+            if (w->HandleAllocated())
+                SetWindowPos(w->WindowHandle(), nullptr, 0, 0, 0, 0,
                              SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-            (*w)->Release();
+            w->Release();
         } else {
-            delete *w;
+            delete w;
         }
-        *w = nullptr;
     }
 }
 
@@ -854,6 +857,9 @@ void TkxFormLayerWindow::WMLButtonDblClk(TMessage& Message) {
 }
 
 void TkxFormLayerWindow::showForm() {
+    // While its form goes (every window it owns marked destroying first), the
+    // focus can pass to a border window: the form is no longer there to show.
+    if (ComponentState().Contains(csDestroying)) return;
     if (FForm && !FForm->Active() && FForm->HandleAllocated()) SetForegroundWindow(FForm->WindowHandle());
 }
 

@@ -142,7 +142,7 @@ private:
 using TkxMainMenuItemClickEvent = std::function<void(const String& IDName)>;
 using TkxMenuItemEvent = std::function<void(TMenuItem* MenuItem)>;
 
-class TkxSkinMainMenuBar : public TkxSkinControl {
+class TkxSkinMainMenuBar : public TkxSkinControl, public IkxMDIMenuBar {
     KX_MESSAGE_MAP(TkxSkinMainMenuBar, TkxSkinControl)
 
     explicit TkxSkinMainMenuBar(TComponent* AOwner);
@@ -180,18 +180,18 @@ class TkxSkinMainMenuBar : public TkxSkinControl {
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
     void CreateMenu();
-    void UpDateItems();
+    void UpDateItems() override;
     // The bar shows, or showed, a child's main menu: the skinner rebuilds
     // its items when the active MDI child changes.
-    bool HoldsChildMenu() const { return ChildMenuIn || GetChildMainMenu(); }
+    bool HoldsChildMenu() const override { return ChildMenuIn || GetChildMainMenu(); }
     void UpDateEnabledItems();
     void Merge(TMainMenu* Menu);
     void UnMerge();
     TMainMenu* GetChildMainMenu() const;
     void ClearObjects();
 
-    void MDIChildMaximize();
-    void MDIChildRestore();
+    void MDIChildMaximize() override;
+    void MDIChildRestore() override;
     void AddButtons();
     void DeleteButtons();
     void CheckButtons(TkxBorderIcons Icons);

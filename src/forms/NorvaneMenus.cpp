@@ -267,15 +267,15 @@ void TkxNorvane::SkinMenuClose() {
     if (OnSkinMenuClose) OnSkinMenuClose(this);
     if (InMainMenu) {
         InMainMenu = false;
-        if (FMainMenuBar) FMainMenuBar->MenuExit();
+        if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->MenuExit();
         if (OnMainMenuExit) OnMainMenuExit(this);
     }
 }
 
 void TkxNorvane::SkinMenuClose2() {
     InMenu = false;
-    if (FMainMenuBar) {
-        FMainMenuBar->MenuClose();
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) {
+        bar->MenuClose();
         if (OnSkinMenuClose) OnSkinMenuClose(this);
         return;
     }
@@ -291,7 +291,7 @@ void TkxNorvane::SkinMenuClose2() {
 void TkxNorvane::SkinMainMenuClose() {
     InMainMenu = false;
     if (SkinMenu->Visible) SkinMenu->Hide();
-    if (FMainMenuBar) FMainMenuBar->MenuExit();
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->MenuExit();
     else
         for (auto& o : ObjectList)
             if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m->Active) {
@@ -347,7 +347,7 @@ void TkxNorvane::SetMainMenu(TMainMenu* Value) {
 }
 
 bool TkxNorvane::FindHotKeyItem(Word Key) {
-    if (FMainMenuBar) return FMainMenuBar->FindHotKeyItem(Key);
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) return bar->FindHotKeyItem(Key);
     for (TkxSkinMainMenuItem* m : mainMenuItems()) {
         if (!m->Enabled || !m->Visible || !m->MenuItem || !IsAccel(Key, m->MenuItem->Caption())) continue;
         m->MouseEnter();
@@ -410,17 +410,17 @@ void TkxNorvane::stepMainMenuItem(bool Forward) {
 }
 
 void TkxNorvane::NextMainMenuItem() {
-    if (FMainMenuBar) FMainMenuBar->NextMainMenuItem();
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->NextMainMenuItem();
     else stepMainMenuItem(true);
 }
 
 void TkxNorvane::PriorMainMenuItem() {
-    if (FMainMenuBar) FMainMenuBar->PriorMainMenuItem();
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->PriorMainMenuItem();
     else stepMainMenuItem(false);
 }
 
 bool TkxNorvane::CheckReturnKey() {
-    if (FMainMenuBar) return FMainMenuBar->CheckReturnKey();
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) return bar->CheckReturnKey();
     for (TkxSkinMainMenuItem* m : mainMenuItems()) {
         if (!m->MenuItem) continue;
         if ((m->FDown && m->MenuItem->Count() == 0) || (m->Active && !InMenu)) {
@@ -490,7 +490,8 @@ void TkxNorvane::FormShortCut(TWMKey& Msg, bool& Handled) {
         FInShortCut = false;
         Handled = false;
     }
-    TMainMenu* mainMenu = FMainMenuBar ? FMainMenuBar->MainMenu() : FMainMenu;
+    TkxSkinMainMenuBar* skinBar = SkinMainMenuBar();
+    TMainMenu* mainMenu = skinBar ? skinBar->MainMenu() : FMainMenu;
     if (mainMenu) {
         TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
         if (altOnly && key != VK_F4 && FindHotKeyItem(key)) {
@@ -501,8 +502,8 @@ void TkxNorvane::FormShortCut(TWMKey& Msg, bool& Handled) {
         }
     }
     // The merged MDI child's menu on the bar.
-    if (!FInShortCut && !Handled && FMainMenuBar)
-        if (TMainMenu* child = FMainMenuBar->GetChildMainMenu()) {
+    if (!FInShortCut && !Handled && skinBar)
+        if (TMainMenu* child = skinBar->GetChildMainMenu()) {
             TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
             if (altOnly && key != VK_F4 && FindHotKeyItem(key)) {
                 Handled = true;

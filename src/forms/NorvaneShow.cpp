@@ -83,6 +83,11 @@ void TkxNorvane::NCActivateWork(TMessage& Message) {
     if (isMaximizedMDIChild())
         if (TForm* main = Application()->MainForm(); main && main != FForm)
             if (TkxNorvane* n = GetNorvaneComponent(main)) n->UpDateFormNC();
+    if (isMDIChild()) {
+        CheckMDIMainMenu();
+        CheckMDIBar();
+        UpDateChildActiveInMenu();
+    }
     if (FClientInActiveEffect && FSkinnableForm && !isMDIChild()) {
         if (FFormActive) HideClientInActiveEffect();
         else ShowClientInActiveEffect();
@@ -204,7 +209,10 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
     if (!AShow) {
         FLayerManager->Hide();
         FMenuLayerManager->Hide();
-        // An MDI child's window-menu item and tab go with the MDI management.
+        if (isMDIChild()) {
+            DeleteChildFromMenu(FForm);
+            DeleteChildFromBar(FForm);
+        }
         if (FSkinnableForm && FBorderLayer->Visible() && FIsVistaOS && FSupportNCArea) setLayered(true);
         if (FForm->Tag() != kxTrayRestoreTag) FBorderLayer->Hide();
         return;
@@ -237,7 +245,16 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
             ShowBorderWithForm();
         }
     }
-    if (!isMDIForm() && FSupportNCArea) UpDateForm();
+    if (!isMDIForm() && FSupportNCArea) {
+        UpDateForm();
+    } else if (isMDIForm() && FForm->ClientHandle() && !FClientHook.Installed()) {
+        HookMDIClient();
+        UpDateForm();
+    }
+    if (isMDIChild()) {
+        AddChildToMenu(FForm);
+        AddChildToBar(FForm);
+    }
     if (isMDIChild())
         if (TForm* main = Application()->MainForm(); main && main != FForm && main->HandleAllocated())
             if (SendMessage(main->WindowHandle(), WM_MDIQUERYMAXIMIZED, 0, 0) == 1 &&

@@ -275,6 +275,8 @@ void TkxNorvane::SetSkinnableForm(bool Value) {
         OldWindowProc.Install(FForm, [this](TMessage& m) { NewWndProc(m); });
         if (!Value && FIsVistaOS && FForm->HandleAllocated()) FForm->RecreateWnd();
     } else {
+        // A fresh link in front of the client; the old one is taken out.
+        HookMDIClient();
         UpDateForm();
     }
     if (FForm->HandleAllocated())
@@ -374,12 +376,6 @@ void TkxNorvane::SetFormStyle(TFormStyle FS) {
 }
 
 // Each maximised child fits itself to the main form's work area again.
-void TkxNorvane::ResizeMDIChilds() {
-    if (!isMDIForm()) return;
-    for (Integer i = 0; i < FForm->MDIChildCount(); ++i)
-        if (TForm* child = FForm->MDIChildren(i); child && child->HandleAllocated())
-            SendMessage(child->WindowHandle(), WM_MDICHILDFITWORKAREA, 0, 0);
-}
 
 // ---------------------------------------------------------------------------
 // The form drawn as the skin picture: its client size against the picture.

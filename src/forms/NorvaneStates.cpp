@@ -17,15 +17,6 @@ namespace kx {
 
 namespace {
 
-// The MDI child's work area: the main form's client area (its aligned bars
-// are the MDI management's to take off).
-TRect mdiWorkArea() {
-    TForm* main = Application()->MainForm();
-    if (!main) return {};
-    const TRect c = main->ClientRect();
-    return {0, 0, RectWidth(c), RectHeight(c)};
-}
-
 bool fullBorder(const TkxFormLayerBorder* B) { return B->Visible() && B->FData && B->FData->FullBorder; }
 
 void showGrip(TComponent* StatusBar, bool Show) {
@@ -97,7 +88,7 @@ void TkxNorvane::DoMaximize() {
     if (isMDIChild()) {
         MouseTimer->SetEnabled(false);
         TestActive(-1, -1, false);
-        const TRect area = mdiWorkArea();
+        const TRect area = GetMDIWorkArea();
         const bool same = FForm->Width() == RectWidth(area) && FForm->Height() == RectHeight(area);
         FForm->SetBounds(0, 0, RectWidth(area), RectHeight(area));
         if (same) UpDateForm();
@@ -317,7 +308,7 @@ void TkxNorvane::DoMagnetic(Integer& X, Integer& Y, Integer W, Integer H) {
     if (isMDIChild()) {
         TForm* main = Application()->MainForm();
         if (!main) return;
-        const TRect a = mdiWorkArea();
+        const TRect a = GetMDIWorkArea();
         const TPoint o = main->ClientToScreen({0, 0});
         r = a.Offset(o.X, o.Y);
     } else {

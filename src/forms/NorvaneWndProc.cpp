@@ -185,6 +185,8 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
             FWindowStateInit = FWindowState = wsNormal;
             if (TForm* main = Application()->MainForm(); main && main != FForm && main->HandleAllocated()) {
                 SendMessage(main->WindowHandle(), WM_MDICHECKMAXIMIZED, 0, 0);
+                CheckMDIMainMenu();
+                CheckMDIBar();
                 SendMessage(main->WindowHandle(), WM_MDICHECKSCROLLBARS, reinterpret_cast<WPARAM>(h), 0);
             }
         }
@@ -220,6 +222,12 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
             if (!FSkinSupport) SendMessage(h, WM_NCPAINT, 0, 0);
             else if (FSupportNCArea) UpDateFormNC();
             else SetDefaultCaptionText();
+        }
+        if (isMDIChild()) {
+            UpDateChildCaptionInMenu(FForm);
+            RefreshMDIBarTab(FForm);
+            if (isMaximizedMDIChild())
+                if (TkxNorvane* m = mainSkinner(); m && m != this) m->UpDateFormNC();
         }
         break;
     case WM_ERASEBKGND: {
@@ -331,7 +339,7 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
             CallOld = false;
             if (!InMainMenu) {
                 if (InMenu) SkinMenuClose();
-                if (FMainMenuBar) FMainMenuBar->MenuEnter();
+                if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->MenuEnter();
                 else if (!ActivateMenu()) CallOld = true;
             } else {
                 SkinMainMenuClose();
@@ -395,6 +403,14 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
     case WM_CHANGELAYEREDBORDERS: WMChangeLayeredBorders(Message); break;
     case WM_CHANGEAEROBLUR: WMChangeAeroBlur(Message); break;
     case WM_CLOSESKINMENU: SkinMenuClose(); break;
+    case WM_MDICHILDFITWORKAREA:
+    case WM_MDICHILDMAXIMIZED:
+    case WM_MDICHECKMAXIMIZED:
+    case WM_MDICHECKSCROLLBARS:
+    case WM_MDIRESTOREALL:
+    case WM_MDIRESTOREALLEXCEPT:
+        if (mdiMessage(Message)) CallOld = false;
+        break;
     case WM_MDIQUERYMAXIMIZED:
         Message.Result = isMDIForm() && FMDIChildMaximized ? 1 : 0;
         CallOld = false;
@@ -423,8 +439,11 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
         if (FSmartEffectsShow) {
             FSmartEffectsShow = false;
             if ((FForm->Visible() || FForm->Tag() == kxTrayRestoreTag) && CanShowBorderLayer()) {
+                std::weak_ptr<bool> alive = FAlive;
                 Application()->ProcessMessages();
-                ShowBorderWithForm();
+                if (alive.expired()) break;
+                FBorderLayer->FActive = true;
+                FBorderLayer->ShowWithFormAnimation();
             }
         }
         break;

@@ -10,24 +10,14 @@
 #include "forms/NorvaneFrameObjects.h"
 #include "skindata/DefaultSkin.h"
 #include "skindata/KXUtilsSystem.h"
+#include "tests/controls/SkinTestSupport.h"
 #include "tests/defaultskin/DefaultSkinTestSupport.h"
 
 namespace kx::test {
 namespace {
 
-class SkinnedForm : public TAppFixture {
+class SkinnedForm : public SkinFixture {
 protected:
-    void SetUp() override {
-        TAppFixture::SetUp();
-        Application();
-        SetPumpStep([] { return Application()->PumpStep(); });
-    }
-    void TearDown() override {
-        ResetApplication();
-        SetPumpStep(nullptr);
-        SD.reset();
-        TAppFixture::TearDown();
-    }
     void Open(bool Dark) {
         SD = std::make_unique<TkxSkinData>(nullptr);
         if (Dark) LoadDarkSkin(SD.get());

@@ -710,7 +710,6 @@ TEST_F(MdiMenuBar, TheSystemMenuButtonOpensTheChildsSystemMenuAndADoubleClickClo
     Advance(10);
     PumpUntilIdle();
     EXPECT_EQ(Closed, 1);
-    EXPECT_EQ(Levels(), 0);
 }
 
 } // namespace

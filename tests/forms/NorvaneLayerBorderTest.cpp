@@ -79,7 +79,7 @@ protected:
     TkxFormLayerBorder& B() { return *N->FBorderLayer; }
     static TDesktopWindow Window(TkxFormLayerWindow* W) {
         for (const TDesktopWindow& d : Desktop::TopLevelWindows())
-            if (W && d.Handle == W->Handle()) return d;
+            if (W && W->HandleAllocated() && d.Handle == W->WindowHandle()) return d;
         return {};
     }
     COLORREF At(Integer X, Integer Y) { return SnapshotScreen().ColorAt(F->Left() + X, F->Top() + Y); }
@@ -169,6 +169,16 @@ TEST_F(LayerBorder, AnInactiveFormShowsTheInactivePictureOrTheActiveOneAtTheInac
     B().SetActive(false, true);
     EXPECT_EQ(B().TopImage->GetPixel(0, 0), kInactive);
     EXPECT_EQ(B().LeftImage->GetPixel(0, 0), kInactive);
+    // Opaque at an inactive alpha of 255, the composed screen shows it as it is.
+    Small.SD->LayerFrame->InActiveAlphaBlendValue = 255;
+    B().CheckFormAlpha(255, true);
+    EXPECT_EQ(At(-10, -10), Screen(kInactive));
+    EXPECT_EQ(At(-5, 60), Screen(kInactive));
+    EXPECT_EQ(At(150, -5), Screen(kInactive));
+    B().SetActive(true, true);
+    EXPECT_EQ(At(-10, -10), Screen(kTL));
+    Small.SD->LayerFrame->InActiveAlphaBlendValue = 200;
+    B().SetActive(false, true);
     // The form's own alpha scales both, halves to even.
     B().CheckFormAlpha(128, true);
     EXPECT_EQ(B().FCurrentAlphaBlendValue, 128);
@@ -195,6 +205,25 @@ TEST_F(LayerBorder, TheBorderFadesInWithTheForm) {
     std::vector<Integer> want{0};
     for (Integer a = 17; a <= 255; a += 17) want.push_back(a);
     EXPECT_EQ(alphas, want);
+}
+
+TEST_F(LayerBorder, AfterAnOutsideShowEffectTheBorderFadesInOnItsOwn) {
+    ShowForm();
+    SendMessage(F->WindowHandle(), CM_SMARTEFFECTSSTART, 0, 0);
+    EXPECT_FALSE(N->CanShowBorderLayer());
+    std::vector<Integer> alphas;
+    Desktop::SetDamageCallback([&] {
+        if (!N->FBorderLayer->TopBorder) return;
+        const TDesktopWindow d = Window(N->FBorderLayer->TopBorder);
+        if (d.Handle && (alphas.empty() || alphas.back() != d.Alpha)) alphas.push_back(d.Alpha);
+    });
+    SendMessage(F->WindowHandle(), CM_SMARTEFFECTSEND, 0, 0);
+    Desktop::SetDamageCallback(nullptr);
+    std::vector<Integer> want{0};
+    for (Integer a = 17; a <= 255; a += 17) want.push_back(a);
+    EXPECT_EQ(alphas, want);
+    EXPECT_TRUE(B().Visible());
+    EXPECT_EQ(Window(B().LeftBorder).Alpha, 255);
 }
 
 // ---- input ----
@@ -282,6 +311,29 @@ TEST_F(LayerBorder, TheBottomRightCornerSizesBothWaysWithinTheMaximum) {
     EXPECT_EQ(F->BoundsRect(), Rect(300, 300, 560, 470));
     Release();
     PumpUntilIdle();
+}
+
+TEST_F(LayerBorder, TheTopEdgeSizesTheFormWithItsBottomKeptAndTheBorderFollows) {
+    ShowForm();
+    // The top zone of the top window: 10 rows above the form, 4 deep.
+    Move(400, 292);
+    PumpUntilIdle();
+    ASSERT_EQ(B().TopBorder->FHitMode, kxflhTop);
+    ASSERT_EQ(B().TopBorder->Cursor(), crSizeNS);
+    Press();
+    PumpUntilIdle();
+    Move(400, 322);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(300, 330, 500, 450));
+    EXPECT_EQ(Window(B().TopBorder).Rect.TopLeft(), Point(290, 320));
+    // Up again past the old top: the form grows back beyond it.
+    Move(400, 262);
+    PumpUntilIdle();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(300, 270, 500, 450));
+    EXPECT_EQ(Window(B().BottomBorder).Rect.Bottom, 460);
+    EXPECT_EQ(Window(B().TopBorder).Rect.Top, 260);
 }
 
 TEST_F(LayerBorder, AMaximisedFormCannotBeSizedThroughTheBorder) {

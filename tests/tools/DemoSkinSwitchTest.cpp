@@ -159,5 +159,16 @@ TEST_F(DemoSkinSwitch, WithoutASkinFileItsChoiceIsDisabled) {
     EXPECT_TRUE(form->Skin()->Empty);
 }
 
+// At the gallery's full size every section shows: the switch repaints the
+// scroll panel's and the tool bars' arrows while the skin is new, before
+// they take its records.
+TEST_F(DemoSkinSwitch, TheFullSizeGallerySwitchesToTheDarkSkinAndBack) {
+    TGalleryForm* form = Open(1280, 1536);
+    Choose(form, "SkinDark");
+    EXPECT_EQ(form->CurrentSkin(), gsDark);
+    Choose(form, "SkinLight");
+    EXPECT_EQ(form->CurrentSkin(), gsLight);
+}
+
 } // namespace
 } // namespace kx::test

@@ -14,6 +14,7 @@
 #include "platform/win/ShellApi.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "forms/Norvane.h"
+#include "tools/demo/GalleryMDI.h"
 
 #if KX_TEST_HAVE_X11
 #include "platform/display/x11/X11Presenter.h"
@@ -87,9 +88,14 @@ class DemoWindowTest : public GalleryFixture {};
 // The demo shown on the server as a child process, with a client that acts
 // as its user.
 struct TRunningDemo {
-    TRunningDemo(const TXvfb& server, const std::string& size)
-        : Demo(KX_DEMO_EXE, {"--window", "--size", size}, {"DISPLAY=" + server.Display()}), Client(server.Display()) {
+    TRunningDemo(const TXvfb& server, const std::string& size, std::vector<std::string> more = {})
+        : Demo(KX_DEMO_EXE, Args(size, std::move(more)), {"DISPLAY=" + server.Display()}), Client(server.Display()) {
         if (Demo.Started() && Client.Connected()) Window = Client.FindWindow("kxdemo", 10000);
+    }
+    static std::vector<std::string> Args(const std::string& size, std::vector<std::string> more) {
+        std::vector<std::string> args{"--window", "--size", size};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
     }
     void Check() const {
         ASSERT_TRUE(Demo.Started());
@@ -524,6 +530,69 @@ TEST_F(DemoWindowTest, TheMainMenuInTheFrameOpensAndRunsItsItemAsHeadless) {
     EXPECT_TRUE(WaitForPixels(client, window, opened, kSettleMs, why)) << "main menu: " << why;
     click(closeAt);
     EXPECT_TRUE(WaitForPixels(client, window, ran, kSettleMs, why)) << "its command: " << why;
+    client.RequestClose(window);
+    EXPECT_EQ(run.Demo.Wait(10000), 0);
+}
+
+// The gallery's MDI window over it (kxdemo --mdi): its skinned documents
+// tile, maximise into the window, cascade and scroll from its buttons in the
+// X11 window as they do headless.
+TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileMaximiseCascadeAndScrollInTheWindowAsHeadless) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    TXvfb server(1024, 768);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    TGalleryForm* form = Open(800, 600);
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    TMDIWindow* w = OpenMDIWindow(form);
+    Advance(kGallerySettleMs);
+    const TSnapshot opened = SnapshotScreen();
+    const TPoint tile = Centre(ScreenRectOf(w->TileButton));
+    const TPoint maximise = Centre(ScreenRectOf(w->MaximizeButton));
+    Click(tile.X, tile.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(w->MDIChildren(0)->Width(), RectWidth(w->Skinner->GetMDIWorkArea()));
+    const TSnapshot tiled = SnapshotScreen();
+    Click(maximise.X, maximise.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_TRUE(w->Skinner->IsMDIChildMaximized());
+    const TSnapshot maximised = SnapshotScreen();
+    ASSERT_NE(tiled.Pixels, maximised.Pixels);
+    // Restored, cascaded, and one document pushed out: the skinned bars.
+    const TPoint cascade = Centre(ScreenRectOf(w->CascadeButton));
+    const TPoint push = Centre(ScreenRectOf(w->ScrollButton));
+    Click(maximise.X, maximise.Y);
+    Advance(kGallerySettleMs);
+    Click(cascade.X, cascade.Y);
+    Advance(kGallerySettleMs);
+    const TSnapshot cascaded = SnapshotScreen();
+    Click(push.X, push.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_TRUE(w->Skinner->FMDIHScrollBar->Visible());
+    const TSnapshot pushed = SnapshotScreen();
+
+    TRunningDemo run(server, "800x600", {"--mdi"});
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    auto click = [&](TPoint P) {
+        client.MovePointer(window, P.X, P.Y);
+        client.Button(1, true);
+        client.Button(1, false);
+    };
+    client.MovePointer(window, hot.X, hot.Y);
+    std::string why;
+    EXPECT_TRUE(WaitForPixels(client, window, opened, kSettleMs, why)) << "opened: " << why;
+    click(tile);
+    EXPECT_TRUE(WaitForPixels(client, window, tiled, kSettleMs, why)) << "tiled: " << why;
+    click(maximise);
+    EXPECT_TRUE(WaitForPixels(client, window, maximised, kSettleMs, why)) << "maximised: " << why;
+    click(maximise);
+    click(cascade);
+    EXPECT_TRUE(WaitForPixels(client, window, cascaded, kSettleMs, why)) << "cascaded: " << why;
+    click(push);
+    EXPECT_TRUE(WaitForPixels(client, window, pushed, kSettleMs, why)) << "pushed out: " << why;
+    // Closing the X window ends the program, the MDI window open or not.
     client.RequestClose(window);
     EXPECT_EQ(run.Demo.Wait(10000), 0);
 }

@@ -16,6 +16,7 @@
 #include "tools/demo/GalleryMenus.h"
 #include "tools/demo/GalleryMenuBar.h"
 #include "tools/demo/GallerySkins.h"
+#include "tools/demo/GalleryMDI.h"
 
 #if __has_include("graphics/kxeffbmp.h")
 #include "graphics/kxeffbmp.h"
@@ -336,6 +337,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
         // In the room the menus leave in their row.
         {"A skinned form in its layered border", {290, 250}, BuildSkinnedFormSection},
+        {"MDI window", {230, 80}, BuildMDISection},
         // A row of its own below.
         {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
     };

@@ -10,6 +10,8 @@
 #include "platform/win/Clock.h"
 #include "platform/win/Windows.h"
 #include "tools/demo/Gallery.h"
+#include "tools/demo/GalleryMDI.h"
+#include "forms/Norvane.h"
 #include "tools/demo/Skin.h"
 
 #if KX_DEMO_HAVE_X11
@@ -24,11 +26,12 @@ struct TArgs {
     demo::TGalleryOptions Gallery;
     String Out;
     bool Window = false;
+    bool Mdi = false;
 };
 
 void Usage(FILE* to) {
     std::fprintf(to,
-                 "usage: kxdemo [--out FILE.png] [--window] [--size WxH] [--skin PATH]\n"
+                 "usage: kxdemo [--out FILE.png] [--window] [--size WxH] [--skin PATH] [--mdi]\n"
                  "       kxdemo pack INI SKN\n"
                  "       kxdemo unpack SKN DIR\n"
                  "  --out FILE   render the gallery headless to a PNG file\n"
@@ -37,6 +40,7 @@ void Usage(FILE* to) {
                  "  --skin PATH  the skin of the skinned controls: an INI skin file, a folder\n"
                  "               holding one (skin.ini first), or a compressed .skn file;\n"
                  "               without it the skin built into the demo\n"
+                 "  --mdi        open the gallery's MDI window over it as well (tiled headless)\n"
                  "  pack INI SKN     load the INI skin (file or folder) with its pictures and\n"
                  "                   write it as the compressed skin SKN\n"
                  "  unpack SKN DIR   load the compressed skin SKN and store it as DIR/skin.ini\n"
@@ -78,6 +82,8 @@ int Parse(int argc, char** argv, TArgs& a) {
             return -1;
         } else if (arg == "--window") {
             a.Window = true;
+        } else if (arg == "--mdi") {
+            a.Mdi = true;
         } else if (arg == "--out") {
             a.Out = argv[++i];
         } else if (arg == "--skin") {
@@ -107,7 +113,12 @@ int Parse(int argc, char** argv, TArgs& a) {
 int RenderToPng(const TArgs& a) {
     auto start = std::chrono::steady_clock::now();
     SetPresenter(nullptr);
-    demo::OpenGallery(a.Gallery);
+    demo::TGalleryForm* gallery = demo::OpenGallery(a.Gallery);
+    if (a.Mdi) {
+        demo::OpenMDIWindow(gallery)->Skinner->Tile();
+        Application()->ProcessMessages();
+        Clock::Advance(demo::kGallerySettleMs);
+    }
     TSnapshot shot = SnapshotScreen();
     ResetApplication();
     if (!SaveSurfaceToPng(shot.Surface(), a.Out, paOpaque)) {
@@ -130,12 +141,15 @@ int RunWindow(const TArgs& a) {
     }
     // Closing the X window closes the gallery, which ends the application.
     presenter->OnClose = [] {
+        // The MDI window gives the gallery its place as the main form first.
+        if (demo::TMDIWindow* w = demo::OpenedMDIWindow()) w->Close();
         if (TForm* main = Application()->MainForm()) PostMessage(main->Handle(), WM_CLOSE, 0, 0);
         else PostQuitMessage(0);
     };
     Clock::SetMode(cmReal);
     SetPresenter(std::move(presenter));
-    demo::OpenGallery(a.Gallery);
+    demo::TGalleryForm* gallery = demo::OpenGallery(a.Gallery);
+    if (a.Mdi) demo::OpenMDIWindow(gallery);
     Application()->Run();
     return 0;
 #else

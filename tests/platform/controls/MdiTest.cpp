@@ -576,6 +576,185 @@ TEST_F(Mdi, ACommandWithADocumentsIdActivatesItAndRestoresItFromMinimised) {
     EXPECT_EQ(Frame->ActiveMDIChild(), b);
 }
 
+// The messages of a few windows as "label NAME", in the order they came.
+std::vector<String> Named(const TMessageRecorder& rec, const std::vector<std::pair<HWND, String>>& labels) {
+    std::vector<String> out;
+    for (const TRecordedMessage& m : rec.Messages())
+        for (auto& [h, label] : labels)
+            if (h == m.Hwnd) out.push_back(label + " " + MessageName(m.Msg));
+    return out;
+}
+
+// The life of two documents as the client's and the documents' procedures
+// see it: each step's messages by name and window, in order.
+TEST_F(Mdi, EachStepOfTwoDocumentsSendsItsMessagesInOrder) {
+    MakeFrame();
+    HWND client = Frame->ClientHandle();
+    TMessageRecorder rec;
+    rec.Attach(client, "client");
+    rec.Only({WM_MDICREATE, WM_MDIDESTROY, WM_MDIACTIVATE, WM_MDIMAXIMIZE, WM_MDIRESTORE, WM_MDINEXT, WM_NCACTIVATE,
+              WM_CREATE, WM_DESTROY, WM_SIZE, WM_CHILDACTIVATE, WM_CLOSE});
+    TForm* a = NewChild("A", Bounds(10, 10, 200, 150));
+    HWND ah = a->Handle();
+    rec.Attach(ah, "A");
+    // The document's own procedure is bound by the time it is created, so
+    // its creation shows at the client only; showing the form activates it
+    // once more through the client.
+    EXPECT_EQ(Named(rec, {{client, "client"}}), (std::vector<String>{"client WM_MDICREATE", "client WM_MDIACTIVATE"}));
+    rec.Clear();
+    TForm* b = NewChild("B", Bounds(40, 40, 200, 150));
+    HWND bh = b->Handle();
+    rec.Attach(bh, "B");
+    std::vector<std::pair<HWND, String>> labels{{client, "client"}, {ah, "A"}, {bh, "B"}};
+    // Creating B deactivates A first.
+    EXPECT_EQ(Named(rec, labels), (std::vector<String>{"client WM_MDICREATE", "A WM_NCACTIVATE", "A WM_MDIACTIVATE",
+                                                        "client WM_MDIACTIVATE"}));
+
+    struct TStep {
+        const char* What;
+        std::function<void()> Do;
+        std::vector<String> Want;
+    };
+    const std::vector<TStep> steps{
+        {"activate A",
+         [&] { SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(ah), 0); },
+         {"client WM_MDIACTIVATE", "B WM_NCACTIVATE", "B WM_MDIACTIVATE", "A WM_NCACTIVATE", "A WM_MDIACTIVATE"}},
+        {"cycle to B",
+         [&] { Frame->Next(); },
+         {"client WM_MDINEXT", "A WM_NCACTIVATE", "A WM_MDIACTIVATE", "B WM_NCACTIVATE", "B WM_MDIACTIVATE"}},
+        {"maximise B",
+         [&] { SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(bh), 0); },
+         {"client WM_MDIMAXIMIZE", "B WM_SIZE"}},
+        {"restore B",
+         [&] { SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(bh), 0); },
+         {"client WM_MDIRESTORE", "B WM_SIZE"}},
+        // The minimised active document hands the activation on.
+        {"minimise B",
+         [&] { b->SetWindowState(wsMinimized); },
+         {"B WM_SIZE", "B WM_NCACTIVATE", "B WM_MDIACTIVATE", "A WM_NCACTIVATE", "A WM_MDIACTIVATE"}},
+        {"destroy A",
+         [&] { SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(ah), 0); },
+         {"client WM_MDIDESTROY", "A WM_NCACTIVATE", "A WM_MDIACTIVATE", "B WM_NCACTIVATE", "B WM_MDIACTIVATE",
+          "A WM_DESTROY"}},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.What);
+        rec.Clear();
+        step.Do();
+        EXPECT_EQ(Named(rec, labels), step.Want) << rec.Dump();
+    }
+    EXPECT_FALSE(IsWindow(ah));
+    EXPECT_EQ(Frame->ActiveMDIChild(), b);
+    EXPECT_EQ(rec.Of(WM_SIZE).size(), 0u);
+    // The sizes each state change reported.
+    rec.Clear();
+    SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(bh), 0);
+    SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(bh), 0);
+    std::vector<WPARAM> kinds;
+    for (auto& m : rec.Of(WM_SIZE)) kinds.push_back(m.WParam);
+    EXPECT_EQ(kinds, (std::vector<WPARAM>{SIZE_MAXIMIZED, SIZE_RESTORED}));
+}
+
+// The window menu's documents' list: a separator after the menu's own
+// items, "&1 Title" ... for the shown documents in the order of their ids,
+// the active one checked; it follows activation, renames, hiding and
+// closing, and moves with WM_MDISETMENU.
+struct TMenuLine {
+    String Text;
+    UINT Id;
+    bool Checked;
+    bool operator==(const TMenuLine&) const = default;
+};
+
+std::vector<TMenuLine> MenuLines(HMENU menu) {
+    std::vector<TMenuLine> out;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state & MF_SEPARATOR) out.push_back({"-", 0, false});
+        else out.push_back({GetMenuString(menu, static_cast<UINT>(i), MF_BYPOSITION), GetMenuItemID(menu, i),
+                            (state & MF_CHECKED) != 0});
+    }
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const TMenuLine& l) {
+    return os << "{" << l.Text << " " << std::hex << l.Id << std::dec << (l.Checked ? " checked" : "") << "}";
+}
+
+TEST_F(Mdi, TheWindowMenuListsTheShownDocumentsAndFollowsThem) {
+    TMainMenu menu(Application());
+    auto* window = new TMenuItem(&menu);
+    window->SetCaption("&Window");
+    menu.Items()->Add(window);
+    Frame = new TForm(Application());
+    Frame->SetFormStyle(fsMDIForm);
+    Frame->SetWindowMenu(window);
+    Frame->SetBounds(0, 0, 640, 480);
+    Frame->SetCaption("Main");
+    Application()->SetMainForm(Frame);
+    Frame->Show();
+    PumpUntilIdle();
+    HMENU wm = Frame->WindowMenuHandle();
+    ASSERT_TRUE(IsMenu(wm));
+    EXPECT_EQ(GetMenuItemCount(wm), 0); // no documents, no list
+    TForm* a = NewChild("A", Bounds(10, 10, 200, 150));
+    TForm* b = NewChild("B", Bounds(40, 40, 200, 150));
+    TForm* c = NewChild("C", Bounds(70, 70, 200, 150));
+    // The menu has no items of its own: no separator.
+    EXPECT_EQ(MenuLines(wm), (std::vector<TMenuLine>{{"&1 A", 0xFF00, false}, {"&2 B", 0xFF01, false},
+                                                    {"&3 C", 0xFF02, true}}));
+    SendMessage(Frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a->Handle()), 0);
+    b->SetCaption("Report");
+    EXPECT_EQ(MenuLines(wm), (std::vector<TMenuLine>{{"&1 A", 0xFF00, true}, {"&2 Report", 0xFF01, false},
+                                                    {"&3 C", 0xFF02, false}}));
+    // The list's command activates its document, restoring a minimised one.
+    c->SetWindowState(wsMinimized);
+    SendMessage(Frame->Handle(), WM_COMMAND, 0xFF02, 0);
+    EXPECT_EQ(Frame->ActiveMDIChild(), c);
+    EXPECT_FALSE(IsIconic(c->Handle()));
+    EXPECT_TRUE(MenuLines(wm)[2].Checked);
+
+    // A hidden document leaves the list, and numbering closes up.
+    ShowWindow(b->Handle(), SW_HIDE);
+    EXPECT_EQ(MenuLines(wm), (std::vector<TMenuLine>{{"&1 A", 0xFF00, false}, {"&2 C", 0xFF02, true}}));
+    ShowWindow(b->Handle(), SW_SHOWNA);
+
+    // The list moves to a menu with items of its own, behind a separator.
+    HMENU other = CreatePopupMenu();
+    AppendMenu(other, MF_STRING, 100, "&Tile");
+    SendMessage(Frame->ClientHandle(), WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(other));
+    EXPECT_EQ(GetMenuItemCount(wm), 0);
+    ASSERT_EQ(MenuLines(other).size(), 5u);
+    EXPECT_EQ(MenuLines(other)[0], (TMenuLine{"&Tile", 100, false}));
+    EXPECT_EQ(MenuLines(other)[1].Text, "-");
+    // A null window menu keeps the present one.
+    SendMessage(Frame->ClientHandle(), WM_MDISETMENU, 0, 0);
+    EXPECT_EQ(MenuLines(other).size(), 5u);
+
+    // Freeing a document renumbers the others' ids and the list.
+    delete a;
+    EXPECT_EQ(MenuLines(other), (std::vector<TMenuLine>{{"&Tile", 100, false},
+                                                       {"-", 0, false},
+                                                       {"&1 Report", 0xFF00, false},
+                                                       {"&2 C", 0xFF01, true}}));
+    delete b;
+    delete c;
+    // With no document left the separator goes too.
+    EXPECT_EQ(MenuLines(other), (std::vector<TMenuLine>{{"&Tile", 100, false}}));
+    DestroyMenu(other);
+
+    // The form's window menu property hands a new native menu to the client.
+    NewChild("D", Bounds(10, 10, 200, 150));
+    Frame->SetWindowMenu(nullptr);
+    EXPECT_EQ(Frame->WindowMenuHandle(), nullptr);
+    Frame->SetWindowMenu(window);
+    EXPECT_EQ(MenuLines(Frame->WindowMenuHandle()), (std::vector<TMenuLine>{{"&1 D", 0xFF00, true}}));
+    // Freeing the menu item takes the form's link with it.
+    delete window;
+    EXPECT_EQ(Frame->WindowMenu(), nullptr);
+    EXPECT_EQ(Frame->WindowMenuHandle(), nullptr);
+}
+
 // The form keeps the client's procedure as its ClientWndProc; a later
 // subclassing of the client, as a skinner does it, runs in front and
 // reaches the form's procedure and then the client's own.

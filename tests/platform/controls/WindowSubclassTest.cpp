@@ -1,0 +1,114 @@
+// Chained subclassing of a window's procedure: links put in front of the
+// procedure in place and taken out in any order without cutting the chain.
+#include <memory>
+
+#include "ControlsTestSupport.h"
+
+namespace kx::test {
+namespace {
+
+TLog* gOwnLog = nullptr;
+
+LRESULT OwnProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_USER && gOwnLog) gOwnLog->push_back("own");
+    if (msg == WM_USER) return 7;
+    return DefWindowProc(h, msg, w, l);
+}
+
+class WindowSubclass : public ControlsFixture {
+protected:
+    HWND Wnd = nullptr;
+    TLog Log;
+    void SetUp() override {
+        ControlsFixture::SetUp();
+        gOwnLog = &Log;
+        WNDCLASS wc;
+        wc.lpfnWndProc = OwnProc;
+        wc.hInstance = GetModuleHandle(nullptr);
+        wc.lpszClassName = "SubclassProbe";
+        RegisterClass(&wc);
+        Wnd = CreateWindowEx(0, "SubclassProbe", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             GetModuleHandle(nullptr), nullptr);
+    }
+    void TearDown() override {
+        if (IsWindow(Wnd)) DestroyWindow(Wnd);
+        gOwnLog = nullptr;
+        ControlsFixture::TearDown();
+    }
+    // A link that logs its name and hands on, adding one to the result.
+    void Hook(TWindowSubclass& link, const char* name) {
+        link.Install(Wnd, [this, &link, name](TMessage& m) {
+            if (m.Msg == WM_USER) Log.push_back(name);
+            link.CallPrevious(m);
+            if (m.Msg == WM_USER) ++m.Result;
+        });
+    }
+    TLog Send() {
+        Log.clear();
+        LRESULT r = SendMessage(Wnd, WM_USER, 0, 0);
+        Log.push_back(std::to_string(r));
+        return Log;
+    }
+};
+
+// Two links on one window, taken out in either order: each removal leaves
+// the other link and the window's own procedure working.
+TEST_F(WindowSubclass, LinksComeOutInEitherOrderWithoutCuttingTheChain) {
+    ASSERT_TRUE(IsWindow(Wnd));
+    for (bool firstOutFirst : {true, false}) {
+        SCOPED_TRACE(firstOutFirst ? "first removed first" : "last removed first");
+        // After the first round a pass-through link is the procedure here.
+        const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC));
+        TWindowSubclass first, second;
+        Hook(first, "first");
+        Hook(second, "second");
+        EXPECT_FALSE(first.IsCurrent());
+        EXPECT_TRUE(second.IsCurrent());
+        EXPECT_EQ(first.Previous(), own);
+        EXPECT_EQ(Send(), (TLog{"second", "first", "own", "9"}));
+        if (firstOutFirst) {
+            first.Remove(); // stays in place as a pass-through behind the second
+            EXPECT_EQ(Send(), (TLog{"second", "own", "8"}));
+            second.Remove();
+            EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC)), own);
+        } else {
+            second.Remove(); // the first link is the procedure again
+            EXPECT_TRUE(first.IsCurrent());
+            EXPECT_EQ(Send(), (TLog{"first", "own", "8"}));
+            first.Remove();
+            EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC)), own);
+        }
+        EXPECT_EQ(Send(), (TLog{"own", "7"}));
+        EXPECT_FALSE(first.Installed());
+    }
+}
+
+// A link may take itself out while it handles a message, and a window
+// destroyed under its links leaves them harmless.
+TEST_F(WindowSubclass, ALinkRemovesItselfMidMessageAndOutlivesItsWindow) {
+    TWindowSubclass link;
+    link.Install(Wnd, [&](TMessage& m) {
+        if (m.Msg == WM_USER) {
+            Log.push_back("once");
+            link.Remove();
+        }
+        if (m.Msg == WM_USER) m.Result = 1;
+        else m.Result = DefWindowProc(Wnd, m.Msg, m.WParam, m.LParam);
+    });
+    EXPECT_EQ(Send(), (TLog{"once", "1"}));
+    EXPECT_FALSE(link.Installed());
+    EXPECT_EQ(Send(), (TLog{"own", "7"}));
+
+    auto later = std::make_unique<TWindowSubclass>();
+    Hook(*later, "later");
+    DestroyWindow(Wnd);
+    EXPECT_FALSE(later->IsCurrent());
+    later.reset(); // nothing left to put back
+    // A link on a stale handle does not install.
+    TWindowSubclass stale;
+    stale.Install(Wnd, [](TMessage&) {});
+    EXPECT_FALSE(stale.Installed());
+}
+
+} // namespace
+} // namespace kx::test
