@@ -3,6 +3,8 @@
 // skinner use, and the lookups by which the library finds a form's skinner.
 #include "forms/Norvane.h"
 #include "forms/NorvaneFrameObjects.h"
+#include "forms/NorvaneMainMenuBar.h"
+#include "forms/SkinHint.h"
 
 #include <algorithm>
 

@@ -31,6 +31,8 @@
 namespace kx {
 
 class TkxNorvane;
+class TkxSkinHint;
+class TkxSkinMainMenuBar;
 class TkxSkinScrollBar;
 
 // What the form skinner asks of the bars that show an MDI application's
@@ -208,10 +210,9 @@ public:
     // The form's procedure before the skinner's.
     void CallOldWindowProc(TMessage& Message) { OldWindowProc.CallPrevious(Message); }
 
-    // Object hints show through the skinned hint, which comes with the
-    // object host; until then none is shown, so none needs hiding.
-    void HideObjectHint() {}
-    void ShowObjectHintText(const String& Text) { (void)Text; }
+    // Object hints show through the linked skinned hint.
+    void HideObjectHint();
+    void ShowObjectHintText(const String& Text);
 
     // ---- helpers ----
     bool CanShowBorderLayer() const;
@@ -477,8 +478,8 @@ public:
     bool MaximizeOnFullScreen() const { return FMaximizeOnFullScreen; }
     void SetMaximizeOnFullScreen(bool Value) { FMaximizeOnFullScreen = Value; }
     // The skinned hint that shows object hints.
-    TComponent* SkinHint() const { return FSkinHint; }
-    void SetSkinHint(TComponent* Value) { setLink(FSkinHint, Value); }
+    TkxSkinHint* SkinHint() const { return FSkinHint; }
+    void SetSkinHint(TkxSkinHint* Value);
     bool ShowObjectHint() const { return FShowObjectHint; }
     void SetShowObjectHint(bool Value) { FShowObjectHint = Value; }
     bool UseDefaultObjectHint() const { return FUseDefaultObjectHint; }
@@ -499,8 +500,11 @@ public:
     bool UseDefaultSysMenu() const { return FUseDefaultSysMenu; }
     void SetUseDefaultSysMenu(bool Value) { FUseDefaultSysMenu = Value; }
     // The main menu bar and the MDI tabs bar.
+    // Any component that shows the menu as a bar; the library's own is a
+    // TkxSkinMainMenuBar, which takes the keyboard menu mode too.
     TComponent* MainMenuBar() const { return FMainMenuBar; }
-    void SetMainMenuBar(TComponent* Value) { setLink(FMainMenuBar, Value); }
+    void SetMainMenuBar(TComponent* Value);
+    TkxSkinMainMenuBar* SkinMainMenuBar() const;
     TComponent* MDITabsBar() const { return FMDITabsBar; }
     void SetMDITabsBar(TComponent* Value) { setLink(FMDITabsBar, Value); }
     bool SupportNCArea() const { return FSupportNCArea; }
@@ -890,7 +894,7 @@ private:
     bool FUseSkinFontInCaption = true;
     bool FShowIcon = false;
     bool FMaximizeOnFullScreen = false;
-    TComponent* FSkinHint = nullptr;
+    TkxSkinHint* FSkinHint = nullptr;
     bool FShowObjectHint = false, FUseDefaultObjectHint = true, FUseSkinCursors = false;
     TComponent* FTrayIcon = nullptr;
     bool FUseDefaultSysMenu = true;

@@ -2,6 +2,7 @@
 // and animation timers, presses and releases passed to the objects, the
 // caption buttons' hints, the skin's cursors and the picture mode's drag.
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenuBar.h"
 #include "forms/NorvaneMainMenu.h"
 #include "forms/SkinPopupMenu.h"
 #include "skindata/KXUtilsSystem.h"
@@ -235,7 +236,10 @@ void TkxNorvane::PopupObjectMenu(const TRect& R, TMenuItem* Item, bool PopupUp) 
         return;
     }
     SkinMenuOpen();
-    SkinMenu->Popup(nullptr, MenusSkinData() ? MenusSkinData() : SkinData(), 0, R, Item, PopupUp);
+    TkxSkinData* sd = MenusSkinData() ? MenusSkinData() : SkinData();
+    // A main menu with a skin of its own shows its menus in that skin.
+    if (auto* own = dynamic_cast<TkxSkinMainMenu*>(Item->GetParentMenu()); own && own->SkinData()) sd = own->SkinData();
+    SkinMenu->Popup(nullptr, sd, 0, R, Item, PopupUp);
 }
 
 } // namespace kx

@@ -9,6 +9,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenuBar.h"
 
 namespace kx {
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenuBar.h"
 #include "skindata/KXUtilsSystem.h"
 #include "graphics/KXUtilsPaint.h"
 #include "graphics/kxeffbmpEffects.h"
@@ -159,7 +160,13 @@ void TkxSkinMainMenuItem::TrackMenu() {
     n->SkinMenuOpen();
     const TRect r = n->ObjectScreenRect(ObjectRect);
     TkxSkinData* sd = n->MenusSkinData() ? n->MenusSkinData() : n->SkinData();
-    const bool up = n->SkinData() && n->SkinData()->MainMenuPopupUp;
+    bool up = n->SkinData() && n->SkinData()->MainMenuPopupUp;
+    // A main menu with a skin of its own opens in that skin, which also
+    // says whether its menus open upwards.
+    if (auto* own = dynamic_cast<TkxSkinMainMenu*>(MenuItem->GetParentMenu()); own && own->SkinData()) {
+        sd = own->SkinData();
+        up = sd->MainMenuPopupUp;
+    }
     n->SkinMenu->Popup(nullptr, sd, 0, r, MenuItem, up);
 }
 

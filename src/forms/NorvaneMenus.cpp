@@ -2,6 +2,7 @@
 // commands, popup menus at a point or a rectangle, menu mode, and the keys
 // of the form's menus.
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenuBar.h"
 #include "forms/NorvaneMainMenu.h"
 #include "forms/SkinPopupMenu.h"
 #include "skindata/kxconst.h"
@@ -266,12 +267,18 @@ void TkxNorvane::SkinMenuClose() {
     if (OnSkinMenuClose) OnSkinMenuClose(this);
     if (InMainMenu) {
         InMainMenu = false;
+        if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->MenuExit();
         if (OnMainMenuExit) OnMainMenuExit(this);
     }
 }
 
 void TkxNorvane::SkinMenuClose2() {
     InMenu = false;
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) {
+        bar->MenuClose();
+        if (OnSkinMenuClose) OnSkinMenuClose(this);
+        return;
+    }
     for (auto& o : ObjectList)
         if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m->FDown) {
             m->SetDown(false);
@@ -284,11 +291,13 @@ void TkxNorvane::SkinMenuClose2() {
 void TkxNorvane::SkinMainMenuClose() {
     InMainMenu = false;
     if (SkinMenu->Visible) SkinMenu->Hide();
-    for (auto& o : ObjectList)
-        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m->Active) {
-            m->MouseLeave();
-            break;
-        }
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->MenuExit();
+    else
+        for (auto& o : ObjectList)
+            if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m->Active) {
+                m->MouseLeave();
+                break;
+            }
     UnHookApp();
     if (OnMainMenuExit) OnMainMenuExit(this);
 }
@@ -313,7 +322,8 @@ void TkxNorvane::UpdateMainMenu(bool ARedraw) {
 }
 
 void TkxNorvane::CreateMainMenu() {
-    if (!FMainMenu || !FSD || FSD->Empty) return;
+    // A main menu bar shows the menu instead of the frame.
+    if (!FMainMenu || !FSD || FSD->Empty || FMainMenuBar) return;
     const Integer i = FSD->GetIndex("MAINMENUITEM");
     if (i < 0 || i >= static_cast<Integer>(FSD->ObjectList.size())) return;
     auto* rec = dynamic_cast<TkxDataSkinMainMenuItem*>(FSD->ObjectList[i].get());
@@ -337,6 +347,7 @@ void TkxNorvane::SetMainMenu(TMainMenu* Value) {
 }
 
 bool TkxNorvane::FindHotKeyItem(Word Key) {
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) return bar->FindHotKeyItem(Key);
     for (TkxSkinMainMenuItem* m : mainMenuItems()) {
         if (!m->Enabled || !m->Visible || !m->MenuItem || !IsAccel(Key, m->MenuItem->Caption())) continue;
         m->MouseEnter();
@@ -398,11 +409,18 @@ void TkxNorvane::stepMainMenuItem(bool Forward) {
     firstAvailable->MouseEnter();
 }
 
-void TkxNorvane::NextMainMenuItem() { stepMainMenuItem(true); }
+void TkxNorvane::NextMainMenuItem() {
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->NextMainMenuItem();
+    else stepMainMenuItem(true);
+}
 
-void TkxNorvane::PriorMainMenuItem() { stepMainMenuItem(false); }
+void TkxNorvane::PriorMainMenuItem() {
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->PriorMainMenuItem();
+    else stepMainMenuItem(false);
+}
 
 bool TkxNorvane::CheckReturnKey() {
+    if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) return bar->CheckReturnKey();
     for (TkxSkinMainMenuItem* m : mainMenuItems()) {
         if (!m->MenuItem) continue;
         if ((m->FDown && m->MenuItem->Count() == 0) || (m->Active && !InMenu)) {
@@ -472,15 +490,28 @@ void TkxNorvane::FormShortCut(TWMKey& Msg, bool& Handled) {
         FInShortCut = false;
         Handled = false;
     }
-    if (FMainMenu) {
+    TkxSkinMainMenuBar* skinBar = SkinMainMenuBar();
+    TMainMenu* mainMenu = skinBar ? skinBar->MainMenu() : FMainMenu;
+    if (mainMenu) {
         TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
         if (altOnly && key != VK_F4 && FindHotKeyItem(key)) {
             Handled = true;
         } else {
-            FInShortCut = FMainMenu->IsShortCut(m);
+            FInShortCut = mainMenu->IsShortCut(m);
             Handled = FInShortCut;
         }
     }
+    // The merged MDI child's menu on the bar.
+    if (!FInShortCut && !Handled && skinBar)
+        if (TMainMenu* child = skinBar->GetChildMainMenu()) {
+            TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
+            if (altOnly && key != VK_F4 && FindHotKeyItem(key)) {
+                Handled = true;
+            } else {
+                FInShortCut = child->IsShortCut(m);
+                Handled = FInShortCut;
+            }
+        }
     const bool altDown = GetKeyState(VK_MENU) < 0;
     if (auto* pm = dynamic_cast<TPopupMenu*>(FMenuButtonPopupMenu); pm && FMenuButtonVisible && !FInShortCut) {
         TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};

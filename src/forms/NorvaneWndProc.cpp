@@ -6,6 +6,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenuBar.h"
 #include "forms/SkinMenuEngine.h"
 #include "skindata/KXUtilsSystem.h"
 
@@ -338,7 +339,8 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
             CallOld = false;
             if (!InMainMenu) {
                 if (InMenu) SkinMenuClose();
-                if (!ActivateMenu()) CallOld = true;
+                if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->MenuEnter();
+                else if (!ActivateMenu()) CallOld = true;
             } else {
                 SkinMainMenuClose();
             }

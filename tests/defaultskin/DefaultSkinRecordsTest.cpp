@@ -296,6 +296,34 @@ TEST_F(DefaultSkinRecords, TabsAndMenuItemsPointInsideTheirPictures) {
     EXPECT_LT(item->ItemLO + item->ItemRO, item->SkinRect.Width());
 }
 
+TEST_F(DefaultSkinRecords, TheMainMenuBarNamesItsChildButtonsWithTheirCommandsAndLooks) {
+    auto* bar = dynamic_cast<TkxDataSkinMainMenuBar*>(Record("mainmenubar"));
+    ASSERT_NE(bar, nullptr);
+    const Integer itemsHeight = bar->ItemsRect.Height();
+    const std::pair<String, TStdCommand> buttons[] = {{bar->CloseButton, cmClose},
+                                                      {bar->MaxButton, cmMaximize},
+                                                      {bar->MinButton, cmMinimize},
+                                                      {bar->SysMenuButton, cmSysMenu}};
+    for (const auto& [name, command] : buttons) {
+        const Integer i = SD->GetIndex(name);
+        ASSERT_GE(i, 0) << name;
+        auto* b = dynamic_cast<TkxDataSkinMainMenuBarButton*>(SD->ObjectList[static_cast<size_t>(i)].get());
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->Command, command) << name;
+        TBitmap* p = PictureAt(*SD, b->ActivePictureIndex);
+        ASSERT_NE(p, nullptr) << name;
+        for (const TRect& r : {b->SkinRect, b->ActiveSkinRect, b->DownRect}) {
+            EXPECT_TRUE(RectInside(r, p->Width(), p->Height())) << name;
+            EXPECT_EQ(r.Width(), b->SkinRect.Width()) << name;
+            EXPECT_EQ(r.Height(), b->SkinRect.Height()) << name;
+        }
+        // Distinct looks, and small enough to sit in the bar's item area.
+        EXPECT_NE(b->SkinRect, b->ActiveSkinRect) << name;
+        EXPECT_NE(b->ActiveSkinRect, b->DownRect) << name;
+        EXPECT_LE(b->SkinRect.Height(), itemsHeight) << name;
+    }
+}
+
 TEST_F(DefaultSkinRecords, TheInFrameMainMenuHasItsAreaItsItemAndMenusTheirHeader) {
     // The area lies in the caption row, right of the title's start and left
     // of the caption buttons, and is as high as the item.

@@ -4,6 +4,7 @@
 // moves off and releases elsewhere.
 #include <gtest/gtest.h>
 
+#include "forms/SkinHint.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {
@@ -402,6 +403,29 @@ TEST_F(CaptionButtons, ADisabledButtonNeverShowsItsInactiveImage) {
                                                           << " active " << c.Active;
     }
     N->FFormActive = true;
+}
+
+TEST_F(CaptionButtons, AnObjectsHintShowsInTheLinkedSkinnedHintAfterThePauseAndGoesWithTheHover) {
+    Application()->SetMainForm(F);
+    auto* hint = new TkxSkinHint(F);
+    N->SetSkinHint(hint);
+    N->SetShowObjectHint(true);
+    F->SetFocus();
+    PumpUntilIdle();
+    TkxSkinStdButtonObject* b = AddButton("b", cmDefault, 0);
+    b->Hint = "Close it";
+    UpDateFormNCNow();
+    const TPoint s = Screen(Mid(b).X, Mid(b).Y);
+    Move(s.X, s.Y);
+    PumpUntilIdle();
+    Advance(Application()->HintPause() - 20);
+    EXPECT_FALSE(hint->IsVisible());
+    Advance(40);
+    ASSERT_TRUE(hint->IsVisible());
+    EXPECT_EQ(hint->HW->Caption(), "Close it");
+    Move(s.X - 60, s.Y + 60);
+    Advance(60);
+    EXPECT_FALSE(hint->IsVisible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/classes/TextForm.h"
 #include "platform/rtl/Exceptions.h"
+#include "forms/SkinHint.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {
@@ -144,11 +145,12 @@ TEST_F(Norvane, LinksAreDroppedWhenTheirComponentsGo) {
     TSmallSkin skin;
     auto* menu = new TMainMenu(nullptr);
     auto* popup = new TPopupMenu(nullptr);
+    auto* hint = new TkxSkinHint(nullptr);
     n->SetSkinData(skin.SD.get());
     n->SetMenusSkinData(skin.SD.get());
     n->SetMainMenu(menu);
     n->SetSystemMenu(popup);
-    n->SetSkinHint(popup);
+    n->SetSkinHint(hint);
     EXPECT_TRUE(n->FSkinSupport);
     skin.SD.reset();
     EXPECT_EQ(n->SkinData(), nullptr);
@@ -158,6 +160,7 @@ TEST_F(Norvane, LinksAreDroppedWhenTheirComponentsGo) {
     EXPECT_EQ(n->MainMenu(), nullptr);
     delete popup;
     EXPECT_EQ(n->SystemMenu(), nullptr);
+    delete hint;
     EXPECT_EQ(n->SkinHint(), nullptr);
 }
 

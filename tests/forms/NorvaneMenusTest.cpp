@@ -4,6 +4,7 @@
 #include "forms/NorvaneMainMenu.h"
 #include "platform/controls/ExtCtrls.h"
 #include "skindata/KXUtilsSystem.h"
+#include "forms/NorvaneMainMenuBar.h"
 #include "tests/forms/SkinMenuTestSupport.h"
 
 namespace kx::test {
@@ -556,6 +557,57 @@ TEST_F(MainMenu, ItemsFollowOneAnotherAndOpenTheirMenusBelowThemselves) {
     EXPECT_EQ(Log.back(), "command:&Edit");
     EXPECT_FALSE(items[1]->FDown);
     EXPECT_FALSE(N->InMainMenu);
+}
+
+TEST_F(MainMenu, ALinkedMainMenuBarTakesTheMenuOutOfTheFrameAndGivesItBack) {
+    ASSERT_EQ(Items().size(), 3u);
+    auto* bar = new TkxSkinMainMenuBar(F);
+    bar->SetParent(F);
+    bar->SetNorvane(N);
+    bar->SetMainMenu(Menu);
+    N->SetMainMenuBar(bar);
+    EXPECT_TRUE(Items().empty());
+    // The Alt keys now go to the bar.
+    TGesture().KeyDown(VK_MENU).Key('E').KeyUp(VK_MENU).Run();
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_TRUE(bar->Items().at(1)->FDown);
+    Engine()->Hide();
+    PumpUntilIdle();
+    N->SkinMainMenuClose();
+    N->SetMainMenuBar(nullptr);
+    EXPECT_EQ(Items().size(), 3u);
+    N->SetMainMenuBar(bar);
+    delete bar;
+    EXPECT_EQ(N->MainMenuBar(), nullptr) << "a freed bar is dropped";
+}
+
+TEST_F(MainMenu, AMainMenuWithASkinOfItsOwnOpensItsMenusInThatSkin) {
+    TSmallSkin other;
+    auto* own = new TkxSkinMainMenu(F);
+    auto* top = new TMenuItem(own);
+    top->SetCaption("&Own");
+    own->Items()->Add(top);
+    auto* sub = new TMenuItem(own);
+    sub->SetCaption("Sub");
+    top->Add(sub);
+    own->SetSkinData(other.SD.get());
+    N->SetMainMenu(own);
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 1u);
+    const TRect s = items[0]->ObjectRect.Offset(F->Left(), F->Top());
+    Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Engine()->SkinData, other.SD.get());
+    Engine()->Hide();
+    PumpUntilIdle();
+    // Its skin gone, the skinner's own again.
+    other.SD.reset();
+    EXPECT_EQ(own->SkinData(), nullptr);
+    Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Engine()->SkinData, Small.SD.get());
 }
 
 TEST_F(MainMenu, AltAndALetterOpensTheItemAndTheArrowsMoveAlongTheTopLevelWithWrapAround) {

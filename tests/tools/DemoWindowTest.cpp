@@ -21,6 +21,8 @@
 #if KX_TEST_HAVE_X11
 #include "platform/display/x11/X11Presenter.h"
 #include "skindata/DefaultSkin.h"
+#include "forms/NorvaneMainMenuBar.h"
+#include "forms/SkinHint.h"
 
 namespace kx::test {
 namespace {
@@ -435,6 +437,50 @@ TEST_F(DemoWindowTest, TheContextMenuAndTheSystemMenuOpenSkinnedAndRunTheirComma
     EXPECT_TRUE(WaitForPixels(client, window, systemMenu, kSettleMs, why)) << "system menu: " << why;
     click(roll, 1);
     EXPECT_TRUE(WaitForPixels(client, window, rolled, kSettleMs, why)) << "rolled up: " << why;
+    client.RequestClose(window);
+    EXPECT_EQ(run.Demo.Wait(10000), 0);
+}
+
+TEST_F(DemoWindowTest, TheMainMenuBarOpensItsSkinnedDropDownAndTheSkinnedHintShowsAsHeadless) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    const TGalleryOptions size;
+    TXvfb server(size.Width, size.Height + 64);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    TGalleryForm* form = Open(size.Width, size.Height);
+    auto* bar = dynamic_cast<TkxSkinMainMenuBar*>(form->Find("MenuBarSkinned"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->Items().size(), 2u);
+    const TRect file = bar->Items()[0]->ObjectRect;
+    const TPoint fileAt = bar->ClientToScreen(Point((file.Left + file.Right) / 2, (file.Top + file.Bottom) / 2));
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    auto* hint = dynamic_cast<TkxSkinHint*>(form->FindComponent("GallerySkinHint"));
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->IsVisible()) << "the staged hint shows in the skin's hint window";
+    Move(hot.X, hot.Y);
+    Advance(kGallerySettleMs);
+    const TSnapshot before = SnapshotScreen();
+    Move(fileAt.X, fileAt.Y);
+    Advance(100);
+    Click(fileAt.X, fileAt.Y);
+    Advance(kGallerySettleMs);
+    TkxSkinMenu* engine = form->Skinner->SkinMenu;
+    ASSERT_EQ(engine->LevelCount(), 1);
+    EXPECT_TRUE(bar->Items()[0]->FDown);
+    const TSnapshot opened = SnapshotScreen();
+
+    TRunningDemo run(server, std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    client.MovePointer(window, hot.X, hot.Y);
+    std::string why;
+    EXPECT_TRUE(WaitForPixels(client, window, before, kSettleMs, why)) << "the bars and the hint: " << why;
+    client.MovePointer(window, fileAt.X, fileAt.Y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_TRUE(WaitForPixels(client, window, opened, kSettleMs, why)) << "File's drop-down: " << why;
     client.RequestClose(window);
     EXPECT_EQ(run.Demo.Wait(10000), 0);
 }

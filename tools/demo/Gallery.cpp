@@ -67,12 +67,26 @@ void TGalleryForm::BuildSections(const std::vector<TGallerySection>& Sections) {
         x += s.Size.cx + gap;
         rowHeight = std::max(rowHeight, s.Size.cy);
     };
-    std::vector<const TGallerySection*> late;
+    std::vector<const TGallerySection*> late, lateInRow;
     bool firstRow = true;
+    Integer row = 1;
     for (const TGallerySection& s : Sections) {
         if (s.FirstRowIfRoom) {
             late.push_back(&s);
             continue;
+        }
+        if (s.RowIfRoom > 0) {
+            lateInRow.push_back(&s);
+            continue;
+        }
+        if (x > gap && x + s.Size.cx > width - gap) {
+            // A row is full: what wants its end goes there if it fits.
+            std::erase_if(lateInRow, [&](const TGallerySection* l) {
+                if (l->RowIfRoom != row || x + l->Size.cx > width - gap || l->Size.cy > rowHeight) return false;
+                place(*l);
+                return true;
+            });
+            ++row;
         }
         if (firstRow && x > gap && x + s.Size.cx > width - gap) {
             // The first row is full: what wants its end goes there if it fits.
@@ -86,6 +100,7 @@ void TGalleryForm::BuildSections(const std::vector<TGallerySection>& Sections) {
         place(s);
     }
     for (const TGallerySection* l : late) place(*l);
+    for (const TGallerySection* l : lateInRow) place(*l);
 }
 
 void TGalleryForm::ShowPopups() {

@@ -41,6 +41,9 @@ struct TGallerySection {
     // Placed at the end of the first row when it has room there, else after
     // every other section; the others keep their places either way.
     bool FirstRowIfRoom = false;
+    // Above 0: the same at the end of that row (1 the first), no higher than
+    // the row; else after every other section.
+    Integer RowIfRoom = 0;
 };
 
 // Every section, in the order the gallery shows them.

@@ -15,6 +15,7 @@
 #include "tools/demo/GalleryBars.h"
 #include "tools/demo/GalleryMenuButtons.h"
 #include "tools/demo/GalleryMenus.h"
+#include "tools/demo/GalleryMenuBar.h"
 #include "tools/demo/GallerySkins.h"
 #include "tools/demo/GalleryMDI.h"
 
@@ -316,6 +317,8 @@ std::vector<TGallerySection> GallerySections() {
         {"Platform buttons", {440, 110}, BuildButtons},
         {"Check boxes", {180, 110}, BuildChecks},
         {"Text input", {330, 110}, BuildTextInput},
+        // In the room the second row leaves at the default size, else last.
+        {"Skinned main menu bars and hint", {280, 110}, BuildMenuBarAndHints, false, 2},
         {"Fonts", {300, 150}, BuildFonts},
         {"Text layout", {300, 150}, BuildLayout},
         {"Shapes", {250, 150}, BuildShapes},

@@ -38,7 +38,7 @@ TRect captionCell(TCaptionGlyph G, TCaptionLook L) {
 }
 
 void drawCaptionGlyph(TkxBitmap& B, const TRect& Cell, TCaptionGlyph G, TkxColor C) {
-    const Integer cx = Cell.Left + kCapBtnW / 2, cy = Cell.Top + kCapBtnH / 2;
+    const Integer cx = Cell.Left + Cell.Width() / 2, cy = Cell.Top + Cell.Height() / 2;
     switch (G) {
     case cgClose:
         for (Integer i = -4; i <= 4; ++i) {
@@ -405,6 +405,46 @@ void addMenuItem(TSkinBuilder& B) {
     r.ActiveArrowImageRect = cell(5);
 }
 
+// The maximised MDI child's buttons on the menu bar: the caption buttons'
+// glyphs in small cells, a row per button and a column per look.
+void addMainMenuBarButtons(TSkinBuilder& B) {
+    constexpr Integer w = 18, h = 18;
+    const TCaptionGlyph glyphs[] = {cgClose, cgRestore, cgMinimize, cgSysMenu};
+    auto p = TSkinBuilder::NewPicture(3 * w, 4 * h, gShape.Face);
+    for (Integer g = 0; g < 4; ++g)
+        for (Integer l = 0; l < 3; ++l) {
+            const TRect cell = Bounds(l * w, g * h, w, h);
+            const bool close = glyphs[g] == cgClose;
+            TkxColor back = gShape.Face, ink = Glyph;
+            if (l == 1) {
+                back = close ? Rgb(0xE8, 0x11, 0x23) : FaceDark;
+                ink = close ? TextOnAccent : Text;
+            } else if (l == 2) {
+                back = close ? Rgb(0xB5, 0x0E, 0x1C) : Rgb(0xD2, 0xD7, 0xDE);
+                ink = close ? TextOnAccent : Text;
+            }
+            p->FillRect(cell, back);
+            drawCaptionGlyph(*p, cell, glyphs[g], ink);
+        }
+    const Integer picture = B.AddPicture("mainmenubarbuttons.bmp", *p);
+    struct TButton {
+        const char* Name;
+        TStdCommand Command;
+    } buttons[] = {{"mainmenubarclose", cmClose},
+                   {"mainmenubarmax", cmMaximize},
+                   {"mainmenubarmin", cmMinimize},
+                   {"mainmenubarsysmenu", cmSysMenu}};
+    for (Integer g = 0; g < 4; ++g) {
+        auto& r = B.AddObject<TkxDataSkinMainMenuBarButton>(buttons[g].Name);
+        r.Command = buttons[g].Command;
+        r.SkinRectInAPicture = true;
+        r.ActivePictureIndex = picture;
+        r.SkinRect = Bounds(0, g * h, w, h);
+        r.ActiveSkinRect = Bounds(w, g * h, w, h);
+        r.DownRect = Bounds(2 * w, g * h, w, h);
+    }
+}
+
 // The skinned main menu bar and its items: a light bar with a bottom line;
 // a hot item takes the accent's pale tint, an open one a deeper tint.
 void addMainMenuBar(TSkinBuilder& B) {
@@ -420,6 +460,11 @@ void addMainMenuBar(TSkinBuilder& B) {
     r.TrackMarkActiveColor = ToColor(Accent);
     r.StretchEffect = true;
     r.ItemTransparent = true;
+    r.CloseButton = "mainmenubarclose";
+    r.MaxButton = "mainmenubarmax";
+    r.MinButton = "mainmenubarmin";
+    r.SysMenuButton = "mainmenubarsysmenu";
+    addMainMenuBarButtons(B);
 
     auto items = TSkinBuilder::NewPicture(3 * itemW, itemH, gShape.Face);
     const TBoxLook looks[] = {Solid(gShape.Face), TBoxLook{AccentPale, AccentPale, AccentLight, 0},
