@@ -48,8 +48,6 @@ Integer HeaderRecordIndex(const TkxSkinData* SD, const String& Name);
 // RightGap before R's right edge); vertically centred, clipped to R.
 void DrawSectionContent(TCanvas* C, const TRect& R, const String& Caption, TAlignment Alignment,
                         TCustomImageList* Images, Integer ImageIndex, Integer FontHeight, Integer RightGap);
-// True when W carries a device context of the handle table.
-bool IsDeviceContext(WPARAM W);
 } // namespace skinctrls
 
 // ---------------------------------------------------------------------------

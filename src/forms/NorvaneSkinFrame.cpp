@@ -6,8 +6,10 @@
 
 #include "platform/classes/Properties.h"
 #include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsControlBar.h"
 #include "controls/SkinCtrlsLabel.h"
 #include "controls/SkinCtrlsSplitter.h"
+#include "controls/SkinCtrlsViews.h"
 
 namespace kx {
 
@@ -32,6 +34,11 @@ std::array<TkxSkinWalkHook, kxwcClassCount>& classTable() {
         t[kxwcTextLabel] = SkinWalkHookOf<TkxSkinTextLabel>();
         t[kxwcBevel] = SkinWalkHookOf<TkxSkinBevel>();
         t[kxwcSplitter] = SkinWalkHookOf<TkxSkinSplitter>();
+        t[kxwcCustomTreeView] = SkinWalkHookOf<TkxSkinCustomTreeView>();
+        t[kxwcCustomListView] = SkinWalkHookOf<TkxSkinCustomListView>();
+        t[kxwcHeaderControl] = SkinWalkHookOf<TkxSkinHeaderControl>();
+        t[kxwcControlBar] = SkinWalkHookOf<TkxSkinControlBar>();
+        t[kxwcCoolBar] = SkinWalkHookOf<TkxSkinCoolBar>();
         return t;
     }();
     return table;

@@ -8,5 +8,7 @@
 namespace kx::demo {
 
 void BuildSkinSplitters(TGalleryForm* Form, TSectionPanel* Panel);
+// The control bar, the cool bar and the buttons bar.
+void BuildSkinBars(TGalleryForm* Form, TSectionPanel* Panel);
 
 } // namespace kx::demo

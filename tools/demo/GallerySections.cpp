@@ -330,6 +330,8 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
         {"Skinned splitters, scroll panel, notebook and tool bars", {412, 322}, BuildSkinSplitters},
         {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
+        // In the room the menus leave in their row.
+        {"Control, cool, buttons bars", {258, 322}, BuildSkinBars},
         // A row of its own below.
         {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
     };

@@ -66,6 +66,8 @@ TFrameShape LightFrame();
 TFrameShape DarkFrame();
 void AddFrame(TSkinBuilder& B, const TFrameShape& Shape);
 void AddControls(TSkinBuilder& B);
+// The control bar's and cool bar's record.
+void AddBars(TSkinBuilder& B);
 void AddSlider(TSkinBuilder& B);
 void AddColors(TSkinBuilder& B);
 
