@@ -123,12 +123,63 @@ void TkxControlBarSkinPart::CheckControlsBackground(TWinControl* Bar) {
     }
 }
 
+
+void TkxControlBarSkinPart::PaintNCSkinOn(TWinControl* Bar, HDC DC, bool UseDC) {
+    if (UseDC) {
+        PaintFrame(DC, Bar->Width(), Bar->Height());
+        return;
+    }
+    if (!Bar->HandleAllocated()) return;
+    HDC own = GetWindowDC(Bar->WindowHandle());
+    PaintFrame(own, Bar->Width(), Bar->Height());
+    if (own) ReleaseDC(Bar->WindowHandle(), own);
+}
+
+bool TkxControlBarSkinPart::SkinNCCalcSize(TMessage& Message) const {
+    if (!Skinned()) return false;
+    if (FSkinBevel) ShrinkByFrame(Message);
+    return true;
+}
+
+bool TkxControlBarSkinPart::SkinNCPaint(TWinControl* Bar) {
+    if (!Skinned()) return false;
+    if (FSkinBevel) PaintNCSkinOn(Bar, nullptr, false);
+    return true;
+}
+
+void TkxControlBarSkinPart::AfterSize(TWinControl* Bar) {
+    if (!Skinned()) return;
+    if (FSkinBevel) PaintNCSkinOn(Bar, nullptr, false);
+    if (StretchEffect) CheckControlsBackground(Bar);
+}
+
 namespace {
 // The paint requests' device context, when it is one.
 HDC RequestDC(const TMessage& Message) {
     return skinctrls::IsDeviceContext(Message.WParam) ? reinterpret_cast<HDC>(Message.WParam) : nullptr;
 }
+} // namespace
 
+void TkxControlBarSkinPart::AnswerSENCPaint(TWinControl* Bar, TMessage& Message) {
+    HDC dc = RequestDC(Message);
+    Message.Result = 0;
+    if (!dc || !FSkinBevel || !Skinned()) return;
+    PaintNCSkinOn(Bar, dc, true);
+    Message.Result = KX_PAINTREQUEST_REPLY;
+}
+
+// The tag comes back only when the frame was painted.
+bool TkxControlBarSkinPart::AnswerBENCPaint(TWinControl* Bar, TMessage& Message) {
+    if (Message.LParam != KX_PAINTREQUEST_TAG) return false;
+    HDC dc = RequestDC(Message);
+    Message.Result = 0;
+    if (!dc || !FSkinBevel || !Skinned()) return true;
+    PaintNCSkinOn(Bar, dc, true);
+    Message.Result = KX_PAINTREQUEST_TAG;
+    return true;
+}
+
+namespace {
 void dropFrameStyles(TCreateParams& Params) {
     Params.Style &= ~static_cast<DWORD>(WS_BORDER);
     Params.ExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
@@ -191,16 +242,7 @@ void TkxSkinControlBar::Notification(TComponent* AComponent, TOperation Operatio
     if (Operation == opRemove && AComponent == FSD) FSD = nullptr;
 }
 
-void TkxSkinControlBar::PaintNCSkin(HDC DC, bool UseDC) {
-    if (UseDC) {
-        PaintFrame(DC, Width(), Height());
-        return;
-    }
-    if (!HandleAllocated()) return;
-    HDC own = GetWindowDC(WindowHandle());
-    PaintFrame(own, Width(), Height());
-    if (own) ReleaseDC(WindowHandle(), own);
-}
+void TkxSkinControlBar::PaintNCSkin(HDC DC, bool UseDC) { PaintNCSkinOn(this, DC, UseDC); }
 
 void TkxSkinControlBar::Paint() {
     GetSkinData();
@@ -254,20 +296,12 @@ void TkxSkinControlBar::PaintControlFrame(TCanvas* Canvas, TControl* AControl, c
 
 void TkxSkinControlBar::WMNCCalcSize(TMessage& Message) {
     GetSkinData();
-    if (!Skinned()) {
-        InheritedMessage<TkxSkinControlBar>(Message);
-        return;
-    }
-    if (FSkinBevel) ShrinkByFrame(Message);
+    if (!SkinNCCalcSize(Message)) InheritedMessage<TkxSkinControlBar>(Message);
 }
 
 void TkxSkinControlBar::WMNCPaint(TMessage& Message) {
     GetSkinData();
-    if (!Skinned()) {
-        InheritedMessage<TkxSkinControlBar>(Message);
-        return;
-    }
-    if (FSkinBevel) PaintNCSkin(nullptr, false);
+    if (!SkinNCPaint(this)) InheritedMessage<TkxSkinControlBar>(Message);
 }
 
 void TkxSkinControlBar::WMEraseBkgnd(TMessage& Message) {
@@ -282,31 +316,17 @@ void TkxSkinControlBar::WMEraseBkgnd(TMessage& Message) {
 void TkxSkinControlBar::WMSize(TMessage& Message) {
     InheritedMessage<TkxSkinControlBar>(Message);
     GetSkinData();
-    if (!Skinned()) return;
-    if (FSkinBevel) PaintNCSkin(nullptr, false);
-    if (StretchEffect) CheckControlsBackground(this);
+    AfterSize(this);
 }
 
 void TkxSkinControlBar::CMSENCPaint(TMessage& Message) {
     GetSkinData();
-    HDC dc = RequestDC(Message);
-    Message.Result = 0;
-    if (!dc || !FSkinBevel || !Skinned()) return;
-    PaintNCSkin(dc, true);
-    Message.Result = KX_PAINTREQUEST_REPLY;
+    AnswerSENCPaint(this, Message);
 }
 
 void TkxSkinControlBar::CMBENCPaint(TMessage& Message) {
-    if (Message.LParam != KX_PAINTREQUEST_TAG) {
-        InheritedMessage<TkxSkinControlBar>(Message);
-        return;
-    }
     GetSkinData();
-    HDC dc = RequestDC(Message);
-    Message.Result = 0;
-    if (!dc || !FSkinBevel || !Skinned()) return;
-    PaintNCSkin(dc, true);
-    Message.Result = KX_PAINTREQUEST_TAG;
+    if (!AnswerBENCPaint(this, Message)) InheritedMessage<TkxSkinControlBar>(Message);
 }
 
 // ---- TkxSkinCoolBar ----
@@ -358,16 +378,7 @@ void TkxSkinCoolBar::Notification(TComponent* AComponent, TOperation Operation) 
     if (Operation == opRemove && AComponent == FSD) FSD = nullptr;
 }
 
-void TkxSkinCoolBar::PaintNCSkin(HDC DC, bool UseDC) {
-    if (UseDC) {
-        PaintFrame(DC, Width(), Height());
-        return;
-    }
-    if (!HandleAllocated()) return;
-    HDC own = GetWindowDC(WindowHandle());
-    PaintFrame(own, Width(), Height());
-    if (own) ReleaseDC(WindowHandle(), own);
-}
+void TkxSkinCoolBar::PaintNCSkin(HDC DC, bool UseDC) { PaintNCSkinOn(this, DC, UseDC); }
 
 void TkxSkinCoolBar::AlignControls(TControl* AControl, TRect& Rect) {
     TCoolBar::AlignControls(AControl, Rect);
@@ -453,20 +464,12 @@ void TkxSkinCoolBar::PaintBands(HDC DC) {
 
 void TkxSkinCoolBar::WMNCCalcSize(TMessage& Message) {
     GetSkinData();
-    if (!Skinned()) {
-        InheritedMessage<TkxSkinCoolBar>(Message);
-        return;
-    }
-    if (FSkinBevel) ShrinkByFrame(Message);
+    if (!SkinNCCalcSize(Message)) InheritedMessage<TkxSkinCoolBar>(Message);
 }
 
 void TkxSkinCoolBar::WMNCPaint(TMessage& Message) {
     GetSkinData();
-    if (!Skinned()) {
-        InheritedMessage<TkxSkinCoolBar>(Message);
-        return;
-    }
-    if (FSkinBevel) PaintNCSkin(nullptr, false);
+    if (!SkinNCPaint(this)) InheritedMessage<TkxSkinCoolBar>(Message);
 }
 
 void TkxSkinCoolBar::WMEraseBkgnd(TMessage& Message) {
@@ -508,31 +511,17 @@ void TkxSkinCoolBar::WMPaint(TMessage& Message) {
 void TkxSkinCoolBar::WMSize(TMessage& Message) {
     InheritedMessage<TkxSkinCoolBar>(Message);
     GetSkinData();
-    if (!Skinned()) return;
-    if (FSkinBevel) PaintNCSkin(nullptr, false);
-    if (StretchEffect) CheckControlsBackground(this);
+    AfterSize(this);
 }
 
 void TkxSkinCoolBar::CMSENCPaint(TMessage& Message) {
     GetSkinData();
-    HDC dc = RequestDC(Message);
-    Message.Result = 0;
-    if (!dc || !FSkinBevel || !Skinned()) return;
-    PaintNCSkin(dc, true);
-    Message.Result = KX_PAINTREQUEST_REPLY;
+    AnswerSENCPaint(this, Message);
 }
 
 void TkxSkinCoolBar::CMBENCPaint(TMessage& Message) {
-    if (Message.LParam != KX_PAINTREQUEST_TAG) {
-        InheritedMessage<TkxSkinCoolBar>(Message);
-        return;
-    }
     GetSkinData();
-    HDC dc = RequestDC(Message);
-    Message.Result = 0;
-    if (!dc || !FSkinBevel || !Skinned()) return;
-    PaintNCSkin(dc, true);
-    Message.Result = KX_PAINTREQUEST_TAG;
+    if (!AnswerBENCPaint(this, Message)) InheritedMessage<TkxSkinCoolBar>(Message);
 }
 
 } // namespace kx

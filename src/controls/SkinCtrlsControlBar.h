@@ -53,6 +53,21 @@ protected:
     TBitmap* BackgroundSource(TRect& Part) const;
     // WM_CHECKPARENTBG to every windowed child, performed on the others.
     static void CheckControlsBackground(TWinControl* Bar);
+    // The frame into DC when UseDC, else into the bar's own window DC.
+    void PaintNCSkinOn(TWinControl* Bar, HDC DC, bool UseDC);
+    // WM_NCCALCSIZE and WM_NCPAINT while skinned (false: unskinned, for
+    // the bar's default handling): the frame with SkinBevel, else no
+    // non-client area at all.
+    bool SkinNCCalcSize(TMessage& Message) const;
+    bool SkinNCPaint(TWinControl* Bar);
+    // After WM_SIZE: the frame again, and the children that show the
+    // stretched background repaint.
+    void AfterSize(TWinControl* Bar);
+    // CM_SENCPAINT and CM_BENCPAINT: answered only when the frame was
+    // painted into a device context of WParam. False: CM_BENCPAINT without
+    // the request tag, for the bar's default handling.
+    void AnswerSENCPaint(TWinControl* Bar, TMessage& Message);
+    bool AnswerBENCPaint(TWinControl* Bar, TMessage& Message);
 
     bool FSkinBevel = false;
     Integer FIndex = -1;
