@@ -119,6 +119,16 @@ String TCoolBand::GetDisplayName() const {
     return TCollectionItem::GetDisplayName();
 }
 
+KX_PUBLISHED(TCoolBand, Prop("Control", &TCoolBand::Control, &TCoolBand::SetControl),
+             Prop("Text", &TCoolBand::Text, &TCoolBand::SetText),
+             Prop("ImageIndex", &TCoolBand::ImageIndex, &TCoolBand::SetImageIndex).Default(-1),
+             Prop("Width", &TCoolBand::Width, &TCoolBand::SetWidth),
+             Prop("MinWidth", &TCoolBand::MinWidth, &TCoolBand::SetMinWidth).Default(0),
+             Prop("MinHeight", &TCoolBand::MinHeight, &TCoolBand::SetMinHeight).Default(25),
+             Prop("Break", &TCoolBand::Break, &TCoolBand::SetBreak).Default(true),
+             Prop("FixedSize", &TCoolBand::FixedSize, &TCoolBand::SetFixedSize).Default(false),
+             Prop("Visible", &TCoolBand::Visible, &TCoolBand::SetVisible).Default(true));
+
 TCoolBands::TCoolBands(TCoolBar* CoolBar) : TCollectionOf<TCoolBand>(CoolBar), FCoolBar(CoolBar) {}
 
 TCoolBand* TCoolBands::FindBand(const TControl* Control) const {
@@ -133,6 +143,8 @@ void TCoolBands::Update(TCollectionItem*) { FCoolBar->UpdateBands(); }
 // ---- the bar ----
 
 KX_PUBLISHED(TCoolBar, Prop("Align", &TCoolBar::Align, &TCoolBar::SetAlign).Default(alTop),
+             Prop("Bands", &TCoolBar::Bands, &TCoolBar::SetBands),
+             Prop("Images", &TCoolBar::Images, &TCoolBar::SetImages),
              Prop("ShowText", &TCoolBar::ShowText, &TCoolBar::SetShowText).Default(true),
              Prop("Vertical", &TCoolBar::Vertical, &TCoolBar::SetVertical).Default(false),
              Prop("FixedOrder", &TCoolBar::FixedOrder, &TCoolBar::SetFixedOrder).Default(false),

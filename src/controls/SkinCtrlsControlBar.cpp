@@ -112,16 +112,6 @@ void TkxControlBarSkinPart::PaintBackground(TCanvas* C, Integer W, Integer H) co
     skinctrls::DrawBackgroundPart(C, source, part, W, H, StretchEffect, StretchType);
 }
 
-void TkxControlBarSkinPart::CheckControlsBackground(TWinControl* Bar) {
-    for (Integer i = 0; i < Bar->ControlCount(); ++i) {
-        TControl* c = Bar->Controls(i);
-        if (auto* w = dynamic_cast<TWinControl*>(c)) {
-            if (w->HandleAllocated()) SendMessage(w->WindowHandle(), WM_CHECKPARENTBG, 0, 0);
-        } else {
-            c->Perform(WM_CHECKPARENTBG, 0, 0);
-        }
-    }
-}
 
 
 void TkxControlBarSkinPart::PaintNCSkinOn(TWinControl* Bar, HDC DC, bool UseDC) {
@@ -150,7 +140,7 @@ bool TkxControlBarSkinPart::SkinNCPaint(TWinControl* Bar) {
 void TkxControlBarSkinPart::AfterSize(TWinControl* Bar) {
     if (!Skinned()) return;
     if (FSkinBevel) PaintNCSkinOn(Bar, nullptr, false);
-    if (StretchEffect) CheckControlsBackground(Bar);
+    if (StretchEffect) skinctrls::CheckControlsBackground(Bar);
 }
 
 namespace {
@@ -189,9 +179,12 @@ void dropFrameStyles(TCreateParams& Params) {
 // ---- TkxSkinControlBar ----
 
 KX_PUBLISHED(TkxSkinControlBar,
-             Prop("SkinDataName", &TkxSkinControlBar::SkinDataName, &TkxSkinControlBar::SetSkinDataName),
-             Prop("SkinData", &TkxSkinControlBar::SkinData, &TkxSkinControlBar::SetSkinData),
-             Prop("SkinBevel", &TkxSkinControlBar::SkinBevel, &TkxSkinControlBar::SetSkinBevel));
+             PropFn<TkxSkinControlBar>("SkinDataName", [](const TkxSkinControlBar& B) { return B.SkinDataName(); },
+                        [](TkxSkinControlBar& B, const String& V) { B.SetSkinDataName(V); }),
+             PropFn<TkxSkinControlBar>("SkinData", [](const TkxSkinControlBar& B) { return B.SkinData(); },
+                        [](TkxSkinControlBar& B, TkxSkinData* V) { B.SetSkinData(V); }),
+             PropFn<TkxSkinControlBar>("SkinBevel", [](const TkxSkinControlBar& B) { return B.SkinBevel(); },
+                        [](TkxSkinControlBar& B, bool V) { B.SetSkinBevel(V); }));
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinControlBar)
 KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
@@ -331,9 +324,13 @@ void TkxSkinControlBar::CMBENCPaint(TMessage& Message) {
 
 // ---- TkxSkinCoolBar ----
 
-KX_PUBLISHED(TkxSkinCoolBar, Prop("SkinDataName", &TkxSkinCoolBar::SkinDataName, &TkxSkinCoolBar::SetSkinDataName),
-             Prop("SkinData", &TkxSkinCoolBar::SkinData, &TkxSkinCoolBar::SetSkinData),
-             Prop("SkinBevel", &TkxSkinCoolBar::SkinBevel, &TkxSkinCoolBar::SetSkinBevel));
+KX_PUBLISHED(TkxSkinCoolBar,
+             PropFn<TkxSkinCoolBar>("SkinDataName", [](const TkxSkinCoolBar& B) { return B.SkinDataName(); },
+                        [](TkxSkinCoolBar& B, const String& V) { B.SetSkinDataName(V); }),
+             PropFn<TkxSkinCoolBar>("SkinData", [](const TkxSkinCoolBar& B) { return B.SkinData(); },
+                        [](TkxSkinCoolBar& B, TkxSkinData* V) { B.SetSkinData(V); }),
+             PropFn<TkxSkinCoolBar>("SkinBevel", [](const TkxSkinCoolBar& B) { return B.SkinBevel(); },
+                        [](TkxSkinCoolBar& B, bool V) { B.SetSkinBevel(V); }));
 
 KX_REGISTER_CLASSES(TkxSkinControlBar, TkxSkinCoolBar)
 

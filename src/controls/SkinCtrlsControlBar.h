@@ -15,6 +15,12 @@ namespace kx {
 // paint from it.
 class TkxControlBarSkinPart {
 public:
+    bool SkinBevel() const { return FSkinBevel; }
+    TkxSkinData* SkinData() const { return FSD; }
+    const String& SkinDataName() const { return FSkinDataName; }
+    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    Integer SkinIndex() const { return FIndex; }
+
     TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
     TRect SkinRect{}, ClRect{};
     TRect NewClRect{};
@@ -51,8 +57,6 @@ protected:
     // The part the background is cut from (a whole picture, or the record's
     // client part in the skin picture) and its picture; nil when none.
     TBitmap* BackgroundSource(TRect& Part) const;
-    // WM_CHECKPARENTBG to every windowed child, performed on the others.
-    static void CheckControlsBackground(TWinControl* Bar);
     // The frame into DC when UseDC, else into the bar's own window DC.
     void PaintNCSkinOn(TWinControl* Bar, HDC DC, bool UseDC);
     // WM_NCCALCSIZE and WM_NCPAINT while skinned (false: unskinned, for
@@ -80,11 +84,6 @@ class TkxSkinControlBar : public TCustomControlBar, public TkxControlBarSkinPart
 
     explicit TkxSkinControlBar(TComponent* AOwner);
     ~TkxSkinControlBar() override;
-    bool SkinBevel() const { return FSkinBevel; }
-    TkxSkinData* SkinData() const { return FSD; }
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
-    Integer SkinIndex() const { return FIndex; }
 
     void SetSkinData(TkxSkinData* Value);
     void SetSkinBevel(bool Value);
@@ -111,11 +110,6 @@ class TkxSkinCoolBar : public TCoolBar, public TkxControlBarSkinPart {
 
     explicit TkxSkinCoolBar(TComponent* AOwner);
     ~TkxSkinCoolBar() override;
-    bool SkinBevel() const { return FSkinBevel; }
-    TkxSkinData* SkinData() const { return FSD; }
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
-    Integer SkinIndex() const { return FIndex; }
 
     void SetSkinData(TkxSkinData* Value);
     void SetSkinBevel(bool Value);

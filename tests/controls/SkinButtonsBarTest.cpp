@@ -4,6 +4,7 @@
 // passed to AddItem.
 #include "SkinTestSupport.h"
 #include "controls/SkinCtrlsButtonsBar.h"
+#include "platform/classes/TextForm.h"
 
 namespace kx::test {
 namespace {
@@ -247,6 +248,35 @@ TEST_F(SkinButtonsBar, AddAndInsertTakeACopyOfTheItemAndFreeIt) {
     Bar->DeleteItem(0, 0);
     EXPECT_EQ(Bar->SectionItems().size(), 1u);
     EXPECT_THROW(Bar->AddItem(5, nullptr), EListError);
+}
+
+TEST_F(SkinButtonsBar, SectionsAndTheirItemsGoThroughTheFormFile) {
+    auto* form = new TForm(Application());
+    form->SetName("BarForm");
+    auto* bar = new TkxSkinButtonsBar(form);
+    bar->SetName("Bar");
+    bar->SetParent(form);
+    for (const char* name : {"Mail", "Files"}) {
+        auto* s = bar->Sections()->Add();
+        s->SetText(name);
+        s->Items()->Add()->SetText(String(name) + " item");
+    }
+    bar->Sections()->Items(1)->Items()->Items(0)->SetLayout(blGlyphLeft);
+    bar->SetSectionIndex(1);
+    const String text = ComponentToText(form);
+    delete form;
+    SCOPED_TRACE(text);
+    auto* back = new TForm(Application());
+    TextToComponent(text, back);
+    auto* loaded = dynamic_cast<TkxSkinButtonsBar*>(back->FindComponent("Bar"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->Sections()->Count(), 2);
+    EXPECT_EQ(loaded->Sections()->Items(1)->Text(), "Files");
+    ASSERT_EQ(loaded->Sections()->Items(1)->Items()->Count(), 1);
+    EXPECT_EQ(loaded->Sections()->Items(1)->Items()->Items(0)->Text(), "Files item");
+    EXPECT_EQ(loaded->Sections()->Items(1)->Items()->Items(0)->Layout(), blGlyphLeft);
+    EXPECT_EQ(loaded->SectionIndex(), 1);
+    delete back;
 }
 
 TEST(ButtonsBarGlyphs, AreElevenPixelTrianglesOnOlive) {

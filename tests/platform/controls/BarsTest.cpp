@@ -4,6 +4,7 @@
 
 #include "platform/controls/ControlBar.h"
 #include "platform/controls/CoolBar.h"
+#include "platform/classes/TextForm.h"
 
 namespace kx::test {
 namespace {
@@ -306,6 +307,35 @@ TEST_F(Bars, CoolBarGripSizesTheBandBeforeAndMovesBandsBetweenRows) {
     Press();
     EXPECT_EQ(bar->DragBand(), nullptr);
     Release();
+}
+
+TEST_F(Bars, CoolBarBandsGoThroughTheFormFileWithTheirControls) {
+    auto* form = new TForm(Application());
+    form->SetName("CoolForm");
+    auto* bar = new TCoolBar(form);
+    bar->SetName("Cool");
+    bar->SetParent(form);
+    auto* a = Child(bar, Bounds(0, 0, 40, 20));
+    a->SetName("First");
+    auto* b = Child(bar, Bounds(0, 0, 40, 20));
+    b->SetName("Second");
+    bar->Bands()->Items(0)->SetText("Tools");
+    bar->Bands()->Items(0)->SetWidth(90);
+    bar->Bands()->Items(1)->SetBreak(false);
+    const String text = ComponentToText(form);
+    delete form;
+    SCOPED_TRACE(text);
+    auto* back = new TForm(Application());
+    TextToComponent(text, back);
+    auto* cool = dynamic_cast<TCoolBar*>(back->FindComponent("Cool"));
+    ASSERT_NE(cool, nullptr);
+    ASSERT_EQ(cool->Bands()->Count(), 2) << "loading adds no bands of its own";
+    EXPECT_EQ(cool->Bands()->Items(0)->Control(), back->FindComponent("First"));
+    EXPECT_EQ(cool->Bands()->Items(1)->Control(), back->FindComponent("Second"));
+    EXPECT_EQ(cool->Bands()->Items(0)->Text(), "Tools");
+    EXPECT_EQ(cool->Bands()->Items(0)->Width(), 90);
+    EXPECT_FALSE(cool->Bands()->Items(1)->Break());
+    delete back;
 }
 
 TEST_F(Bars, VerticalCoolBarStacksAlongItsHeight) {
