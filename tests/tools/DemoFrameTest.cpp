@@ -30,10 +30,11 @@ TEST_F(GalleryFrame, TheFrameMovesAndSizesTheWindow) {
     auto hit = [&](Integer X, Integer Y) {
         return SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(form->Left() + X), WORD(form->Top() + Y)));
     };
-    const Integer captionY = skin.LTPoint.Y / 2;
-    EXPECT_EQ(hit(200, captionY), HTCAPTION);
+    // Right of the in-frame main menu, whose items lie over the caption.
+    const Integer captionX = 300, captionY = skin.LTPoint.Y / 2;
+    EXPECT_EQ(hit(captionX, captionY), HTCAPTION);
     EXPECT_EQ(hit(form->Width() - 1, form->Height() / 2), HTRIGHT);
-    Drag(Point(200, captionY), Point(260, captionY + 40), 3);
+    Drag(Point(captionX, captionY), Point(captionX + 60, captionY + 40), 3);
     PumpUntilIdle();
     EXPECT_EQ(form->Left(), 60);
     EXPECT_EQ(form->Top(), 40);
