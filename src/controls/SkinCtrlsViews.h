@@ -271,8 +271,8 @@ class TkxSkinCustomListView : public TCustomListView {
     TkxDrawSkinSubItemEvent OnDrawSkinSubItem;
 
     HWND FHeaderHandle = nullptr;
-    WNDPROC FHeaderInstance = nullptr;
-    WNDPROC FDefHeaderProc = nullptr;
+    // The list view's link in the header window's subclass chain.
+    static LRESULT HeaderSubclass(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR Ref);
     Integer FActiveSection = -1;
     bool FHeaderDown = false;
     bool FDevDown = false;
