@@ -255,27 +255,31 @@ void TkxSectionItem::SetTempTransparent(bool Value) {
     TkxSkinSpeedButton::SetTempTransparent(Value);
 }
 
+namespace {
+// The item's OnDblClick, when the item is still there.
+void fireItemDblClick(TkxSkinButtonsBar* Bar, Integer Section, Integer Index) {
+    if (Section < 0 || Section >= Bar->Sections()->Count()) return;
+    TkxButtonBarItems* items = Bar->Sections()->Items(Section)->Items();
+    if (Index < 0 || Index >= items->Count()) return;
+    TkxButtonBarItem* item = items->Items(Index);
+    if (item->OnDblClick) item->OnDblClick(item);
+}
+} // namespace
+
 void TkxSectionItem::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    // The click may free this button: what the double click needs is kept.
+    TkxSkinButtonsBar* bar = FButtonsBar;
+    const Integer section = FSectionIndex, index = FItemIndex;
+    const bool dbl = Button == mbLeft && Shift.Contains(ssDouble);
     if (FWebStyle) {
         TControl::MouseDown(Button, Shift, X, Y);
         if (!Enabled()) return;
-        // Acting on the press: the handler may free this button.
-        TkxSkinButtonsBar* bar = FButtonsBar;
-        const Integer section = FSectionIndex, index = FItemIndex;
-        const bool dbl = Button == mbLeft && Shift.Contains(ssDouble);
+        // Web-style items act on the press, of any button.
         ButtonClick();
-        if (dbl && section < bar->Sections()->Count() && index < bar->Sections()->Items(section)->Items()->Count()) {
-            TkxButtonBarItem* item = bar->Sections()->Items(section)->Items()->Items(index);
-            if (item->OnDblClick) item->OnDblClick(item);
-        }
-        return;
+    } else {
+        TkxSkinSpeedButton::MouseDown(Button, Shift, X, Y);
     }
-    TkxSkinSpeedButton::MouseDown(Button, Shift, X, Y);
-    if (Button == mbLeft && Shift.Contains(ssDouble) && FSectionIndex < FButtonsBar->Sections()->Count()) {
-        auto* items = FButtonsBar->Sections()->Items(FSectionIndex)->Items();
-        if (FItemIndex < items->Count() && items->Items(FItemIndex)->OnDblClick)
-            items->Items(FItemIndex)->OnDblClick(items->Items(FItemIndex));
-    }
+    if (dbl) fireItemDblClick(bar, section, index);
 }
 
 void TkxSectionItem::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

@@ -11,6 +11,7 @@
 #include "GalleryFixture.h"
 #include "Processes.h"
 #include "controls/SkinCtrls.h"
+#include "platform/controls/ComCtrlsViews.h"
 #include "platform/win/ShellApi.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -198,7 +199,8 @@ TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
 // The bars and the views in the skin: a section of the buttons bar opened,
 // a control-bar band dragged by its grabber into a row of its own, a cool
 // bar band sized by its grip, a tree node chosen by the mouse and the next
-// one by the keys. The window shows what the headless render shows.
+// one by the keys, and the tree scrolled by the wheel. The window shows what
+// the headless render shows.
 TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     const TGalleryOptions size;
@@ -232,6 +234,12 @@ TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     Click(node.X, node.Y);
     KeyDown(VK_DOWN);
     KeyUp(VK_DOWN);
+    // The wheel scrolls the focused tree.
+    auto* treeView = dynamic_cast<TCustomTreeView*>(tree);
+    ASSERT_NE(treeView, nullptr);
+    const TTreeNode* top = treeView->TopItem();
+    Wheel(-WHEEL_DELTA);
+    EXPECT_NE(treeView->TopItem(), top);
     Advance(kGallerySettleMs);
     const TSnapshot after = SnapshotScreen();
     ASSERT_NE(before.Pixels, after.Pixels);
@@ -265,6 +273,8 @@ TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     click(node);
     client.Key(0xFF54 /* Down */, true);
     client.Key(0xFF54, false);
+    client.Button(5, true);
+    client.Button(5, false);
     EXPECT_TRUE(WaitForPixels(client, window, after, kSettleMs, why)) << why;
     client.RequestClose(window);
     EXPECT_EQ(run.Demo.Wait(5000), 0);
