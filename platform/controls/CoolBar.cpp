@@ -499,7 +499,7 @@ void TCoolBar::PaintWindow(HDC DC) {
             const Integer end = FVertical ? content.Top + room : content.Left + room;
             RECT t = FVertical ? TRect{content.Left, a, content.Right, end} : TRect{a, content.Top, end, content.Bottom};
             if (t.Right > t.Left && t.Bottom > t.Top)
-                DrawText(DC, b->Text(), -1, &t, DT_SINGLELINE | DT_VCENTER | (FVertical ? DT_CENTER : DT_LEFT));
+                c.TextRect(t, b->Text(), FVertical ? TTextFormat{tfSingleLine, tfVerticalCenter, tfCenter} : TTextFormat{tfSingleLine, tfVerticalCenter, tfLeft});
         }
     }
 }

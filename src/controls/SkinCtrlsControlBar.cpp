@@ -440,7 +440,7 @@ void TkxSkinCoolBar::PaintBands(HDC DC) {
             if (text) {
                 RECT r{x, ctl->Top(), ctl->Left(), ctl->Top() + ctl->Height()};
                 if (r.Right > r.Left)
-                    DrawText(DC, band->Text(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+                    c.TextRect(r, band->Text(), {tfSingleLine, tfVerticalCenter, tfLeft});
             }
         } else {
             const TRect grip{ctl->Left(), ctl->Top() - s + 1, ctl->Left() + ctl->Width(), ctl->Top() - s + 5};
@@ -453,7 +453,7 @@ void TkxSkinCoolBar::PaintBands(HDC DC) {
             if (text) {
                 RECT r{ctl->Left(), y, ctl->Left() + ctl->Width(), ctl->Top()};
                 if (r.Bottom > r.Top)
-                    DrawText(DC, band->Text(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+                    c.TextRect(r, band->Text(), {tfSingleLine, tfVerticalCenter, tfCenter});
             }
         }
     }

@@ -296,10 +296,32 @@ TEST_F(SkinCoolBar, CaptionRoomHoldsTheTextOnlyWithShowText) {
                 if (shot.ColorAt(c.X + x, c.Y + y) != CodedPixel(3 + x % 14, 2 + y % 15)) ++ink;
         return ink;
     };
+    // The skin's button-text colour, drawn over the background: apart from
+    // the background only that colour and its blends with it show.
+    Skin->FSkinColors = std::make_unique<TkxSkinColors>();
+    Skin->FSkinColors->FcBtnText = RGB(250, 0, 0);
     Band->SetText("WWWW");
     PumpUntilIdle();
     EXPECT_GT(Bar->GetCaptionSize(Band), 9 + 4);
     EXPECT_GT(inkInRoom(), 0);
+    {
+        const TSnapshot shot = SnapshotScreen();
+        const TPoint c = Client();
+        const Integer s = Bar->GetCaptionSize(Band);
+        Integer solid = 0, foreign = 0;
+        for (Integer x = Child->Left() - s + 7; x < Child->Left(); ++x)
+            for (Integer y = Child->Top(); y < Child->Top() + Child->Height(); ++y) {
+                const COLORREF at = shot.ColorAt(c.X + x, c.Y + y);
+                if (at == RGB(250, 0, 0)) ++solid;
+                // A blend of red with the coded background keeps its green
+                // at or below the background's and never turns white.
+                else if (at != CodedPixel(3 + x % 14, 2 + y % 15) &&
+                         (GetGValue(at) > GetGValue(CodedPixel(3 + x % 14, 2 + y % 15)) || at == RGB(255, 255, 255)))
+                    ++foreign;
+            }
+        EXPECT_GT(solid, 0);
+        EXPECT_EQ(foreign, 0);
+    }
     Bar->SetShowText(false);
     PumpUntilIdle();
     EXPECT_EQ(Bar->GetCaptionSize(Band), 9);
