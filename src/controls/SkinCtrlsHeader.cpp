@@ -175,6 +175,9 @@ void TkxSkinHeaderControl::PaintWindow(HDC DC) {
 
 void TkxSkinHeaderControl::DrawSection(THeaderSection* Section, const TRect& Rect, bool Pressed) {
     THeaderControl::DrawSection(Section, Rect, Pressed);
+    // The window may ask in the middle of a skin load, when the picture the
+    // look last took is freed: the look is taken afresh, as every paint does.
+    GetSkinData();
     // The window hands over an item with its own rectangle, reordered or
     // not: the section itself belongs there.
     DrawSkinSectionR(Canvas(), Section, Rect, false, Pressed);

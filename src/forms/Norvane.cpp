@@ -149,15 +149,20 @@ void TkxQuickButtonItem::SetVisible(bool Value) {
 TkxQuickButtonItems::TkxQuickButtonItems(TkxNorvane* ANRV) : TCollectionOf<TkxQuickButtonItem>(ANRV), NRV(ANRV) {}
 
 namespace {
-void repaintUnlessLoading(TkxNorvane* NRV) {
+// An item's own change repaints at once. An item added or removed is
+// still being made or unmade when the collection hears of it, so the
+// frame is only marked for its next paint.
+void repaintUnlessLoading(TkxNorvane* NRV, TCollectionItem* Item) {
     if (!NRV) return;
     const TComponentState s = NRV->ComponentState();
     if (s.Contains(csLoading) || s.Contains(csDesigning) || s.Contains(csDestroying)) return;
-    NRV->UpDateFormNC();
+    if (Item) NRV->UpDateFormNC();
+    else if (NRV->FForm && NRV->FForm->HandleAllocated())
+        RedrawWindow(NRV->FForm->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 } // namespace
 
-void TkxQuickButtonItems::Update(TCollectionItem*) { repaintUnlessLoading(NRV); }
+void TkxQuickButtonItems::Update(TCollectionItem* Item) { repaintUnlessLoading(NRV, Item); }
 
 TkxCaptionTab::TkxCaptionTab(TCollection* Collection) : TCollectionItem(Collection) {}
 
@@ -185,7 +190,7 @@ void TkxCaptionTab::SetCaption(const String& Value) {
 
 TkxCaptionTabs::TkxCaptionTabs(TkxNorvane* ANRV) : TCollectionOf<TkxCaptionTab>(ANRV), NRV(ANRV) {}
 
-void TkxCaptionTabs::Update(TCollectionItem*) { repaintUnlessLoading(NRV); }
+void TkxCaptionTabs::Update(TCollectionItem* Item) { repaintUnlessLoading(NRV, Item); }
 
 // ---------------------------------------------------------------------------
 // Layered border.
@@ -284,11 +289,6 @@ TkxSkinCaptionMenuButton::TkxSkinCaptionMenuButton(TkxNorvane* AParent, TkxDataS
         TopPosition = b->TopPosition;
         ClRect = b->ClRect;
     }
-}
-
-TkxSkinCaptionObject::TkxSkinCaptionObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
-    : TkxActiveSkinObject(AParent, AData) {
-    if (auto* c = dynamic_cast<TkxDataSkinCaption*>(AData)) DefaultCaption = c->DefaultCaption;
 }
 
 TkxSkinAnimateObject::TkxSkinAnimateObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
@@ -610,16 +610,6 @@ void TkxNorvane::SetBorderIcons(TkxBorderIcons Value) {
     }
 }
 
-// The window states proper (skinned minimise, maximise and roll-up) come
-// with the form's states; until then the stored state is applied by the
-// form itself.
-void TkxNorvane::SetWindowState(TWindowState Value) {
-    FWindowStateInit = Value;
-    if (loadingOrDesigning()) return;
-    FForm->SetWindowState(Value);
-    FWindowState = Value;
-}
-
 void TkxNorvane::SetSupportNCArea(bool Value) {
     FSupportNCArea = Value;
     if (!Value && ComponentState().Contains(csDesigning)) FForm->SetBorderStyle(bsNone);
@@ -845,7 +835,6 @@ void TkxNorvane::LoadObjects() {
         if (o) ObjectList.push_back(std::move(o));
     }
     CreateMainMenu();
-    CheckObjects();
 }
 
 void TkxNorvane::LoadDefObjects() {
@@ -874,6 +863,7 @@ void TkxNorvane::CheckObjects() {
                 o->Enabled = false;
                 o->Visible = !o->SkinRectInAPicture;
             }
+        CheckObjectsHint();
         return;
     }
     auto apply = [&](TkxActiveSkinObject& o, TStdCommand Command) {
@@ -901,8 +891,9 @@ void TkxNorvane::CheckObjects() {
                 b->Visible = visible;
             } else if (b->Command == cmClose) {
                 const bool isDialog = b->IDName == "dialogclosebutton";
-                if (dialogIcons && hasDialogClose) b->Enabled = b->Visible = isDialog;
-                else if (isDialog) b->Enabled = b->Visible = false;
+                // The ordinary close button comes back when the icons stop
+                // being a dialog's, or the form would have no close button.
+                if (hasDialogClose) b->Enabled = b->Visible = isDialog == dialogIcons;
             } else {
                 apply(*b, b->Command);
             }
@@ -920,6 +911,7 @@ void TkxNorvane::CheckObjects() {
             c->DefaultCaption = true;
             c->Caption = FForm->Caption();
         }
+    CheckObjectsHint();
 }
 
 } // namespace kx

@@ -207,6 +207,11 @@ public:
     // The form's procedure before the skinner's.
     void CallOldWindowProc(TMessage& Message) { OldWindowProc.CallPrevious(Message); }
 
+    // Object hints show through the skinned hint, which comes with the
+    // object host; until then none is shown, so none needs hiding.
+    void HideObjectHint() {}
+    void ShowObjectHintText(const String& Text) { (void)Text; }
+
     // ---- helpers ----
     bool CanShowBorderLayer() const;
     bool CheckVista() const;
@@ -307,6 +312,22 @@ public:
     void WMChangeLayeredBorders(TMessage& Message);
     void WMChangeAeroBlur(TMessage& Message);
     void SetRollUpState(bool Value);
+    // The window states and the roll-up, applied by the skinner itself.
+    // UpDateForm rebuilds the frame by a real resize there and back.
+    void UpDateForm();
+    void SetWindowStateTemp(TWindowState Value);
+    void DoMinimize();
+    void DoMaximize();
+    void DoNormalize();
+    void CreateRollUpForm2();
+    void RestoreRollUpForm2();
+    void CreateRollUpForm();
+    void RestoreRollUpForm();
+    void SetRollUpFormRegion();
+    void OnAppRestore();
+    // A frozen, veiled or blurred copy of the client while inactive.
+    void ShowClientInActiveEffect();
+    void HideClientInActiveEffect();
 
     // ---- published ----
     bool UseRibbon() const { return FUseRibbon; }
@@ -673,6 +694,10 @@ public:
     // A frame object's rectangle (window coordinates) on the screen.
     TRect ObjectScreenRect(TRect R) const;
     TPopupMenu* SysTrayMenu() const { return FSysTrayMenu; }
+    // Gives the button object named AIDName the items of AMenu to open.
+    void LinkMenu(const String& AIDName, TPopupMenu* AMenu, bool APopupUp);
+    // Presses the caption's menu button and opens its menu.
+    void MenuButtonTrackMenu();
 
 protected:
     void Loaded() override;
@@ -689,12 +714,7 @@ protected:
     void FadeInWork();
     void ShowBorderWithForm();
     void SetDefaultCaptionText();
-    // Object hints show through the skinned hint, which comes with the
-    // object host; until then none is shown, so none needs hiding.
-    void HideObjectHint() {}
-    void ShowObjectHintText(const String& Text) { (void)Text; }
     // Window states.
-    void UpDateForm();
     TPoint GetPositionInMonitor(Integer AX, Integer AY, Integer AW, Integer AH) const;
     void ApplyPositionInMonitor();
     void CheckAppLayeredBorders();
@@ -739,6 +759,8 @@ private:
         if (Field) Field->FreeNotification(this);
     }
     bool stateEmpty() const { return ComponentState().Empty(); }
+    // The roll-up picture stretches between its two points.
+    bool rollUpStretchable() const;
     void storeOldFormBounds();
     bool loadingOrDesigning() const {
         return ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
@@ -755,6 +777,7 @@ private:
     void paintBackground(HDC DC, TBitmap* Tile, const TRect& TileRect, bool StretchEffect,
                          TkxStretchType StretchType);
     void paintLogo(HDC DC);
+    void paintSizeGrip(TCanvas* Cnvs);
     bool onCaption(const TPoint& P) const;
     bool nearEdge(const TPoint& P) const;
     Integer sizingZone(const TPoint& P) const;

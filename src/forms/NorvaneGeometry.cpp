@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenu.h"
 #include "skindata/KXUtilsSystem.h"
 
 namespace kx {
@@ -120,6 +121,10 @@ void TkxNorvane::CalcAllRealObjectRect() {
     defaultFormSize();
     if (CanShowBorderLayer() && FSD->LayerFrame->FullBorder) return;
     for (auto& o : ObjectList) o->ObjectRect = CalcRealObjectRect(o->SkinRect);
+    // The main menu's items follow one another in the main-menu area; their
+    // skin rectangles are the pictures they are drawn from.
+    for (auto& o : ObjectList)
+        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get())) m->Layout(true);
     FSizeGripArea = FSD && !FSD->Empty && !IsNullRect(FSD->SizeGripArea) ? CalcRealObjectRect(FSD->SizeGripArea)
                                                                           : NullRect();
     if (!FSupportNCArea) return;

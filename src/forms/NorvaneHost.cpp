@@ -145,10 +145,13 @@ void TkxNorvane::TestMorph() {
     if (!stepped) MorphTimer->SetEnabled(false);
 }
 
-// The caption's own animation joins with the caption object's frames.
 void TkxNorvane::TestAnimate() {
     bool stepped = false;
     for (size_t i = 0; i < ObjectList.size(); ++i) {
+        if (auto* c = dynamic_cast<TkxSkinCaptionObject*>(ObjectList[i].get())) {
+            if (c->AnimateStep()) stepped = true;
+            continue;
+        }
         auto* a = dynamic_cast<TkxSkinAnimateObject*>(ObjectList[i].get());
         if (!a || !a->Active) continue;
         if (a->FDown && RectWidth(a->DownSkinRect) > 0 && RectHeight(a->DownSkinRect) > 0) continue;

@@ -122,9 +122,11 @@ void TkxNorvane::TrackSystemMenu(Integer X, Integer Y) { TrackSystemMenu2(Rect(X
 
 void TkxNorvane::TrackSystemMenu2(const TRect& R) {
     TMenuItem* menu = GetSystemMenu();
-    SkinMenuOpen();
+    // Menu mode is the mode of the skinner whose engine shows the menu: the
+    // engine tells that skinner's form of the close, and its keys go there.
     TkxNorvane* n = menuSkinner();
     if (!n) return;
+    n->SkinMenuOpen();
     n->SkinMenu->Popup(nullptr, menuSkin(n), 0, R, menu, false);
 }
 
@@ -200,6 +202,25 @@ void TkxNorvane::PopupSkinMenu1(TPopupMenu* Menu, const TRect& R, bool PopupUp) 
     SkinMenu->Popup(nullptr, menuSkin(this), 0, R, Menu->Items(), PopupUp);
 }
 
+// ---- menus of frame objects ----
+
+void TkxNorvane::LinkMenu(const String& AIDName, TPopupMenu* AMenu, bool APopupUp) {
+    auto* object = FindObjectIf([&](const TkxActiveSkinObject& o) { return o.IDName == AIDName; });
+    auto* button = dynamic_cast<TkxSkinButtonObject*>(object);
+    if (!button) return;
+    button->MenuItem = AMenu ? AMenu->Items() : nullptr;
+    button->FPopupUp = APopupUp;
+}
+
+void TkxNorvane::MenuButtonTrackMenu() {
+    TkxSkinCaptionMenuButton* button = GetCaptionMenuButton();
+    auto* menu = dynamic_cast<TPopupMenu*>(FMenuButtonPopupMenu);
+    if (!button || !FMenuButtonVisible || !menu || button->FDown) return;
+    button->MenuItem = menu->Items();
+    button->SetDown(true);
+    button->TrackMenu();
+}
+
 // ---- menu mode ----
 
 void TkxNorvane::SkinMenuOpen() {
@@ -219,6 +240,7 @@ void TkxNorvane::SkinMenuClose() {
             b->SetDown(false);
             break;
         }
+    if (auto* c = FindObject<TkxSkinCaptionObject>(); c && c->PopupMenuQuickButton != -1) c->ReleasePopupQuickButton();
     if (!InMenu) return;
     if (FMenuLayerManager) FMenuLayerManager->Hide();
     InMenu = false;
@@ -447,11 +469,22 @@ void TkxNorvane::FormShortCut(TWMKey& Msg, bool& Handled) {
             Handled = FInShortCut;
         }
     }
+    const bool altDown = GetKeyState(VK_MENU) < 0;
     if (auto* pm = dynamic_cast<TPopupMenu*>(FMenuButtonPopupMenu); pm && FMenuButtonVisible && !FInShortCut) {
         TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
         FInShortCut = pm->IsShortCut(m);
+        if (!FInShortCut && altDown && IsAccel(key, FMenuButtonCaption)) {
+            FInShortCut = true;
+            MenuButtonTrackMenu();
+        }
         if (FInShortCut) Handled = true;
     }
+    if (!FInShortCut && altDown)
+        for (Integer i = 0; i < FCaptionTabs->Count(); ++i)
+            if (TkxCaptionTab* tab = FCaptionTabs->Items(i); tab->Visible() && IsAccel(key, tab->Caption())) {
+                SetCaptionTabIndex(i);
+                break;
+            }
     if (FSystemMenu && !FInShortCut && key != 0) {
         TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
         FInShortCut = FSystemMenu->IsShortCut(m);

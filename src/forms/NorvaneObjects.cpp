@@ -18,10 +18,6 @@ namespace {
 
 bool emptyRect(const TRect& R) { return R.Right - R.Left <= 0 || R.Bottom - R.Top <= 0; }
 
-bool insidePicture(const TBitmap* B, const TRect& R) {
-    return B && !B->Empty() && !emptyRect(R) && R.Left >= 0 && R.Top >= 0 && R.Right <= B->Width() &&
-           R.Bottom <= B->Height();
-}
 
 std::unique_ptr<TkxEffectBmp> effectOf(TBitmap* Source, const TRect& R, Integer W, Integer H) {
     TBitmap b;
@@ -43,10 +39,15 @@ void blendOnto(TCanvas* Cnvs, TkxBitmap* Image, const TRect& R) {
 
 } // namespace
 
+bool InsidePicture(const TBitmap* B, const TRect& R) {
+    return B && !B->Empty() && !R.IsEmpty() && R.Left >= 0 && R.Top >= 0 && R.Right <= B->Width() &&
+           R.Bottom <= B->Height();
+}
+
 // ---- base ----
 
 void TkxActiveSkinObject::drawPart(TCanvas* Cnvs, TBitmap* Source, const TRect& R) const {
-    if (!Cnvs || !insidePicture(Source, R) || emptyRect(ObjectRect)) return;
+    if (!Cnvs || !InsidePicture(Source, R) || emptyRect(ObjectRect)) return;
     HDC dst = Cnvs->Handle(), src = Source->Canvas()->Handle();
     const Integer w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
     if (w == RectWidth(R) && h == RectHeight(R)) {
@@ -61,9 +62,16 @@ void TkxActiveSkinObject::drawPart(TCanvas* Cnvs, TBitmap* Source, const TRect& 
 void TkxActiveSkinObject::drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const TRect& Normal,
                                     const TRect& Hot) const {
     const Integer w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
-    if (!Cnvs || w <= 0 || h <= 0 || !insidePicture(NormalSource, Normal) || !insidePicture(ActivePicture, Hot)) return;
+    if (!Cnvs || w <= 0 || h <= 0 || !InsidePicture(NormalSource, Normal) || !InsidePicture(ActivePicture, Hot)) return;
+    drawMorph(Cnvs, NormalSource, Normal, ActivePicture, Hot);
+}
+
+void TkxActiveSkinObject::drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const TRect& Normal, TBitmap* HotSource,
+                                    const TRect& Hot) const {
+    const Integer w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
+    if (!Cnvs || w <= 0 || h <= 0 || !InsidePicture(NormalSource, Normal) || !InsidePicture(HotSource, Hot)) return;
     auto a = effectOf(NormalSource, Normal, w, h);
-    auto b = effectOf(ActivePicture, Hot, w, h);
+    auto b = effectOf(HotSource, Hot, w, h);
     switch (MorphKind) {
         case mkDefault: a->Morph(b.get(), FMorphKf); break;
         case mkGradient: a->MorphGrad(b.get(), FMorphKf); break;
@@ -304,6 +312,19 @@ void TkxSkinButtonObject::MouseLeave() {
 
 // ---- the caption's menu button ----
 
+void DrawThreePartAlpha(TkxBitmap& Dest, TkxBitmap* Image, Integer LeftOffset, Integer RightOffset) {
+    Dest.SetAlphaBlend(true);
+    Dest.Clear(0);
+    if (!Image || Image->Empty()) return;
+    const Integer w = Dest.Width(), h = Dest.Height();
+    const Integer iw = Image->Width(), ih = Image->Height();
+    const Integer l = std::clamp<Integer>(LeftOffset, 0, iw), r = std::clamp<Integer>(RightOffset, 0, iw - l);
+    const Integer lw = std::min(l, w), rw = std::min(r, w - lw);
+    Image->Draw(&Dest, Rect(0, 0, lw, h), Rect(0, 0, lw, ih));
+    if (rw > 0) Image->Draw(&Dest, Rect(w - rw, 0, w, h), Rect(iw - rw, 0, iw, ih));
+    if (w - lw - rw > 0 && iw - l - r > 0) Image->Draw(&Dest, Rect(lw, 0, w - rw, h), Rect(l, 0, iw - r, ih));
+}
+
 void TkxSkinCaptionMenuButton::CreateMaskBuffer() {
     if (!Parent || !ActiveMaskPicture || ActiveMaskPicture->Empty()) return;
     const Integer w = Parent->MenuButtonWidth();
@@ -355,14 +376,7 @@ void TkxSkinCaptionMenuButton::DrawAlpha(TCanvas* Cnvs, TkxBitmap*) {
     if (!image || image->Empty()) return;
     TkxBitmap b;
     b.SetSize(w, h);
-    b.SetAlphaBlend(true);
-    b.Clear(0);
-    const Integer iw = image->Width(), ih = image->Height();
-    const Integer l = std::clamp<Integer>(LeftOffset, 0, iw), r = std::clamp<Integer>(RightOffset, 0, iw - l);
-    const Integer lw = std::min(l, w), rw = std::min(r, w - lw);
-    image->Draw(&b, Rect(0, 0, lw, h), Rect(0, 0, lw, ih));
-    if (rw > 0) image->Draw(&b, Rect(w - rw, 0, w, h), Rect(iw - rw, 0, iw, ih));
-    if (w - lw - rw > 0 && iw - l - r > 0) image->Draw(&b, Rect(lw, 0, w - rw, h), Rect(l, 0, iw - r, ih));
+    DrawThreePartAlpha(b, image, LeftOffset, RightOffset);
     TCanvas* c = b.Canvas();
     c->Font()->SetName(FontName);
     c->Font()->SetHeight(FontHeight);

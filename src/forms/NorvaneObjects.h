@@ -3,6 +3,7 @@
 // inactive, pressed, morphing between normal and hot) and their mouse.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/controls/Controls.h"
@@ -16,6 +17,16 @@ namespace kx {
 class TkxNorvane;
 class TkxBitmap;
 class TkxLayerManager;
+
+// R is a non-empty part of the picture B.
+bool InsidePicture(const TBitmap* B, const TRect& R);
+
+// The skin's look of an inactive frame, applied to an image in place.
+void ApplyInActiveEffect(TBitmap& Image, TkxInActiveEffect Effect);
+
+// Image's LeftOffset and RightOffset columns at the ends of Dest (cleared
+// first), its middle stretched over the rest, alpha kept.
+void DrawThreePartAlpha(TkxBitmap& Dest, TkxBitmap* Image, Integer LeftOffset, Integer RightOffset);
 
 class TkxActiveSkinObject : public TObject {
 public:
@@ -89,6 +100,8 @@ protected:
     void drawPart(TCanvas* Cnvs, TBitmap* Source, const TRect& R) const;
     // The normal image morphed toward the hot one by the morph factor.
     void drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const TRect& Normal, const TRect& Hot) const;
+    void drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const TRect& Normal, TBitmap* HotSource,
+                   const TRect& Hot) const;
     bool morphRunning() const { return EnableMorphing() && (Active ? FMorphKf != 1 : FMorphKf != 0); }
 };
 
@@ -190,11 +203,121 @@ public:
     std::unique_ptr<TBitmap> FActiveMaskBuffer = std::make_unique<TBitmap>();
 };
 
+// The caption of a skinned form: its background, animation and morph, the
+// caption text with its effects, and the quick buttons and caption tabs it
+// lays out and draws before the text. Active follows the form, not the
+// pointer.
 class TkxSkinCaptionObject : public TkxActiveSkinObject {
 public:
     TkxSkinCaptionObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
+    void Draw(TCanvas* Cnvs, bool UpDate) override;
+    // Onto the layered border's 32-bit image (Cnvs is its canvas).
+    void DrawAlpha(TCanvas* Cnvs, TkxBitmap* ABitMap) override;
+    void MouseDown(Integer X, Integer Y, TMouseButton Button) override;
+    void MouseUp(Integer X, Integer Y, TMouseButton Button) override;
+    void MouseMove(Integer X, Integer Y) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    bool EnableAnimation() const;
+    void SetTextValue(const String& Value);
+    void SimpleSetTextValue(const String& Value) { FTextValue = Value; }
+    void UpdateNCForm();
+    // The text rectangle of Draw in object coordinates, with the quick
+    // buttons' and tabs' room taken off; the rows are drawn onto Cnvs on
+    // the way.
+    TRect LayOutText(TCanvas* Cnvs);
+    // Quick buttons and caption tabs.
+    void TestActive(Integer X, Integer Y);
+    void TrackMenu(const TRect& R, TComponent* Menu);
+    void DrawQuickButtons(TCanvas* Cnvs);
+    void DrawQuickButton(TCanvas* Cnvs, Integer Index);
+    // With the caption's alpha mask picture for the backgrounds.
+    void DrawQuickButtonsAlpha(TCanvas* Cnvs);
+    void DrawQuickButtonAlpha(TCanvas* Cnvs, Integer Index);
+    // X: where the row starts (window coordinates); afterwards, for a row
+    // on the right, where the text must end (caption coordinates).
+    void DrawTabs(TCanvas* Cnvs, Integer& X, Integer TopBase, Integer BottomBase);
+    void DrawTab(TCanvas* Cnvs, Integer Index, TkxDataSkinCaptionTab* Rec);
+    // One tick of the skinner's 25 ms animation timer; false once the
+    // animation has nothing left to show.
+    bool AnimateStep();
+    // On an activation change: the first frame, the last one to play
+    // backward, or none.
+    void StartAnimation(bool AActive);
+    // The quick buttons' and tabs' part of a press and a release.
+    void QuickMouseDown(Integer X, Integer Y, TMouseButton Button);
+    void QuickMouseUp(Integer X, Integer Y, TMouseButton Button);
+    // The menu of the quick button that opened it has closed.
+    void ReleasePopupQuickButton();
+    bool MustParentUpdate() const override;
+
     bool DefaultCaption = false;
     String Caption;
+    Integer ActiveTab = -1, OldActiveTab = -1;
+    Integer ActiveQuickButton = -1, OldActiveQuickButton = -1;
+    Integer MouseCaptureQuickButton = -1;
+    Integer PopupMenuQuickButton = -1;
+    String FTextValue;
+    String FontName = "Tahoma";
+    TFontStyles FontStyle;
+    Integer FontHeight = 13;
+    TColor FontColor = 0, ActiveFontColor = 0;
+    TColor ShadowColor = 0, ActiveShadowColor = 0;
+    bool Shadow = false;
+    TAlignment Alignment = taCenter;
+    TRect TextRct{};
+    TRect FrameRect{}, ActiveFrameRect{};
+    Integer FrameLeftOffset = 0, FrameRightOffset = 0;
+    TRect FrameTextRect{};
+    TColor LightColor = 0, ActiveLightColor = 0;
+    bool Light = false;
+    bool StretchEffect = false;
+    Integer FIncTime = 0;
+    TRect AnimateSkinRect{};
+    Integer FrameCount = 0;
+    Integer AnimateInterval = 25;
+    Integer CurrentFrame = 0;
+    bool InActiveAnimation = false;
+    bool FullFrame = false;
+    bool VistaGlowEffect = false, VistaGlowInActiveEffect = false;
+    bool GlowEffect = false, GlowInActiveEffect = false;
+    Integer GlowSize = 3;
+    TColor GlowColor = 0, GlowActiveColor = 0;
+    Integer GlowOffset = 0;
+    bool ReflectionEffect = false;
+    TColor ReflectionColor = 0, ReflectionActiveColor = 0;
+    Integer ReflectionOffset = 0;
+    TRect DividerRect{}, InActiveDividerRect{};
+    bool DividerTransparent = false;
+    TColor DividerTransparentColor = 0;
+    Integer QuickButtonAlphaMaskPictureIndex = -1;
+
+private:
+    bool hasQuickButtons() const;
+    void layOutQuickButtons(TCanvas* Cnvs, bool Alpha);
+    bool hasTabs() const;
+    bool dividerShown() const;
+    void applyFont(TCanvas* C, TColor Color) const;
+    // A bitmap of the object's size from R of Source, by the placement rule
+    // (Horizontal: always the three-part row).
+    void makeBackground(TBitmap& B, TBitmap* Source, const TRect& R, bool Horizontal) const;
+    // Where the caption text goes; false when there is none to draw.
+    struct TPlacedText {
+        String Text;
+        Integer X = 0, Y = 0, TW = 0;
+    };
+    bool placeText(TCanvas* C, const TRect& TR, Integer OX, Integer OY, bool A, bool FormCaption, TPlacedText& T);
+    // The light and shadow copies and the text with its effect, each handed
+    // to Layer with its measured rectangle, how far an effect reaches past
+    // it, its colour and how to draw it on a canvas moved by (DX, DY).
+    using TLayerDraw = std::function<void(TCanvas* On, Integer DX, Integer DY)>;
+    using TLayerPainter = std::function<void(const TRect& R, Integer Grow, TColor Color, const TLayerDraw& Draw)>;
+    void drawTextLayers(TCanvas* C, const TPlacedText& T, bool A, const TLayerPainter& Layer);
+    void drawText(TCanvas* C, const TRect& TR, Integer OX, Integer OY, bool A);
+    void drawDivider(TCanvas* Cnvs);
+    void drawBitmap(TCanvas* Cnvs, TBitmap& B, const TRect& TR, TColor Color, bool A, bool Inactive);
+    // The canvas Draw was asked to paint on, for OnCaptionPaint.
+    TCanvas* FPaintCanvas = nullptr;
 };
 
 // An area of the frame the application paints in OnPaintEvent.

@@ -4,6 +4,7 @@
 // backgrounds with the logo.
 #include <algorithm>
 
+#include "controls/SkinCtrlsShared.h"
 #include "forms/Norvane.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
@@ -12,9 +13,7 @@
 
 namespace kx {
 
-namespace {
-
-void applyInActiveEffect(TBitmap& Strip, TkxInActiveEffect Effect) {
+void ApplyInActiveEffect(TBitmap& Strip, TkxInActiveEffect Effect) {
     if (Strip.Empty()) return;
     std::unique_ptr<TkxEffectBmp> e = TkxEffectBmp::CreateFromhWnd(Strip.Handle());
     switch (Effect) {
@@ -27,6 +26,8 @@ void applyInActiveEffect(TBitmap& Strip, TkxInActiveEffect Effect) {
     }
     e->Draw(Strip.Canvas()->Handle(), 0, 0);
 }
+
+namespace {
 
 void putStrip(HDC DC, Integer X, Integer Y, TBitmap& Strip) {
     if (Strip.Empty()) return;
@@ -75,7 +76,7 @@ void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
         }
     }
     if (!active && FSD->AutoRenderingInActiveImage)
-        for (TBitmap* s : {&top, &left, &right, &bottom}) applyInActiveEffect(*s, FSD->InActiveEffect);
+        for (TBitmap* s : {&top, &left, &right, &bottom}) ApplyInActiveEffect(*s, FSD->InActiveEffect);
 
     HDC dc = AUseExternalDC ? DC : GetWindowDC(FForm->WindowHandle());
     if (!dc) return;
@@ -206,8 +207,33 @@ void TkxNorvane::Paint(HDC DC) {
         else
             image.Assign(p);
     }
-    if (!image.Empty()) canvas.Draw(0, 0, &image);
+    if (!image.Empty()) {
+        // The roll-up objects belong to the rolled-up picture, the others
+        // to the whole one.
+        for (auto& o : ObjectList)
+            if (o->Visible && o->RollUp == FRollUpState) o->Draw(image.Canvas(), false);
+        if (FWindowStateInit == wsNormal) paintSizeGrip(image.Canvas());
+        canvas.Draw(0, 0, &image);
+    }
     canvas.SetHandle(nullptr);
+}
+
+// The grip of the skin's status bar, from that panel record's picture.
+void TkxNorvane::paintSizeGrip(TCanvas* Cnvs) {
+    if (IsNullRect(FSizeGripArea) || FSD->StatusBarName.empty()) return;
+    const Integer index = FSD->GetControlIndex(FSD->StatusBarName);
+    if (index < 0 || index >= static_cast<Integer>(FSD->CtrlList.size())) return;
+    const auto* bar = dynamic_cast<const TkxDataSkinPanelControl*>(FSD->CtrlList[size_t(index)].get());
+    if (!bar) return;
+    TBitmap* picture = FSD->ActivePicture(bar->PictureIndex);
+    const TRect g = bar->GripperRect;
+    if (!picture || RectWidth(g) <= 0 || RectHeight(g) <= 0 || g.Left < 0 || g.Top < 0 ||
+        g.Right > picture->Width() || g.Bottom > picture->Height())
+        return;
+    if (bar->GripperTransparent)
+        skinctrls::DrawKeyedPart(Cnvs, FSizeGripArea.Left, FSizeGripArea.Top, picture, g, bar->GripperTransparentColor);
+    else
+        Cnvs->CopyRect(Bounds(FSizeGripArea.Left, FSizeGripArea.Top, RectWidth(g), RectHeight(g)), picture->Canvas(), g);
 }
 
 // Tile, stretch, or stretch along one axis and repeat along the other.

@@ -35,6 +35,10 @@ void TkxNorvane::FormChangeActive(bool ARedraw) {
         if (!c) continue;
         if (ARedraw && CanObjectTest(c->RollUp)) {
             c->Active = active;
+            if (c->EnableAnimation()) {
+                c->StartAnimation(active);
+                if (c->CurrentFrame != 0) AnimateTimer->SetEnabled(true);
+            }
             if (!FSupportNCArea || (RectWidth(c->ActiveSkinRect) > 0 && RectHeight(c->ActiveSkinRect) > 0))
                 c->Redraw();
         } else if (c->Morphing) {
@@ -79,6 +83,10 @@ void TkxNorvane::NCActivateWork(TMessage& Message) {
     if (isMaximizedMDIChild())
         if (TForm* main = Application()->MainForm(); main && main != FForm)
             if (TkxNorvane* n = GetNorvaneComponent(main)) n->UpDateFormNC();
+    if (FClientInActiveEffect && FSkinnableForm && !isMDIChild()) {
+        if (FFormActive) HideClientInActiveEffect();
+        else ShowClientInActiveEffect();
+    }
     if (FForm->Visible() && CanShowBorderLayer()) FBorderLayer->FActive = FFormActive;
     else if (!FForm->Visible() && FForm->Tag() != kxTrayRestoreTag && CanShowBorderLayer()) FBorderLayer->Hide();
 }

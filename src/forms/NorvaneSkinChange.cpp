@@ -8,6 +8,7 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneSkinFrame.h"
+#include "forms/SkinPopupMenu.h"
 
 namespace kx {
 
@@ -243,6 +244,7 @@ void TkxNorvane::ChangeSkinData() {
 void TkxNorvane::SetSkinData(TkxSkinData* Value) {
     setLink(FSD, Value);
     if (Value && !isMDIChild()) FSkinnableForm = Value->SkinnableForm();
+    if (auto* tray = dynamic_cast<TkxSkinPopupMenu*>(FSysTrayMenu); tray && Value) tray->SetSkinData(Value);
     if (!ComponentState().Contains(csDesigning)) ChangeSkinData();
 }
 

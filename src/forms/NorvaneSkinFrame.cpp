@@ -33,10 +33,10 @@ std::array<TkxSkinWalkHook, kxwcClassCount>& classTable() {
         t[kxwcStdLabel] = SkinWalkHookOf<TkxSkinStdLabel>();
         t[kxwcTextLabel] = SkinWalkHookOf<TkxSkinTextLabel>();
         t[kxwcBevel] = SkinWalkHookOf<TkxSkinBevel>();
-        t[kxwcSplitter] = SkinWalkHookOf<TkxSkinSplitter>();
         t[kxwcCustomTreeView] = SkinWalkHookOf<TkxSkinCustomTreeView>();
         t[kxwcCustomListView] = SkinWalkHookOf<TkxSkinCustomListView>();
         t[kxwcHeaderControl] = SkinWalkHookOf<TkxSkinHeaderControl>();
+        t[kxwcSplitter] = SkinWalkHookOf<TkxSkinSplitter>();
         t[kxwcControlBar] = SkinWalkHookOf<TkxSkinControlBar>();
         t[kxwcCoolBar] = SkinWalkHookOf<TkxSkinCoolBar>();
         return t;

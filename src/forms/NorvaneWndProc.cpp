@@ -6,31 +6,12 @@
 
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
+#include "forms/SkinMenuEngine.h"
 #include "skindata/KXUtilsSystem.h"
 
 namespace kx {
 
 namespace {
-
-// The messages on which the menu engine closes its menus.
-bool closesMenus(UINT Msg) {
-    switch (Msg) {
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_ACTIVATE:
-    case WM_KILLFOCUS:
-    case WM_CANCELMODE:
-    case WM_MOUSEACTIVATE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_PARENTNOTIFY: return true;
-    default: return false;
-    }
-}
 
 // Non-client messages carry signed screen coordinates, client ones the two
 // words of LParam unsigned.
@@ -50,7 +31,7 @@ bool isDC(WPARAM W) {
 // ---------------------------------------------------------------------------
 
 void TkxNorvane::CheckMenuVisible(UINT Msg) {
-    if (!closesMenus(Msg)) return;
+    if (!CanMenuClose(Msg)) return;
     if (FShowObjectHint && FSkinHint) HideObjectHint();
     if (!InMainMenu || InMenu) {
         if (SkinMenu->Visible) SkinMenu->Hide();
@@ -127,11 +108,16 @@ void TkxNorvane::NewAppMessage(MSG& Msg, bool& Handled) {
 
 // ---------------------------------------------------------------------------
 
+// The fade, the move and size loops and the menus let messages run inside
+// a message; one of them may free the form and this skinner with it.
 void TkxNorvane::NewWndProc(TMessage& Message) {
+    const std::weak_ptr<bool> alive = FAlive;
     CheckMenuVisible(Message.Msg);
     bool callOld = true;
     firstSwitch(Message, callOld);
+    if (alive.expired()) return;
     if (callOld) CallOldWindowProc(Message);
+    if (alive.expired()) return;
     secondSwitch(Message);
 }
 

@@ -19,44 +19,7 @@ void TkxNorvane::SetDefaultCaptionText() {
     FForm->Repaint();
 }
 
-// ---- window states ----
-
-void TkxNorvane::UpDateForm() {
-    Integer w = std::min(FForm->Width(), GetMaxWidth()), h = std::min(FForm->Height(), GetMaxHeight());
-    FForm->SetBounds(FForm->Left(), FForm->Top(), w, h);
-}
-
-void TkxNorvane::DoMagnetic(Integer&, Integer&, Integer, Integer) {}
-
-// The layered borders it brings back come with the layered border.
-void TkxNorvane::CheckAppLayeredBorders() {}
-
 // Without the tray icon the form minimises as the minimise button does.
 void TkxNorvane::MinimizeToTray() { SetWindowState(wsMinimized); }
-
-void TkxNorvane::CheckWindowState() {}
-
-void TkxNorvane::SetRollUpState(bool Value) {
-    if (FRollUpState == Value) return;
-    if (Value) {
-        OldHeight = FForm->Height();
-        FRollUpState = true;
-        FForm->SetHeight(GetMinHeight());
-    } else {
-        FRollUpState = false;
-        FForm->SetHeight(std::max(OldHeight, GetMinHeight()));
-    }
-    if (OnChangeRollUpState) OnChangeRollUpState(this);
-}
-
-void TkxNorvane::CaptionDoubleClick() {
-    const bool sizeable = IsSizeAble();
-    if (sizeable && FWindowState == wsMinimized) SetWindowState(wsNormal);
-    else if (sizeable && FWindowState != wsMaximized && !FRollUpState && FBorderIcons.Contains(kxbiMaximize))
-        SetWindowState(wsMaximized);
-    else if (sizeable && FWindowState == wsMaximized && !MaxRollUpState) SetWindowState(wsNormal);
-    else if (FRollUpState) SetRollUpState(false);
-    else SetRollUpState(true);
-}
 
 } // namespace kx

@@ -3,6 +3,8 @@
 // chosen command hear of a close.
 #include "forms/SkinMenuEngine.h"
 
+#include <algorithm>
+
 #include "skindata/KXUtilsSystem.h"
 #include "forms/Norvane.h"
 
@@ -108,6 +110,17 @@ Integer TkxSkinMenu::GetPWIndex(TkxSkinPopupWindow* Level) const {
     return LevelCount();
 }
 
+namespace {
+// Visible children of AItem from From on; a level of none would be empty.
+Integer visibleFrom(TMenuItem* AItem, Integer From) {
+    Integer n = 0;
+    if (AItem)
+        for (Integer i = std::max<Integer>(From, 0); i < AItem->Count(); ++i)
+            if (AItem->Items(i)->Visible()) ++n;
+    return n;
+}
+} // namespace
+
 void TkxSkinMenu::Popup(TControl* APopupCtrl, TkxSkinData* ASkinData, Integer StartIndex, const TRect& R,
                         TMenuItem* AItem, bool PopupUp) {
     First = !Visible;
@@ -115,7 +128,7 @@ void TkxSkinMenu::Popup(TControl* APopupCtrl, TkxSkinData* ASkinData, Integer St
     SetPopupCtrl(APopupCtrl);
     WorkArea = GetWorkArea();
     SkinData = ASkinData;
-    if (AItem && AItem->Count() > 0 && StartIndex < AItem->Count()) {
+    if (AItem && AItem->Count() > 0 && StartIndex < AItem->Count() && visibleFrom(AItem, StartIndex) > 0) {
         Visible = true;
         PopupSub(R, AItem, StartIndex, false, PopupUp);
         First = false;
@@ -131,7 +144,8 @@ void TkxSkinMenu::Popup2(TControl* APopupCtrl, TkxSkinData* ASkinData, Integer S
     SkinData = ASkinData;
     if (!AItem || AItem->Count() == 0) return;
     const Integer total = AItem->Count() + (AItem2 ? AItem2->Count() : 0);
-    if (StartIndex < total) {
+    const Integer shown = visibleFrom(AItem, StartIndex) + visibleFrom(AItem2, StartIndex - AItem->Count());
+    if (StartIndex < total && shown > 0) {
         Visible = true;
         PopupSub2(R, AItem, AItem2, StartIndex, false, PopupUp);
         First = false;

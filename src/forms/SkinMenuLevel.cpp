@@ -508,7 +508,11 @@ void TkxSkinPopupWindow::DrawScrollArea(TCanvas* Cnvs, const TRect& R) {
         CreateHSkinImage(mi->ItemLO, mi->ItemRO, &b, pic, mi->SkinRect, RectWidth(R), RectHeight(R),
                          mi->InActiveStretchEffect);
     }
-    if (!b.Empty()) Cnvs->Draw(R.Left, R.Top, &b);
+    // The strip is as high as the record's image; only R is the marker's
+    // or the gap's, the rest belongs to the items beside it.
+    if (!b.Empty())
+        BitBlt(Cnvs->Handle(), R.Left, R.Top, std::min(b.Width(), RectWidth(R)), std::min(b.Height(), RectHeight(R)),
+               b.Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 // ---- mouse ----

@@ -104,6 +104,40 @@ TEST_F(SkinViews, HeaderFindsItsRecordAndPaintsSectionsNormalHotAndPressed) {
     EXPECT_EQ(hc->FIndex, SD->GetControlIndex("header"));
 }
 
+// A section the header window asks to be drawn is drawn from the skin as it
+// is now: while a skin loads, the picture the header last took may already
+// be gone.
+TEST_F(SkinViews, AnOwnerDrawnSectionIsDrawnFromTheSkinAsItIsNow) {
+    AddHeaderRecord("resizetoolbutton", true);
+    auto* hc = new TkxSkinHeaderControl(Form);
+    hc->SetParent(Form);
+    hc->SetAlign(alNone);
+    hc->SetBounds(20, 20, 300, 8);
+    hc->SetSkinData(SD);
+    hc->Sections()->Add()->SetWidth(50);
+    PumpUntilIdle();
+    // The skin's picture replaced as a load replaces it, the header not told.
+    constexpr COLORREF kNew = RGB(40, 200, 120);
+    auto fresh = std::make_unique<TBitmap>();
+    fresh->SetPixelFormat(pf24bit);
+    fresh->SetSize(30, 30);
+    fresh->Canvas()->Brush()->SetColor(kNew);
+    fresh->Canvas()->FillRect(Rect(0, 0, 30, 30));
+    SD->FActivePictures[0] = std::move(fresh);
+    TBitmap target;
+    target.SetPixelFormat(pf24bit);
+    target.SetSize(50, 8);
+    DRAWITEMSTRUCT di;
+    di.CtlType = ODT_HEADER;
+    di.itemID = 0;
+    di.itemAction = ODA_DRAWENTIRE;
+    di.hDC = target.Canvas()->Handle();
+    di.rcItem = RECT{0, 0, 50, 8};
+    EXPECT_EQ(SendMessage(hc->WindowHandle(), CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&di)), 1);
+    EXPECT_EQ(target.Canvas()->Pixels(0, 0), kNew);
+    EXPECT_EQ(target.Canvas()->Pixels(49, 7), kNew);
+}
+
 TEST_F(SkinViews, AThreePartHeaderRecordFixesTheHeight) {
     AddHeaderRecord("header", false);
     auto* hc = new TkxSkinHeaderControl(Form);

@@ -10,17 +10,22 @@ namespace kx::test {
 namespace {
 
 constexpr COLORREF kNormal = RGB(10, 20, 30), kHot = RGB(210, 220, 230), kDown = RGB(90, 0, 90);
+constexpr COLORREF kRestore = RGB(0, 120, 0), kRestoreHot = RGB(0, 250, 0), kDisabled = RGB(128, 128, 0);
+constexpr COLORREF kFrame = RGB(200, 210, 220);
+
+TRect Cell(Integer I) { return Rect(I * 16, 0, I * 16 + 16, 16); }
 
 class CaptionButtons : public NorvaneFixture {
 protected:
     void SetUp() override {
         NorvaneFixture::SetUp();
-        // The buttons' own picture: normal, hot and pressed cells of 16 x 16.
+        // The buttons' own picture: normal, hot, pressed, restore, hot
+        // restore and disabled cells of 16 x 16.
         auto p = std::make_unique<TBitmap>();
         p->SetPixelFormat(pf24bit);
-        p->SetSize(48, 16);
-        const COLORREF cells[3] = {kNormal, kHot, kDown};
-        for (Integer i = 0; i < 3; ++i) {
+        p->SetSize(96, 16);
+        const COLORREF cells[6] = {kNormal, kHot, kDown, kRestore, kRestoreHot, kDisabled};
+        for (Integer i = 0; i < 6; ++i) {
             p->Canvas()->Brush()->SetColor(cells[i]);
             p->Canvas()->FillRect(Rect(i * 16, 0, i * 16 + 16, 16));
         }
@@ -30,7 +35,8 @@ protected:
         N->SetSkinData(Small.SD.get());
         PumpUntilIdle();
     }
-    TkxSkinStdButtonObject* AddButton(const char* Name, TStdCommand Command, Integer Left, bool Morph = false) {
+    TkxSkinStdButtonObject* AddButton(const char* Name, TStdCommand Command, Integer Left, bool Morph = false,
+                                      const std::function<void(TkxDataSkinStdButton&)>& Tweak = {}) {
         TkxDataSkinStdButton d(Name);
         d.Command = Command;
         d.ActivePictureIndex = 0;
@@ -39,10 +45,26 @@ protected:
         d.ActiveSkinRect = Rect(16, 0, 32, 16);
         d.DownRect = Rect(32, 0, 48, 16);
         d.Morphing = Morph;
+        if (Tweak) Tweak(d);
         auto o = std::make_unique<TkxSkinStdButtonObject>(N, &d);
         auto* raw = o.get();
         N->ObjectList.push_back(std::move(o));
         (void)Left;
+        N->CalcAllRealObjectRect();
+        return raw;
+    }
+    // A push button whose normal image is part of the frame picture, at R
+    // of the frame's top edge.
+    TkxSkinButtonObject* AddPushButton(const char* Name, TRect R, Integer Group) {
+        TkxDataSkinButton d(Name);
+        d.ActivePictureIndex = 0;
+        d.SkinRect = R;
+        d.ActiveSkinRect = Cell(1);
+        d.DownRect = Cell(2);
+        d.GroupIndex = Group;
+        auto o = std::make_unique<TkxSkinButtonObject>(N, &d);
+        auto* raw = o.get();
+        N->ObjectList.push_back(std::move(o));
         N->CalcAllRealObjectRect();
         return raw;
     }
@@ -183,6 +205,203 @@ TEST_F(CaptionButtons, MinimiseAndAPictureIndexBeyondTheSkin) {
     EXPECT_EQ(At(b.X, b.Y), RGB(200, 210, 220));
     ClickAt(Mid(min).X, Mid(min).Y);
     EXPECT_EQ(N->WindowState(), wsMinimized);
+}
+
+TEST_F(CaptionButtons, APushButtonDraggedOffComesUpAndReportsNoRelease) {
+    TkxSkinButtonObject* b = AddPushButton("push", Rect(22, 4, 38, 20), -1);
+    std::vector<String> ups;
+    N->OnMouseUpEvent = [&](const String& Name, Integer, Integer, TRect, TMouseButton) { ups.push_back(Name); };
+    UpDateFormNCNow();
+    const TPoint m = Mid(b), s = Screen(m.X, m.Y), off = Screen(50, 60);
+    EXPECT_EQ(At(m.X, m.Y), kFrame);
+    Move(s.X, s.Y);
+    PumpUntilIdle();
+    Press();
+    PumpUntilIdle();
+    EXPECT_EQ(At(m.X, m.Y), kDown);
+    Move(off.X, off.Y);
+    PumpUntilIdle();
+    // Held elsewhere the pressed image goes; the press is still the button's.
+    EXPECT_EQ(At(m.X, m.Y), kFrame);
+    Release();
+    PumpUntilIdle();
+    EXPECT_TRUE(ups.empty());
+    EXPECT_FALSE(b->FDown);
+    EXPECT_EQ(At(m.X, m.Y), kFrame);
+    ClickAt(m.X, m.Y);
+    EXPECT_EQ(ups, std::vector<String>{"push"});
+    EXPECT_FALSE(b->FDown);
+}
+
+TEST_F(CaptionButtons, AGroupedButtonStaysDownUntilAnotherOfItsGroupIsPressed) {
+    TkxSkinButtonObject* a = AddPushButton("a", Rect(22, 4, 38, 20), 1);
+    TkxSkinButtonObject* b = AddPushButton("b", Rect(40, 4, 56, 20), 1);
+    TkxSkinButtonObject* c = AddPushButton("c", Rect(58, 4, 74, 20), 2);
+    UpDateFormNCNow();
+    const TPoint ma = Mid(a), mb = Mid(b), mc = Mid(c);
+    auto away = [&] {
+        const TPoint s = Screen(50, 60);
+        Move(s.X, s.Y);
+        Advance(60);
+        PumpUntilIdle();
+    };
+    ClickAt(ma.X, ma.Y);
+    away();
+    EXPECT_TRUE(a->FDown);
+    EXPECT_EQ(At(ma.X, ma.Y), kDown);
+    // Another group is left alone.
+    ClickAt(mc.X, mc.Y);
+    away();
+    EXPECT_TRUE(a->FDown);
+    EXPECT_TRUE(c->FDown);
+    ClickAt(mb.X, mb.Y);
+    away();
+    EXPECT_TRUE(b->FDown);
+    EXPECT_FALSE(a->FDown);
+    EXPECT_EQ(At(ma.X, ma.Y), kFrame);
+    EXPECT_EQ(At(mb.X, mb.Y), kDown);
+    // Clicking a grouped button that is down changes nothing.
+    ClickAt(mb.X, mb.Y);
+    away();
+    EXPECT_TRUE(b->FDown);
+    EXPECT_EQ(At(mb.X, mb.Y), kDown);
+    EXPECT_TRUE(c->FDown);
+}
+
+TEST_F(CaptionButtons, MaximisedTheButtonShowsItsRestoreImagesAndHint) {
+    auto* max = AddButton("maxbutton", cmMaximize, 0, false, [](TkxDataSkinStdButton& d) {
+        d.RestoreRect = Cell(3);
+        d.RestoreActiveRect = Cell(4);
+        d.Hint = "Bigger";
+        d.RestoreHint = "Back";
+    });
+    UpDateFormNCNow();
+    ClickAt(Mid(max).X, Mid(max).Y);
+    ASSERT_EQ(N->WindowState(), wsMaximized);
+    N->CalcAllRealObjectRect();
+    const TPoint m = Mid(max), s = Screen(m.X, m.Y);
+    // The pointer stayed where the button was before the form grew.
+    Advance(60);
+    UpDateFormNCNow();
+    EXPECT_EQ(At(m.X, m.Y), kRestore);
+    Move(s.X, s.Y);
+    PumpUntilIdle();
+    EXPECT_EQ(At(m.X, m.Y), kRestoreHot);
+    EXPECT_EQ(max->Hint, "Back");
+    ClickAt(m.X, m.Y);
+    ASSERT_EQ(N->WindowState(), wsNormal);
+    N->CalcAllRealObjectRect();
+    const TPoint n = Mid(max);
+    Advance(60);
+    UpDateFormNCNow();
+    EXPECT_EQ(At(n.X, n.Y), kNormal);
+    const TPoint sn = Screen(n.X, n.Y);
+    Move(sn.X, sn.Y);
+    PumpUntilIdle();
+    EXPECT_EQ(At(n.X, n.Y), kHot);
+    EXPECT_EQ(max->Hint, "Bigger");
+}
+
+// Drawn alone on a canvas of the form's size: the restore state of the
+// minimise button belongs to forms other than the application's main form.
+TEST_F(CaptionButtons, AMinimisedMainFormsButtonKeepsItsPlainImages) {
+    auto* min = AddButton("minbutton", cmMinimize, 0, false,
+                          [](TkxDataSkinStdButton& d) { d.RestoreRect = Cell(3); });
+    auto* max = AddButton("maxbutton", cmMaximize, 0);
+    auto drawn = [&](TkxSkinStdButtonObject* B) {
+        TBitmap b;
+        b.SetPixelFormat(pf24bit);
+        b.SetSize(F->Width(), F->Height());
+        B->Draw(b.Canvas(), true);
+        const TPoint m = Mid(B);
+        return b.Canvas()->Pixels(m.X, m.Y);
+    };
+    ASSERT_NE(Application()->MainForm(), F);
+    N->FWindowStateInit = wsMinimized;
+    EXPECT_EQ(drawn(min), kRestore);
+    TForm* main = Application()->MainForm();
+    Application()->SetMainForm(F);
+    EXPECT_EQ(drawn(min), kNormal);
+    Application()->SetMainForm(main);
+    // A button without restore rectangles keeps its images in any state.
+    N->FWindowStateInit = wsMaximized;
+    EXPECT_EQ(drawn(max), kNormal);
+    N->FWindowStateInit = wsNormal;
+}
+
+TEST_F(CaptionButtons, ADisabledButtonShowsItsDisabledImageAndTakesNoPress) {
+    // Part of the frame picture, so that disabled it stays in place.
+    auto* max = AddButton("maxbutton", cmMaximize, 0, false, [](TkxDataSkinStdButton& d) {
+        d.SkinRectInAPicture = false;
+        d.SkinRect = Rect(22, 4, 38, 20);
+        d.DisableSkinRect = Cell(5);
+    });
+    N->SetBorderIcons({kxbiSystemMenu, kxbiMinimize});
+    ASSERT_FALSE(max->Enabled);
+    ASSERT_TRUE(max->Visible);
+    UpDateFormNCNow();
+    const TPoint m = Mid(max);
+    EXPECT_EQ(At(m.X, m.Y), kDisabled);
+    ClickAt(m.X, m.Y);
+    EXPECT_EQ(N->WindowState(), wsNormal);
+    EXPECT_EQ(At(m.X, m.Y), kDisabled);
+}
+
+TEST_F(CaptionButtons, TheCloseButtonComesUpBeforeTheFormCloses) {
+    auto* cls = AddButton("closebutton", cmClose, 0);
+    UpDateFormNCNow();
+    std::vector<bool> downAtClose;
+    F->OnClose = [&](TObject*, TCloseAction& Action) {
+        downAtClose.push_back(cls->FDown);
+        Action = caHide;
+    };
+    ClickAt(Mid(cls).X, Mid(cls).Y);
+    EXPECT_EQ(downAtClose, std::vector<bool>{false});
+    EXPECT_FALSE(F->Visible());
+}
+
+TEST_F(CaptionButtons, ADoubleClickOnTheSystemMenuButtonClosesTheForm) {
+    auto* sys = AddButton("sysmenubutton", cmSysMenu, 0);
+    UpDateFormNCNow();
+    bool closed = false;
+    F->OnClose = [&](TObject*, TCloseAction& Action) {
+        closed = true;
+        Action = caHide;
+    };
+    const TPoint s = Screen(Mid(sys).X, Mid(sys).Y);
+    DoubleClick(s.X, s.Y);
+    PumpUntilIdle();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(F->Visible());
+}
+
+// Each case: enabled, form active, and the image drawn alone on a canvas.
+TEST_F(CaptionButtons, ADisabledButtonNeverShowsItsInactiveImage) {
+    auto* b = AddButton("b", cmDefault, 0, false, [](TkxDataSkinStdButton& d) { d.InActiveSkinRect = Cell(4); });
+    auto* d = AddButton("d", cmDefault, 0, false, [](TkxDataSkinStdButton& r) {
+        r.InActiveSkinRect = Cell(4);
+        r.DisableSkinRect = Cell(5);
+    });
+    b->ObjectRect = Rect(10, 4, 26, 20);
+    d->ObjectRect = Rect(30, 4, 46, 20);
+    struct {
+        TkxSkinStdButtonObject* Button;
+        bool Enabled, Active;
+        COLORREF Want;
+    } cases[] = {{b, true, true, kNormal},  {b, true, false, kRestoreHot}, {b, false, false, kNormal},
+                 {d, false, false, kDisabled}, {d, true, false, kRestoreHot}};
+    for (const auto& c : cases) {
+        c.Button->Enabled = c.Enabled;
+        N->FFormActive = c.Active;
+        TBitmap bmp;
+        bmp.SetPixelFormat(pf24bit);
+        bmp.SetSize(60, 30);
+        c.Button->Draw(bmp.Canvas(), true);
+        const TPoint m = Mid(c.Button);
+        EXPECT_EQ(bmp.Canvas()->Pixels(m.X, m.Y), c.Want) << c.Button->IDName << " enabled " << c.Enabled
+                                                          << " active " << c.Active;
+    }
+    N->FFormActive = true;
 }
 
 } // namespace

@@ -5,10 +5,38 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Clock.h"
+#include "skindata/KXUtilsSystem.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {
 namespace {
+
+// Every alpha given to a window, with the clock's time, in order.
+struct TAlphaStep {
+    HWND Wnd;
+    Byte Alpha;
+    uint64_t Time;
+    bool operator==(const TAlphaStep&) const = default;
+};
+std::vector<TAlphaStep>* Recorded = nullptr;
+
+BOOL recordAlpha(HWND Wnd, COLORREF Key, BYTE Alpha, DWORD Flags) {
+    if (Recorded) Recorded->push_back({Wnd, Alpha, GetTickCount64()});
+    return SetLayeredWindowAttributes(Wnd, Key, Alpha, Flags);
+}
+
+class AlphaRecorder {
+public:
+    AlphaRecorder() {
+        Recorded = &Steps;
+        SetLayeredWindowAttributesFunc = &recordAlpha;
+    }
+    ~AlphaRecorder() {
+        SetLayeredWindowAttributesFunc = &SetLayeredWindowAttributes;
+        Recorded = nullptr;
+    }
+    std::vector<TAlphaStep> Steps;
+};
 
 class FadeIn : public NorvaneFixture {
 protected:
@@ -61,6 +89,81 @@ TEST_F(FadeIn, AllWindowsAnimationWithAZeroValueFadesToFull) {
     Advance(10);
     EXPECT_EQ(N->AlphaBlendValue(), 255);
     EXPECT_FALSE(Layered());
+}
+
+TEST_F(FadeIn, TheAlphaRisesBySeventeenAStepMoreThanFiveMillisecondsApart) {
+    Open();
+    N->SetAlphaBlendAnimation(true);
+    AlphaRecorder rec;
+    F->Show();
+    const HWND h = F->WindowHandle();
+    const uint64_t shown = GetTickCount64();
+    ASSERT_EQ(rec.Steps.size(), 1u);
+    EXPECT_EQ(rec.Steps[0], (TAlphaStep{h, 0, shown}));
+    // On timer 1's tick the first step comes at once, each later one on the
+    // first millisecond more than 5 after the one before.
+    Advance(10);
+    ASSERT_GT(rec.Steps.size(), 1u);
+    std::vector<TAlphaStep> want{{h, 0, shown}};
+    const uint64_t first = rec.Steps[1].Time;
+    EXPECT_LE(first, shown + 10);
+    for (Integer i = 1; i <= 15; ++i) want.push_back({h, Byte(17 * i), first + uint64_t(6 * (i - 1))});
+    EXPECT_EQ(rec.Steps, want);
+    EXPECT_FALSE(Layered());
+    EXPECT_FALSE(KillTimer(h, 1)) << "timer 1 still set";
+}
+
+TEST_F(FadeIn, AConstantValueBelowFullIsGivenOnceWithTheAnimationItCapsTheSteps) {
+    Open();
+    N->SetAlphaBlend(true);
+    N->SetAlphaBlendValue(100);
+    AlphaRecorder rec;
+    F->Show();
+    Advance(10);
+    ASSERT_EQ(rec.Steps.size(), 2u);
+    EXPECT_EQ(rec.Steps[0].Alpha, 0);
+    EXPECT_EQ(rec.Steps[1].Alpha, 100);
+    // With the animation the steps go to the value: 100 div 15 = 6 a step,
+    // the last one cut to 100.
+    F->Hide();
+    N->SetAlphaBlendAnimation(true);
+    rec.Steps.clear();
+    F->Show();
+    Advance(200);
+    std::vector<Integer> alphas;
+    for (const auto& st : rec.Steps) alphas.push_back(st.Alpha);
+    std::vector<Integer> want{0};
+    for (Integer a = 6; a < 100; a += 6) want.push_back(a);
+    want.push_back(100);
+    EXPECT_EQ(alphas, want);
+    EXPECT_TRUE(Layered());
+}
+
+// The application's messages run once before the steps; a form freed by
+// one of them ends the fade without anything touching it.
+TEST_F(FadeIn, AFormFreedWhileTheFadeLetsMessagesRunIsLeftAlone) {
+    Open();
+    N->SetAlphaBlendAnimation(true);
+    AlphaRecorder rec;
+    F->Show();
+    const HWND h = F->WindowHandle();
+    // The release is posted as timer 1's tick reaches the window, so the
+    // fade's own message run is what frees the form.
+    static WNDPROC previous = nullptr;
+    static bool posted = false;
+    posted = false;
+    previous = reinterpret_cast<WNDPROC>(GetWindowLongPtr(h, GWLP_WNDPROC));
+    SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND W, UINT M, WPARAM WP, LPARAM LP) -> LRESULT {
+                         if (M == WM_TIMER && WP == 1 && !posted) {
+                             posted = true;
+                             PostMessage(W, CM_RELEASE, 0, 0);
+                         }
+                         return CallWindowProc(previous, W, M, WP, LP);
+                     }));
+    Advance(50);
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(rec.Steps.size(), 1u);
+    EXPECT_FALSE(IsWindow(h));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // built-in frame's two-pixel bands, and the picture mode.
 #include <gtest/gtest.h>
 
+#include "platform/graphics/ImageList.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {
@@ -94,6 +95,39 @@ TEST_F(HitTest, StatesWithoutSizingZones) {
     EXPECT_EQ(N->NewNCHitTest(Point(30, 10)), HTCAPTION);
     EXPECT_EQ(N->NewNCHitTest(Point(50, 60)), HTCLIENT);
     N->ActiveObject = -1;
+}
+
+TEST_F(HitTest, MinimisedOrRolledUpOnlyTheCaptionMovesTheForm) {
+    Skin();
+    N->FWindowStateInit = wsMinimized;
+    Check({{30, 10, HTCAPTION}, {0, 0, HTOBJECT}, {50, 60, HTOBJECT}, {159, 124, HTOBJECT}, {100, 10, HTOBJECT}});
+    N->FWindowStateInit = wsNormal;
+    N->SetNCDraggAble(false);
+    N->FRollUpState = true;
+    Check({{30, 10, HTOBJECT}});
+    N->FRollUpState = false;
+    N->SetNCDraggAble(true);
+}
+
+// A click on a caption tab or a quick button must reach it, so the system
+// may not take it for the caption; the caption around them still moves.
+TEST_F(HitTest, CaptionTabsAndQuickButtonsAreNoCaption) {
+    Skin();
+    TkxCaptionTab* tab = N->CaptionTabs()->Add();
+    tab->ItemRect = Rect(12, 2, 30, 18);
+    TkxCaptionTab* hidden = N->CaptionTabs()->Add();
+    hidden->ItemRect = Rect(32, 2, 40, 18);
+    hidden->SetVisible(false);
+    Check({{20, 10, HTOBJECT}, {35, 10, HTCAPTION}, {60, 10, HTCAPTION}});
+    N->CaptionTabs()->Clear();
+    // Quick buttons alone count only with their image list.
+    TkxQuickButtonItem* quick = N->QuickButtons()->Add();
+    quick->ItemRect = Rect(50, 2, 66, 18);
+    Check({{60, 10, HTCAPTION}, {20, 10, HTCAPTION}});
+    TImageList images(nullptr);
+    N->SetQuickImageList(&images);
+    Check({{60, 10, HTOBJECT}, {45, 10, HTCAPTION}});
+    N->SetQuickImageList(nullptr);
 }
 
 TEST_F(HitTest, TheBuiltInFramesBandsAreThreePixels) {

@@ -164,6 +164,313 @@ TEST_F(FormMenus, DoPopupMenuEndsTheOpenMenusModeBeforeTheNewOneOpens) {
     EXPECT_EQ(Levels(), 1);
 }
 
+TEST_F(FormMenus, AnMDIChildsSystemMenuRunsInTheMainFormsMenuModeAndLeavesItOnEscapeAndOnACommand) {
+    auto* frame = new TForm(Application());
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(0, 0, 640, 480);
+    Application()->SetMainForm(frame);
+    auto* mainSkinner = new TkxNorvane(frame);
+    frame->Show();
+    PumpUntilIdle();
+    auto* child = new TForm(Application());
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 300, 200);
+    auto* childSkinner = new TkxNorvane(child);
+    child->Show();
+    PumpUntilIdle();
+    std::vector<String> modes;
+    for (TkxNorvane* n : {mainSkinner, childSkinner}) {
+        const String who = n == mainSkinner ? "main" : "child";
+        n->OnSkinMenuOpen = [&modes, who](TObject*) { modes.push_back(who + ":open"); };
+        n->OnSkinMenuClose = [&modes, who](TObject*) { modes.push_back(who + ":close"); };
+    }
+    TkxSkinMenu* engine = mainSkinner->SkinMenu;
+    childSkinner->TrackSystemMenu(200, 200);
+    ASSERT_EQ(engine->LevelCount(), 1);
+    EXPECT_EQ(childSkinner->SkinMenu->LevelCount(), 0);
+    EXPECT_EQ(engine->DeepestLevel()->ActiveItem, 0);
+    // The keys reach the open menu, whichever skinner hooked them.
+    KeyDown(VK_DOWN);
+    EXPECT_EQ(engine->DeepestLevel()->ActiveItem, 1);
+    KeyDown(VK_ESCAPE);
+    EXPECT_EQ(engine->LevelCount(), 0);
+    EXPECT_FALSE(mainSkinner->InMenu || childSkinner->InMenu);
+    EXPECT_FALSE(Application()->OnMessage) << "no skinner keeps the keys";
+    // A command ends the menu mode too.
+    childSkinner->TrackSystemMenu(200, 200);
+    ASSERT_EQ(engine->LevelCount(), 1);
+    child->OnClose = [&](TObject*, TCloseAction& Action) {
+        modes.push_back("child closed");
+        Action = caHide;
+    };
+    KeyDown('C');
+    EXPECT_FALSE(mainSkinner->InMenu || childSkinner->InMenu);
+    EXPECT_FALSE(Application()->OnMessage);
+    EXPECT_EQ(modes, (std::vector<String>{"main:open", "main:close", "main:open", "main:close", "child closed"}));
+}
+
+TEST_F(FormMenus, TheSkinnersPopupsOpenInTheMenusSkinAndDoPopupMenuInTheFormsSkin) {
+    Add("One");
+    TSmallSkin formSkin, menuSkin;
+    N->SetSkinData(formSkin.SD.get());
+    N->SetMenusSkinData(menuSkin.SD.get());
+    Integer popups = 0;
+    PM->OnPopup = [&](TObject*) { ++popups; };
+    N->PopupSkinMenu1(PM, Rect(300, 300, 340, 320), true);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Engine()->SkinData, menuSkin.SD.get());
+    EXPECT_EQ(LevelRect(0).Bottom, 300);
+    N->PopupSkinMenu(PM, Point(310, 200));
+    EXPECT_EQ(Engine()->SkinData, menuSkin.SD.get());
+    EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), Point(310, 200));
+    EXPECT_EQ(popups, 0);
+    N->DoPopupMenu(PM, 320, 210);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(Engine()->SkinData, formSkin.SD.get());
+    EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), Point(320, 210));
+    // Without a menus' skin the form's skin serves.
+    N->SetMenusSkinData(nullptr);
+    N->PopupSkinMenu(PM, Point(310, 200));
+    EXPECT_EQ(Engine()->SkinData, formSkin.SD.get());
+    Engine()->Hide();
+}
+
+// ---- the popup-menu component ----
+
+TEST_F(FormMenus, APopupMenuFindsItsSkinnerThroughSkinComponentComponentFormOrItsOwners) {
+    auto* other = NewForm(Rect(520, 100, 700, 250));
+    auto* otherSkinner = new TkxNorvane(other);
+    auto* holder = new TComponent(F);
+    struct Case {
+        const char* What;
+        TComponent* Owner;
+        TCustomForm* ComponentForm;
+        TComponent* SkinComponent;
+        TkxNorvane* Expected;
+    };
+    const Case cases[] = {
+        {"owned by the form", F, nullptr, nullptr, N},
+        {"owned by a component of the form", holder, nullptr, nullptr, N},
+        {"ComponentForm over the owner", F, other, nullptr, otherSkinner},
+        {"SkinComponent over ComponentForm", F, other, N, N},
+        {"SkinComponent over the owner", other, nullptr, N, N},
+        {"an owner that is no form and has none", Application(), nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto* menu = new TkxSkinPopupMenu(c.Owner);
+        menu->ComponentForm = c.ComponentForm;
+        menu->SkinComponent = c.SkinComponent;
+        auto* item = new TMenuItem(menu);
+        item->SetCaption("Item");
+        menu->Items()->Add(item);
+        Integer popups = 0;
+        menu->OnPopup = [&](TObject*) { ++popups; };
+        EXPECT_EQ(menu->FindSkinner(), c.Expected) << c.What;
+        menu->Popup(300, 200);
+        EXPECT_EQ(popups, 1) << c.What << ": OnPopup fires before anything is looked up";
+        for (TkxNorvane* n : {N, otherSkinner})
+            EXPECT_EQ(n->SkinMenu->LevelCount(), n == c.Expected ? 1 : 0) << c.What;
+        if (c.Expected) c.Expected->SkinMenu->Hide();
+        delete menu;
+    }
+}
+
+TEST_F(FormMenus, APopupMenuOnAnMDIChildOpensThroughTheMainFormsSkinnerInItsMenuSkin) {
+    auto* frame = new TForm(Application());
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(0, 0, 640, 480);
+    Application()->SetMainForm(frame);
+    auto* mainSkinner = new TkxNorvane(frame);
+    frame->Show();
+    PumpUntilIdle();
+    TSmallSkin frameSkin, menuSkin;
+    mainSkinner->SetSkinData(frameSkin.SD.get());
+    mainSkinner->SetMenusSkinData(menuSkin.SD.get());
+    auto* child = new TForm(Application());
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 200, 150);
+    auto* childSkinner = new TkxNorvane(child);
+    child->Show();
+    PumpUntilIdle();
+    auto* menu = new TkxSkinPopupMenu(child);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("Item");
+    menu->Items()->Add(item);
+    EXPECT_EQ(menu->FindSkinner(), mainSkinner);
+    menu->Popup(200, 200);
+    EXPECT_EQ(mainSkinner->SkinMenu->LevelCount(), 1);
+    EXPECT_EQ(childSkinner->SkinMenu->LevelCount(), 0);
+    EXPECT_EQ(menu->SkinData(), menuSkin.SD.get()) << "the menus' skin first, and kept";
+    EXPECT_EQ(mainSkinner->SkinMenu->SkinData, menuSkin.SD.get());
+    mainSkinner->SkinMenu->Hide();
+}
+
+TEST_F(FormMenus, APopupMenusOpeningsAndTheHandlerOfItsClose) {
+    Add("One");
+    auto* opener = new TLoggingOpener(F, &Log);
+    opener->SetParent(F);
+    // Without skin data only Popup2 stays closed; the others draw the
+    // built-in look.
+    PM->Popup2(opener, 300, 200);
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_FALSE(N->InMenu);
+    PM->PopupFromRect2(opener, Rect(300, 200, 340, 220), true);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Level(0)->PW, nullptr);
+    EXPECT_EQ(LevelRect(0).Bottom, 200) << "above the rectangle";
+    // A handler set while the menu is open is not this menu's.
+    PM->OnMenuClose = [this](TObject*) { Log.push_back("onmenuclose"); };
+    Engine()->Hide();
+    EXPECT_EQ(Log, (std::vector<String>{"opener:close", "form:close"}));
+    Log.clear();
+    PM->PopupFromRect(Rect(300, 200, 340, 220), false);
+    EXPECT_EQ(LevelRect(0).Top, 220) << "below the rectangle";
+    // An empty menu opens nothing, but the menu that was open still closes.
+    auto* empty = new TkxSkinPopupMenu(F);
+    empty->Popup(300, 200);
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_EQ(Log, (std::vector<String>{"form:close", "onmenuclose"}));
+    // So does a menu whose items are all hidden.
+    auto* hidden = new TkxSkinPopupMenu(F);
+    auto* h = new TMenuItem(hidden);
+    h->SetCaption("Hidden");
+    h->SetVisible(false);
+    hidden->Items()->Add(h);
+    hidden->Popup(300, 200);
+    EXPECT_EQ(Levels(), 0);
+}
+
+TEST_F(FormMenus, TheTrayMenuTakesTheSkinnersSkinAndItsItemsAreNamed) {
+    auto* tray = dynamic_cast<TkxSkinPopupMenu*>(N->SysTrayMenu());
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(Names(tray->Items()), (std::vector<String>{"TRAY_NRV_RESTORE", "-", "TRAY_NRV_CLOSE"}));
+    EXPECT_EQ(tray->Items()->Items(0)->Caption(), "&Restore");
+    EXPECT_EQ(tray->Items()->Items(2)->Caption(), "&Close");
+    EXPECT_EQ(tray->FindSkinner(), N);
+    {
+        TSmallSkin gone;
+        N->SetSkinData(gone.SD.get());
+        EXPECT_EQ(tray->SkinData(), gone.SD.get());
+    }
+    EXPECT_EQ(tray->SkinData(), nullptr) << "a freed skin is dropped";
+    TSmallSkin small;
+    N->SetSkinData(small.SD.get());
+    EXPECT_EQ(tray->SkinData(), small.SD.get());
+    F->OnClose = [this](TObject*, TCloseAction& Action) {
+        Events.push_back("closed");
+        Action = caHide;
+    };
+    tray->Popup(300, 200);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(ShownNames(), (std::vector<String>{"TRAY_NRV_RESTORE", "-", "TRAY_NRV_CLOSE"}));
+    KeyDown('C');
+    EXPECT_EQ(Events, (std::vector<String>{"closed"}));
+}
+
+// ---- menus of frame objects and their keys ----
+
+class FrameObjectMenus : public FormMenus {
+protected:
+    void SetUp() override {
+        FormMenus::SetUp();
+        auto* caption = new TkxDataSkinCaption("caption");
+        caption->SkinRect = Rect(10, 0, 70, 20);
+        Small.SD->ObjectList.emplace_back(caption);
+        auto* menuButton = new TkxDataSkinCaptionMenuButton("captionmenubutton");
+        menuButton->SkinRect = Rect(0, 0, 30, 16);
+        menuButton->TopPosition = 2;
+        menuButton->LeftOffset = menuButton->RightOffset = 10;
+        Small.SD->ObjectList.emplace_back(menuButton);
+        auto* tool = new TkxDataSkinButton("toolbutton");
+        tool->SkinRect = Rect(84, 4, 96, 20);
+        Small.SD->ObjectList.emplace_back(tool);
+        N->SetSkinData(Small.SD.get());
+        PumpUntilIdle();
+    }
+    template <class T>
+    T* Object(const String& Name) {
+        for (auto& o : N->ObjectList)
+            if (o->IDName == Name) return dynamic_cast<T*>(o.get());
+        return nullptr;
+    }
+    TSmallSkin Small;
+};
+
+TEST_F(FrameObjectMenus, LinkMenuGivesAButtonObjectItsMenuAndNothingElse) {
+    Add("One");
+    auto* tool = Object<TkxSkinButtonObject>("toolbutton");
+    ASSERT_NE(tool, nullptr);
+    N->LinkMenu("toolbutton", PM, true);
+    EXPECT_EQ(tool->MenuItem, PM->Items());
+    EXPECT_TRUE(tool->FPopupUp);
+    // Neither an object of another kind nor an unknown name takes a menu.
+    N->LinkMenu("caption", PM, true);
+    N->LinkMenu("nosuchobject", PM, true);
+    for (auto& o : N->ObjectList) {
+        auto* b = dynamic_cast<TkxSkinButtonObject*>(o.get());
+        if (b && b != tool) {
+            EXPECT_EQ(b->MenuItem, nullptr) << b->IDName;
+        }
+    }
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    const TRect s = N->ObjectScreenRect(tool->ObjectRect);
+    Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(LevelRect(0).Bottom, s.Top) << "opens above the button";
+    EXPECT_EQ(LevelRect(0).Left, s.Left);
+}
+
+TEST_F(FrameObjectMenus, AltAndTheMenuButtonsAcceleratorOpenItsMenuAndItsShortCutsRun) {
+    TMenuItem* find = Add("&Find");
+    find->SetShortCut(TextToShortCut("Ctrl+K"));
+    N->SetMenuButtonCaption("&Tools");
+    N->SetMenuButtonPopupMenu(PM);
+    N->SetMenuButtonVisible(true);
+    PumpUntilIdle();
+    auto* button = N->GetCaptionMenuButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->Visible);
+    TGesture().KeyDown(VK_MENU).Key('T').KeyUp(VK_MENU).Run();
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_TRUE(button->FDown);
+    const TRect s = N->ObjectScreenRect(button->ObjectRect);
+    EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), Point(s.Left, s.Bottom));
+    // A second Alt+T while it is down opens nothing more.
+    N->MenuButtonTrackMenu();
+    EXPECT_EQ(Levels(), 1);
+    KeyDown(VK_ESCAPE);
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_FALSE(button->FDown);
+    Log.clear();
+    TGesture().KeyDown(VK_CONTROL).Key('K').KeyUp(VK_CONTROL).Run();
+    EXPECT_EQ(Log, (std::vector<String>{"command:&Find"}));
+    // A hidden menu button takes neither.
+    N->SetMenuButtonVisible(false);
+    Log.clear();
+    TGesture().KeyDown(VK_MENU).Key('T').KeyUp(VK_MENU).Run();
+    TGesture().KeyDown(VK_CONTROL).Key('K').KeyUp(VK_CONTROL).Run();
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(FormMenus, AltAndATabsAcceleratorSelectsTheFirstVisibleTabWithIt) {
+    for (const char* c : {"&One", "&Second", "&Sun", "T&wo"}) N->CaptionTabs()->Add()->SetCaption(c);
+    N->CaptionTabs()->Items(1)->SetVisible(false);
+    struct Step {
+        UINT Key;
+        Integer Expected;
+    };
+    const Step steps[] = {{'S', 2}, {'W', 3}, {'O', 0}, {'X', 0}};
+    for (const Step& st : steps) {
+        TGesture().KeyDown(VK_MENU).Key(st.Key).KeyUp(VK_MENU).Run();
+        EXPECT_EQ(N->CaptionTabIndex(), st.Expected) << "key " << char(st.Key);
+    }
+    // Without Alt the letters are the focused control's.
+    KeyDown('S');
+    EXPECT_EQ(N->CaptionTabIndex(), 0);
+}
+
 // ---- the in-frame main menu ----
 
 class MainMenu : public FormMenus {
@@ -266,6 +573,59 @@ TEST_F(MainMenu, AltAndALetterOpensTheItemAndTheArrowsMoveAlongTheTopLevelWithWr
     EXPECT_FALSE(N->InMainMenu);
 }
 
+TEST_F(MainMenu, AltAloneEntersMainMenuModeAndReturnOpensAndRunsTheHighlightedItem) {
+    auto items = Items();
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    N->OnMainMenuEnter = [this](TObject*) { Events.push_back("enter"); };
+    N->OnMainMenuExit = [this](TObject*) { Events.push_back("exit"); };
+    TGesture().KeyDown(VK_MENU).KeyUp(VK_MENU).Run();
+    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_TRUE(items[0]->Active);
+    EXPECT_EQ(Levels(), 0);
+    // Without an open menu the arrows move the highlight only.
+    KeyDown(VK_RIGHT);
+    EXPECT_FALSE(items[0]->Active);
+    EXPECT_TRUE(items[1]->Active);
+    EXPECT_EQ(Levels(), 0);
+    KeyDown(VK_RETURN);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_TRUE(items[1]->FDown);
+    KeyDown(VK_RETURN);
+    EXPECT_EQ(Log.back(), "command:&Edit");
+    EXPECT_FALSE(N->InMainMenu);
+    // The menu key again, twice: in and out.
+    TGesture().KeyDown(VK_MENU).KeyUp(VK_MENU).Run();
+    EXPECT_TRUE(N->InMainMenu);
+    TGesture().KeyDown(VK_MENU).KeyUp(VK_MENU).Run();
+    EXPECT_FALSE(N->InMainMenu);
+    EXPECT_FALSE(items[0]->Active || items[1]->Active || items[2]->Active);
+    EXPECT_EQ(Events, (std::vector<String>{"enter", "exit", "enter", "exit"}));
+}
+
+TEST_F(MainMenu, TheShortCutsOfTheMainMenuAndOfTheSystemMenuRunTheirItems) {
+    Menu->Items()->Items(1)->Items(0)->SetShortCut(TextToShortCut("Ctrl+E"));
+    auto* sys = new TPopupMenu(F);
+    auto* own = new TMenuItem(sys);
+    own->SetCaption("&About");
+    own->SetShortCut(TextToShortCut("Ctrl+B"));
+    own->OnClick = [this](TObject*) { Log.push_back("command:about"); };
+    sys->Items()->Add(own);
+    N->SetSystemMenu(sys);
+    struct Case {
+        UINT Key;
+        std::vector<String> Expected;
+    };
+    const Case cases[] = {{'E', {"command:&Edit"}}, {'B', {"command:about"}}, {'Q', {}}};
+    for (const Case& c : cases) {
+        Log.clear();
+        TGesture().KeyDown(VK_CONTROL).Key(c.Key).KeyUp(VK_CONTROL).Run();
+        EXPECT_EQ(Log, c.Expected) << char(c.Key);
+        EXPECT_EQ(Levels(), 0);
+        EXPECT_FALSE(N->InMainMenu);
+    }
+}
+
 TEST_F(MainMenu, AltF4IsNeverTakenAsAMainMenuHotKey) {
     auto* f4 = new TMenuItem(Menu);
     f4->SetCaption("F&4 item");
@@ -303,6 +663,198 @@ TEST_F(MainMenu, ANarrowFormHidesTheItemsThatDoNotFitUntilItWidens) {
     SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
     PumpUntilIdle();
     EXPECT_FALSE(items[3]->Visible);
+}
+
+TEST_F(MainMenu, AnItemsImageKeepsItsEndsAndTilesItsMiddleAndItsCaptionTakesTheColourOfItsState) {
+    constexpr COLORREF kLeft = RGB(200, 0, 0), kRight = RGB(0, 0, 200), kMark = RGB(0, 160, 0);
+    constexpr COLORREF kBack = RGB(220, 220, 220), kHotBack = RGB(180, 200, 250), kDownBack = RGB(90, 120, 200);
+    constexpr COLORREF kText = RGB(10, 10, 10), kHotText = RGB(250, 250, 0), kDownText = RGB(255, 255, 255),
+                       kOffText = RGB(128, 0, 128);
+    // The normal image: two fixed columns at each end, a middle of 16 whose
+    // first column is marked, so that the tiling shows.
+    TCanvas* pic = Small.SD->FActivePictures.back()->Canvas();
+    for (Integer y = 0; y < 16; ++y) {
+        for (Integer x : {0, 1}) pic->SetPixels(x, y, kLeft);
+        for (Integer x : {18, 19}) pic->SetPixels(x, y, kRight);
+        pic->SetPixels(2, y, kMark);
+    }
+    auto* rec = dynamic_cast<TkxDataSkinMainMenuItem*>(Small.SD->ObjectList.back().get());
+    ASSERT_NE(rec, nullptr);
+    rec->Morphing = false;
+    rec->FontColor = kText;
+    rec->ActiveFontColor = kHotText;
+    rec->DownFontColor = kDownText;
+    rec->UnEnabledFontColor = kOffText;
+    Menu->Items()->Items(2)->SetEnabled(false);
+    N->UpdateMainMenu(true);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    auto snapshot = [&] {
+        SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+        PumpUntilIdle();
+        return SnapshotWindow(F->WindowHandle());
+    };
+    // Row 0 lies above the caption (TextRct starts at row 1).
+    {
+        const auto shot = snapshot();
+        for (TkxSkinMainMenuItem* m : items) {
+            const TRect r = m->ObjectRect;
+            const Integer w = RectWidth(r);
+            ASSERT_GT(w, 20) << "wide enough to tile";
+            for (Integer x = 0; x < w; ++x) {
+                COLORREF expected = kBack;
+                if (x < 2) expected = kLeft;
+                else if (x >= w - 2) expected = kRight;
+                else if ((x - 2) % 16 == 0) expected = kMark;
+                ASSERT_EQ(shot.ColorAt(r.Left + x, r.Top), expected) << m->IDName << " column " << x;
+            }
+        }
+    }
+    // Which of the caption colours the caption area of an item holds.
+    auto captionColours = [&](const TSnapshot& shot, TkxSkinMainMenuItem* m) {
+        std::vector<COLORREF> found;
+        const TRect r = m->ObjectRect;
+        for (COLORREF c : {kText, kHotText, kDownText, kOffText}) {
+            bool any = false;
+            for (Integer y = r.Top + 1; y < r.Top + 15 && !any; ++y)
+                for (Integer x = r.Left + 4; x < r.Right - 2 && !any; ++x) any = shot.ColorAt(x, y) == c;
+            if (any) found.push_back(c);
+        }
+        return found;
+    };
+    {
+        const auto shot = snapshot();
+        EXPECT_EQ(captionColours(shot, items[0]), (std::vector<COLORREF>{kText}));
+        EXPECT_EQ(captionColours(shot, items[2]), (std::vector<COLORREF>{kOffText})) << "a disabled menu item";
+    }
+    // Hot: the active image and colour.
+    const TRect s0 = items[0]->ObjectRect.Offset(F->Left(), F->Top());
+    Move(s0.Left + 3, s0.Top + 3);
+    Advance(100);
+    ASSERT_TRUE(items[0]->Active);
+    {
+        const auto shot = snapshot();
+        EXPECT_EQ(shot.ColorAt(items[0]->ObjectRect.Left + 3, items[0]->ObjectRect.Top), kHotBack);
+        EXPECT_EQ(captionColours(shot, items[0]), (std::vector<COLORREF>{kHotText}));
+    }
+    // Open: the down image and colour.
+    Click(s0.Left + 3, s0.Top + 3);
+    ASSERT_TRUE(items[0]->FDown);
+    {
+        const auto shot = snapshot();
+        EXPECT_EQ(shot.ColorAt(items[0]->ObjectRect.Left + 3, items[0]->ObjectRect.Top), kDownBack);
+        EXPECT_EQ(captionColours(shot, items[0]), (std::vector<COLORREF>{kDownText}));
+    }
+}
+
+TEST_F(MainMenu, MovingFromAnOpenItemToTheNextOpensItsMenuWithoutAClick) {
+    auto items = Items();
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    const TRect s0 = items[0]->ObjectRect.Offset(F->Left(), F->Top());
+    const TRect s1 = items[1]->ObjectRect.Offset(F->Left(), F->Top());
+    Click(s0.Left + 3, s0.Top + 3);
+    ASSERT_EQ(Levels(), 1);
+    Move(s1.Left + 3, s1.Top + 3);
+    Advance(100);
+    EXPECT_FALSE(items[0]->FDown);
+    EXPECT_TRUE(items[1]->FDown);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Edit");
+    EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), Point(s1.Left, s1.Bottom));
+    EXPECT_TRUE(Log.empty()) << "no command ran";
+}
+
+TEST_F(MainMenu, AnItemWithoutSubItemsRunsOnThePressAndNeverShowsOpen) {
+    auto* run = new TMenuItem(Menu);
+    run->SetCaption("&Run");
+    run->SetName("Run");
+    run->OnClick = [this](TObject*) {
+        Log.push_back("command:&Run");
+        EXPECT_EQ(Levels(), 0);
+    };
+    Menu->Items()->Add(run);
+    N->UpdateMainMenu(true);
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 4u);
+    const TRect s = items[3]->ObjectRect.Offset(F->Left(), F->Top());
+    Click(s.Left + 3, s.Top + 3);
+    EXPECT_EQ(Log, (std::vector<String>{"command:&Run"}));
+    EXPECT_FALSE(items[3]->FDown);
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_FALSE(N->InMenu);
+    // Alt and its letter run it too.
+    Log.clear();
+    TGesture().KeyDown(VK_MENU).Key('R').KeyUp(VK_MENU).Run();
+    EXPECT_EQ(Log, (std::vector<String>{"command:&Run"}));
+    EXPECT_EQ(Levels(), 0);
+}
+
+TEST_F(MainMenu, InTheBottomBorderTheItemsAreDrawnThereAndHitAtTheirPlace) {
+    // A frame whose bottom corner pieces are 30 high and hold the main menu.
+    TkxSkinData& s = *Small.SD;
+    s.LBPoint = Point(20, 50);
+    s.RBPoint = Point(80, 50);
+    s.ClRect = Rect(4, 25, 96, 50);
+    s.MainMenuRect = Rect(4, 55, 19, 71);
+    N->SetSkinData(nullptr);
+    N->SetSkinData(Small.SD.get());
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    const Integer top = F->Height() - 80 + 55;
+    ASSERT_EQ(N->NewMainMenuRect.Top, top);
+    ASSERT_GT(top, N->NewClRect.Bottom);
+    const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+    for (TkxSkinMainMenuItem* m : items) {
+        EXPECT_EQ(m->ObjectRect.Top, top) << m->IDName;
+        EXPECT_TRUE(IsRectEmpty(m->TempObjectRect) || m->TempObjectRect == m->ObjectRect) << m->IDName;
+        // The item's normal image at its place, above the caption's rows.
+        EXPECT_EQ(shot.ColorAt(m->ObjectRect.Left + 1, top), RGB(220, 220, 220)) << m->IDName;
+        EXPECT_EQ(shot.ColorAt(m->ObjectRect.Left + 1, top - 1), RGB(200, 210, 220)) << m->IDName;
+    }
+    EXPECT_EQ(items[1]->ObjectRect.Left, items[0]->ObjectRect.Right);
+    // The top strip shows no item.
+    EXPECT_EQ(shot.ColorAt(N->NewMainMenuRect.Left + 1, 1), RGB(200, 210, 220));
+    const TRect at = items[1]->ObjectRect.Offset(F->Left(), F->Top());
+    Click(at.Left + 3, at.Top + 3);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_TRUE(items[1]->FDown);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Edit");
+}
+
+TEST_F(MainMenu, AnItemThatDoesNotFitIsHiddenAndDisabledAndComesBackWithItsFormerState) {
+    for (bool enabled : {true, false}) {
+        auto* wide = new TMenuItem(Menu);
+        wide->SetCaption("A rather long caption that needs room");
+        wide->SetEnabled(enabled);
+        Menu->Items()->Add(wide);
+        N->UpdateMainMenu(true);
+        auto frame = [&](Integer Width) {
+            F->SetWidth(Width);
+            PumpUntilIdle();
+            SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+            PumpUntilIdle();
+        };
+        frame(160);
+        auto items = Items();
+        ASSERT_EQ(items.size(), 4u);
+        EXPECT_FALSE(items[3]->Visible) << enabled;
+        EXPECT_FALSE(items[3]->Enabled) << enabled;
+        // A hidden item cannot be clicked: the press goes to the frame.
+        frame(900);
+        EXPECT_TRUE(items[3]->Visible) << enabled;
+        EXPECT_EQ(items[3]->Enabled, enabled);
+        EXPECT_LE(items[3]->ObjectRect.Right, N->NewMainMenuRect.Right);
+        Menu->Items()->Remove(wide);
+        N->UpdateMainMenu(true);
+        delete wide;
+        frame(400);
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 // release outside the window.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "forms/NorvaneObjects.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/kxeffbmp.h"
@@ -276,6 +278,101 @@ TEST_F(FrameObjects, TheCaptionButtonsTakeTheirHintsFromTheTextsOrTheLibrarysDef
     Small.SD->SetResourceStrData(nullptr);
 }
 
+// The skin's object records become objects in their list order, the first
+// matching class deciding; the records that serve the menus, the menu bar
+// and the caption tabs (the menu bar's buttons among them, though they are
+// standard buttons too) become none.
+TEST_F(FrameObjects, TheSkinsRecordsBecomeObjectsInTheirOrder) {
+    auto& list = Small.SD->ObjectList;
+    list.push_back(std::make_unique<TkxDataSkinMainMenuItem>("mainmenuitem"));
+    list.push_back(std::make_unique<TkxDataSkinStdButton>("closebutton"));
+    list.push_back(std::make_unique<TkxDataSkinMainMenuBarButton>("barbutton"));
+    list.push_back(std::make_unique<TkxDataSkinButton>("button"));
+    list.push_back(std::make_unique<TkxDataSkinMainMenuBarItem>("baritem"));
+    list.push_back(std::make_unique<TkxDataSkinCaptionMenuButton>("captionmenubutton"));
+    list.push_back(std::make_unique<TkxDataSkinCaptionTab>("captiontab"));
+    list.push_back(std::make_unique<TkxDataSkinCaption>("caption"));
+    list.push_back(std::make_unique<TkxDataSkinMenuItem>("menuitem"));
+    list.push_back(std::make_unique<TkxDataUserObject>("userobject"));
+    list.push_back(std::make_unique<TkxDataSkinObject>("plain"));
+    list.push_back(std::make_unique<TkxDataSkinAnimate>("animate"));
+    UseSmallSkin();
+    const std::vector<std::pair<String, const std::type_info*>> want{
+        {"closebutton", &typeid(TkxSkinStdButtonObject)},
+        {"button", &typeid(TkxSkinButtonObject)},
+        {"captionmenubutton", &typeid(TkxSkinCaptionMenuButton)},
+        {"caption", &typeid(TkxSkinCaptionObject)},
+        {"userobject", &typeid(TkxUserObject)},
+        {"animate", &typeid(TkxSkinAnimateObject)}};
+    ASSERT_EQ(N->ObjectList.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const TkxActiveSkinObject& o = *N->ObjectList[i];
+        EXPECT_EQ(o.IDName, want[i].first);
+        EXPECT_TRUE(typeid(o) == *want[i].second) << want[i].first;
+    }
+    // A skin change builds them afresh, nothing hot or held, and checks
+    // them once: the custom button's question is asked once.
+    N->ActiveObject = N->MouseCaptureObject = 1;
+    Integer asked = 0;
+    N->OnActivateCustomObject = [&](const String& Name, bool&) { asked += Name == "closebutton"; };
+    N->ChangeSkinData();
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(N->ObjectList.size(), want.size());
+    EXPECT_EQ(N->ActiveObject, -1);
+    EXPECT_EQ(N->MouseCaptureObject, -1);
+}
+
+// Each case: the border icons, DisableSystemMenu, HideCaptionButtons, and
+// what each button is afterwards: E enabled, V shown, - for either off.
+TEST_F(FrameObjects, CheckObjectsShowsAndEnablesTheButtonsByTheBorderIcons) {
+    UseSmallSkin();
+    const char* names[] = {"closebutton", "dialogclosebutton", "maxbutton", "maxbutton2", "minbutton",
+                           "sysmenubutton",  "rollupbutton",      "traybutton", "custom"};
+    const TStdCommand commands[] = {cmClose, cmClose, cmMaximize, cmMaximize, cmMinimize,
+                                    cmSysMenu, cmRollUp, cmMinimizeToTray, cmDefault};
+    for (size_t i = 0; i < std::size(names); ++i) AddButton(names[i], commands[i]);
+    // The first maximise button is part of the frame picture.
+    Find<TkxSkinStdButtonObject>("maxbutton")->SkinRectInAPicture = false;
+    std::vector<String> asked;
+    N->OnActivateCustomObject = [&](const String& Name, bool& Visible) {
+        asked.push_back(Name);
+        Visible = true;
+    };
+    struct {
+        TkxBorderIcons Icons;
+        bool NoSystemMenu, Hide;
+        const char* Want[9];
+    } cases[] = {
+        {{kxbiSystemMenu, kxbiMinimize, kxbiMaximize}, false, false,
+         {"EV", "--", "EV", "EV", "EV", "EV", "--", "--", "EV"}},
+        // A dialog's icons: the dialog close button replaces the ordinary one;
+        // a button of the frame picture stays in place, disabled.
+        {{}, false, false, {"--", "EV", "-V", "--", "--", "--", "--", "--", "EV"}},
+        {{kxbiSystemMenu}, true, false, {"--", "EV", "-V", "--", "--", "--", "--", "--", "EV"}},
+        // Back to a main window's icons, the ordinary close button returns.
+        {{kxbiSystemMenu, kxbiMinimize, biRollUp, biMinimizeToTray}, false, false,
+         {"EV", "--", "-V", "--", "EV", "EV", "EV", "EV", "EV"}},
+        {{kxbiSystemMenu, kxbiMinimize, kxbiMaximize}, false, true,
+         {"--", "--", "-V", "--", "--", "--", "--", "--", "--"}},
+    };
+    for (const auto& c : cases) {
+        N->SetDisableSystemMenu(c.NoSystemMenu);
+        N->SetHideCaptionButtons(c.Hide);
+        N->SetBorderIcons(c.Icons);
+        for (size_t i = 0; i < std::size(names); ++i) {
+            const auto* b = Find<TkxSkinStdButtonObject>(names[i]);
+            const String got = String(b->Enabled ? "E" : "-") + (b->Visible ? "V" : "-");
+            EXPECT_EQ(got, c.Want[i]) << names[i] << " in case " << (&c - cases);
+        }
+    }
+    // Only the custom button is asked about, once for each case that does
+    // not hide the buttons.
+    EXPECT_EQ(asked, std::vector<String>(4, "custom"));
+    // The hints come with every check.
+    EXPECT_EQ(Find<TkxSkinStdButtonObject>("closebutton")->Hint, "Close");
+    EXPECT_EQ(Find<TkxSkinStdButtonObject>("rollupbutton")->FTempHint, "Roll Up");
+}
+
 // ---- the caption double click ----
 
 TEST_F(FrameObjects, ADoubleClickOnTheCaptionTakesTheFirstRuleThatApplies) {
@@ -347,6 +444,42 @@ TEST_F(FrameObjects, AUserObjectIsPaintedByTheApplicationInItsRectangle) {
 }
 
 // ---- the picture mode ----
+
+// A form without a system frame drawn as the skin's picture: its frame
+// objects come with every paint of the form, and hover repaints one alone.
+TEST_F(FrameObjects, APictureFormShowsItsObjectsAndTheirHover) {
+    F->SetBorderStyle(bsNone);
+    N->SetSupportNCArea(false);
+    UseSmallSkin();
+    TkxDataSkinButton d("button");
+    d.ActivePictureIndex = 0;
+    d.SkinRectInAPicture = true;
+    d.SkinRect = Rect(0, 0, 16, 16);
+    d.ActiveSkinRect = Rect(16, 0, 32, 16);
+    N->ObjectList.push_back(std::make_unique<TkxSkinButtonObject>(N, &d));
+    auto at = [&](Integer X, Integer Y) { return SnapshotWindow(F->WindowHandle()).ColorAt(X, Y); };
+    F->Invalidate();
+    PumpUntilIdle();
+    const COLORREF face = RGB(200, 210, 220);
+    EXPECT_EQ(at(8, 8), kNormal);
+    EXPECT_EQ(at(15, 15), kNormal);
+    EXPECT_EQ(at(16, 16), face);
+    EXPECT_EQ(at(80, 60), face);
+    const TPoint s = F->ClientToScreen({8, 8});
+    Move(s.X, s.Y);
+    Advance(50);
+    PumpUntilIdle();
+    EXPECT_EQ(at(8, 8), kHot);
+    // A full repaint keeps the hot image.
+    F->Invalidate();
+    PumpUntilIdle();
+    EXPECT_EQ(at(8, 8), kHot);
+    const TPoint away = F->ClientToScreen({80, 60});
+    Move(away.X, away.Y);
+    Advance(50);
+    PumpUntilIdle();
+    EXPECT_EQ(at(8, 8), kNormal);
+}
 
 TEST_F(FrameObjects, APictureFormTakesTheSkinsCursorsAndIsDraggedByAFreeSpot) {
     UseSmallSkin();

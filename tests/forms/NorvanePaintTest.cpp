@@ -5,6 +5,7 @@
 // backgrounds.
 #include <gtest/gtest.h>
 
+#include "forms/NorvaneObjects.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {
@@ -76,6 +77,46 @@ TEST_F(FramePaint, TheFrameIsTheSkinsCornersAndEdgesAtTwoSizes) {
             }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// Objects with pictures of their own draw into the strip they lie on: one
+// in the bottom-right corner piece goes down and right with it; one on a
+// side strip is not drawn with the frame.
+TEST_F(FramePaint, ObjectsOfTheTopAndBottomStripsAreDrawnWhereTheyStand) {
+    constexpr COLORREF kOwn = RGB(5, 250, 5);
+    auto own = std::make_unique<TBitmap>();
+    own->SetPixelFormat(pf24bit);
+    own->SetSize(TSmallSkin::W, TSmallSkin::H);
+    own->Canvas()->Brush()->SetColor(kOwn);
+    own->Canvas()->FillRect(Rect(0, 0, TSmallSkin::W, TSmallSkin::H));
+    Small.SD->FActivePictures.push_back(std::move(own));
+    Skin();
+    auto add = [&](const char* Name, TRect R) {
+        TkxDataSkinButton d(Name);
+        d.ActivePictureIndex = 0;
+        d.SkinRectInAPicture = true;
+        d.SkinRect = R;
+        N->ObjectList.push_back(std::make_unique<TkxSkinButtonObject>(N, &d));
+    };
+    const TRect top = Rect(30, 2, 40, 12), bottom = Rect(84, 76, 94, 79), side = Rect(0, 40, 3, 50);
+    add("top", top);
+    add("bottom", bottom);
+    add("side", side);
+    SizeTo(230, 170);
+    const Integer dx = 130, dy = 90;
+    const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+    Integer wrong = 0;
+    for (Integer y = 0; y < 170; ++y)
+        for (Integer x = 0; x < 230; ++x) {
+            if (!InFrame(x, y, 230, 170)) continue;
+            const TPoint p{x, y};
+            const TPoint m = Model(x, y, 230, 170);
+            const bool onObject = PtInRect(top, p) || PtInRect(bottom.Offset(dx, dy), p);
+            const COLORREF want = onObject ? kOwn : Source(m.X, m.Y);
+            if (shot.ColorAt(x, y) != want && ++wrong < 5)
+                ADD_FAILURE() << "at " << x << "," << y << " got " << std::hex << shot.ColorAt(x, y) << " want " << want;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(FramePaint, AnInactiveFormShowsTheInactivePictureWithTheSkinsEffect) {
@@ -213,6 +254,131 @@ TEST_F(Backgrounds, AnEmptyClientRectangleGivesTheFaceAndTheLogoSitsInTheMiddle)
     EXPECT_EQ(At(b, x, y), RGB(1, 2, 3));
     EXPECT_EQ(At(b, x + 9, y + 5), RGB(1, 2, 3));
     EXPECT_EQ(At(b, x + 10, y + 6), ColorToRGB(clBtnFace));
+}
+
+// The picture mode paints the whole form as one picture: the skin picture
+// at its own size (no corner points), then the objects of the present
+// roll-up state, then the status bar's grip while the form is normal.
+TEST_F(FramePaint, ThePictureFormIsThePictureItsObjectsAndTheGrip) {
+    constexpr COLORREF kButton = RGB(10, 20, 30), kRolled = RGB(250, 0, 0), kGrip = RGB(1, 2, 3),
+                       kKey = RGB(255, 0, 255);
+    TkxSkinData& s = *Small.SD;
+    s.LTPoint = s.RTPoint = s.LBPoint = s.RBPoint = Point(0, 0);
+    auto solid = [](COLORREF C, Integer W, Integer H) {
+        auto b = std::make_unique<TBitmap>();
+        b->SetPixelFormat(pf24bit);
+        b->SetSize(W, H);
+        b->Canvas()->Brush()->SetColor(C);
+        b->Canvas()->FillRect(Rect(0, 0, W, H));
+        return b;
+    };
+    s.FActivePictures.push_back(solid(kButton, 100, 80));
+    s.FActivePictures.push_back(solid(kRolled, 100, 80));
+    // The grip: its upper-left triangle is the transparent colour.
+    auto grip = solid(kGrip, 6, 6);
+    for (Integer y = 0; y < 6; ++y)
+        for (Integer x = 0; x < 6; ++x)
+            if (x + y < 5) grip->Canvas()->SetPixels(x, y, kKey);
+    s.FActivePictures.push_back(std::move(grip));
+    auto bar = std::make_unique<TkxDataSkinPanelControl>("statusbar");
+    bar->PictureIndex = 2;
+    bar->GripperRect = Rect(0, 0, 6, 6);
+    bar->GripperTransparent = true;
+    bar->GripperTransparentColor = kKey;
+    s.CtrlList.push_back(std::move(bar));
+    s.StatusBarName = "statusbar";
+    s.SizeGripArea = Rect(88, 68, 94, 74);
+    N->SetSupportNCArea(false);
+    F->SetBounds(100, 100, 100, 80);
+    Skin();
+    auto add = [&](const char* Name, Integer Picture, TRect R, bool RollUp, bool Visible) {
+        TkxDataSkinButton d(Name);
+        d.ActivePictureIndex = Picture;
+        d.SkinRectInAPicture = true;
+        d.SkinRect = R;
+        d.RollUp = RollUp;
+        auto o = std::make_unique<TkxSkinButtonObject>(N, &d);
+        o->Visible = Visible;
+        N->ObjectList.push_back(std::move(o));
+    };
+    const TRect button = Rect(30, 30, 46, 46), rolled = Rect(50, 30, 66, 46);
+    add("button", 0, button, false, true);
+    add("rolled", 1, rolled, true, true);
+    add("hidden", 0, Rect(10, 50, 20, 60), false, false);
+
+    auto paint = [&] {
+        TBitmap b;
+        b.SetPixelFormat(pf24bit);
+        b.SetSize(100, 80);
+        N->Paint(b.Canvas()->Handle());
+        std::vector<COLORREF> px;
+        for (Integer y = 0; y < 80; ++y)
+            for (Integer x = 0; x < 100; ++x) px.push_back(b.Canvas()->Pixels(x, y));
+        return px;
+    };
+    auto expect = [&](bool RolledUp, bool Grip) {
+        const std::vector<COLORREF> got = paint();
+        Integer wrong = 0;
+        for (Integer y = 0; y < 80; ++y)
+            for (Integer x = 0; x < 100; ++x) {
+                COLORREF want = Source(x, y);
+                const TPoint p{x, y};
+                if (!RolledUp && PtInRect(button, p)) want = kButton;
+                if (RolledUp && PtInRect(rolled, p)) want = kRolled;
+                if (Grip && PtInRect(Rect(88, 68, 94, 74), p) && (x - 88) + (y - 68) >= 5) want = kGrip;
+                if (got[size_t(y * 100 + x)] != want && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << " rolled " << RolledUp << " grip " << Grip;
+            }
+        EXPECT_EQ(wrong, 0);
+    };
+    expect(false, true);
+    N->FWindowStateInit = wsMaximized;
+    expect(false, false);
+    N->FWindowStateInit = wsNormal;
+    // Rolled up without a roll-up picture: the normal picture, with the
+    // roll-up objects on it.
+    N->FRollUpState = true;
+    expect(true, true);
+    N->FRollUpState = false;
+}
+
+// Rolled up with a roll-up picture, the picture form is that picture in
+// three parts at the form's width: its ends copied, its middle stretched.
+TEST_F(FramePaint, ARolledUpPictureFormIsTheRollUpPictureInThreeParts) {
+    TkxSkinData& s = *Small.SD;
+    TBitmap& roll = *s.FRollUpPicture;
+    roll.SetPixelFormat(pf24bit);
+    roll.SetSize(30, 10);
+    for (Integer y = 0; y < 10; ++y)
+        for (Integer x = 0; x < 30; ++x) roll.Canvas()->SetPixels(x, y, RGB(x * 8, y * 20, 5));
+    s.RollUpLeftPoint = Point(5, 0);
+    s.RollUpRightPoint = Point(25, 0);
+    N->SetSupportNCArea(false);
+    F->SetBorderStyle(bsNone);
+    F->SetBounds(100, 100, 120, 80);
+    Skin();
+    N->FRollUpState = true;
+    const Integer w = F->Width();
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(w, 10);
+    N->Paint(b.Canvas()->Handle());
+    for (Integer y = 0; y < 10; ++y) {
+        for (Integer x = 0; x < 5; ++x) EXPECT_EQ(b.Canvas()->Pixels(x, y), RGB(x * 8, y * 20, 5)) << x << "," << y;
+        for (Integer x = w - 5; x < w; ++x)
+            EXPECT_EQ(b.Canvas()->Pixels(x, y), RGB((x - (w - 30)) * 8, y * 20, 5)) << x << "," << y;
+        // The middle runs through the picture's middle columns in order.
+        Integer last = 5 * 8;
+        for (Integer x = 5; x < w - 5; ++x) {
+            const COLORREF c = b.Canvas()->Pixels(x, y);
+            EXPECT_EQ(GetGValue(c), y * 20);
+            EXPECT_GE(GetRValue(c), last) << x;
+            EXPECT_LE(GetRValue(c), 24 * 8) << x;
+            last = GetRValue(c);
+        }
+        EXPECT_EQ(last, 24 * 8);
+    }
+    N->FRollUpState = false;
 }
 
 } // namespace

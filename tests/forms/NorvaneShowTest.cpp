@@ -129,5 +129,75 @@ TEST_F(ShowWork, AnMDIChildFollowsAMaximisedSiblingOnlyWithTheMaximiseIcon) {
     EXPECT_EQ(SendMessage(without->FForm->WindowHandle(), WM_MDIQUERYMAXIMIZED, 0, 0), 0);
 }
 
+// Dragging the bottom edge with the window's contents shown: the skinner
+// cuts the region for each new size before the window takes it, so no step
+// shows the shape of the size before, and the cached size never goes below
+// the skinner's minimum.
+TEST_F(ShowWork, InAFullDragSizeLoopTheShapeFollowsEveryStep) {
+    Small.SD->BorderW = 4;
+    Small.SetMask([](Integer x, Integer y) {
+        const Integer r = TSmallSkin::W - 1 - x, b = TSmallSkin::H - 1 - y;
+        return x + y >= 10 && r + y >= 10 && x + b >= 10 && r + b >= 10;
+    });
+    TForm* f = Hidden(Rect(100, 100, 300, 250));
+    f->Show();
+    PumpUntilIdle();
+    struct TStep {
+        Integer W, H, CachedW, CachedH;
+        TRect Box;
+        bool operator==(const TStep&) const = default;
+    };
+    std::vector<TStep> steps;
+    f->OnResize = [&](TObject*) {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        RECT box{};
+        if (GetWindowRgn(f->WindowHandle(), r) != ERROR) GetRgnBox(r, &box);
+        DeleteObject(r);
+        steps.push_back({f->Width(), f->Height(), N->FFormWidth, N->FFormHeight, TRect(box)});
+    };
+    const TPoint edge{100 + 100, 100 + 150 - 2};
+    ASSERT_EQ(SendMessage(f->WindowHandle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(edge.X), WORD(edge.Y))), HTBOTTOM);
+    Drag(edge, Point(edge.X, edge.Y + 30), 3);
+    PumpUntilIdle();
+    ASSERT_EQ(steps.size(), 3u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Integer h = 150 + 10 * Integer(i + 1);
+        EXPECT_EQ(steps[i], (TStep{200, h, 200, h, Rect(0, 0, 200, h)})) << "step " << i + 1;
+    }
+    EXPECT_FALSE(N->FSizeMove);
+    EXPECT_FALSE(N->FSizing);
+    // Drawn far in, the form stops at its least height, not below the
+    // skinner's minimum, and the shape is cut for that height.
+    steps.clear();
+    const TPoint now{edge.X, edge.Y + 30};
+    Drag(now, Point(now.X, now.Y - 170), 2);
+    PumpUntilIdle();
+    EXPECT_GE(f->Height(), N->GetMinHeight());
+    EXPECT_LT(f->Height(), 40);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), (TStep{200, f->Height(), 200, f->Height(), Rect(0, 0, 200, f->Height())}));
+}
+
+// The size loop runs inside the press's message; a form freed by a message
+// of that loop leaves the skinner's handling of the press without anything
+// touching the freed skinner.
+TEST_F(ShowWork, AFormFreedInsideTheSizeLoopIsLeftAlone) {
+    Small.SD->BorderW = 4;
+    TForm* f = Hidden(Rect(100, 100, 300, 250));
+    f->Show();
+    PumpUntilIdle();
+    const HWND h = f->WindowHandle();
+    bool posted = false;
+    f->OnResize = [&](TObject*) {
+        if (!posted) PostMessage(h, CM_RELEASE, 0, 0);
+        posted = true;
+    };
+    const TPoint edge{100 + 100, 100 + 150 - 2};
+    Drag(edge, Point(edge.X, edge.Y + 30), 3);
+    PumpUntilIdle();
+    EXPECT_TRUE(posted);
+    EXPECT_FALSE(IsWindow(h));
+}
+
 } // namespace
 } // namespace kx::test

@@ -9,6 +9,7 @@
 #include "controls/SkinCtrlsLabel.h"
 #include "controls/SkinCtrlsControlBar.h"
 #include "controls/SkinCtrlsSplitter.h"
+#include "controls/SkinCtrlsViews.h"
 #include "forms/NorvaneSkinFrame.h"
 #include "tests/forms/NorvaneTestSupport.h"
 #include "tests/skindata/SkinDataSupportTest.h"
@@ -238,6 +239,50 @@ TEST_F(SkinWalk, TheControlBarIsReachedByTheWalkAndTheCoolBarByTheFrameSkinner) 
     auto* fs = new TkxSkinFrame(frame);
     fs->SetCtrlsSkinData(Other.SD.get());
     EXPECT_EQ(onFrame->SkinData(), Other.SD.get());
+}
+
+// The tree view, the list view and the header control of the controls'
+// unit are reached by the walk, inside a panel or on the form, and by a
+// frame skinner's control skin data.
+TEST_F(SkinWalk, TheViewsAreReachedThroughTheirEntries) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    auto& list = Skin.SD->CtrlList;
+    list.push_back(std::make_unique<TkxDataSkinTreeView>("treeview"));
+    list.push_back(std::make_unique<TkxDataSkinListView>("listview"));
+    list.push_back(std::make_unique<TkxDataSkinButtonControl>("header"));
+    auto* panel = new TkxSkinControl(f);
+    panel->SetParent(f);
+    auto* tree = new TkxSkinTreeView(f);
+    tree->SetParent(panel);
+    auto* listView = new TkxSkinListView(f);
+    listView->SetParent(f);
+    auto* header = new TkxSkinHeaderControl(f);
+    header->SetParent(panel);
+    tree->SetSkinData(Skin.SD.get());
+    listView->SetSkinData(Skin.SD.get());
+    header->SetSkinData(Skin.SD.get());
+    auto indexes = [&] { return std::vector<Integer>{tree->FIndex, listView->FIndex, header->FIndex}; };
+    ASSERT_EQ(indexes(), (std::vector<Integer>{0, 1, 2}));
+    // The records go: only a re-skin through the walk notices.
+    list.clear();
+    n->UpDateSkinControls(Other.SD.get(), f);
+    EXPECT_EQ(indexes(), (std::vector<Integer>{0, 1, 2}));
+    n->UpDateSkinControls(Skin.SD.get(), f);
+    EXPECT_EQ(indexes(), (std::vector<Integer>{-1, -1, -1}));
+
+    // A frame skinner hands its control skin data to the views it owns.
+    auto* frame = new TFrame(f);
+    frame->SetParent(f);
+    auto* frameSkinner = new TkxSkinFrame(frame);
+    auto* frameTree = new TkxSkinTreeView(frame);
+    frameTree->SetParent(frame);
+    auto* frameHeader = new TkxSkinHeaderControl(frame);
+    frameHeader->SetParent(frame);
+    frameSkinner->SetCtrlsSkinData(Other.SD.get());
+    EXPECT_EQ(frameTree->SkinData(), Other.SD.get());
+    EXPECT_EQ(frameHeader->SkinData(), Other.SD.get());
 }
 
 // ---------------------------------------------------------------------------

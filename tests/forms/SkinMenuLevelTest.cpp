@@ -1,6 +1,7 @@
 // One menu level: its size and place inside the work area, scrolling, the
 // fade-in on the platform's clock, and the pixels of its items in the
 // built-in look and from a skin's menu-item record.
+#include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsPaint.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/rtl/SysUtils.h"
@@ -168,6 +169,125 @@ TEST_F(MenuLevel, ASkinRecordGivesTheItemsItsHeightsAndImagesAndThePaneItsPictur
     Hover(0, 3);
     EXPECT_EQ(At(0, 4, 43 + 1), TMenuSkin::Hot);
     EXPECT_EQ(At(0, 4, 3 + 1), TMenuSkin::Idle);
+}
+
+TEST_F(MenuLevel, SkinItemsShowTheSkinsCheckPictureTheBuiltInDotGlyphsByNameAndTheArrow) {
+    constexpr COLORREF kCheck = RGB(255, 0, 255), kKey = RGB(1, 2, 3), kBlack = RGB(0, 0, 0);
+    TMenuSkin skin;
+    // The item picture gains a check picture of 8 x 8 whose bottom-left pixel
+    // is the transparent colour; the skin has no radio picture.
+    auto wider = TMenuSkin::Picture(48, 40, kCheck);
+    BitBlt(wider->Canvas()->Handle(), 0, 0, 40, 40, skin.SD->FActivePictures[1]->Canvas()->Handle(), 0, 0, SRCCOPY);
+    wider->Canvas()->SetPixels(40, 7, kKey);
+    skin.SD->FActivePictures[1] = std::move(wider);
+    skin.Item->CheckImageRect = Rect(40, 0, 48, 8);
+    auto* images = new TImageList(F);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    auto red = TMenuSkin::Picture(16, 16, RGB(255, 0, 0));
+    images->Add(red.get(), nullptr);
+    PM->SetImages(images);
+    Add("First");
+    Add("Checked")->SetChecked(true);
+    TMenuItem* radio = Add("Radio");
+    radio->SetRadioItem(true);
+    radio->SetChecked(true);
+    Add("Close")->SetName("NRV_CLOSE");
+    TMenuItem* imaged = Add("Close too");
+    imaged->SetName("TRAY_NRV_CLOSE");
+    imaged->SetImageIndex(0);
+    TMenuItem* sub = Add("Sub");
+    Add(sub, "Inner");
+    Engine()->Popup(nullptr, skin.SD.get(), 0, Rect(200, 150, 200, 150), PM->Items(), false);
+    ASSERT_EQ(Levels(), 1);
+    const TSnapshot shot = SnapshotScreen();
+    const TRect w = LevelRect(0);
+    // Item I starts at (3, 3 + 18 I) of the level; its text rectangle is
+    // (20, 0, item width - 4, 18), the glyph point (22, 5).
+    auto at = [&](Integer I, Integer X, Integer Y) { return shot.ColorAt(w.Left + 3 + X, w.Top + 3 + 18 * I + Y); };
+    const Integer itemW = RectWidth(w) - 6;
+    // The check picture, centred in (22, 0, 36, 18): at (25, 5), its key
+    // pixel showing the item.
+    for (Integer y = 0; y < 8; ++y)
+        for (Integer x = 0; x < 8; ++x)
+            EXPECT_EQ(at(1, 25 + x, 5 + y), x == 0 && y == 7 ? TMenuSkin::Idle : kCheck) << x << "," << y;
+    EXPECT_EQ(at(1, 24, 5), TMenuSkin::Idle);
+    // No radio picture: the built-in dot in (22, 6, 28, 12).
+    EXPECT_EQ(at(2, 25, 9), kBlack);
+    EXPECT_EQ(at(2, 21, 9), TMenuSkin::Idle);
+    EXPECT_EQ(at(2, 25, 3), TMenuSkin::Idle);
+    // The close glyph by name, compared with the glyph drawn by itself at
+    // the glyph point on the item's colour.
+    TBitmap ref;
+    ref.SetPixelFormat(pf24bit);
+    ref.SetSize(40, 18);
+    ref.Canvas()->Brush()->SetColor(TMenuSkin::Idle);
+    ref.Canvas()->FillRect(Rect(0, 0, 40, 18));
+    DrawCloseImage(ref.Canvas(), 22, 5, kBlack);
+    Integer glyph = 0;
+    for (Integer y = 0; y < 18; ++y)
+        for (Integer x = 16; x < 40; ++x) {
+            const COLORREF expected = ref.Canvas()->Pixels(x, y);
+            if (expected == kBlack) ++glyph;
+            ASSERT_EQ(at(3, x, y), expected) << x << "," << y;
+        }
+    EXPECT_GT(glyph, 8);
+    // With an image the image shows instead, at (22, 1).
+    for (const TPoint p : {Point(22, 1), Point(37, 16), Point(30, 8)}) EXPECT_EQ(at(4, p.X, p.Y), RGB(255, 0, 0));
+    EXPECT_EQ(at(4, 21, 8), TMenuSkin::Idle);
+    // The built-in arrow at (text right - 7, 5): a right-pointing triangle.
+    const Integer ax = itemW - 4 - 7;
+    EXPECT_EQ(at(5, ax, 5), kBlack);
+    EXPECT_EQ(at(5, ax, 11), kBlack);
+    EXPECT_EQ(at(5, ax, 12), TMenuSkin::Idle);
+    EXPECT_EQ(at(5, ax + 3, 8), kBlack);
+    EXPECT_EQ(at(5, ax + 3, 9), TMenuSkin::Idle);
+    EXPECT_EQ(at(5, ax + 4, 8), TMenuSkin::Idle);
+}
+
+TEST_F(MenuLevel, ASkinnedScrollingLevelDrawsItsMarkersInTheirOwnStripsOnly) {
+    constexpr COLORREF kMarker = RGB(0, 0, 255), kMarkerHot = RGB(255, 0, 0);
+    TMenuSkin skin;
+    skin.SD->PopupWindow->ScrollMarkerColor = kMarker;
+    skin.SD->PopupWindow->ScrollMarkerActiveColor = kMarkerHot;
+    N->SetMaxMenuItemsInWindow(3);
+    Items(6);
+    Engine()->Popup(nullptr, skin.SD.get(), 0, Rect(200, 150, 200, 150), PM->Items(), false);
+    ASSERT_EQ(Levels(), 1);
+    const TRect w = LevelRect(0);
+    // Three items of 18 between two markers of 10, in the pane's frame of 3.
+    ASSERT_EQ(RectHeight(w), 3 * 18 + 6 + 20);
+    const TSnapshot shot = SnapshotScreen();
+    auto at = [&](Integer X, Integer Y) { return shot.ColorAt(w.Left + X, w.Top + Y); };
+    auto holds = [&](Integer Top, Integer Bottom, COLORREF C) {
+        for (Integer y = Top; y < Bottom; ++y)
+            for (Integer x = 3; x < RectWidth(w) - 3; ++x)
+                if (at(x, y) == C) return true;
+        return false;
+    };
+    // The up marker's strip (rows 3 to 13), then the hot first item.
+    EXPECT_EQ(at(4, 3), TMenuSkin::Idle);
+    EXPECT_EQ(at(4, 12), TMenuSkin::Idle);
+    EXPECT_EQ(at(4, 13), TMenuSkin::Hot);
+    EXPECT_EQ(at(4, 30), TMenuSkin::Hot);
+    EXPECT_EQ(at(4, 31), TMenuSkin::Idle);
+    EXPECT_TRUE(holds(3, 13, kMarker));
+    // The down marker's strip (rows 67 to 77), then the pane's frame.
+    EXPECT_EQ(at(4, 67), TMenuSkin::Idle);
+    EXPECT_EQ(at(4, 76), TMenuSkin::Idle);
+    EXPECT_EQ(at(4, 77), TMenuSkin::Pane);
+    EXPECT_EQ(at(4, 79), TMenuSkin::Pane);
+    EXPECT_TRUE(holds(67, 77, kMarker));
+    EXPECT_FALSE(holds(0, RectHeight(w), kMarkerHot));
+    // Resting on the down marker draws it in the active colour.
+    Move(w.Left + RectWidth(w) / 2, w.Top + 72);
+    Advance(60);
+    ASSERT_EQ(Level(0)->ScrollCode, 2);
+    const TSnapshot hot = SnapshotScreen();
+    bool active = false;
+    for (Integer y = 67; y < 77 && !active; ++y)
+        for (Integer x = 3; x < RectWidth(w) - 3 && !active; ++x) active = hot.ColorAt(w.Left + x, w.Top + y) == kMarkerHot;
+    EXPECT_TRUE(active);
 }
 
 TEST_F(MenuLevel, AMissingItemPictureLeavesTheRecordAsLoadedAndDrawsTheBuiltInLook) {

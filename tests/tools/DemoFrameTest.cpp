@@ -30,8 +30,12 @@ TEST_F(GalleryFrame, TheFrameMovesAndSizesTheWindow) {
     auto hit = [&](Integer X, Integer Y) {
         return SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(form->Left() + X), WORD(form->Top() + Y)));
     };
-    // Right of the in-frame main menu, whose items lie over the caption.
-    const Integer captionX = 300, captionY = skin.LTPoint.Y / 2;
+    const Integer captionY = skin.LTPoint.Y / 2;
+    // The middle of the caption, clear of the in-frame main menu on its
+    // left and the caption tabs on its right.
+    const TkxSkinCaptionObject* caption = form->Skinner->FindObject<TkxSkinCaptionObject>();
+    ASSERT_NE(caption, nullptr);
+    const Integer captionX = (caption->ObjectRect.Left + caption->ObjectRect.Right) / 2;
     EXPECT_EQ(hit(captionX, captionY), HTCAPTION);
     EXPECT_EQ(hit(form->Width() - 1, form->Height() / 2), HTRIGHT);
     Drag(Point(captionX, captionY), Point(captionX + 60, captionY + 40), 3);

@@ -280,6 +280,56 @@ TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     EXPECT_EQ(run.Demo.Wait(5000), 0);
 }
 
+// The gallery's skin choice in the window: the dark skin, no skin and the
+// light skin again, each time the whole window as the headless render
+// shows it after the same click.
+TEST_F(DemoWindowTest, TheSkinChoiceReskinsTheWholeWindowAsHeadless) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    const Integer w = 1280, h = 1024;
+    TXvfb server(w, h + 64);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    TGalleryForm* form = Open(w, h);
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    const TSnapshot light = SnapshotScreen();
+    struct TStep {
+        TPoint At;
+        TSnapshot Shown;
+    };
+    std::vector<TStep> steps;
+    for (const char* name : {"SkinDark", "SkinNone", "SkinLight"}) {
+        // The frame of each skin moves the choices: each is found where the
+        // skin before left it.
+        const TRect r = ScreenRectOf(form, name);
+        const TPoint at{r.Left + 8, (r.Top + r.Bottom) / 2};
+        Click(at.X, at.Y);
+        PumpUntilIdle();
+        Advance(kGallerySettleMs);
+        PumpUntilIdle();
+        steps.push_back({at, SnapshotScreen()});
+    }
+    ASSERT_EQ(form->CurrentSkin(), gsLight);
+    ASSERT_NE(steps[0].Shown.Pixels, light.Pixels);
+    ASSERT_NE(steps[1].Shown.Pixels, steps[0].Shown.Pixels);
+
+    TRunningDemo run(server, std::to_string(w) + "x" + std::to_string(h));
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    client.MovePointer(window, hot.X, hot.Y);
+    std::string why;
+    EXPECT_TRUE(WaitForPixels(client, window, light, kSettleMs, why)) << why;
+    const char* names[] = {"dark", "none", "light again"};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        client.MovePointer(window, steps[i].At.X, steps[i].At.Y);
+        client.Button(1, true);
+        client.Button(1, false);
+        EXPECT_TRUE(WaitForPixels(client, window, steps[i].Shown, kSettleMs, why)) << names[i] << ": " << why;
+    }
+    client.RequestClose(window);
+    EXPECT_EQ(run.Demo.Wait(5000), 0);
+}
+
 TEST_F(DemoWindowTest, TheGalleryMovesByItsCaptionLiveAndEndsWhereThePointerWasReleased) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     TXvfb server(1024, 768);

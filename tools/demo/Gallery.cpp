@@ -1,4 +1,5 @@
 #include "tools/demo/Gallery.h"
+#include "tools/demo/GalleryCaption.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -142,6 +143,7 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     // The system-menu button shows the form's icon.
     form->Skinner->SetShowIcon(true);
     form->Skinner->SetSkinData(skin);
+    AddCaptionRow(form);
     form->BuildSections(GallerySections());
     form->Show();
     form->ShowPopups();

@@ -11,6 +11,37 @@
 #include "controls/SkinCtrlsToolBar.h"
 
 namespace kx::demo {
+
+// Four 16 x 16 tool images (page, folder, disk, star) in one tone: the
+// plain, hot and disabled lists differ only in it.
+TCustomImageList* ToolImages(TGalleryForm* form, const String& name, TColor ink, TColor fill) {
+    auto* list = new TCustomImageList(form);
+    list->SetName(name);
+    list->SetSize(16, 16);
+    for (Integer i = 0; i < 4; ++i) {
+        TBitmap b;
+        b.SetPixelFormat(pf24bit);
+        b.SetSize(16, 16);
+        TCanvas* c = b.Canvas();
+        c->Brush()->SetColor(clFuchsia);
+        c->FillRect(Rect(0, 0, 16, 16));
+        c->Pen()->SetColor(ink);
+        c->Brush()->SetColor(fill);
+        switch (i) {
+        case 0: c->Rectangle(3, 1, 13, 15); break;
+        case 1: c->Polygon({{1, 4}, {6, 4}, {8, 6}, {14, 6}, {14, 14}, {1, 14}}); break;
+        case 2:
+            c->Rectangle(2, 2, 14, 14);
+            c->Brush()->SetColor(ink);
+            c->FillRect(Rect(5, 2, 11, 7));
+            break;
+        default: c->Polygon({{8, 1}, {10, 6}, {15, 6}, {11, 9}, {13, 15}, {8, 11}, {3, 15}, {5, 9}, {1, 6}, {6, 6}}); break;
+        }
+        list->AddMasked(&b, clFuchsia);
+    }
+    return list;
+}
+
 namespace {
 
 constexpr Integer kHalf = 196;
@@ -78,36 +109,6 @@ void BuildSplitterHalf(const THalf& h) {
     book->SetPageIndex(1);
     book->Page(1)->SetCaption("Calendar");
     book->Page(1)->SetSkinData(h.Skin);
-}
-
-// Four 16 x 16 tool images (page, folder, disk, star) in one tone: the
-// plain, hot and disabled lists differ only in it.
-TCustomImageList* ToolImages(TGalleryForm* form, const String& name, TColor ink, TColor fill) {
-    auto* list = new TCustomImageList(form);
-    list->SetName(name);
-    list->SetSize(16, 16);
-    for (Integer i = 0; i < 4; ++i) {
-        TBitmap b;
-        b.SetPixelFormat(pf24bit);
-        b.SetSize(16, 16);
-        TCanvas* c = b.Canvas();
-        c->Brush()->SetColor(clFuchsia);
-        c->FillRect(Rect(0, 0, 16, 16));
-        c->Pen()->SetColor(ink);
-        c->Brush()->SetColor(fill);
-        switch (i) {
-        case 0: c->Rectangle(3, 1, 13, 15); break;
-        case 1: c->Polygon({{1, 4}, {6, 4}, {8, 6}, {14, 6}, {14, 14}, {1, 14}}); break;
-        case 2:
-            c->Rectangle(2, 2, 14, 14);
-            c->Brush()->SetColor(ink);
-            c->FillRect(Rect(5, 2, 11, 7));
-            break;
-        default: c->Polygon({{8, 1}, {10, 6}, {15, 6}, {11, 9}, {13, 15}, {8, 11}, {3, 15}, {5, 9}, {1, 6}, {6, 6}}); break;
-        }
-        list->AddMasked(&b, clFuchsia);
-    }
-    return list;
 }
 
 struct TToolLists {

@@ -6,6 +6,7 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/SkinPopupMenu.h"
+#include "platform/rtl/SysUtils.h"
 #include "tools/demo/GalleryControls.h"
 
 namespace kx::demo {
@@ -17,10 +18,12 @@ namespace {
 // and is made again from the new one, as a skinned control of the form.
 class TMenuPreview : public TkxSkinControl {
 public:
-    TMenuPreview(TComponent* AOwner, TWinControl* AParent, TkxSkinData* ASkin, TMenuItem* AItems, Integer AHot)
+    TMenuPreview(TComponent* AOwner, TWinControl* AParent, TkxSkinData* ASkin, TMenuItem* AItems, Integer AHot,
+                 Integer AMaxItems = 0)
         : TkxSkinControl(AOwner), FEngine(new TkxSkinMenu(this, nullptr)), FItems(AItems), FHot(AHot) {
         SetParent(AParent);
         FEngine->SkinData = ASkin;
+        FEngine->MaxMenuItemsInWindow = AMaxItems;
         FEngine->WorkArea = Rect(0, 0, 4096, 4096);
         FSD = ASkin;
         if (ASkin) ASkin->FreeNotification(this);
@@ -145,6 +148,14 @@ void BuildSkinMenus(TGalleryForm* Form, TSectionPanel* Panel) {
     });
     target->SetPopupMenu(popup);
     Form->SetPopupMenu(popup);
+
+    // A level holding more items than its limit scrolls between markers.
+    auto* many = new TPopupMenu(Form);
+    for (Integer i = 1; i <= 9; ++i) addItem(many, many->Items(), "Item " + IntToStr(i));
+    auto* scrolling = new TMenuPreview(Form, Panel, Form->Skin(), many->Items(), 0, 5);
+    scrolling->SetName("MenuPreviewScrolling");
+    scrolling->SetLeft(x);
+    scrolling->SetTop(target->Top() + target->Height() + 12);
 
     // The gallery's main menu, shown in its frame.
     auto* main = new TMainMenu(Form);

@@ -126,6 +126,82 @@ void addCaptionButton(TSkinBuilder& B, Integer Picture, const char* Name, const 
     r.RestoreHint = DeriveRestoreHint(r.RestoreHint, r.Hint, r.Command);
 }
 
+// A grey alpha mask (grey level = opacity) of a W x H box rounded by Radius;
+// OpenBottom leaves the bottom corners square, as a tab's foot.
+std::unique_ptr<TkxBitmap> coverageMask(Integer W, Integer H, bool OpenBottom) {
+    auto m = TSkinBuilder::NewPicture(W, H, Rgb(0, 0, 0));
+    const TSize box{W, OpenBottom ? H + Radius + 1 : H};
+    for (Integer y = 0; y < H; ++y)
+        for (Integer x = 0; x < W; ++x) {
+            const Byte g = Byte(RoundCoverage(x, y, box, Radius, 0) * 255 / 16);
+            m->SetPixel(x, y, Rgb(g, g, g));
+        }
+    return m;
+}
+
+// The caption's tab row: a tab stands on the client area's top edge; the
+// selected one takes the client's face so that it runs into the client.
+constexpr Integer kTabW = 40, kTabH = 22;
+
+void addCaptionTab(TSkinBuilder& B) {
+    const TBoxLook looks[3] = {TBoxLook{FaceDark, FaceDark, BorderLight, 0},
+                               TBoxLook{AccentPale, AccentPale, AccentLight, 0}, TBoxLook{Face, Face, Border, 0}};
+    // Boxes taller than their cells, so that no bottom edge shows.
+    auto p = TSkinBuilder::NewPicture(3 * kTabW, kTabH + Radius + 1, gShape.Face);
+    for (Integer i = 0; i < 3; ++i)
+        DrawRoundBox(*p, Bounds(i * kTabW, 0, kTabW, kTabH + Radius + 1), Radius, looks[i], gShape.Face);
+    auto& t = B.AddObject<TkxDataSkinCaptionTab>("captiontab");
+    t.ActivePictureIndex = B.AddPicture("captiontab.bmp", *p);
+    auto mask = coverageMask(kTabW, kTabH, true);
+    t.AlphaMaskPictureIndex = t.AlphaMaskActivePictureIndex = t.AlphaMaskInActivePictureIndex =
+        B.AddPicture("captiontab_mask.bmp", *mask);
+    t.SkinRectInAPicture = true;
+    t.SkinRect = Bounds(0, 0, kTabW, kTabH);
+    t.ActiveSkinRect = Bounds(kTabW, 0, kTabW, kTabH);
+    t.DownRect = Bounds(2 * kTabW, 0, kTabW, kTabH);
+    t.FontName = "Tahoma";
+    t.FontHeight = 13;
+    t.FontColor = ToColor(Text);
+    t.ActiveFontColor = ToColor(Text);
+    t.DownFontColor = ToColor(AccentDark);
+    t.LeftOffset = t.RightOffset = Radius + 1;
+    t.TopPosition = -1;
+    t.ClRect = Rect(Radius + 1, 1, kTabW - Radius - 1, kTabH);
+}
+
+// The caption's menu button: an accent pill at the caption's left, grey
+// while the form is inactive.
+constexpr Integer kMenuBtnW = 50, kMenuBtnH = 22;
+
+void addCaptionMenuButton(TSkinBuilder& B) {
+    const TBoxLook looks[4] = {TBoxLook{Accent, AccentDark, AccentDark, 0}, TBoxLook{AccentLight, Accent, AccentDark, 0},
+                               Solid(AccentDark), TBoxLook{FaceDark, FaceDark, BorderLight, 0}};
+    auto p = TSkinBuilder::NewPicture(4 * kMenuBtnW, kMenuBtnH, gShape.Face);
+    for (Integer i = 0; i < 4; ++i)
+        DrawRoundBox(*p, Bounds(i * kMenuBtnW, 0, kMenuBtnW, kMenuBtnH), Radius, looks[i], gShape.Face);
+    auto& m = B.AddObject<TkxDataSkinCaptionMenuButton>("captionmenubutton");
+    m.ActivePictureIndex = B.AddPicture("captionmenubutton.bmp", *p);
+    auto alpha = coverageMask(kMenuBtnW, kMenuBtnH, false);
+    m.AlphaMaskPictureIndex = m.AlphaMaskActivePictureIndex = m.AlphaMaskInActivePictureIndex =
+        B.AddPicture("captionmenubutton_alpha.bmp", *alpha);
+    // The hit mask: black where the pill is.
+    auto hit = TSkinBuilder::NewPicture(kMenuBtnW, kMenuBtnH, Rgb(255, 255, 255));
+    DrawRegionMask(*hit, Rect(0, 0, kMenuBtnW, kMenuBtnH), Radius);
+    m.ActiveMaskPictureIndex = B.AddPicture("captionmenubutton_mask.bmp", *hit);
+    m.SkinRectInAPicture = true;
+    m.SkinRect = Bounds(0, 0, kMenuBtnW, kMenuBtnH);
+    m.ActiveSkinRect = Bounds(kMenuBtnW, 0, kMenuBtnW, kMenuBtnH);
+    m.DownRect = Bounds(2 * kMenuBtnW, 0, kMenuBtnW, kMenuBtnH);
+    m.InActiveSkinRect = Bounds(3 * kMenuBtnW, 0, kMenuBtnW, kMenuBtnH);
+    m.FontName = "Tahoma";
+    m.FontHeight = 13;
+    m.FontColor = m.ActiveFontColor = m.DownFontColor = ToColor(TextOnAccent);
+    m.InActiveFontColor = ToColor(TextDisabled);
+    m.LeftOffset = m.RightOffset = Radius + 1;
+    m.TopPosition = (gShape.CaptionHeight - kMenuBtnH) / 2;
+    m.ClRect = Rect(Radius + 1, 0, kMenuBtnW - Radius - 1, kMenuBtnH);
+}
+
 void addFormInfo(TSkinBuilder& B) {
     TkxSkinData& sd = B.SD();
     auto active = TSkinBuilder::NewPicture(gShape.Width, gShape.Height, gShape.ActiveEdge);
@@ -181,6 +257,8 @@ void addFormInfo(TSkinBuilder& B) {
     addCaptionButton(B, buttons, "minbutton", "Minimize", cmMinimize, cgMinimize);
     addCaptionButton(B, buttons, "rollupbutton", "Roll Up", cmRollUp, cgRollUp);
     addCaptionButton(B, buttons, "sysmenubutton", "System menu", cmSysMenu, cgSysMenu);
+    addCaptionTab(B);
+    addCaptionMenuButton(B);
 }
 
 // A soft halo that follows the frame's shape: accent while active, a grey
