@@ -234,6 +234,13 @@ TkxSectionItem::TkxSectionItem(TComponent* AOwner, TkxSkinButtonsBar* AButtonsBa
     SetSpacing(5);
     SetDefaultFont(AButtonsBar->DefaultItemFont());
     SetUseSkinFont(AButtonsBar->UseSkinFont());
+    // A web-style item is text on the panel: the panel paints beneath it
+    // always (it ignores the temporary transparency that would switch that).
+    if (AWebStyle) {
+        TControlStyle style = ControlStyle();
+        style.Exclude(csOpaque);
+        SetControlStyle(style);
+    }
 }
 
 void TkxSectionItem::ButtonClick() {

@@ -227,6 +227,56 @@ TEST_F(SkinButtonsBar, WebStyleItemsActOnThePressOfAnyButtonAndNeverOnTheRelease
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(SkinButtonsBar, AHoveredWebStyleItemTurnsBlueAndUnderlinedWithoutASkin) {
+    Bar->SetWebStyle(true);
+    AddSections(1, 1);
+    Bar->Sections()->Items(0)->Items()->Items(0)->SetImageIndex(-1);
+    PumpUntilIdle();
+    TkxSectionItem* item = Bar->SectionItems()[0];
+    const TPoint o = item->ClientToScreen({0, 0});
+    const TRect r = Bounds(o.X, o.Y, item->Width(), item->Height());
+    // Ink of the caption: the pixels that are nearly the colour, and the
+    // longest run of them in a row (an underline is far longer than a stroke).
+    auto ink = [&](COLORREF colour, Integer& longestRun) {
+        const TSnapshot s = SnapshotScreen();
+        auto near = [&](COLORREF c) {
+            return std::abs(int(GetRValue(c)) - int(GetRValue(colour))) < 48 &&
+                   std::abs(int(GetGValue(c)) - int(GetGValue(colour))) < 48 &&
+                   std::abs(int(GetBValue(c)) - int(GetBValue(colour))) < 48;
+        };
+        Integer n = 0;
+        longestRun = 0;
+        for (Integer y = r.Top; y < r.Bottom; ++y) {
+            Integer run = 0;
+            for (Integer x = r.Left; x < r.Right; ++x) {
+                if (near(s.ColorAt(x, y))) {
+                    ++n;
+                    longestRun = std::max(longestRun, ++run);
+                } else {
+                    run = 0;
+                }
+            }
+        }
+        return n;
+    };
+    const COLORREF text = ColorToRGB(item->DefaultFont()->Color());
+    Integer run = 0;
+    EXPECT_GT(ink(text, run), 0);
+    EXPECT_LE(run, 12) << "no underline before the pointer comes";
+    Move(r.Left + 2, r.Top + 2);
+    PumpUntilIdle();
+    EXPECT_TRUE(item->MouseIn());
+    EXPECT_GT(ink(RGB(0, 0, 255), run), 0);
+    EXPECT_GT(run, 12) << "underlined";
+    EXPECT_EQ(ink(text, run), 0);
+    Move(r.Right + 40, r.Top + 2);
+    PumpUntilIdle();
+    EXPECT_FALSE(item->MouseIn());
+    EXPECT_EQ(ink(RGB(0, 0, 255), run), 0) << "nothing of the hot look is left behind";
+    EXPECT_GT(ink(text, run), 0);
+    EXPECT_LE(run, 12);
+}
+
 TEST_F(SkinButtonsBar, AddAndInsertTakeACopyOfTheItemAndFreeIt) {
     AddSections(2);
     auto* item = new TkxButtonBarItem(nullptr);
