@@ -11,17 +11,18 @@
 
 namespace kx {
 
-// ---- items ----
+// ---- items and sections ----
 
-KX_PUBLISHED(TkxButtonBarItem, Prop("Enabled", &TkxButtonBarItem::Enabled, &TkxButtonBarItem::SetEnabled),
-             Prop("Text", &TkxButtonBarItem::Text, &TkxButtonBarItem::SetText),
-             Prop("Hint", &TkxButtonBarItem::Hint, &TkxButtonBarItem::SetHint),
-             Prop("ImageIndex", &TkxButtonBarItem::ImageIndex, &TkxButtonBarItem::SetImageIndex),
-             Prop("Tag", &TkxButtonBarItem::Tag, &TkxButtonBarItem::SetTag),
-             Prop("Layout", &TkxButtonBarItem::Layout, &TkxButtonBarItem::SetLayout),
-             Prop("Margin", &TkxButtonBarItem::Margin, &TkxButtonBarItem::SetMargin),
-             Prop("Spacing", &TkxButtonBarItem::Spacing, &TkxButtonBarItem::SetSpacing),
-             Event("OnClick", &TkxButtonBarItem::OnClick), Event("OnDblClick", &TkxButtonBarItem::OnDblClick));
+KX_PUBLISHED(TkxButtonBarEntry, Prop("Enabled", &TkxButtonBarEntry::Enabled, &TkxButtonBarEntry::SetEnabled),
+             Prop("Text", &TkxButtonBarEntry::Text, &TkxButtonBarEntry::SetText),
+             Prop("Hint", &TkxButtonBarEntry::Hint, &TkxButtonBarEntry::SetHint),
+             Prop("ImageIndex", &TkxButtonBarEntry::ImageIndex, &TkxButtonBarEntry::SetImageIndex),
+             Prop("Tag", &TkxButtonBarEntry::Tag, &TkxButtonBarEntry::SetTag),
+             Prop("Margin", &TkxButtonBarEntry::Margin, &TkxButtonBarEntry::SetMargin),
+             Prop("Spacing", &TkxButtonBarEntry::Spacing, &TkxButtonBarEntry::SetSpacing),
+             Event("OnClick", &TkxButtonBarEntry::OnClick), Event("OnDblClick", &TkxButtonBarEntry::OnDblClick));
+KX_PUBLISHED(TkxButtonBarItem, Prop("Layout", &TkxButtonBarItem::Layout, &TkxButtonBarItem::SetLayout));
+KX_PUBLISHED(TkxButtonBarSection, Prop("Items", &TkxButtonBarSection::Items, &TkxButtonBarSection::SetItems));
 
 namespace {
 // The collection hears of an item from the item's base, before it is one of
@@ -34,12 +35,8 @@ bool AllMade(const TCollection& C) {
 }
 } // namespace
 
-TkxButtonBarItem::TkxButtonBarItem(TCollection* Collection) : TCollectionItem(Collection) {
-    if (Collection) Changed(false);
-}
-
-void TkxButtonBarItem::Assign(TPersistent* Source) {
-    auto* other = dynamic_cast<TkxButtonBarItem*>(Source);
+void TkxButtonBarEntry::Assign(TPersistent* Source) {
+    auto* other = dynamic_cast<TkxButtonBarEntry*>(Source);
     if (!other) {
         TCollectionItem::Assign(Source);
         return;
@@ -49,48 +46,56 @@ void TkxButtonBarItem::Assign(TPersistent* Source) {
     OnClick = other->OnClick;
     OnDblClick = other->OnDblClick;
     FTag = other->FTag;
-    FLayout = other->FLayout;
     FMargin = other->FMargin;
     FSpacing = other->FSpacing;
     FEnabled = other->FEnabled;
     Changed(false);
 }
 
-void TkxButtonBarItem::SetEnabled(bool Value) {
+void TkxButtonBarEntry::SetEnabled(bool Value) {
     if (FEnabled == Value) return;
     FEnabled = Value;
     Changed(false);
 }
 
-void TkxButtonBarItem::SetText(const String& Value) {
+void TkxButtonBarEntry::SetText(const String& Value) {
     if (FText == Value) return;
     FText = Value;
     Changed(false);
 }
 
-void TkxButtonBarItem::SetImageIndex(Integer Value) {
+void TkxButtonBarEntry::SetImageIndex(Integer Value) {
     if (FImageIndex == Value) return;
     FImageIndex = Value;
     Changed(false);
 }
 
-void TkxButtonBarItem::SetLayout(TkxButtonLayout Value) {
-    FLayout = Value;
-    Changed(false);
-}
-
-void TkxButtonBarItem::SetMargin(Integer Value) {
+void TkxButtonBarEntry::SetMargin(Integer Value) {
     FMargin = Value;
     Changed(false);
 }
 
-void TkxButtonBarItem::SetSpacing(Integer Value) {
+void TkxButtonBarEntry::SetSpacing(Integer Value) {
     FSpacing = Value;
     Changed(false);
 }
 
-String TkxButtonBarItem::GetDisplayName() const {
+String TkxButtonBarEntry::GetDisplayName() const {
     return FText.empty() ? TCollectionItem::GetDisplayName() : FText;
+}
+
+TkxButtonBarItem::TkxButtonBarItem(TCollection* Collection) : TkxButtonBarEntry(Collection) {
+    if (Collection) Changed(false);
+}
+
+void TkxButtonBarItem::Assign(TPersistent* Source) {
+    if (auto* other = dynamic_cast<TkxButtonBarItem*>(Source)) FLayout = other->FLayout;
+    TkxButtonBarEntry::Assign(Source);
+}
+
+void TkxButtonBarItem::SetLayout(TkxButtonLayout Value) {
+    FLayout = Value;
+    Changed(false);
 }
 
 TkxButtonBarItems::TkxButtonBarItems(TkxButtonBarSection* Section)
@@ -100,79 +105,13 @@ void TkxButtonBarItems::Update(TCollectionItem*) {
     if (AllMade<TkxButtonBarItem>(*this)) FSection->ItemsChanged();
 }
 
-// ---- sections ----
-
-KX_PUBLISHED(TkxButtonBarSection, Prop("Enabled", &TkxButtonBarSection::Enabled, &TkxButtonBarSection::SetEnabled),
-             Prop("Text", &TkxButtonBarSection::Text, &TkxButtonBarSection::SetText),
-             Prop("Hint", &TkxButtonBarSection::Hint, &TkxButtonBarSection::SetHint),
-             Prop("Items", &TkxButtonBarSection::Items, &TkxButtonBarSection::SetItems),
-             Prop("Tag", &TkxButtonBarSection::Tag, &TkxButtonBarSection::SetTag),
-             Prop("ImageIndex", &TkxButtonBarSection::ImageIndex, &TkxButtonBarSection::SetImageIndex),
-             Prop("Margin", &TkxButtonBarSection::Margin, &TkxButtonBarSection::SetMargin),
-             Prop("Spacing", &TkxButtonBarSection::Spacing, &TkxButtonBarSection::SetSpacing),
-             Event("OnClick", &TkxButtonBarSection::OnClick),
-             Event("OnDblClick", &TkxButtonBarSection::OnDblClick));
-
+// Assigning a section copies what the entries share, not its items.
 TkxButtonBarSection::TkxButtonBarSection(TCollection* Collection)
-    : TCollectionItem(Collection), FItems(std::make_unique<TkxButtonBarItems>(this)) {
+    : TkxButtonBarEntry(Collection), FItems(std::make_unique<TkxButtonBarItems>(this)) {
     if (Collection) Changed(true);
 }
 
 TkxButtonBarSection::~TkxButtonBarSection() = default;
-
-void TkxButtonBarSection::Assign(TPersistent* Source) {
-    auto* other = dynamic_cast<TkxButtonBarSection*>(Source);
-    if (!other) {
-        TCollectionItem::Assign(Source);
-        return;
-    }
-    FText = other->FText;
-    FImageIndex = other->FImageIndex;
-    FTag = other->FTag;
-    OnClick = other->OnClick;
-    OnDblClick = other->OnDblClick;
-    FMargin = other->FMargin;
-    FSpacing = other->FSpacing;
-    FEnabled = other->FEnabled;
-    Changed(false);
-}
-
-void TkxButtonBarSection::SetEnabled(bool Value) {
-    if (FEnabled == Value) return;
-    FEnabled = Value;
-    Changed(false);
-}
-
-void TkxButtonBarSection::SetText(const String& Value) {
-    if (FText == Value) return;
-    FText = Value;
-    Changed(false);
-}
-
-void TkxButtonBarSection::SetHint(const String& Value) {
-    FHint = Value;
-    Changed(false);
-}
-
-void TkxButtonBarSection::SetImageIndex(Integer Value) {
-    if (FImageIndex == Value) return;
-    FImageIndex = Value;
-    Changed(false);
-}
-
-void TkxButtonBarSection::SetMargin(Integer Value) {
-    FMargin = Value;
-    Changed(false);
-}
-
-void TkxButtonBarSection::SetSpacing(Integer Value) {
-    FSpacing = Value;
-    Changed(false);
-}
-
-String TkxButtonBarSection::GetDisplayName() const {
-    return FText.empty() ? TCollectionItem::GetDisplayName() : FText;
-}
 
 TkxButtonBarSections::TkxButtonBarSections(TkxSkinButtonsBar* Bar)
     : TCollectionOf<TkxButtonBarSection>(Bar), FBar(Bar) {}

@@ -15,9 +15,14 @@ namespace kx {
 class TkxSkinButtonsBar;
 class TkxButtonBarSection;
 
-class TkxButtonBarItem : public TCollectionItem {
+// What an item and a section share: text, hint, image, place of the image,
+// tag, enabled state and the click events; a change of any but the hint
+// and the tag marks the entry changed.
+class TkxButtonBarEntry : public TCollectionItem {
 public:
-    explicit TkxButtonBarItem(TCollection* Collection);
+    explicit TkxButtonBarEntry(TCollection* Collection) : TCollectionItem(Collection) {}
+    // Text, ImageIndex, both events, Tag, Margin, Spacing and Enabled; not
+    // the hint.
     void Assign(TPersistent* Source) override;
 
     bool Enabled() const { return FEnabled; }
@@ -30,8 +35,6 @@ public:
     void SetImageIndex(Integer Value);
     Integer Tag() const { return FTag; }
     void SetTag(Integer Value) { FTag = Value; }
-    TkxButtonLayout Layout() const { return FLayout; }
-    void SetLayout(TkxButtonLayout Value);
     Integer Margin() const { return FMargin; }
     void SetMargin(Integer Value);
     Integer Spacing() const { return FSpacing; }
@@ -49,9 +52,20 @@ private:
     String FHint;
     Integer FImageIndex = 0;
     Integer FTag = 0;
-    TkxButtonLayout FLayout = blGlyphTop;
     Integer FMargin = -1;
     Integer FSpacing = 1;
+};
+
+class TkxButtonBarItem : public TkxButtonBarEntry {
+public:
+    explicit TkxButtonBarItem(TCollection* Collection);
+    void Assign(TPersistent* Source) override;
+
+    TkxButtonLayout Layout() const { return FLayout; }
+    void SetLayout(TkxButtonLayout Value);
+
+private:
+    TkxButtonLayout FLayout = blGlyphTop;
 };
 
 class TkxButtonBarItems : public TCollectionOf<TkxButtonBarItem> {
@@ -66,46 +80,18 @@ private:
     TkxButtonBarSection* FSection;
 };
 
-class TkxButtonBarSection : public TCollectionItem {
+class TkxButtonBarSection : public TkxButtonBarEntry {
 public:
     explicit TkxButtonBarSection(TCollection* Collection);
     ~TkxButtonBarSection() override;
-    void Assign(TPersistent* Source) override;
 
-    bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool Value);
-    const String& Text() const { return FText; }
-    void SetText(const String& Value);
-    const String& Hint() const { return FHint; }
-    void SetHint(const String& Value);
     TkxButtonBarItems* Items() const { return FItems.get(); }
     void SetItems(TkxButtonBarItems* Value) { FItems->Assign(Value); }
-    Integer Tag() const { return FTag; }
-    void SetTag(Integer Value) { FTag = Value; }
-    Integer ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(Integer Value);
-    Integer Margin() const { return FMargin; }
-    void SetMargin(Integer Value);
-    Integer Spacing() const { return FSpacing; }
-    void SetSpacing(Integer Value);
     // Tells the bar this section changed.
     void ItemsChanged() { Changed(false); }
 
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-
-protected:
-    String GetDisplayName() const override;
-
 private:
-    bool FEnabled = true;
-    String FText;
-    String FHint;
     std::unique_ptr<TkxButtonBarItems> FItems;
-    Integer FTag = 0;
-    Integer FImageIndex = 0;
-    Integer FMargin = -1;
-    Integer FSpacing = 1;
 };
 
 class TkxButtonBarSections : public TCollectionOf<TkxButtonBarSection> {
