@@ -20,6 +20,14 @@ protected:
         auto* b = new TPanelBox(Form, parent, r, RGB(0, 128, 0));
         return b;
     }
+    // A cool bar of 400 x 80 in the form's corner, not aligned.
+    TCoolBar* NewCoolBar() {
+        auto* bar = new TCoolBar(Form);
+        bar->SetAlign(alNone);
+        bar->SetParent(Form);
+        bar->SetBounds(0, 0, 400, 80);
+        return bar;
+    }
     // The screen point of a client point of a control.
     static TPoint At(TControl* c, Integer x, Integer y) { return c->ClientToScreen({x, y}); }
 };
@@ -218,10 +226,7 @@ TEST_F(Bars, CoolBarCaptionRoomFollowsTextImagesAndOrder) {
 }
 
 TEST_F(Bars, CoolBarLaysBandsInRowsAndTheLastTakesTheRest) {
-    auto* bar = new TCoolBar(Form);
-    bar->SetAlign(alNone);
-    bar->SetParent(Form);
-    bar->SetBounds(0, 0, 400, 80);
+    auto* bar = NewCoolBar();
     auto* a = Child(bar, Bounds(0, 0, 80, 22));
     auto* b = Child(bar, Bounds(0, 0, 60, 30));
     auto* c = Child(bar, Bounds(0, 0, 50, 22));
@@ -255,10 +260,7 @@ TEST_F(Bars, CoolBarLaysBandsInRowsAndTheLastTakesTheRest) {
 }
 
 TEST_F(Bars, CoolBarGripSizesTheBandBeforeAndMovesBandsBetweenRows) {
-    auto* bar = new TCoolBar(Form);
-    bar->SetAlign(alNone);
-    bar->SetParent(Form);
-    bar->SetBounds(0, 0, 400, 80);
+    auto* bar = NewCoolBar();
     auto* a = Child(bar, Bounds(0, 0, 80, 22));
     auto* b = Child(bar, Bounds(0, 0, 60, 22));
     PumpUntilIdle();
