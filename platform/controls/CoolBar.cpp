@@ -51,7 +51,7 @@ void TCoolBand::Assign(TPersistent* Source) {
     Changed(false);
 }
 
-void TCoolBand::SetControl(TControl* Value) {
+void TCoolBand::SetControl(TWinControl* Value) {
     if (Value == FControl) return;
     TCoolBar* bar = CoolBar();
     if (Value && bar) {
@@ -234,8 +234,9 @@ void TCoolBar::CMControlListChange(TMessage& Message) {
     auto* control = reinterpret_cast<TControl*>(Message.WParam);
     if (!control || ComponentState().Contains(csDestroying)) return;
     if (Message.LParam != 0) {
-        if (ComponentState().Contains(csLoading) || FBands->FindBand(control)) return;
-        FBands->Add()->SetControl(control);
+        auto* windowed = dynamic_cast<TWinControl*>(control);
+        if (!windowed || ComponentState().Contains(csLoading) || FBands->FindBand(control)) return;
+        FBands->Add()->SetControl(windowed);
     } else if (TCoolBand* band = FBands->FindBand(control)) {
         control->RemoveFreeNotification(this);
         band->FControl = nullptr;

@@ -5,7 +5,7 @@
 // grip, image and text. A press on that room drags the band: along the row
 // it moves the band's left edge (the band before it grows or shrinks), off
 // the row it moves the band into the row under the pointer, or into a new
-// last row (not with FixedOrder). Vertical turns the rows into columns.
+// last row (not with FixedOrder). Only windowed controls get bands. Vertical turns the rows into columns.
 // The rebar's own painting (etched band borders, a raised grip, the image
 // and the caption) runs on WM_PAINT.
 //
@@ -35,8 +35,9 @@ public:
     ~TCoolBand() override;
     void Assign(TPersistent* Source) override;
 
-    TControl* Control() const { return FControl; }
-    void SetControl(TControl* Value);
+    // Bands hold windowed controls only, as the rebar's bands hold windows.
+    TWinControl* Control() const { return FControl; }
+    void SetControl(TWinControl* Value);
     const String& Text() const { return FText; }
     void SetText(const String& Value);
     Integer ImageIndex() const { return FImageIndex; }
@@ -65,7 +66,7 @@ protected:
 
 private:
     friend class TCoolBar;
-    TControl* FControl = nullptr;
+    TWinControl* FControl = nullptr;
     String FText;
     Integer FImageIndex = -1;
     Integer FWidth = 0;

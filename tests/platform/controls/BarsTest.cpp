@@ -257,6 +257,9 @@ TEST_F(Bars, CoolBarLaysBandsInRowsAndTheLastTakesTheRest) {
     b->SetParent(nullptr);
     EXPECT_EQ(bar->Bands()->Count(), 2);
     delete b;
+    // A windowless control gets no band.
+    new TBlock(Form, bar, Bounds(0, 0, 10, 10), RGB(0, 0, 255));
+    EXPECT_EQ(bar->Bands()->Count(), 2);
 }
 
 TEST_F(Bars, CoolBarGripSizesTheBandBeforeAndMovesBandsBetweenRows) {
