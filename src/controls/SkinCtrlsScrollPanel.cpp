@@ -79,6 +79,15 @@ void TkxSkinScrollPanel::GetSkinData() {
     FArrows.ButtonData = ButtonData;
 }
 
+// The records go with the skin that is about to change; a paint before
+// the new one is read draws the built-in look.
+void TkxSkinScrollPanel::BeforeChangeSkinData() {
+    TkxSkinControl::BeforeChangeSkinData();
+    PanelData = nullptr;
+    ButtonData = nullptr;
+    FArrows.ButtonData = nullptr;
+}
+
 void TkxSkinScrollPanel::SetScrollType(TkxScrollType Value) {
     if (FArrows.ScrollType == Value) return;
     FArrows.ScrollType = Value;

@@ -32,6 +32,7 @@ class TkxSkinScrollPanel : public TkxSkinControl {
     const TkxControlButton& Buttons(Integer Index) const { return FArrows.Buttons[Index & 1]; }
 
     void GetSkinData() override;
+    void BeforeChangeSkinData() override;
     void GetScrollInfo() { FArrows.GetRange(); }
     void SetPosition(Integer Value);
     void ButtonClick(Integer Index) { FArrows.ButtonClick(Index); }

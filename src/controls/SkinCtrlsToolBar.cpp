@@ -117,6 +117,13 @@ void TkxSkinToolBar::GetSkinData() {
     FArrows.SkinData = FSD;
 }
 
+// The arrows' record goes with the skin that is about to change.
+void TkxSkinToolBar::BeforeChangeSkinData() {
+    TkxSkinPanel::BeforeChangeSkinData();
+    ButtonData = nullptr;
+    FArrows.ButtonData = nullptr;
+}
+
 void TkxSkinToolBar::SetSkinData(TkxSkinData* Value) {
     TkxSkinPanel::SetSkinData(Value);
     for (Integer i = 0; i < ControlCount(); ++i) {

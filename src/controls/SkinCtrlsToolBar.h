@@ -48,6 +48,7 @@ class TkxSkinToolBar : public TkxSkinPanel {
     bool CheckActivation() const { return FArrows.CheckActivation(); }
 
     void GetSkinData() override;
+    void BeforeChangeSkinData() override;
     void SetSkinData(TkxSkinData* Value) override;
     void SetSkinDataName(const String& Value) override;
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;

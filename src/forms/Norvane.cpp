@@ -2,6 +2,7 @@
 // properties and their setters, the small helpers the other parts of the
 // skinner use, and the lookups by which the library finds a form's skinner.
 #include "forms/Norvane.h"
+#include "forms/NorvaneFrameObjects.h"
 
 #include <algorithm>
 
@@ -193,22 +194,6 @@ TkxCaptionTabs::TkxCaptionTabs(TkxNorvane* ANRV) : TCollectionOf<TkxCaptionTab>(
 void TkxCaptionTabs::Update(TCollectionItem* Item) { repaintUnlessLoading(NRV, Item); }
 
 // ---------------------------------------------------------------------------
-// Layered border.
-
-TkxFormLayerBorder::TkxFormLayerBorder(TComponent* AOwner)
-    : TComponent(AOwner), NRV(dynamic_cast<TkxNorvane*>(AOwner)) {}
-
-void TkxFormLayerBorder::InitFrame(TkxSkinData* ASkinData, TForm* AForm) {
-    FSD = ASkinData;
-    FForm = AForm;
-    FData = nullptr;
-    // A picture index outside the skin's pictures is no picture.
-    if (ASkinData && !ASkinData->Empty && ASkinData->LayerFrame &&
-        ASkinData->ActivePicture(ASkinData->LayerFrame->PictureIndex))
-        FData = ASkinData->LayerFrame.get();
-}
-
-// ---------------------------------------------------------------------------
 // Frame objects.
 
 TkxActiveSkinObject::TkxActiveSkinObject(TkxNorvane* AParent, TkxDataSkinObject* AData) : Parent(AParent) {
@@ -300,6 +285,10 @@ TkxSkinAnimateObject::TkxSkinAnimateObject(TkxNorvane* AParent, TkxDataSkinObjec
         Cycle = a->Cycle;
         TimerInterval = std::max<Integer>(a->TimerInterval, 25);
         DownSkinRect = a->DownSkinRect;
+        RestoreRect = a->RestoreRect;
+        RestoreActiveRect = a->RestoreActiveRect;
+        RestoreInActiveRect = a->RestoreInActiveRect;
+        RestoreDownRect = a->RestoreDownRect;
         RestoreHint = a->RestoreHint;
         FTempHint = a->Hint;
     }
@@ -744,7 +733,8 @@ void TkxNorvane::UpDateActiveObjects() {
             a->FMouseIn = false;
             a->Active = false;
             a->FFrame = 1;
-        } else if (!dynamic_cast<TkxSkinCaptionObject*>(o.get())) {
+        } else if (!dynamic_cast<TkxSkinCaptionObject*>(o.get()) && !dynamic_cast<TkxSkinSwitchObject*>(o.get())) {
+            // A switch's image shows its state, not the hover.
             o->Active = false;
             o->FMouseIn = false;
             o->FMorphKf = 0;
@@ -818,8 +808,6 @@ void TkxNorvane::ClearObjects() {
 void TkxNorvane::LoadObjects() {
     ClearObjects();
     if (!FSD) return;
-    // The other frame objects (gauges, labels, switches, track bars,
-    // regulators) join as their kinds are built.
     for (const auto& r : FSD->ObjectList) {
         TkxDataSkinObject* d = r.get();
         std::unique_ptr<TkxActiveSkinObject> o;
@@ -832,6 +820,14 @@ void TkxNorvane::LoadObjects() {
         else if (dynamic_cast<TkxDataSkinCaption*>(d)) o = std::make_unique<TkxSkinCaptionObject>(this, d);
         else if (dynamic_cast<TkxDataUserObject*>(d)) o = std::make_unique<TkxUserObject>(this, d);
         else if (dynamic_cast<TkxDataSkinAnimate*>(d)) o = std::make_unique<TkxSkinAnimateObject>(this, d);
+        else if (dynamic_cast<TkxDataSkinTrackBar*>(d)) o = std::make_unique<TkxSkinTrackBarObject>(this, d);
+        else if (dynamic_cast<TkxDataSkinSwitch*>(d)) o = std::make_unique<TkxSkinSwitchObject>(this, d);
+        else if (dynamic_cast<TkxDataSkinGauge*>(d)) o = std::make_unique<TkxSkinGaugeObject>(this, d);
+        else if (dynamic_cast<TkxDataSkinLabel*>(d)) o = std::make_unique<TkxSkinLabelObject>(this, d);
+        else if (dynamic_cast<TkxDataSkinBitLabel*>(d)) o = std::make_unique<TkxSkinBitLabelObject>(this, d);
+        else if (dynamic_cast<TkxDataSkinFrameRegulatorObject*>(d))
+            o = std::make_unique<TkxSkinFrameRegulatorObject>(this, d);
+        else if (dynamic_cast<TkxDataSkinFrameGaugeObject*>(d)) o = std::make_unique<TkxSkinFrameGaugeObject>(this, d);
         if (o) ObjectList.push_back(std::move(o));
     }
     CreateMainMenu();

@@ -21,6 +21,7 @@
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
+#include "forms/NorvaneLayerBorder.h"
 #include "forms/NorvaneObjects.h"
 #include "forms/NorvaneSkinFrame.h"
 #include "forms/SkinMenuEngine.h"
@@ -153,33 +154,6 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// The layered border around a skinned form. Until its windows exist it
-// takes the skin's layer frame and is never shown, so every path of the
-// skinner that asks whether it is visible goes the unlayered way.
-
-class TkxFormLayerBorder : public TComponent {
-public:
-    explicit TkxFormLayerBorder(TComponent* AOwner);
-
-    void InitFrame(TkxSkinData* ASkinData, TForm* AForm);
-    void Hide() { FVisible = false; }
-    bool Visible() const { return FVisible; }
-    // Repaints the border images into its windows (only while shown).
-    void UpdateBorder() {}
-    // Puts the border windows around the form (only while shown).
-    void SetBoundsWithForm() {}
-
-    TkxNorvane* NRV = nullptr;
-    TForm* FForm = nullptr;
-    TkxSkinData* FSD = nullptr;
-    // The skin's layer frame; null when there is none or it has no picture.
-    TkxDataSkinLayerFrame* FData = nullptr;
-    bool FVisible = false;
-    bool FActive = true;
-    Integer LeftSize = 0, TopSize = 0, RightSize = 0, BottomSize = 0;
-};
-
-// ---------------------------------------------------------------------------
 // A control tied to a skin area (the picture mode places it by the area).
 
 struct TkxAreaLink {
@@ -192,6 +166,10 @@ struct TkxAreaLink {
 // ---------------------------------------------------------------------------
 
 class TkxNorvane : public TComponent {
+    // The border's windows size and move the form as the frame would.
+    friend class TkxFormLayerWindow;
+    friend class TkxFormLayerBorder;
+
 public:
     // AOwner must be a form: anything else raises EInvalidCast.
     explicit TkxNorvane(TComponent* AOwner);
@@ -279,6 +257,42 @@ public:
             if (Pred(*o)) return o.get();
         return nullptr;
     }
+
+    // ---- frame objects by name ----
+    // Each acts on the first object of that IDName (case counts) when it
+    // is of the operation's class; otherwise nothing, and getters answer 0,
+    // false or swsOff. During a skin change the setters are the quiet ones.
+    Integer GetIndex(const String& AIDName) const;
+    void SetEnabled(const String& AIDName, bool Value);
+    void UserObjectDraw(const String& AIDName);
+    void AnimateStart(const String& AIDName);
+    void AnimateStop(const String& AIDName);
+    Integer TrackBarGetValue(const String& AIDName) const;
+    void TrackBarSetValue(const String& AIDName, Integer AValue);
+    void GaugeSetValue(const String& AIDName, Integer AValue);
+    void FrameGaugeSetValue(const String& AIDName, Integer AValue);
+    Integer FrameRegulatorGetValue(const String& AIDName) const;
+    void FrameRegulatorSetValue(const String& AIDName, Integer AValue);
+    void LabelSetText(const String& AIDName, const String& ATextValue);
+    void BitLabelSetText(const String& AIDName, const String& AValue);
+    void CaptionSetText(const String& AIDName, const String& AText);
+    void SwitchSetState(const String& AIDName, TSwitchState AState);
+    TSwitchState SwitchGetState(const String& AIDName) const;
+    void ButtonSetDown(const String& AIDName, bool ADown);
+    bool ButtonGetDown(const String& AIDName) const;
+    // The objects' events, raised when assigned; no sender, the object is
+    // named by IDName.
+    void MouseEnterEvent(const String& IDName);
+    void MouseLeaveEvent(const String& IDName);
+    void MouseDownEvent(const String& IDName, Integer X, Integer Y, TRect ObjectRect, TMouseButton Button);
+    void MouseUpEvent(const String& IDName, Integer X, Integer Y, TRect ObjectRect, TMouseButton Button);
+    void MouseMoveEvent(const String& IDName, Integer X, Integer Y, TRect ObjectRect);
+    void PaintEvent(const String& IDName, TCanvas* Canvas, TRect ObjectRect);
+    void SwitchChangeStateEvent(const String& IDName, TSwitchState State);
+    void TrackBarChangeValueEvent(const String& IDName, Integer Value);
+    void FrameRegulatorChangeValueEvent(const String& IDName, Integer Value);
+    // An animated caption button's menu; only for one in ButtonStyle.
+    void LinkMenu(const String& AIDName, TMenuItem* Menu, bool PopupUp);
 
     // ---- skin ----
     // Takes the skin's frame: objects, geometry, region and sizes.

@@ -181,6 +181,27 @@ void TkxSkinCaptionObject::drawDivider(TCanvas* Cnvs) {
     Cnvs->Draw(x, y, &part);
 }
 
+// The divider's pixels into the border's image, centred on the whole
+// caption's height; each keeps the alpha the image has there.
+void TkxSkinCaptionObject::drawDividerAlpha(TkxBitmap& B) {
+    const TRect d = !Active && !InActiveDividerRect.IsEmpty() ? InActiveDividerRect : DividerRect;
+    if (!InsidePicture(ActivePicture, d)) return;
+    const Integer x0 = ObjectRect.Left + 3, y0 = ObjectRect.Top + RectHeight(ObjectRect) / 2 - RectHeight(d) / 2;
+    const COLORREF key = COLORREF(ColorToRGB(DividerTransparentColor)) & 0xFFFFFF;
+    TCanvas* src = ActivePicture->Canvas();
+    for (Integer y = 0; y < RectHeight(d); ++y) {
+        if (y0 + y < 0 || y0 + y >= B.Height()) continue;
+        TkxColor* row = B.GetScanLine(y0 + y);
+        for (Integer x = 0; x < RectWidth(d); ++x) {
+            if (x0 + x < 0 || x0 + x >= B.Width()) continue;
+            const COLORREF c = COLORREF(src->Pixels(d.Left + x, d.Top + y)) & 0xFFFFFF;
+            if (DividerTransparent && c == key) continue;
+            TkxColor& p = row[x0 + x];
+            p = (p & 0xFF000000u) | (TkxColor(GetRValue(c)) << 16) | (TkxColor(GetGValue(c)) << 8) | GetBValue(c);
+        }
+    }
+}
+
 TRect TkxSkinCaptionObject::LayOutText(TCanvas* Cnvs) {
     TRect tr = TextRct;
     if (!tr.IsEmpty()) {
@@ -326,7 +347,7 @@ void TkxSkinCaptionObject::DrawAlpha(TCanvas* Cnvs, TkxBitmap* ABitMap) {
     if (hasQuickButtons()) {
         tr.Left += Parent->QuickButtons()->Count() * (Parent->QuickImageList()->Width() + 8) + 2;
         if (dividerShown()) {
-            drawDivider(Cnvs);
+            drawDividerAlpha(*ABitMap);
             tr.Left += RectWidth(DividerRect);
         }
         DrawQuickButtonsAlpha(Cnvs);

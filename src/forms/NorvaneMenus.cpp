@@ -217,6 +217,7 @@ void TkxNorvane::MenuButtonTrackMenu() {
     auto* menu = dynamic_cast<TPopupMenu*>(FMenuButtonPopupMenu);
     if (!button || !FMenuButtonVisible || !menu || button->FDown) return;
     button->MenuItem = menu->Items();
+    if (FMainMenuBar) SkinMenuClose();
     button->SetDown(true);
     button->TrackMenu();
 }
@@ -238,6 +239,17 @@ void TkxNorvane::SkinMenuClose() {
             b && b != FMenuTrackObject && b->MenuItem && b->FDown) {
             if (SkinMenu->Visible) SkinMenu->Hide();
             b->SetDown(false);
+            break;
+        }
+    // An animated button runs its frames back from the last one.
+    for (auto& o : ObjectList)
+        if (auto* a = dynamic_cast<TkxSkinAnimateObject*>(o.get());
+            a && a != FMenuTrackObject && a->FMenuTracking) {
+            a->Active = true;
+            a->FFrame = a->CountFrames;
+            a->FDown = a->FMenuTracking = a->Increment = false;
+            if (SkinMenu->Visible) SkinMenu->Hide();
+            AnimateTimer->SetEnabled(true);
             break;
         }
     if (auto* c = FindObject<TkxSkinCaptionObject>(); c && c->PopupMenuQuickButton != -1) c->ReleasePopupQuickButton();

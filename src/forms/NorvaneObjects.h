@@ -315,6 +315,7 @@ private:
     void drawTextLayers(TCanvas* C, const TPlacedText& T, bool A, const TLayerPainter& Layer);
     void drawText(TCanvas* C, const TRect& TR, Integer OX, Integer OY, bool A);
     void drawDivider(TCanvas* Cnvs);
+    void drawDividerAlpha(TkxBitmap& B);
     void drawBitmap(TCanvas* Cnvs, TBitmap& B, const TRect& TR, TColor Color, bool A, bool Inactive);
     // The canvas Draw was asked to paint on, for OnCaptionPaint.
     TCanvas* FPaintCanvas = nullptr;
@@ -327,12 +328,41 @@ public:
     void Draw(TCanvas* Cnvs, bool UpDate) override;
 };
 
+// A strip of frames played on the skinner's animation timer: free-running,
+// or as a caption button that plays forward under the pointer and back
+// when it leaves.
 class TkxSkinAnimateObject : public TkxActiveSkinObject {
 public:
     TkxSkinAnimateObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
+    void ShowLayer() override;
+    void HideLayer() override;
+    void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void DblClick() override;
+    void MouseDown(Integer X, Integer Y, TMouseButton Button) override;
+    void MouseUp(Integer X, Integer Y, TMouseButton Button) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
     // One tick of the skinner's animation timer.
     void ChangeFrame();
     void SetFrame(Integer N);
+    void Start();
+    void Stop();
+    void DoCommand();
+    void TrackMenu();
+    void DoMax();
+    void DoMin();
+    void DoClose();
+    void DoRollUp();
+    void DoMinToTray();
+    // The window is in the state the button undoes.
+    bool RestoreState() const;
+    // Frame N's rectangle in the strip (of the restore state's strip).
+    TRect FrameRect(Integer N) const;
+
+    bool FMenuTracking = false;
+    TMenuItem* MenuItem = nullptr;
+    bool FPopupUp = false;
+    TRect RestoreRect{}, RestoreActiveRect{}, RestoreInActiveRect{}, RestoreDownRect{};
 
     TStdCommand Command = cmDefault;
     bool ButtonStyle = false;

@@ -161,7 +161,8 @@ void TkxNorvane::DrawSkinObject(TkxActiveSkinObject* AObject) {
         ReleaseDC(FForm->WindowHandle(), dc);
         return;
     }
-    if (AObject->MustParentUpdate()) {
+    if (AObject->MustParentUpdate() ||
+        (CanShowBorderLayer() && FBorderLayer->Visible() && FBorderLayer->FData && FBorderLayer->FData->FullBorder)) {
         UpDateFormNC();
         return;
     }

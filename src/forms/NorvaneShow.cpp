@@ -87,7 +87,7 @@ void TkxNorvane::NCActivateWork(TMessage& Message) {
         if (FFormActive) HideClientInActiveEffect();
         else ShowClientInActiveEffect();
     }
-    if (FForm->Visible() && CanShowBorderLayer()) FBorderLayer->FActive = FFormActive;
+    if (FForm->Visible() && CanShowBorderLayer()) FBorderLayer->SetActive(FFormActive, true);
     else if (!FForm->Visible() && FForm->Tag() != kxTrayRestoreTag && CanShowBorderLayer()) FBorderLayer->Hide();
 }
 
@@ -109,7 +109,10 @@ void TkxNorvane::ResizeWork() {
     if (!FSD) return;
     if (FSupportNCArea) {
         if (FSkinnableForm && FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight()) {
-            if (CanShowBorderLayer()) FBorderLayer->SetBoundsWithForm();
+            if (CanShowBorderLayer() && FBorderLayerChangeSize)
+                FBorderLayer->SetBoundsWithForm3(FFormLeft, FFormTop, FFormWidth, FFormHeight);
+            else if (CanShowBorderLayer())
+                FBorderLayer->SetBoundsWithForm();
             CreateNewForm(true);
         }
         return;
@@ -133,8 +136,10 @@ void TkxNorvane::WindowPosChangedWork(const WINDOWPOS* Pos) {
         FFormWidth = Pos->cx;
         FFormHeight = Pos->cy;
     }
+    if (FSizing && CanShowBorderLayer() && (Pos->x != FForm->Left() || Pos->y != FForm->Top()))
+        FBorderLayer->SetBoundsWithForm3(FFormLeft, FFormTop, FFormWidth, FFormHeight);
     if (!FSizing && !FBorderLayerChangeSize) {
-        if (CanShowBorderLayer()) FBorderLayer->SetBoundsWithForm();
+        if (CanShowBorderLayer()) FBorderLayer->MoveWithForm2(FFormLeft, FFormTop);
         FOldFormLeft = FFormLeft;
         FOldFormTop = FFormTop;
     }
@@ -157,7 +162,7 @@ void TkxNorvane::SizingWork(TMessage& Message) {
                (FForm->Width() != FFormWidth || FForm->Height() != FFormHeight)) {
         CreateNewForm(true);
         if (CanShowBorderLayer() && FFormLeft == FOldFormLeft && FFormTop == FOldFormTop)
-            FBorderLayer->SetBoundsWithForm();
+            FBorderLayer->SetBoundsWithForm3(FFormLeft, FFormTop, FFormWidth, FFormHeight);
     }
     FOldFormLeft = FFormLeft;
     FOldFormTop = FFormTop;
@@ -201,10 +206,15 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
         FMenuLayerManager->Hide();
         // An MDI child's window-menu item and tab go with the MDI management.
         if (FSkinnableForm && FBorderLayer->Visible() && FIsVistaOS && FSupportNCArea) setLayered(true);
+        if (FForm->Tag() != kxTrayRestoreTag) FBorderLayer->Hide();
         return;
     }
-    if (FSkinnableForm && Application()->MainForm() == FForm && !Application()->OnRestore)
-        Application()->OnRestore = [this](TObject*) { CheckAppLayeredBorders(); };
+    if (FSkinnableForm && Application()->MainForm() == FForm && !Application()->OnRestore) {
+        // The application outlives the skinner, which may be gone by then.
+        Application()->OnRestore = [this, alive = Alive()](TObject*) {
+            if (!alive.expired()) OnAppRestore();
+        };
+    }
     if (FStartShow) {
         if (FPositionInMonitor == kxppDefault) {
             FStartShow = false;
@@ -219,7 +229,14 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
         return;
     }
     if (FSD && FSD->AnimationForAllWindows() && FAlphaBlendValue == 0) FAlphaBlendValue = 255;
-    if ((CheckW2KWXP() && fades()) || CheckVista()) startFadeIn();
+    if ((CheckW2KWXP() && fades()) || CheckVista()) {
+        startFadeIn();
+        if (CanShowBorderLayer() && (FForm->Visible() || FForm->Tag() == kxTrayRestoreTag)) {
+            FBorderLayer->CheckFormAlpha(0, false);
+            FBorderLayer->FActive = FFormActive;
+            ShowBorderWithForm();
+        }
+    }
     if (!isMDIForm() && FSupportNCArea) UpDateForm();
     if (isMDIChild())
         if (TForm* main = Application()->MainForm(); main && main != FForm && main->HandleAllocated())
@@ -238,13 +255,19 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
 // the form or the skinner may be gone after them.
 void TkxNorvane::FadeInWork() {
     HWND wnd = FForm->WindowHandle();
+    const bool border = CanShowBorderLayer() && (FForm->Visible() || FForm->Tag() == kxTrayRestoreTag);
     if (CheckVista()) {
         KillTimer(wnd, 1);
         setLayered(false);
+        if (border) {
+            FBorderLayer->FActive = FFormActive;
+            FBorderLayer->CheckFormAlpha(255, true);
+        }
         return;
     }
     if (!CheckW2KWXP() || !fades()) return;
     KillTimer(wnd, 1);
+    if (border) FBorderLayer->FActive = FFormActive;
     if (auto* b = dynamic_cast<TkxSkinButton*>(FForm->ActiveControl())) b->FStopAnimate = true;
     const bool animate = FAlphaBlendAnimation || (FSD && FSD->AnimationForAllWindows());
     const Integer target = animate && !FAlphaBlend ? 255 : FAlphaBlendValue;
@@ -262,6 +285,7 @@ void TkxNorvane::FadeInWork() {
                 first = false;
                 alpha = std::min(alpha + step, target);
                 SetAlphaBlendTransparent(wnd, Byte(alpha));
+                if (border) FBorderLayer->CheckFormAlpha(alpha, true);
                 last = now;
             } else {
                 Sleep(1);
@@ -269,8 +293,14 @@ void TkxNorvane::FadeInWork() {
         }
     } else if (target < 255) {
         SetAlphaBlendTransparent(wnd, Byte(target));
+        if (border) FBorderLayer->CheckFormAlpha(target, true);
     }
-    if (target == 255) setLayered(false);
+    const bool fullBorder = FBorderLayer->FData && FBorderLayer->FData->FullBorder;
+    if (border && (animate || target < 255) && !fullBorder) FBorderLayer->SetBoundsWithForm();
+    if (target == 255) {
+        setLayered(false);
+        if (border) FBorderLayer->CheckFormAlpha(255, true);
+    }
 }
 
 } // namespace kx

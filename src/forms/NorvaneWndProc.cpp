@@ -567,6 +567,10 @@ void TkxNorvane::secondSwitch(TMessage& Message) {
             TPoint f = c;
             PointToNCPoint(f);
             TestActive(f.X, f.Y, InForm(c));
+            // The held object follows the pointer (a track bar's thumb, a
+            // regulator), which the capture brings here as client moves.
+            if (MouseCaptureObject >= 0 && size_t(MouseCaptureObject) < ObjectList.size())
+                ObjectList[size_t(MouseCaptureObject)]->MouseMove(f.X, f.Y);
         }
         if (FIsDragging) {
             POINT c{};

@@ -1,4 +1,4 @@
-// The work that the skinner hands to the window states, the form menus, the
+// The work that the skinner hands to the form menus, the
 // tray icon and the layered border. Each body here does what the skinner
 // can do without those parts, and no more: no skinned menu opens, nothing
 // goes to the tray, the layered border is never shown.
@@ -10,7 +10,7 @@
 
 namespace kx {
 
-void TkxNorvane::ShowBorderWithForm() {}
+void TkxNorvane::ShowBorderWithForm() { FBorderLayer->ShowWithForm(); }
 
 void TkxNorvane::SetDefaultCaptionText() {
     for (auto& o : ObjectList)

@@ -128,7 +128,7 @@ void TkxSkinMenu::Popup(TControl* APopupCtrl, TkxSkinData* ASkinData, Integer St
     SetPopupCtrl(APopupCtrl);
     WorkArea = GetWorkArea();
     SkinData = ASkinData;
-    if (AItem && AItem->Count() > 0 && StartIndex < AItem->Count() && visibleFrom(AItem, StartIndex) > 0) {
+    if (visibleFrom(AItem, StartIndex) > 0) {
         Visible = true;
         PopupSub(R, AItem, StartIndex, false, PopupUp);
         First = false;

@@ -255,5 +255,34 @@ TEST_F(SkinScrollPanel, ArrowLooksBuiltInAndFromTheRecordAndPaintRequests) {
     EXPECT_EQ(b.Canvas()->Pixels(0, 0), ColorToRGB(clWhite));
 }
 
+// Between the notice of a coming skin change and the change itself the
+// skin's records are freed; the arrows painted meanwhile take the built-in
+// look instead of the record they had.
+TEST_F(SkinScrollPanel, BeforeASkinChangeTheArrowsLetGoOfTheirRecord) {
+    AddKids(5);
+    auto* sd = NewSkin(Form);
+    auto r = std::make_unique<TkxDataSkinButtonControl>("resizebutton");
+    r->PictureIndex = 0;
+    r->SkinRect = Rect(0, 0, 12, 30);
+    r->LTPoint = Point(3, 3);
+    r->RTPoint = Point(9, 3);
+    r->LBPoint = Point(3, 27);
+    r->RBPoint = Point(9, 27);
+    r->ClRect = Rect(3, 3, 9, 27);
+    sd->CtrlList.push_back(std::move(r));
+    P->SetSkinData(sd);
+    Move(kFX + 300, kFY + 200);
+    PumpUntilIdle();
+    Advance(200);
+    PumpUntilIdle();
+    const Integer x0 = kFX + P->Left(), y0 = kFY + P->Top();
+    SendMessage(P->Handle(), WM_NCPAINT, 0, 0);
+    ASSERT_EQ(SnapshotScreen().ColorAt(x0 + P->Width() - 12, y0), CodedPixel(0, 0));
+    P->BeforeChangeSkinData();
+    sd->CtrlList.clear();
+    SendMessage(P->Handle(), WM_NCPAINT, 0, 0);
+    EXPECT_EQ(SnapshotScreen().ColorAt(x0, y0), ColorToRGB(clBtnShadow));
+}
+
 } // namespace
 } // namespace kx::test

@@ -197,5 +197,38 @@ TEST_F(SkinToolBar, ScrollsOnlyWithCanScroll) {
     EXPECT_EQ(Bar->ClientWidth(), 200);
 }
 
+// Between the notice of a coming skin change and the change itself the
+// skin's records are freed: the arrows then paint the built-in look.
+TEST_F(SkinToolBar, BeforeASkinChangeTheArrowsLetGoOfTheirRecord) {
+    for (Integer i = 0; i < 10; ++i) AddButton(i * 40);
+    Bar->SetBounds(Bar->Left(), Bar->Top(), 200, Bar->Height());
+    Bar->SetCanScroll(true);
+    auto* sd = NewSkin(Form);
+    auto panel = std::make_unique<TkxDataSkinPanelControl>(Bar->SkinDataName());
+    panel->PictureIndex = 0;
+    panel->SkinRect = Rect(0, 0, 30, 30);
+    sd->CtrlList.push_back(std::move(panel));
+    auto r = std::make_unique<TkxDataSkinButtonControl>("resizebutton");
+    r->PictureIndex = 0;
+    r->SkinRect = Rect(0, 0, 12, 30);
+    r->LTPoint = Point(3, 3);
+    r->RTPoint = Point(9, 3);
+    r->LBPoint = Point(3, 27);
+    r->RBPoint = Point(9, 27);
+    r->ClRect = Rect(3, 3, 9, 27);
+    sd->CtrlList.push_back(std::move(r));
+    Bar->SetSkinData(sd);
+    PumpUntilIdle();
+    ASSERT_TRUE(Bar->CheckActivation());
+    ASSERT_NE(Bar->ButtonData, nullptr);
+    const TPoint corner{kFX + Bar->Left(), kFY + Bar->Top() + 5};
+    SendMessage(Bar->Handle(), WM_NCPAINT, 0, 0);
+    ASSERT_NE(SnapshotScreen().ColorAt(corner.X, corner.Y), ColorToRGB(clBtnShadow));
+    Bar->BeforeChangeSkinData();
+    sd->CtrlList.clear();
+    SendMessage(Bar->Handle(), WM_NCPAINT, 0, 0);
+    EXPECT_EQ(SnapshotScreen().ColorAt(corner.X, corner.Y), ColorToRGB(clBtnShadow));
+}
+
 } // namespace
 } // namespace kx::test

@@ -42,8 +42,11 @@ TEST_F(DarkSkin, ItHoldsEveryRecordOfTheLightSkinInEachOfItsForms) {
         ASSERT_FALSE(sd->Empty);
         EXPECT_EQ(sd->SkinName, "Dark");
         EXPECT_EQ(ControlNames(*sd), ControlNames(Light));
-        EXPECT_EQ(ObjectNames(*sd), ObjectNames(Light));
-        EXPECT_EQ(sd->ActivePictureCount(), Light.ActivePictureCount());
+        // Its frame's status strip adds the frame objects and their picture.
+        std::set<String> objects = ObjectNames(Light);
+        objects.insert({"status", "power", "volume", "progress", "level", "dial", "clock", "spinner"});
+        EXPECT_EQ(ObjectNames(*sd), objects);
+        EXPECT_EQ(sd->ActivePictureCount(), Light.ActivePictureCount() + 1);
     }
     // The built-in bytes are the generator's file.
     EXPECT_EQ(DarkFile.FPicture->Width(), Dark.FPicture->Width());
@@ -68,7 +71,8 @@ TEST_F(DarkSkin, ItsFrameHasAnotherShape) {
     EXPECT_EQ(Dark.LTPoint.Y, 36);
     EXPECT_EQ(Light.LTPoint.Y, 30);
     EXPECT_EQ(Dark.BorderW, 8);
-    EXPECT_EQ(Dark.ClRect, Rect(8, 36, 292, 172));
+    // The client ends above a status strip of 22 rows.
+    EXPECT_EQ(Dark.ClRect, Rect(8, 36, 292, 150));
     // Corners of twice the radius: the mask cuts (2, 2) away in the dark
     // skin, which the light skin's corner keeps; black is inside.
     auto inside = [](TkxSkinData& sd, Integer x, Integer y) {

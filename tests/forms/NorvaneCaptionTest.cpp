@@ -142,6 +142,52 @@ TEST_F(CaptionObject, QuickButtonsTakeTheirRoomAndCentreTheText) {
     N->SetQuickImageList(nullptr);
 }
 
+TEST_F(CaptionObject, TheDividerStandsBeforeTheQuickButtonsWithTheFormsIcon) {
+    // The divider, 4 x 12, in the caption's own picture: dark, with a key
+    // colour column that the transparent divider leaves out.
+    constexpr COLORREF kDivider = RGB(60, 60, 60), kKey = RGB(255, 0, 255);
+    auto p = std::make_unique<TBitmap>();
+    p->SetPixelFormat(pf24bit);
+    p->SetSize(4, 12);
+    p->Canvas()->Brush()->SetColor(kDivider);
+    p->Canvas()->FillRect(Rect(0, 0, 4, 12));
+    p->Canvas()->Brush()->SetColor(kKey);
+    p->Canvas()->FillRect(Rect(3, 0, 4, 12));
+    Small.SD->FActivePictures.push_back(std::move(p));
+    Rec.ActivePictureIndex = Integer(Small.SD->FActivePictures.size()) - 1;
+    Rec.DividerRect = Rect(0, 0, 4, 12);
+    Rec.DividerTransparent = true;
+    Rec.DividerTransparentColor = kKey;
+    TCustomImageList images(16, 16);
+    TBitmap glyph;
+    glyph.SetSize(16, 16);
+    images.Add(&glyph, nullptr);
+    N->SetQuickImageList(&images);
+    N->QuickButtons()->Add()->SetImageIndex(0);
+    N->SetShowIcon(true);
+    F->SetCaption("");
+    auto c = Make();
+    auto got = Row();
+    c->Draw(got->Canvas(), false);
+    // At the caption's left + 3, centred on the text rectangle's height:
+    // rows 4 to 15; the key column stays the background.
+    EXPECT_EQ(got->Canvas()->Pixels(13, 4), kDivider);
+    EXPECT_EQ(got->Canvas()->Pixels(15, 15), kDivider);
+    EXPECT_EQ(got->Canvas()->Pixels(13, 3), kBack);
+    EXPECT_EQ(got->Canvas()->Pixels(16, 8), kBack);
+    // The quick button moves right of it: caption left + its width + 6.
+    EXPECT_EQ(N->QuickButtons()->Items(0)->ItemRect.Left, 10 + 4 + 6);
+    // On the layered border the divider keeps the image's alpha.
+    TkxBitmap border;
+    border.SetSize(160, 24);
+    for (Integer y = 0; y < 24; ++y)
+        for (Integer x = 0; x < 160; ++x) border.GetScanLine(y)[x] = 0x50102030u;
+    c->DrawAlpha(border.Canvas(), &border);
+    EXPECT_EQ(border.GetScanLine(8)[13], 0x503C3C3Cu);
+    EXPECT_EQ(border.GetScanLine(8)[16], 0x50102030u);
+    N->SetQuickImageList(nullptr);
+}
+
 TEST_F(CaptionObject, CentredTabsAndOnCaptionPaintReplaceTheText) {
     F->SetCaption("Title");
     // A tab row in the middle: no caption text at all.
@@ -222,6 +268,50 @@ TEST_F(CaptionObject, AWiderCaptionKeepsItsEndsAndStretchesOrTilesItsMiddle) {
                     : std::vector<std::pair<Integer, COLORREF>>{{12, red}, {45, blue}, {75, red}, {105, blue}};
         for (const auto& [x, colour] : samples) EXPECT_EQ(g->Pixels(x, 10), colour) << x;
     }
+}
+
+TEST_F(CaptionObject, InactiveItTakesTheSkinsInactiveEffectActiveItsOwnLookAndMorphsBetween) {
+    // The form picture is one colour; its caption part comes out inverted.
+    Small.SD->AutoRenderingInActiveImage = true;
+    Small.SD->InActiveEffect = ieInvert;
+    Rec.TextRct = Rect(0, 0, 0, 0);
+    // An active look of its own, green, so that the caption paints itself.
+    auto p = std::make_unique<TBitmap>();
+    p->SetPixelFormat(pf24bit);
+    p->SetSize(60, 20);
+    p->Canvas()->Brush()->SetColor(RGB(0, 200, 0));
+    p->Canvas()->FillRect(Rect(0, 0, 60, 20));
+    Small.SD->FActivePictures.push_back(std::move(p));
+    Rec.ActivePictureIndex = Integer(Small.SD->FActivePictures.size()) - 1;
+    Rec.ActiveSkinRect = Rect(0, 0, 60, 20);
+    N->PreviewMode = false;
+    N->FFormActive = false;
+    auto c = Make();
+    c->ObjectRect = Rect(10, 0, 70, 20);
+    auto got = Row();
+    c->Draw(got->Canvas(), true);
+    EXPECT_EQ(got->Canvas()->Pixels(40, 10), RGB(255 - 200, 255 - 210, 255 - 220));
+    EXPECT_EQ(got->Canvas()->Pixels(5, 10), kBack);
+    // During a full frame paint the inactive caption leaves the frame's
+    // background alone; active, it shows its own look untouched.
+    auto frame = Row();
+    frame->Canvas()->Brush()->SetColor(RGB(1, 2, 3));
+    frame->Canvas()->FillRect(Rect(0, 0, 160, 24));
+    c->Draw(frame->Canvas(), false);
+    EXPECT_EQ(frame->Canvas()->Pixels(40, 10), RGB(1, 2, 3));
+    N->PreviewMode = true;
+    auto active = Row();
+    c->Draw(active->Canvas(), false);
+    EXPECT_EQ(active->Canvas()->Pixels(40, 10), RGB(0, 200, 0));
+    // Half way through the morph: half the form picture, half its own look.
+    c->Morphing = true;
+    c->FMorphKf = 0.5;
+    auto morphed = Row();
+    c->Draw(morphed->Canvas(), false);
+    const COLORREF m = morphed->Canvas()->Pixels(40, 10);
+    EXPECT_NEAR(GetRValue(m), (200 + 0) / 2, 2);
+    EXPECT_NEAR(GetGValue(m), (210 + 200) / 2, 2);
+    EXPECT_NEAR(GetBValue(m), (220 + 0) / 2, 2);
 }
 
 TEST_F(CaptionObject, TheAnimationRunsItsFramesForwardAndBackward) {

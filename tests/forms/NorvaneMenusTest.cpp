@@ -31,6 +31,27 @@ protected:
         GetWindowRect(F->WindowHandle(), &w);
         return Point((w.Left + w.Right) / 2, w.Top + 8);
     }
+    // An MDI main form with its skinner, made the application's main form,
+    // and a shown child of it with its own.
+    TkxNorvane* NewMDIFrame() {
+        auto* frame = new TForm(Application());
+        frame->SetFormStyle(fsMDIForm);
+        frame->SetBounds(0, 0, 640, 480);
+        Application()->SetMainForm(frame);
+        auto* skinner = new TkxNorvane(frame);
+        frame->Show();
+        PumpUntilIdle();
+        return skinner;
+    }
+    TkxNorvane* NewMDIChild(const TRect& Bounds) {
+        auto* child = new TForm(Application());
+        child->SetFormStyle(fsMDIChild);
+        child->SetBoundsRect(Bounds);
+        auto* skinner = new TkxNorvane(child);
+        child->Show();
+        PumpUntilIdle();
+        return skinner;
+    }
     std::vector<String> Events;
 };
 
@@ -165,18 +186,16 @@ TEST_F(FormMenus, DoPopupMenuEndsTheOpenMenusModeBeforeTheNewOneOpens) {
 }
 
 TEST_F(FormMenus, AnMDIChildsSystemMenuRunsInTheMainFormsMenuModeAndLeavesItOnEscapeAndOnACommand) {
-    auto* frame = new TForm(Application());
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetBounds(0, 0, 640, 480);
-    Application()->SetMainForm(frame);
-    auto* mainSkinner = new TkxNorvane(frame);
-    frame->Show();
-    PumpUntilIdle();
-    auto* child = new TForm(Application());
-    child->SetFormStyle(fsMDIChild);
-    child->SetBounds(10, 10, 300, 200);
-    auto* childSkinner = new TkxNorvane(child);
-    child->Show();
+    TkxNorvane* mainSkinner = NewMDIFrame();
+    TkxNorvane* childSkinner = NewMDIChild(Rect(10, 10, 310, 210));
+    TCustomForm* child = childSkinner->FForm;
+    // A child closes with Ctrl+F4; maximised, it has no roll-up.
+    TMenuItem* sys = childSkinner->GetSystemMenu();
+    EXPECT_EQ(ShortCutToText(sys->Items(sys->Count() - 1)->ShortCut()), "Ctrl+F4");
+    childSkinner->SetWindowState(wsMaximized);
+    EXPECT_EQ(Names(childSkinner->GetSystemMenu()),
+              (std::vector<String>{"NRV_MINITEM", "NRV_RESTORE", "-", "NRV_CLOSE"}));
+    childSkinner->SetWindowState(wsNormal);
     PumpUntilIdle();
     std::vector<String> modes;
     for (TkxNorvane* n : {mainSkinner, childSkinner}) {
@@ -276,23 +295,12 @@ TEST_F(FormMenus, APopupMenuFindsItsSkinnerThroughSkinComponentComponentFormOrIt
 }
 
 TEST_F(FormMenus, APopupMenuOnAnMDIChildOpensThroughTheMainFormsSkinnerInItsMenuSkin) {
-    auto* frame = new TForm(Application());
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetBounds(0, 0, 640, 480);
-    Application()->SetMainForm(frame);
-    auto* mainSkinner = new TkxNorvane(frame);
-    frame->Show();
-    PumpUntilIdle();
+    TkxNorvane* mainSkinner = NewMDIFrame();
     TSmallSkin frameSkin, menuSkin;
     mainSkinner->SetSkinData(frameSkin.SD.get());
     mainSkinner->SetMenusSkinData(menuSkin.SD.get());
-    auto* child = new TForm(Application());
-    child->SetFormStyle(fsMDIChild);
-    child->SetBounds(10, 10, 200, 150);
-    auto* childSkinner = new TkxNorvane(child);
-    child->Show();
-    PumpUntilIdle();
-    auto* menu = new TkxSkinPopupMenu(child);
+    TkxNorvane* childSkinner = NewMDIChild(Rect(10, 10, 210, 160));
+    auto* menu = new TkxSkinPopupMenu(childSkinner->FForm);
     auto* item = new TMenuItem(menu);
     item->SetCaption("Item");
     menu->Items()->Add(item);
@@ -663,6 +671,23 @@ TEST_F(MainMenu, ANarrowFormHidesTheItemsThatDoNotFitUntilItWidens) {
     SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
     PumpUntilIdle();
     EXPECT_FALSE(items[3]->Visible);
+}
+
+// A skin change closes an open skinned menu: its windows are drawn from the
+// skin's menu records, which go with the old skin.
+TEST_F(FormMenus, ASkinChangeClosesTheOpenMenu) {
+    TSmallSkin small;
+    N->SetSkinData(small.SD.get());
+    PumpUntilIdle();
+    Add("One");
+    PM->Popup(300, 200);
+    ASSERT_EQ(Levels(), 1);
+    Log.clear();
+    small.SD->ClearSkin();
+    PumpUntilIdle();
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_EQ(Log, std::vector<String>{"form:close"});
+    N->SetSkinData(nullptr);
 }
 
 TEST_F(MainMenu, AnItemsImageKeepsItsEndsAndTilesItsMiddleAndItsCaptionTakesTheColourOfItsState) {

@@ -261,6 +261,22 @@ TEST_F(CaptionRows, TabsThatDoNotFitAreLeftOutAndAPressSelects) {
     Release();
     PumpUntilIdle();
     EXPECT_EQ(changes, 1);
+    // A caption changed at run time repaints the frame; at design time not.
+    Integer paints = 0;
+    TWindowProcHook hook;
+    hook.Install(F, [&](TMessage& M) {
+        if (M.Msg == WM_NCPAINT) ++paints;
+        hook.CallPrevious(M);
+    });
+    one->SetCaption("First");
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(one->ItemRect.Width(), widthOf("First"));
+    paints = 0;
+    N->SetDesigning(true, false);
+    one->SetCaption("One");
+    EXPECT_EQ(paints, 0);
+    N->SetDesigning(false, false);
+    hook.Remove();
     // Moved to the right end, the row ends 5 short of the caption's right.
     N->SetCaptionTabPos(kxtpRight);
     Repaint();

@@ -120,8 +120,33 @@ TEST_F(WindowStates, TheApplicationMinimisesItsMainFormWhichKeepsItsState) {
     Application()->OnMinimize = nullptr;
 }
 
+TEST_F(WindowStates, TheApplicationsRestoreOutlivesTheMainFormsSkinner) {
+    F = NewForm(Rect(100, 100, 400, 300), false);
+    Application()->SetMainForm(F);
+    N = new TkxNorvane(F);
+    N->SetSkinData(Small.SD.get());
+    F->Show();
+    PumpUntilIdle();
+    ASSERT_TRUE(Application()->OnRestore);
+    delete N;
+    Application()->Minimize();
+    Application()->Restore();
+    PumpUntilIdle();
+    EXPECT_TRUE(F->Visible());
+}
+
 TEST_F(WindowStates, RollUpLeavesTheCaptionBarAndComesBackToItsHeight) {
+    // A mask with its top-left pixel cut, so that the region follows the
+    // frame's size.
+    Small.SetMask([](Integer X, Integer Y) { return X > 0 || Y > 0; });
     Skin(Rect(100, 100, 400, 300));
+    auto regionBox = [&] {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        RECT box{};
+        if (GetWindowRgn(F->WindowHandle(), r) != 0) GetRgnBox(r, &box);
+        DeleteObject(r);
+        return TRect(box);
+    };
     Integer changes = 0;
     N->OnChangeRollUpState = [&](TObject*) { ++changes; };
     N->SetRollUpState(true);
@@ -130,11 +155,14 @@ TEST_F(WindowStates, RollUpLeavesTheCaptionBarAndComesBackToItsHeight) {
     // The frame without its client: the picture's height less the client's.
     EXPECT_EQ(F->Height(), TSmallSkin::H - (76 - 25));
     EXPECT_EQ(F->Width(), 300);
+    // The region is cut for the caption bar.
+    EXPECT_EQ(regionBox(), Rect(0, 0, 300, TSmallSkin::H - (76 - 25)));
     // A second roll-up keeps the height to come back to.
     N->SetRollUpState(true);
     N->SetRollUpState(false);
     PumpUntilIdle();
     EXPECT_EQ(F->Height(), 200);
+    EXPECT_EQ(regionBox(), Rect(0, 0, 300, 200));
     EXPECT_EQ(changes, 2);
     // Without the roll-up icon, and while minimised, nothing happens.
     N->SetBorderIcons({kxbiSystemMenu, kxbiMinimize, kxbiMaximize});
@@ -174,6 +202,29 @@ TEST_F(WindowStates, RestoringAMaximisedFormKeepsOnlyTheRollUpFromBeforeTheMaxim
     EXPECT_FALSE(N->FRollUpState);
     EXPECT_FALSE(N->MaxRollUpState);
     EXPECT_EQ(F->BoundsRect(), Rect(100, 100, 400, 300));
+}
+
+TEST_F(WindowStates, AFormFirstShownMaximisedIsPlacedOnItsMonitorWhenFirstRestored) {
+    Desktop::SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 728}}});
+    F = NewForm(Rect(10, 20, 211, 151), false);
+    N = new TkxNorvane(F);
+    N->SetSkinData(Small.SD.get());
+    N->SetPositionInMonitor(kxppDesktopCenter);
+    N->SetWindowState(wsMaximized);
+    F->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(0, 0, 1024, 728));
+    N->SetWindowState(wsNormal);
+    PumpUntilIdle();
+    // Its own size, in the middle of the work area.
+    EXPECT_EQ(F->BoundsRect(), Bounds(512 - 201 / 2, 364 - 131 / 2, 201, 131));
+    EXPECT_FALSE(N->FStartShow);
+    // Later restores return to the bounds it had.
+    F->SetBounds(30, 40, 201, 131);
+    N->SetWindowState(wsMaximized);
+    N->SetWindowState(wsNormal);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(30, 40, 231, 171));
 }
 
 TEST_F(WindowStates, ADoubleClickOnTheCaptionMaximisesAndRestores) {
@@ -365,6 +416,37 @@ TEST_F(InActiveEffect, TheBlurSoftensTheMarksEdgeAndAnEmptyClientShowsNothing) {
 }
 
 // ---- the form drawn as the skin picture ----
+
+TEST_F(WindowStates, APictureFormsCaptionDrawsItsTextOnThePicture) {
+    auto* rec = dynamic_cast<TkxDataSkinCaption*>(Small.SD->ObjectList.back().get());
+    ASSERT_NE(rec, nullptr);
+    rec->TextRct = Rect(0, 0, 60, 20);
+    rec->DefaultCaption = true;
+    rec->ActiveFontColor = RGB(0, 0, 0);
+    rec->FontColor = RGB(0, 0, 0);
+    F = NewForm(Rect(100, 100, 300, 250));
+    F->SetBorderStyle(bsNone);
+    F->SetCaption("Title");
+    N = new TkxNorvane(F);
+    N->SetSupportNCArea(false);
+    N->SetSkinData(Small.SD.get());
+    F->Repaint();
+    PumpUntilIdle();
+    auto inked = [&] {
+        const TSnapshot s = SnapshotWindow(F->WindowHandle());
+        Integer n = 0;
+        for (Integer y = 0; y < 20; ++y)
+            for (Integer x = 10; x < 70; ++x)
+                if (s.ColorAt(x, y) != RGB(200, 210, 220)) ++n;
+        return n;
+    };
+    EXPECT_GT(inked(), 20);
+    // Without a caption text the picture shows alone there.
+    F->SetCaption("");
+    F->Repaint();
+    PumpUntilIdle();
+    EXPECT_EQ(inked(), 0);
+}
 
 TEST_F(WindowStates, ADoubleClickOnAPictureFormsCaptionMaximisesAndRestores) {
     Desktop::SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 728}}});

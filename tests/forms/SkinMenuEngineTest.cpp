@@ -54,6 +54,17 @@ TEST_F(MenuEngine, ACommandThatFreesItsOpenerRunsAndTheFreedOpenerHearsNothingMo
     Click(p.X, p.Y);
     EXPECT_EQ(Log, (std::vector<String>{"opener:close", "form:close", "command"}));
     EXPECT_EQ(Engine()->DCtrl, nullptr);
+    // An opener freed while its menu is open is not told of the close,
+    // which its window's end brings to the form (WM_PARENTNOTIFY).
+    auto* second = new TLoggingOpener(F, &Log);
+    second->SetParent(F);
+    PM->Popup2(second, 300, 200);
+    ASSERT_EQ(Levels(), 1);
+    Log.clear();
+    delete second;
+    EXPECT_EQ(Engine()->PopupCtrl, nullptr);
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_EQ(Log, (std::vector<String>{"form:close"}));
 }
 
 TEST_F(MenuEngine, OpeningASecondMenuClosesTheFirstAndDoesNotFadeIn) {
@@ -222,6 +233,42 @@ TEST_F(MenuEngine, RestingOnAnItemOpensItsSubmenuAfterTheDelayAndLeavingEarlyOpe
     // A separator between: moving back onto the open item keeps its submenu.
     Hover(0, 1);
     EXPECT_EQ(Levels(), 2);
+}
+
+TEST_F(MenuEngine, TheHotItemsHintBecomesTheLevelsAndSoTheApplicationsHint) {
+    Add("&Open")->SetHint("Open|Opens a file");
+    Add("&Save")->SetHint("Saves the file");
+    Add("&Quit");
+    PM->Popup(300, 200);
+    EXPECT_EQ(Level(0)->Hint(), "Open|Opens a file") << "the item the level marks on opening";
+    Hover(0, 1);
+    EXPECT_EQ(Level(0)->Hint(), "Saves the file");
+    PumpUntilIdle();
+    EXPECT_EQ(Application()->Hint(), "Saves the file");
+    Hover(0, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(Application()->Hint(), "Opens a file") << "the long part, as for any control";
+    Hover(0, 2);
+    PumpUntilIdle();
+    EXPECT_EQ(Application()->Hint(), "");
+}
+
+TEST_F(MenuEngine, AnItemsClickRunsBeforeItsSubmenuIsBuiltAndCanFillIt) {
+    TMenuItem* recent = Add("&Recent");
+    Add(recent, "(empty)");
+    recent->OnClick = [&](TObject*) {
+        recent->Clear();
+        for (const char* f : {"a.txt", "b.txt"}) Add(recent, f);
+    };
+    PM->Popup(300, 200);
+    KeyDown(VK_RIGHT);
+    ASSERT_EQ(Levels(), 2);
+    ASSERT_EQ(Level(1)->ItemCount(), 2);
+    EXPECT_EQ(Level(1)->Item(0)->MenuItem->Caption(), "a.txt");
+    EXPECT_EQ(Level(1)->Item(1)->MenuItem->Caption(), "b.txt");
+    KeyDown(VK_RETURN);
+    EXPECT_EQ(Log.back(), "command:a.txt");
+    EXPECT_EQ(Levels(), 0);
 }
 
 TEST_F(MenuEngine, APopupOverTwoItemsStartsInsideTheSecond) {

@@ -35,6 +35,8 @@ protected:
     void Items(Integer Count) {
         for (Integer i = 0; i < Count; ++i) Add("Item " + IntToStr(i));
     }
+    // The menu's image list: one red picture of 16 x 16.
+    void RedImages();
 };
 
 TEST_F(MenuLevel, TheBuiltInLookIsSizedToItsTextAndDrawsHotSeparatorDisabledCheckAndRadioItems) {
@@ -136,14 +138,18 @@ struct TMenuSkin {
     }
 };
 
-TEST_F(MenuLevel, ASkinRecordGivesTheItemsItsHeightsAndImagesAndThePaneItsPicture) {
-    TMenuSkin skin;
+void MenuLevel::RedImages() {
     auto* images = new TImageList(F);
     images->SetWidth(16);
     images->SetHeight(16);
     auto red = TMenuSkin::Picture(16, 16, RGB(255, 0, 0));
     images->Add(red.get(), nullptr);
     PM->SetImages(images);
+}
+
+TEST_F(MenuLevel, ASkinRecordGivesTheItemsItsHeightsAndImagesAndThePaneItsPicture) {
+    TMenuSkin skin;
+    RedImages();
     Add("Hot");
     Add("Plain")->SetImageIndex(0);
     Add("-");
@@ -181,12 +187,7 @@ TEST_F(MenuLevel, SkinItemsShowTheSkinsCheckPictureTheBuiltInDotGlyphsByNameAndT
     wider->Canvas()->SetPixels(40, 7, kKey);
     skin.SD->FActivePictures[1] = std::move(wider);
     skin.Item->CheckImageRect = Rect(40, 0, 48, 8);
-    auto* images = new TImageList(F);
-    images->SetWidth(16);
-    images->SetHeight(16);
-    auto red = TMenuSkin::Picture(16, 16, RGB(255, 0, 0));
-    images->Add(red.get(), nullptr);
-    PM->SetImages(images);
+    RedImages();
     Add("First");
     Add("Checked")->SetChecked(true);
     TMenuItem* radio = Add("Radio");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "GalleryFixture.h"
+#include "controls/SkinCtrlsViews.h"
 #include "TestSkin.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -115,6 +116,33 @@ TEST_F(DemoSkinSwitch, TheGallerysSkinSwitchReskinsTheFrameAndEveryControlAndBac
             if (light.ColorAt(o.X + x, o.Y + y) != again.ColorAt(o.X + x, o.Y + y)) ++differ;
     EXPECT_EQ(form->ClientRect(), lightClient);
     EXPECT_EQ(differ, 0);
+}
+
+// The views follow a switch too: each takes its record of the new skin.
+TEST_F(DemoSkinSwitch, TheViewsFollowTheSwitchToEachSkin) {
+    TGalleryForm* form = Open(1280, 1536);
+    auto* tree = dynamic_cast<TkxSkinCustomTreeView*>(form->Find("SkinTree"));
+    auto* report = dynamic_cast<TkxSkinCustomListView*>(form->Find("SkinReport"));
+    auto* header = dynamic_cast<TkxSkinHeaderControl*>(form->Find("SkinHeader"));
+    ASSERT_TRUE(tree && report && header);
+    for (const char* choice : {"SkinDark", "SkinLight", "SkinNone", "SkinDark"}) {
+        Choose(form, choice);
+        const TkxSkinData* sd = form->Skin();
+        if (sd->Empty) {
+            EXPECT_EQ(tree->FIndex, -1) << choice;
+            EXPECT_EQ(report->FIndex, -1) << choice;
+            EXPECT_EQ(header->FIndex, -1) << choice;
+            continue;
+        }
+        const Integer t = sd->GetControlIndex("treeview");
+        ASSERT_GE(t, 0) << choice;
+        EXPECT_EQ(tree->FIndex, t) << choice;
+        const auto* rec = dynamic_cast<const TkxDataSkinTreeView*>(sd->CtrlList[size_t(t)].get());
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(ColorToRGB(tree->Color()), ColorToRGB(rec->BGColor)) << choice;
+        EXPECT_EQ(report->FIndex, sd->GetControlIndex("listview")) << choice;
+        EXPECT_GE(header->FIndex, 0) << choice;
+    }
 }
 
 TEST_F(DemoSkinSwitch, WithoutASkinFileItsChoiceIsDisabled) {

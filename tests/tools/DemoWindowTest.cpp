@@ -203,7 +203,9 @@ TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
 // the headless render shows.
 TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    const TGalleryOptions size;
+    // The bars stand below the views: a gallery taller than the default.
+    TGalleryOptions size;
+    size.Height = 1920;
     TXvfb server(size.Width, size.Height + 64);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
 
@@ -514,6 +516,57 @@ TEST_F(DemoWindowTest, TheContextMenuAndTheSystemMenuOpenSkinnedAndRunTheirComma
     EXPECT_TRUE(WaitForPixels(client, window, systemMenu, kSettleMs, why)) << "system menu: " << why;
     click(roll, 1);
     EXPECT_TRUE(WaitForPixels(client, window, rolled, kSettleMs, why)) << "rolled up: " << why;
+    client.RequestClose(window);
+    EXPECT_EQ(run.Demo.Wait(10000), 0);
+}
+
+// The gallery's in-frame main menu opens in the window as it does
+// headless, and its item's command runs there.
+TEST_F(DemoWindowTest, TheMainMenuInTheFrameOpensAndRunsItsItemAsHeadless) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    TXvfb server(1024, 768);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    TGalleryForm* form = Open(640, 480);
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    TkxActiveSkinObject* view =
+        form->Skinner->FindObjectIf([](TkxActiveSkinObject& o) { return o.IDName == "MainView"; });
+    ASSERT_NE(view, nullptr);
+    const TRect v = view->ObjectRect.Offset(form->Left(), form->Top());
+    const TPoint viewAt{(v.Left + v.Right) / 2, (v.Top + v.Bottom) / 2};
+    TkxSkinMenu* engine = form->Skinner->SkinMenu;
+    Move(hot.X, hot.Y);
+    Advance(kGallerySettleMs);
+    Click(viewAt.X, viewAt.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(engine->LevelCount(), 1);
+    const TSnapshot opened = SnapshotScreen();
+    TkxSkinPopupWindow* l = engine->DeepestLevel();
+    RECT w{};
+    GetWindowRect(l->WindowHandle(), &w);
+    ASSERT_GE(l->ItemCount(), 2);
+    const TRect close = l->Item(1)->ObjectRect;
+    const TPoint closeAt{w.Left + (close.Left + close.Right) / 2, w.Top + (close.Top + close.Bottom) / 2};
+    Click(closeAt.X, closeAt.Y);
+    Advance(kGallerySettleMs);
+    ASSERT_EQ(form->Caption(), "Main menu ran View Close");
+    const TSnapshot ran = SnapshotScreen();
+
+    TRunningDemo run(server, "640x480");
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    auto click = [&](TPoint P) {
+        client.MovePointer(window, P.X, P.Y);
+        client.Button(1, true);
+        client.Button(1, false);
+    };
+    client.MovePointer(window, hot.X, hot.Y);
+    std::string why;
+    click(viewAt);
+    EXPECT_TRUE(WaitForPixels(client, window, opened, kSettleMs, why)) << "main menu: " << why;
+    click(closeAt);
+    EXPECT_TRUE(WaitForPixels(client, window, ran, kSettleMs, why)) << "its command: " << why;
     client.RequestClose(window);
     EXPECT_EQ(run.Demo.Wait(10000), 0);
 }

@@ -10,6 +10,7 @@
 #include "forms/Norvane.h"
 #include "skindata/SkinData.h"
 #include "tools/demo/GalleryControls.h"
+#include "tools/demo/GalleryFrameObjects.h"
 #include "tools/demo/Skin.h"
 
 namespace kx::demo {
@@ -144,6 +145,7 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     form->Skinner->SetShowIcon(true);
     form->Skinner->SetSkinData(skin);
     AddCaptionRow(form);
+    ShowFrameObjectValues(form->Skinner);
     form->BuildSections(GallerySections());
     form->Show();
     form->ShowPopups();

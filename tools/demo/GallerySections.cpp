@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tools/demo/Gallery.h"
+#include "tools/demo/GalleryFrameObjects.h"
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/GalleryRange.h"
 #include "tools/demo/GalleryViews.h"
@@ -331,9 +332,11 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned splitters, scroll panel, notebook and tool bars", {412, 322}, BuildSkinSplitters},
         {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
         // In the room the menus leave in their row.
-        {"Control, cool, buttons bars", {258, 322}, BuildSkinBars},
+        {"A skinned form in its layered border", {290, 250}, BuildSkinnedFormSection},
         // A row of its own below.
         {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
+        // Below the views: shown with a gallery taller than the default.
+        {"Control, cool, buttons bars", {258, 322}, BuildSkinBars},
     };
     return list;
 }

@@ -60,11 +60,18 @@ void AddButtons(TSkinBuilder& B);
 struct TFrameShape {
     Integer Width, Height, CaptionHeight, Border, Radius;
     TkxColor Face, ActiveEdge, InactiveEdge;
+    // A status strip above the bottom border that carries the frame
+    // objects (0: none); the layered glow then also sizes the form.
+    Integer StatusHeight = 0;
 };
 // In the palette in use.
 TFrameShape LightFrame();
 TFrameShape DarkFrame();
 void AddFrame(TSkinBuilder& B, const TFrameShape& Shape);
+// The frame objects of the status strip: their idle looks painted into the
+// frame picture F, and their records with their other looks.
+void PaintFrameObjects(TkxBitmap& F, const TFrameShape& Shape);
+void AddFrameObjects(TSkinBuilder& B, const TFrameShape& Shape);
 void AddControls(TSkinBuilder& B);
 // The control bar's and cool bar's record.
 void AddBars(TSkinBuilder& B);

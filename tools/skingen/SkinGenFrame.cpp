@@ -21,12 +21,16 @@ enum TCaptionLook { clNormal, clHot, clDown, clInactive, clCount };
 // Layered glow around the form.
 constexpr Integer kGlowSpread = 10;
 
+// The client's bottom, above the status strip when there is one.
+Integer clientBottom() { return gShape.Height - gShape.Border - gShape.StatusHeight; }
+
 void drawFrame(TkxBitmap& B, TkxColor Edge) {
     DrawRoundBox(B, Rect(0, 0, gShape.Width, gShape.Height), gShape.Radius, TBoxLook{gShape.Face, gShape.Face, Edge, 0},
                  Edge);
-    const TRect client = Rect(gShape.Border, gShape.CaptionHeight, gShape.Width - gShape.Border, gShape.Height - gShape.Border);
+    const TRect client = Rect(gShape.Border, gShape.CaptionHeight, gShape.Width - gShape.Border, clientBottom());
     B.FillRect(Rect(client.Left - 1, client.Top - 1, client.Right + 1, client.Bottom + 1), BorderLight);
     B.FillRect(client, Face);
+    if (gShape.StatusHeight > 0) PaintFrameObjects(B, gShape);
 }
 
 TRect captionCell(TCaptionGlyph G, TCaptionLook L) {
@@ -216,9 +220,12 @@ void addFormInfo(TSkinBuilder& B) {
     TSkinBuilder::SetMainPicture(*sd.FMask, sd.FMaskName, "frame_mask.bmp", *mask);
 
     const Integer buttonsW = 4 * kCapBtnW;
+    // A status strip's objects stand in the bottom-right corner, which
+    // follows the form's corner; it takes all but a short middle.
+    const Integer bottomRight = gShape.StatusHeight > 0 ? 20 : gShape.Width - 10;
     static_cast<TkxNinePartGeometry&>(sd) = {Point(40, gShape.CaptionHeight), Point(gShape.Width - buttonsW - 20, gShape.CaptionHeight),
-                                             Point(10, gShape.Height - gShape.Border), Point(gShape.Width - 10, gShape.Height - gShape.Border),
-                                             Rect(gShape.Border, gShape.CaptionHeight, gShape.Width - gShape.Border, gShape.Height - gShape.Border)};
+                                             Point(10, clientBottom()), Point(bottomRight, clientBottom()),
+                                             Rect(gShape.Border, gShape.CaptionHeight, gShape.Width - gShape.Border, clientBottom())};
     sd.MaskRectArea = Rect(gShape.Border, gShape.Radius, gShape.Width - gShape.Border, gShape.Height - gShape.Border);
     sd.HitTestLTPoint = sd.LTPoint;
     sd.HitTestRTPoint = sd.RTPoint;
@@ -236,7 +243,7 @@ void addFormInfo(TSkinBuilder& B) {
     sd.BorderW = gShape.Border;
     static_cast<TkxStretchRules&>(sd) = TkxStretchRules::Stretched();
     sd.FormMinWidth = 160;
-    sd.FormMinHeight = gShape.CaptionHeight + 2 * gShape.Border + 20;
+    sd.FormMinHeight = gShape.CaptionHeight + 2 * gShape.Border + gShape.StatusHeight + 20;
     sd.InActiveEffect = ieBrightness;
 
     auto& caption = B.AddObject<TkxDataSkinCaption>("caption");
@@ -259,6 +266,7 @@ void addFormInfo(TSkinBuilder& B) {
     addCaptionButton(B, buttons, "sysmenubutton", "System menu", cmSysMenu, cgSysMenu);
     addCaptionTab(B);
     addCaptionMenuButton(B);
+    if (gShape.StatusHeight > 0) AddFrameObjects(B, gShape);
 }
 
 // A soft halo that follows the frame's shape: accent while active, a grey
@@ -287,7 +295,22 @@ void addLayerFrame(TSkinBuilder& B) {
     const Integer corner = kGlowSpread + 2 * gShape.Radius;
     static_cast<TkxNinePartGeometry&>(lf) = TkxNinePartGeometry::Border(w, h, corner);
     lf.ClRect = form;
-    lf.BorderRect = form;
+    if (gShape.StatusHeight > 0) {
+        // The glow is the form's sizing edge: the whole picture is border,
+        // the corners size both ways, and the caption moves the form.
+        lf.BorderRect = Rect(0, 0, w, h);
+        lf.HitTestEnable = true;
+        lf.HitTestSize = 4;
+        lf.HitTestLTPoint = Point(corner, corner);
+        lf.HitTestRTPoint = Point(w - corner, corner);
+        lf.HitTestLBPoint = Point(corner, h - corner);
+        lf.HitTestRBPoint = Point(w - corner, h - corner);
+        lf.CaptionRect = Rect(form.Left + 8, form.Top, form.Right - 8, form.Top + gShape.CaptionHeight);
+    } else {
+        // A shadow only: no border rectangle, so that its windows, which
+        // cover the form's outer rows, let the pointer through to the frame.
+        lf.BorderRect = Rect(0, 0, 0, 0);
+    }
     lf.AlphaBlendValue = 255;
     lf.InActiveAlphaBlendValue = 200;
     lf.FullBorder = false;
@@ -469,7 +492,7 @@ TFrameShape LightFrame() {
 
 // Heavier: a taller caption, wide borders and round corners of twice the radius.
 TFrameShape DarkFrame() {
-    return {300, 180, 36, 8, 12, Rgb(0x26, 0x29, 0x2E), palette::Accent, palette::Border};
+    return {300, 180, 36, 8, 12, Rgb(0x26, 0x29, 0x2E), palette::Accent, palette::Border, 22};
 }
 
 void AddFrame(TSkinBuilder& B, const TFrameShape& Shape) {

@@ -1,0 +1,405 @@
+// The layered border around a skinned form, through the input pipeline and
+// the manual clock: its four windows' places and the composed screen around
+// the form, its active and inactive looks and alpha, the fade with the form,
+// the hit zones of its windows with their cursors, and sizing the form by
+// its edge within the form's limits.
+#include <gtest/gtest.h>
+
+#include "forms/NorvaneLayerBorder.h"
+#include "platform/win/Desktop.h"
+#include "tests/forms/NorvaneTestSupport.h"
+
+namespace kx::test {
+namespace {
+
+// The layer picture: 120 x 100 around a form that sits at (10, 10, 110, 90).
+// Corners of 20 x 15, every part a colour of its own; the top and bottom
+// middles are clear over the form and solid outside it.
+constexpr TkxColor kTL = 0xFFFF0000, kTR = 0xFF00FF00, kTopMid = 0xFF0000FF, kClear = 0x00000000,
+                   kLeftA = 0xFFFFFF00, kLeftB = 0xFF00FFFF, kRight = 0xFFFF00FF, kBL = 0xFFFF8000,
+                   kBR = 0xFF8000FF, kBottomMid = 0xFF646464, kInactive = 0xFF102030;
+constexpr Integer kPicW = 120, kPicH = 100;
+
+COLORREF Screen(TkxColor C) { return RGB((C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF); }
+
+TkxAlphaImage LayerPicture(bool Inactive) {
+    TkxAlphaImage p(new TkxBitmap);
+    p->SetSize(kPicW, kPicH);
+    p->Clear(kClear);
+    auto fill = [&](TRect R, TkxColor C) { p->FillRect(R, Inactive && C != kClear ? kInactive : C); };
+    fill(Rect(0, 0, 20, 15), kTL);
+    fill(Rect(100, 0, 120, 15), kTR);
+    fill(Rect(20, 0, 100, 10), kTopMid);
+    // The left band repeats every 70 rows when tiled: 35 of each colour.
+    fill(Rect(0, 15, 10, 50), kLeftA);
+    fill(Rect(0, 50, 10, 85), kLeftB);
+    fill(Rect(110, 15, 120, 85), kRight);
+    fill(Rect(0, 85, 20, 100), kBL);
+    fill(Rect(100, 85, 120, 100), kBR);
+    fill(Rect(20, 90, 100, 100), kBottomMid);
+    return p;
+}
+
+class LayerBorder : public NorvaneFixture {
+protected:
+    void SetUp() override {
+        NorvaneFixture::SetUp();
+        F = NewForm(Rect(300, 300, 500, 450), false);
+        N = new TkxNorvane(F);
+        TkxSkinData& s = *Small.SD;
+        auto dummy = std::make_unique<TBitmap>();
+        dummy->SetSize(1, 1);
+        s.FActivePictures.push_back(std::move(dummy));
+        TkxDataSkinLayerFrame& lf = *s.LayerFrame;
+        lf.PictureIndex = 0;
+        lf.LTPoint = Point(20, 15);
+        lf.RTPoint = Point(100, 15);
+        lf.LBPoint = Point(20, 85);
+        lf.RBPoint = Point(100, 85);
+        lf.ClRect = Rect(10, 10, 110, 90);
+        lf.BorderRect = Rect(0, 0, kPicW, kPicH);
+        lf.HitTestEnable = true;
+        lf.HitTestSize = 4;
+        lf.HitTestLTPoint = Point(16, 14);
+        lf.HitTestRTPoint = Point(104, 14);
+        lf.HitTestLBPoint = Point(16, 86);
+        lf.HitTestRBPoint = Point(104, 86);
+        lf.CaptionRect = Rect(20, 10, 100, 30);
+        lf.AlphaBlendValue = 255;
+        lf.InActiveAlphaBlendValue = 200;
+        lf.FSourceBitmap = LayerPicture(false);
+    }
+    void ShowForm() {
+        N->SetSkinData(Small.SD.get());
+        F->Show();
+        PumpUntilIdle();
+        Advance(10);
+        PumpUntilIdle();
+    }
+    TkxFormLayerBorder& B() { return *N->FBorderLayer; }
+    static TDesktopWindow Window(TkxFormLayerWindow* W) {
+        for (const TDesktopWindow& d : Desktop::TopLevelWindows())
+            if (W && d.Handle == W->Handle()) return d;
+        return {};
+    }
+    COLORREF At(Integer X, Integer Y) { return SnapshotScreen().ColorAt(F->Left() + X, F->Top() + Y); }
+
+    TForm* F = nullptr;
+    TkxNorvane* N = nullptr;
+    TSmallSkin Small;
+};
+
+TEST_F(LayerBorder, FourWindowsSurroundTheFormWithTheCornersTheStretchedMiddlesAndTheTiledSides) {
+    ShowForm();
+    ASSERT_TRUE(B().Visible());
+    // The border rectangle: the form less the picture's client, plus the picture.
+    const Integer x = 290, y = 290, w = 200 + 20, h = 150 + 20;
+    const struct {
+        TkxFormLayerWindow* Window;
+        TRect Want;
+    } places[] = {{B().TopBorder, Bounds(x, y, w, 15)},
+                  {B().BottomBorder, Bounds(x, y + h - 15, w, 15)},
+                  {B().LeftBorder, Bounds(x, y + 15, 10, h - 30)},
+                  {B().RightBorder, Bounds(x + w - 10, y + 15, 10, h - 30)}};
+    for (const auto& p : places) {
+        const TDesktopWindow d = Window(p.Window);
+        EXPECT_EQ(d.Rect, p.Want);
+        EXPECT_TRUE(d.Layered && d.PerPixelAlpha);
+        EXPECT_EQ(d.Alpha, 255);
+        EXPECT_FALSE(d.Transparent);
+    }
+    // The composed screen around the form (form coordinates).
+    const struct {
+        Integer X, Y;
+        TkxColor Want;
+    } pixels[] = {{-10, -10, kTL},       {9, -1, kTL},           {10, -10, kTopMid},  {150, -1, kTopMid},
+                  {189, -10, kTopMid},   {190, -10, kTR},       {209, 4, kTR},       {-10, 5, kLeftA},
+                  {-1, 39, kLeftA},      {-5, 40, kLeftB},      {-5, 74, kLeftB},    {-5, 75, kLeftA},
+                  {-5, 109, kLeftA},     {-5, 110, kLeftB},     {-5, 144, kLeftB},   {205, 5, kRight},
+                  {205, 144, kRight},    {-10, 145, kBL},       {9, 159, kBL},       {10, 150, kBottomMid},
+                  {150, 159, kBottomMid}, {190, 150, kBR},      {209, 159, kBR}};
+    for (const auto& p : pixels) EXPECT_EQ(At(p.X, p.Y), Screen(p.Want)) << p.X << "," << p.Y;
+}
+
+TEST_F(LayerBorder, AShortFormGetsTheLowestRowsOfTheBottomStripAndNoSides) {
+    ShowForm();
+    // 20 rows for a top strip of 15 and a bottom strip of 15.
+    B().SetBounds(0, 0, 220, 20);
+    ASSERT_TRUE(B().BottomImage && !B().BottomImage->Empty());
+    EXPECT_EQ(B().BottomImage->Height(), 5);
+    EXPECT_EQ(B().BottomImage->GetPixel(50, 0), kBottomMid);
+    EXPECT_EQ(B().BottomImage->GetPixel(5, 4), kBL);
+    EXPECT_FALSE(IsWindowVisible(B().LeftBorder->Handle()));
+    EXPECT_FALSE(IsWindowVisible(B().RightBorder->Handle()));
+    // Shorter than the top strip: no bottom strip at all, never a negative one.
+    B().SetBounds(0, 0, 220, 10);
+    EXPECT_TRUE(!B().BottomImage || B().BottomImage->Empty());
+    EXPECT_FALSE(IsWindowVisible(B().BottomBorder->Handle()));
+}
+
+TEST_F(LayerBorder, ASideLongerThanItsSourceIsStretchedWhenAskedInsteadOfTiled) {
+    Small.SD->LayerFrame->FullStretch = true;
+    ShowForm();
+    // 140 rows from 70: each source row twice.
+    ASSERT_EQ(B().LeftImage->Height(), 140);
+    EXPECT_EQ(B().LeftImage->GetPixel(5, 69), kLeftA);
+    EXPECT_EQ(B().LeftImage->GetPixel(5, 71), kLeftB);
+    EXPECT_EQ(B().LeftImage->GetPixel(5, 139), kLeftB);
+}
+
+TEST_F(LayerBorder, AnUnstretchedPictureShowsWholeInOneWindowWhateverTheFormSize) {
+    Small.SD->LayerFrame->RBPoint = Point(0, 0);
+    ShowForm();
+    EXPECT_EQ(B().BottomBorder, nullptr);
+    EXPECT_EQ(B().LeftBorder, nullptr);
+    EXPECT_EQ(Window(B().TopBorder).Rect, Bounds(290, 290, kPicW, kPicH));
+    F->SetBounds(300, 300, 260, 200);
+    PumpUntilIdle();
+    EXPECT_EQ(Window(B().TopBorder).Rect, Bounds(290, 290, kPicW, kPicH));
+}
+
+TEST_F(LayerBorder, AnInactiveFormShowsTheInactivePictureOrTheActiveOneAtTheInactiveAlpha) {
+    ShowForm();
+    B().SetActive(false, true);
+    EXPECT_EQ(Window(B().TopBorder).Alpha, 200);
+    EXPECT_EQ(B().TopImage->GetPixel(0, 0), kTL);
+    B().SetActive(true, true);
+    EXPECT_EQ(Window(B().TopBorder).Alpha, 255);
+    Small.SD->LayerFrame->FSourceInActiveBitMap = LayerPicture(true);
+    B().SetActive(false, true);
+    EXPECT_EQ(B().TopImage->GetPixel(0, 0), kInactive);
+    EXPECT_EQ(B().LeftImage->GetPixel(0, 0), kInactive);
+    // The form's own alpha scales both, halves to even.
+    B().CheckFormAlpha(128, true);
+    EXPECT_EQ(B().FCurrentAlphaBlendValue, 128);
+    EXPECT_EQ(B().FCurrentInActiveAlphaBlendValue, 100);
+    EXPECT_EQ(Window(B().TopBorder).Alpha, 100);
+    Small.SD->LayerFrame->AlphaBlendValue = 2;
+    Small.SD->LayerFrame->InActiveAlphaBlendValue = 6;
+    B().CheckFormAlpha(127, false); // 0.996 and 2.988
+    EXPECT_EQ(B().FCurrentAlphaBlendValue, 1);
+    EXPECT_EQ(B().FCurrentInActiveAlphaBlendValue, 3);
+}
+
+TEST_F(LayerBorder, TheBorderFadesInWithTheForm) {
+    N->SetAlphaBlendAnimation(true);
+    std::vector<Integer> alphas;
+    Desktop::SetDamageCallback([&] {
+        if (!N->FBorderLayer->TopBorder) return;
+        const TDesktopWindow d = Window(N->FBorderLayer->TopBorder);
+        if (d.Handle && (alphas.empty() || alphas.back() != d.Alpha)) alphas.push_back(d.Alpha);
+    });
+    ShowForm();
+    Desktop::SetDamageCallback(nullptr);
+    // Shown at 0 with the form, then the form's steps of 255 div 15.
+    std::vector<Integer> want{0};
+    for (Integer a = 17; a <= 255; a += 17) want.push_back(a);
+    EXPECT_EQ(alphas, want);
+}
+
+// ---- input ----
+
+TEST_F(LayerBorder, EachZoneOfTheBorderWindowsHasItsHitModeAndCursor) {
+    ShowForm();
+    const Integer fw = 200, fh = 150;
+    const struct {
+        Integer X, Y;
+        TkxFormLayerBorderHit Hit;
+        TCursor Cursor;
+    } zones[] = {{-8, -8, kxflhTopLeft, crSizeNWSE},          {-2, 2, kxflhTopLeft, crSizeNWSE},
+                 {50, -8, kxflhTop, crSizeNS},                {50, -5, kxflhNone, crDefault},
+                 {fw + 8, -8, kxflhTopRight, crSizeNESW},     {-8, 4, kxflhLeft, crSizeWE},
+                 {fw + 8, 4, kxflhRight, crSizeWE},           {-5, 50, kxflhLeft, crSizeWE},
+                 {fw + 5, 50, kxflhRight, crSizeWE},          {-8, fh + 8, kxflhBottomLeft, crSizeNESW},
+                 {50, fh + 8, kxflhBottom, crSizeNS},         {fw + 8, fh + 8, kxflhBottomRight, crSizeNWSE},
+                 {-5, fh - 5, kxflhLeft, crSizeWE},           {fw + 5, fh - 5, kxflhRight, crSizeWE}};
+    for (const auto& z : zones) {
+        const TPoint s{F->Left() + z.X, F->Top() + z.Y};
+        Move(s.X, s.Y);
+        PumpUntilIdle();
+        HWND under = WindowFromPoint(s);
+        TkxFormLayerWindow* w = nullptr;
+        for (auto* c : {B().TopBorder, B().BottomBorder, B().LeftBorder, B().RightBorder})
+            if (c && c->Handle() == under) w = c;
+        ASSERT_NE(w, nullptr) << z.X << "," << z.Y;
+        EXPECT_EQ(w->FHitMode, z.Hit) << z.X << "," << z.Y;
+        EXPECT_EQ(w->Cursor(), z.Cursor) << z.X << "," << z.Y;
+    }
+    // A form that cannot be sized has no zones.
+    N->SetSizeable(false);
+    F->SetBorderStyle(bsSingle);
+    Move(F->Left() - 5, F->Top() + 60);
+    PumpUntilIdle();
+    EXPECT_EQ(B().LeftBorder->FHitMode, kxflhNone);
+    EXPECT_EQ(B().LeftBorder->Cursor(), crDefault);
+}
+
+TEST_F(LayerBorder, DraggingTheLeftEdgeSizesTheFormDownToItsMinimumWithTheRightEdgeKept) {
+    ShowForm();
+    ASSERT_EQ(N->GetMinWidth(), 100);
+    Move(295, 350);
+    PumpUntilIdle();
+    Press();
+    PumpUntilIdle();
+    ASSERT_TRUE(B().LeftBorder->FDown);
+    // The press leaves the activation with the form.
+    EXPECT_EQ(GetActiveWindow(), F->WindowHandle());
+    EXPECT_EQ(SendMessage(B().LeftBorder->Handle(), WM_MOUSEACTIVATE, WPARAM(F->WindowHandle()), 0), MA_NOACTIVATE);
+    Move(335, 350);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(340, 300, 500, 450));
+    // Past the minimum: the form stops at it, its right edge where it was.
+    Move(420, 350);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(400, 300, 500, 450));
+    // Back to the left: nothing until the pointer is at the zone's inner
+    // edge again (the form's left less 10 plus 4).
+    Move(410, 350);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(400, 300, 500, 450));
+    Move(390, 350);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(370, 300, 500, 450));
+    Release();
+    PumpUntilIdle();
+    EXPECT_FALSE(N->FBorderLayerChangeSize);
+    // The border follows the form.
+    EXPECT_EQ(Window(B().TopBorder).Rect, Bounds(360, 290, 150, 15));
+    EXPECT_EQ(Window(B().RightBorder).Rect.Left, 500);
+}
+
+TEST_F(LayerBorder, TheBottomRightCornerSizesBothWaysWithinTheMaximum) {
+    N->SetMaxWidth(260);
+    N->SetMaxHeight(400);
+    ShowForm();
+    Move(500 + 8, 450 + 8);
+    PumpUntilIdle();
+    ASSERT_EQ(B().BottomBorder->FHitMode, kxflhBottomRight);
+    Press();
+    PumpUntilIdle();
+    Move(500 + 108, 450 + 28);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(300, 300, 560, 470));
+    Release();
+    PumpUntilIdle();
+}
+
+TEST_F(LayerBorder, AMaximisedFormCannotBeSizedThroughTheBorder) {
+    ShowForm();
+    N->FWindowStateInit = wsMaximized;
+    Move(295, 350);
+    PumpUntilIdle();
+    Press();
+    PumpUntilIdle();
+    EXPECT_FALSE(B().LeftBorder->FDown);
+    Move(335, 350);
+    PumpUntilIdle();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(300, 300, 500, 450));
+    N->FWindowStateInit = wsNormal;
+}
+
+TEST_F(LayerBorder, WithoutABorderRectangleTheWindowsLetThePointerThrough) {
+    Small.SD->LayerFrame->BorderRect = Rect(0, 0, 0, 0);
+    ShowForm();
+    EXPECT_EQ(B().LeftSize, 0);
+    EXPECT_TRUE(Window(B().TopBorder).Transparent);
+    EXPECT_TRUE(Window(B().LeftBorder).Transparent);
+    // Over the opaque left band the form's frame is what the pointer finds
+    // there: nothing (the desktop) outside, the form where it lies under.
+    EXPECT_NE(WindowFromPoint(Point(295, 350)), B().LeftBorder->Handle());
+    EXPECT_EQ(WindowFromPoint(Point(305, 302)), F->WindowHandle());
+}
+
+TEST_F(LayerBorder, HidingTheFormOrItsSkinTakesTheBorderAway) {
+    ShowForm();
+    ASSERT_TRUE(B().Visible());
+    F->Hide();
+    PumpUntilIdle();
+    EXPECT_FALSE(B().Visible());
+    EXPECT_EQ(B().TopBorder, nullptr);
+    F->Show();
+    PumpUntilIdle();
+    Advance(5);
+    PumpUntilIdle();
+    EXPECT_TRUE(B().Visible());
+    N->SetSkinData(nullptr);
+    PumpUntilIdle();
+    EXPECT_FALSE(B().Visible());
+}
+
+// ---- the full border ----
+
+// The layer carries the whole frame: its top strip is solid where the
+// caption lies, and it holds the caption and a system-menu button.
+class FullLayerBorder : public LayerBorder {
+protected:
+    void SetUp() override {
+        LayerBorder::SetUp();
+        TkxDataSkinLayerFrame& lf = *Small.SD->LayerFrame;
+        lf.FullBorder = true;
+        lf.SysButtonTopOffset = 3;
+        lf.FSourceBitmap->FillRect(Rect(20, 10, 100, 15), kTopMid);
+        Caption.SkinRect = Rect(10, 0, 70, 20);
+        SysMenu.Command = cmSysMenu;
+        SysMenu.SkinRectInAPicture = true;
+        SysMenu.SkinRect = Rect(0, 0, 10, 10);
+    }
+    void ShowFullForm() {
+        N->SetSkinData(Small.SD.get());
+        // The skin's objects, as the skinner makes them from its records.
+        N->ObjectList.push_back(std::make_unique<TkxSkinCaptionObject>(N, &Caption));
+        N->ObjectList.push_back(std::make_unique<TkxSkinStdButtonObject>(N, &SysMenu));
+        F->Show();
+        PumpUntilIdle();
+        Advance(10);
+        PumpUntilIdle();
+        B().UpdateBorder();
+    }
+    void TearDown() override {
+        N->ObjectList.clear();
+        LayerBorder::TearDown();
+    }
+    TkxDataSkinCaption Caption{"caption"};
+    TkxDataSkinStdButton SysMenu{"sysmenubutton"};
+};
+
+TEST_F(FullLayerBorder, TheCaptionObjectsAreLaidOutOnTheTopStripAndItsCaptionMovesTheForm) {
+    ShowFullForm();
+    ASSERT_TRUE(B().Visible());
+    // The system-menu button at the caption's left, at its top offset; the
+    // caption after it, to the end of the caption widened with the form.
+    auto* sys = N->FindObject<TkxSkinStdButtonObject>();
+    auto* cap = N->FindObject<TkxSkinCaptionObject>();
+    EXPECT_EQ(sys->ObjectRect, Rect(20, 3, 30, 13));
+    EXPECT_EQ(cap->ObjectRect, Rect(32, 10, 198, 30)); // the skin's ButtonsOffset of 2 on each side
+    // The caption under the pointer: the top window moves the form.
+    Move(350, 302);
+    PumpUntilIdle();
+    EXPECT_EQ(B().TopBorder->FHitMode, kxflCaption);
+    Press();
+    PumpUntilIdle();
+    Move(380, 322);
+    PumpUntilIdle();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(330, 320, 530, 470));
+    EXPECT_EQ(Window(B().TopBorder).Rect.TopLeft(), Point(320, 310));
+    // Without NCDraggAble the caption is no grip.
+    N->SetNCDraggAble(false);
+    Move(390, 322);
+    PumpUntilIdle();
+    EXPECT_EQ(B().TopBorder->FHitMode, kxflhNone);
+}
+
+TEST_F(FullLayerBorder, DoubleClickingTheSystemMenuButtonClosesTheForm) {
+    ShowFullForm();
+    ASSERT_TRUE(F->Visible());
+    DoubleClick(300 + 15, 300 - 2);
+    PumpUntilIdle();
+    EXPECT_FALSE(F->Visible());
+}
+
+} // namespace
+} // namespace kx::test
