@@ -139,6 +139,16 @@ DWORD GetMessagePos();
 // the whole gesture before pumping.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Chained subclassing of a window: procedures called the last installed
+// first, each passing a message on with DefSubclassProc; the window's own
+// procedure comes last. A link (procedure and id) is removed wherever it
+// stands in the chain; installing it again only changes its reference data.
+using SUBCLASSPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM, UINT_PTR Id, DWORD_PTR RefData);
+BOOL SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refData);
+BOOL GetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR* refData);
+BOOL RemoveWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id);
+LRESULT DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 DWORD GetCurrentThreadId();
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 

@@ -292,9 +292,11 @@ void TkxSkinControl::CheckParentBackground() {
     CheckControlsBackground();
 }
 
-void TkxSkinControl::CheckControlsBackground() {
-    for (Integer i = 0; i < ControlCount(); ++i) {
-        TControl* c = Controls(i);
+void TkxSkinControl::CheckControlsBackground() { skinctrls::CheckControlsBackground(this); }
+
+void skinctrls::CheckControlsBackground(TWinControl* Parent) {
+    for (Integer i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* c = Parent->Controls(i);
         if (auto* w = dynamic_cast<TWinControl*>(c)) {
             if (w->HandleAllocated()) SendMessage(w->WindowHandle(), WM_CHECKPARENTBG, 0, 0);
         } else {

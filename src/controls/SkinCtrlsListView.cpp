@@ -26,13 +26,11 @@ TkxSkinCustomListView::TkxSkinCustomListView(TComponent* AOwner)
     FDefaultFont->SetName("Tahoma");
     FDefaultFont->SetHeight(13);
     Font()->Assign(FDefaultFont.get());
-    FHeaderInstance = MakeObjectInstance([this](TMessage& M) { HeaderWndProc(M); });
 }
 
 TkxSkinCustomListView::~TkxSkinCustomListView() {
     UnhookHeader();
     if (HandleAllocated()) DestroyHandle();
-    FreeObjectInstance(FHeaderInstance);
 }
 
 void TkxSkinCustomListView::SetSkinData(TkxSkinData* Value) {
@@ -138,21 +136,29 @@ void TkxSkinCustomListView::Change(TListItem* Item, Integer AChange) {
 // ---------------------------------------------------------------------------
 // The header.
 
+// The header's messages come through a link of the header window's
+// subclass chain, which comes out again wherever it stands in it: others may
+// subclass the header after the list view did, and go on working when the
+// list view lets go.
+LRESULT TkxSkinCustomListView::HeaderSubclass(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, UINT_PTR, DWORD_PTR Ref) {
+    auto* view = reinterpret_cast<TkxSkinCustomListView*>(Ref);
+    TMessage m{Msg, W, L, 0};
+    if (view->FHeaderHandle != Wnd) return DefSubclassProc(Wnd, Msg, W, L);
+    view->HeaderWndProc(m);
+    return m.Result;
+}
+
 void TkxSkinCustomListView::HookHeader(HWND Header) {
     UnhookHeader();
     FHeaderHandle = Header;
-    FDefHeaderProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(Header, GWLP_WNDPROC));
-    SetWindowLongPtr(Header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FHeaderInstance));
+    SetWindowSubclass(Header, &HeaderSubclass, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this));
 }
 
 void TkxSkinCustomListView::UnhookHeader() {
     if (!FHeaderHandle) return;
-    // Only our own link comes out; a header already gone has nothing to give back.
-    if (IsWindow(FHeaderHandle) &&
-        GetWindowLongPtr(FHeaderHandle, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(FHeaderInstance))
-        SetWindowLongPtr(FHeaderHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FDefHeaderProc));
+    // A header already gone took its chain with it.
+    if (IsWindow(FHeaderHandle)) RemoveWindowSubclass(FHeaderHandle, &HeaderSubclass, reinterpret_cast<UINT_PTR>(this));
     FHeaderHandle = nullptr;
-    FDefHeaderProc = nullptr;
 }
 
 void TkxSkinCustomListView::HGetSkinData() {
@@ -259,7 +265,7 @@ void TkxSkinCustomListView::HeaderWndProc(TMessage& Message) {
     case WM_ERASEBKGND: Message.Result = 1; return;
     default: break;
     }
-    Message.Result = CallWindowProc(FDefHeaderProc, header, Message.Msg, Message.WParam, Message.LParam);
+    Message.Result = DefSubclassProc(header, Message.Msg, Message.WParam, Message.LParam);
     if (FHeaderHandle != header || !IsWindow(header)) return;
     switch (Message.Msg) {
     case WM_LBUTTONDOWN: {

@@ -67,10 +67,10 @@ void TScrollArrows::GetRange() {
     }
 }
 
-// A step is the client width also when scrolling vertically.
 void TScrollArrows::ButtonClick(Integer Index) {
     if (Index != 0 && Index != 1) return;
-    const Integer step = FScrollOffset != 0 ? FScrollOffset : FOwner->ClientWidth();
+    // A vertical panel steps by a page of its own direction.
+    const Integer step = FScrollOffset != 0 ? FScrollOffset : ClientExtent();
     if (Index == 0) SPosition = std::max(0, SPosition - step);
     else SPosition = std::max(0, std::min(SPosition + step, SMax - SPage + 1));
     if (SPosition == SOldPosition) {
@@ -242,14 +242,18 @@ void TScrollArrows::PaintArrows(HDC DC) {
 
 void TScrollArrows::SENCPaint(TMessage& Message) {
     Message.Result = 0;
-    if (Message.WParam == 0 || !CheckActivation()) return;
+    if (!IsDeviceContext(Message.WParam) || !CheckActivation()) return;
     PaintArrows(reinterpret_cast<HDC>(Message.WParam));
     Message.Result = KX_PAINTREQUEST_REPLY;
 }
 
+// The tag comes back only when the arrows were drawn, so that the asker
+// knows whether it still has to paint the frame itself.
 bool TScrollArrows::BENCPaint(TMessage& Message) {
     if (Message.LParam != KX_PAINTREQUEST_TAG) return false;
-    if (Message.WParam != 0 && CheckActivation()) PaintArrows(reinterpret_cast<HDC>(Message.WParam));
+    Message.Result = 0;
+    if (!IsDeviceContext(Message.WParam) || !CheckActivation()) return true;
+    PaintArrows(reinterpret_cast<HDC>(Message.WParam));
     Message.Result = KX_PAINTREQUEST_TAG;
     return true;
 }

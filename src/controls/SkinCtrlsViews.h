@@ -48,8 +48,6 @@ Integer HeaderRecordIndex(const TkxSkinData* SD, const String& Name);
 // RightGap before R's right edge); vertically centred, clipped to R.
 void DrawSectionContent(TCanvas* C, const TRect& R, const String& Caption, TAlignment Alignment,
                         TCustomImageList* Images, Integer ImageIndex, Integer FontHeight, Integer RightGap);
-// True when W carries a device context of the handle table.
-bool IsDeviceContext(WPARAM W);
 } // namespace skinctrls
 
 // ---------------------------------------------------------------------------
@@ -273,8 +271,8 @@ class TkxSkinCustomListView : public TCustomListView {
     TkxDrawSkinSubItemEvent OnDrawSkinSubItem;
 
     HWND FHeaderHandle = nullptr;
-    WNDPROC FHeaderInstance = nullptr;
-    WNDPROC FDefHeaderProc = nullptr;
+    // The list view's link in the header window's subclass chain.
+    static LRESULT HeaderSubclass(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR Ref);
     Integer FActiveSection = -1;
     bool FHeaderDown = false;
     bool FDevDown = false;

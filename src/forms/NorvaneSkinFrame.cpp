@@ -6,6 +6,7 @@
 
 #include "platform/classes/Properties.h"
 #include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsControlBar.h"
 #include "controls/SkinCtrlsLabel.h"
 #include "controls/SkinCtrlsSplitter.h"
 #include "controls/SkinCtrlsViews.h"
@@ -36,6 +37,8 @@ std::array<TkxSkinWalkHook, kxwcClassCount>& classTable() {
         t[kxwcCustomListView] = SkinWalkHookOf<TkxSkinCustomListView>();
         t[kxwcHeaderControl] = SkinWalkHookOf<TkxSkinHeaderControl>();
         t[kxwcSplitter] = SkinWalkHookOf<TkxSkinSplitter>();
+        t[kxwcControlBar] = SkinWalkHookOf<TkxSkinControlBar>();
+        t[kxwcCoolBar] = SkinWalkHookOf<TkxSkinCoolBar>();
         return t;
     }();
     return table;

@@ -175,6 +175,26 @@ TEST_F(SkinScrollPanel, KeysAndWheelOnlyWithCanFocusedAndTheTypeResets) {
     EXPECT_EQ(P->SPosition(), 0);
 }
 
+TEST_F(SkinScrollPanel, AVerticalPanelStepsByItsClientHeight) {
+    P->SetScrollType(stVertical);
+    P->SetBounds(10, 10, 60, 100);
+    for (Integer i = 0; i < 6; ++i) {
+        auto* b = new TBox(Form);
+        b->SetBounds(2, i * 50, 40, 50);
+        b->SetParent(P);
+    }
+    P->UpDateSize();
+    PumpUntilIdle();
+    ASSERT_TRUE(P->CheckActivation());
+    const Integer page = P->ClientHeight();
+    EXPECT_EQ(page, 100 - 24);
+    EXPECT_NE(page, P->ClientWidth());
+    P->ButtonClick(1);
+    EXPECT_EQ(P->SPosition(), page);
+    P->ButtonClick(0);
+    EXPECT_EQ(P->SPosition(), 0);
+}
+
 TEST_F(SkinScrollPanel, ArrowLooksBuiltInAndFromTheRecordAndPaintRequests) {
     AddKids(5);
     TSnapshot shot = SnapshotScreen();
@@ -222,6 +242,17 @@ TEST_F(SkinScrollPanel, ArrowLooksBuiltInAndFromTheRecordAndPaintRequests) {
     EXPECT_EQ(b.Canvas()->Pixels(0, 0), CodedPixel(0, 0));
     EXPECT_EQ(P->Perform(CM_SENCPAINT, reinterpret_cast<WPARAM>(dc), 0), KX_PAINTREQUEST_REPLY);
     EXPECT_EQ(P->Perform(CM_SENCPAINT, 0, 0), 0);
+    // A handle that is no device context is neither painted nor answered.
+    EXPECT_EQ(P->Perform(CM_BENCPAINT, 0x7654321, KX_PAINTREQUEST_TAG), 0);
+    EXPECT_EQ(P->Perform(CM_SENCPAINT, 0x7654321, 0), 0);
+    // Once everything fits there are no arrows: nothing painted, no tag back.
+    for (Integer i = 0; i < P->ControlCount(); ++i) P->Controls(i)->SetVisible(false);
+    P->GetScrollInfo();
+    PumpUntilIdle();
+    ASSERT_FALSE(P->CheckActivation());
+    b.Canvas()->FillRect(Rect(0, 0, b.Width(), b.Height()));
+    EXPECT_EQ(P->Perform(CM_BENCPAINT, reinterpret_cast<WPARAM>(dc), KX_PAINTREQUEST_TAG), 0);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), ColorToRGB(clWhite));
 }
 
 // Between the notice of a coming skin change and the change itself the

@@ -490,7 +490,36 @@ TEST_F(SkinList, ShowColumnHeadersOffAndOnHooksTheNewHeader) {
     ASSERT_TRUE(List->FHeaderHandle);
     EXPECT_NE(List->FHeaderHandle, first);
     EXPECT_EQ(List->FHeaderHandle, List->HeaderHandle());
-    EXPECT_EQ(GetWindowLongPtr(List->FHeaderHandle, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(List->FHeaderInstance));
+    EXPECT_TRUE(GetWindowSubclass(List->FHeaderHandle, &TkxSkinCustomListView::HeaderSubclass,
+                                  reinterpret_cast<UINT_PTR>(List), nullptr));
+    EXPECT_FALSE(GetWindowSubclass(first, &TkxSkinCustomListView::HeaderSubclass, reinterpret_cast<UINT_PTR>(List),
+                                   nullptr));
+}
+
+// Another link put on the header after the list view's sees the header's
+// messages first, and the list view's own rule (the header 25 wider) still
+// follows below it.
+TEST_F(SkinList, AnotherSubclassOfTheHeaderChainsWithTheListViews) {
+    Make(vsReport, 3);
+    HWND header = List->FHeaderHandle;
+    ASSERT_TRUE(header);
+    static Integer seen = 0;
+    seen = 0;
+    auto other = +[](HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) -> LRESULT {
+        if (m == WM_WINDOWPOSCHANGING) ++seen;
+        return DefSubclassProc(h, m, w, l);
+    };
+    ASSERT_TRUE(SetWindowSubclass(header, other, 1, 0));
+    SetWindowPos(header, nullptr, 0, 0, 100, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(seen, 1);
+    RECT r;
+    GetWindowRect(header, &r);
+    EXPECT_EQ(r.Width(), 125);
+    RemoveWindowSubclass(header, other, 1);
+    SetWindowPos(header, nullptr, 0, 0, 100, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(seen, 1);
+    GetWindowRect(header, &r);
+    EXPECT_EQ(r.Width(), 125) << "the list view's link stays";
 }
 
 TEST_F(SkinList, ReportBarsTakeTheItemsPerPageAndScrollByItemHeights) {

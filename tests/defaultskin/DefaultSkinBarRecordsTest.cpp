@@ -53,5 +53,31 @@ TEST_F(DefaultSkinBarRecords, EveryToolButtonNameOfTheBarsTableIsAButtonRecordIn
     }
 }
 
+TEST_F(DefaultSkinBarRecords, TheControlBarRecordHasAFrameABandFrameAndBothGripsInItsPicture) {
+    auto* r = dynamic_cast<TkxDataSkinControlBar*>(Record("controlbar"));
+    ASSERT_NE(r, nullptr);
+    TBitmap* p = PictureAt(*SD, r->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    for (const TRect& part : {r->SkinRect, r->ItemRect, r->HGripRect, r->VGripRect})
+        EXPECT_TRUE(RectInside(part, p->Width(), p->Height()));
+    // The frame's client lies inside it with a border on every side, so the
+    // bars' non-client frame is never empty.
+    EXPECT_GT(r->ClRect.Left, 0);
+    EXPECT_GT(r->ClRect.Top, 0);
+    EXPECT_LT(r->ClRect.Right, r->SkinRect.Width());
+    EXPECT_LT(r->ClRect.Bottom, r->SkinRect.Height());
+    // The band frame's fixed parts: 12 pixels of grabber on the left, 3 on
+    // the right, the corner insets above and below.
+    EXPECT_GT(r->ItemRect.Width(), 12 + 3);
+    EXPECT_GT(r->ItemRect.Height(), r->ItemOffset1 + r->ItemOffset2);
+    EXPECT_EQ(r->ItemOffset1, 3);
+    EXPECT_EQ(r->ItemOffset2, 3);
+    // The grips: across a vertical bar and along a horizontal one, each
+    // longer than its two fixed ends.
+    EXPECT_GT(r->HGripRect.Width(), r->GripOffset1 + r->GripOffset2);
+    EXPECT_GT(r->VGripRect.Height(), r->GripOffset1 + r->GripOffset2);
+    EXPECT_EQ(r->BGPictureIndex, -1);
+}
+
 } // namespace
 } // namespace kx::test

@@ -7,6 +7,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsLabel.h"
+#include "controls/SkinCtrlsControlBar.h"
 #include "controls/SkinCtrlsSplitter.h"
 #include "controls/SkinCtrlsViews.h"
 #include "forms/NorvaneSkinFrame.h"
@@ -203,6 +204,41 @@ TEST_F(SkinWalk, TheClassLibrarysSplitterIsReachedThroughItsEntry) {
     EXPECT_EQ(splitter->SkinIndex(), 0);
     n->UpDateSkinControls(Skin.SD.get(), f);
     EXPECT_EQ(splitter->SkinIndex(), -1);
+}
+
+// The control bar follows the form's skin change; the cool bar is left to
+// the frame skinner, which hands it its skin data.
+TEST_F(SkinWalk, TheControlBarIsReachedByTheWalkAndTheCoolBarByTheFrameSkinner) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    Skin.SD->FActivePictures.push_back(std::make_unique<TBitmap>());
+    Skin.SD->FActivePictures.back()->SetSize(40, 40);
+    auto record = std::make_unique<TkxDataSkinControlBar>("controlbar");
+    record->PictureIndex = Integer(Skin.SD->FActivePictures.size()) - 1;
+    record->SkinRect = Rect(0, 0, 20, 20);
+    record->ClRect = Rect(2, 2, 18, 18);
+    Skin.SD->CtrlList.push_back(std::move(record));
+    auto* control = new TkxSkinControlBar(f);
+    control->SetParent(f);
+    control->SetSkinData(Skin.SD.get());
+    auto* cool = new TkxSkinCoolBar(f);
+    cool->SetParent(f);
+    cool->SetSkinData(Skin.SD.get());
+    ASSERT_NE(control->SkinIndex(), -1);
+    ASSERT_NE(cool->SkinIndex(), -1);
+    Skin.SD->CtrlList.pop_back();
+    n->UpDateSkinControls(Skin.SD.get(), f);
+    EXPECT_EQ(control->SkinIndex(), -1);
+    EXPECT_NE(cool->SkinIndex(), -1) << "the walk leaves the cool bar alone";
+
+    auto* frame = new TFrame(f);
+    frame->SetParent(f);
+    auto* onFrame = new TkxSkinCoolBar(frame);
+    onFrame->SetParent(frame);
+    auto* fs = new TkxSkinFrame(frame);
+    fs->SetCtrlsSkinData(Other.SD.get());
+    EXPECT_EQ(onFrame->SkinData(), Other.SD.get());
 }
 
 // The tree view, the list view and the header control of the controls'

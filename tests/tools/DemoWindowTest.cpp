@@ -11,8 +11,11 @@
 #include "GalleryFixture.h"
 #include "Processes.h"
 #include "controls/SkinCtrls.h"
+#include "platform/controls/ComCtrlsViews.h"
 #include "platform/win/ShellApi.h"
+#include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
+#include "controls/SkinCtrlsControlBar.h"
 #include "forms/Norvane.h"
 #include "forms/SkinMenuEngine.h"
 #include "forms/SkinMenus.h"
@@ -198,6 +201,92 @@ TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
     client.MovePointer(window, radio.X, radio.Y);
     client.Button(1, true);
     client.Button(1, false);
+    EXPECT_TRUE(WaitForPixels(client, window, after, kSettleMs, why)) << why;
+    client.RequestClose(window);
+    EXPECT_EQ(run.Demo.Wait(5000), 0);
+}
+
+// The bars and the views in the skin: a section of the buttons bar opened,
+// a control-bar band dragged by its grabber into a row of its own, a cool
+// bar band sized by its grip, a tree node chosen by the mouse and the next
+// one by the keys, and the tree scrolled by the wheel. The window shows what
+// the headless render shows.
+TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    // The bars stand below the views: a gallery taller than the default.
+    TGalleryOptions size;
+    size.Height = 1920;
+    TXvfb server(size.Width, size.Height + 64);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    TGalleryForm* form = Open(size.Width, size.Height);
+    auto* buttons = dynamic_cast<TkxSkinButtonsBar*>(form->Find("SkinButtonsBar"));
+    ASSERT_NE(buttons, nullptr);
+    TControl* notesButton = nullptr;
+    for (TkxSectionButton* b : buttons->SectionButtons())
+        if (b->FItemIndex == 2) notesButton = b;
+    ASSERT_NE(notesButton, nullptr);
+    const TPoint notes = Centre(ScreenRectOf(notesButton));
+    const TRect band = ScreenRectOf(form, "SkinControlBarBand1");
+    const TPoint grab{band.Left - 6, band.Top + 10}, drop{band.Left - 6, band.Top + 40};
+    auto* cool = dynamic_cast<TkxSkinCoolBar*>(form->Find("SkinCoolBar"));
+    ASSERT_NE(cool, nullptr);
+    TCoolBand* second = cool->Bands()->Items(1);
+    const TPoint grip = cool->ClientToScreen({second->BandRect().Left + 5, second->BandRect().Top + 10});
+    const TPoint gripTo{grip.X - 10, grip.Y};
+    const Integer secondLeft = second->BandRect().Left;
+    TControl* tree = form->Find("SkinTree");
+    ASSERT_NE(tree, nullptr);
+    const TPoint node{ScreenRectOf(tree).Left + 40, ScreenRectOf(tree).Top + 8};
+
+    const TSnapshot before = SnapshotScreen();
+    Click(notes.X, notes.Y);
+    Drag(grab, drop, 3);
+    Drag(grip, gripTo, 3);
+    Click(node.X, node.Y);
+    KeyDown(VK_DOWN);
+    KeyUp(VK_DOWN);
+    // The wheel scrolls the focused tree.
+    auto* treeView = dynamic_cast<TCustomTreeView*>(tree);
+    ASSERT_NE(treeView, nullptr);
+    const TTreeNode* top = treeView->TopItem();
+    Wheel(-WHEEL_DELTA);
+    EXPECT_NE(treeView->TopItem(), top);
+    Advance(kGallerySettleMs);
+    const TSnapshot after = SnapshotScreen();
+    ASSERT_NE(before.Pixels, after.Pixels);
+    ASSERT_EQ(buttons->SectionIndex(), 2);
+    ASSERT_EQ(form->Find("SkinControlBarBand1")->Top(), 32) << "a row of its own";
+    ASSERT_EQ(second->BandRect().Left, secondLeft - 10) << "the band before it gave up 10 pixels";
+
+    TRunningDemo run(server, std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    TX11Client& client = run.Client;
+    const uint64_t window = run.Window;
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    client.MovePointer(window, hot.X, hot.Y);
+    std::string why;
+    EXPECT_TRUE(WaitForPixels(client, window, before, kSettleMs, why)) << why;
+    auto click = [&](TPoint p) {
+        client.MovePointer(window, p.X, p.Y);
+        client.Button(1, true);
+        client.Button(1, false);
+    };
+    auto drag = [&](TPoint from, TPoint to) {
+        client.MovePointer(window, from.X, from.Y);
+        client.Button(1, true);
+        client.MovePointer(window, (from.X + to.X) / 2, (from.Y + to.Y) / 2);
+        client.MovePointer(window, to.X, to.Y);
+        client.Button(1, false);
+    };
+    click(notes);
+    drag(grab, drop);
+    drag(grip, gripTo);
+    click(node);
+    client.Key(0xFF54 /* Down */, true);
+    client.Key(0xFF54, false);
+    client.Button(5, true);
+    client.Button(5, false);
     EXPECT_TRUE(WaitForPixels(client, window, after, kSettleMs, why)) << why;
     client.RequestClose(window);
     EXPECT_EQ(run.Demo.Wait(5000), 0);

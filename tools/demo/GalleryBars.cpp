@@ -3,6 +3,8 @@
 // built in (right half, no skin data).
 #include "tools/demo/GalleryBars.h"
 
+#include "controls/SkinCtrlsButtonsBar.h"
+#include "controls/SkinCtrlsControlBar.h"
 #include "controls/SkinCtrlsNotebook.h"
 #include "controls/SkinCtrlsScrollPanel.h"
 #include "controls/SkinCtrlsSplitter.h"
@@ -154,6 +156,63 @@ void BuildToolBarHalf(const THalf& h, const TToolLists& lists) {
     scroll->ButtonClick(1);
 }
 
+// The bars' section stands in the room the menus leave in their row:
+// halves narrower than the others'.
+constexpr Integer kBarsWidth = 121;
+
+// A control bar with bands in two rows, a cool bar with a captioned band
+// beside a plain one, and a buttons bar with its middle section open.
+void BuildBarsHalf(const THalf& h, TCustomImageList* images) {
+    const Integer x = h.Origin.X, y = h.Origin.Y;
+    auto* control = Put(h, new TkxSkinControlBar(h.Form), "ControlBar", h.Panel, Bounds(x, y, kBarsWidth, 66));
+    control->SetSkinBevel(true);
+    // Rows a little taller than the skin's tool buttons.
+    control->SetRowSize(30);
+    const TRect bands[] = {Bounds(11, 2, 38, 24), Bounds(62, 2, 38, 24), Bounds(11, 32, 60, 24)};
+    for (Integer i = 0; i < 3; ++i) {
+        auto* b = Put(h, new TkxSkinSpeedButton(h.Form), "ControlBarBand" + std::to_string(i), control, bands[i]);
+        b->SetCaption(i == 2 ? "Band 3" : "B" + std::to_string(i + 1));
+        b->SetSkinData(h.Skin);
+    }
+    control->SetSkinData(h.Skin);
+
+    auto* cool = Put(h, new TkxSkinCoolBar(h.Form), "CoolBar", h.Panel, Bounds(x, y + 72, kBarsWidth, 38));
+    cool->SetAlign(alNone);
+    cool->SetBoundsRect(Bounds(x, y + 72, kBarsWidth, 38));
+    cool->SetImages(images);
+    auto* cut = Put(h, new TkxSkinButton(h.Form), "CoolBarCut", cool, Bounds(0, 0, 30, 24));
+    cut->SetCaption("Cut");
+    cut->SetSkinData(h.Skin);
+    auto* find = Put(h, new TkxSkinButton(h.Form), "CoolBarFind", cool, Bounds(0, 0, 22, 24));
+    find->SetCaption("F");
+    find->SetSkinData(h.Skin);
+    TCoolBand* first = cool->Bands()->FindBand(cut);
+    first->SetText("Edit");
+    first->SetImageIndex(1);
+    first->SetWidth(84);
+    cool->Bands()->FindBand(find)->SetBreak(false);
+    cool->SetSkinData(h.Skin);
+
+    auto* bar = Put(h, new TkxSkinButtonsBar(h.Form), "ButtonsBar", h.Panel, Bounds(x, y + 116, kBarsWidth, 170));
+    bar->SetAlign(alNone);
+    bar->SetBoundsRect(Bounds(x, y + 116, kBarsWidth, 170));
+    bar->SetItemHeight(40);
+    bar->SetItemImages(images);
+    bar->SetShowSelectedItem(true);
+    const char* sections[] = {"Mail", "Files", "Notes"};
+    for (Integer i = 0; i < 3; ++i) {
+        auto* s = bar->Sections()->Add();
+        s->SetText(sections[i]);
+        for (Integer k = 0; k < 4; ++k) {
+            auto* item = s->Items()->Add();
+            item->SetText(String(sections[i]) + " " + std::to_string(k + 1));
+            item->SetImageIndex(k);
+        }
+    }
+    bar->SetSkinData(h.Skin);
+    bar->SetSectionIndex(1);
+}
+
 void BuildBoth(TGalleryForm* form, TSectionPanel* panel, void (*Half)(const THalf&)) {
     const TRect c = panel->ContentRect();
     Half({form, panel, form->Skin(), "Skin", Point(c.Left, c.Top)});
@@ -171,6 +230,13 @@ void BuildSkinSplitters(TGalleryForm* form, TSectionPanel* panel) {
     const TRect c = panel->ContentRect();
     BuildToolBarHalf({form, panel, form->Skin(), "Skin", Point(c.Left, c.Top + 220)}, lists);
     BuildToolBarHalf({form, panel, nullptr, "BuiltIn", Point(c.Left + kHalf + 4, c.Top + 220)}, lists);
+}
+
+void BuildSkinBars(TGalleryForm* form, TSectionPanel* panel) {
+    TCustomImageList* images = ToolImages(form, "BarImages", 0x00804000, 0x00F0C890);
+    const TRect c = panel->ContentRect();
+    BuildBarsHalf({form, panel, form->Skin(), "Skin", Point(c.Left, c.Top)}, images);
+    BuildBarsHalf({form, panel, nullptr, "BuiltIn", Point(c.Left + kBarsWidth + 6, c.Top)}, images);
 }
 
 } // namespace kx::demo

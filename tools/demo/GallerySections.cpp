@@ -343,6 +343,8 @@ std::vector<TGallerySection> GallerySections() {
         {"MDI window", {230, 80}, BuildMDISection},
         // A row of its own below.
         {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
+        // Below the views: shown with a gallery taller than the default.
+        {"Control, cool, buttons bars", {258, 322}, BuildSkinBars},
     };
     return list;
 }

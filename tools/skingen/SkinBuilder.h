@@ -73,6 +73,8 @@ void AddFrame(TSkinBuilder& B, const TFrameShape& Shape);
 void PaintFrameObjects(TkxBitmap& F, const TFrameShape& Shape);
 void AddFrameObjects(TSkinBuilder& B, const TFrameShape& Shape);
 void AddControls(TSkinBuilder& B);
+// The control bar's and cool bar's record.
+void AddBars(TSkinBuilder& B);
 void AddSlider(TSkinBuilder& B);
 void AddColors(TSkinBuilder& B);
 

@@ -605,6 +605,7 @@ void AddControls(TSkinBuilder& B) {
     // The splitter's names say which way it divides: "vsplitter" stands between columns.
     addSplitter(B, "vsplitter", true);
     addSplitter(B, "hsplitter", false);
+    AddBars(B);
 }
 
 } // namespace kx::skingen
