@@ -5,6 +5,7 @@
 #include "forms/NorvaneFrameObjects.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "forms/SkinHint.h"
+#include "forms/kxTrayIcon.h"
 
 #include <algorithm>
 

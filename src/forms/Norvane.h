@@ -32,6 +32,7 @@ namespace kx {
 
 class TkxNorvane;
 class TkxSkinHint;
+class TkxTrayIcon;
 class TkxSkinMainMenuBar;
 class TkxSkinScrollBar;
 
@@ -495,8 +496,8 @@ public:
     TFont* DefMenuItemFont() const { return SkinMenu->DefaultMenuItemFont(); }
     void SetDefMenuItemFont(TFont* Value) { SkinMenu->SetDefaultMenuItemFont(Value); }
     // The tray icon component.
-    TComponent* TrayIcon() const { return FTrayIcon; }
-    void SetTrayIcon(TComponent* Value) { setLink(FTrayIcon, Value); }
+    TkxTrayIcon* TrayIcon() const { return FTrayIcon; }
+    void SetTrayIcon(TkxTrayIcon* Value);
     bool UseDefaultSysMenu() const { return FUseDefaultSysMenu; }
     void SetUseDefaultSysMenu(bool Value) { FUseDefaultSysMenu = Value; }
     // The main menu bar and the MDI tabs bar.
@@ -896,7 +897,7 @@ private:
     bool FMaximizeOnFullScreen = false;
     TkxSkinHint* FSkinHint = nullptr;
     bool FShowObjectHint = false, FUseDefaultObjectHint = true, FUseSkinCursors = false;
-    TComponent* FTrayIcon = nullptr;
+    TkxTrayIcon* FTrayIcon = nullptr;
     bool FUseDefaultSysMenu = true;
     TComponent* FMainMenuBar = nullptr;
     TComponent* FMDITabsBar = nullptr;

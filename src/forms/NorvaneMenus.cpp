@@ -2,6 +2,7 @@
 // commands, popup menus at a point or a rectangle, menu mode, and the keys
 // of the form's menus.
 #include "forms/Norvane.h"
+#include "forms/kxTrayIcon.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "forms/NorvaneMainMenu.h"
 #include "forms/SkinPopupMenu.h"
@@ -166,9 +167,51 @@ void TkxNorvane::TSM_Restore() { RestoreFromTray(); }
 
 void TkxNorvane::TSM_Close() { FForm->Close(); }
 
-// The notification-area icon is a plain link until its component exists;
-// without one there is nothing to restore from.
-void TkxNorvane::RestoreFromTray() {}
+void TkxNorvane::SetTrayIcon(TkxTrayIcon* Value) {
+    const bool designing = ComponentState().Contains(csDesigning);
+    const bool loading = ComponentState().Contains(csLoading);
+    setLink(FTrayIcon, Value);
+    if (!FTrayIcon) {
+        if (designing && !loading) {
+            TkxBorderIcons icons = FBorderIcons;
+            icons.Exclude(biMinimizeToTray);
+            SetBorderIcons(icons);
+        }
+        return;
+    }
+    if (!FAlwaysShowInTray) FTrayIcon->SetIconVisible(false);
+    if (FTrayIcon->ComponentState().Contains(csDesigning)) {
+        if (!loading) {
+            TkxBorderIcons icons = FBorderIcons;
+            icons.Include(biMinimizeToTray);
+            SetBorderIcons(icons);
+        }
+        return;
+    }
+    if (!FTrayIcon->PopupMenu()) FTrayIcon->SetPopupMenu(dynamic_cast<TkxSkinPopupMenu*>(FSysTrayMenu));
+    // The icon may outlive the skinner.
+    if (!FTrayIcon->OnDblClick)
+        FTrayIcon->OnDblClick = [this, alive = Alive()](TObject*) {
+            if (!alive.expired()) RestoreFromTray();
+        };
+}
+
+void TkxNorvane::MinimizeToTray() {
+    if (!FTrayIcon) return;
+    FTrayIcon->SetMinimizeToTray(true);
+    Application()->Minimize();
+    if (OnMinimizeToTray) OnMinimizeToTray(this);
+}
+
+void TkxNorvane::RestoreFromTray() {
+    if (!FTrayIcon) return;
+    FTrayIcon->SetMinimizeToTray(false);
+    FTrayIcon->ShowMainForm();
+    Application()->Restore();
+    if (!FAlwaysShowInTray) FTrayIcon->SetIconVisible(false);
+    if (OnRestoreFromTray) OnRestoreFromTray(this);
+    CheckAppLayeredBorders();
+}
 
 void TkxNorvane::CreateTrayMenu() {
     auto* tray = new TkxSkinPopupMenu(this);

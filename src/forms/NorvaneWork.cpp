@@ -22,7 +22,4 @@ void TkxNorvane::SetDefaultCaptionText() {
         }
 }
 
-// Without the tray icon the form minimises as the minimise button does.
-void TkxNorvane::MinimizeToTray() { SetWindowState(wsMinimized); }
-
 } // namespace kx

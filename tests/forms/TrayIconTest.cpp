@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/kxTrayIcon.h"
+#include "forms/SkinPopupMenu.h"
 #include "platform/graphics/Icons.h"
 #include "tests/forms/SkinMenuTestSupport.h"
 
@@ -266,6 +267,39 @@ TEST_F(TrayIcon, MinimizedOnStartStartsWithTheIconInsteadOfTheForm) {
     delete t2;
     for (const TNotifyIcon& i : Desktop::NotifyIcons()) EXPECT_NE(i.Window, nullptr);
     Application()->SetShowMainForm(true);
+}
+
+// The skinner's tray link: the icon waits hidden until the form goes to the
+// tray, takes the skinner's tray menu, and its double click brings the form
+// back; without an icon the tray commands do nothing.
+TEST_F(TrayIcon, TheSkinnerGoesToItsIconAndComesBackOnItsDoubleClick) {
+    std::vector<std::string> events;
+    N->OnMinimizeToTray = [&](TObject*) { events.push_back("to tray"); };
+    N->OnRestoreFromTray = [&](TObject*) { events.push_back("from tray"); };
+    N->MinimizeToTray();
+    N->RestoreFromTray();
+    PumpUntilIdle();
+    EXPECT_TRUE(events.empty());
+    EXPECT_NE(F->WindowState(), wsMinimized);
+
+    auto* t2 = new TkxTrayIcon(F);
+    t2->Loaded();
+    N->SetTrayIcon(t2);
+    EXPECT_FALSE(t2->IconVisible());
+    EXPECT_EQ(static_cast<TPopupMenu*>(t2->PopupMenu()), N->SysTrayMenu());
+    ASSERT_TRUE(bool(t2->OnDblClick));
+    N->MinimizeToTray();
+    PumpUntilIdle();
+    EXPECT_TRUE(t2->MinimizeToTray());
+    t2->OnDblClick(t2);
+    PumpUntilIdle();
+    EXPECT_FALSE(t2->MinimizeToTray());
+    EXPECT_FALSE(t2->IconVisible());
+    EXPECT_TRUE(F->Visible());
+    EXPECT_NE(F->WindowState(), wsMinimized);
+    EXPECT_EQ(events, (std::vector<std::string>{"to tray", "from tray"}));
+    delete t2;
+    EXPECT_EQ(N->TrayIcon(), nullptr);
 }
 
 } // namespace
