@@ -114,6 +114,10 @@ TRect TkxNorvane::ObjectScreenRect(TRect R) const {
         OffsetRect(R, -off.X, -off.Y);
         const TPoint origin = FForm->ClientToScreen(Point(0, 0));
         OffsetRect(R, origin.X, origin.Y);
+    } else if (FBorderLayer->CarriesObjects()) {
+        // The objects live on the border's top window.
+        const TRect w = FBorderLayer->TopBorder->BoundsRect();
+        OffsetRect(R, w.Left, w.Top);
     } else {
         OffsetRect(R, FForm->Left(), FForm->Top());
     }

@@ -183,6 +183,32 @@ TEST_F(CaptionRows, MovingOffAPressedButtonReleasesItWithoutAClick) {
     EXPECT_EQ(C->MouseCaptureQuickButton, -1);
 }
 
+TEST_F(CaptionRows, AnotherFormTakingTheActivationLetsGoOfAHeldButtonWithoutAClick) {
+    TkxQuickButtonItem* a = AddButton();
+    Integer clicks = 0;
+    a->OnClick = [&](TObject*) { ++clicks; };
+    MoveTo(Mid(a->ItemRect));
+    Press();
+    PumpUntilIdle();
+    ASSERT_TRUE(a->Down);
+    EXPECT_EQ(At(a->ItemRect.Left, a->ItemRect.Top), kDown);
+    TForm* other = NewForm(Rect(500, 400, 600, 500));
+    PumpUntilIdle();
+    ASSERT_FALSE(N->FFormActive);
+    EXPECT_FALSE(a->Active);
+    EXPECT_FALSE(a->Down);
+    const COLORREF after = At(a->ItemRect.Left, a->ItemRect.Top);
+    EXPECT_NE(after, kDown);
+    EXPECT_NE(after, kHot);
+    EXPECT_EQ(At(a->ItemRect.Left + 8, a->ItemRect.Top + 8), kGlyph);
+    SetActiveWindow(F->WindowHandle());
+    PumpUntilIdle();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(clicks, 0);
+    delete other;
+}
+
 TEST_F(CaptionRows, ADisabledButtonIsNeverHotAndAHiddenOneTakesNoPlace) {
     TkxQuickButtonItem* a = AddButton();
     TkxQuickButtonItem* b = AddButton();
