@@ -801,6 +801,9 @@ void TkxFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
     POINT c{};
     GetCursorPos(&c);
     MousePos1 = MousePos2 = c;
+    // A move starts from its own press, as the system's move loop does: the
+    // magnet's escape is measured from here, not from an earlier drag's snap.
+    if (FDown && FHitMode == kxflCaption) n->FOnMouseDownCoord = c;
     if (b.FData->FullBorder && b.ActiveObject >= 0 && size_t(b.ActiveObject) < n->ObjectList.size()) {
         b.MouseCaptureObject = b.ActiveObject;
         TkxActiveSkinObject* o = n->ObjectList[size_t(b.ActiveObject)].get();

@@ -562,11 +562,11 @@ protected:
     }
     // Presses the caption at (400, 302), moves through the points one mouse
     // move each and notes the form's left after each.
-    std::vector<Integer> DragCaption(const std::vector<TPoint>& Points) {
+    std::vector<Integer> DragCaption(const std::vector<TPoint>& Points, TPoint From = {400, 302}) {
         std::vector<Integer> lefts;
         // Far from any earlier press, which would make this one a double click.
         Advance(1000);
-        Move(400, 302);
+        Move(From.X, From.Y);
         PumpUntilIdle();
         Press();
         PumpUntilIdle();
@@ -590,6 +590,17 @@ TEST_F(FullBorderMagnet, TheBordersLeftEdgeHoldsTheFormUntilTheCursorMovesOnByTh
     EXPECT_EQ(lefts, (std::vector<Integer>{30, 10, 10, 103 - 115 + 10, 95 - 115 + 10}));
     EXPECT_EQ(F->Top(), 300);
     EXPECT_EQ(Window(B().TopBorder).Rect.TopLeft(), Point(F->Left() - 10, 290));
+}
+
+TEST_F(FullBorderMagnet, ANewMoveOfAFormLeftAtTheEdgeStartsFromItsOwnPress) {
+    // Left snapped at the edge, the cursor remembered at 115.
+    DragCaption({{130, 302}, {115, 302}});
+    ASSERT_EQ(F->Left(), 10);
+    // Pressed 60 pixels further along the caption, a pixel's move keeps the
+    // form at the edge.
+    EXPECT_EQ(DragCaption({{176, 302}, {177, 302}}, {175, 302}), (std::vector<Integer>{10, 10}));
+    // Moved on by more than the snap distance from that press, it follows.
+    EXPECT_EQ(DragCaption({{190, 302}}, {175, 302}), (std::vector<Integer>{10 + 15}));
 }
 
 TEST_F(FullBorderMagnet, TheBordersRightAndBottomEdgesSnapToTheWorkArea) {
