@@ -503,8 +503,9 @@ void TkxFormLayerBorder::TestActive(Integer X, Integer Y) {
     if (!NRV || NRV->ObjectList.empty()) return;
     if (FData && !FData->FullBorder) return;
     if (!(NRV->FFormActive || !NRV->SupportNCArea()) || NRV->FSizeMove || NRV->FBorderLayerChangeSize ||
-        NRV->PreviewMode)
+        NRV->PreviewMode || NRV->isMaximizedMDIChild())
         return;
+    if (NRV->SupportNCArea() && FForm && FForm->BorderStyle() == bsNone) return;
     OldActiveObject = ActiveObject;
     ActiveObject = -1;
     for (size_t i = 0; i < NRV->ObjectList.size(); ++i) {
@@ -519,14 +520,20 @@ void TkxFormLayerBorder::TestActive(Integer X, Integer Y) {
     if (OldActiveObject == ActiveObject) return;
     std::weak_ptr<bool> alive = NRV->Alive();
     const size_t count = NRV->ObjectList.size();
+    TkxNorvane* n = NRV;
     if (OldActiveObject >= 0 && size_t(OldActiveObject) < count) {
-        TkxActiveSkinObject* old = NRV->ObjectList[size_t(OldActiveObject)].get();
+        TkxActiveSkinObject* old = n->ObjectList[size_t(OldActiveObject)].get();
         if (old->Enabled && old->Visible) old->MouseLeave();
         if (alive.expired()) return;
+        if (n->ShowObjectHint() && n->SkinHint() && !old->Hint.empty()) n->HideObjectHint();
     }
-    if (ActiveObject >= 0 && size_t(ActiveObject) < NRV->ObjectList.size()) {
-        TkxActiveSkinObject* now = NRV->ObjectList[size_t(ActiveObject)].get();
+    if (ActiveObject >= 0 && size_t(ActiveObject) < n->ObjectList.size()) {
+        TkxActiveSkinObject* now = n->ObjectList[size_t(ActiveObject)].get();
         if (now->Enabled && now->Visible) now->MouseEnter();
+        if (alive.expired()) return;
+        // An inactive form's border shows its objects hot but no hints.
+        if (n->FFormActive && n->ShowObjectHint() && n->SkinHint() && !now->Hint.empty())
+            n->ShowObjectHintText(now->Hint);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/NorvaneLayerBorder.h"
+#include "forms/SkinHint.h"
 #include "forms/SkinPopupMenu.h"
 #include "platform/win/Desktop.h"
 #include "tests/forms/NorvaneTestSupport.h"
@@ -455,6 +456,25 @@ TEST_F(FullLayerBorder, DoubleClickingTheSystemMenuButtonClosesTheForm) {
     DoubleClick(300 + 15, 300 - 2);
     PumpUntilIdle();
     EXPECT_FALSE(F->Visible());
+}
+
+TEST_F(FullLayerBorder, AnObjectsHintShowsAfterThePauseAndGoesWithTheHover) {
+    Application()->SetMainForm(F);
+    auto* hint = new TkxSkinHint(F);
+    N->SetSkinHint(hint);
+    N->SetShowObjectHint(true);
+    ShowFullForm();
+    N->FindObject<TkxSkinStdButtonObject>()->FTempHint = "System menu";
+    Move(290 + 25, 290 + 6);
+    PumpUntilIdle();
+    Advance(Application()->HintPause() + 20);
+    ASSERT_TRUE(hint->IsVisible());
+    EXPECT_EQ(hint->HW->Caption(), "System menu");
+    // Off the button, on the border where no object lies.
+    Move(290 + 60, 290 + 2);
+    PumpUntilIdle();
+    Advance(60);
+    EXPECT_FALSE(hint->IsVisible());
 }
 
 // The border carries the objects: their menus open from the top window,
