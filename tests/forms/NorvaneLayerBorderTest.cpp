@@ -646,20 +646,7 @@ protected:
         FullLayerBorder::SetUp();
         // The caption in the top strip, so that its quick buttons are on it.
         Small.SD->LayerFrame->CaptionRect = Rect(20, 0, 100, 15);
-        auto pic = std::make_unique<TBitmap>();
-        pic->SetPixelFormat(pf24bit);
-        pic->SetSize(40, 20);
-        pic->Canvas()->Brush()->SetColor(kHot);
-        pic->Canvas()->FillRect(Rect(0, 0, 20, 20));
-        pic->Canvas()->Brush()->SetColor(kDown);
-        pic->Canvas()->FillRect(Rect(20, 0, 40, 20));
-        Small.SD->FActivePictures.push_back(std::move(pic));
-        auto rec = std::make_unique<TkxDataSkinButtonControl>("resizetoolbutton");
-        rec->PictureIndex = Integer(Small.SD->FActivePictures.size()) - 1;
-        rec->SkinRect = rec->ActiveSkinRect = Rect(0, 0, 20, 20);
-        rec->DownSkinRect = Rect(20, 0, 40, 20);
-        rec->ClRect = Rect(2, 2, 18, 18);
-        Small.SD->CtrlList.push_back(std::move(rec));
+        Small.AddQuickButtonRecord(kHot, kDown);
         TBitmap glyph;
         glyph.SetSize(8, 8);
         glyph.Canvas()->Brush()->SetColor(RGB(0, 160, 0));

@@ -20,22 +20,7 @@ class CaptionRows : public NorvaneFixture {
 protected:
     void SetUp() override {
         NorvaneFixture::SetUp();
-        // The quick buttons' background record: hot and pressed cells.
-        auto pic = std::make_unique<TBitmap>();
-        pic->SetPixelFormat(pf24bit);
-        pic->SetSize(40, 20);
-        pic->Canvas()->Brush()->SetColor(kHot);
-        pic->Canvas()->FillRect(Rect(0, 0, 20, 20));
-        pic->Canvas()->Brush()->SetColor(kDown);
-        pic->Canvas()->FillRect(Rect(20, 0, 40, 20));
-        Small.SD->FActivePictures.push_back(std::move(pic));
-        auto rec = std::make_unique<TkxDataSkinButtonControl>("resizetoolbutton");
-        rec->PictureIndex = Integer(Small.SD->FActivePictures.size()) - 1;
-        rec->SkinRect = Rect(0, 0, 20, 20);
-        rec->ActiveSkinRect = Rect(0, 0, 20, 20);
-        rec->DownSkinRect = Rect(20, 0, 40, 20);
-        rec->ClRect = Rect(2, 2, 18, 18);
-        Small.SD->CtrlList.push_back(std::move(rec));
+        Small.AddQuickButtonRecord(kHot, kDown);
         auto caption = std::make_unique<TkxDataSkinCaption>("caption");
         // From the top-left corner to the top-right one: it widens with the
         // form.
