@@ -709,6 +709,11 @@ TEST_F(FullBorderQuickButtons, AQuickButtonIsNoGripAndIsLetGoWhenTheFormGoesInac
     PumpUntilIdle();
     EXPECT_EQ(N->WindowState(), wsNormal);
     EXPECT_FALSE(N->FRollUpState);
+    // Beside it, on the caption, a double click maximises the form.
+    Advance(1000);
+    DoubleClick(290 + 120, 290 + 7);
+    PumpUntilIdle();
+    EXPECT_EQ(N->WindowState(), wsMaximized);
     delete other;
 }
 
