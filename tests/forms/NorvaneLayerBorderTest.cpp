@@ -636,6 +636,18 @@ TEST_F(FullBorderMagnet, TheBordersRightAndBottomEdgesSnapToTheWorkArea) {
     EXPECT_EQ(F->BoundsRect().TopLeft(), Point(805, 560));
 }
 
+TEST_F(FullBorderMagnet, ARolledUpFormSnapsWithTheBordersRollUpHeight) {
+    Small.SD->LayerFrame->RollUpFormHeight = 20;
+    N->SetRollUpState(true);
+    PumpUntilIdle();
+    ASSERT_TRUE(N->IsNullHeight());
+    // Free, the form's top would go to 696 and its border, 20 + 20 high
+    // from 10 above it, would end 2 short of the work area's bottom.
+    DragCaption({{400, 302 + 396}});
+    EXPECT_EQ(F->Top(), 728 - 10 - 20);
+    EXPECT_EQ(Window(B().TopBorder).Rect.Top, 728 - 10 - 20 - 10);
+}
+
 // ---- quick buttons on the full border's caption ----
 
 constexpr COLORREF kHot = RGB(250, 200, 0), kDown = RGB(0, 120, 250);
