@@ -267,6 +267,57 @@ TEST_P(DemoMDISkins, TheTabsBarFollowsTheDocumentsAndItsButtonsWork) {
     EXPECT_EQ(engine->LevelCount(), 0);
     EXPECT_EQ(w->ActiveMDIChild(), w->Documents.front());
     EXPECT_TRUE(bar->ObjectList[0]->Active);
+
+    // More documents than fit at the tabs' least width (70): the first
+    // (W - 30) div 70 show, the rest are in the right list button's menu,
+    // and choosing one there activates it.
+    const Integer W = bar->Width() - 19;
+    Integer count = 3;
+    while ((W - 15) / count >= 70) {
+        bar->CalcObjectRects();
+        const TRect more = bar->FAddButtonRect;
+        const TPoint at = bar->ClientToScreen({(more.Left + more.Right) / 2, (more.Top + more.Bottom) / 2});
+        Move(at.X, at.Y);
+        Advance(60);
+        Click(at.X, at.Y);
+        Advance(kGallerySettleMs);
+        ASSERT_EQ(w->MDIChildCount(), ++count);
+    }
+    const Integer shown = (W - 30) / 70;
+    ASSERT_LT(shown, count);
+    ASSERT_NE(bar->FHideListButton, nullptr);
+    EXPECT_EQ(ScreenRectOf(bar->FHideListButton).Right, ScreenRectOf(bar).Right);
+    for (Integer i = 0; i < count; ++i)
+        EXPECT_EQ(bar->ObjectList[size_t(i)]->Visible, i < shown) << i;
+    // The first tab's document active, so that the chosen one changes it.
+    const TPoint firstAgain = OnTab(bar, 0, 20);
+    Click(firstAgain.X, firstAgain.Y);
+    Advance(kGallerySettleMs);
+    ClickOn(bar->FHideListButton);
+    ASSERT_EQ(engine->LevelCount(), 1);
+    level = engine->DeepestLevel();
+    ASSERT_EQ(level->ItemCount(), count - shown);
+    for (Integer i = 0; i < count - shown; ++i)
+        EXPECT_EQ(level->Item(i)->MenuItem->Caption(), bar->ObjectList[size_t(shown + i)]->Child->Caption());
+    TForm* hidden = dynamic_cast<TForm*>(bar->ObjectList[size_t(shown)]->Child);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_NE(w->ActiveMDIChild(), hidden);
+    GetWindowRect(level->WindowHandle(), &lw);
+    const TRect h0 = level->Item(0)->ObjectRect;
+    Click(lw.Left + (h0.Left + h0.Right) / 2, lw.Top + (h0.Top + h0.Bottom) / 2);
+    Advance(kGallerySettleMs);
+    EXPECT_EQ(engine->LevelCount(), 0);
+    EXPECT_EQ(w->ActiveMDIChild(), hidden);
+
+    // The gallery's other skin, chosen while the window is open: the bar
+    // takes that skin's tab height and the work area follows it.
+    ASSERT_TRUE(gallery->SwitchSkin(GetParam() == gsLight ? gsDark : gsLight));
+    Advance(kGallerySettleMs);
+    TkxDataSkinTabControl* other = TabRecord(gallery->Skin());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(bar->Height(), RectHeight(other->TabRect) + other->ClRect.Top);
+    EXPECT_EQ(w->Skinner->GetMDIWorkArea().Top, w->TileButton->Parent()->Height() + bar->Height());
+    EXPECT_EQ(bar->ObjectList.size(), size_t(count));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, DemoMDISkins, testing::Values(gsLight, gsDark),

@@ -72,7 +72,6 @@ TMDIWindow::TMDIWindow(TGalleryForm* AGallery) : TForm(AGallery), Gallery(AGalle
         if (TkxNorvane* n = GetNorvaneComponent(active))
             n->SetWindowState(n->WindowState() == wsMaximized ? wsNormal : wsMaximized);
     };
-    // The first document half out of the client's left and bottom edges.
     // Under the strip: the documents' tabs. The skinner links the bar so
     // that each document's skinner adds its tab when the document shows.
     TabsBar = new TkxSkinMDITabsBar(this);
@@ -85,8 +84,12 @@ TMDIWindow::TMDIWindow(TGalleryForm* AGallery) : TForm(AGallery), Gallery(AGalle
     TabsBar->SetSkinData(Gallery->Skin());
     TabsBar->SetNorvane(Skinner);
     Skinner->SetMDITabsBar(TabsBar);
+    // Tabs narrower than this leave the last documents to the right list
+    // button's menu.
+    TabsBar->SetMinTabWidth(70);
     TabsBar->OnAddButtonClick = [this](TObject*) { AddDocument(); };
 
+    // The first document half out of the client's left and bottom edges.
     ScrollButton->OnClick = [this](TObject*) {
         if (Documents.empty()) return;
         TForm* d = Documents.front();
