@@ -210,6 +210,17 @@ TEST_P(DemoMDISkins, TheTabsBarFollowsTheDocumentsAndItsButtonsWork) {
     EXPECT_EQ(w->ActiveMDIChild(), w->Documents.front());
     EXPECT_TRUE(bar->ObjectList[0]->Active);
     EXPECT_FALSE(bar->ObjectList[2]->Active);
+    // A right click on a tab opens its document's skinned system menu.
+    const TPoint third = OnTab(bar, 2, 20);
+    Click(third.X, third.Y, ibRight);
+    Advance(kGallerySettleMs);
+    TkxSkinMenu* engine = w->Skinner->SkinMenu;
+    ASSERT_EQ(engine->LevelCount(), 1);
+    ASSERT_GT(engine->DeepestLevel()->ItemCount(), 0);
+    EXPECT_EQ(engine->DeepestLevel()->Item(0)->MenuItem->Parent(),
+              GetNorvaneComponent(w->Documents.back())->FSysMenu->Items());
+    engine->Hide();
+    PumpUntilIdle();
 
     // The second tab's close button closes "Document 2" for good: its tab
     // and its window-menu item go, the others stay in order.
@@ -250,7 +261,6 @@ TEST_P(DemoMDISkins, TheTabsBarFollowsTheDocumentsAndItsButtonsWork) {
     ASSERT_NE(bar->FListButton, nullptr);
     EXPECT_EQ(ScreenRectOf(bar->FListButton).Left, ScreenRectOf(bar).Left);
     ClickOn(bar->FListButton);
-    TkxSkinMenu* engine = w->Skinner->SkinMenu;
     ASSERT_EQ(engine->LevelCount(), 1);
     TkxSkinPopupWindow* level = engine->DeepestLevel();
     ASSERT_EQ(level->ItemCount(), 3);
