@@ -953,6 +953,25 @@ TEST_F(MainMenu, AFreedItemLeavesTheFrameAndTheOthersCloseUp) {
     EXPECT_EQ(bare.ColorAt(items[0]->ObjectRect.Left + 1, items[0]->ObjectRect.Top), RGB(200, 210, 220));
 }
 
+// An item owned by the form, as the skinner is, is heard of through their
+// owner.
+TEST_F(MainMenu, AFreedItemOwnedByTheFormIsForgottenToo) {
+    auto* tools = new TMenuItem(F);
+    tools->SetCaption("&Tools");
+    Menu->Items()->Add(tools);
+    N->UpdateMainMenu(true);
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items[3]->MenuItem, tools);
+    delete tools;
+    EXPECT_EQ(items[3]->MenuItem, nullptr);
+    PumpUntilIdle();
+    TGesture().KeyDown(VK_MENU).Key('T').KeyUp(VK_MENU).Run();
+    EXPECT_EQ(Levels(), 0);
+}
+
 // Freed while its menu is open: the menu, which shows the freed item's
 // subitems, closes with it, and the menu mode ends.
 TEST_F(MainMenu, AnItemFreedWhileItsMenuIsOpenClosesTheMenu) {
