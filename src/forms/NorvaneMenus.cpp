@@ -384,6 +384,8 @@ void TkxNorvane::CreateMainMenu() {
         obj->Enabled = mi->Enabled();
         obj->OldEnabled = obj->Enabled;
         obj->MenuItem = mi;
+        // The application may free the item without telling us.
+        mi->FreeNotification(this);
         ObjectList.push_back(std::move(obj));
     }
 }
@@ -412,7 +414,13 @@ bool TkxNorvane::ActivateMenu() {
             found = m;
             break;
         }
-    if (!found && !items.empty()) found = items.front();
+    // The first item still standing for a menu item.
+    if (!found)
+        for (TkxSkinMainMenuItem* m : items)
+            if (m->MenuItem) {
+                found = m;
+                break;
+            }
     if (found) {
         found->MouseEnter();
         InMainMenu = true;
