@@ -52,23 +52,31 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
     SetColor(look::Window);
 }
 
+namespace {
+
+bool inside(const TRect& A, const TRect& B) {
+    return A.Left >= B.Left && A.Top >= B.Top && A.Right <= B.Right && A.Bottom <= B.Bottom;
+}
+
+} // namespace
+
 std::vector<TRect> PackSections(const std::vector<TSize>& Sizes, Integer Width, Integer Gap) {
     // The room's free parts, each as large as it can be (so they overlap);
     // a section takes its size and the gap right of and below it.
     constexpr Integer bottomless = std::numeric_limits<Integer>::max() / 2;
-    std::vector<TRect> free{{Gap, Gap, std::max(Gap, Width), bottomless}};
+    std::vector<TRect> open{{Gap, Gap, std::max(Gap, Width), bottomless}};
     std::vector<TRect> placed;
     Integer bottom = Gap;
     for (const TSize& size : Sizes) {
         const Integer w = size.cx + Gap, h = size.cy + Gap;
         const TRect* best = nullptr;
-        for (const TRect& f : free)
+        for (const TRect& f : open)
             if (f.Width() >= w && f.Height() >= h &&
                 (!best || f.Top < best->Top || (f.Top == best->Top && f.Left < best->Left)))
                 best = &f;
         const TRect taken = best ? Bounds(best->Left, best->Top, w, h) : Bounds(Gap, bottom, w, h);
         std::vector<TRect> next;
-        for (const TRect& f : free) {
+        for (const TRect& f : open) {
             if (taken.Left >= f.Right || taken.Right <= f.Left || taken.Top >= f.Bottom || taken.Bottom <= f.Top) {
                 next.push_back(f);
                 continue;
@@ -80,16 +88,14 @@ std::vector<TRect> PackSections(const std::vector<TSize>& Sizes, Integer Width, 
             for (const TRect& p : parts)
                 if (p.Width() > 0 && p.Height() > 0) next.push_back(p);
         }
-        // A part inside another adds no place of its own.
-        auto inside = [](const TRect& a, const TRect& b) {
-            return a.Left >= b.Left && a.Top >= b.Top && a.Right <= b.Right && a.Bottom <= b.Bottom;
-        };
-        free.clear();
+        // A part inside another (or the same as an earlier one) adds no
+        // place of its own.
+        open.clear();
         for (size_t i = 0; i < next.size(); ++i) {
             bool covered = false;
             for (size_t j = 0; j < next.size() && !covered; ++j)
                 covered = j != i && inside(next[i], next[j]) && (next[i] != next[j] || j < i);
-            if (!covered) free.push_back(next[i]);
+            if (!covered) open.push_back(next[i]);
         }
         bottom = std::max(bottom, taken.Bottom);
         placed.push_back(Bounds(taken.Left, taken.Top, size.cx, size.cy));
@@ -143,16 +149,27 @@ TControl* TGalleryForm::Find(const String& Name) const { return dynamic_cast<TCo
 
 namespace {
 
+// How much narrower than the form the frame of each of the gallery's
+// built-in skins leaves its client area: built in, so found once a run.
+const std::vector<Integer>& BuiltInFrameWidths() {
+    static const std::vector<Integer> widths = [] {
+        std::vector<Integer> found;
+        for (bool (*load)(TkxSkinData*) : {LoadBuiltInSkin, LoadBuiltInDarkSkin}) {
+            TkxSkinData skin(nullptr);
+            if (load(&skin) && skin.FPicture && !IsNullRect(skin.ClRect))
+                found.push_back(skin.FPicture->Width() - skin.ClRect.Width());
+        }
+        return found;
+    }();
+    return widths;
+}
+
 // The sections are placed once, and a switch of skin keeps them where they
 // are: they get the narrowest client area that the form's own skin and the
-// gallery's two built-in skins leave at the form's width.
+// gallery's built-in skins leave at the form's width.
 Integer SectionRoomWidth(TGalleryForm* Form) {
     Integer width = Form->ClientWidth();
-    for (bool (*load)(TkxSkinData*) : {LoadBuiltInSkin, LoadBuiltInDarkSkin}) {
-        TkxSkinData skin(nullptr);
-        if (!load(&skin) || !skin.FPicture || IsNullRect(skin.ClRect)) continue;
-        width = std::min(width, Form->Width() - (skin.FPicture->Width() - skin.ClRect.Width()));
-    }
+    for (Integer frame : BuiltInFrameWidths()) width = std::min(width, Form->Width() - frame);
     return width;
 }
 
