@@ -4,8 +4,6 @@
 // fit.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "GalleryFixture.h"
 #include "forms/Norvane.h"
 #include "skindata/SkinData.h"
@@ -42,7 +40,7 @@ TEST(PackSections, EachTakesTheHighestThenLeftmostPlaceWhereItFits) {
     for (size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i], expected[i]) << i;
 }
 
-TEST(PackSections, ASmallSectionFillsTheHoleBelowAShortOneBeforeATallerNeighbour) {
+TEST(PackSections, ASmallSectionFillsTheHoleUnderAShortOneBesideATallOne) {
     // The hole under the short first section, beside the tall second one,
     // takes the third; the wide fourth goes below the tall one.
     const std::vector<TRect> placed = PackSections({{40, 10}, {40, 100}, {40, 40}, {90, 10}}, 106, 8);
@@ -89,7 +87,7 @@ TEST_P(DemoLayout, AtTheDefaultSizeEverySectionShowsWholeAndApart) {
 
 // A gallery too small for its sections: those that reach past the client
 // area are cut at its edge, and the frame's bottom rows are the skin's
-// form picture's, its stretched middle included, pixel for pixel.
+// form picture's, its tiled or stretched middle included, pixel for pixel.
 TEST_P(DemoLayout, SectionsPastTheClientAreaLeaveTheBottomOfTheFrameTheSkins) {
     const TGallerySkin skin = GetParam();
     TGalleryForm* form = Open(1024, 720);
@@ -113,27 +111,27 @@ TEST_P(DemoLayout, SectionsPastTheClientAreaLeaveTheBottomOfTheFrameTheSkins) {
     for (Integer y = bottom; y < h; ++y) {
         const Integer py = y - dy;
         // The middle repeats the picture's run between the bottom corners
-        // from the frame's left edge on, or stretches it over the middle:
-        // then each pixel is one of the run's (where the run is of one
-        // colour, that one).
-        const Integer run = sd.RBPoint.X - sd.LBPoint.X;
+        // from the frame's left edge on, or stretches it over the middle,
+        // each pixel the run's nearest to the pixel's centre.
+        const Integer run = sd.RBPoint.X - sd.LBPoint.X, span = run + dx;
         ASSERT_GT(run, 0);
         auto source = [&](Integer x) { return COLORREF(pic.Canvas()->Pixels(x, py) & 0xFFFFFF); };
-        std::set<COLORREF> colours;
-        for (Integer x = sd.LBPoint.X; x < sd.RBPoint.X; ++x) colours.insert(source(x));
+        auto middle = [&](Integer x) {
+            if (!sd.BottomStretch) return source(sd.LBPoint.X + x % run);
+            const Integer j = x - sd.LBPoint.X;
+            return source(sd.LBPoint.X + Integer(((2 * int64_t(j) + 1) * run - 1) / (2 * int64_t(span))));
+        };
         for (Integer x = 0; x < w; ++x) {
             if (shaped && !PtInRegion(region, x, y)) continue;
             if (onObject(form, Point(x, y))) continue;
             const COLORREF seen = s.ColorAt(x, y);
-            bool right = false;
-            if (x < sd.LBPoint.X) right = seen == source(x);
-            else if (x >= sd.RBPoint.X + dx) right = seen == source(x - dx);
-            else if (!sd.BottomStretch) right = seen == source(sd.LBPoint.X + x % run);
-            else right = colours.count(seen) != 0;
+            const COLORREF expected = x < sd.LBPoint.X        ? source(x)
+                                      : x >= sd.RBPoint.X + dx ? source(x - dx)
+                                                               : middle(x);
             ++compared;
-            if (!right && ++wrong < 5)
+            if (seen != expected && ++wrong < 5)
                 ADD_FAILURE() << Name(skin) << ": window " << x << "," << y << " is " << std::hex << seen
-                              << ", not the skin's";
+                              << ", the skin's " << expected;
         }
     }
     DeleteObject(region);

@@ -1,8 +1,8 @@
 // The demo gallery: one form that shows what the library and its platform
 // draw, section by section. A section is a titled panel whose contents a
-// build function makes; GallerySections() lists them in display order, so a
-// new skinned control adds its section there and nothing else changes. The
-// skinned controls take the gallery's skin data.
+// build function makes; GallerySections() lists them in the order they are
+// packed into the form, so a new skinned control adds its section there and
+// nothing else changes. The skinned controls take the gallery's skin data.
 #pragma once
 
 #include <functional>
