@@ -64,12 +64,12 @@ TEST_P(DemoLayout, AtTheDefaultSizeEverySectionShowsWholeAndApart) {
     const TRect room = form->ClientRect();
     for (size_t i = 0; i < panels.size(); ++i) {
         const TRect r = panels[i]->BoundsRect();
-        EXPECT_TRUE(r.Left >= room.Left && r.Top >= room.Top && r.Right <= room.Right && r.Bottom <= room.Bottom)
+        EXPECT_EQ(r.Intersected(room), r)
             << Name(skin) << ": \"" << panels[i]->Title() << "\" " << r.Left << "," << r.Top << " " << r.Right << ","
             << r.Bottom << " outside the client " << room.Right << "x" << room.Bottom;
         for (size_t j = i + 1; j < panels.size(); ++j) {
             const TRect o = panels[j]->BoundsRect();
-            EXPECT_FALSE(r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom && o.Top < r.Bottom)
+            EXPECT_TRUE(r.Intersected(o).IsEmpty())
                 << Name(skin) << ": \"" << panels[i]->Title() << "\" overlaps \"" << panels[j]->Title() << "\"";
         }
     }
@@ -79,7 +79,7 @@ TEST_P(DemoLayout, AtTheDefaultSizeEverySectionShowsWholeAndApart) {
         int holders = 0;
         for (TSectionPanel* panel : panels) {
             const TRect s = ScreenRectOf(panel);
-            if (p.Left >= s.Left && p.Top >= s.Top && p.Right <= s.Right && p.Bottom <= s.Bottom) ++holders;
+            if (p.Intersected(s) == p) ++holders;
         }
         EXPECT_EQ(holders, 1) << Name(skin) << ": " << popup->Name() << " floats outside its section";
     }

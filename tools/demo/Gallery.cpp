@@ -52,14 +52,6 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
     SetColor(look::Window);
 }
 
-namespace {
-
-bool inside(const TRect& A, const TRect& B) {
-    return A.Left >= B.Left && A.Top >= B.Top && A.Right <= B.Right && A.Bottom <= B.Bottom;
-}
-
-} // namespace
-
 std::vector<TRect> PackSections(const std::vector<TSize>& Sizes, Integer Width, Integer Gap) {
     // The room's free parts, each as large as it can be (so they overlap);
     // a section takes its size and the gap right of and below it.
@@ -77,7 +69,7 @@ std::vector<TRect> PackSections(const std::vector<TSize>& Sizes, Integer Width, 
         const TRect taken = best ? Bounds(best->Left, best->Top, w, h) : Bounds(Gap, bottom, w, h);
         std::vector<TRect> next;
         for (const TRect& f : open) {
-            if (taken.Left >= f.Right || taken.Right <= f.Left || taken.Top >= f.Bottom || taken.Bottom <= f.Top) {
+            if (taken.Intersected(f).IsEmpty()) {
                 next.push_back(f);
                 continue;
             }
@@ -86,7 +78,7 @@ std::vector<TRect> PackSections(const std::vector<TSize>& Sizes, Integer Width, 
                                    {f.Left, f.Top, f.Right, taken.Top},
                                    {f.Left, taken.Bottom, f.Right, f.Bottom}};
             for (const TRect& p : parts)
-                if (p.Width() > 0 && p.Height() > 0) next.push_back(p);
+                if (!p.IsEmpty()) next.push_back(p);
         }
         // A part inside another (or the same as an earlier one) adds no
         // place of its own.
@@ -94,7 +86,7 @@ std::vector<TRect> PackSections(const std::vector<TSize>& Sizes, Integer Width, 
         for (size_t i = 0; i < next.size(); ++i) {
             bool covered = false;
             for (size_t j = 0; j < next.size() && !covered; ++j)
-                covered = j != i && inside(next[i], next[j]) && (next[i] != next[j] || j < i);
+                covered = j != i && next[i].Intersected(next[j]) == next[i] && (next[i] != next[j] || j < i);
             if (!covered) open.push_back(next[i]);
         }
         bottom = std::max(bottom, taken.Bottom);
