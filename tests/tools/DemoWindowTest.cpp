@@ -214,9 +214,7 @@ TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
 // the headless render shows.
 TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    // The bars stand below the views: a gallery taller than the default.
-    TGalleryOptions size;
-    size.Height = 1920;
+    const TGalleryOptions size;
     TXvfb server(size.Width, size.Height + 64);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
 
