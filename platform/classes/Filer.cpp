@@ -44,34 +44,6 @@ bool isAscii(const String& s) {
     return true;
 }
 
-// Decodes one code point; invalid bytes become U+FFFD, one byte each.
-uint32_t nextCodePoint(const String& s, size_t& i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    auto cont = [&](size_t k) { return k < s.size() && (b(k) & 0xC0) == 0x80; };
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    if ((c & 0xE0) == 0xC0 && cont(i + 1)) {
-        uint32_t v = ((c & 0x1F) << 6) | (b(i + 1) & 0x3F);
-        i += 2;
-        return v >= 0x80 ? v : 0xFFFD;
-    }
-    if ((c & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) {
-        uint32_t v = ((c & 0x0F) << 12) | ((b(i + 1) & 0x3F) << 6) | (b(i + 2) & 0x3F);
-        i += 3;
-        return v >= 0x800 ? v : 0xFFFD;
-    }
-    if ((c & 0xF8) == 0xF0 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-        uint32_t v = ((c & 0x07) << 18) | ((b(i + 1) & 0x3F) << 12) | ((b(i + 2) & 0x3F) << 6) | (b(i + 3) & 0x3F);
-        i += 4;
-        return v >= 0x10000 && v <= 0x10FFFF ? v : 0xFFFD;
-    }
-    ++i;
-    return 0xFFFD;
-}
-
 // Short and long strings of older form files are in the ANSI code page.
 String ansiToUTF8(const String& s) {
     if (isAscii(s)) return s;
@@ -817,10 +789,12 @@ double TReader::ReadDate() { return ReadFloat(); }
 
 uint32_t TReader::ReadChar() {
     String s = ReadString();
-    size_t i = 0;
     if (s.empty()) invalidValue();
-    uint32_t c = nextCodePoint(s, i);
-    if (i != s.size()) invalidValue();
+    const char* p = s.data();
+    const char32_t c = DecodeUTF8(p, p + s.size());
+    // A malformed byte decodes alone, as U+FFFD (which is three bytes when
+    // it stands in the text itself): it is damage, not a character.
+    if (p != s.data() + s.size() || (c == 0xFFFD && s.size() == 1)) invalidValue();
     return c;
 }
 

@@ -76,14 +76,15 @@ String formatDouble(double v) {
     return ec == std::errc() ? String(buf, ptr) : String("0");
 }
 
-// The single code point of a one-character UTF-8 string, or -1.
+// The single code point of a one-character string in the basic plane, or
+// -1. A lone byte is its own value; a malformed sequence, which decodes a
+// byte at a time, is never one character.
 Int64 singleCodePoint(const String& s) {
     if (s.size() == 1) return static_cast<unsigned char>(s[0]);
-    auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    if (s.size() == 2 && (b(0) & 0xE0) == 0xC0 && (b(1) & 0xC0) == 0x80) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    if (s.size() == 3 && (b(0) & 0xF0) == 0xE0 && (b(1) & 0xC0) == 0x80 && (b(2) & 0xC0) == 0x80)
-        return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    return -1;
+    if (s.empty() || UTF8CharLength(s, 0) != s.size()) return -1;
+    const char* p = s.data();
+    const char32_t c = DecodeUTF8(p, p + s.size());
+    return c <= 0xFFFF ? static_cast<Int64>(c) : -1;
 }
 
 String setToText(const TEnumInfo& info, Int64 bits, bool brackets) {

@@ -83,68 +83,44 @@ void FreeObjectInstance(WNDPROC Instance) {
     if (Instance) FreeWndProcThunk(Instance);
 }
 
-struct TWindowSubclass::TLink {
+// One procedure of the window's subclass chain: its id tells it from the
+// others, its reference data is the link itself.
+struct TWindowSubclass::TLink : std::enable_shared_from_this<TLink> {
     HWND Wnd = nullptr;
+    UINT_PTR Id = 0;
     WNDPROC Previous = nullptr;
-    WNDPROC Stub = nullptr;
     std::function<void(TMessage&)> Method;
-    bool Active = true;
-    bool Detached = false; // no longer in the window's chain
-    int Calls = 0;         // messages running through the stub
 };
 
 namespace {
 
-// Links left in place behind a later subclassing; their stubs go once
-// their windows are gone (never from inside a stub's own call).
-std::vector<std::shared_ptr<TWindowSubclass::TLink>>& LeftSubclasses() {
-    static std::vector<std::shared_ptr<TWindowSubclass::TLink>> left;
-    return left;
+UINT_PTR gLastSubclassId = 0;
+
+LRESULT subclassLinkProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, UINT_PTR, DWORD_PTR Ref) {
+    // Held for the call: the method may remove this very link or free its owner.
+    const std::shared_ptr<TWindowSubclass::TLink> link =
+        reinterpret_cast<TWindowSubclass::TLink*>(Ref)->shared_from_this();
+    if (!link->Method) return DefSubclassProc(Wnd, Msg, W, L);
+    TMessage m{Msg, W, L, 0};
+    link->Method(m);
+    return m.Result;
 }
 
 } // namespace
 
-static void SweepLeftSubclasses() {
-    auto& left = LeftSubclasses();
-    for (size_t i = 0; i < left.size();) {
-        if ((left[i]->Detached || !IsWindow(left[i]->Wnd)) && left[i]->Calls == 0) {
-            FreeWndProcThunk(left[i]->Stub);
-            left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
-}
-
 void TWindowSubclass::Install(HWND Wnd, std::function<void(TMessage&)> Method) {
     Remove();
-    SweepLeftSubclasses();
-    if (!IsWindow(Wnd)) return;
     auto link = std::make_shared<TLink>();
     link->Wnd = Wnd;
-    link->Previous = reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC));
+    link->Id = ++gLastSubclassId;
     link->Method = std::move(Method);
-    std::weak_ptr<TLink> weak = link;
-    WNDPROC previous = link->Previous;
-    link->Stub = CreateWndProcThunk([weak, previous](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-        // Held for the call: the method may remove this very link.
-        if (std::shared_ptr<TLink> held = weak.lock(); held && held->Active && held->Method) {
-            std::function<void(TMessage&)> method = held->Method;
-            TMessage m{msg, w, l, 0};
-            ++held->Calls;
-            method(m);
-            --held->Calls;
-            return m.Result;
-        }
-        return CallWindowProc(previous, h, msg, w, l);
-    });
-    SetWindowLongPtr(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link->Stub));
+    if (!SetWindowSubclass(Wnd, &subclassLinkProc, link->Id, reinterpret_cast<DWORD_PTR>(link.get()))) return;
+    link->Previous = GetSubclassedWindowProc(Wnd);
     FLink = std::move(link);
 }
 
 bool TWindowSubclass::IsCurrent() const {
-    return FLink && IsWindow(FLink->Wnd) &&
-           reinterpret_cast<WNDPROC>(GetWindowLongPtr(FLink->Wnd, GWLP_WNDPROC)) == FLink->Stub;
+    return FLink && IsFirstWindowSubclass(FLink->Wnd, &subclassLinkProc, FLink->Id);
 }
 
 HWND TWindowSubclass::Window() const { return FLink ? FLink->Wnd : nullptr; }
@@ -153,20 +129,13 @@ WNDPROC TWindowSubclass::Previous() const { return FLink ? FLink->Previous : nul
 
 void TWindowSubclass::Remove() {
     if (!FLink) return;
-    std::shared_ptr<TLink> link = std::move(FLink);
-    link->Active = false;
-    if (IsWindow(link->Wnd) && reinterpret_cast<WNDPROC>(GetWindowLongPtr(link->Wnd, GWLP_WNDPROC)) == link->Stub) {
-        SetWindowLongPtr(link->Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link->Previous));
-        link->Detached = true;
-    }
-    // A stub still running a message (its method removed it) goes later.
-    if ((link->Detached || !IsWindow(link->Wnd)) && link->Calls == 0) FreeWndProcThunk(link->Stub);
-    else LeftSubclasses().push_back(link);
+    const std::shared_ptr<TLink> link = std::move(FLink);
+    RemoveWindowSubclass(link->Wnd, &subclassLinkProc, link->Id);
 }
 
 void TWindowSubclass::CallPrevious(TMessage& Message) const {
     if (!FLink) return;
-    Message.Result = CallWindowProc(FLink->Previous, FLink->Wnd, Message.Msg, Message.WParam, Message.LParam);
+    Message.Result = DefSubclassProc(FLink->Wnd, Message.Msg, Message.WParam, Message.LParam);
 }
 
 HWND AllocateHWnd(std::function<void(TMessage&)> Method) {

@@ -487,14 +487,13 @@ protected:
 WNDPROC MakeObjectInstance(std::function<void(TMessage&)> Method);
 void FreeObjectInstance(WNDPROC Instance);
 
-// Chained subclassing of a window's procedure (GWLP_WNDPROC), as
-// TWindowProcHook is of a control's WindowProc. Install puts Method in
-// front of the window's present procedure; Method hands what it passes on
-// to CallPrevious. Remove takes out this link only: when the window's
-// procedure is still this link, the previous one comes back; when the
-// window was subclassed again after it, the link stays in place as a plain
-// pass-through (freed once the window is gone), so that the later
-// procedure keeps working and keeps reaching the earlier ones.
+// Chained subclassing of a window's procedure, as TWindowProcHook is of a
+// control's WindowProc: one link of the window's subclass chain
+// (SetWindowSubclass). Install puts Method first in the chain; Method hands
+// what it passes on to CallPrevious, which goes on down the chain to the
+// window's own procedure. Remove takes out this link only, wherever it
+// stands and also from inside its own message; the others keep working, and
+// with the last one gone the window has its own procedure back.
 class TWindowSubclass {
 public:
     TWindowSubclass() = default;
@@ -505,14 +504,14 @@ public:
     void Install(HWND Wnd, std::function<void(TMessage&)> Method);
     void Remove();
     bool Installed() const { return FLink != nullptr; }
-    // The window's procedure is this link itself, not a later one.
+    // This link runs first: no later link or procedure stands in front.
     bool IsCurrent() const;
     HWND Window() const;
-    // The procedure this link stands in front of.
+    // The procedure the chain stood in front of when this link came in.
     WNDPROC Previous() const;
     void CallPrevious(TMessage& Message) const;
 
-    struct TLink; // one link of the chain, kept while its stub may run
+    struct TLink; // one link of the chain, kept while its method runs
 
 private:
     std::shared_ptr<TLink> FLink;

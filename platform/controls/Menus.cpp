@@ -9,6 +9,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/win/Windows.h"
 
 namespace kx {
@@ -113,13 +114,8 @@ String GetHotkey(const String& Text) {
             ++i;
             continue;
         }
-        // One whole UTF-8 sequence.
-        size_t len = 1;
-        unsigned char c = static_cast<unsigned char>(Text[i + 1]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
-        return Text.substr(i + 1, std::min(len, Text.size() - i - 1));
+        // One code point: a whole sequence, or a malformed byte alone.
+        return Text.substr(i + 1, UTF8CharLength(Text, i + 1));
     }
     return {};
 }

@@ -96,6 +96,8 @@ class TSplitter : public TGraphicControl {
     TNotifyEvent OnPaint;
 
 protected:
+    // The control's width-and-height rule stays visible beside the one-size rule.
+    using TControl::CanResize;
     virtual bool CanResize(Integer& NewSize);
     virtual bool DoCanResize(Integer& NewSize);
     void Paint() override;

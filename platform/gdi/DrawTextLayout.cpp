@@ -62,10 +62,10 @@ std::vector<TItem> ParseItems(const String& text, size_t begin, size_t end, bool
     const char* e = base + end;
     while (p < e) {
         const char* s = p;
-        char32_t cp = DecodeUtf8(p, e);
+        char32_t cp = DecodeUTF8(p, e);
         if (prefixes && cp == '&') {
             if (p >= e) break; // a trailing "&" prefixes nothing and is not shown
-            char32_t next = DecodeUtf8(p, e);
+            char32_t next = DecodeUTF8(p, e);
             items.push_back({next, size_t(s - base), size_t(p - base), next != '&'});
             continue;
         }

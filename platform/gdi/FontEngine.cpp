@@ -18,23 +18,6 @@ namespace kx::gdi {
 // ---------------------------------------------------------------------------
 // UTF-8
 
-char32_t DecodeUtf8(const char*& p, const char* end) {
-    auto b = static_cast<unsigned char>(*p);
-    if (b < 0x80) { ++p; return b; }
-    int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-    if (len == 0 || b >= 0xF8 || end - p < len) { ++p; return 0xFFFD; }
-    char32_t cp = b & (0x7F >> len);
-    for (int i = 1; i < len; ++i) {
-        auto c = static_cast<unsigned char>(p[i]);
-        if ((c & 0xC0) != 0x80) { ++p; return 0xFFFD; }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) { ++p; return 0xFFFD; }
-    p += len;
-    return cp;
-}
-
 std::vector<char32_t> DecodeUtf8(const String& s, size_t begin, size_t end) {
     std::vector<char32_t> out;
     end = std::min(end, s.size());
@@ -42,7 +25,7 @@ std::vector<char32_t> DecodeUtf8(const String& s, size_t begin, size_t end) {
     out.reserve(end - begin);
     const char* p = s.data() + begin;
     const char* e = s.data() + end;
-    while (p < e) out.push_back(DecodeUtf8(p, e));
+    while (p < e) out.push_back(DecodeUTF8(p, e));
     return out;
 }
 

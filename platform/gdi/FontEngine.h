@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Types.h"
 
 namespace kx::gdi {
@@ -133,9 +134,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// UTF-8 helpers shared by the text calls. Decoding never reads past `end`;
-// a malformed sequence yields U+FFFD and advances one byte.
-char32_t DecodeUtf8(const char*& p, const char* end);
+// UTF-8 helpers shared by the text calls. The code points of s[begin, end),
+// decoded as DecodeUTF8 does (never past `end`; U+FFFD a malformed byte).
 std::vector<char32_t> DecodeUtf8(const String& s, size_t begin, size_t end);
 // The byte length of `count` bytes of `s` (-1 = all), shortened so that it
 // never ends inside a code point.

@@ -381,7 +381,7 @@ BOOL GetTextExtentExPoint(HDC dc, const String& text, int count, int maxExtent, 
     Integer x = 0, fitBytes = 0, i = 0;
     bool fitting = true;
     while (p < end) {
-        char32_t c = DecodeUtf8(p, end);
+        char32_t c = DecodeUTF8(p, end);
         x = SatAdd(x, int64_t(t.Instance->Advance(c)) + ((c < 0x20 || c == 0x7F) ? 0 : t.State->TextCharacterExtra));
         if (dx) dx[i] = x;
         ++i;

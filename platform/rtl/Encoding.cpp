@@ -22,37 +22,14 @@ int ansiByteOf(char32_t c) {
     return -1;
 }
 
-// Decodes one code point at S[i]; invalid or truncated sequences give
-// kReplacement, clear ok and consume one byte.
+// DecodeUTF8 at S[i]; ok is cleared for a malformed sequence (a U+FFFD
+// written out takes three bytes, a malformed byte one).
 char32_t decodeUTF8(const unsigned char* s, size_t n, size_t& i, bool& ok) {
-    unsigned char b = s[i];
-    ok = true;
-    if (b < 0x80) {
-        ++i;
-        return b;
-    }
-    ok = false;
-    int len = b >= 0xF5 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-    if (len == 0 || i + static_cast<size_t>(len) > n) {
-        ++i;
-        return kReplacement;
-    }
-    char32_t c = b & (0xFF >> (len + 1));
-    for (int k = 1; k < len; ++k) {
-        unsigned char t = s[i + k];
-        if ((t & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        c = (c << 6) | (t & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are invalid.
-    if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += static_cast<size_t>(len);
-    ok = true;
+    const char* p = reinterpret_cast<const char*>(s) + i;
+    const char* const start = p;
+    const char32_t c = DecodeUTF8(p, reinterpret_cast<const char*>(s) + n);
+    i += static_cast<size_t>(p - start);
+    ok = !(c == kReplacement && p - start == 1);
     return c;
 }
 
@@ -150,6 +127,43 @@ bool startsWith(const Byte* b, size_t n, const TBytes& mark) {
 }
 
 } // namespace
+
+char32_t DecodeUTF8(const char*& P, const char* End) {
+    if (P >= End) return kReplacement;
+    const auto b = static_cast<unsigned char>(*P);
+    if (b < 0x80) {
+        ++P;
+        return b;
+    }
+    // C0 and C1 could only start overlong forms; F5 and up only values past U+10FFFF.
+    const int len = b >= 0xF5 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+    if (len == 0 || End - P < len) {
+        ++P;
+        return kReplacement;
+    }
+    char32_t c = b & (0xFF >> (len + 1));
+    for (int k = 1; k < len; ++k) {
+        const auto t = static_cast<unsigned char>(P[k]);
+        if ((t & 0xC0) != 0x80) {
+            ++P;
+            return kReplacement;
+        }
+        c = (c << 6) | (t & 0x3F);
+    }
+    if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++P;
+        return kReplacement;
+    }
+    P += len;
+    return c;
+}
+
+size_t UTF8CharLength(const String& S, size_t Index) {
+    if (Index >= S.size()) return 0;
+    const char* p = S.data() + Index;
+    DecodeUTF8(p, S.data() + S.size());
+    return static_cast<size_t>(p - (S.data() + Index));
+}
 
 void AppendUTF8(String& out, char32_t c) {
     if (c < 0x80) {

@@ -54,6 +54,16 @@ String DecodeText(const String& Bytes, TEncoding** Detected = nullptr);
 // WriteBOM is cleared only for a remembered encoding read without a mark.
 TEncoding* ChooseTextEncoding(const String& Text, TEncoding* Remembered, bool RememberedBOM, bool& WriteBOM);
 
+// Decodes the code point at P (before End) and moves P past it. A malformed
+// sequence (a stray continuation byte, a byte no sequence starts with, an
+// overlong form, a surrogate, a value past U+10FFFF, a sequence cut short
+// by End) gives U+FFFD and moves P on by one byte, so that decoding picks up
+// again at the next byte. Nothing at or past End is read.
+char32_t DecodeUTF8(const char*& P, const char* End);
+// The byte length of the code point at S[Index] as DecodeUTF8 reads it (1 for
+// a malformed byte); 0 at or past the end.
+size_t UTF8CharLength(const String& S, size_t Index);
+
 bool IsValidUTF8(const char* S, size_t Count);
 inline bool IsValidUTF8(const String& S) { return IsValidUTF8(S.data(), S.size()); }
 

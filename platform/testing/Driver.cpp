@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/testing/MessageNames.h"
 #include "platform/win/Windows.h"
@@ -26,17 +27,10 @@ bool DefaultStep(UINT* dispatched) {
     return true;
 }
 
-// Decodes one UTF-8 sequence; malformed bytes come out as U+FFFD.
 uint32_t NextCodePoint(const String& s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i++]);
-    if (c < 0x80) return c;
-    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (extra < 0) return 0xFFFD;
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = cp << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
+    const char* p = s.data() + i;
+    const char32_t cp = DecodeUTF8(p, s.data() + s.size());
+    i = static_cast<size_t>(p - s.data());
     return cp;
 }
 

@@ -127,6 +127,20 @@ BOOL RemoveWindowSubclass(HWND Wnd, SUBCLASSPROC Proc, UINT_PTR Id) {
     return FALSE;
 }
 
+BOOL IsFirstWindowSubclass(HWND Wnd, SUBCLASSPROC Proc, UINT_PTR Id) {
+    auto it = chains().find(Wnd);
+    if (it == chains().end() || it->second.Links.empty() ||
+        GetWindowLongPtr(Wnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&subclassDispatch))
+        return FALSE;
+    const TSubclass& first = *it->second.Links.back();
+    return first.Proc == Proc && first.Id == Id;
+}
+
+WNDPROC GetSubclassedWindowProc(HWND Wnd) {
+    auto it = chains().find(Wnd);
+    return it != chains().end() ? it->second.Original : nullptr;
+}
+
 LRESULT DefSubclassProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
     for (auto f = frames().rbegin(); f != frames().rend(); ++f)
         if (f->Wnd == Wnd) return callNext(*f, Msg, W, L);

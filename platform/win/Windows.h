@@ -149,6 +149,12 @@ BOOL SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refD
 BOOL GetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR* refData);
 BOOL RemoveWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id);
 LRESULT DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Not of the system's interface, for the class library's subclass object:
+// whether the link runs first (the newest of the chain, whose dispatcher is
+// the window's procedure), and the procedure the chain stands in front of
+// (null without a chain).
+BOOL IsFirstWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id);
+WNDPROC GetSubclassedWindowProc(HWND hwnd);
 DWORD GetCurrentThreadId();
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 

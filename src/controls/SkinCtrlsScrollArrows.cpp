@@ -112,16 +112,29 @@ LRESULT TScrollArrows::HitCode(const TPoint& Screen) const {
     return HTNOWHERE;
 }
 
-bool TScrollArrows::NCHitTest(TMessage& Message) {
-    if (!Active()) return false;
-    if (!FMouseIn) {
-        FMouseIn = true;
-        if (CheckActivation()) SetTimer(FOwner->WindowHandle(), kLeaveTimer, kLeavePoll, nullptr);
+// In the designer the arrows take no hits, so that the children can be
+// picked and moved.
+void TScrollArrows::WMNCHitTest(TMessage& Message) {
+    if (!FOwner->ComponentState().Contains(csDesigning) && Active()) {
+        if (!FMouseIn) {
+            FMouseIn = true;
+            if (CheckActivation()) SetTimer(FOwner->WindowHandle(), kLeaveTimer, kLeavePoll, nullptr);
+        }
+        const LRESULT code = HitCode(LParamToPoint(Message.LParam));
+        if (code != HTNOWHERE) {
+            Message.Result = code;
+            return;
+        }
     }
-    const LRESULT code = HitCode(LParamToPoint(Message.LParam));
-    if (code == HTNOWHERE) return false;
-    Message.Result = code;
-    return true;
+    Inherited(Message);
+}
+
+// The arrows' own hit codes mean nothing to the cursor's default handling:
+// over an arrow the cursor is the client's.
+void TScrollArrows::WMSetCursor(TMessage& Message) {
+    const LRESULT hit = static_cast<SmallInt>(LOWORD(Message.LParam));
+    if (hit == kHitBack || hit == kHitForward) Message.LParam = MAKELPARAM(HTCLIENT, HIWORD(Message.LParam));
+    Inherited(Message);
 }
 
 void TScrollArrows::NCCalcSize(TMessage& Message) {
@@ -132,47 +145,53 @@ void TScrollArrows::NCCalcSize(TMessage& Message) {
     if (Buttons[1].Visible) (Vertical() ? r->Bottom : r->Right) -= kThickness;
 }
 
-void TScrollArrows::NCMouseMove(TMessage& Message) {
-    if (!Active()) return;
-    for (Integer i = 0; i < 2; ++i) {
-        if (static_cast<LRESULT>(Message.WParam) != kHitBack + i || Buttons[i].MouseIn) continue;
-        Buttons[i].MouseIn = true;
-        Buttons[1 - i].MouseIn = false;
-        RepaintArrows();
-        if (FHotScroll) {
-            TimerMode = i + 1;
-            StartTimer();
+void TScrollArrows::WMNCMouseMove(TMessage& Message) {
+    if (Active())
+        for (Integer i = 0; i < 2; ++i) {
+            if (static_cast<LRESULT>(Message.WParam) != kHitBack + i || Buttons[i].MouseIn) continue;
+            Buttons[i].MouseIn = true;
+            Buttons[1 - i].MouseIn = false;
+            RepaintArrows();
+            if (FHotScroll) {
+                TimerMode = i + 1;
+                StartTimer();
+            }
         }
-    }
+    Inherited(Message);
 }
 
-bool TScrollArrows::NCLButtonDown(TMessage& Message) {
-    if (!Active()) return false;
+bool TScrollArrows::WMNCLButtonDown(TMessage& Message) {
     const Integer i = static_cast<Integer>(static_cast<LRESULT>(Message.WParam) - kHitBack);
-    if (i != 0 && i != 1) return false;
+    if (!Active() || (i != 0 && i != 1)) {
+        Inherited(Message);
+        return false;
+    }
     Buttons[i].Down = true;
     RepaintArrows();
     ButtonDown(i);
     return true;
 }
 
-void TScrollArrows::NCLButtonUp(TMessage& Message) {
-    if (!Active()) return;
+void TScrollArrows::WMNCLButtonUp(TMessage& Message) {
     const Integer i = static_cast<Integer>(static_cast<LRESULT>(Message.WParam) - kHitBack);
-    if (i != 0 && i != 1) return;
-    Buttons[i].Down = false;
-    RepaintArrows();
-    ButtonUp(i);
+    if (Active() && (i == 0 || i == 1)) {
+        Buttons[i].Down = false;
+        RepaintArrows();
+        ButtonUp(i);
+    }
+    Inherited(Message);
 }
 
-void TScrollArrows::ClientMouseMove() {
-    if (!Active()) return;
-    for (auto& b : Buttons) {
-        if (!b.Visible || !b.MouseIn) continue;
-        if (TimerMode != 0) StopTimer();
-        b.MouseIn = false;
-        RepaintArrows();
-    }
+// The pointer back in the client: a hot arrow cools and its repeat stops.
+void TScrollArrows::WMMouseMove(TMessage& Message) {
+    if (Active())
+        for (auto& b : Buttons) {
+            if (!b.Visible || !b.MouseIn) continue;
+            if (TimerMode != 0) StopTimer();
+            b.MouseIn = false;
+            RepaintArrows();
+        }
+    Inherited(Message);
 }
 
 void TScrollArrows::MouseLeave() {
@@ -186,6 +205,11 @@ void TScrollArrows::MouseLeave() {
     if (!hot) return;
     if (TimerMode != 0) StopTimer();
     RepaintArrows();
+}
+
+void TScrollArrows::WMTimer(TMessage& Message) {
+    Inherited(Message);
+    Timer(Message.WParam);
 }
 
 void TScrollArrows::Timer(UINT_PTR Id) {
@@ -213,13 +237,35 @@ void TScrollArrows::Size() {
     }
 }
 
-void TScrollArrows::Destroy() {
+void TScrollArrows::WMDestroy(TMessage& Message) {
     if (FOwner->HandleAllocated()) {
         KillTimer(FOwner->WindowHandle(), kRepeatTimer);
         KillTimer(FOwner->WindowHandle(), kLeaveTimer);
     }
     TimerMode = 0;
     FMouseIn = false;
+    Inherited(Message);
+}
+
+void TScrollArrows::BeforeWndProc(const TMessage& Message) {
+    if (Message.Msg == WM_WINDOWPOSCHANGING && Active() && FOwner->HandleAllocated() && FOwner->Align() == alNone)
+        GetRange();
+}
+
+void TScrollArrows::SetScrollOffset(Integer Value) {
+    if (Value >= 0) FScrollOffset = Value;
+}
+
+void TScrollArrows::SetScrollTimerInterval(Integer Value) {
+    if (Value > 0) FScrollTimerInterval = Value;
+}
+
+void TScrollArrows::FrameChanged() {
+    FMouseIn = false;
+    if (FOwner->HandleAllocated())
+        SetWindowPos(FOwner->WindowHandle(), nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Size();
 }
 
 void TScrollArrows::RepaintArrows() {

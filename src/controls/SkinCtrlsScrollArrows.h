@@ -48,16 +48,36 @@ public:
     // Marks both arrows shown or hidden; false when nothing changed.
     bool MarkButtonsVisible(bool Value);
 
-    // The arrows' parts of the messages; each answers whether it consumed it.
-    bool NCHitTest(TMessage& Message);
+    // The owner's ancestors' handling of a message (its "inherited"), which
+    // the message handlers below pass on to where the owner would.
+    std::function<void(TMessage&)> Inherited;
+
+    // Whole messages: the owner's entries for them delegate here. A hit on
+    // an arrow answers the arrow's own code, which the cursor message then
+    // takes as the client's.
+    void WMNCHitTest(TMessage& Message);
+    void WMSetCursor(TMessage& Message);
+    void WMNCMouseMove(TMessage& Message);
+    // True when the press was on an arrow: it goes no further.
+    bool WMNCLButtonDown(TMessage& Message);
+    void WMNCLButtonUp(TMessage& Message);
+    void WMMouseMove(TMessage& Message);
+    void WMTimer(TMessage& Message);
+    void WMDestroy(TMessage& Message);
+    // Ahead of the owner's WndProc: a move or size on its way re-reads the
+    // range.
+    void BeforeWndProc(const TMessage& Message);
+
+    // The arrows' parts of messages the owners handle each in their own way.
     void NCCalcSize(TMessage& Message);
-    void NCMouseMove(TMessage& Message);
-    bool NCLButtonDown(TMessage& Message);
-    void NCLButtonUp(TMessage& Message);
-    void ClientMouseMove();
-    void Timer(UINT_PTR Id);
+    // Negative values are ignored.
+    void SetScrollOffset(Integer Value);
+    // Values below 1 are ignored.
+    void SetScrollTimerInterval(Integer Value);
+    // The owner's frame recalculated in place for arrows shown or hidden
+    // (the window is kept, so the focus and the capture of a press stay).
+    void FrameChanged();
     void Size();
-    void Destroy();
     // Draws each shown arrow into DC (the window's DC when 0).
     void PaintArrows(HDC DC);
     // CM_SENCPAINT and CM_BENCPAINT: the arrows into WParam.
@@ -86,6 +106,7 @@ private:
     bool Vertical() const { return ScrollType == stVertical; }
     Integer ClientExtent() const;
     LRESULT HitCode(const TPoint& Screen) const;
+    void Timer(UINT_PTR Id);
     TWinControl* FOwner;
 };
 

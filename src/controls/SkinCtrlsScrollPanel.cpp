@@ -57,6 +57,7 @@ TkxSkinScrollPanel::TkxSkinScrollPanel(TComponent* AOwner) : TkxSkinControl(AOwn
         else HScrollControls(D);
     };
     FArrows.SetButtonsVisible = [this](bool Value) { SetButtonsVisible(Value); };
+    FArrows.Inherited = [this](TMessage& M) { InheritedMessage<TkxSkinScrollPanel>(M); };
     SetBounds(Left(), Top(), 150, 30);
 }
 
@@ -96,14 +97,6 @@ void TkxSkinScrollPanel::SetScrollType(TkxScrollType Value) {
     RecreateWnd();
 }
 
-void TkxSkinScrollPanel::SetScrollOffset(Integer Value) {
-    if (Value >= 0) FArrows.FScrollOffset = Value;
-}
-
-void TkxSkinScrollPanel::SetScrollTimerInterval(Integer Value) {
-    if (Value > 0) FArrows.FScrollTimerInterval = Value;
-}
-
 void TkxSkinScrollPanel::SetPosition(Integer Value) {
     if (FArrows.SPosition == Value) return;
     FArrows.SPosition = Value;
@@ -120,16 +113,10 @@ void TkxSkinScrollPanel::VScrollControls(Integer Distance) {
     if (PanelData && PanelData->StretchEffect) Repaint();
 }
 
-// A new non-client area: the frame is recalculated in place (the window is
-// kept, so the focus and the capture of a press on an arrow stay).
 void TkxSkinScrollPanel::SetButtonsVisible(bool Value) {
     if (!FArrows.MarkButtonsVisible(Value)) return;
     if (Parent() && Parent()->ClassName() == "TkxSkinCoolBar") return;
-    FArrows.FMouseIn = false;
-    if (HandleAllocated())
-        SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    FArrows.Size();
+    FArrows.FrameChanged();
 }
 
 void TkxSkinScrollPanel::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
@@ -157,7 +144,7 @@ void TkxSkinScrollPanel::Loaded() {
 }
 
 void TkxSkinScrollPanel::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_WINDOWPOSCHANGING && HandleAllocated() && Align() == alNone) GetScrollInfo();
+    FArrows.BeforeWndProc(Message);
     TkxSkinControl::WndProc(Message);
 }
 
@@ -185,50 +172,24 @@ void TkxSkinScrollPanel::KeyDown(Word& Key, TShiftState Shift) {
 
 // ---- messages ----
 
-void TkxSkinScrollPanel::WMNCHitTest(TMessage& Message) {
-    if (!Designing() && FArrows.NCHitTest(Message)) return;
-    InheritedMessage<TkxSkinScrollPanel>(Message);
-}
+void TkxSkinScrollPanel::WMNCHitTest(TMessage& Message) { FArrows.WMNCHitTest(Message); }
+void TkxSkinScrollPanel::WMSetCursor(TMessage& Message) { FArrows.WMSetCursor(Message); }
+void TkxSkinScrollPanel::WMNCMouseMove(TMessage& Message) { FArrows.WMNCMouseMove(Message); }
 
-void TkxSkinScrollPanel::WMSetCursor(TMessage& Message) {
-    const LRESULT hit = static_cast<SmallInt>(LOWORD(Message.LParam));
-    if (hit == skinctrls::TScrollArrows::kHitBack || hit == skinctrls::TScrollArrows::kHitForward)
-        Message.LParam = MAKELPARAM(HTCLIENT, HIWORD(Message.LParam));
-    InheritedMessage<TkxSkinScrollPanel>(Message);
-}
-
-void TkxSkinScrollPanel::WMNCMouseMove(TMessage& Message) {
-    FArrows.NCMouseMove(Message);
-    InheritedMessage<TkxSkinScrollPanel>(Message);
-}
-
+// A press on an arrow also takes the focus (when the panel takes it).
 void TkxSkinScrollPanel::WMNCLButtonDown(TMessage& Message) {
-    if (FArrows.NCLButtonDown(Message)) {
-        if (!TakeFocus()) return;
-        return;
-    }
-    InheritedMessage<TkxSkinScrollPanel>(Message);
+    if (FArrows.WMNCLButtonDown(Message)) TakeFocus();
 }
 
-void TkxSkinScrollPanel::WMNCLButtonUp(TMessage& Message) {
-    FArrows.NCLButtonUp(Message);
-    InheritedMessage<TkxSkinScrollPanel>(Message);
-}
-
-void TkxSkinScrollPanel::WMMouseMove(TMessage& Message) {
-    FArrows.ClientMouseMove();
-    InheritedMessage<TkxSkinScrollPanel>(Message);
-}
+void TkxSkinScrollPanel::WMNCLButtonUp(TMessage& Message) { FArrows.WMNCLButtonUp(Message); }
+void TkxSkinScrollPanel::WMMouseMove(TMessage& Message) { FArrows.WMMouseMove(Message); }
 
 void TkxSkinScrollPanel::WMLButtonDown(TMessage& Message) {
     if (!TakeFocus()) return;
     InheritedMessage<TkxSkinScrollPanel>(Message);
 }
 
-void TkxSkinScrollPanel::WMTimer(TMessage& Message) {
-    InheritedMessage<TkxSkinScrollPanel>(Message);
-    FArrows.Timer(Message.WParam);
-}
+void TkxSkinScrollPanel::WMTimer(TMessage& Message) { FArrows.WMTimer(Message); }
 
 void TkxSkinScrollPanel::WMMouseWheel(TMessage& Message) {
     if (Focused() && FCanFocused) {
@@ -265,10 +226,7 @@ void TkxSkinScrollPanel::WMSize(TMessage& Message) {
     if (FArrows.Buttons[0].Visible) FArrows.RepaintArrows();
 }
 
-void TkxSkinScrollPanel::WMDestroy(TMessage& Message) {
-    FArrows.Destroy();
-    InheritedMessage<TkxSkinScrollPanel>(Message);
-}
+void TkxSkinScrollPanel::WMDestroy(TMessage& Message) { FArrows.WMDestroy(Message); }
 
 void TkxSkinScrollPanel::CMSENCPaint(TMessage& Message) { FArrows.SENCPaint(Message); }
 

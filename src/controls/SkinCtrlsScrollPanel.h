@@ -21,9 +21,9 @@ class TkxSkinScrollPanel : public TkxSkinControl {
     TkxScrollType ScrollType() const { return FArrows.ScrollType; }
     void SetScrollType(TkxScrollType Value);
     Integer ScrollOffset() const { return FArrows.FScrollOffset; }
-    void SetScrollOffset(Integer Value);
+    void SetScrollOffset(Integer Value) { FArrows.SetScrollOffset(Value); }
     Integer ScrollTimerInterval() const { return FArrows.FScrollTimerInterval; }
-    void SetScrollTimerInterval(Integer Value);
+    void SetScrollTimerInterval(Integer Value) { FArrows.SetScrollTimerInterval(Value); }
 
     Integer SMax() const { return FArrows.SMax; }
     Integer SPosition() const { return FArrows.SPosition; }

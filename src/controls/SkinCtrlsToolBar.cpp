@@ -98,6 +98,7 @@ TkxSkinToolBar::TkxSkinToolBar(TComponent* AOwner) : TkxSkinPanel(AOwner) {
     FArrows.Active = [this] { return FCanScroll; };
     FArrows.ScrollControls = [this](Integer D) { HScrollControls(D); };
     FArrows.SetButtonsVisible = [this](bool Value) { SetButtonsVisible(Value); };
+    FArrows.Inherited = [this](TMessage& M) { InheritedMessage<TkxSkinToolBar>(M); };
     SetBounds(Left(), Top(), Width(), 25);
 }
 
@@ -154,14 +155,6 @@ void TkxSkinToolBar::SetCanScroll(bool Value) {
     } else {
         GetScrollInfo();
     }
-}
-
-void TkxSkinToolBar::SetScrollOffset(Integer Value) {
-    if (Value >= 0) FArrows.FScrollOffset = Value;
-}
-
-void TkxSkinToolBar::SetScrollTimerInterval(Integer Value) {
-    if (Value > 0) FArrows.FScrollTimerInterval = Value;
 }
 
 void TkxSkinToolBar::SetFlat(bool Value) {
@@ -240,12 +233,7 @@ void TkxSkinToolBar::HScrollControls(Integer Distance) {
 }
 
 void TkxSkinToolBar::SetButtonsVisible(bool Value) {
-    if (!FArrows.MarkButtonsVisible(Value)) return;
-    FArrows.FMouseIn = false;
-    if (HandleAllocated())
-        SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    FArrows.Size();
+    if (FArrows.MarkButtonsVisible(Value)) FArrows.FrameChanged();
 }
 
 // With arrows the three-part skin runs over the whole bar, without its ends.
@@ -259,7 +247,7 @@ void TkxSkinToolBar::CreateControlSkinImage(TBitmap* B) {
 }
 
 void TkxSkinToolBar::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_WINDOWPOSCHANGING && FCanScroll && HandleAllocated() && Align() == alNone) GetScrollInfo();
+    FArrows.BeforeWndProc(Message);
     TkxSkinPanel::WndProc(Message);
 }
 
@@ -270,42 +258,13 @@ void TkxSkinToolBar::WMWindowPosChanging(TMessage& Message) {
     if (FAdjustControls) AdjustAllControls();
 }
 
-void TkxSkinToolBar::WMNCHitTest(TMessage& Message) {
-    if (!Designing() && FArrows.NCHitTest(Message)) return;
-    InheritedMessage<TkxSkinToolBar>(Message);
-}
-
-void TkxSkinToolBar::WMSetCursor(TMessage& Message) {
-    const LRESULT hit = static_cast<SmallInt>(LOWORD(Message.LParam));
-    if (hit == skinctrls::TScrollArrows::kHitBack || hit == skinctrls::TScrollArrows::kHitForward)
-        Message.LParam = MAKELPARAM(HTCLIENT, HIWORD(Message.LParam));
-    InheritedMessage<TkxSkinToolBar>(Message);
-}
-
-void TkxSkinToolBar::WMNCMouseMove(TMessage& Message) {
-    FArrows.NCMouseMove(Message);
-    InheritedMessage<TkxSkinToolBar>(Message);
-}
-
-void TkxSkinToolBar::WMNCLButtonDown(TMessage& Message) {
-    if (FArrows.NCLButtonDown(Message)) return;
-    InheritedMessage<TkxSkinToolBar>(Message);
-}
-
-void TkxSkinToolBar::WMNCLButtonUp(TMessage& Message) {
-    FArrows.NCLButtonUp(Message);
-    InheritedMessage<TkxSkinToolBar>(Message);
-}
-
-void TkxSkinToolBar::WMMouseMove(TMessage& Message) {
-    FArrows.ClientMouseMove();
-    InheritedMessage<TkxSkinToolBar>(Message);
-}
-
-void TkxSkinToolBar::WMTimer(TMessage& Message) {
-    InheritedMessage<TkxSkinToolBar>(Message);
-    FArrows.Timer(Message.WParam);
-}
+void TkxSkinToolBar::WMNCHitTest(TMessage& Message) { FArrows.WMNCHitTest(Message); }
+void TkxSkinToolBar::WMSetCursor(TMessage& Message) { FArrows.WMSetCursor(Message); }
+void TkxSkinToolBar::WMNCMouseMove(TMessage& Message) { FArrows.WMNCMouseMove(Message); }
+void TkxSkinToolBar::WMNCLButtonDown(TMessage& Message) { FArrows.WMNCLButtonDown(Message); }
+void TkxSkinToolBar::WMNCLButtonUp(TMessage& Message) { FArrows.WMNCLButtonUp(Message); }
+void TkxSkinToolBar::WMMouseMove(TMessage& Message) { FArrows.WMMouseMove(Message); }
+void TkxSkinToolBar::WMTimer(TMessage& Message) { FArrows.WMTimer(Message); }
 
 // The bar has no other non-client area: the default calculation never runs.
 void TkxSkinToolBar::WMNCCalcSize(TMessage& Message) {
@@ -335,9 +294,6 @@ void TkxSkinToolBar::WMSize(TMessage& Message) {
     FArrows.RepaintArrows();
 }
 
-void TkxSkinToolBar::WMDestroy(TMessage& Message) {
-    FArrows.Destroy();
-    InheritedMessage<TkxSkinToolBar>(Message);
-}
+void TkxSkinToolBar::WMDestroy(TMessage& Message) { FArrows.WMDestroy(Message); }
 
 } // namespace kx

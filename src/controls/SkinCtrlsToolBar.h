@@ -21,9 +21,9 @@ class TkxSkinToolBar : public TkxSkinPanel {
     bool HotScroll() const { return FArrows.FHotScroll; }
     void SetHotScroll(bool Value) { FArrows.FHotScroll = Value; }
     Integer ScrollOffset() const { return FArrows.FScrollOffset; }
-    void SetScrollOffset(Integer Value);
+    void SetScrollOffset(Integer Value) { FArrows.SetScrollOffset(Value); }
     Integer ScrollTimerInterval() const { return FArrows.FScrollTimerInterval; }
-    void SetScrollTimerInterval(Integer Value);
+    void SetScrollTimerInterval(Integer Value) { FArrows.SetScrollTimerInterval(Value); }
     Integer WidthWithCaptions() const { return FWidthWithCaptions; }
     void SetWidthWithCaptions(Integer Value) { FWidthWithCaptions = Value; }
     Integer WidthWithoutCaptions() const { return FWidthWithoutCaptions; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "forms/SkinMenuEngine.h"
+#include "forms/SkinMenus.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
@@ -71,11 +72,7 @@ TkxSkinPopupWindow::~TkxSkinPopupWindow() {
 
 void TkxSkinPopupWindow::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
-    Params.Style = WS_POPUP;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-    Params.WndParent = nullptr;
-    Params.WindowClass.style |= CS_SAVEBITS;
-    if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
+    NonActivatingPopupParams(Params);
 }
 
 void TkxSkinPopupWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }

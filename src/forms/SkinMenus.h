@@ -22,6 +22,13 @@ class TkxDataSkinPopupWindow;
 class TkxDataSkinLabelControl;
 class TkxDataSkinCustomControl;
 
+// The window parameters of a menu's pop-up, over its control's own: an
+// ownerless top-level tool window that keeps the pixels it covers and casts
+// the system's shadow where there is one. Such a window also answers
+// WM_MOUSEACTIVATE with MA_NOACTIVATE, so that the form under the menu
+// keeps the activation.
+void NonActivatingPopupParams(TCreateParams& Params);
+
 class TkxImagesMenuItem : public TCollectionItem {
 public:
     explicit TkxImagesMenuItem(TCollection* Collection);

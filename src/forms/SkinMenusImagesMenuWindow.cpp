@@ -134,13 +134,17 @@ TkxSkinImagesMenuPopupWindow::~TkxSkinImagesMenuPopupWindow() {
     FRgn = nullptr;
 }
 
-void TkxSkinImagesMenuPopupWindow::CreateParams(TCreateParams& Params) {
-    TCustomControl::CreateParams(Params);
+void NonActivatingPopupParams(TCreateParams& Params) {
     Params.Style = WS_POPUP;
     Params.ExStyle = WS_EX_TOOLWINDOW;
     Params.WndParent = nullptr;
     Params.WindowClass.style |= CS_SAVEBITS;
     if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
+}
+
+void TkxSkinImagesMenuPopupWindow::CreateParams(TCreateParams& Params) {
+    TCustomControl::CreateParams(Params);
+    NonActivatingPopupParams(Params);
 }
 
 void TkxSkinImagesMenuPopupWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }

@@ -21,28 +21,18 @@ void drawFlags(TCanvas* Canvas, const String& Text, TRect R, UINT Flags) {
     DrawTextW(Canvas->Handle(), Text, -1, &R, Flags);
 }
 
-// The byte length of the UTF-8 sequence that starts with b.
-size_t seqLen(unsigned char b) {
-    if (b < 0x80) return 1;
-    if ((b >> 5) == 0x6) return 2;
-    if ((b >> 4) == 0xE) return 3;
-    if ((b >> 3) == 0x1E) return 4;
-    return 1;
-}
-
-// Removes the last code point of S.
+// Removes the last code point of S as the decoder reads it: a whole
+// sequence ending there, else the last byte alone.
 void popCodePoint(String& S) {
     if (S.empty()) return;
-    size_t i = S.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(S[i]) & 0xC0) == 0x80) --i;
-    S.erase(i);
-}
-
-size_t codePoints(const String& S) {
-    size_t n = 0;
-    for (unsigned char c : S)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+    size_t start = S.size() - 1;
+    for (size_t back = 1; back <= 4 && back <= S.size(); ++back) {
+        const size_t at = S.size() - back;
+        if ((static_cast<unsigned char>(S[at]) & 0xC0) == 0x80) continue;
+        if (UTF8CharLength(S, at) == back) start = at;
+        break;
+    }
+    S.erase(start);
 }
 
 } // namespace
@@ -85,7 +75,7 @@ void KXDrawTextCenterMultiLine(TCanvas* Canvas, const String& Text, const TRect&
     String out, word;
     size_t i = 0;
     while (i < Text.size()) {
-        size_t n = std::min(seqLen(static_cast<unsigned char>(Text[i])), Text.size() - i);
+        const size_t n = UTF8CharLength(Text, i);
         String ch = Text.substr(i, n);
         i += n;
         const bool blank = ch == " ";
@@ -98,7 +88,7 @@ void KXDrawTextCenterMultiLine(TCanvas* Canvas, const String& Text, const TRect&
             out += ch;
             word = ch;
         } else {
-            if (codePoints(out) > 3) {
+            if (UTF8Length(out) > 3) {
                 for (int k = 0; k < 3; ++k) popCodePoint(out);
                 out += "...";
             }

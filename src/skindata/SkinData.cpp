@@ -55,11 +55,10 @@ void getObjectTypeName(const String& Entry, String& Name, String& Word) {
     Word = Entry.substr(colon + 1);
 }
 
-// Code-point starts of a UTF-8 string.
+// Code-point starts of a UTF-8 string (a malformed byte is one of its own).
 std::vector<size_t> codePoints(const String& S) {
     std::vector<size_t> starts;
-    for (size_t i = 0; i < S.size(); ++i)
-        if ((static_cast<unsigned char>(S[i]) & 0xC0) != 0x80) starts.push_back(i);
+    for (size_t i = 0; i < S.size(); i += UTF8CharLength(S, i)) starts.push_back(i);
     return starts;
 }
 

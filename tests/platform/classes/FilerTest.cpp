@@ -140,6 +140,30 @@ TEST_F(FilerTest, ValueEncodings) {
     }
 }
 
+// A character value is one whole code point; a malformed sequence, which
+// decodes a byte at a time, is a damaged value, never a character.
+TEST_F(FilerTest, ACharacterIsOneWholeCodePoint) {
+    TMemoryStream s;
+    auto readChar = [&](const std::vector<Byte>& b) {
+        load(s, b);
+        return TReader(s).ReadChar();
+    };
+    EXPECT_EQ(readChar({6, 1, 'A'}), uint32_t('A'));
+    EXPECT_EQ(readChar({6, 1, 0xE9}), 0xE9u); // a short string is Windows-1252
+    EXPECT_EQ(readChar({20, 2, 0, 0, 0, 0xC3, 0xA9}), 0xE9u);
+    EXPECT_EQ(readChar({20, 4, 0, 0, 0, 0xF0, 0x9F, 0x98, 0x80}), 0x1F600u);
+    EXPECT_EQ(readChar({20, 3, 0, 0, 0, 0xEF, 0xBF, 0xBD}), 0xFFFDu); // the replacement character itself
+    const std::vector<Byte> damaged[] = {
+        {6, 0},                                // empty
+        {20, 2, 0, 0, 0, 'a', 'b'},            // two characters
+        {20, 1, 0, 0, 0, 0xC3},                // cut short
+        {20, 2, 0, 0, 0, 0xC0, 0xAF},          // overlong
+        {20, 3, 0, 0, 0, 0xED, 0xA0, 0x80},    // encoded surrogate
+        {20, 4, 0, 0, 0, 0xF4, 0x90, 0x80, 0x80}, // past U+10FFFF
+    };
+    for (const auto& b : damaged) EXPECT_THROW(readChar(b), EReadError) << b.size();
+}
+
 TEST_F(FilerTest, ReaderDecodesEachValueType) {
     auto reader = [](TMemoryStream& s, const std::vector<Byte>& b) {
         load(s, b);

@@ -136,7 +136,8 @@ TEST_F(PropertiesTest, BadValuesAndNamesAreRefused) {
         const char* Text;
     } cases[] = {{"Align", "taMiddle"},  {"Align", "9"},         {"Width", "12x"},      {"Width", ""},
                  {"Width", "99999999999"}, {"Anchors", "[akNowhere]"}, {"Anchors", "[akTop"}, {"Visible", "maybe"},
-                 {"Hotkey", "ab"},        {"Ratio", "one"},        {"Buddy", "Missing"},  {"Font", "x"}};
+                 {"Hotkey", "ab"},        {"Ratio", "one"},        {"Buddy", "Missing"},  {"Font", "x"},
+                 {"Hotkey", "\xC0\xAF"}, {"Hotkey", "\xED\xA0\x80"}, {"Hotkey", "\xF0\x9F\x98\x80"}};
     for (auto& c : cases) {
         TTestWidget w(nullptr);
         EXPECT_THROW(SetPropValue(&w, c.Name, c.Text), EPropertyError) << c.Name << " = " << c.Text;

@@ -72,6 +72,9 @@ TEST(Accelerators, HotkeyOfACaption) {
     const Case cases[] = {
         {"&File", "F", "File"},       {"Save &As...", "A", "Save As..."}, {"Fish && &Chips", "C", "Fish & Chips"},
         {"No accel", "", "No accel"}, {"Trailing&", "", "Trailing"},       {"&&Only", "", "&Only"},
+        {"&\xC3\xA9t\xC3\xA9", "\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        // A malformed byte is a character alone: it takes no letters after it.
+        {"&\xE2" "Bc", "\xE2", "\xE2" "Bc"},     {"x&\xF0\x9F", "\xF0", "x\xF0\x9F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Caption);

@@ -15,6 +15,12 @@ LRESULT OwnProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     return DefWindowProc(h, msg, w, l);
 }
 
+// A link of the system's subclass calls; its data is the log.
+LRESULT SystemLink(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR ref) {
+    if (msg == WM_USER) reinterpret_cast<TLog*>(ref)->push_back("system");
+    return DefSubclassProc(h, msg, w, l);
+}
+
 class WindowSubclass : public ControlsFixture {
 protected:
     HWND Wnd = nullptr;
@@ -55,10 +61,9 @@ protected:
 // the other link and the window's own procedure working.
 TEST_F(WindowSubclass, LinksComeOutInEitherOrderWithoutCuttingTheChain) {
     ASSERT_TRUE(IsWindow(Wnd));
+    const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC));
     for (bool firstOutFirst : {true, false}) {
         SCOPED_TRACE(firstOutFirst ? "first removed first" : "last removed first");
-        // After the first round a pass-through link is the procedure here.
-        const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC));
         TWindowSubclass first, second;
         Hook(first, "first");
         Hook(second, "second");
@@ -67,20 +72,39 @@ TEST_F(WindowSubclass, LinksComeOutInEitherOrderWithoutCuttingTheChain) {
         EXPECT_EQ(first.Previous(), own);
         EXPECT_EQ(Send(), (TLog{"second", "first", "own", "9"}));
         if (firstOutFirst) {
-            first.Remove(); // stays in place as a pass-through behind the second
+            first.Remove(); // out from behind the second
+            EXPECT_TRUE(second.IsCurrent());
             EXPECT_EQ(Send(), (TLog{"second", "own", "8"}));
             second.Remove();
-            EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC)), own);
         } else {
-            second.Remove(); // the first link is the procedure again
+            second.Remove(); // the first link runs first again
             EXPECT_TRUE(first.IsCurrent());
             EXPECT_EQ(Send(), (TLog{"first", "own", "8"}));
             first.Remove();
-            EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC)), own);
         }
+        // The last link gone, the window has its own procedure back.
+        EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtr(Wnd, GWLP_WNDPROC)), own);
         EXPECT_EQ(Send(), (TLog{"own", "7"}));
         EXPECT_FALSE(first.Installed());
     }
+}
+
+// The object's links and the system's subclass calls make one chain: the
+// newest runs first, whichever made it, and either comes out first.
+TEST_F(WindowSubclass, ObjectLinksAndSystemLinksShareOneChain) {
+    TWindowSubclass object;
+    Hook(object, "object");
+    ASSERT_TRUE(SetWindowSubclass(Wnd, &SystemLink, 1, reinterpret_cast<DWORD_PTR>(&Log)));
+    EXPECT_FALSE(object.IsCurrent());
+    EXPECT_EQ(Send(), (TLog{"system", "object", "own", "8"}));
+    object.Remove();
+    EXPECT_EQ(Send(), (TLog{"system", "own", "7"}));
+    Hook(object, "object");
+    EXPECT_TRUE(object.IsCurrent());
+    EXPECT_EQ(Send(), (TLog{"object", "system", "own", "8"}));
+    ASSERT_TRUE(RemoveWindowSubclass(Wnd, &SystemLink, 1));
+    EXPECT_TRUE(object.IsCurrent());
+    EXPECT_EQ(Send(), (TLog{"object", "own", "8"}));
 }
 
 // A link may take itself out while it handles a message, and a window

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 namespace kx {
 namespace {
 
@@ -46,6 +49,56 @@ TEST(Encoding, AppendUTF8WritesEachLengthAtItsBoundaries) {
         EXPECT_EQ(s, "x" + c.Bytes) << std::hex << uint32_t(c.CodePoint);
         EXPECT_EQ(UTF8ToUTF16(c.Bytes).size(), c.CodePoint >= 0x10000 ? 2u : 1u);
     }
+}
+
+// The one decoder, one call at a time: what each call gives and how far it
+// moves. The input is copied to a buffer exactly as long as it, so that a
+// read past the end is caught by the address sanitizer.
+TEST(Encoding, DecodeUTF8StepsOverEachMalformedByteAlone) {
+    struct Case {
+        const char* Name;
+        String In;
+        std::vector<char32_t> Out; // one per call
+        std::vector<size_t> Steps; // bytes each call moved on
+    };
+    const Case cases[] = {
+        {"ASCII and each length", "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E", {'a', 0xE9, 0x20AC, 0x1D11E}, {1, 2, 3, 4}},
+        {"largest values", "\xF4\x8F\xBF\xBF\xEF\xBF\xBD", {0x10FFFF, 0xFFFD}, {4, 3}},
+        {"stray continuation", "\x80\xBF" "a", {0xFFFD, 0xFFFD, 'a'}, {1, 1, 1}},
+        {"two-byte cut by the end", "\xC3", {0xFFFD}, {1}},
+        {"four-byte cut by the end", "\xF0\x9D\x84", {0xFFFD, 0xFFFD, 0xFFFD}, {1, 1, 1}},
+        {"lead before ASCII", "\xE2" "AB", {0xFFFD, 'A', 'B'}, {1, 1, 1}},
+        {"overlong two-byte", "\xC0\xAF", {0xFFFD, 0xFFFD}, {1, 1}},
+        {"overlong three-byte", "\xE0\x80\xAF", {0xFFFD, 0xFFFD, 0xFFFD}, {1, 1, 1}},
+        {"overlong four-byte", "\xF0\x80\x80\xAF", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}, {1, 1, 1, 1}},
+        {"encoded surrogate", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}, {1, 1, 1}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}, {1, 1, 1, 1}},
+        {"no such lead", "\xF8\xFF", {0xFFFD, 0xFFFD}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto buffer = std::make_unique<char[]>(c.In.size());
+        std::copy(c.In.begin(), c.In.end(), buffer.get());
+        const char* p = buffer.get();
+        const char* const end = p + c.In.size();
+        std::vector<char32_t> out;
+        std::vector<size_t> steps;
+        while (p < end) {
+            const char* before = p;
+            out.push_back(DecodeUTF8(p, end));
+            steps.push_back(static_cast<size_t>(p - before));
+        }
+        EXPECT_EQ(out, c.Out);
+        EXPECT_EQ(steps, c.Steps);
+        EXPECT_EQ(UTF8Length(c.In), c.Out.size());
+        for (size_t i = 0, k = 0; i < c.In.size(); i += c.Steps[k++]) EXPECT_EQ(UTF8CharLength(c.In, i), c.Steps[k]);
+    }
+    // A sequence the end cuts short is not read beyond it.
+    const char euro[] = "\xE2\x82\xAC";
+    const char* p = euro;
+    EXPECT_EQ(DecodeUTF8(p, euro + 2), 0xFFFDu);
+    EXPECT_EQ(p, euro + 1);
+    EXPECT_EQ(UTF8CharLength("ab", 2), 0u);
 }
 
 TEST(Encoding, DamagedInputBecomesReplacementCharacters) {
