@@ -136,11 +136,12 @@ void TkxSkinScrollBar::SetKind(TScrollBarKind Value) {
     if (FKind == Value) return;
     FKind = Value;
     Repaint();
-    if (!Designing() || ComponentState().Contains(csLoading)) return;
+    // Loading reads the default size as it was stored.
+    if (ComponentState().Contains(csLoading)) return;
     const bool vertical = Value == sbVertical;
-    SetSkinDataName(vertical ? "vscrollbar" : "hscrollbar");
-    if ((vertical && Width() > Height()) || (!vertical && Height() > Width()))
-        SetBounds(Left(), Top(), Height(), Width());
+    // The default size is the bar's thickness, across it: a bar turned in
+    // code would otherwise take its horizontal thickness as its length
+    // whenever it is left without a skin.
     if (vertical) {
         FDefaultWidth = FDefaultHeight;
         FDefaultHeight = 0;
@@ -148,6 +149,10 @@ void TkxSkinScrollBar::SetKind(TScrollBarKind Value) {
         FDefaultHeight = FDefaultWidth;
         FDefaultWidth = 0;
     }
+    if (!Designing()) return;
+    SetSkinDataName(vertical ? "vscrollbar" : "hscrollbar");
+    if ((vertical && Width() > Height()) || (!vertical && Height() > Width()))
+        SetBounds(Left(), Top(), Height(), Width());
 }
 
 void TkxSkinScrollBar::SetBoth(bool Value) {

@@ -490,5 +490,55 @@ TEST_F(SkinnedScrollBar, BothSwitchesToTheCornerRecordAndBack) {
     EXPECT_EQ(At(b, 3, 4), CodedPixel(3, 4));
 }
 
+// A bar turned vertical in code keeps its length when its skin goes and
+// comes back: without a skin it takes its default thickness across it.
+TEST_F(SkinnedScrollBar, AVerticalBarKeepsItsLengthAcrossSkinNoneSkin) {
+    // 10 x 30, its arrows in the fixed ends 10 long.
+    auto addRecord = [this] {
+        if (Skin->FActivePictures.empty()) Skin->FActivePictures.push_back(CodedPicture(60, 30));
+        Skin->Empty = false;
+        auto r = std::make_unique<TkxDataSkinScrollBarControl>("vscrollbar");
+        r->PictureIndex = 0;
+        r->SkinRect = Rect(0, 0, 10, 30);
+        r->LTPoint = Point(0, 10);
+        r->LBPoint = Point(0, 20);
+        r->ClRect = Rect(0, 10, 10, 20);
+        r->TrackArea = Rect(0, 10, 10, 20);
+        r->DownButtonRect = Rect(0, 0, 10, 10);
+        r->UpButtonRect = Rect(0, 20, 10, 30);
+        r->ThumbRect = Rect(10, 0, 16, 8);
+        Skin->CtrlList.push_back(std::move(r));
+    };
+    addRecord();
+    auto* b = NewBar(19, 150, true);
+    EXPECT_EQ(b->DefaultWidth(), 19);
+    EXPECT_EQ(b->DefaultHeight(), 0);
+    b->SetSkinData(Skin);
+    PumpUntilIdle();
+    ASSERT_EQ(b->SkinIndex(), 0);
+    const Integer skinnedWidth = b->Width();
+    EXPECT_EQ(b->Height(), 150);
+
+    // What a form's skinner does for each of its controls on a skin change.
+    Skin->ClearSkin();
+    b->ChangeSkinData();
+    PumpUntilIdle();
+    EXPECT_EQ(b->SkinIndex(), -1);
+    EXPECT_EQ(b->Width(), 19);
+    EXPECT_EQ(b->Height(), 150);
+
+    addRecord();
+    b->ChangeSkinData();
+    PumpUntilIdle();
+    EXPECT_EQ(b->SkinIndex(), 0);
+    EXPECT_EQ(b->Width(), skinnedWidth);
+    EXPECT_EQ(b->Height(), 150);
+
+    // Turned back, the thickness is its height again.
+    b->SetKind(sbHorizontal);
+    EXPECT_EQ(b->DefaultWidth(), 0);
+    EXPECT_EQ(b->DefaultHeight(), 19);
+}
+
 } // namespace
 } // namespace kx::test

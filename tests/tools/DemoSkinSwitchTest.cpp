@@ -125,8 +125,14 @@ TEST_F(DemoSkinSwitch, TheViewsFollowTheSwitchToEachSkin) {
     auto* report = dynamic_cast<TkxSkinCustomListView*>(form->Find("SkinReport"));
     auto* header = dynamic_cast<TkxSkinHeaderControl*>(form->Find("SkinHeader"));
     ASSERT_TRUE(tree && report && header);
+    TControl* treeBar = form->Find("SkinTreeV");
+    ASSERT_NE(treeBar, nullptr);
+    const Integer barLength = treeBar->Height();
+    EXPECT_GT(barLength, 100);
     for (const char* choice : {"SkinDark", "SkinLight", "SkinNone", "SkinDark"}) {
         Choose(form, choice);
+        // The vertical bar made in code keeps its length in every skin and none.
+        EXPECT_EQ(treeBar->Height(), barLength) << choice;
         const TkxSkinData* sd = form->Skin();
         if (sd->Empty) {
             EXPECT_EQ(tree->FIndex, -1) << choice;
