@@ -60,24 +60,26 @@ inline HFONT ViewFont(HFONT Given) {
     return Given ? Given : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-// The height of a line of Font's text.
+// The height of a line of Font's text. Measured on a memory DC: the
+// screen's DC would have the whole screen composed for every measure, and
+// the views measure on every paint and hit test.
 inline int FontLineHeight(HFONT Font) {
-    HDC dc = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, ViewFont(Font));
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    DeleteDC(dc);
     return tm.tmHeight;
 }
 
 inline int TextWidth(HFONT Font, const String& Text) {
-    HDC dc = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, ViewFont(Font));
     SIZE sz{};
     GetTextExtentPoint32(dc, Text, -1, &sz);
     SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    DeleteDC(dc);
     return sz.cx;
 }
 

@@ -142,18 +142,20 @@ TControl* TGalleryForm::Find(const String& Name) const { return dynamic_cast<TCo
 namespace {
 
 // How much narrower than the form the frame of each of the gallery's
-// built-in skins leaves its client area: built in, so found once a run.
-const std::vector<Integer>& BuiltInFrameWidths() {
-    static const std::vector<Integer> widths = [] {
-        std::vector<Integer> found;
-        for (bool (*load)(TkxSkinData*) : {LoadBuiltInSkin, LoadBuiltInDarkSkin}) {
-            TkxSkinData skin(nullptr);
-            if (load(&skin) && skin.FPicture && !IsNullRect(skin.ClRect))
-                found.push_back(skin.FPicture->Width() - skin.ClRect.Width());
-        }
-        return found;
-    }();
-    return widths;
+// built-in skins but the one it shows leaves its client area: the client
+// area already tells the shown skin's frame, and loading a skin (its
+// pictures decoded) is the costly part of this.
+std::vector<Integer> OtherBuiltInFrameWidths(TGallerySkin Shown) {
+    std::vector<Integer> found;
+    const std::pair<TGallerySkin, bool (*)(TkxSkinData*)> skins[] = {{gsLight, LoadBuiltInSkin},
+                                                                       {gsDark, LoadBuiltInDarkSkin}};
+    for (const auto& [which, load] : skins) {
+        if (which == Shown) continue;
+        TkxSkinData skin(nullptr);
+        if (load(&skin) && skin.FPicture && !IsNullRect(skin.ClRect))
+            found.push_back(skin.FPicture->Width() - skin.ClRect.Width());
+    }
+    return found;
 }
 
 // The sections are placed once, and a switch of skin keeps them where they
@@ -161,7 +163,8 @@ const std::vector<Integer>& BuiltInFrameWidths() {
 // gallery's built-in skins leave at the form's width.
 Integer SectionRoomWidth(TGalleryForm* Form) {
     Integer width = Form->ClientWidth();
-    for (Integer frame : BuiltInFrameWidths()) width = std::min(width, Form->Width() - frame);
+    for (Integer frame : OtherBuiltInFrameWidths(Form->CurrentSkin()))
+        width = std::min(width, Form->Width() - frame);
     return width;
 }
 
