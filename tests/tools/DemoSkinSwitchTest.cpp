@@ -6,12 +6,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "GalleryFixture.h"
 #include "controls/SkinCtrlsViews.h"
 #include "TestSkin.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "forms/Norvane.h"
+#include "tools/demo/GalleryControls.h"
 #include "skindata/SkinData.h"
 
 namespace kx::test {
@@ -163,6 +167,35 @@ TEST_F(DemoSkinSwitch, WithoutASkinFileItsChoiceIsDisabled) {
     Choose(form, "SkinFile");
     EXPECT_EQ(form->CurrentSkin(), gsNone);
     EXPECT_TRUE(form->Skin()->Empty);
+}
+
+// The skinned controls without a background of their own stand on the
+// skin's client colour, so that the dark skin's light text reads; the
+// built-in half beside them keeps the panel's white.
+TEST_F(DemoSkinSwitch, SkinnedLabelsAndTheSwitchStandOnTheSkinsBackground) {
+    TGalleryForm* form = Open(1280, 1536);
+    auto luminance = [](COLORREF c) { return 0.299 * GetRValue(c) + 0.587 * GetGValue(c) + 0.114 * GetBValue(c); };
+    for (const char* choice : {"SkinDark", "SkinLight", "SkinNone"}) {
+        Choose(form, choice);
+        const TSnapshot s = SnapshotScreen();
+        const bool skinned = !form->Skin()->Empty;
+        const COLORREF backdrop = skinned ? ClientBackground(form) : COLORREF(ColorToRGB(look::Panel));
+        for (const char* name : {"SkinStdLabel", "SkinLight", "SkinCheckOff"}) {
+            const TRect r = ScreenRectOf(form, name);
+            // Left of the control, within its section: the backdrop.
+            EXPECT_EQ(s.ColorAt(r.Left - 3, r.Top + 1), backdrop) << choice << " " << name;
+        }
+        // The built-in label beside keeps the panel's colour.
+        const TRect plain = ScreenRectOf(form, "BuiltInStdLabel");
+        EXPECT_EQ(s.ColorAt(plain.Right + 2, plain.Top + 1), COLORREF(ColorToRGB(look::Panel))) << choice;
+        // The label's text stands out from what it is drawn on.
+        const TRect r = ScreenRectOf(form, "SkinStdLabel");
+        double contrast = 0;
+        for (Integer y = r.Top; y < r.Bottom; ++y)
+            for (Integer x = r.Left; x < r.Right; ++x)
+                contrast = std::max(contrast, std::abs(luminance(s.ColorAt(x, y)) - luminance(backdrop)));
+        EXPECT_GT(contrast, 100) << choice;
+    }
 }
 
 // At the gallery's full size every section shows: the switch repaints the

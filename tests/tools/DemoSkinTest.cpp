@@ -125,10 +125,12 @@ void DemoSkinTest::ExpectStaging(TGalleryForm* form, const TSnapshot& s) {
     EXPECT_TRUE(focused->Default());
     EXPECT_TRUE(dynamic_cast<TkxSkinButton*>(form->Find("SkinButtonHot"))->MouseIn());
     EXPECT_EQ(GetMouseControl(), form->Find("SkinButtonHot"));
-    // A flat idle button shows only its caption over the panel.
+    // A flat idle button shows only its caption over what it stands on:
+    // the skin's client colour.
     const TRect flat = ScreenRectOf(form, "SpeedFlat");
-    EXPECT_EQ(s.ColorAt(flat.Left + 2, flat.Top + 2), COLORREF(look::Panel));
-    EXPECT_EQ(s.ColorAt(flat.Right - 3, flat.Bottom - 3), COLORREF(look::Panel));
+    const COLORREF under = form->Skin()->Empty ? COLORREF(look::Panel) : ClientBackground(form);
+    EXPECT_EQ(s.ColorAt(flat.Left + 2, flat.Top + 2), under);
+    EXPECT_EQ(s.ColorAt(flat.Right - 3, flat.Bottom - 3), under);
     // The glyphs are drawn without their transparent colour.
     for (const char* name : {"SpeedGlyphLeft", "SpeedGlyphTop"}) {
         const TRect g = ScreenRectOf(form, name);

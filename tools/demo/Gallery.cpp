@@ -26,12 +26,25 @@ TRect TSectionPanel::ContentRect() const {
     return {8, kTitleHeight + 6, std::max<Integer>(8, Width() - 8), std::max<Integer>(kTitleHeight + 6, Height() - 8)};
 }
 
+TColor SkinClientColor(const TkxSkinData* Skin) {
+    if (!Skin || Skin->Empty || !Skin->FPicture || Skin->FPicture->Empty() || IsNullRect(Skin->ClRect)) return clNone;
+    const TRect& c = Skin->ClRect;
+    return TColor(Skin->FPicture->Canvas()->Pixels((c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2) & 0xFFFFFF);
+}
+
 void TSectionPanel::Paint() {
     TCanvas* c = Canvas();
     TRect r = ClientRect();
     c->Brush()->SetColor(Color());
     c->Pen()->SetColor(look::PanelBorder);
     c->Rectangle(r);
+    // A skin without a client part has the skinner paint the form's colour.
+    auto* form = dynamic_cast<TGalleryForm*>(Owner());
+    if (form && form->Skin() && !form->Skin()->Empty) {
+        const TColor backdrop = SkinClientColor(form->Skin());
+        c->Brush()->SetColor(backdrop != clNone ? backdrop : form->Color());
+        for (const TRect& area : FSkinBackdrops) c->FillRect(area);
+    }
     c->Pen()->SetColor(look::Accent);
     c->MoveTo(1, kTitleHeight);
     c->LineTo(r.Right - 1, kTitleHeight);
@@ -131,6 +144,9 @@ bool TGalleryForm::SwitchSkin(TGallerySkin Which, String* Message) {
     case gsNone: FSkin->ClearSkin(); break;
     }
     FCurrentSkin = Which;
+    // The backdrops follow the skin; the controls on them repaint themselves.
+    for (TSectionPanel* panel : FSectionPanels)
+        if (!panel->SkinBackdrops().empty()) panel->Invalidate();
     if (!ok && Message) *Message = why;
     return ok;
 }

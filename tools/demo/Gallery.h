@@ -26,6 +26,12 @@ public:
     TSectionPanel(TComponent* AOwner, const String& ATitle);
     TRect ContentRect() const;
     const String& Title() const { return FTitle; }
+    // A part of the content that skinned controls without a background of
+    // their own stand on: painted as the gallery's skin paints the form's
+    // client, so that they show as they would in an application with that
+    // skin; the panel's own colour when the gallery has no skin.
+    void AddSkinBackdrop(const TRect& Area) { FSkinBackdrops.push_back(Area); }
+    const std::vector<TRect>& SkinBackdrops() const { return FSkinBackdrops; }
     static constexpr Integer kTitleHeight = 22;
 
 protected:
@@ -33,7 +39,12 @@ protected:
 
 private:
     String FTitle;
+    std::vector<TRect> FSkinBackdrops;
 };
+
+// The colour the skin gives the form's client: the middle of the client
+// part of its form picture; clNone without a skin or without that part.
+TColor SkinClientColor(const TkxSkinData* Skin);
 
 struct TGallerySection {
     String Title;

@@ -102,6 +102,8 @@ void BuildMenuButtons(TGalleryForm* Form, TSectionPanel* Panel) {
     auto* flat = Placed(new TkxSkinMenuSpeedButton(Form), Form, Panel, "MenuSpeedButtonFlat", "Flat",
                         Bounds(x, row2, 60, 28));
     flat->SetFlat(true);
+    // A flat button shows what it stands on until the pointer comes.
+    Panel->AddSkinBackdrop(flat->BoundsRect());
     x += flat->Width() + kGap;
     auto* style = Placed(new TkxSkinMenuSpeedButton(Form), Form, Panel, "MenuSpeedButtonNewStyle", "New style",
                          Bounds(x, row2, 104, 28));

@@ -125,6 +125,7 @@ void BuildLabelHalf(const THalf& h) {
 
 void BuildBoth(TGalleryForm* form, TSectionPanel* panel, void (*Half)(const THalf&)) {
     const TRect c = panel->ContentRect();
+    panel->AddSkinBackdrop(Rect(1, TSectionPanel::kTitleHeight + 1, c.Left + kHalf, panel->Height() - 1));
     Half({form, panel, form->Skin(), "Skin", Point(c.Left, c.Top)});
     Half({form, panel, nullptr, "BuiltIn", Point(c.Left + kHalf + 4, c.Top)});
 }

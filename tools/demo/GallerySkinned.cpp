@@ -131,6 +131,8 @@ void BuildSkinSpeedButtons(TGalleryForm* form, TSectionPanel* panel) {
     pressed->SetDown(true);
     made[3]->SetEnabled(false);
     made[4]->SetFlat(true);
+    // A flat button shows what it stands on until the pointer comes.
+    panel->AddSkinBackdrop(made[4]->BoundsRect());
 
     // A group: pressing one releases the one that is down.
     static const TCase group[] = {{"SpeedGroupDown", "Down"}, {"SpeedGroupUp1", "Group"}, {"SpeedGroupUp2", "Group"}};

@@ -6,6 +6,9 @@ namespace kx::demo {
 
 void BuildSkinSwitch(TGalleryForm* form, TSectionPanel* panel) {
     const TRect c = panel->ContentRect();
+    // The switch is the gallery's skinned control: it stands on the skin.
+    panel->AddSkinBackdrop(
+        Rect(1, TSectionPanel::kTitleHeight + 1, panel->Width() - 1, panel->Height() - 1));
     struct TChoice {
         TGallerySkin Skin;
         const char* Name;
