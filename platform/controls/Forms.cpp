@@ -1016,6 +1016,11 @@ HCURSOR TScreen::Cursors(Integer Index) const {
 
 void TScreen::SetCursors(Integer Index, HCURSOR Handle) {
     if (Index == crDefault && !Handle) Handle = LoadCursor(nullptr, IDC_ARROW);
+    // The null cursor takes the entry out: the index shows the default.
+    if (!Handle) {
+        std::erase_if(FCursorList, [Index](const auto& E) { return E.first == Index; });
+        return;
+    }
     for (auto& [i, h] : FCursorList)
         if (i == Index) {
             h = Handle;

@@ -612,9 +612,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             WPARAM type = w->Minimized ? SIZE_MINIMIZED : w->Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
             // A new show state is reported even when the client keeps its size
-            // (a zero-sized window restored from the task bar).
-            if (!(wp->flags & kNoClientSize) || (wp->flags & SWP_FRAMECHANGED && (w->Minimized || w->Maximized)) ||
-                type != w->SizeType) {
+            // (a zero-sized window restored from the task bar); a frame change
+            // alone is not.
+            if (!(wp->flags & kNoClientSize) || type != w->SizeType) {
                 w->SizeType = type;
                 SendMessage(hwnd, WM_SIZE, type,
                             MAKELPARAM(static_cast<WORD>(w->Client.Width()), static_cast<WORD>(w->Client.Height())));

@@ -309,7 +309,23 @@ HRGN VisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
     HRGN bounds = CreateRectRgn(0, 0, top->SurfaceWidth, top->SurfaceHeight);
     CombineRgn(rgn, rgn, bounds, RGN_AND);
     DeleteObject(bounds);
-    if (clipChildren) SubtractWindows(rgn, w->Children, nullptr, off + w->Client.TopLeft());
+    if (clipChildren) {
+        // Children show only inside the client area: the frame under a child
+        // that reaches past the client stays the window's own to paint.
+        HRGN frame = nullptr;
+        if (window) {
+            const TRect client = w->Client.Offset(off.X, off.Y);
+            HRGN inside = CreateRectRgn(client.Left, client.Top, client.Right, client.Bottom);
+            frame = EmptyRgn();
+            CombineRgn(frame, rgn, inside, RGN_DIFF);
+            DeleteObject(inside);
+        }
+        SubtractWindows(rgn, w->Children, nullptr, off + w->Client.TopLeft());
+        if (frame) {
+            CombineRgn(rgn, rgn, frame, RGN_OR);
+            DeleteObject(frame);
+        }
+    }
     return rgn;
 }
 

@@ -3,6 +3,7 @@
 // skinner use, and the lookups by which the library finds a form's skinner.
 #include "forms/Norvane.h"
 #include "forms/NorvaneFrameObjects.h"
+#include "forms/NorvaneMainMenu.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "forms/SkinHint.h"
 #include "forms/kxTrayIcon.h"
@@ -427,6 +428,11 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
         ClearObjects();
         FBorderLayer->InitFrame(nullptr, FForm);
     }
+    // The item may be half destroyed: it is only compared.
+    for (auto& o : ObjectList)
+        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get());
+            m && m->MenuItem && static_cast<TComponent*>(m->MenuItem) == AComponent)
+            m->MenuItemFreed();
     drop(FMSD);
     drop(FMainMenu);
     drop(FSystemMenu);

@@ -147,44 +147,14 @@ void TkxSkinAnimateObject::DblClick() {
 
 void TkxSkinAnimateObject::DoCommand() {
     TkxNorvane* n = Parent;
-    if (!n) return;
-    switch (Command) {
-        case cmClose:
-            n->TestActive(-1, -1, false);
-            DoClose();
-            break;
-        case cmMaximize:
-            n->TestActive(-1, -1, false);
-            DoMax();
-            break;
-        case cmMinimize:
-            n->TestActive(-1, -1, false);
-            if (n->AlwaysMinimizeToTray()) n->MinimizeToTray();
-            else DoMin();
-            break;
-        case cmSysMenu:
-            MenuItem = n->GetSystemMenu();
-            TrackMenu();
-            break;
-        case cmDefault:
-            if (MenuItem) TrackMenu();
-            break;
-        case cmRollUp: DoRollUp(); break;
-        case cmMinimizeToTray:
-            n->TestActive(-1, -1, false);
-            DoMinToTray();
-            break;
-    }
+    if (!n || DoCaptionCommand(*n, Command, nullptr)) return;
+    if (Command == cmSysMenu) MenuItem = n->GetSystemMenu();
+    if (Command == cmSysMenu || MenuItem) TrackMenu();
 }
 
-void TkxSkinAnimateObject::DoMax() {
-    Parent->SetWindowState(Parent->WindowState() == wsMaximized ? wsNormal : wsMaximized);
-}
+void TkxSkinAnimateObject::DoMax() { ToggleMaximized(*Parent, nullptr); }
 
-void TkxSkinAnimateObject::DoMin() {
-    if (Parent->SupportNCArea() && Parent->WindowState() == wsMinimized) Parent->SetWindowState(wsNormal);
-    else Parent->SetWindowState(wsMinimized);
-}
+void TkxSkinAnimateObject::DoMin() { ToggleMinimized(*Parent, nullptr); }
 
 void TkxSkinAnimateObject::DoClose() {
     if (Parent) Parent->FForm->Close();

@@ -103,6 +103,8 @@ void TkxSkinCaptionObject::DrawQuickButtonAlpha(TCanvas* Cnvs, Integer Index) {
                 back.SetSize(RectWidth(r), RectHeight(r));
                 CreateStretchImage(&back, picture, src, rec->ClRect, true);
                 TBitmap* maskPicture = SD->ActivePicture(QuickButtonAlphaMaskPictureIndex);
+                TkxBitmap b;
+                b.Assign(&back);
                 if (maskPicture && !maskPicture->Empty()) {
                     const Integer mw = maskPicture->Width(), mh = maskPicture->Height();
                     TRect inner = rec->ClRect;
@@ -112,17 +114,17 @@ void TkxSkinCaptionObject::DrawQuickButtonAlpha(TCanvas* Cnvs, Integer Index) {
                     mask.SetPixelFormat(pf24bit);
                     mask.SetSize(RectWidth(r), RectHeight(r));
                     CreateStretchImage(&mask, maskPicture, Rect(0, 0, mw, mh), inner, true);
-                    TkxBitmap b, m;
-                    b.Assign(&back);
+                    TkxBitmap m;
                     m.Assign(&mask);
                     CreateAlphaByMask2(&b, &m);
-                    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-                    AlphaBlend(Cnvs->Handle(), r.Left, r.Top, b.Width(), b.Height(), b.DC(), 0, 0, b.Width(),
-                               b.Height(), blend);
                 } else {
-                    BitBlt(Cnvs->Handle(), r.Left, r.Top, back.Width(), back.Height(), back.Canvas()->Handle(), 0,
-                           0, SRCCOPY);
+                    // Opaque, also on the layered border's image, whose
+                    // alpha a plain copy would leave clear.
+                    b.SetAlpha(255);
                 }
+                const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+                AlphaBlend(Cnvs->Handle(), r.Left, r.Top, b.Width(), b.Height(), b.DC(), 0, 0, b.Width(), b.Height(),
+                           blend);
             }
         }
     if (q->ImageIndex() >= images->Count()) return;
@@ -318,7 +320,18 @@ void TkxSkinCaptionObject::QuickMouseUp(Integer X, Integer Y, TMouseButton Butto
     }
     MouseCaptureQuickButton = -1;
     const Integer hot = ActiveQuickButton;
-    if (Button != mbLeft || !validIndex(hot, items->Count())) return;
+    if (Button != mbLeft || !validIndex(hot, items->Count())) {
+        // A full border has no system caption to take the right click: the
+        // caption opens the system menu itself, at the pointer.
+        TkxFormLayerBorder* b = Parent->FBorderLayer;
+        if (Button != mbRight || !b->CarriesObjects()) return;
+        b->MouseCaptureObject = -1;
+        if (Parent->DisableSystemMenu() || validIndex(hot, items->Count())) return;
+        POINT c{};
+        GetCursorPos(&c);
+        Parent->TrackSystemMenu(c.X, c.Y);
+        return;
+    }
     TkxQuickButtonItem* q = items->Items(hot);
     const bool wasDown = q->Down;
     for (Integer i = 0; i < items->Count(); ++i)

@@ -26,6 +26,17 @@ double fraction(Integer V, Integer Lo, Integer Hi) {
     return Hi == Lo ? 0.0 : double(V - Lo) / double(Hi - Lo);
 }
 
+// A value kept inside its range, whichever way round the skin gives it.
+Integer inRange(Integer V, Integer Min, Integer Max) { return clampValue(V, std::min(Min, Max), std::max(Min, Max)); }
+
+// Where a value's share F lies along a span of Span pixels from Origin: to
+// the right on a horizontal object; upwards from the span's far end on a
+// vertical one, whose minimum is at the bottom.
+TPoint placeOnSpan(double F, bool Horizontal, TPoint Origin, Integer Span) {
+    if (Horizontal) return {Origin.X + roundHalfEven(F * Span), Origin.Y};
+    return {Origin.X, Origin.Y + roundHalfEven((1 - F) * Span)};
+}
+
 bool inside(const TBitmap* B, const TRect& R) {
     return B && !B->Empty() && !emptyRect(R) && R.Left >= 0 && R.Top >= 0 && R.Right <= B->Width() &&
            R.Bottom <= B->Height();
@@ -41,6 +52,27 @@ void copyPart(TBitmap& Dst, Integer DX, Integer DY, Integer W, Integer H, TBitma
 void newImage(TBitmap& B, Integer W, Integer H) {
     B.SetPixelFormat(pf24bit);
     B.SetSize(W, H);
+}
+
+// Part of a W x H image, taken at the same place of From in Source.
+void copySamePlace(TBitmap& Dst, const TRect& Part, TBitmap* Source, const TRect& From) {
+    copyPart(Dst, Part.Left, Part.Top, RectWidth(Part), RectHeight(Part), Source, From.Left + Part.Left,
+             From.Top + Part.Top);
+}
+
+// A W x H image cut at its fill edge Pos (kept inside the image): the
+// filled part left of it on a horizontal object, below it on a vertical
+// one, and the rest.
+struct TFillSplit {
+    TRect Filled, Rest;
+};
+TFillSplit splitAtFill(bool Horizontal, const TPoint& Pos, Integer W, Integer H) {
+    if (Horizontal) {
+        const Integer x = clampValue(Pos.X, 0, W);
+        return {Rect(0, 0, x, H), Rect(x, 0, W, H)};
+    }
+    const Integer y = clampValue(Pos.Y, 0, H);
+    return {Rect(0, y, W, H), Rect(0, 0, W, y)};
 }
 
 // Hovering that shows nothing: the pointer's state and the skinner's event.
@@ -83,9 +115,8 @@ TkxSkinTrackBarObject::TkxSkinTrackBarObject(TkxNorvane* AParent, TkxDataSkinObj
 // vertical track.
 TPoint TkxSkinTrackBarObject::CalcButtonPos() const {
     const double f = fraction(FValue, MinValue, MaxValue);
-    if (TrackKind == tkHorizontal)
-        return {BeginPoint.X + roundHalfEven(f * (EndPoint.X - BeginPoint.X)), BeginPoint.Y};
-    return {BeginPoint.X, EndPoint.Y + roundHalfEven((1 - f) * (BeginPoint.Y - EndPoint.Y))};
+    if (TrackKind == tkHorizontal) return placeOnSpan(f, true, BeginPoint, EndPoint.X - BeginPoint.X);
+    return placeOnSpan(f, false, {BeginPoint.X, EndPoint.Y}, BeginPoint.Y - EndPoint.Y);
 }
 
 Integer TkxSkinTrackBarObject::CalcValue() const {
@@ -109,18 +140,20 @@ void TkxSkinTrackBarObject::changed(bool Repaint) {
     if (Parent) Parent->TrackBarChangeValueEvent(IDName, FValue);
 }
 
-void TkxSkinTrackBarObject::SimplySetValue(Integer AValue) {
-    FValue = clampValue(AValue, std::min(MinValue, MaxValue), std::max(MinValue, MaxValue));
+void TkxSkinTrackBarObject::store(Integer AValue) {
+    FValue = inRange(AValue, MinValue, MaxValue);
     FOldButtonPos = FButtonPos;
     FButtonPos = CalcButtonPos();
+}
+
+void TkxSkinTrackBarObject::SimplySetValue(Integer AValue) {
+    store(AValue);
     changed(false);
 }
 
 void TkxSkinTrackBarObject::SetValue(Integer AValue) {
     if (AValue == FValue) return;
-    FValue = clampValue(AValue, std::min(MinValue, MaxValue), std::max(MinValue, MaxValue));
-    FOldButtonPos = FButtonPos;
-    FButtonPos = CalcButtonPos();
+    store(AValue);
     changed(true);
 }
 
@@ -139,16 +172,10 @@ void TkxSkinTrackBarObject::Draw(TCanvas* Cnvs, bool) {
     TBitmap b;
     newImage(b, w, h);
     copyPart(b, 0, 0, w, h, Picture, SkinRect.Left, SkinRect.Top);
-    if (!emptyRect(ActiveSkinRect)) {
-        // The filled part: left of the thumb, or below it on a vertical track.
-        if (TrackKind == tkHorizontal) {
-            const Integer x = clampValue(FButtonPos.X, 0, w);
-            copyPart(b, 0, 0, x, h, ActivePicture, ActiveSkinRect.Left, ActiveSkinRect.Top);
-        } else {
-            const Integer y = clampValue(FButtonPos.Y, 0, h);
-            copyPart(b, 0, y, w, h - y, ActivePicture, ActiveSkinRect.Left, ActiveSkinRect.Top + y);
-        }
-    }
+    // The filled part: left of the thumb, or below it on a vertical track.
+    if (!emptyRect(ActiveSkinRect))
+        copySamePlace(b, splitAtFill(TrackKind == tkHorizontal, FButtonPos, w, h).Filled, ActivePicture,
+                      ActiveSkinRect);
     const TRect thumb = MoveActive && !emptyRect(ActiveButtonRect) ? ActiveButtonRect : ButtonRect;
     const TRect at = CalcButtonRect(FButtonPos);
     if (inside(ActivePicture, thumb)) {
@@ -247,14 +274,14 @@ TkxSkinGaugeObject::TkxSkinGaugeObject(TkxNorvane* AParent, TkxDataSkinObject* A
 }
 
 TPoint TkxSkinGaugeObject::CalcProgressPos() const {
-    const double f = fraction(FValue, MinValue, MaxValue);
-    if (Kind == gkHorizontal) return {roundHalfEven(f * RectWidth(SkinRect)), 0};
-    return {0, roundHalfEven(RectHeight(SkinRect) * (1 - f))};
+    const bool horizontal = Kind == gkHorizontal;
+    return placeOnSpan(fraction(FValue, MinValue, MaxValue), horizontal, {0, 0},
+                       horizontal ? RectWidth(SkinRect) : RectHeight(SkinRect));
 }
 
 void TkxSkinGaugeObject::SimplySetValue(Integer AValue) {
     if (AValue == FValue) return;
-    FValue = clampValue(AValue, std::min(MinValue, MaxValue), std::max(MinValue, MaxValue));
+    FValue = inRange(AValue, MinValue, MaxValue);
     FOldProgressPos = FProgressPos;
     FProgressPos = CalcProgressPos();
 }
@@ -271,15 +298,9 @@ void TkxSkinGaugeObject::Draw(TCanvas* Cnvs, bool UpDate) {
     if (w <= 0 || h <= 0) return;
     TBitmap b;
     newImage(b, w, h);
-    if (Kind == gkHorizontal) {
-        const Integer x = clampValue(FProgressPos.X, 0, w);
-        copyPart(b, x, 0, w - x, h, Picture, SkinRect.Left + x, SkinRect.Top);
-        copyPart(b, 0, 0, x, h, ActivePicture, ActiveSkinRect.Left, ActiveSkinRect.Top);
-    } else {
-        const Integer y = clampValue(FProgressPos.Y, 0, h);
-        copyPart(b, 0, 0, w, y, Picture, SkinRect.Left, SkinRect.Top);
-        copyPart(b, 0, y, w, h - y, ActivePicture, ActiveSkinRect.Left, ActiveSkinRect.Top + y);
-    }
+    const TFillSplit split = splitAtFill(Kind == gkHorizontal, FProgressPos, w, h);
+    copySamePlace(b, split.Rest, Picture, SkinRect);
+    copySamePlace(b, split.Filled, ActivePicture, ActiveSkinRect);
     putImage(Cnvs, b, ObjectRect);
 }
 
@@ -458,6 +479,16 @@ Integer TkxSkinFrameObject::calcFrame(Integer AValue, Integer AMin, Integer AMax
     return std::abs(AValue - AMin) / step + 1;
 }
 
+void TkxSkinFrameObject::drawValue(TCanvas* Cnvs, bool UpDate, Integer AValue, Integer AMin, Integer AMax) {
+    FFrame = calcFrame(AValue, AMin, AMax);
+    TkxSkinFrameObject::Draw(Cnvs, UpDate);
+}
+
+// A value outside the range is ignored, not clamped.
+bool TkxSkinFrameObject::takesValue(Integer AValue, Integer ACurrent, Integer AMin, Integer AMax) {
+    return AValue != ACurrent && AValue >= AMin && AValue <= AMax;
+}
+
 TkxSkinFrameGaugeObject::TkxSkinFrameGaugeObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
     : TkxSkinFrameObject(AParent, AData) {
     if (auto* g = dynamic_cast<TkxDataSkinFrameGaugeObject*>(AData)) {
@@ -467,17 +498,14 @@ TkxSkinFrameGaugeObject::TkxSkinFrameGaugeObject(TkxNorvane* AParent, TkxDataSki
     }
 }
 
-void TkxSkinFrameGaugeObject::Draw(TCanvas* Cnvs, bool UpDate) {
-    FFrame = CalcFrame();
-    TkxSkinFrameObject::Draw(Cnvs, UpDate);
-}
+void TkxSkinFrameGaugeObject::Draw(TCanvas* Cnvs, bool UpDate) { drawValue(Cnvs, UpDate, FValue, MinValue, MaxValue); }
 
 void TkxSkinFrameGaugeObject::SimplySetValue(Integer AValue) {
-    if (AValue != FValue && AValue >= MinValue && AValue <= MaxValue) FValue = AValue;
+    if (takesValue(AValue, FValue, MinValue, MaxValue)) FValue = AValue;
 }
 
 void TkxSkinFrameGaugeObject::SetValue(Integer AValue) {
-    if (AValue == FValue || AValue < MinValue || AValue > MaxValue) return;
+    if (!takesValue(AValue, FValue, MinValue, MaxValue)) return;
     FValue = AValue;
     if (Parent) Parent->DrawSkinObject(this);
 }
@@ -498,18 +526,17 @@ TkxSkinFrameRegulatorObject::TkxSkinFrameRegulatorObject(TkxNorvane* AParent, Tk
 }
 
 void TkxSkinFrameRegulatorObject::Draw(TCanvas* Cnvs, bool UpDate) {
-    FFrame = CalcFrame();
-    TkxSkinFrameObject::Draw(Cnvs, UpDate);
+    drawValue(Cnvs, UpDate, FValue, MinValue, MaxValue);
 }
 
 void TkxSkinFrameRegulatorObject::SimplySetValue(Integer AValue) {
-    if (AValue == FValue || AValue < MinValue || AValue > MaxValue) return;
+    if (!takesValue(AValue, FValue, MinValue, MaxValue)) return;
     FValue = AValue;
     if (Parent) Parent->FrameRegulatorChangeValueEvent(IDName, FValue);
 }
 
 void TkxSkinFrameRegulatorObject::SetValue(Integer AValue) {
-    if (AValue == FValue || AValue < MinValue || AValue > MaxValue) return;
+    if (!takesValue(AValue, FValue, MinValue, MaxValue)) return;
     FValue = AValue;
     if (Parent) Parent->DrawSkinObject(this);
     if (Parent) Parent->FrameRegulatorChangeValueEvent(IDName, FValue);

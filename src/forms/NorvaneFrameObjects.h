@@ -45,6 +45,8 @@ public:
     TColor ButtonTransparentColor = 0;
 
 private:
+    // The value kept in range and the thumb moved to it.
+    void store(Integer AValue);
     void changed(bool Repaint);
 };
 
@@ -134,6 +136,10 @@ public:
 protected:
     void initStrip(Integer ACountFrames, TFramesPlacement APlacement);
     Integer calcFrame(Integer AValue, Integer AMin, Integer AMax) const;
+    // The frame of a value of the range, drawn.
+    void drawValue(TCanvas* Cnvs, bool UpDate, Integer AValue, Integer AMin, Integer AMax);
+    // A setter's value is a change within the range.
+    static bool takesValue(Integer AValue, Integer ACurrent, Integer AMin, Integer AMax);
 };
 
 class TkxSkinFrameGaugeObject : public TkxSkinFrameObject {

@@ -54,6 +54,13 @@ void prepare(std::unique_ptr<TkxBitmap>& B) {
 
 bool isCaptionObject(const TkxActiveSkinObject* O) { return dynamic_cast<const TkxSkinCaptionObject*>(O) != nullptr; }
 
+// The pointer is on one of the caption's tabs or quick buttons: a press
+// there is the tab's or button's, not the caption's grip.
+bool onCaptionRow(const TkxActiveSkinObject* O) {
+    const auto* c = dynamic_cast<const TkxSkinCaptionObject*>(O);
+    return c && (c->ActiveTab != -1 || c->ActiveQuickButton != -1);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -360,10 +367,21 @@ void TkxFormLayerBorder::CheckFormAlpha(Integer AFormAlpha, bool AUpdate) {
     if (AUpdate) SetAlphaBlend();
 }
 
+bool TkxFormLayerBorder::CarriesObjects() const {
+    return NRV && NRV->CanShowBorderLayer() && FVisible && FData && FData->FullBorder && TopBorder;
+}
+
 void TkxFormLayerBorder::SetActive(bool AValue, bool AUpdate) {
     FActive = AValue;
     if (!AValue) {
-        // The full border's objects go cold with the form.
+        // The full border's objects go cold with the form, a quick button
+        // hot or held on its caption too.
+        if (NRV && ActiveObject >= 0 && size_t(ActiveObject) < NRV->ObjectList.size())
+            if (auto* c = dynamic_cast<TkxSkinCaptionObject*>(NRV->ObjectList[size_t(ActiveObject)].get());
+                c && c->ActiveQuickButton >= 0 && c->ActiveQuickButton < NRV->QuickButtons()->Count()) {
+                TkxQuickButtonItem* q = NRV->QuickButtons()->Items(c->ActiveQuickButton);
+                q->Active = q->Down = false;
+            }
         CheckButtonUp();
         MouseCaptureObject = -1;
         TestActive(-1, -1);
@@ -485,8 +503,9 @@ void TkxFormLayerBorder::TestActive(Integer X, Integer Y) {
     if (!NRV || NRV->ObjectList.empty()) return;
     if (FData && !FData->FullBorder) return;
     if (!(NRV->FFormActive || !NRV->SupportNCArea()) || NRV->FSizeMove || NRV->FBorderLayerChangeSize ||
-        NRV->PreviewMode)
+        NRV->PreviewMode || NRV->isMaximizedMDIChild())
         return;
+    if (NRV->SupportNCArea() && FForm && FForm->BorderStyle() == bsNone) return;
     OldActiveObject = ActiveObject;
     ActiveObject = -1;
     for (size_t i = 0; i < NRV->ObjectList.size(); ++i) {
@@ -501,14 +520,20 @@ void TkxFormLayerBorder::TestActive(Integer X, Integer Y) {
     if (OldActiveObject == ActiveObject) return;
     std::weak_ptr<bool> alive = NRV->Alive();
     const size_t count = NRV->ObjectList.size();
+    TkxNorvane* n = NRV;
     if (OldActiveObject >= 0 && size_t(OldActiveObject) < count) {
-        TkxActiveSkinObject* old = NRV->ObjectList[size_t(OldActiveObject)].get();
+        TkxActiveSkinObject* old = n->ObjectList[size_t(OldActiveObject)].get();
         if (old->Enabled && old->Visible) old->MouseLeave();
         if (alive.expired()) return;
+        if (n->ShowObjectHint() && n->SkinHint() && !old->Hint.empty()) n->HideObjectHint();
     }
-    if (ActiveObject >= 0 && size_t(ActiveObject) < NRV->ObjectList.size()) {
-        TkxActiveSkinObject* now = NRV->ObjectList[size_t(ActiveObject)].get();
+    if (ActiveObject >= 0 && size_t(ActiveObject) < n->ObjectList.size()) {
+        TkxActiveSkinObject* now = n->ObjectList[size_t(ActiveObject)].get();
         if (now->Enabled && now->Visible) now->MouseEnter();
+        if (alive.expired()) return;
+        // An inactive form's border shows its objects hot but no hints.
+        if (n->FFormActive && n->ShowObjectHint() && n->SkinHint() && !now->Hint.empty())
+            n->ShowObjectHintText(now->Hint);
     }
 }
 
@@ -783,9 +808,14 @@ void TkxFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
     POINT c{};
     GetCursorPos(&c);
     MousePos1 = MousePos2 = c;
+    // A move starts from its own press, as the system's move loop does: the
+    // magnet's escape is measured from here, not from an earlier drag's snap.
+    if (FDown && FHitMode == kxflCaption) n->FOnMouseDownCoord = c;
     if (b.FData->FullBorder && b.ActiveObject >= 0 && size_t(b.ActiveObject) < n->ObjectList.size()) {
         b.MouseCaptureObject = b.ActiveObject;
-        n->ObjectList[size_t(b.ActiveObject)]->MouseDown(X, Y, Button);
+        TkxActiveSkinObject* o = n->ObjectList[size_t(b.ActiveObject)].get();
+        if (onCaptionRow(o)) FDown = false;
+        o->MouseDown(X, Y, Button);
         if (n->FLayerManager->IsVisible && FForm->FormStyle() == fsStayOnTop) n->FLayerManager->Update();
     }
 }
@@ -833,6 +863,7 @@ void TkxFormLayerWindow::WMLButtonDblClk(TMessage& Message) {
         TkxActiveSkinObject* active =
             b.ActiveObject >= 0 && size_t(b.ActiveObject) < n->ObjectList.size() ? n->ObjectList[size_t(b.ActiveObject)].get()
                                                                                   : nullptr;
+        if (hit == kxflCaption && onCaptionRow(active)) hit = kxflObject;
         if (hit == kxflObject) {
             if (auto* s = dynamic_cast<TkxSkinStdButtonObject*>(active); s && s->Command == cmSysMenu) FForm->Close();
         } else if (hit == kxflCaption) {

@@ -113,6 +113,9 @@ public:
     void Draw(TCanvas* C, Integer X, Integer Y, Integer AWidth, Integer AHeight);
     void InitObjects() {}
     bool Visible() const { return FVisible; }
+    // The border is shown with a full border for a skinner that may show
+    // it: the frame objects then live on its top window.
+    bool CarriesObjects() const;
     // The border rectangle around the form at (ALeft, ATop) with the form
     // size AW x AH (AH the form's own height; a null-height form takes the
     // record's roll-up height).

@@ -34,9 +34,6 @@ std::vector<TForm*> mdiChildren(TForm* Main) {
     return out;
 }
 
-// The child's bounds in its parent's (the MDI client's) coordinates.
-TRect childBounds(TForm* F) { return Bounds(F->Left(), F->Top(), F->Width(), F->Height()); }
-
 } // namespace
 
 TkxNorvane* TkxNorvane::mainSkinner() const {

@@ -110,6 +110,9 @@ void TkxMDITab::captionAndClose(Integer W, Integer H, Integer Left, Integer Righ
 
 void TkxMDITab::drawCaption(TCanvas* C, const TRect& R) {
     C->Brush()->SetStyle(bsClear);
+    // DrawText takes the font, its colour and the background mode from the
+    // DC: the canvas selects them first.
+    C->RequiredState({csHandleValid, csFontValid, csBrushValid});
     RECT r = R;
     String caption = Child ? Child->Caption() : String();
     DrawText(C->Handle(), caption, -1, &r,

@@ -38,8 +38,24 @@ TkxSkinMainMenuItem::TkxSkinMainMenuItem(TkxNorvane* AParent, TkxDataSkinMainMen
     Visible = true;
 }
 
+Integer TkxSkinMainMenuItem::leftEdge() const {
+    Integer left = 0;
+    for (auto& o : Parent->ObjectList) {
+        if (o.get() == this) break;
+        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get())) left = m->ObjectRect.Right;
+    }
+    return left == 0 ? Parent->NewMainMenuRect.Left : left;
+}
+
 void TkxSkinMainMenuItem::Layout(bool UpDate) {
     TkxNorvane* n = Parent;
+    const Integer left = leftEdge();
+    if (!MenuItem) {
+        ObjectRect = Rect(left, n->NewMainMenuRect.Top, left, n->NewMainMenuRect.Top + RectHeight(SkinRect));
+        FDrawRect = ObjectRect;
+        TempObjectRect = TRect{};
+        return;
+    }
     TBitmap probe;
     TCanvas* c = probe.Canvas();
     c->Font()->SetName(FontName);
@@ -48,12 +64,6 @@ void TkxSkinMainMenuItem::Layout(bool UpDate) {
     TRect tr = Rect(0, 0, 0, 0);
     const String caption = MenuItem ? MenuItem->Caption() : String();
     KXDrawSkinText(c, caption, tr, n->FForm->DrawTextBiDiModeFlags(DT_CALCRECT | DT_CENTER | DT_SINGLELINE));
-    Integer left = 0;
-    for (auto& o : n->ObjectList) {
-        if (o.get() == this) break;
-        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get())) left = m->ObjectRect.Right;
-    }
-    if (left == 0) left = n->NewMainMenuRect.Left;
     const Integer w = RectWidth(SkinRect) - RectWidth(TextRct) + RectWidth(tr) + 2;
     ObjectRect = Rect(left, n->NewMainMenuRect.Top, left + w, n->NewMainMenuRect.Top + RectHeight(SkinRect));
     FDrawRect = ObjectRect;
@@ -100,9 +110,28 @@ void TkxSkinMainMenuItem::image(TBitmap* B, const TRect& Src, TColor Color) {
     KXDrawSkinText(c, caption, r, flags);
 }
 
+void TkxSkinMainMenuItem::MenuItemFreed() {
+    const bool open = FDown;
+    MenuItem = nullptr;
+    Visible = Enabled = OldEnabled = false;
+    Active = FMouseIn = FDown = false;
+    TkxNorvane* n = Parent;
+    // The menu may go with the form or the skinner: nothing is left to paint.
+    if (!n || n->ComponentState().Contains(csDestroying) || n->FForm->ComponentState().Contains(csDestroying))
+        return;
+    // Its open menu shows the freed item's subitems.
+    if (open && n->SkinMenu->Visible) n->SkinMenu->Hide();
+    if (!n->FForm->HandleAllocated()) return;
+    HWND h = n->FForm->WindowHandle();
+    if (n->SupportNCArea()) RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    else InvalidateRect(h, &n->NewMainMenuRect, FALSE);
+}
+
 void TkxSkinMainMenuItem::Draw(TCanvas* Cnvs, bool UpDate) {
-    if (!skinLoaded() || !Cnvs || !MenuItem) return;
+    if (!skinLoaded() || !Cnvs) return;
     Layout(UpDate);
+    // The freed item's place is taken by the items after it.
+    if (!MenuItem) return;
     if (Visible && !emptyRect(SkinRect) && !emptyRect(TextRct)) {
         const TColor normal = MenuItem->Enabled() ? FontColor : UnEnabledFontColor;
         TBitmap b;

@@ -21,6 +21,9 @@ public:
     void TrackMenu();
     // The place and the fit of the item for its caption; run by Draw too.
     void Layout(bool UpDate);
+    // The menu item was freed: the object stays in the list (an event of
+    // its own may be running) but takes no room and no input from now on.
+    void MenuItemFreed();
 
     TRect TempObjectRect{};
     bool FDown = false;
@@ -37,6 +40,8 @@ public:
     Integer LO = 0, RO = 0;
 
 private:
+    // After the item before it in the skinner's list, else the area's start.
+    Integer leftEdge() const;
     void drawImage(TCanvas* Cnvs, const TRect& Src, TColor Color, const TRect& At);
     void image(TBitmap* B, const TRect& Src, TColor Color);
     TRect FDrawRect{};

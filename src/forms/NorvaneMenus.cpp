@@ -114,6 +114,10 @@ TRect TkxNorvane::ObjectScreenRect(TRect R) const {
         OffsetRect(R, -off.X, -off.Y);
         const TPoint origin = FForm->ClientToScreen(Point(0, 0));
         OffsetRect(R, origin.X, origin.Y);
+    } else if (FBorderLayer->CarriesObjects()) {
+        // The objects live on the border's top window.
+        const TRect w = FBorderLayer->TopBorder->BoundsRect();
+        OffsetRect(R, w.Left, w.Top);
     } else {
         OffsetRect(R, FForm->Left(), FForm->Top());
     }
@@ -380,6 +384,8 @@ void TkxNorvane::CreateMainMenu() {
         obj->Enabled = mi->Enabled();
         obj->OldEnabled = obj->Enabled;
         obj->MenuItem = mi;
+        // The application may free the item without telling us.
+        mi->FreeNotification(this);
         ObjectList.push_back(std::move(obj));
     }
 }
@@ -408,7 +414,13 @@ bool TkxNorvane::ActivateMenu() {
             found = m;
             break;
         }
-    if (!found && !items.empty()) found = items.front();
+    // The first item still standing for a menu item.
+    if (!found)
+        for (TkxSkinMainMenuItem* m : items)
+            if (m->MenuItem) {
+                found = m;
+                break;
+            }
     if (found) {
         found->MouseEnter();
         InMainMenu = true;

@@ -575,45 +575,56 @@ void TkxSkinStdButtonObject::MouseLeave() {
     if (!IconButton()) TkxSkinButtonObject::MouseLeave();
 }
 
-void TkxSkinStdButtonObject::DoMax() {
-    if (Parent->SupportNCArea()) HideLayer();
-    Parent->SetWindowState(Parent->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+void ToggleMaximized(TkxNorvane& N, TkxActiveSkinObject* Glow) {
+    if (Glow && N.SupportNCArea()) Glow->HideLayer();
+    N.SetWindowState(N.WindowState() == wsMaximized ? wsNormal : wsMaximized);
 }
 
-void TkxSkinStdButtonObject::DoMin() {
-    if (!Parent->SupportNCArea()) {
-        Parent->SetWindowState(wsMinimized);
+// A form drawn as one picture has no minimised tile to restore from.
+void ToggleMinimized(TkxNorvane& N, TkxActiveSkinObject* Glow) {
+    if (!N.SupportNCArea()) {
+        N.SetWindowState(wsMinimized);
         return;
     }
-    HideLayer();
-    Parent->SetWindowState(Parent->WindowState() == wsMinimized ? wsNormal : wsMinimized);
+    if (Glow) Glow->HideLayer();
+    N.SetWindowState(N.WindowState() == wsMinimized ? wsNormal : wsMinimized);
 }
 
-void TkxSkinStdButtonObject::DoCommand() {
-    TkxNorvane* n = Parent;
-    if (!n) return;
+// The hot object is dropped first: the command may take the form away from
+// under the pointer.
+bool DoCaptionCommand(TkxNorvane& N, TStdCommand Command, TkxActiveSkinObject* Glow) {
     switch (Command) {
         case cmClose:
-            n->TestActive(-1, -1, false);
-            n->FForm->Close();
-            break;
+            N.TestActive(-1, -1, false);
+            N.FForm->Close();
+            return true;
         case cmMaximize:
-            n->TestActive(-1, -1, false);
-            DoMax();
-            break;
+            N.TestActive(-1, -1, false);
+            ToggleMaximized(N, Glow);
+            return true;
         case cmMinimize:
-            n->TestActive(-1, -1, false);
-            if (n->AlwaysMinimizeToTray()) n->MinimizeToTray();
-            else DoMin();
-            break;
-        case cmRollUp: n->SetRollUpState(!n->FRollUpState); break;
+            N.TestActive(-1, -1, false);
+            if (N.AlwaysMinimizeToTray()) N.MinimizeToTray();
+            else ToggleMinimized(N, Glow);
+            return true;
+        case cmRollUp: N.SetRollUpState(!N.FRollUpState); return true;
         case cmMinimizeToTray:
-            n->TestActive(-1, -1, false);
-            n->MinimizeToTray();
-            break;
+            N.TestActive(-1, -1, false);
+            N.MinimizeToTray();
+            return true;
         case cmSysMenu:
-        case cmDefault: break;
+        case cmDefault: return false;
     }
+    return false;
+}
+
+void TkxSkinStdButtonObject::DoMax() { ToggleMaximized(*Parent, this); }
+
+void TkxSkinStdButtonObject::DoMin() { ToggleMinimized(*Parent, this); }
+
+// The system-menu button opens its menu on the press, not here.
+void TkxSkinStdButtonObject::DoCommand() {
+    if (Parent) DoCaptionCommand(*Parent, Command, this);
 }
 
 // ---- animations ----

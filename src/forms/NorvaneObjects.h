@@ -142,6 +142,15 @@ private:
     void releaseGroup();
 };
 
+// The window commands that every kind of caption button carries out alike:
+// close, maximise, minimise (to the tray when the skinner always does so),
+// roll up and minimise to the tray; false for the system menu and no
+// command, which each kind handles its own way. Glow is the button whose
+// glow layer goes before the window state changes, or none.
+bool DoCaptionCommand(TkxNorvane& N, TStdCommand Command, TkxActiveSkinObject* Glow);
+void ToggleMaximized(TkxNorvane& N, TkxActiveSkinObject* Glow);
+void ToggleMinimized(TkxNorvane& N, TkxActiveSkinObject* Glow);
+
 // A caption button with a window command.
 class TkxSkinStdButtonObject : public TkxSkinButtonObject {
 public:

@@ -27,6 +27,15 @@ bool isDC(WPARAM W) {
     return W != 0 && (t == OBJ_DC || t == OBJ_MEMDC);
 }
 
+// The application minimises its main form through the system (its window,
+// or the application's own without the main form on the task bar); it comes
+// back the same way, in the state the skinner had before.
+bool minimizedBySystem(TForm* Form) {
+    if (Form->HandleAllocated() && IsIconic(Form->WindowHandle())) return true;
+    return Application()->MainForm() == Form && !Application()->MainFormOnTaskBar() &&
+           IsIconic(Application()->Handle());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -328,7 +337,19 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
         }
         break;
     case WM_SYSCOMMAND:
-        if ((Message.WParam & 0xFFF0) == SC_RESTORE) {
+        // The system would maximise or minimise the window under the skin's
+        // frame; the skinner's own states do it as the caption buttons do.
+        if (FSkinnableForm && (Message.WParam & 0xFFF0) == SC_MAXIMIZE) {
+            CallOld = false;
+            SM_Max();
+        } else if (FSkinnableForm && (Message.WParam & 0xFFF0) == SC_MINIMIZE) {
+            CallOld = false;
+            SM_Min();
+        } else if ((Message.WParam & 0xFFF0) == SC_RESTORE && FSkinnableForm && FWindowState != wsNormal &&
+                   !minimizedBySystem(FForm)) {
+            CallOld = false;
+            SetWindowState(wsNormal);
+        } else if ((Message.WParam & 0xFFF0) == SC_RESTORE) {
             if (OnRestore) OnRestore(this);
             if (FSupportNCArea && CanShowBorderLayer() && Application()->MainFormOnTaskBar() &&
                 Application()->MainForm() == FForm) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
@@ -172,8 +174,10 @@ void TkxSkinData::readCursors(TCustomIniFile& F, const String& Folder) {
         Int64 index = Int64{StartCursorIndex} + i;
         if (index > std::numeric_limits<Integer>::max()) break;
         String name = (*FCursorsNames)[i];
-        if (!IsSafeSkinFileName(name)) continue;
-        if (HCURSOR h = LoadCursorFromFile(SkinFilePath(Folder, name))) Screen()->SetCursors(static_cast<Integer>(index), h);
+        // A name leading out of the folder is a file that cannot be loaded:
+        // the null cursor, which takes the previous skin's one out.
+        HCURSOR h = IsSafeSkinFileName(name) ? LoadCursorFromFile(SkinFilePath(Folder, name)) : nullptr;
+        Screen()->SetCursors(static_cast<Integer>(index), h);
     }
 }
 
@@ -543,19 +547,23 @@ void TkxSkinData::SaveToFile(const String& FileName) {
 }
 
 void TkxSkinData::StoreToDisk(const String& AFileName) {
+    const String folder = ExtractFilePath(AFileName);
+    std::vector<std::pair<TBitmap*, String>> pictures = {
+        {FPicture.get(), FPictureName},         {FInActivePicture.get(), FInActivePictureName},
+        {FMask.get(), FMaskName},               {FRollUpPicture.get(), FRollUpPictureName},
+        {FRollUpMask.get(), FRollUpMaskName}};
+    const Integer n = std::min(FActivePicturesNames->Count(), ActivePictureCount());
+    for (Integer i = 0; i < n; ++i)
+        pictures.emplace_back(FActivePictures[static_cast<size_t>(i)].get(), (*FActivePicturesNames)[i]);
+    // A picture without a name is not part of the stored skin, as on a load.
+    std::erase_if(pictures, [](const auto& P) { return !P.first || P.first->Empty() || P.second.empty(); });
+    // The skin would name a file that is not written: nothing is stored.
+    for (const auto& [picture, name] : pictures)
+        if (!IsSafeSkinFileName(name))
+            throw EFCreateError("Cannot create picture \"" + name + "\" of the skin in \"" + folder +
+                                "\". Its name leads out of the skin's folder");
     SaveToFile(AFileName);
-    String folder = ExtractFilePath(AFileName);
-    auto store = [&](TBitmap* B, const String& Name) {
-        if (!B || B->Empty() || !IsSafeSkinFileName(Name)) return;
-        writePicture(*B, folder + Name);
-    };
-    store(FPicture.get(), FPictureName);
-    store(FInActivePicture.get(), FInActivePictureName);
-    store(FMask.get(), FMaskName);
-    store(FRollUpPicture.get(), FRollUpPictureName);
-    store(FRollUpMask.get(), FRollUpMaskName);
-    Integer n = std::min(FActivePicturesNames->Count(), ActivePictureCount());
-    for (Integer i = 0; i < n; ++i) store(FActivePictures[static_cast<size_t>(i)].get(), (*FActivePicturesNames)[i]);
+    for (const auto& [picture, name] : pictures) writePicture(*picture, folder + name);
 }
 
 // ---------------------------------------------------------------------------

@@ -706,10 +706,15 @@ TEST_F(MdiMenuBar, TheSystemMenuButtonOpensTheChildsSystemMenuAndADoubleClickClo
     Engine()->Hide();
     PumpUntilIdle();
     EXPECT_FALSE(Bar->ObjectList[0]->FDown) << "released when its menu closed";
+    // A double click of its own, not paired with the click above: within
+    // the double-click time its second press would be a third click, on the
+    // "File" item that takes the buttons' place once the child has gone.
+    Advance(static_cast<Integer>(GetDoubleClickTime()) + 100);
     DoubleClick(p.X, p.Y);
     Advance(10);
     PumpUntilIdle();
     EXPECT_EQ(Closed, 1);
+    EXPECT_EQ(Levels(), 0) << "no menu stays open";
 }
 
 } // namespace

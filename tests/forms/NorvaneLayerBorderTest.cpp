@@ -2,10 +2,13 @@
 // the manual clock: its four windows' places and the composed screen around
 // the form, its active and inactive looks and alpha, the fade with the form,
 // the hit zones of its windows with their cursors, and sizing the form by
-// its edge within the form's limits.
+// its edge within the form's limits; a full border's caption objects, their
+// menus, the magnetic edges while it moves the form, and its quick buttons.
 #include <gtest/gtest.h>
 
 #include "forms/NorvaneLayerBorder.h"
+#include "forms/SkinHint.h"
+#include "forms/SkinPopupMenu.h"
 #include "platform/win/Desktop.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
@@ -398,11 +401,12 @@ protected:
         SysMenu.SkinRectInAPicture = true;
         SysMenu.SkinRect = Rect(0, 0, 10, 10);
     }
-    void ShowFullForm() {
+    void ShowFullForm(bool WithMenuButton = false) {
         N->SetSkinData(Small.SD.get());
         // The skin's objects, as the skinner makes them from its records.
         N->ObjectList.push_back(std::make_unique<TkxSkinCaptionObject>(N, &Caption));
         N->ObjectList.push_back(std::make_unique<TkxSkinStdButtonObject>(N, &SysMenu));
+        if (WithMenuButton) N->ObjectList.push_back(std::make_unique<TkxSkinCaptionMenuButton>(N, &MenuButton));
         F->Show();
         PumpUntilIdle();
         Advance(10);
@@ -415,6 +419,7 @@ protected:
     }
     TkxDataSkinCaption Caption{"caption"};
     TkxDataSkinStdButton SysMenu{"sysmenubutton"};
+    TkxDataSkinCaptionMenuButton MenuButton{"captionmenubutton"};
 };
 
 TEST_F(FullLayerBorder, TheCaptionObjectsAreLaidOutOnTheTopStripAndItsCaptionMovesTheForm) {
@@ -451,6 +456,277 @@ TEST_F(FullLayerBorder, DoubleClickingTheSystemMenuButtonClosesTheForm) {
     DoubleClick(300 + 15, 300 - 2);
     PumpUntilIdle();
     EXPECT_FALSE(F->Visible());
+}
+
+TEST_F(FullLayerBorder, AnObjectsHintShowsAfterThePauseAndGoesWithTheHover) {
+    Application()->SetMainForm(F);
+    auto* hint = new TkxSkinHint(F);
+    N->SetSkinHint(hint);
+    N->SetShowObjectHint(true);
+    ShowFullForm();
+    N->FindObject<TkxSkinStdButtonObject>()->FTempHint = "System menu";
+    Move(290 + 25, 290 + 6);
+    PumpUntilIdle();
+    Advance(Application()->HintPause() + 20);
+    ASSERT_TRUE(hint->IsVisible());
+    EXPECT_EQ(hint->HW->Caption(), "System menu");
+    // Off the button, on the border where no object lies.
+    Move(290 + 60, 290 + 2);
+    PumpUntilIdle();
+    Advance(60);
+    EXPECT_FALSE(hint->IsVisible());
+}
+
+// The border carries the objects: their menus open from the top window,
+// below the button pressed or at the pointer for a right click on the
+// caption.
+class FullBorderMenus : public FullLayerBorder {
+protected:
+    void SetUp() override {
+        FullLayerBorder::SetUp();
+        MenuButton.SkinRect = Rect(0, 0, 30, 12);
+        MenuButton.TopPosition = 1;
+        PM = new TkxSkinPopupMenu(F);
+        for (const char* c : {"One", "Two"}) {
+            auto* item = new TMenuItem(PM);
+            item->SetCaption(c);
+            PM->Items()->Add(item);
+        }
+    }
+    Integer Levels() const { return N->SkinMenu->LevelCount(); }
+    TPoint LevelTopLeft() const {
+        RECT r{};
+        GetWindowRect(N->SkinMenu->FPopupList.at(0)->WindowHandle(), &r);
+        return Point(r.Left, r.Top);
+    }
+    // The first item of the open menu: its name, or its caption when it has none.
+    String FirstShown() const {
+        const TMenuItem* m = N->SkinMenu->FPopupList.at(0)->Item(0)->MenuItem;
+        return m->Name().empty() ? m->Caption() : m->Name();
+    }
+    TkxSkinPopupMenu* PM = nullptr;
+};
+
+TEST_F(FullBorderMenus, TheCaptionMenuButtonOpensItsMenuBelowItselfOnTheBorder) {
+    N->SetMenuButtonPopupMenu(PM);
+    N->SetMenuButtonVisible(true);
+    ShowFullForm(true);
+    auto* button = N->GetCaptionMenuButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->Visible);
+    // After the system-menu button and 5 pixels, as wide as the skinner
+    // asks; the caption starts 5 pixels after it.
+    EXPECT_EQ(button->ObjectRect, Rect(37, 1, 37 + N->MenuButtonWidth(), 13));
+    EXPECT_EQ(N->FindObject<TkxSkinCaptionObject>()->ObjectRect.Left, button->ObjectRect.Right + 5);
+    // The border's top window stands at (290, 290).
+    Move(290 + 60, 290 + 6);
+    PumpUntilIdle();
+    EXPECT_EQ(B().TopBorder->FHitMode, kxflObject);
+    Press();
+    PumpUntilIdle();
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(FirstShown(), "One");
+    EXPECT_EQ(LevelTopLeft(), Point(290 + 37, 290 + 13));
+    EXPECT_TRUE(button->FDown);
+    Release();
+    PumpUntilIdle();
+    EXPECT_TRUE(button->FDown) << "down while its menu is open";
+    EXPECT_EQ(F->BoundsRect(), Rect(300, 300, 500, 450)) << "a press on an object moves nothing";
+    KeyDown(VK_ESCAPE);
+    PumpUntilIdle();
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_FALSE(button->FDown);
+}
+
+TEST_F(FullBorderMenus, TheSystemMenuOpensBelowItsButtonAndAtARightClickOnTheCaption) {
+    ShowFullForm();
+    // The system-menu button at (20, 3, 30, 13) of the top window.
+    Move(290 + 25, 290 + 6);
+    PumpUntilIdle();
+    Press();
+    PumpUntilIdle();
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(FirstShown(), "NRV_MINITEM");
+    EXPECT_EQ(LevelTopLeft(), Point(290 + 20, 290 + 13));
+    Release();
+    PumpUntilIdle();
+    KeyDown(VK_ESCAPE);
+    PumpUntilIdle();
+    ASSERT_EQ(Levels(), 0);
+    // A right click on the caption, where the top window lies over the
+    // form's own top rows.
+    Click(400, 302, ibRight);
+    PumpUntilIdle();
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(FirstShown(), "NRV_MINITEM");
+    EXPECT_EQ(LevelTopLeft(), Point(400, 302));
+    EXPECT_EQ(B().MouseCaptureObject, -1);
+    KeyDown(VK_ESCAPE);
+    PumpUntilIdle();
+    // Not while the application keeps the system menu off.
+    N->SetDisableSystemMenu(true);
+    Click(400, 302, ibRight);
+    PumpUntilIdle();
+    EXPECT_EQ(Levels(), 0);
+}
+
+// Moving by the caption goes through the skinner's magnetic edges, which
+// take the border's outer edges to the work area's.
+class FullBorderMagnet : public FullLayerBorder {
+protected:
+    void SetUp() override {
+        FullLayerBorder::SetUp();
+        Desktop::SetMonitors({{Rect(0, 0, 1024, 768), Rect(0, 0, 1024, 728)}});
+        N->SetMagnetic(true);
+        ShowFullForm();
+    }
+    // Presses the caption at (400, 302), moves through the points one mouse
+    // move each and notes the form's left after each.
+    std::vector<Integer> DragCaption(const std::vector<TPoint>& Points, TPoint From = {400, 302}) {
+        std::vector<Integer> lefts;
+        // Far from any earlier press, which would make this one a double click.
+        Advance(1000);
+        Move(From.X, From.Y);
+        PumpUntilIdle();
+        Press();
+        PumpUntilIdle();
+        for (const TPoint& p : Points) {
+            Move(p.X, p.Y);
+            PumpUntilIdle();
+            lefts.push_back(F->Left());
+        }
+        Release();
+        PumpUntilIdle();
+        return lefts;
+    }
+};
+
+TEST_F(FullBorderMagnet, TheBordersLeftEdgeHoldsTheFormUntilTheCursorMovesOnByTheSnapDistance) {
+    // The form's left is the cursor - 100, the border's 10 more to the left.
+    const std::vector<Integer> lefts = DragCaption({{130, 302}, {115, 302}, {110, 302}, {103, 302}, {95, 302}});
+    // 20 from the edge: free. 5: the border snaps to 0, the cursor kept at
+    // 115. 5 pixels on: held. 12 past the snap point: free, following the
+    // cursor from there.
+    EXPECT_EQ(lefts, (std::vector<Integer>{30, 10, 10, 103 - 115 + 10, 95 - 115 + 10}));
+    EXPECT_EQ(F->Top(), 300);
+    EXPECT_EQ(Window(B().TopBorder).Rect.TopLeft(), Point(F->Left() - 10, 290));
+}
+
+TEST_F(FullBorderMagnet, ANewMoveOfAFormLeftAtTheEdgeStartsFromItsOwnPress) {
+    // Left snapped at the edge, the cursor remembered at 115.
+    DragCaption({{130, 302}, {115, 302}});
+    ASSERT_EQ(F->Left(), 10);
+    // Pressed 60 pixels further along the caption, a pixel's move keeps the
+    // form at the edge.
+    EXPECT_EQ(DragCaption({{176, 302}, {177, 302}}, {175, 302}), (std::vector<Integer>{10, 10}));
+    // Moved on by more than the snap distance from that press, it follows.
+    EXPECT_EQ(DragCaption({{190, 302}}, {175, 302}), (std::vector<Integer>{10 + 15}));
+}
+
+TEST_F(FullBorderMagnet, TheBordersRightAndBottomEdgesSnapToTheWorkArea) {
+    // Free, the form would go to (805, 560): its border then ends 9 short
+    // of the right and 8 short of the work area's bottom.
+    DragCaption({{905, 562}});
+    EXPECT_EQ(F->BoundsRect(), Rect(1024 - 10 - 200, 728 - 10 - 150, 1024 - 10, 728 - 10));
+    EXPECT_EQ(Window(B().BottomBorder).Rect.BottomRight(), Point(1024, 728));
+    N->SetMagnetic(false);
+    F->SetBounds(300, 300, 200, 150);
+    PumpUntilIdle();
+    DragCaption({{905, 562}});
+    EXPECT_EQ(F->BoundsRect().TopLeft(), Point(805, 560));
+}
+
+TEST_F(FullBorderMagnet, ARolledUpFormSnapsWithTheBordersRollUpHeight) {
+    Small.SD->LayerFrame->RollUpFormHeight = 20;
+    N->SetRollUpState(true);
+    PumpUntilIdle();
+    ASSERT_TRUE(N->IsNullHeight());
+    // Free, the form's top would go to 696 and its border, 20 + 20 high
+    // from 10 above it, would end 2 short of the work area's bottom.
+    DragCaption({{400, 302 + 396}});
+    EXPECT_EQ(F->Top(), 728 - 10 - 20);
+    EXPECT_EQ(Window(B().TopBorder).Rect.Top, 728 - 10 - 20 - 10);
+}
+
+// ---- quick buttons on the full border's caption ----
+
+constexpr COLORREF kHot = RGB(250, 200, 0), kDown = RGB(0, 120, 250);
+
+class FullBorderQuickButtons : public FullLayerBorder {
+protected:
+    void SetUp() override {
+        FullLayerBorder::SetUp();
+        // The caption in the top strip, so that its quick buttons are on it.
+        Small.SD->LayerFrame->CaptionRect = Rect(20, 0, 100, 15);
+        Small.AddQuickButtonRecord(kHot, kDown);
+        TBitmap glyph;
+        glyph.SetSize(8, 8);
+        glyph.Canvas()->Brush()->SetColor(RGB(0, 160, 0));
+        glyph.Canvas()->FillRect(Rect(0, 0, 8, 8));
+        Images.Add(&glyph, nullptr);
+        N->SetQuickImageList(&Images);
+        Q = N->QuickButtons()->Add();
+        Q->SetImageIndex(0);
+        Q->OnClick = [this](TObject*) { ++Clicks; };
+        ShowFullForm();
+    }
+    void TearDown() override {
+        N->SetQuickImageList(nullptr);
+        FullLayerBorder::TearDown();
+    }
+    // The composed screen at a point of the top window.
+    COLORREF OnTop(Integer X, Integer Y) { return SnapshotScreen().ColorAt(290 + X, 290 + Y); }
+
+    TCustomImageList Images{8, 8};
+    TkxQuickButtonItem* Q = nullptr;
+    Integer Clicks = 0;
+};
+
+TEST_F(FullBorderQuickButtons, AQuickButtonIsNoGripAndIsLetGoWhenTheFormGoesInactive) {
+    // 8 + 4 square, 5 after the caption's left, centred on its height less 2.
+    auto* cap = N->FindObject<TkxSkinCaptionObject>();
+    EXPECT_EQ(cap->ObjectRect, Rect(32, 0, 198, 15));
+    EXPECT_EQ(Q->ItemRect, Rect(37, 1, 49, 13));
+    EXPECT_NE(OnTop(37, 1), kHot);
+    Move(290 + 43, 290 + 7);
+    PumpUntilIdle();
+    EXPECT_TRUE(Q->Active);
+    EXPECT_EQ(OnTop(37, 1), kHot);
+    Press();
+    PumpUntilIdle();
+    EXPECT_TRUE(Q->Down);
+    EXPECT_EQ(OnTop(37, 1), kDown);
+    // Held on the button, the pointer does not drag the form.
+    Move(290 + 45, 290 + 9);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(300, 300, 500, 450));
+    // Another form takes the activation: the button is neither hot nor
+    // held any more, on the border too.
+    TForm* other = NewForm(Rect(600, 500, 700, 600));
+    PumpUntilIdle();
+    EXPECT_FALSE(N->FFormActive);
+    EXPECT_FALSE(Q->Active);
+    EXPECT_FALSE(Q->Down);
+    EXPECT_NE(OnTop(37, 1), kHot);
+    EXPECT_NE(OnTop(37, 1), kDown);
+    // Its release, back on the form, is no click.
+    SetActiveWindow(F->WindowHandle());
+    PumpUntilIdle();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 0);
+    // A double click on it neither maximises the form nor rolls it up.
+    Advance(1000);
+    DoubleClick(290 + 43, 290 + 7);
+    PumpUntilIdle();
+    EXPECT_EQ(N->WindowState(), wsNormal);
+    EXPECT_FALSE(N->FRollUpState);
+    // Beside it, on the caption, a double click maximises the form.
+    Advance(1000);
+    DoubleClick(290 + 120, 290 + 7);
+    PumpUntilIdle();
+    EXPECT_EQ(N->WindowState(), wsMaximized);
+    delete other;
 }
 
 } // namespace

@@ -904,6 +904,97 @@ TEST_F(MainMenu, InTheBottomBorderTheItemsAreDrawnThereAndHitAtTheirPlace) {
     EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Edit");
 }
 
+// A top-level item freed by the application without telling the skinner:
+// its place goes to the items after it, and nothing reaches the freed item.
+TEST_F(MainMenu, AFreedItemLeavesTheFrameAndTheOthersCloseUp) {
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    const TRect edit = items[1]->ObjectRect;
+    delete Menu->Items()->Items(1);
+    EXPECT_EQ(items[1]->MenuItem, nullptr);
+    // The frame is painted again without it.
+    PumpUntilIdle();
+    EXPECT_EQ(items[2]->ObjectRect.Left, edit.Left);
+    EXPECT_EQ(items[2]->ObjectRect.Left, items[0]->ObjectRect.Right);
+    const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+    EXPECT_EQ(shot.ColorAt(items[2]->ObjectRect.Left + 1, items[2]->ObjectRect.Top), RGB(220, 220, 220));
+    EXPECT_EQ(shot.ColorAt(items[2]->ObjectRect.Right + 1, items[2]->ObjectRect.Top), RGB(200, 210, 220))
+        << "the freed item's image is gone";
+    // The pointer over where it was, a click, and the keyboard's way along
+    // the top level reach only the items still there.
+    const TRect help = items[2]->ObjectRect.Offset(F->Left(), F->Top());
+    Move(F->Left() + edit.Right - 2, F->Top() + edit.Top + 3);
+    Advance(100);
+    Click(help.Left + 3, help.Top + 3);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Help");
+    KeyDown(VK_LEFT);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do File");
+    KeyDown(VK_RIGHT);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Help");
+    KeyDown(VK_ESCAPE);
+    KeyDown(VK_ESCAPE);
+    ASSERT_EQ(Levels(), 0);
+    Log.clear();
+    // The whole menu freed: the frame draws none of its items and a click
+    // on the menu area opens nothing.
+    delete Menu;
+    PumpUntilIdle();
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    Click(help.Left + 3, help.Top + 3);
+    TGesture().KeyDown(VK_MENU).Key('F').KeyUp(VK_MENU).Run();
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_TRUE(Log.empty()) << "no menu opened, no command ran";
+    const TSnapshot bare = SnapshotWindow(F->WindowHandle());
+    EXPECT_EQ(bare.ColorAt(items[0]->ObjectRect.Left + 1, items[0]->ObjectRect.Top), RGB(200, 210, 220));
+}
+
+// An item owned by the form, as the skinner is, is heard of through their
+// owner.
+TEST_F(MainMenu, AFreedItemOwnedByTheFormIsForgottenToo) {
+    auto* tools = new TMenuItem(F);
+    tools->SetCaption("&Tools");
+    Menu->Items()->Add(tools);
+    N->UpdateMainMenu(true);
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items[3]->MenuItem, tools);
+    delete tools;
+    EXPECT_EQ(items[3]->MenuItem, nullptr);
+    PumpUntilIdle();
+    TGesture().KeyDown(VK_MENU).Key('T').KeyUp(VK_MENU).Run();
+    EXPECT_EQ(Levels(), 0);
+}
+
+// Freed while its menu is open: the menu, which shows the freed item's
+// subitems, closes with it, and the menu mode ends.
+TEST_F(MainMenu, AnItemFreedWhileItsMenuIsOpenClosesTheMenu) {
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    const TRect edit = items[1]->ObjectRect.Offset(F->Left(), F->Top());
+    const TRect file = items[0]->ObjectRect.Offset(F->Left(), F->Top());
+    Click(edit.Left + 3, edit.Top + 3);
+    ASSERT_EQ(Levels(), 1);
+    delete Menu->Items()->Items(1);
+    PumpUntilIdle();
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_FALSE(N->InMenu);
+    KeyDown(VK_DOWN);
+    KeyDown(VK_RETURN);
+    Click(file.Left + 3, file.Top + 3);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do File");
+    KeyDown(VK_RETURN);
+    EXPECT_EQ(Log.back(), "command:&File");
+}
+
 TEST_F(MainMenu, AnItemThatDoesNotFitIsHiddenAndDisabledAndComesBackWithItsFormerState) {
     for (bool enabled : {true, false}) {
         auto* wide = new TMenuItem(Menu);

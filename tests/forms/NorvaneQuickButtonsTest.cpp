@@ -20,22 +20,7 @@ class CaptionRows : public NorvaneFixture {
 protected:
     void SetUp() override {
         NorvaneFixture::SetUp();
-        // The quick buttons' background record: hot and pressed cells.
-        auto pic = std::make_unique<TBitmap>();
-        pic->SetPixelFormat(pf24bit);
-        pic->SetSize(40, 20);
-        pic->Canvas()->Brush()->SetColor(kHot);
-        pic->Canvas()->FillRect(Rect(0, 0, 20, 20));
-        pic->Canvas()->Brush()->SetColor(kDown);
-        pic->Canvas()->FillRect(Rect(20, 0, 40, 20));
-        Small.SD->FActivePictures.push_back(std::move(pic));
-        auto rec = std::make_unique<TkxDataSkinButtonControl>("resizetoolbutton");
-        rec->PictureIndex = Integer(Small.SD->FActivePictures.size()) - 1;
-        rec->SkinRect = Rect(0, 0, 20, 20);
-        rec->ActiveSkinRect = Rect(0, 0, 20, 20);
-        rec->DownSkinRect = Rect(20, 0, 40, 20);
-        rec->ClRect = Rect(2, 2, 18, 18);
-        Small.SD->CtrlList.push_back(std::move(rec));
+        Small.AddQuickButtonRecord(kHot, kDown);
         auto caption = std::make_unique<TkxDataSkinCaption>("caption");
         // From the top-left corner to the top-right one: it widens with the
         // form.
@@ -181,6 +166,32 @@ TEST_F(CaptionRows, MovingOffAPressedButtonReleasesItWithoutAClick) {
     EXPECT_FALSE(a->Down);
     EXPECT_FALSE(a->Active);
     EXPECT_EQ(C->MouseCaptureQuickButton, -1);
+}
+
+TEST_F(CaptionRows, AnotherFormTakingTheActivationLetsGoOfAHeldButtonWithoutAClick) {
+    TkxQuickButtonItem* a = AddButton();
+    Integer clicks = 0;
+    a->OnClick = [&](TObject*) { ++clicks; };
+    MoveTo(Mid(a->ItemRect));
+    Press();
+    PumpUntilIdle();
+    ASSERT_TRUE(a->Down);
+    EXPECT_EQ(At(a->ItemRect.Left, a->ItemRect.Top), kDown);
+    TForm* other = NewForm(Rect(500, 400, 600, 500));
+    PumpUntilIdle();
+    ASSERT_FALSE(N->FFormActive);
+    EXPECT_FALSE(a->Active);
+    EXPECT_FALSE(a->Down);
+    const COLORREF after = At(a->ItemRect.Left, a->ItemRect.Top);
+    EXPECT_NE(after, kDown);
+    EXPECT_NE(after, kHot);
+    EXPECT_EQ(At(a->ItemRect.Left + 8, a->ItemRect.Top + 8), kGlyph);
+    SetActiveWindow(F->WindowHandle());
+    PumpUntilIdle();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(clicks, 0);
+    delete other;
 }
 
 TEST_F(CaptionRows, ADisabledButtonIsNeverHotAndAHiddenOneTakesNoPlace) {

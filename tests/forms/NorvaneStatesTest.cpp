@@ -10,6 +10,7 @@
 #include "platform/win/Desktop.h"
 #include "controls/SkinCtrlsPanel.h"
 #include "forms/NorvaneStates.h"
+#include "forms/kxTrayIcon.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {
@@ -118,6 +119,80 @@ TEST_F(WindowStates, TheApplicationMinimisesItsMainFormWhichKeepsItsState) {
     PumpUntilIdle();
     EXPECT_EQ(F->BoundsRect(), before);
     Application()->OnMinimize = nullptr;
+}
+
+// The system menu's commands, however they come (the application's own
+// WM_SYSCOMMAND, the keyboard), take the same ways as the caption buttons:
+// the system never maximises or minimises the form.
+TEST_F(WindowStates, SystemCommandsGoThroughTheSkinnersOwnStates) {
+    Desktop::SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 728}}});
+    Skin(Rect(120, 90, 420, 310));
+    std::vector<String> log;
+    N->OnMaximize = [&](TObject*) { log.push_back("max"); };
+    N->OnMinimize = [&](TObject*) { log.push_back("min"); };
+    N->OnRestore = [&](TObject*) { log.push_back("restore"); };
+    HWND h = F->WindowHandle();
+    // The low four bits are the system's own and do not change the command.
+    SendMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE | 2, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(0, 0, 1024, 728));
+    EXPECT_EQ(N->WindowState(), wsMaximized);
+    EXPECT_FALSE(IsZoomed(h));
+    SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(N->WindowState(), wsMinimized);
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_EQ(F->BoundsRect(), Rect(0, 728 - N->GetMinHeight(), N->GetMinWidth(), 728));
+    SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(N->WindowState(), wsNormal);
+    EXPECT_EQ(F->BoundsRect(), Rect(120, 90, 420, 310));
+    EXPECT_EQ(log, (std::vector<String>{"max", "min", "restore"}));
+    // A restore of a form in the normal state has nothing to undo.
+    SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_EQ(F->BoundsRect(), Rect(120, 90, 420, 310));
+    // With the tray as the way to minimise, the command goes there.
+    auto* tray = new TkxTrayIcon(F);
+    N->SetTrayIcon(tray);
+    N->SetAlwaysMinimizeToTray(true);
+    Integer toTray = 0;
+    N->OnMinimizeToTray = [&](TObject*) { ++toTray; };
+    SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(toTray, 1);
+}
+
+// The application minimises its main form; the task bar's restore brings
+// it back in the state it had, through the system or the application.
+TEST_F(WindowStates, TheMainFormsSystemMinimiseGoesToTheApplication) {
+    Desktop::SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 728}}});
+    for (bool onTaskBar : {true, false}) {
+        Application()->SetMainFormOnTaskBar(onTaskBar);
+        Skin(Rect(120, 90, 420, 310));
+        Application()->SetMainForm(F);
+        std::vector<String> log;
+        N->OnMinimize = [&](TObject*) { log.push_back("min"); };
+        N->OnRestore = [&](TObject*) { log.push_back("restore"); };
+        HWND h = F->WindowHandle();
+        HWND minimised = onTaskBar ? h : Application()->Handle();
+        SendMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        PumpUntilIdle();
+        EXPECT_TRUE(IsIconic(minimised)) << onTaskBar;
+        EXPECT_EQ(N->WindowState(), wsMaximized) << onTaskBar;
+        // The task bar's restore goes to the window it shows.
+        SendMessage(minimised, WM_SYSCOMMAND, SC_RESTORE, 0);
+        PumpUntilIdle();
+        EXPECT_FALSE(IsIconic(minimised)) << onTaskBar;
+        EXPECT_TRUE(IsWindowVisible(h)) << onTaskBar;
+        EXPECT_EQ(N->WindowState(), wsMaximized) << onTaskBar;
+        EXPECT_EQ(F->BoundsRect(), Rect(0, 0, 1024, 728)) << onTaskBar;
+        ASSERT_FALSE(log.empty()) << onTaskBar;
+        EXPECT_EQ(log.front(), "min") << onTaskBar;
+        Application()->SetMainForm(nullptr);
+        delete F;
+    }
+    Application()->SetMainFormOnTaskBar(true);
 }
 
 TEST_F(WindowStates, TheApplicationsRestoreOutlivesTheMainFormsSkinner) {

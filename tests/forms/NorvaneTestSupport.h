@@ -41,6 +41,24 @@ struct TSmallSkin {
         s.IconRect = Rect(2, 2, 18, 18);
         s.Empty = false;
     }
+    // The quick buttons' background record: a 20 x 20 hot cell and a
+    // pressed one beside it in an additional picture of their own.
+    void AddQuickButtonRecord(COLORREF Hot, COLORREF Down) {
+        auto pic = std::make_unique<TBitmap>();
+        pic->SetPixelFormat(pf24bit);
+        pic->SetSize(40, 20);
+        pic->Canvas()->Brush()->SetColor(Hot);
+        pic->Canvas()->FillRect(Rect(0, 0, 20, 20));
+        pic->Canvas()->Brush()->SetColor(Down);
+        pic->Canvas()->FillRect(Rect(20, 0, 40, 20));
+        SD->FActivePictures.push_back(std::move(pic));
+        auto rec = std::make_unique<TkxDataSkinButtonControl>("resizetoolbutton");
+        rec->PictureIndex = Integer(SD->FActivePictures.size()) - 1;
+        rec->SkinRect = rec->ActiveSkinRect = Rect(0, 0, 20, 20);
+        rec->DownSkinRect = Rect(20, 0, 40, 20);
+        rec->ClRect = Rect(2, 2, 18, 18);
+        SD->CtrlList.push_back(std::move(rec));
+    }
     // A black-and-white mask of the picture's size: black inside.
     void SetMask(const std::function<bool(Integer, Integer)>& Inside) {
         TBitmap& m = *SD->FMask;

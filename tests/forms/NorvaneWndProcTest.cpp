@@ -80,6 +80,11 @@ TEST_F(WndProc, EachMessageOfTheFirstSwitchIsConsumedOrPassedOnOnce) {
         {"CM_SENCPAINT", CM_SENCPAINT, reinterpret_cast<WPARAM>(dc), 0, 0},
         {"CM_BENCPAINT with the request tag", CM_BENCPAINT, reinterpret_cast<WPARAM>(dc), KX_PAINTREQUEST_TAG, 0},
         {"CM_BENCPAINT with another LParam", CM_BENCPAINT, reinterpret_cast<WPARAM>(dc), 1, 1},
+        // The skinner's own states; a restore with nothing to undo is the system's.
+        {"WM_SYSCOMMAND SC_MAXIMIZE", WM_SYSCOMMAND, SC_MAXIMIZE, 0, 0},
+        {"WM_SYSCOMMAND SC_RESTORE of the maximised form", WM_SYSCOMMAND, SC_RESTORE, 0, 0},
+        {"WM_SYSCOMMAND SC_RESTORE of the normal form", WM_SYSCOMMAND, SC_RESTORE, 0, 1},
+        {"WM_SYSCOMMAND SC_MINIMIZE", WM_SYSCOMMAND, SC_MINIMIZE, 0, 0},
     };
     for (const TCase& c : cases) {
         Send(c.Msg, c.W, c.L);

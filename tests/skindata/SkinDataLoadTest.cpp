@@ -312,8 +312,8 @@ TEST_F(SkinDataLoad, NamesOutsideTheSkinFolderAreRefusedNamingThePicture) {
     for (const auto& n : names) EXPECT_EQ(IsSafeSkinFileName(n.Name), n.Safe) << n.Name;
 }
 
-TEST_F(SkinDataLoad, CursorsGoToTheScreenTableFromTheStartIndex) {
-    // A one-pixel monochrome .cur file.
+// A one-pixel monochrome .cur file.
+static void WriteCursor(const String& Path) {
     const unsigned char cur[] = {
         0, 0, 2, 0, 1, 0,                                  // header: type 2 (cursor), one image
         1, 1, 2, 0, 0, 0, 0, 0, 56, 0, 0, 0, 22, 0, 0, 0,  // entry: 1x1, hotspot (0,0), 56 bytes at 22
@@ -322,7 +322,11 @@ TEST_F(SkinDataLoad, CursorsGoToTheScreenTableFromTheStartIndex) {
         0, 0, 0, 0, 255, 255, 255, 0,                      // palette
         0, 0, 0, 0,                                        // XOR row
         0, 0, 0, 0};                                       // AND row
-    WriteText(dir / "arrow.cur", String(reinterpret_cast<const char*>(cur), sizeof(cur)));
+    WriteText(Path, String(reinterpret_cast<const char*>(cur), sizeof(cur)));
+}
+
+TEST_F(SkinDataLoad, CursorsGoToTheScreenTableFromTheStartIndex) {
+    WriteCursor(dir / "arrow.cur");
     struct Case {
         const char* Start;
         Integer Expected;
@@ -345,6 +349,25 @@ TEST_F(SkinDataLoad, CursorsGoToTheScreenTableFromTheStartIndex) {
     d.LoadFromFile(Skin("[CURSORS]\nstartcursorindex=40\ncursorscount=1\n0=arrow.cur\n"));
     EXPECT_EQ(d.FCursorsNames->Count(), 1);
     EXPECT_EQ(Screen()->Cursors(40), Screen()->Cursors(crDefault));
+}
+
+// A cursor file that cannot be loaded, or whose name leads out of the
+// skin's folder, is no error: its place in the screen's table is the null
+// cursor, so the previous skin's cursor there goes and the default shows.
+TEST_F(SkinDataLoad, ACursorThatCannotBeLoadedTakesThePreviousSkinsCursorOut) {
+    WriteCursor(dir / "arrow.cur");
+    TkxSkinData d(nullptr);
+    d.LoadFromFile(Skin("[CURSORS]\nstartcursorindex=50\ncursorscount=3\n0=arrow.cur\n1=arrow.cur\n2=arrow.cur\n"));
+    const HCURSOR def = Screen()->Cursors(crDefault);
+    for (Integer i = 50; i < 53; ++i) ASSERT_NE(Screen()->Cursors(i), def) << i;
+    // The third one exists, but only outside the folder's rules.
+    d.LoadFromFile(Skin("[CURSORS]\nstartcursorindex=50\ncursorscount=3\n0=missing.cur\n1=../arrow.cur\n2=" +
+                        (dir / "arrow.cur") + "\n"));
+    EXPECT_FALSE(d.Empty);
+    for (Integer i = 50; i < 53; ++i) EXPECT_EQ(Screen()->Cursors(i), def) << i;
+    // The screen's default itself is never emptied.
+    Screen()->SetCursors(crDefault, nullptr);
+    EXPECT_NE(Screen()->Cursors(crDefault), nullptr);
 }
 
 TEST_F(SkinDataLoad, SkinColoursFixedRecordsAndClearing) {

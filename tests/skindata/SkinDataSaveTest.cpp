@@ -170,13 +170,25 @@ TEST_F(SkinDataSave, StoreToDiskWritesJpegNamesAsJpegAndStaysInItsFolder) {
                    "[FORMINFO]\nborderwidth=1\n[SKINOBJECTS]\ncount=0\n[SKINCONTROLS]\ncount=0\n");
     TkxSkinData d(nullptr);
     d.LoadFromFile(src);
-    // A name that would leave the folder is not written.
+    // A name that would leave the folder fails the store before anything
+    // is written, naming the picture and the reason.
     d.AddBitMap(dir / "a1.bmp");
     (*d.FActivePicturesNames).SetStrings(2, "../escaped.bmp");
     String out = dir.Path() + "out/";
     std::filesystem::create_directories(out);
-    d.StoreToDisk(out + "j.ini");
+    try {
+        d.StoreToDisk(out + "j.ini");
+        ADD_FAILURE() << "the store succeeded";
+    } catch (const EFCreateError& e) {
+        EXPECT_NE(e.Message().find("\"../escaped.bmp\""), String::npos) << e.Message();
+        EXPECT_NE(e.Message().find(out), String::npos) << e.Message();
+        EXPECT_NE(e.Message().find("leads out of the skin's folder"), String::npos) << e.Message();
+    }
     EXPECT_FALSE(FileExists(dir / "escaped.bmp"));
+    EXPECT_FALSE(FileExists(out + "j.ini"));
+    EXPECT_FALSE(FileExists(out + "photo.jpg"));
+    d.DeleteBitMap(2);
+    d.StoreToDisk(out + "j.ini");
     EXPECT_TRUE(FileExists(out + "pics/side.bmp"));
     String jpeg = ReadText(out + "photo.jpg");
     ASSERT_GE(jpeg.size(), 3u);
@@ -184,11 +196,7 @@ TEST_F(SkinDataSave, StoreToDiskWritesJpegNamesAsJpegAndStaysInItsFolder) {
     EXPECT_EQ(static_cast<unsigned char>(jpeg[1]), 0xD8);
     EXPECT_EQ(ReadText(out + "a0.bmp").substr(0, 2), "BM");
 
-    // Read back, the name is refused; without it the skin reads back whole.
     TkxSkinData back(nullptr);
-    EXPECT_THROW(back.LoadFromFile(out + "j.ini"), EFOpenError);
-    d.DeleteBitMap(2);
-    d.StoreToDisk(out + "j.ini");
     back.LoadFromFile(out + "j.ini");
     EXPECT_EQ(back.FPicture->Width(), 16);
     uint32_t p = PixelRgb(*back.FPicture, 8, 4);

@@ -10,7 +10,6 @@
 #include "Processes.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/rtl/Streams.h"
-#include "platform/win/Desktop.h"
 
 namespace kx::test {
 namespace {
@@ -155,7 +154,8 @@ TEST_F(GalleryTest, EffectBitmapsAreDrawnWithTheirAlpha) {
 }
 
 TEST_F(GalleryTest, TheLayeredPopupBlendsOverTheFormAndLetsClicksThrough) {
-    TGalleryForm* form = Open();
+    // Its section shows whole at the default size.
+    TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);
     TControl* popup = form->Find("LayeredPopup");
     ASSERT_NE(popup, nullptr);
     TRect r = ScreenRectOf(popup);
@@ -174,15 +174,16 @@ TEST_F(GalleryTest, TheLayeredPopupBlendsOverTheFormAndLetsClicksThrough) {
 }
 
 TEST_F(GalleryTest, TheGlowPopupBlendsEachPixelByItsOwnAlpha) {
-    TGalleryForm* form = Open();
+    TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);
     TControl* glow = form->Find("GlowPopup");
     ASSERT_NE(glow, nullptr);
     const TRect r = ScreenRectOf(glow);
     ASSERT_EQ(r.Width(), 200);
     ASSERT_EQ(r.Height(), 80);
     const TSnapshot s = SnapshotScreen();
-    // It floats over the bare form; premultiplied colour plus what lies beneath.
-    const COLORREF under = ClientBackground(form);
+    // It floats over its section's panel; premultiplied colour plus what
+    // lies beneath.
+    const COLORREF under = COLORREF(ColorToRGB(look::Panel));
     auto expect = [&](Integer x, Integer y, COLORREF color, int alpha, const char* what) {
         COLORREF p = s.ColorAt(r.Left + x, r.Top + y);
         const double a = alpha / 255.0;
@@ -253,10 +254,8 @@ TEST_F(DemoProgramTest, RendersAPngOfTheRequestedSizeThatMatchesTheGallery) {
         ASSERT_EQ(png.Width, c.W);
         ASSERT_EQ(png.Height, c.H);
         TGalleryForm* form = Open(c.W, c.H);
-        // Below the last section lies the form's background, above the frame
-        // and left of the tray icon's notification strip.
-        TPoint free = form->ClientToScreen(Point(form->ClientWidth() - 20, form->ClientHeight() - 20));
-        if (const TRect strip = Desktop::NotifyStrip(); !strip.IsEmpty()) free.X = std::min(free.X, strip.Left - 10);
+        // Between the frame and the first section lies the form's background.
+        const TPoint free = form->ClientToScreen(Point(3, 3));
         EXPECT_EQ(png.ColorAt(free.X, free.Y), ClientBackground(form)) << c.W;
         TSnapshot here = SnapshotScreen();
         ASSERT_EQ(here.Width, png.Width);

@@ -17,6 +17,7 @@
 #include "controls/SkinCtrlsCheckBox.h"
 #include "controls/SkinCtrlsControlBar.h"
 #include "forms/Norvane.h"
+#include "forms/NorvaneMDITabs.h"
 #include "forms/SkinMenuEngine.h"
 #include "forms/SkinMenus.h"
 #include "tools/demo/GalleryMDI.h"
@@ -213,9 +214,7 @@ TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
 // the headless render shows.
 TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    // The bars stand below the views: a gallery taller than the default.
-    TGalleryOptions size;
-    size.Height = 1920;
+    const TGalleryOptions size;
     TXvfb server(size.Width, size.Height + 64);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
 
@@ -687,6 +686,73 @@ TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileMaximiseCascadeAndScrollInTheWi
     client.RequestClose(window);
     EXPECT_EQ(run.Demo.Wait(10000), 0);
 }
+
+// The MDI window's tabs bar in the X11 window, in each of the library's
+// skins chosen by the gallery's switch: the window opened by the gallery's
+// button, a click on the first tab activates its document and the second
+// tab's close button closes its document, each showing as it does headless.
+class DemoWindowSkins : public DemoWindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DemoWindowSkins, TheMDIWindowsTabsActivateAndCloseTheirDocumentsInTheWindowAsHeadless) {
+    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    const Integer W = 1280, H = 1536;
+    TXvfb server(W, H);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    const char* skin = GetParam();
+    {
+        struct TStep {
+            TPoint At;
+            TSnapshot Shown;
+        };
+        std::vector<TStep> steps;
+        TPoint hot;
+        {
+            TGalleryForm* form = Open(W, H);
+            hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+            auto step = [&](TPoint At) {
+                Click(At.X, At.Y);
+                Advance(kGallerySettleMs);
+                PumpUntilIdle();
+                steps.push_back({At, SnapshotScreen()});
+            };
+            const TRect choice = ScreenRectOf(form, skin);
+            step({choice.Left + 8, (choice.Top + choice.Bottom) / 2});
+            step(Centre(ScreenRectOf(form, "MDIOpen")));
+            TMDIWindow* w = OpenedMDIWindow();
+            ASSERT_NE(w, nullptr);
+            TkxSkinMDITabsBar* bar = w->TabsBar;
+            ASSERT_EQ(bar->ObjectList.size(), 3u);
+            const TRect t0 = bar->ObjectList[0]->ObjectRect;
+            step(bar->ClientToScreen({t0.Left + 20, (t0.Top + t0.Bottom) / 2}));
+            ASSERT_EQ(w->ActiveMDIChild(), w->Documents.front());
+            ASSERT_NE(steps[1].Shown.Pixels, steps[2].Shown.Pixels);
+            TkxMDITab* second = bar->ObjectList[1].get();
+            const TRect b = second->ButtonRect;
+            step(bar->ClientToScreen(
+                {second->ObjectRect.Left + (b.Left + b.Right) / 2, second->ObjectRect.Top + (b.Top + b.Bottom) / 2}));
+            ASSERT_EQ(w->MDIChildCount(), 2);
+        }
+
+        TRunningDemo run(server, std::to_string(W) + "x" + std::to_string(H));
+        ASSERT_NO_FATAL_FAILURE(run.Check());
+        TX11Client& client = run.Client;
+        const uint64_t window = run.Window;
+        client.MovePointer(window, hot.X, hot.Y);
+        const char* names[] = {"skin chosen", "MDI window opened", "first tab", "closed by its tab"};
+        std::string why;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            client.MovePointer(window, steps[i].At.X, steps[i].At.Y);
+            client.Button(1, true);
+            client.Button(1, false);
+            EXPECT_TRUE(WaitForPixels(client, window, steps[i].Shown, kSettleMs, why)) << names[i] << ": " << why;
+        }
+        client.RequestClose(window);
+        EXPECT_EQ(run.Demo.Wait(10000), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSkins, DemoWindowSkins, testing::Values("SkinLight", "SkinDark"),
+                         [](const auto& info) { return std::string(info.param + 4); });
 
 // The presenter in this process, on a private server.
 class X11PresenterTest : public GalleryFixture {

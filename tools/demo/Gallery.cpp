@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Desktop.h"
 #include "forms/Norvane.h"
+#include "skindata/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/GalleryFrameObjects.h"
@@ -50,57 +52,61 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
     SetColor(look::Window);
 }
 
-void TGalleryForm::BuildSections(const std::vector<TGallerySection>& Sections) {
-    constexpr Integer gap = 8;
-    const Integer width = ClientWidth();
-    Integer x = gap, y = gap, rowHeight = 0;
-    auto place = [&](const TGallerySection& s) {
-        if (x > gap && x + s.Size.cx > width - gap) {
-            x = gap;
-            y += rowHeight + gap;
-            rowHeight = 0;
+std::vector<TRect> PackSections(const std::vector<TSize>& Sizes, Integer Width, Integer Gap) {
+    // The room's free parts, each as large as it can be (so they overlap);
+    // a section takes its size and the gap right of and below it.
+    constexpr Integer bottomless = std::numeric_limits<Integer>::max() / 2;
+    std::vector<TRect> open{{Gap, Gap, std::max(Gap, Width), bottomless}};
+    std::vector<TRect> placed;
+    Integer bottom = Gap;
+    for (const TSize& size : Sizes) {
+        const Integer w = size.cx + Gap, h = size.cy + Gap;
+        const TRect* best = nullptr;
+        for (const TRect& f : open)
+            if (f.Width() >= w && f.Height() >= h &&
+                (!best || f.Top < best->Top || (f.Top == best->Top && f.Left < best->Left)))
+                best = &f;
+        const TRect taken = best ? Bounds(best->Left, best->Top, w, h) : Bounds(Gap, bottom, w, h);
+        std::vector<TRect> next;
+        for (const TRect& f : open) {
+            if (taken.Intersected(f).IsEmpty()) {
+                next.push_back(f);
+                continue;
+            }
+            const TRect parts[] = {{f.Left, f.Top, taken.Left, f.Bottom},
+                                   {taken.Right, f.Top, f.Right, f.Bottom},
+                                   {f.Left, f.Top, f.Right, taken.Top},
+                                   {f.Left, taken.Bottom, f.Right, f.Bottom}};
+            for (const TRect& p : parts)
+                if (!p.IsEmpty()) next.push_back(p);
         }
-        auto* panel = new TSectionPanel(this, s.Title);
-        panel->SetBounds(x, y, s.Size.cx, s.Size.cy);
-        panel->SetParent(this);
-        if (s.Build) s.Build(this, panel);
-        x += s.Size.cx + gap;
-        rowHeight = std::max(rowHeight, s.Size.cy);
-    };
-    std::vector<const TGallerySection*> late, lateInRow;
-    bool firstRow = true;
-    Integer row = 1;
-    for (const TGallerySection& s : Sections) {
-        if (s.FirstRowIfRoom) {
-            late.push_back(&s);
-            continue;
+        // A part inside another (or the same as an earlier one) adds no
+        // place of its own.
+        open.clear();
+        for (size_t i = 0; i < next.size(); ++i) {
+            bool covered = false;
+            for (size_t j = 0; j < next.size() && !covered; ++j)
+                covered = j != i && next[i].Intersected(next[j]) == next[i] && (next[i] != next[j] || j < i);
+            if (!covered) open.push_back(next[i]);
         }
-        if (s.RowIfRoom > 0) {
-            lateInRow.push_back(&s);
-            continue;
-        }
-        if (x > gap && x + s.Size.cx > width - gap) {
-            // A row is full: what wants its end goes there if it fits.
-            std::erase_if(lateInRow, [&](const TGallerySection* l) {
-                if (l->RowIfRoom != row || x + l->Size.cx > width - gap || l->Size.cy > rowHeight) return false;
-                place(*l);
-                return true;
-            });
-            ++row;
-        }
-        if (firstRow && x > gap && x + s.Size.cx > width - gap) {
-            // The first row is full: what wants its end goes there if it fits.
-            firstRow = false;
-            std::erase_if(late, [&](const TGallerySection* l) {
-                if (x + l->Size.cx > width - gap || l->Size.cy > rowHeight) return false;
-                place(*l);
-                return true;
-            });
-        }
-        place(s);
+        bottom = std::max(bottom, taken.Bottom);
+        placed.push_back(Bounds(taken.Left, taken.Top, size.cx, size.cy));
     }
-    for (const TGallerySection* l : late) place(*l);
-    for (const TGallerySection* l : lateInRow) place(*l);
+    return placed;
+}
+
+void TGalleryForm::BuildSections(const std::vector<TGallerySection>& Sections, Integer Width) {
+    std::vector<TSize> sizes;
+    for (const TGallerySection& s : Sections) sizes.push_back(s.Size);
+    const std::vector<TRect> places = PackSections(sizes, Width, kSectionGap);
+    for (size_t i = 0; i < Sections.size(); ++i) {
+        const TGallerySection& s = Sections[i];
+        auto* panel = new TSectionPanel(this, s.Title);
+        panel->SetBoundsRect(places[i]);
+        panel->SetParent(this);
+        FSectionPanels.push_back(panel);
+        if (s.Build) s.Build(this, panel);
+    }
 }
 
 void TGalleryForm::ShowPopups() {
@@ -133,6 +139,34 @@ TControl* TGalleryForm::Find(const String& Name) const { return dynamic_cast<TCo
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// How much narrower than the form the frame of each of the gallery's
+// built-in skins leaves its client area: built in, so found once a run.
+const std::vector<Integer>& BuiltInFrameWidths() {
+    static const std::vector<Integer> widths = [] {
+        std::vector<Integer> found;
+        for (bool (*load)(TkxSkinData*) : {LoadBuiltInSkin, LoadBuiltInDarkSkin}) {
+            TkxSkinData skin(nullptr);
+            if (load(&skin) && skin.FPicture && !IsNullRect(skin.ClRect))
+                found.push_back(skin.FPicture->Width() - skin.ClRect.Width());
+        }
+        return found;
+    }();
+    return widths;
+}
+
+// The sections are placed once, and a switch of skin keeps them where they
+// are: they get the narrowest client area that the form's own skin and the
+// gallery's built-in skins leave at the form's width.
+Integer SectionRoomWidth(TGalleryForm* Form) {
+    Integer width = Form->ClientWidth();
+    for (Integer frame : BuiltInFrameWidths()) width = std::min(width, Form->Width() - frame);
+    return width;
+}
+
+} // namespace
+
 TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     // The skin first: a skin that fails ends the demo before any window shows.
     auto* skin = new TkxSkinData(Application());
@@ -161,7 +195,7 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     form->Skinner->SetSkinData(skin);
     AddCaptionRow(form);
     ShowFrameObjectValues(form->Skinner);
-    form->BuildSections(GallerySections());
+    form->BuildSections(GallerySections(), SectionRoomWidth(form));
     form->Show();
     form->ShowPopups();
     // The pop-ups take no activation; the gallery keeps it.

@@ -1,8 +1,8 @@
 // The demo gallery: one form that shows what the library and its platform
 // draw, section by section. A section is a titled panel whose contents a
-// build function makes; GallerySections() lists them in display order, so a
-// new skinned control adds its section there and nothing else changes. The
-// skinned controls take the gallery's skin data.
+// build function makes; GallerySections() lists them in the order they are
+// packed into the form, so a new skinned control adds its section there and
+// nothing else changes. The skinned controls take the gallery's skin data.
 #pragma once
 
 #include <functional>
@@ -25,6 +25,7 @@ class TSectionPanel : public TCustomControl {
 public:
     TSectionPanel(TComponent* AOwner, const String& ATitle);
     TRect ContentRect() const;
+    const String& Title() const { return FTitle; }
     static constexpr Integer kTitleHeight = 22;
 
 protected:
@@ -38,16 +39,17 @@ struct TGallerySection {
     String Title;
     TSize Size; // the panel's outer size
     std::function<void(TGalleryForm* Form, TSectionPanel* Panel)> Build;
-    // Placed at the end of the first row when it has room there, else after
-    // every other section; the others keep their places either way.
-    bool FirstRowIfRoom = false;
-    // Above 0: the same at the end of that row (1 the first), no higher than
-    // the row; else after every other section.
-    Integer RowIfRoom = 0;
 };
 
-// Every section, in the order the gallery shows them.
+// Every section, in the order the gallery places them.
 std::vector<TGallerySection> GallerySections();
+
+// Where sections of these sizes go in a room Width wide and as tall as they
+// need, Gap apart and from the room's edges: each in turn at the highest
+// place, then the leftmost, where it fits clear of those placed before it,
+// so a small section fills the hole beside or below a taller one. A section
+// wider than the room starts a row of its own below all the others.
+std::vector<TRect> PackSections(const std::vector<TSize>& Sizes, Integer Width, Integer Gap);
 
 // The skins the gallery switches between at run time.
 enum TGallerySkin { gsLight, gsDark, gsFile, gsNone };
@@ -55,8 +57,11 @@ enum TGallerySkin { gsLight, gsDark, gsFile, gsNone };
 class TGalleryForm : public TForm {
 public:
     explicit TGalleryForm(TComponent* AOwner);
-    // Places the sections in rows that fill the client width.
-    void BuildSections(const std::vector<TGallerySection>& Sections);
+    // Packs the sections into a room Width wide (see PackSections).
+    void BuildSections(const std::vector<TGallerySection>& Sections, Integer Width);
+    // The panels built, in the order of their sections.
+    const std::vector<TSectionPanel*>& SectionPanels() const { return FSectionPanels; }
+    static constexpr Integer kSectionGap = 8;
     // Shows the pop-ups that float over the form; after the form is shown.
     void ShowPopups();
     // The control named so, anywhere on the form, or null.
@@ -94,6 +99,7 @@ public:
 private:
     TkxSkinData* FSkin = nullptr;
     TGallerySkin FCurrentSkin = gsLight;
+    std::vector<TSectionPanel*> FSectionPanels;
 };
 
 struct TGalleryOptions {

@@ -4,6 +4,7 @@
 #include "controls/SkinCtrlsPanel.h"
 #include "platform/controls/Menus.h"
 #include "forms/Norvane.h"
+#include "forms/NorvaneMDITabs.h"
 
 namespace kx::demo {
 namespace {
@@ -71,6 +72,23 @@ TMDIWindow::TMDIWindow(TGalleryForm* AGallery) : TForm(AGallery), Gallery(AGalle
         if (TkxNorvane* n = GetNorvaneComponent(active))
             n->SetWindowState(n->WindowState() == wsMaximized ? wsNormal : wsMaximized);
     };
+    // Under the strip: the documents' tabs. The skinner links the bar so
+    // that each document's skinner adds its tab when the document shows.
+    TabsBar = new TkxSkinMDITabsBar(this);
+    TabsBar->SetName("MDITabs");
+    TabsBar->SetAlign(alTop);
+    TabsBar->SetTop(strip->Top() + strip->Height());
+    TabsBar->SetShowCloseButtons(true);
+    TabsBar->SetShowAddButton(true);
+    TabsBar->SetParent(this);
+    TabsBar->SetSkinData(Gallery->Skin());
+    TabsBar->SetNorvane(Skinner);
+    Skinner->SetMDITabsBar(TabsBar);
+    // Tabs narrower than this leave the last documents to the right list
+    // button's menu.
+    TabsBar->SetMinTabWidth(70);
+    TabsBar->OnAddButtonClick = [this](TObject*) { AddDocument(); };
+
     // The first document half out of the client's left and bottom edges.
     ScrollButton->OnClick = [this](TObject*) {
         if (Documents.empty()) return;
@@ -90,6 +108,29 @@ TMDIWindow::TMDIWindow(TGalleryForm* AGallery) : TForm(AGallery), Gallery(AGalle
     };
 }
 
+// The documents go with the window, after its list has gone.
+TMDIWindow::~TMDIWindow() {
+    for (TForm* d : Documents) d->OnDestroy = nullptr;
+}
+
+TForm* TMDIWindow::AddDocument() {
+    const Integer n = ++FDocumentNumber;
+    auto* d = new TForm(this);
+    d->SetName("MDIDocument" + std::to_string(n));
+    d->SetFormStyle(fsMDIChild);
+    d->SetCaption("Document " + std::to_string(n));
+    const Integer step = 36 * ((n - 1) % 6);
+    d->SetBounds(12 + step, 12 + step, 220, 150);
+    auto* skinner = new TkxNorvane(d);
+    skinner->SetSkinData(Gallery->Skin());
+    // Closed (by its tab, its frame or the menu bar) a document goes for good.
+    d->OnClose = [](TObject*, TCloseAction& Action) { Action = caFree; };
+    d->OnDestroy = [this, d](TObject*) { std::erase(Documents, d); };
+    Documents.push_back(d);
+    d->Show();
+    return d;
+}
+
 TMDIWindow* OpenedMDIWindow() { return gOpened && gOpened->Visible() ? gOpened : nullptr; }
 
 TMDIWindow* OpenMDIWindow(TGalleryForm* Gallery) {
@@ -103,17 +144,7 @@ TMDIWindow* OpenMDIWindow(TGalleryForm* Gallery) {
     // The documents are made inside the main form's client.
     Application()->SetMainForm(w);
     w->Show();
-    for (int i = 0; i < 3; ++i) {
-        auto* d = new TForm(w);
-        d->SetName("MDIDocument" + std::to_string(i + 1));
-        d->SetFormStyle(fsMDIChild);
-        d->SetCaption("Document " + std::to_string(i + 1));
-        d->SetBounds(12 + 36 * i, 12 + 36 * i, 220, 150);
-        auto* n = new TkxNorvane(d);
-        n->SetSkinData(Gallery->Skin());
-        d->Show();
-        w->Documents.push_back(d);
-    }
+    for (int i = 0; i < 3; ++i) w->AddDocument();
     return w;
 }
 

@@ -49,17 +49,6 @@ TkxSkinMainMenuBar* newBar(TGalleryForm* Form, TSectionPanel* Panel, const Strin
     return bar;
 }
 
-TPaintBox* caption(TGalleryForm* Form, TSectionPanel* Panel, const TRect& R, const String& Text) {
-    return new TPaintBox(Form, Panel, R, [Text](TCanvas* cv, const TRect& r) {
-        cv->Brush()->SetColor(look::Panel);
-        cv->FillRect(r);
-        cv->Brush()->SetStyle(bsClear);
-        cv->Font()->SetColor(look::Text);
-        TRect t = r;
-        cv->TextRect(t, Text, TTextFormat{tfVerticalCenter, tfSingleLine, tfNoPrefix});
-    });
-}
-
 } // namespace
 
 void BuildMenuBarAndHints(TGalleryForm* Form, TSectionPanel* Panel) {

@@ -1,6 +1,5 @@
 // The gallery's sections. Each Build function makes the contents of one
-// titled panel; the skinned controls' sections come first (add a new
-// skinned control's section after them), the platform's own below.
+// titled panel, laid out within the panel's content rectangle.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -285,23 +284,25 @@ protected:
 #endif
 
 void BuildPopupNote(TGalleryForm* form, TSectionPanel* panel) {
+    // The text above, the pop-ups side by side below it, all within the panel.
     TRect c = panel->ContentRect();
-    new TPaintBox(panel, panel, c, [](TCanvas* cv, const TRect& r) {
+    new TPaintBox(panel, panel, Bounds(c.Left, c.Top, c.Width(), 34), [](TCanvas* cv, const TRect& r) {
         cv->Brush()->SetColor(look::Panel);
         cv->FillRect(r);
         cv->Brush()->SetStyle(bsClear);
         cv->Font()->SetColor(look::Text);
         TRect t = r;
-        cv->TextRect(t, "A layered pop-up floats over this panel: constant alpha, never active, the pointer passes through it.",
+        cv->TextRect(t, "Layered pop-ups float over this panel, never active; the pointer passes through them.",
                      TTextFormat{tfWordBreak});
     });
     auto* popup = Named(new TLayeredPopup(form, "Layered pop-up at 80% opacity", 204), "LayeredPopup");
-    TPoint p = panel->ClientToParent({c.Left + 40, c.Top + 44});
+    TPoint p = panel->ClientToParent({c.Left, c.Top + 44});
     popup->SetBounds(p.X, p.Y, 220, 52);
     form->AddPopup(popup, [popup](const TRect& r) { popup->Popup(r); });
 #if KX_DEMO_HAVE_EFFECT_BITMAP
     auto* glow = Named(new TGlowPopup(form, "Per-pixel alpha with a glow"), "GlowPopup");
-    glow->SetBounds(panel->Left() + panel->Width() + 24, panel->Top(), 200, 80);
+    p = panel->ClientToParent({c.Right - 200, c.Top + 34});
+    glow->SetBounds(p.X, p.Y, 200, 80);
     form->AddPopup(glow, [glow](const TRect& r) { glow->Popup(r); });
 #endif
 }
@@ -309,42 +310,35 @@ void BuildPopupNote(TGalleryForm* form, TSectionPanel* panel) {
 } // namespace
 
 std::vector<TGallerySection> GallerySections() {
+    // Packed in this order (see PackSections): at the default size the
+    // smaller sections fill the holes the larger ones leave, and every
+    // section shows in each of the gallery's skins.
     std::vector<TGallerySection> list = {
         {"Skinned push buttons", {490, 100}, BuildSkinPushButtons},
         {"Skinned speed buttons", {450, 150}, BuildSkinSpeedButtons},
-        // In the first row's room at the default size, else at the end.
-        {"Skin of the whole gallery", {300, 150}, BuildSkinSwitch, true},
         {"Platform buttons", {440, 110}, BuildButtons},
+        {"Skin of the whole gallery", {270, 84}, BuildSkinSwitch},
         {"Check boxes", {180, 110}, BuildChecks},
-        {"Text input", {330, 110}, BuildTextInput},
-        // In the room the second row leaves at the default size, else last.
-        {"Skinned main menu bars and hint", {280, 110}, BuildMenuBarAndHints, false, 2},
+        {"Text input", {330, 66}, BuildTextInput},
+        {"Skinned main menu bars and hint", {280, 110}, BuildMenuBarAndHints},
+        {"Skinned labels and bevels", {412, 190}, BuildSkinLabels},
         {"Fonts", {300, 150}, BuildFonts},
-        {"Text layout", {300, 150}, BuildLayout},
-        {"Shapes", {250, 150}, BuildShapes},
+        {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls},
 #if KX_DEMO_HAVE_EFFECT_BITMAP
         {"Effect bitmaps", {260, 110}, BuildEffectBitmaps},
 #endif
-        {"Layered pop-up", {300, 110}, BuildPopupNote},
-        // On a row of its own, both looks side by side, clear of the pop-ups
-        // floating above.
-        {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls},
-        // Beside the range controls at the default size.
         {"Menu buttons and the tray icon", {280, 110}, BuildMenuButtons},
-        // Below, a row of their own at the default size, each in the skin
-        // and built in.
-        {"Skinned panels", {412, 262}, BuildSkinPanels},
-        {"Skinned check boxes and groups", {412, 262}, BuildSkinChecks},
-        {"Skinned labels and bevels", {412, 262}, BuildSkinLabels},
-        {"Skinned splitters, scroll panel, notebook and tool bars", {412, 322}, BuildSkinSplitters},
-        {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
-        // In the room the menus leave in their row.
-        {"A skinned form in its layered border", {290, 250}, BuildSkinnedFormSection},
-        {"MDI window", {230, 80}, BuildMDISection},
-        // A row of its own below.
         {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
-        // Below the views: shown with a gallery taller than the default.
+        {"Text layout", {300, 150}, BuildLayout},
+        {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
+        {"Skinned panels", {412, 262}, BuildSkinPanels},
+        {"Layered pop-ups", {470, 150}, BuildPopupNote},
+        {"Skinned splitters, scroll panel, notebook and tool bars", {412, 322}, BuildSkinSplitters},
+        {"Shapes", {250, 150}, BuildShapes},
         {"Control, cool, buttons bars", {258, 322}, BuildSkinBars},
+        {"MDI window", {230, 80}, BuildMDISection},
+        {"A skinned form in its layered border", {290, 218}, BuildSkinnedFormSection},
+        {"Skinned check boxes and groups", {412, 214}, BuildSkinChecks},
     };
     return list;
 }

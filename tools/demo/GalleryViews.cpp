@@ -32,6 +32,9 @@ TkxSkinScrollBar* Bar(const THalf& h, const String& name, bool vertical, const T
     if (vertical) {
         b->SetKind(sbVertical);
         b->SetSkinDataName("vscrollbar");
+        // Without a skin the bar takes its default size: across, not along it.
+        b->SetDefaultHeight(0);
+        b->SetDefaultWidth(kBar);
     }
     b->SetSkinData(h.Skin);
     return Put(h, b, name, bounds);

@@ -347,6 +347,30 @@ TEST_F(Tracking, MaximiseMinimiseAndRestore) {
     EXPECT_FALSE(IsWindow(frame));
 }
 
+// As the real system does: a frame change reports WM_SIZE only when the
+// client's size or the show state changed, in every show state.
+TEST_F(Tracking, AFrameChangeReportsWMSizeOnlyForANewSizeOrShowState) {
+    Desktop::SetMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 994}}});
+    auto frameChanged = [&] {
+        Log.clear();
+        SetWindowPos(frame, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return Of(WM_SIZE, frame);
+    };
+    for (int show : {SW_RESTORE, SW_MAXIMIZE, SW_MINIMIZE}) {
+        ShowWindow(frame, show);
+        EXPECT_TRUE(frameChanged().empty()) << show;
+        // A frame that changes the client's size is reported in the state.
+        const LONG_PTR style = GetWindowLongPtr(frame, GWL_STYLE);
+        SetWindowLongPtr(frame, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION));
+        const auto sizes = frameChanged();
+        SetWindowLongPtr(frame, GWL_STYLE, style);
+        frameChanged();
+        if (show == SW_MINIMIZE) continue;
+        ASSERT_EQ(sizes.size(), 1u) << show;
+        EXPECT_EQ(sizes[0].WParam, show == SW_MAXIMIZE ? SIZE_MAXIMIZED : SIZE_RESTORED);
+    }
+}
+
 TEST_F(Tracking, AltF4Closes) {
     SetActiveWindow(frame);
     KeyDown(VK_MENU);

@@ -207,6 +207,32 @@ TEST_F(Paint, SiblingsAboveAndClippedChildrenAreCutWhereTheyOverlap) {
     for (const Case& c : children) EXPECT_EQ(Pixel(parent, c.x, c.y), Px(c.c)) << "child case " << c.x << "," << c.y;
 }
 
+// A child reaching past its parent's client area shows only inside it: the
+// parent's window DC still reaches the frame beneath the child, the child's
+// own DC does not.
+TEST_F(Paint, AChildPastTheClientAreaLeavesTheFrameToItsParent) {
+    HWND parent = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_THICKFRAME, {0, 0, 100, 100});
+    PumpUntilIdle();
+    RECT client{};
+    GetClientRect(parent, &client);
+    POINT origin{0, 0};
+    ClientToScreen(parent, &origin);
+    ASSERT_GT(origin.Y, 0);
+    ASSERT_LT(origin.Y + client.Bottom, 100);
+    // From 10 above the client's bottom edge to 10 past the window's.
+    HWND child = Make(WS_CHILD | WS_VISIBLE, {10, client.Bottom - 10, 50, 110 - origin.Y}, parent);
+    PumpUntilIdle();
+    Fill(child, {0, 0, 100, 100}, kBlue);
+    Fill(parent, {0, 0, 100, 100}, kRed, true);
+    const int x = origin.X + 30, inside = origin.Y + client.Bottom - 5, frame = origin.Y + client.Bottom + 1;
+    EXPECT_EQ(Pixel(parent, x, inside), Px(kBlue)) << "the child's part in the client";
+    EXPECT_EQ(Pixel(parent, x, frame), Px(kRed)) << "the frame beneath the child";
+    EXPECT_EQ(Pixel(parent, x, 99), Px(kRed)) << "the frame's outer edge beneath the child";
+    Fill(child, {0, 0, 100, 100}, kGreen);
+    EXPECT_EQ(Pixel(parent, x, inside), Px(kGreen));
+    EXPECT_EQ(Pixel(parent, x, frame), Px(kRed)) << "the child's DC stops at the client's edge";
+}
+
 TEST_F(Paint, FrameIsPaintedInTheCaptionColours) {
     HWND a = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {0, 0, 200, 100});
     HWND b = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, {300, 0, 500, 100});
