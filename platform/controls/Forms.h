@@ -423,7 +423,6 @@ private:
     bool FShowMainForm = true;
     bool FMainFormOnTaskBar = true;
     bool FTerminated = false;
-    bool FHandleCreated = false;
     String FTitle;
     std::unique_ptr<TIcon> FIcon;
     std::vector<String> FShownExceptions;

@@ -77,6 +77,7 @@ class TkxCustomSplitter : public TkxSkinControl {
     Integer MinSize() const { return FMinSize; }
     void SetMinSize(Integer Value) { FMinSize = Value < 0 ? 0 : Value; }
 
+    using TkxSkinControl::CanResize;
     virtual bool CanResize(Integer& NewSize);
     virtual bool DoCanResize(Integer& NewSize);
     TControl* FindControl() const { return FSizing.FindControl(); }
