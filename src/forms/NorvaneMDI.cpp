@@ -275,11 +275,11 @@ void TkxNorvane::InitMDIScrollBars() {
         bar->SetParent(FForm);
         const bool horizontal = Kind == sbHorizontal;
         auto change = [this, horizontal](TObject*) { mdiScrollChange(horizontal); };
-        bar->OnUpButtonClick = [this, bar, change](TObject* Sender) {
+        bar->OnUpButtonClick = [bar, change](TObject* Sender) {
             bar->SetPosition(bar->Position() + 10);
             change(Sender);
         };
-        bar->OnDownButtonClick = [this, bar, change](TObject* Sender) {
+        bar->OnDownButtonClick = [bar, change](TObject* Sender) {
             bar->SetPosition(bar->Position() - 10);
             change(Sender);
         };

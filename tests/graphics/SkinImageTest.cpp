@@ -121,9 +121,12 @@ void build(const Geometry& g, const Flags& f, TBitmap& dest, TBitmap& pic, bool 
 TEST(SkinImage, NinePartMapForEveryFlagAndFill) {
     const Geometry g;
     const Flags cases[] = {
-        {true, true, true, true, true, kxstFull, true},    {false, false, false, false, false, kxstFull, true},
-        {true, false, true, false, true, kxstHorz, true},  {false, true, false, true, true, kxstVert, true},
-        {true, true, false, false, false, kxstHorz, true}, {false, false, true, true, true, kxstFull, false},
+        {{true, true, true, true, true, kxstFull}, true},
+        {{false, false, false, false, false, kxstFull}, true},
+        {{true, false, true, false, true, kxstHorz}, true},
+        {{false, true, false, true, true, kxstVert}, true},
+        {{true, true, false, false, false, kxstHorz}, true},
+        {{false, false, true, true, true, kxstFull}, false},
     };
     for (TPixelFormat format : {pf32bit, pf24bit}) {
         auto pic = picture(50, 40, format);
@@ -174,7 +177,8 @@ TEST(SkinImage, TwentyFourBitPictureGivesTheDevicesPixels) {
             Geometry g;
             g.W = std::max(size, g.Sw() - g.Parts.ClRect.Right + g.Parts.ClRect.Left + 1);
             g.H = size;
-            const Flags f{stretch, stretch, !stretch, stretch, stretch, stretch ? kxstFull : kxstHorz, true};
+            const Flags f{{stretch, stretch, !stretch, stretch, stretch, stretch ? kxstFull : kxstHorz},
+                          true};
             TBitmap from24, from32;
             build(g, f, from24, pic24);
             build(g, f, from32, pic32);
@@ -195,7 +199,7 @@ TEST(SkinImage, OwnSizeIsACopyWhateverTheFlags) {
     for (bool s : {false, true})
         for (TkxStretchType t : {kxstFull, kxstHorz, kxstVert}) {
             TBitmap dest;
-            build(g, {s, s, !s, !s, s, t, true}, dest, *pic);
+            build(g, {{s, s, !s, !s, s, t}, true}, dest, *pic);
             for (Integer y = 0; y < g.H; ++y) {
                 std::vector<uint32_t> want;
                 for (Integer x = 0; x < g.W; ++x) want.push_back(enc(g.Skin.Left + x, g.Skin.Top + y));
@@ -232,7 +236,7 @@ TEST(SkinImage, EdgeWithoutStretchablePartIsLeftUndrawn) {
     g.Parts.RTPoint.X = g.Parts.LTPoint.X; // no top edge
     auto pic = picture(50, 40);
     TBitmap dest;
-    build(g, {false, false, false, false, false, kxstFull, true}, dest, *pic);
+    build(g, {{false, false, false, false, false, kxstFull}, true}, dest, *pic);
     auto row = rowOf(dest, 0);
     const TPoint nrt = g.New().RTPoint;
     for (Integer x = 0; x < g.W; ++x) {
@@ -248,7 +252,7 @@ TEST(SkinImage, NarrowImageShowsRightPiecesOverLeft) {
     g.W = 12;  // narrower than the two upper corner pieces (10 + 9)
     auto pic = picture(50, 40);
     TBitmap dest;
-    build(g, {true, true, true, true, true, kxstFull, true}, dest, *pic);
+    build(g, {{true, true, true, true, true, kxstFull}, true}, dest, *pic);
     const TPoint nrt = g.New().RTPoint; // 12 - 9 = 3
     auto row = rowOf(dest, 0);
     for (Integer x = 0; x < g.W; ++x) {
@@ -289,20 +293,20 @@ TEST(SkinImage, TilesAndStripsAreCut) {
     g.H = 12;
     auto tall = picture(50, 40);
     TBitmap dest;
-    build(g, {true, true, true, true, true, kxstHorz, true}, dest, *tall);
+    build(g, {{true, true, true, true, true, kxstHorz}, true}, dest, *tall);
     auto row = rowOf(dest, 5);
     for (Integer k = 0; k < 20; ++k) EXPECT_EQ(row[size_t(2 + k)], enc(2 + k % 8, 5)) << k;
     // With StretchEffect off the client tiles even for kxstFull.
     TBitmap wide;
     g.H = 30;
-    build(g, {true, true, true, true, false, kxstFull, true}, wide, *tall);
+    build(g, {{true, true, true, true, false, kxstFull}, true}, wide, *tall);
     EXPECT_EQ(rowOf(wide, 2 + 8 + 3)[2 + 8 + 1], enc(2 + 1, 2 + 3));
 }
 
 TEST(SkinImage, OpenOnTheRight) {
     const Geometry g;
     auto pic = picture(50, 40);
-    const Flags f{false, false, false, false, false, kxstFull, true};
+    const Flags f{{false, false, false, false, false, kxstFull}, true};
     for (TkxStretchType t : {kxstFull, kxstHorz, kxstVert})
         for (bool effect : {false, true}) {
             TBitmap dest;
@@ -434,7 +438,7 @@ TEST(SkinImage, BorderStripsMatchTheNinePartImage) {
         TBitmap left, top, right, bottom;
         CreateSkinBorderImages(g.Parts, g.New(), &left, &top, &right, &bottom, pic.get(), g.Skin, g.W, g.H,
                                {s, s, s, s, false, kxstFull});
-        const Flags f{s, s, s, s, true, kxstFull, false};
+        const Flags f{{s, s, s, s, true, kxstFull}, false};
         const TRect n = g.New().ClRect;
         ASSERT_EQ(top.Width(), g.W);
         ASSERT_EQ(top.Height(), n.Top);
@@ -510,9 +514,9 @@ TEST(SkinImage, ReusedImageKeepsNoStalePixels) {
     const Geometry g;
     auto pic = picture(50, 40);
     TBitmap dest;
-    build(g, {true, true, true, true, true, kxstFull, true}, dest, *pic);
+    build(g, {{true, true, true, true, true, kxstFull}, true}, dest, *pic);
     // Built again into the same bitmap without the client: the client is 0, not the old picture.
-    build(g, {true, true, true, true, true, kxstFull, false}, dest, *pic);
+    build(g, {{true, true, true, true, true, kxstFull}, false}, dest, *pic);
     const TRect n = g.New().ClRect;
     for (Integer y = n.Top; y < n.Bottom; ++y) {
         auto row = rowOf(dest, y);
@@ -530,7 +534,7 @@ TEST(SkinImage, SkinRectangleReachingPastThePicture) {
         for (TPixelFormat f : {pf32bit, pf24bit}) {
             auto pic = picture(50, 40, f);
             TBitmap dest;
-            build(g, {stretch, stretch, stretch, stretch, stretch, kxstFull, true}, dest, *pic);
+            build(g, {{stretch, stretch, stretch, stretch, stretch, kxstFull}, true}, dest, *pic);
             std::vector<uint32_t> all;
             for (Integer y = 0; y < g.H; ++y) {
                 auto r = rowOf(dest, y);

@@ -84,7 +84,9 @@ void ExpectSameSkin(TkxSkinData& a, TkxSkinData& b, bool Cursors = true) {
     ASSERT_EQ(a.CtrlList.size(), b.CtrlList.size());
     for (size_t i = 0; i < a.CtrlList.size(); ++i) {
         EXPECT_EQ(a.CtrlList[i]->IDName, b.CtrlList[i]->IDName);
-        EXPECT_EQ(typeid(*a.CtrlList[i]), typeid(*b.CtrlList[i]));
+        const TkxDataSkinControl& ca = *a.CtrlList[i];
+        const TkxDataSkinControl& cb = *b.CtrlList[i];
+        EXPECT_EQ(typeid(ca), typeid(cb));
         EXPECT_EQ(a.CtrlList[i]->SkinRect, b.CtrlList[i]->SkinRect);
     }
     ASSERT_EQ(a.ObjectList.size(), b.ObjectList.size());
