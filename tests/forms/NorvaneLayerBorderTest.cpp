@@ -477,6 +477,36 @@ TEST_F(FullLayerBorder, AnObjectsHintShowsAfterThePauseAndGoesWithTheHover) {
     EXPECT_FALSE(hint->IsVisible());
 }
 
+TEST_F(FullLayerBorder, AFormGoingInactiveLeavesItsHotObjectColdAndTakesItsHint) {
+    Application()->SetMainForm(F);
+    auto* hint = new TkxSkinHint(F);
+    N->SetSkinHint(hint);
+    N->SetShowObjectHint(true);
+    ShowFullForm();
+    auto* sys = N->FindObject<TkxSkinStdButtonObject>();
+    sys->FTempHint = "System menu";
+    Move(290 + 25, 290 + 6);
+    PumpUntilIdle();
+    Advance(Application()->HintPause() + 20);
+    ASSERT_TRUE(sys->Active);
+    ASSERT_TRUE(hint->IsVisible());
+    // Another form takes the activation with the pointer still on the button.
+    TForm* other = NewForm(Rect(600, 500, 700, 600));
+    PumpUntilIdle();
+    Advance(60);
+    ASSERT_FALSE(N->FFormActive);
+    EXPECT_FALSE(sys->Active);
+    EXPECT_FALSE(hint->IsVisible());
+    EXPECT_EQ(B().ActiveObject, -1);
+    // Active again, the button under the pointer is hot again on the next move.
+    SetActiveWindow(F->WindowHandle());
+    PumpUntilIdle();
+    Move(290 + 26, 290 + 6);
+    PumpUntilIdle();
+    EXPECT_TRUE(sys->Active);
+    delete other;
+}
+
 // The border carries the objects: their menus open from the top window,
 // below the button pressed or at the pointer for a right click on the
 // caption.
