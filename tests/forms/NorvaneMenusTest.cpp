@@ -953,6 +953,27 @@ TEST_F(MainMenu, AFreedItemLeavesTheFrameAndTheOthersCloseUp) {
     EXPECT_EQ(bare.ColorAt(items[0]->ObjectRect.Left + 1, items[0]->ObjectRect.Top), RGB(200, 210, 220));
 }
 
+// The menu key highlights the first item still there, not the freed one
+// that keeps the first place in the skinner's list.
+TEST_F(MainMenu, WithTheFirstItemFreedTheMenuKeyStartsAtTheNextOne) {
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    delete Menu->Items()->Items(0);
+    PumpUntilIdle();
+    TGesture().KeyDown(VK_MENU).KeyUp(VK_MENU).Run();
+    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_FALSE(items[0]->Active);
+    EXPECT_TRUE(items[1]->Active);
+    KeyDown(VK_RETURN);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Edit");
+    KeyDown(VK_ESCAPE);
+    KeyDown(VK_ESCAPE);
+    EXPECT_EQ(Levels(), 0);
+}
+
 // An item owned by the form, as the skinner is, is heard of through their
 // owner.
 TEST_F(MainMenu, AFreedItemOwnedByTheFormIsForgottenToo) {
