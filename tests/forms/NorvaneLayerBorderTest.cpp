@@ -759,5 +759,32 @@ TEST_F(FullBorderQuickButtons, AQuickButtonIsNoGripAndIsLetGoWhenTheFormGoesInac
     delete other;
 }
 
+// Held and dragged off the caption, the button is still let go when the
+// form goes inactive: its release back over it is no click.
+TEST_F(FullBorderQuickButtons, AQuickButtonHeldOffTheCaptionIsLetGoWhenTheFormGoesInactive) {
+    Move(290 + 43, 290 + 7);
+    PumpUntilIdle();
+    Press();
+    PumpUntilIdle();
+    ASSERT_TRUE(Q->Down);
+    // Onto the system-menu button, the press still held.
+    Move(290 + 25, 290 + 6);
+    PumpUntilIdle();
+    TForm* other = NewForm(Rect(600, 500, 700, 600));
+    PumpUntilIdle();
+    ASSERT_FALSE(N->FFormActive);
+    EXPECT_FALSE(Q->Down);
+    EXPECT_FALSE(Q->Active);
+    EXPECT_NE(OnTop(37, 1), kDown);
+    SetActiveWindow(F->WindowHandle());
+    PumpUntilIdle();
+    Move(290 + 43, 290 + 7);
+    PumpUntilIdle();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 0);
+    delete other;
+}
+
 } // namespace
 } // namespace kx::test
