@@ -489,11 +489,14 @@ void FreeObjectInstance(WNDPROC Instance);
 
 // Chained subclassing of a window's procedure, as TWindowProcHook is of a
 // control's WindowProc: one link of the window's subclass chain
-// (SetWindowSubclass). Install puts Method first in the chain; Method hands
-// what it passes on to CallPrevious, which goes on down the chain to the
-// window's own procedure. Remove takes out this link only, wherever it
-// stands and also from inside its own message; the others keep working, and
-// with the last one gone the window has its own procedure back.
+// (SetWindowSubclass). Install puts Method first in the chain (a procedure
+// set over the chain with SetWindowLongPtr stays in front of it, as with the
+// system's subclassing); Method hands what it passes on to CallPrevious,
+// which goes on down the chain to the window's own procedure. Remove takes
+// out this link only, wherever it stands and also from inside its own
+// message; the others keep working, and with the last one gone the window
+// has its own procedure back (unless something was set over the chain or a
+// message is still passing through it: the chain then just passes it on).
 class TWindowSubclass {
 public:
     TWindowSubclass() = default;

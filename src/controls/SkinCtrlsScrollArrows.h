@@ -47,6 +47,13 @@ public:
     bool CheckActivation() const { return Buttons[0].Visible; }
     // Marks both arrows shown or hidden; false when nothing changed.
     bool MarkButtonsVisible(bool Value);
+    // Negative values are ignored.
+    void SetScrollOffset(Integer Value);
+    // Values below 1 are ignored.
+    void SetScrollTimerInterval(Integer Value);
+    // The owner's frame recalculated in place for arrows shown or hidden
+    // (the window is kept, so the focus and the capture of a press stay).
+    void FrameChanged();
 
     // The owner's ancestors' handling of a message (its "inherited"), which
     // the message handlers below pass on to where the owner would.
@@ -70,13 +77,6 @@ public:
 
     // The arrows' parts of messages the owners handle each in their own way.
     void NCCalcSize(TMessage& Message);
-    // Negative values are ignored.
-    void SetScrollOffset(Integer Value);
-    // Values below 1 are ignored.
-    void SetScrollTimerInterval(Integer Value);
-    // The owner's frame recalculated in place for arrows shown or hidden
-    // (the window is kept, so the focus and the capture of a press stay).
-    void FrameChanged();
     void Size();
     // Draws each shown arrow into DC (the window's DC when 0).
     void PaintArrows(HDC DC);

@@ -78,6 +78,24 @@ TEST_F(SkinScrollPanel, ArrowsComeWhenChildrenReachBeyondAndGoWhenTheyFit) {
     EXPECT_EQ(P->ClientWidth(), 150);
 }
 
+// Over an arrow the cursor is the panel's own, as over its client; in the
+// designer the arrows take no hits, so that the children can be picked.
+TEST_F(SkinScrollPanel, OverAnArrowTheCursorIsTheClientsAndTheDesignerGetsNoArrowHits) {
+    AddKids(5);
+    ASSERT_TRUE(P->CheckActivation());
+    P->SetCursor(crHandPoint);
+    ASSERT_NE(GetCursor(), Screen()->Cursors(crHandPoint));
+    const TPoint back = ArrowAt(0);
+    Move(back.X, back.Y);
+    PumpUntilIdle();
+    EXPECT_EQ(GetCursor(), Screen()->Cursors(crHandPoint));
+    P->SetDesigning(true);
+    EXPECT_NE(Hit(back), 119);
+    EXPECT_NE(Hit(ArrowAt(1)), 120);
+    P->SetDesigning(false);
+    EXPECT_EQ(Hit(back), 119);
+}
+
 TEST_F(SkinScrollPanel, HoldRepeatsOnTheClockAndHotScrollRunsUntilTheEnd) {
     P->SetScrollOffset(10);
     AddKids(6); // 300 wide: SMax 299, SPage 126, the end at 174

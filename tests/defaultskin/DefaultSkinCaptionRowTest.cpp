@@ -100,8 +100,9 @@ TEST_P(CaptionRowRecords, TheMenuButtonIsAPillCentredInTheCaption) {
     EXPECT_GT(m->RightOffset, 0);
     // The active look's face is the accent on its first inner row (light
     // skin), and the inactive one's text is not the active one's.
-    if (!GetParam())
+    if (!GetParam()) {
         EXPECT_EQ(PixelOf(*p, m->SkinRect.Left + m->SkinRect.Width() / 2, m->SkinRect.Top + 1), look::Accent);
+    }
     EXPECT_NE(m->InActiveFontColor, m->FontColor);
     // The hit mask: black inside the pill, not at its rounded corner.
     TBitmap* hit = PictureAt(SD, m->ActiveMaskPictureIndex);
