@@ -428,11 +428,16 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
         ClearObjects();
         FBorderLayer->InitFrame(nullptr, FForm);
     }
-    // The item may be half destroyed: it is only compared.
+    // The item may be half destroyed: it is only compared. It stands for one
+    // object only, and the list is not walked on after it: the menu that
+    // closes with it runs the application's events, which may build the
+    // objects again.
     for (auto& o : ObjectList)
         if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get());
-            m && m->MenuItem && static_cast<TComponent*>(m->MenuItem) == AComponent)
+            m && m->MenuItem && static_cast<TComponent*>(m->MenuItem) == AComponent) {
             m->MenuItemFreed();
+            break;
+        }
     drop(FMSD);
     drop(FMainMenu);
     drop(FSystemMenu);

@@ -477,6 +477,36 @@ TEST_F(FullLayerBorder, AnObjectsHintShowsAfterThePauseAndGoesWithTheHover) {
     EXPECT_FALSE(hint->IsVisible());
 }
 
+TEST_F(FullLayerBorder, AFormGoingInactiveLeavesItsHotObjectColdAndTakesItsHint) {
+    Application()->SetMainForm(F);
+    auto* hint = new TkxSkinHint(F);
+    N->SetSkinHint(hint);
+    N->SetShowObjectHint(true);
+    ShowFullForm();
+    auto* sys = N->FindObject<TkxSkinStdButtonObject>();
+    sys->FTempHint = "System menu";
+    Move(290 + 25, 290 + 6);
+    PumpUntilIdle();
+    Advance(Application()->HintPause() + 20);
+    ASSERT_TRUE(sys->Active);
+    ASSERT_TRUE(hint->IsVisible());
+    // Another form takes the activation with the pointer still on the button.
+    TForm* other = NewForm(Rect(600, 500, 700, 600));
+    PumpUntilIdle();
+    Advance(60);
+    ASSERT_FALSE(N->FFormActive);
+    EXPECT_FALSE(sys->Active);
+    EXPECT_FALSE(hint->IsVisible());
+    EXPECT_EQ(B().ActiveObject, -1);
+    // Active again, the button under the pointer is hot again on the next move.
+    SetActiveWindow(F->WindowHandle());
+    PumpUntilIdle();
+    Move(290 + 26, 290 + 6);
+    PumpUntilIdle();
+    EXPECT_TRUE(sys->Active);
+    delete other;
+}
+
 // The border carries the objects: their menus open from the top window,
 // below the button pressed or at the pointer for a right click on the
 // caption.
@@ -726,6 +756,33 @@ TEST_F(FullBorderQuickButtons, AQuickButtonIsNoGripAndIsLetGoWhenTheFormGoesInac
     DoubleClick(290 + 120, 290 + 7);
     PumpUntilIdle();
     EXPECT_EQ(N->WindowState(), wsMaximized);
+    delete other;
+}
+
+// Held and dragged off the caption, the button is still let go when the
+// form goes inactive: its release back over it is no click.
+TEST_F(FullBorderQuickButtons, AQuickButtonHeldOffTheCaptionIsLetGoWhenTheFormGoesInactive) {
+    Move(290 + 43, 290 + 7);
+    PumpUntilIdle();
+    Press();
+    PumpUntilIdle();
+    ASSERT_TRUE(Q->Down);
+    // Onto the system-menu button, the press still held.
+    Move(290 + 25, 290 + 6);
+    PumpUntilIdle();
+    TForm* other = NewForm(Rect(600, 500, 700, 600));
+    PumpUntilIdle();
+    ASSERT_FALSE(N->FFormActive);
+    EXPECT_FALSE(Q->Down);
+    EXPECT_FALSE(Q->Active);
+    EXPECT_NE(OnTop(37, 1), kDown);
+    SetActiveWindow(F->WindowHandle());
+    PumpUntilIdle();
+    Move(290 + 43, 290 + 7);
+    PumpUntilIdle();
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(Clicks, 0);
     delete other;
 }
 

@@ -953,6 +953,54 @@ TEST_F(MainMenu, AFreedItemLeavesTheFrameAndTheOthersCloseUp) {
     EXPECT_EQ(bare.ColorAt(items[0]->ObjectRect.Left + 1, items[0]->ObjectRect.Top), RGB(200, 210, 220));
 }
 
+// The menu key highlights the first item still there, not the freed one
+// that keeps the first place in the skinner's list.
+TEST_F(MainMenu, WithTheFirstItemFreedTheMenuKeyStartsAtTheNextOne) {
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    delete Menu->Items()->Items(0);
+    PumpUntilIdle();
+    TGesture().KeyDown(VK_MENU).KeyUp(VK_MENU).Run();
+    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_FALSE(items[0]->Active);
+    EXPECT_TRUE(items[1]->Active);
+    KeyDown(VK_RETURN);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Edit");
+    KeyDown(VK_ESCAPE);
+    KeyDown(VK_ESCAPE);
+    EXPECT_EQ(Levels(), 0);
+}
+
+// The menu that closes with a freed item lets the application rebuild its
+// main menu at once: the skinner's objects are made again, more of them
+// than there were, while the skinner still hears of the freed item.
+TEST_F(MainMenu, AMainMenuRebuiltAsTheFreedItemsMenuClosesIsShownWhole) {
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    const TRect edit = Items()[1]->ObjectRect.Offset(F->Left(), F->Top());
+    Click(edit.Left + 3, edit.Top + 3);
+    ASSERT_EQ(Levels(), 1);
+    N->OnSkinMenuClose = [this](TObject*) {
+        N->OnSkinMenuClose = nullptr;
+        for (int i = 0; i < 40; ++i) {
+            auto* more = new TMenuItem(Menu);
+            more->SetCaption("More");
+            Menu->Items()->Add(more);
+        }
+        N->UpdateMainMenu(true);
+    };
+    delete Menu->Items()->Items(1);
+    PumpUntilIdle();
+    EXPECT_EQ(Levels(), 0);
+    const auto items = Items();
+    ASSERT_EQ(items.size(), 2u + 40u);
+    EXPECT_EQ(items[1]->MenuItem, Menu->Items()->Items(1));
+    EXPECT_EQ(items[1]->MenuItem->Caption(), "&Help");
+}
+
 // An item owned by the form, as the skinner is, is heard of through their
 // owner.
 TEST_F(MainMenu, AFreedItemOwnedByTheFormIsForgottenToo) {

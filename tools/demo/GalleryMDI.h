@@ -3,9 +3,10 @@
 // lists them, a strip of skinned buttons that tile, cascade and maximise
 // them and push one out of the client so that the skinned scroll bars
 // come, and a skinned tabs bar under the strip with a tab per document
-// (its close buttons close them, its add button makes a new one). The gallery's "MDI" section opens it; while it is open it is
-// the application's main form (the documents live in the main form's
-// client), and closing it hands the gallery that place back.
+// (its close buttons close them, its add button makes a new one). The
+// gallery's "MDI" section opens it; while it is open it is the
+// application's main form (the documents live in the main form's client),
+// and closing it hands the gallery that place back.
 #pragma once
 
 #include <vector>
