@@ -249,6 +249,10 @@ void TkxSkinMainMenuItem::MouseDown(Integer X, Integer Y, TMouseButton Button) {
         }
     }
     if (alive.expired()) return;
+    // The command may have rebuilt the item objects (UpdateMainMenu, a new
+    // main menu, a skin change), this one with them.
+    const auto& objects = n->ObjectList;
+    if (std::none_of(objects.begin(), objects.end(), [this](const auto& o) { return o.get() == this; })) return;
     TkxActiveSkinObject::MouseDown(X, Y, Button);
 }
 

@@ -870,6 +870,38 @@ TEST_F(MainMenu, AnItemWithoutSubItemsRunsOnThePressAndNeverShowsOpen) {
     EXPECT_EQ(Levels(), 0);
 }
 
+TEST_F(MainMenu, AnItemWhoseCommandRebuildsTheMenuIsNotTouchedAfterwards) {
+    // The command frees the item objects (the pressed one among them) and
+    // builds new ones; the press must not go on into the freed object.
+    auto* go = new TMenuItem(Menu);
+    go->SetCaption("&Go");
+    go->SetName("Go");
+    go->OnClick = [this](TObject*) {
+        Log.push_back("command:&Go");
+        N->UpdateMainMenu(true);
+    };
+    Menu->Items()->Add(go);
+    std::vector<String> downs;
+    N->OnMouseDownEvent = [&downs](const String& IDName, Integer, Integer, const TRect&, TMouseButton) {
+        downs.push_back(IDName);
+    };
+    N->UpdateMainMenu(true);
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 4u);
+    const TRect s = items[3]->ObjectRect.Offset(F->Left(), F->Top());
+    Click(s.Left + 3, s.Top + 3);
+    EXPECT_EQ(Log, (std::vector<String>{"command:&Go"}));
+    EXPECT_TRUE(downs.empty()) << "the press was reported by an object the command had freed";
+    ASSERT_EQ(Items().size(), 4u);
+    // The rebuilt item takes the next press as any other.
+    Log.clear();
+    const TRect again = Items()[3]->ObjectRect.Offset(F->Left(), F->Top());
+    Click(again.Left + 3, again.Top + 3);
+    EXPECT_EQ(Log, (std::vector<String>{"command:&Go"}));
+}
+
 TEST_F(MainMenu, InTheBottomBorderTheItemsAreDrawnThereAndHitAtTheirPlace) {
     // A frame whose bottom corner pieces are 30 high and hold the main menu.
     TkxSkinData& s = *Small.SD;
