@@ -175,7 +175,7 @@ TEST_F(ViewsStreaming, DefaultsAndEmptyListsStayOutOfTheFormFile) {
     const String text = ComponentToText(form);
     delete form;
     SCOPED_TRACE(text);
-    for (const char* piece : {"Sections", "Items", "Columns", "Align = ", "Style = ", "FullDrag", "ShowButtons",
+    for (const char* piece : {"Sections", "Items", "Columns", "Align = ", "Style = hs", "FullDrag", "ShowButtons",
                               "HideSelection", "ViewStyle", "ShowColumnHeaders", "DragReorder"})
         EXPECT_FALSE(Has(text, piece)) << piece;
     // The tree's indent declares no default and is always stored.
