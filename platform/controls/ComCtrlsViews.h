@@ -12,6 +12,9 @@
 //
 // Image lists reach the windows as HIMAGELIST handles (TCustomImageList's
 // Handle, checked in the image lists' table).
+//
+// In form files the wrappers keep their sections, nodes, columns and items
+// as lists of their own (ComCtrlsViewsStreaming.cpp).
 #pragma once
 
 #include <memory>

@@ -172,6 +172,7 @@ KX_PUBLISHED(TFont, Prop("Charset", &TFont::CharSet, &TFont::SetCharSet),
              Prop("Name", &TFont::Name, &TFont::SetName),
              Prop("Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0),
              Prop("Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault),
+             Prop("Size", &TFont::Size, &TFont::SetSize).Stored(false),
              Prop("Style", &TFont::Style, &TFont::SetStyle));
 
 TFont::~TFont() {

@@ -41,9 +41,10 @@ TEST_F(FontStreaming, AnOwnFontSurvivesBinaryAndTextFormsAndAParentsFontIsNotSto
         for (const char* line : {"Font.Name = 'Courier New'", "Font.Height = -15", "Font.Style = [fsBold, fsUnderline]",
                                  "Font.Color = 255", "Font.Charset = 238", "Font.Pitch = fpFixed"})
             EXPECT_TRUE(Has(text, line)) << line;
-        // The orientation keeps its default; the second label takes its
-        // parent's font and stores none.
+        // The orientation keeps its default and the size is the height's;
+        // the second label takes its parent's font and stores none.
         EXPECT_FALSE(Has(text, "Orientation"));
+        EXPECT_FALSE(Has(text, "Font.Size"));
         const size_t second = text.find("object Inherited");
         ASSERT_NE(second, String::npos);
         EXPECT_EQ(text.find("Font.", second), String::npos);
