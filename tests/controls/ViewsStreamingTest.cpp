@@ -23,7 +23,8 @@ public:
 KX_PUBLISHED(TViewsForm, Method("HeaderSectionClick", &TViewsForm::HeaderSectionClick),
              Method("DrawHeaderSkinSection", &TViewsForm::DrawHeaderSkinSection),
              Method("DrawListHeaderSection", &TViewsForm::DrawListHeaderSection),
-             Method("DrawListSubItem", &TViewsForm::DrawListSubItem), Method("TreeChange", &TViewsForm::TreeChange));
+             Method("DrawListSubItem", &TViewsForm::DrawListSubItem),
+             Method("TreeChange", &TViewsForm::TreeChange));
 
 namespace {
 
@@ -35,7 +36,9 @@ protected:
     }
 };
 
-bool Has(const String& text, const String& line) { return text.find(line) != String::npos; }
+bool Has(const String& text, const String& line) {
+    return text.find(line) != String::npos;
+}
 
 TViewsForm* FormWithSkinnedViews() {
     auto* form = new TViewsForm(Application());
@@ -122,15 +125,29 @@ TEST_F(SkinViewsStreaming, ChangedValuesLinksAndEventsSurviveBinaryAndTextForms)
         WriteComponent(binary, form);
         delete form;
         SCOPED_TRACE(text);
-        for (const char* line :
-             {"SkinData = Skin", "SkinDataName = 'colheader'", "DefaultFont.Name = 'Arial'", "DefaultHeight = 24",
-              "OnSkinSectionClick = HeaderSectionClick", "OnDrawSkinSection = DrawHeaderSkinSection",
-              "SkinDataName = 'dirtree'", "ItemSkinDataName = 'dirtreeitem'", "CheckSkinDataName = 'dirtreecheck'",
-              "DefaultFont.Height = 17", "ButtonImageList = Buttons", "ButtonExpandImageIndex = 3",
-              "ButtonNoExpandImageIndex = 2", "VScrollBar = VBar", "HScrollBar = HBar", "OnChange = TreeChange",
-              "HeaderSkinDataName = 'fileheader'", "DrawSkinLines = True", "DefaultColor = 16776960",
-              "OnDrawHeaderSection = DrawListHeaderSection", "OnDrawSkinSubItem = DrawListSubItem", "'Leaf'",
-              "'a.txt'"})
+        for (const char* line : {"SkinData = Skin",
+                                 "SkinDataName = 'colheader'",
+                                 "DefaultFont.Name = 'Arial'",
+                                 "DefaultHeight = 24",
+                                 "OnSkinSectionClick = HeaderSectionClick",
+                                 "OnDrawSkinSection = DrawHeaderSkinSection",
+                                 "SkinDataName = 'dirtree'",
+                                 "ItemSkinDataName = 'dirtreeitem'",
+                                 "CheckSkinDataName = 'dirtreecheck'",
+                                 "DefaultFont.Height = 17",
+                                 "ButtonImageList = Buttons",
+                                 "ButtonExpandImageIndex = 3",
+                                 "ButtonNoExpandImageIndex = 2",
+                                 "VScrollBar = VBar",
+                                 "HScrollBar = HBar",
+                                 "OnChange = TreeChange",
+                                 "HeaderSkinDataName = 'fileheader'",
+                                 "DrawSkinLines = True",
+                                 "DefaultColor = 16776960",
+                                 "OnDrawHeaderSection = DrawListHeaderSection",
+                                 "OnDrawSkinSubItem = DrawListSubItem",
+                                 "'Leaf'",
+                                 "'a.txt'"})
             EXPECT_TRUE(Has(text, line)) << line;
         // The handlers the skinned drawing installs for itself are not the
         // form's, and stay out.
@@ -229,10 +246,11 @@ TEST_F(SkinViewsStreaming, TheViewsOwnValuesAreStoredEvenWhenUnchanged) {
     delete form;
     SCOPED_TRACE(text);
     // They declare no defaults; the platform's properties keep theirs.
-    for (const char* line : {"SkinDataName = 'header'", "SkinDataName = 'treeview'", "SkinDataName = 'listview'",
-                             "HeaderSkinDataName = 'header'", "ItemSkinDataName = 'listbox'", "DrawSkin = False",
-                             "UseSkinFont = True", "DefaultHeight = 0", "ButtonExpandImageIndex = 1",
-                             "ButtonNoExpandImageIndex = 0", "DefaultFont.Name = 'Tahoma'"})
+    for (const char* line :
+         {"SkinDataName = 'header'", "SkinDataName = 'treeview'", "SkinDataName = 'listview'",
+          "HeaderSkinDataName = 'header'", "ItemSkinDataName = 'listbox'", "DrawSkin = False",
+          "UseSkinFont = True", "DefaultHeight = 0", "ButtonExpandImageIndex = 1",
+          "ButtonNoExpandImageIndex = 0", "DefaultFont.Name = 'Tahoma'"})
         EXPECT_TRUE(Has(text, line)) << line;
     for (const char* line : {"ShowButtons", "ViewStyle", "SkinData = ", "VScrollBar", "OnSkinSectionClick"})
         EXPECT_FALSE(Has(text, line)) << line;

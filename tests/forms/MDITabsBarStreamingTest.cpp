@@ -37,7 +37,9 @@ protected:
     }
 };
 
-bool Has(const String& text, const String& line) { return text.find(line) != String::npos; }
+bool Has(const String& text, const String& line) {
+    return text.find(line) != String::npos;
+}
 
 TEST_F(MDITabsBarStreaming, ChangedValuesTheSkinnerAndTheEventsSurviveBinaryAndTextForms) {
     ASSERT_NE(GetClass("TkxSkinMDITabsBar"), nullptr);
@@ -70,22 +72,39 @@ TEST_F(MDITabsBarStreaming, ChangedValuesTheSkinnerAndTheEventsSurviveBinaryAndT
             bar->DefaultFont()->SetName("Verdana");
             bar->SetDefaultTabWidth(120);
             bar->SetMinTabWidth(40);
-            for (auto [event, method] : {std::pair{"OnAddButtonClick", "AddClick"}, {"OnTabMouseEnter", "TabEnter"},
-                                         {"OnTabMouseLeave", "TabLeave"}, {"OnTabMouseDown", "TabDown"},
-                                         {"OnTabMouseUp", "TabUp"}, {"OnTabGetDrawParamsEvent", "TabDrawParams"}})
+            for (auto [event, method] : {std::pair{"OnAddButtonClick", "AddClick"},
+                                         {"OnTabMouseEnter", "TabEnter"},
+                                         {"OnTabMouseLeave", "TabLeave"},
+                                         {"OnTabMouseDown", "TabDown"},
+                                         {"OnTabMouseUp", "TabUp"},
+                                         {"OnTabGetDrawParamsEvent", "TabDrawParams"}})
                 SetMethodProp(bar, event, form, method);
             text = ComponentToText(form);
             WriteComponent(binary, form);
             delete form;
         }
         SCOPED_TRACE(text);
-        for (const char* line :
-             {"Norvane = Skinner", "SkinData = Skin", "ShowChildIcon = True", "ShowAddButton = True",
-              "DblClickChildMove = True", "ShowCloseButtons = True", "TabKind = kxtkButton",
-              "SupportChildMenus = False", "UseSkinSize = False", "UseSkinFont = False", "MoveTabs = False",
-              "DefaultHeight = 26", "DefaultFont.Name = 'Verdana'", "DefaultTabWidth = 120", "MinTabWidth = 40",
-              "OnAddButtonClick = AddClick", "OnTabMouseEnter = TabEnter", "OnTabMouseLeave = TabLeave",
-              "OnTabMouseDown = TabDown", "OnTabMouseUp = TabUp", "OnTabGetDrawParamsEvent = TabDrawParams"})
+        for (const char* line : {"Norvane = Skinner",
+                                 "SkinData = Skin",
+                                 "ShowChildIcon = True",
+                                 "ShowAddButton = True",
+                                 "DblClickChildMove = True",
+                                 "ShowCloseButtons = True",
+                                 "TabKind = kxtkButton",
+                                 "SupportChildMenus = False",
+                                 "UseSkinSize = False",
+                                 "UseSkinFont = False",
+                                 "MoveTabs = False",
+                                 "DefaultHeight = 26",
+                                 "DefaultFont.Name = 'Verdana'",
+                                 "DefaultTabWidth = 120",
+                                 "MinTabWidth = 40",
+                                 "OnAddButtonClick = AddClick",
+                                 "OnTabMouseEnter = TabEnter",
+                                 "OnTabMouseLeave = TabLeave",
+                                 "OnTabMouseDown = TabDown",
+                                 "OnTabMouseUp = TabUp",
+                                 "OnTabGetDrawParamsEvent = TabDrawParams"})
             EXPECT_TRUE(Has(text, line)) << line;
         // The list menus belong to the bar and are made again with it.
         EXPECT_FALSE(Has(text, "TkxSkinPopupMenu"));

@@ -29,7 +29,9 @@ protected:
     }
 };
 
-bool Has(const String& text, const String& line) { return text.find(line) != String::npos; }
+bool Has(const String& text, const String& line) {
+    return text.find(line) != String::npos;
+}
 
 TEST_F(SkinPopupMenuStreaming, ItemsSkinAndCloseEventSurviveBinaryAndTextForms) {
     ASSERT_NE(GetClass("TkxSkinPopupMenu"), nullptr);
@@ -55,8 +57,8 @@ TEST_F(SkinPopupMenuStreaming, ItemsSkinAndCloseEventSurviveBinaryAndTextForms) 
             delete form;
         }
         SCOPED_TRACE(text);
-        for (const char* line : {"object Context: TkxSkinPopupMenu", "SkinData = MenuSkin", "OnMenuClose = MenuClosed",
-                                 "Caption = '&Copy'"})
+        for (const char* line : {"object Context: TkxSkinPopupMenu", "SkinData = MenuSkin",
+                                 "OnMenuClose = MenuClosed", "Caption = '&Copy'"})
             EXPECT_TRUE(Has(text, line)) << line;
 
         auto* back = new TMenuForm(Application());

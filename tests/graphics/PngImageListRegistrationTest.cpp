@@ -3,12 +3,12 @@
 // their classes first.
 #include <gtest/gtest.h>
 
+#include "graphics/kxpngimagelist.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/TextForm.h"
 #include "platform/controls/Forms.h"
 #include "platform/testing/AppFixture.h"
-#include "graphics/kxpngimagelist.h"
 
 namespace kx::test {
 namespace {

@@ -11,7 +11,9 @@ namespace {
 
 class FontStreaming : public ControlsFixture {};
 
-bool Has(const String& text, const String& line) { return text.find(line) != String::npos; }
+bool Has(const String& text, const String& line) {
+    return text.find(line) != String::npos;
+}
 
 TEST_F(FontStreaming, AnOwnFontSurvivesBinaryAndTextFormsAndAParentsFontIsNotStored) {
     for (bool asText : {false, true}) {
@@ -38,8 +40,9 @@ TEST_F(FontStreaming, AnOwnFontSurvivesBinaryAndTextFormsAndAParentsFontIsNotSto
             delete form;
         }
         SCOPED_TRACE(text);
-        for (const char* line : {"Font.Name = 'Courier New'", "Font.Height = -15", "Font.Style = [fsBold, fsUnderline]",
-                                 "Font.Color = 255", "Font.Charset = 238", "Font.Pitch = fpFixed"})
+        for (const char* line :
+             {"Font.Name = 'Courier New'", "Font.Height = -15", "Font.Style = [fsBold, fsUnderline]",
+              "Font.Color = 255", "Font.Charset = 238", "Font.Pitch = fpFixed"})
             EXPECT_TRUE(Has(text, line)) << line;
         // The orientation keeps its default and the size is the height's;
         // the second label takes its parent's font and stores none.

@@ -18,14 +18,18 @@ protected:
     }
 };
 
-bool Has(const String& text, const String& piece) { return text.find(piece) != String::npos; }
+bool Has(const String& text, const String& piece) {
+    return text.find(piece) != String::npos;
+}
 
 // Writes Form as text or binary, frees it and reads it into a new form.
 TForm* RoundTrip(TForm* Form, bool AsText, String* Text = nullptr) {
     TMemoryStream binary;
     String text;
-    if (AsText) text = ComponentToText(Form);
-    else WriteComponent(binary, Form);
+    if (AsText)
+        text = ComponentToText(Form);
+    else
+        WriteComponent(binary, Form);
     if (Text) *Text = text;
     delete Form;
     auto* copy = new TForm(Application());
@@ -175,8 +179,9 @@ TEST_F(ViewsStreaming, DefaultsAndEmptyListsStayOutOfTheFormFile) {
     const String text = ComponentToText(form);
     delete form;
     SCOPED_TRACE(text);
-    for (const char* piece : {"Sections", "Items", "Columns", "Align = ", "Style = hs", "FullDrag", "ShowButtons",
-                              "HideSelection", "ViewStyle", "ShowColumnHeaders", "DragReorder"})
+    for (const char* piece :
+         {"Sections", "Items", "Columns", "Align = ", "Style = hs", "FullDrag", "ShowButtons",
+          "HideSelection", "ViewStyle", "ShowColumnHeaders", "DragReorder"})
         EXPECT_FALSE(Has(text, piece)) << piece;
     // The tree's indent declares no default and is always stored.
     EXPECT_TRUE(Has(text, "Indent = 19"));
@@ -228,8 +233,7 @@ TEST_F(ViewsStreaming, DamagedEntriesAreReadErrors) {
     // alignment that does not exist, a section cut short, a sub-item
     // without its image.
     for (const Case& c : {Case{"2\r\n        'Grandchild'", "3\r\n        'Grandchild'"},
-                          Case{"0\r\n        'Root'", "-1\r\n        'Root'"},
-                          Case{"taCenter", "taMiddle"},
+                          Case{"0\r\n        'Root'", "-1\r\n        'Root'"}, Case{"taCenter", "taMiddle"},
                           Case{"hsOwnerDraw\r\n        0\r\n        10000)", "hsOwnerDraw\r\n        0)"},
                           Case{"'Text'\r\n          5", "'Text'"}}) {
         SCOPED_TRACE(c.To);
