@@ -12,6 +12,9 @@
 //
 // Image lists reach the windows as HIMAGELIST handles (TCustomImageList's
 // Handle, checked in the image lists' table).
+//
+// In form files the wrappers keep their sections, nodes, columns and items
+// as lists of their own (ComCtrlsViewsStreaming.cpp).
 #pragma once
 
 #include <memory>
@@ -569,6 +572,8 @@ protected:
     friend class THeaderSections;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    // The sections, in a form file.
+    void DefineProperties(TFiler& Filer) override;
     // The platform's owner draw of one section (OnDrawSection).
     virtual void DrawSection(THeaderSection* Section, const TRect& Rect, bool Pressed);
     virtual void SectionClick(THeaderSection* Section);
@@ -758,6 +763,8 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    // The nodes, in a form file.
+    void DefineProperties(TFiler& Filer) override;
     virtual void Change(TTreeNode* Node);
     virtual void Expanded(TTreeNode* Node) { if (OnExpanded) OnExpanded(this, Node); }
     virtual void Collapsed(TTreeNode* Node) { if (OnCollapsed) OnCollapsed(this, Node); }
@@ -959,6 +966,8 @@ protected:
     friend class TListColumns;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    // The columns and the items, in a form file.
+    void DefineProperties(TFiler& Filer) override;
     virtual void Change(TListItem* Item, Integer Change);
     void UpdateExStyle();
     void UpdateColumn(Integer Index, bool Insert = false);
@@ -991,6 +1000,7 @@ public:
 };
 
 KX_ENUM(THeaderStyle, hsButtons, hsFlat);
+KX_ENUM(THeaderSectionStyle, hsText, hsOwnerDraw);
 KX_ENUM(TViewStyle, vsIcon, vsSmallIcon, vsList, vsReport);
 
 } // namespace kx

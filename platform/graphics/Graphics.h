@@ -10,6 +10,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Persistent.h"
+#include "platform/classes/Properties.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/RawImage.h"
@@ -33,6 +34,8 @@ enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBD
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
+KX_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut);
+KX_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed);
 using TFontCharset = Byte;
 using TFontName = String;
 

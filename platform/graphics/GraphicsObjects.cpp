@@ -165,6 +165,16 @@ HBRUSH TBrush::Handle() {
 
 // ---- TFont ----
 
+// As the class library stores a font: its size only as the height, and
+// everything but the pitch and the orientation always.
+KX_PUBLISHED(TFont, Prop("Charset", &TFont::CharSet, &TFont::SetCharSet),
+             Prop("Color", &TFont::Color, &TFont::SetColor), Prop("Height", &TFont::Height, &TFont::SetHeight),
+             Prop("Name", &TFont::Name, &TFont::SetName),
+             Prop("Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0),
+             Prop("Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault),
+             Prop("Size", &TFont::Size, &TFont::SetSize).Stored(false),
+             Prop("Style", &TFont::Style, &TFont::SetStyle));
+
 TFont::~TFont() {
     if (handle_) DeleteObject(handle_);
 }

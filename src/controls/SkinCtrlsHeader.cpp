@@ -2,6 +2,7 @@
 // painted from a button-like record in its normal, hot and pressed looks
 // (or in the built-in look), over the platform's header, whose mouse
 // handling (clicks, divider drags, drag reorder) stays its own.
+#include "platform/classes/Properties.h"
 #include "controls/SkinCtrlsInternal.h"
 #include "controls/SkinCtrlsShared.h"
 #include "controls/SkinCtrlsViews.h"
@@ -9,6 +10,19 @@
 namespace kx {
 
 using namespace skinctrls;
+
+// None declares a default: every value is stored. The sections, style and
+// the rest come from the platform's header control.
+KX_PUBLISHED(TkxSkinHeaderControl,
+             Prop("SkinData", &TkxSkinHeaderControl::SkinData, &TkxSkinHeaderControl::SetSkinData),
+             Prop("SkinDataName", &TkxSkinHeaderControl::SkinDataName, &TkxSkinHeaderControl::SetSkinDataName),
+             Prop("DefaultFont", &TkxSkinHeaderControl::DefaultFont, &TkxSkinHeaderControl::SetDefaultFont),
+             Prop("UseSkinFont", &TkxSkinHeaderControl::UseSkinFont, &TkxSkinHeaderControl::SetUseSkinFont),
+             Prop("DefaultHeight", &TkxSkinHeaderControl::DefaultHeight, &TkxSkinHeaderControl::SetDefaultHeight),
+             Event("OnSkinSectionClick", &TkxSkinHeaderControl::OnSkinSectionClick),
+             Event("OnDrawSkinSection", &TkxSkinHeaderControl::OnDrawSkinSection));
+
+KX_REGISTER_CLASSES(TkxSkinHeaderControl)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinHeaderControl)
 KX_MESSAGE(WM_PAINT, WMPaint)

@@ -3,6 +3,7 @@
 // procedure, items (and check boxes) drawn by the control on the skin's
 // pictures when DrawSkin is on, and two external skinned scroll bars in
 // place of the native ones.
+#include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
 #include "controls/SkinCtrlsInternal.h"
 #include "controls/SkinCtrlsShared.h"
@@ -11,6 +12,27 @@
 namespace kx {
 
 using namespace skinctrls;
+
+// None declares a default: every value is stored. The list view's own
+// properties and events come from the platform's list view.
+KX_PUBLISHED(TkxSkinListView,
+             Prop("SkinData", &TkxSkinListView::SkinData, &TkxSkinListView::SetSkinData),
+             Prop("SkinDataName", &TkxSkinListView::SkinDataName, &TkxSkinListView::SetSkinDataName),
+             Prop("HeaderSkinDataName", &TkxSkinListView::HeaderSkinDataName,
+                  &TkxSkinListView::SetHeaderSkinDataName),
+             Prop("ItemSkinDataName", &TkxSkinListView::ItemSkinDataName, &TkxSkinListView::SetItemSkinDataName),
+             Prop("CheckSkinDataName", &TkxSkinListView::CheckSkinDataName, &TkxSkinListView::SetCheckSkinDataName),
+             Prop("DrawSkin", &TkxSkinListView::DrawSkin, &TkxSkinListView::SetDrawSkin),
+             Prop("DrawSkinLines", &TkxSkinListView::DrawSkinLines, &TkxSkinListView::SetDrawSkinLines),
+             Prop("DefaultFont", &TkxSkinListView::DefaultFont, &TkxSkinListView::SetDefaultFont),
+             Prop("DefaultColor", &TkxSkinListView::DefaultColor, &TkxSkinListView::SetDefaultColor),
+             Prop("UseSkinFont", &TkxSkinListView::UseSkinFont, &TkxSkinListView::SetUseSkinFont),
+             Prop("VScrollBar", &TkxSkinListView::VScrollBar, &TkxSkinListView::SetVScrollBar),
+             Prop("HScrollBar", &TkxSkinListView::HScrollBar, &TkxSkinListView::SetHScrollBar),
+             Event("OnDrawHeaderSection", &TkxSkinListView::OnDrawHeaderSection),
+             Event("OnDrawSkinSubItem", &TkxSkinListView::OnDrawSkinSubItem));
+
+KX_REGISTER_CLASSES(TkxSkinListView)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinCustomListView)
 KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)

@@ -1,6 +1,7 @@
 // The skinned tree view: colours and font from its record, the items drawn
 // by the control on the skin's list-box item picture when DrawSkin is on,
 // and two external skinned scroll bars in place of the native ones.
+#include "platform/classes/Properties.h"
 #include "platform/rtl/Numbers.h"
 #include "controls/SkinCtrlsInternal.h"
 #include "controls/SkinCtrlsShared.h"
@@ -9,6 +10,27 @@
 namespace kx {
 
 using namespace skinctrls;
+
+// None declares a default: every value is stored. The tree view's own
+// properties and events come from the platform's tree view.
+KX_PUBLISHED(TkxSkinTreeView,
+             Prop("SkinData", &TkxSkinTreeView::SkinData, &TkxSkinTreeView::SetSkinData),
+             Prop("SkinDataName", &TkxSkinTreeView::SkinDataName, &TkxSkinTreeView::SetSkinDataName),
+             Prop("ItemSkinDataName", &TkxSkinTreeView::ItemSkinDataName, &TkxSkinTreeView::SetItemSkinDataName),
+             Prop("CheckSkinDataName", &TkxSkinTreeView::CheckSkinDataName, &TkxSkinTreeView::SetCheckSkinDataName),
+             Prop("DrawSkin", &TkxSkinTreeView::DrawSkin, &TkxSkinTreeView::SetDrawSkin),
+             Prop("DefaultFont", &TkxSkinTreeView::DefaultFont, &TkxSkinTreeView::SetDefaultFont),
+             Prop("DefaultColor", &TkxSkinTreeView::DefaultColor, &TkxSkinTreeView::SetDefaultColor),
+             Prop("UseSkinFont", &TkxSkinTreeView::UseSkinFont, &TkxSkinTreeView::SetUseSkinFont),
+             Prop("ButtonImageList", &TkxSkinTreeView::ButtonImageList, &TkxSkinTreeView::SetButtonImageList),
+             Prop("ButtonExpandImageIndex", &TkxSkinTreeView::ButtonExpandImageIndex,
+                  &TkxSkinTreeView::SetButtonExpandImageIndex),
+             Prop("ButtonNoExpandImageIndex", &TkxSkinTreeView::ButtonNoExpandImageIndex,
+                  &TkxSkinTreeView::SetButtonNoExpandImageIndex),
+             Prop("VScrollBar", &TkxSkinTreeView::VScrollBar, &TkxSkinTreeView::SetVScrollBar),
+             Prop("HScrollBar", &TkxSkinTreeView::HScrollBar, &TkxSkinTreeView::SetHScrollBar));
+
+KX_REGISTER_CLASSES(TkxSkinTreeView)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinCustomTreeView)
 KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)

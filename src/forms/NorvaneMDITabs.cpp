@@ -19,6 +19,7 @@ KX_PUBLISHED(TkxSkinMDITabsBar,
                   &TkxSkinMDITabsBar::SetDblClickChildMove),
              Prop("ShowCloseButtons", &TkxSkinMDITabsBar::ShowCloseButtons, &TkxSkinMDITabsBar::SetShowCloseButtons),
              Prop("TabKind", &TkxSkinMDITabsBar::TabKind, &TkxSkinMDITabsBar::SetTabKind),
+             Prop("Norvane", &TkxSkinMDITabsBar::Norvane, &TkxSkinMDITabsBar::SetNorvane),
              Prop("SupportChildMenus", &TkxSkinMDITabsBar::SupportChildMenus,
                   &TkxSkinMDITabsBar::SetSupportChildMenus),
              Prop("UseSkinSize", &TkxSkinMDITabsBar::UseSkinSize, &TkxSkinMDITabsBar::SetUseSkinSize),
@@ -28,7 +29,12 @@ KX_PUBLISHED(TkxSkinMDITabsBar,
              Prop("DefaultFont", &TkxSkinMDITabsBar::DefaultFont, &TkxSkinMDITabsBar::SetDefaultFont),
              Prop("DefaultTabWidth", &TkxSkinMDITabsBar::DefaultTabWidth, &TkxSkinMDITabsBar::SetDefaultTabWidth),
              Prop("MinTabWidth", &TkxSkinMDITabsBar::MinTabWidth, &TkxSkinMDITabsBar::SetMinTabWidth),
-             Event("OnAddButtonClick", &TkxSkinMDITabsBar::OnAddButtonClick));
+             Event("OnAddButtonClick", &TkxSkinMDITabsBar::OnAddButtonClick),
+             Event("OnTabMouseEnter", &TkxSkinMDITabsBar::OnTabMouseEnter),
+             Event("OnTabMouseLeave", &TkxSkinMDITabsBar::OnTabMouseLeave),
+             Event("OnTabMouseDown", &TkxSkinMDITabsBar::OnTabMouseDown),
+             Event("OnTabMouseUp", &TkxSkinMDITabsBar::OnTabMouseUp),
+             Event("OnTabGetDrawParamsEvent", &TkxSkinMDITabsBar::OnTabGetDrawParamsEvent));
 
 KX_REGISTER_CLASSES(TkxSkinMDITabsBar)
 

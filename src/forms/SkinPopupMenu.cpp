@@ -1,10 +1,16 @@
 // Finding the form skinner a popup menu opens through, and opening it.
 #include "forms/SkinPopupMenu.h"
 
+#include "platform/classes/Properties.h"
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 
 namespace kx {
+
+KX_PUBLISHED(TkxSkinPopupMenu, Prop("SkinData", &TkxSkinPopupMenu::SkinData, &TkxSkinPopupMenu::SetSkinData),
+             Event("OnMenuClose", &TkxSkinPopupMenu::OnMenuClose));
+
+KX_REGISTER_CLASSES(TkxSkinPopupMenu)
 
 namespace {
 // The menu buttons open their menu through this: they stand below the

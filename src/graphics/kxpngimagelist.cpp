@@ -26,6 +26,8 @@ KX_PUBLISHED(TkxPngImageView,
              Prop("ImageIndex", &TkxPngImageView::ImageIndex, &TkxPngImageView::SetImageIndex),
              Prop("Center", &TkxPngImageView::Center, &TkxPngImageView::SetCenter).Default(false));
 
+KX_REGISTER_CLASSES(TkxPngImageList, TkxPngImageStorage, TkxPngImageView)
+
 // ---------------------------------------------------------------------------
 // Disabled drawing: the copy keeps its colours and shows half its alpha.
 

@@ -9,9 +9,13 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace kx {
+
+// No properties of its own: a form file keeps only its name.
+KX_REGISTER_CLASSES(TkxSkinUnZip)
 
 namespace {
 

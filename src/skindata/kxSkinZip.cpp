@@ -7,9 +7,13 @@
 #include <set>
 #include <vector>
 
+#include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace kx {
+
+// No properties of its own: a form file keeps only its name.
+KX_REGISTER_CLASSES(TkxSkinZip)
 
 namespace {
 
