@@ -8,6 +8,7 @@
 #include "platform/rtl/Scope.h"
 
 #include "controls/SkinCtrlsInternal.h"
+#include "forms/SkinHint.h"
 #include "forms/SkinMenus.h"
 #include "graphics/kxeffbmp.h"
 #include "graphics/kxeffbmpEffects.h"
@@ -124,6 +125,26 @@ TOffscreenImages::TLease::~TLease() {
 // TkxSkinControlCore
 
 namespace {
+// The skinned hint shows a skinned control's hint title and image. Set as
+// the program starts: this file is part of every program with a skinned
+// control.
+template <class C>
+bool skinControlExtras(TControl* Control, TkxHintExtras& Extras) {
+    auto* c = dynamic_cast<C*>(Control);
+    if (!c) return false;
+    Extras.Title = c->HintTitle();
+    Extras.ImageIndex = c->HintImageIndex();
+    Extras.ImageList = c->HintImageList();
+    return true;
+}
+const bool kHintExtrasSet = [] {
+    SetHintExtrasResolver([](TControl* Control, TkxHintExtras& Extras) {
+        return skinControlExtras<TkxSkinControl>(Control, Extras) ||
+               skinControlExtras<TkxGraphicSkinControl>(Control, Extras);
+    });
+    return true;
+}();
+
 // None declares a default: every value is stored.
 template <class C>
 std::vector<TPublishedDecl> skinControlPublished() {

@@ -230,6 +230,14 @@ void TkxSkinTextLabel::CMFontChanged(TMessage& Message) {
 
 UINT TkxSkinTextLabel::alignmentFlag() const { return alignFlag(FAlignment); }
 
+// A text that ends with a line break measures one line more than it shows;
+// a text without one (no lines at all) measures as it shows.
+Integer TkxSkinTextLabel::trailingLineHeight() const {
+    const String text = GetLabelText();
+    if (text.empty() || (text.back() != '\n' && text.back() != '\r')) return 0;
+    return Canvas()->TextHeight("A");
+}
+
 void TkxSkinTextLabel::DoDrawText(TRect& Rect, UINT Flags) {
     GetSkinData();
     Flags = DrawTextBiDiModeFlags(Flags);
@@ -249,8 +257,7 @@ void TkxSkinTextLabel::Paint() {
     if (FLayout != tlTop) {
         TRect calc = r;
         DoDrawText(calc, style | DT_CALCRECT);
-        // The text ends with a line break, which would count as a line.
-        calc.Bottom -= C->TextHeight("A");
+        calc.Bottom -= trailingLineHeight();
         const Integer shift = Height() - calc.Bottom;
         r = r.Offset(0, FLayout == tlBottom ? shift : shift / 2);
     }
@@ -263,7 +270,7 @@ void TkxSkinTextLabel::AdjustBounds() {
     MeasureOnScreen(Canvas(), [&] {
         Canvas()->Brush()->SetStyle(bsClear);
         DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0));
-        r.Bottom -= Canvas()->TextHeight("A");
+        r.Bottom -= trailingLineHeight();
     });
     Integer x = Left();
     TAlignment a = FAlignment;

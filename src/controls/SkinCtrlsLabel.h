@@ -137,6 +137,8 @@ protected:
 
 private:
     UINT alignmentFlag() const;
+    // The last line's height, measured but not shown, in the canvas's font.
+    Integer trailingLineHeight() const;
     std::unique_ptr<TStringList> FLines;
     TAlignment FAlignment = taLeftJustify;
     TTextLayout FLayout = tlTop;

@@ -346,6 +346,9 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     OldBoundsRect = NullRect();
     ActiveObject = OldActiveObject = MouseCaptureObject = -1;
 
+    // Taking the border icons re-creates a window the form has; a hidden
+    // form's comes back only when it is needed.
+    const bool hadWindow = FForm->HandleAllocated();
     FSavedBorderIcons = FForm->BorderIcons();
     FSavedShortCut = FForm->OnShortCut;
     FSavedAutoScroll = FForm->AutoScroll();
@@ -362,10 +365,12 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     if (!ComponentState().Contains(csDesigning)) {
         InitMDIScrollBars();
         OldWindowProc.Install(FForm, [this](TMessage& m) { NewWndProc(m); });
-        if (FForm->HandleAllocated()) {
+        if (hadWindow) {
             FForm->RecreateWnd();
+            // The style goes from the new window, made now if the form is
+            // hidden.
             if (!FIsVistaOS && (isMDIForm() || isMDIChild())) {
-                HWND h = FForm->WindowHandle();
+                HWND h = FForm->Handle();
                 SetWindowLongPtr(h, GWL_STYLE, GetWindowLongPtr(h, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CAPTION));
             }
         }
@@ -428,6 +433,7 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
         ClearObjects();
         FBorderLayer->InitFrame(nullptr, FForm);
     }
+    forgetLinkedMenu(AComponent);
     // The item may be half destroyed: it is only compared. It stands for one
     // object only, and the list is not walked on after it: the menu that
     // closes with it runs the application's events, which may build the
@@ -450,6 +456,32 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
     drop(FMenuButtonPopupMenu);
     drop(FMenuButtonImageList);
     drop(FCaptionTabsImageList);
+}
+
+// The menus linked to buttons and animated objects, and the caption menu
+// button's, are held by their items, which may be gone already: they are
+// only compared. An open one is closed first, while its object still
+// knows it and is let up by the closing; the closing runs the
+// application's events, which may build the objects again, so the links
+// are cleared on a walk of their own afterwards.
+void TkxNorvane::forgetLinkedMenu(TComponent* AComponent) {
+    // The object's link to the freed menu, or null.
+    auto link = [AComponent](TkxActiveSkinObject* O) -> TMenuItem** {
+        TMenuItem** field = nullptr;
+        if (auto* b = dynamic_cast<TkxSkinButtonObject*>(O)) field = &b->MenuItem;
+        else if (auto* a = dynamic_cast<TkxSkinAnimateObject*>(O)) field = &a->MenuItem;
+        return field && static_cast<TComponent*>(*field) == AComponent ? field : nullptr;
+    };
+    bool open = false;
+    for (auto& o : ObjectList)
+        if (link(o.get())) {
+            auto* b = dynamic_cast<TkxSkinButtonObject*>(o.get());
+            auto* a = dynamic_cast<TkxSkinAnimateObject*>(o.get());
+            open = open || (b && b->FDown) || (a && a->FMenuTracking);
+        }
+    if (open && SkinMenu && SkinMenu->Visible) SkinMenu->Hide();
+    for (auto& o : ObjectList)
+        if (TMenuItem** field = link(o.get())) *field = nullptr;
 }
 
 // ---------------------------------------------------------------------------

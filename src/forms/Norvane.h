@@ -825,6 +825,8 @@ private:
     TkxNorvane* menuSkinner();
     std::vector<class TkxSkinMainMenuItem*> mainMenuItems() const;
     void stepMainMenuItem(bool Forward);
+    // A menu linked to a frame object was freed (its items, or the item).
+    void forgetLinkedMenu(TComponent* AComponent);
 
     template <class T>
     void setLink(T*& Field, T* Value) {

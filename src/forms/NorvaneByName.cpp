@@ -131,6 +131,7 @@ void TkxNorvane::LinkMenu(const String& AIDName, TMenuItem* Menu, bool PopupUp) 
     auto* o = objectOf<TkxSkinAnimateObject>(*this, AIDName);
     if (!o || !o->ButtonStyle) return;
     o->MenuItem = Menu;
+    if (Menu) Menu->FreeNotification(this);
     o->FPopupUp = PopupUp;
 }
 

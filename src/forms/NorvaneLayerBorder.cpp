@@ -882,8 +882,10 @@ void TkxFormLayerWindow::WMLButtonDblClk(TMessage& Message) {
             }
         }
     }
+    // The inherited handling takes the capture and presses again: a
+    // double click on a side sizes the form as a press does.
     std::weak_ptr<bool> self = FAlive;
-    DefaultHandler(Message);
+    InheritedMessage<TkxFormLayerWindow>(Message);
     if (!self.expired() && FLayerBorder->TopBorder == this) b.MouseCaptureObject = -1;
 }
 

@@ -10,10 +10,19 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
+#include "graphics/KXUtilsPaint.h"
 
 namespace kx {
 
 namespace {
+
+// What lies under a control on an MDI main form is the client window its
+// skinner took over, while the form still has that window.
+HWND skinnedMDIClient(TWinControl* Form) {
+    auto* form = dynamic_cast<TCustomForm*>(Form);
+    TkxNorvane* n = form ? GetNorvaneComponent(form) : nullptr;
+    return n && n->FClientWnd && n->FClientWnd == form->ClientHandle() ? n->FClientWnd : nullptr;
+}
 
 const String kChildItemSuffix = "_NRVCHILDITEM";
 
@@ -409,6 +418,7 @@ void TkxNorvane::HookMDIClient() {
     if (!client) return;
     InitMDIScrollBars();
     FClientWnd = client;
+    SetMDIClientResolver(skinnedMDIClient);
     // Install takes our earlier link out first, whatever came after it.
     FClientHook.Install(client, [this](TMessage& m) { FormClientWindowProcHook(m); });
 }

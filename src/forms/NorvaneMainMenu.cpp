@@ -239,6 +239,7 @@ void TkxSkinMainMenuItem::MouseDown(Integer X, Integer Y, TMouseButton Button) {
     if (!Enabled || !MenuItem) return;
     TkxNorvane* n = Parent;
     std::weak_ptr<bool> alive = n->Alive();
+    std::weak_ptr<bool> self = FAlive;
     if (Button == mbLeft) {
         if (MenuItem->Count() > 0) {
             SetDown(true);
@@ -248,11 +249,9 @@ void TkxSkinMainMenuItem::MouseDown(Integer X, Integer Y, TMouseButton Button) {
             if (TMenu* menu = MenuItem->GetParentMenu()) menu->DispatchCommand(MenuItem->Command());
         }
     }
-    if (alive.expired()) return;
     // The command may have rebuilt the item objects (UpdateMainMenu, a new
     // main menu, a skin change), this one with them.
-    const auto& objects = n->ObjectList;
-    if (std::none_of(objects.begin(), objects.end(), [this](const auto& o) { return o.get() == this; })) return;
+    if (alive.expired() || self.expired()) return;
     TkxActiveSkinObject::MouseDown(X, Y, Button);
 }
 

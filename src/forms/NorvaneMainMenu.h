@@ -2,6 +2,8 @@
 // the form skinner's main menu, laid out in the skin's main-menu area.
 #pragma once
 
+#include <memory>
+
 #include "forms/NorvaneObjects.h"
 #include "platform/controls/Menus.h"
 
@@ -24,6 +26,10 @@ public:
     // The menu item was freed: the object stays in the list (an event of
     // its own may be running) but takes no room and no input from now on.
     void MenuItemFreed();
+    // Expires with the object. The item's command may rebuild the item
+    // objects, this one with them, and a rebuilt one may be given the very
+    // block this one held: only the token tells the two apart.
+    std::weak_ptr<bool> Alive() const { return FAlive; }
 
     TRect TempObjectRect{};
     bool FDown = false;
@@ -45,6 +51,7 @@ private:
     void drawImage(TCanvas* Cnvs, const TRect& Src, TColor Color, const TRect& At);
     void image(TBitmap* B, const TRect& Src, TColor Color);
     TRect FDrawRect{};
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 } // namespace kx

@@ -257,6 +257,9 @@ void TkxNorvane::LinkMenu(const String& AIDName, TPopupMenu* AMenu, bool APopupU
     auto* button = dynamic_cast<TkxSkinButtonObject*>(object);
     if (!button) return;
     button->MenuItem = AMenu ? AMenu->Items() : nullptr;
+    // The items go with their menu, which the application may free while
+    // it is linked.
+    if (button->MenuItem) button->MenuItem->FreeNotification(this);
     button->FPopupUp = APopupUp;
 }
 
@@ -265,6 +268,7 @@ void TkxNorvane::MenuButtonTrackMenu() {
     auto* menu = dynamic_cast<TPopupMenu*>(FMenuButtonPopupMenu);
     if (!button || !FMenuButtonVisible || !menu || button->FDown) return;
     button->MenuItem = menu->Items();
+    button->MenuItem->FreeNotification(this);
     if (FMainMenuBar) SkinMenuClose();
     button->SetDown(true);
     button->TrackMenu();

@@ -348,6 +348,8 @@ void TkxSkinCaptionMenuButton::Redraw() {
 void TkxSkinCaptionMenuButton::MouseEnter() {
     auto* menu = Parent ? dynamic_cast<TPopupMenu*>(Parent->MenuButtonPopupMenu()) : nullptr;
     MenuItem = menu ? menu->Items() : nullptr;
+    // The skinner forgets the items when the menu goes.
+    if (MenuItem) MenuItem->FreeNotification(Parent);
     TkxSkinButtonObject::MouseEnter();
 }
 

@@ -44,7 +44,9 @@ void TkxNorvane::CheckMenuVisible(UINT Msg) {
     if (!CanMenuClose(Msg)) return;
     if (FShowObjectHint && FSkinHint) HideObjectHint();
     if (!InMainMenu || InMenu) {
-        if (SkinMenu->Visible) SkinMenu->Hide();
+        // A child's skinner still being made, whose window the main form
+        // hears re-created, has no engine yet.
+        if (SkinMenu && SkinMenu->Visible) SkinMenu->Hide();
         else if (InMenu) SkinMenuClose();
         else if (isMDIForm() && FForm->Visible())
             if (TkxNorvane* child = GetMDIChildNorvaneComponent2(); child && child != this)

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "controls/SkinCtrls.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
 #include "graphics/kxeffbmpEffects.h"
@@ -68,7 +67,14 @@ struct THintHook {
     }
 };
 
+TkxHintExtrasOf& hintExtrasOf() {
+    static TkxHintExtrasOf resolver;
+    return resolver;
+}
+
 } // namespace
+
+void SetHintExtrasResolver(TkxHintExtrasOf Resolver) { hintExtrasOf() = std::move(Resolver); }
 
 // ---------------------------------------------------------------------------
 // TkxSkinHintWindow
@@ -550,15 +556,11 @@ void TkxSkinHint::clearTitle() {
 
 void TkxSkinHint::SelfOnShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {
     clearTitle();
-    TControl* c = HintInfo.HintControl;
-    if (auto* sc = dynamic_cast<TkxSkinControl*>(c)) {
-        FHintTitle = sc->HintTitle();
-        FHintImageIndex = sc->HintImageIndex();
-        setImageList(sc->HintImageList());
-    } else if (auto* gc = dynamic_cast<TkxGraphicSkinControl*>(c)) {
-        FHintTitle = gc->HintTitle();
-        FHintImageIndex = gc->HintImageIndex();
-        setImageList(gc->HintImageList());
+    TkxHintExtras extras;
+    if (HintInfo.HintControl && hintExtrasOf() && hintExtrasOf()(HintInfo.HintControl, extras)) {
+        FHintTitle = extras.Title;
+        FHintImageIndex = extras.ImageIndex;
+        setImageList(extras.ImageList);
     }
     if (OnShowHint) OnShowHint(HintStr, CanShow, HintInfo);
 }

@@ -5,6 +5,7 @@
 // elements (frame objects, quick buttons, caption tabs).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/controls/ExtCtrls.h"
@@ -16,6 +17,17 @@
 namespace kx {
 
 class TkxSkinHint;
+
+// The title and image a control shows with its hint. The skinned controls
+// stand above the hint and answer for theirs through the resolver they set;
+// a control it does not answer for has none.
+struct TkxHintExtras {
+    String Title;
+    Integer ImageIndex = 0;
+    TCustomImageList* ImageList = nullptr;
+};
+using TkxHintExtrasOf = std::function<bool(TControl* Control, TkxHintExtras& Extras)>;
+void SetHintExtrasResolver(TkxHintExtrasOf Resolver);
 
 class TkxSkinHintWindow : public THintWindow {
     KX_MESSAGE_MAP(TkxSkinHintWindow, THintWindow)

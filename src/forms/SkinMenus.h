@@ -21,6 +21,7 @@ class TkxSkinImagesMenuPopupWindow;
 class TkxDataSkinPopupWindow;
 class TkxDataSkinLabelControl;
 class TkxDataSkinCustomControl;
+class TkxSkinHint;
 
 // The window parameters of a menu's pop-up, over its control's own: an
 // ownerless top-level tool window that keeps the pixels it covers and casts
@@ -79,10 +80,9 @@ public:
 
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
-    // The skinned hint component that shows item hints; held as a plain
-    // component link until the hint component's class exists.
-    TComponent* SkinHint() const { return FSkinHint; }
-    void SetSkinHint(TComponent* Value);
+    // The skinned hint component that shows item hints.
+    TkxSkinHint* SkinHint() const { return FSkinHint; }
+    void SetSkinHint(TkxSkinHint* Value);
     bool ShowHints() const { return FShowHints; }
     void SetShowHints(bool Value) { FShowHints = Value; }
     TkxImagesMenuItems* ImagesItems() const { return FImagesItems.get(); }
@@ -152,7 +152,7 @@ private:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
     TCustomImageList* FImages = nullptr;
-    TComponent* FSkinHint = nullptr;
+    TkxSkinHint* FSkinHint = nullptr;
     TkxSkinData* FSD = nullptr;
     bool FShowHints = true;
     std::unique_ptr<TkxImagesMenuItems> FImagesItems;

@@ -1,6 +1,7 @@
 // The image-grid menu's items and component.
 #include "platform/classes/Properties.h"
 #include "forms/SkinMenus.h"
+#include "forms/SkinHint.h"
 
 namespace kx {
 
@@ -82,7 +83,7 @@ void TkxSkinImagesMenu::SetImages(TCustomImageList* Value) {
     relink(old, Value);
 }
 
-void TkxSkinImagesMenu::SetSkinHint(TComponent* Value) {
+void TkxSkinImagesMenu::SetSkinHint(TkxSkinHint* Value) {
     TComponent* old = FSkinHint;
     FSkinHint = Value;
     relink(old, Value);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "forms/SkinMenus.h"
+#include "forms/SkinHint.h"
 #include "graphics/KXUtilsImages.h"
 #include "skindata/KXUtilsSystem.h"
 #include "skindata/SkinDataRecordsAll.h"
@@ -179,8 +180,7 @@ TkxImagesMenuItem* TkxSkinImagesMenuPopupWindow::item(Integer Index) const {
 bool TkxSkinImagesMenuPopupWindow::isHeader(Integer Index) const { return item(Index)->Header(); }
 
 void TkxSkinImagesMenuPopupWindow::hideHint() {
-    // Item hints wait for the skinned hint component; without it there is
-    // no hint to show or hide.
+    if (TkxSkinHint* h = ImagesMenu ? ImagesMenu->SkinHint() : nullptr) h->HideHint();
 }
 
 // ---- layout ----
@@ -320,7 +320,7 @@ void TkxSkinImagesMenuPopupWindow::Show(const TRect& PopupRect) {
 void TkxSkinImagesMenuPopupWindow::Hide(bool AProcessEvents) {
     if (!FShown) return;
     FShown = false;
-    hideHint();
+    if (ImagesMenu && ImagesMenu->ShowHints()) hideHint();
     if (HandleAllocated())
         SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
@@ -479,6 +479,12 @@ void TkxSkinImagesMenuPopupWindow::TestActive(Integer X, Integer Y) {
     if (MouseInItem != OldMouseInItem) {
         OldMouseInItem = MouseInItem;
         Invalidate();
+        TkxSkinHint* h = ImagesMenu->SkinHint();
+        if (ImagesMenu->ShowHints() && h && MouseInItem != -1) {
+            h->HideHint();
+            const String& hint = item(MouseInItem)->Hint();
+            if (!hint.empty()) h->ActivateHint2(hint);
+        }
     }
 }
 

@@ -98,8 +98,9 @@ void GetParentImageRect(TControl* Control, const TRect& R, TCanvas* Canvas);
 using TkxParentBackgroundPainter = std::function<bool(TWinControl* Parent, HDC DC)>;
 void RegisterParentBackgroundPainter(TkxParentBackgroundPainter Painter);
 void ClearParentBackgroundPainters();
-// The MDI client window of an MDI main form; the platform's forms have none
-// yet, so the routines fall back to the form's own erase while this is unset.
+// The MDI client window of an MDI main form, set by the form skinner that
+// takes the client window over; the routines fall back to the form's own
+// erase while it is unset or knows no client for the form.
 using TkxMDIClientOf = std::function<HWND(TWinControl* Form)>;
 void SetMDIClientResolver(TkxMDIClientOf Resolver);
 

@@ -1,5 +1,9 @@
 // The skinned labels and the bevel: fonts and colours from their records,
 // sizes, the disabled look, the button label's glyph rule and re-skinning.
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "SkinTestSupport.h"
 #include "controls/SkinCtrlsLabel.h"
 
@@ -155,6 +159,37 @@ TEST_F(SkinLabel, TextLabelSizesToItsLinesAndPlacesThemByLayout) {
     l->SetLayout(tlCenter);
     PumpUntilIdle();
     EXPECT_EQ(Differences(l, [&](TCanvas* C) { Text(C, all, Rect(0, (100 - 4 * line) / 2, 200, 100 + (100 - 4 * line) / 2), DT_EXPANDTABS, 0); }), 0);
+}
+
+TEST_F(SkinLabel, ATextLabelWithoutLinesKeepsItsSizeHoweverOftenItIsMeasured) {
+    auto* sd = NewSkin(Form);
+    AddStdLabel(sd, RGB(0, 0, 0), 15);
+    auto* l = new TkxSkinTextLabel(Form);
+    l->SetParent(Form);
+    l->SetBounds(10, 10, 80, 40);
+    // No text measures as the rectangle it is given. Each measuring: a
+    // font change, a skin change, the end of loading, the call itself, and
+    // emptying the lines.
+    const std::vector<std::pair<const char*, std::function<void()>>> measures = {
+        {"font", [&] { l->Font()->SetSize(l->Font()->Size() + 1); }},
+        {"skin", [&] { l->SetSkinData(sd); }},
+        {"loaded", [&] { l->Loaded(); }},
+        {"adjust", [&] { l->AdjustBounds(); }},
+        {"adjust again", [&] { l->AdjustBounds(); }},
+        {"lines emptied", [&] { l->Lines()->Clear(); }},
+    };
+    for (const auto& [what, measure] : measures) {
+        SCOPED_TRACE(what);
+        measure();
+        EXPECT_EQ(l->BoundsRect(), Bounds(10, 10, 80, 40));
+    }
+    // A line measures one line, the final line break not counted.
+    l->Lines()->Add("back");
+    TBitmap m;
+    m.SetSize(1, 1);
+    m.Canvas()->Font()->SetName("Tahoma");
+    m.Canvas()->Font()->SetHeight(15);
+    EXPECT_EQ(l->BoundsRect(), Bounds(10, 10, m.Canvas()->TextWidth("back"), m.Canvas()->TextHeight("A")));
 }
 
 // A strip of four 10 x 10 glyphs in four colours, each cell's lower-left

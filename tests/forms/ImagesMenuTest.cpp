@@ -5,6 +5,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/classes/TextForm.h"
 #include "platform/testing/AppFixture.h"
+#include "forms/SkinHint.h"
 #include "forms/SkinMenus.h"
 
 namespace kx::test {
@@ -137,7 +138,7 @@ TEST_F(ImagesMenu, FreedLinksAreDropped) {
         TkxSkinImagesMenu* m = NewMenu(1);
         auto* images = new TCustomImageList(linkOwner);
         auto* skin = new TkxSkinData(linkOwner);
-        auto* hint = new TComponent(linkOwner);
+        auto* hint = new TkxSkinHint(linkOwner);
         m->SetImages(images);
         m->SetSkinData(skin);
         m->SetSkinHint(hint);
@@ -163,11 +164,18 @@ TEST_F(ImagesMenu, ALinkReplacedOrAMenuFreedFirstLeavesNoDanglingNotice) {
     m->SetImages(second.get());
     first.reset(); // no longer linked: nothing to drop
     EXPECT_EQ(m->Images(), second.get());
-    // The same list in the hint link too: replacing one link keeps the other's notice.
-    m->SetSkinHint(second.get());
+    // So with the hint link: the replaced hint's going changes nothing, the
+    // linked one's is heard.
+    auto firstHint = std::make_unique<TkxSkinHint>(&other);
+    auto secondHint = std::make_unique<TkxSkinHint>(&other);
+    m->SetSkinHint(firstHint.get());
+    m->SetSkinHint(secondHint.get());
+    firstHint.reset();
+    EXPECT_EQ(m->SkinHint(), secondHint.get());
+    secondHint.reset();
+    EXPECT_EQ(m->SkinHint(), nullptr);
     m->SetImages(nullptr);
     second.reset();
-    EXPECT_EQ(m->SkinHint(), nullptr);
     // A menu freed before its links tells them nothing afterwards.
     auto third = std::make_unique<TCustomImageList>(&other);
     m->SetImages(third.get());

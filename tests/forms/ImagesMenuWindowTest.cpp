@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NorvaneTestSupport.h"
+#include "forms/SkinHint.h"
 #include "forms/SkinMenus.h"
 #include "skindata/KXUtilsSystem.h"
 #include "skindata/SkinDataRecordsAll.h"
@@ -348,6 +349,71 @@ TEST_F(ImagesMenuWindow, FreeingTheMenuWhileOpenLeavesNothingBehind) {
     EXPECT_FALSE(static_cast<bool>(Application()->OnMessage));
     KeyDown(VK_ESCAPE);
     PumpUntilIdle();
+}
+
+TEST_F(ImagesMenuWindow, AnItemsHintShowsThroughTheSkinnedHintAfterThePause) {
+    Application()->SetMainForm(Form);
+    auto* hint = new TkxSkinHint(Form);
+    Application()->SetHintPause(500);
+    Application()->SetHintHidePause(5000);
+    Menu->SetSkinHint(hint);
+    Fill("oooo");
+    Menu->ImagesItems()->Items(0)->SetHint("first");
+    Menu->ImagesItems()->Items(1)->SetHint("second");
+    Menu->SetColumnsCount(4);
+    ASSERT_NE(Open(), nullptr);
+    auto hover = [this](Integer i) {
+        const TPoint p = Centre(i);
+        Move(p.X, p.Y);
+        PumpUntilIdle();
+    };
+    hover(1);
+    Advance(490);
+    EXPECT_FALSE(hint->IsVisible());
+    Advance(20);
+    ASSERT_TRUE(hint->IsVisible());
+    EXPECT_EQ(hint->HW->Caption(), "second");
+    // Another item: its hint after a new pause.
+    hover(0);
+    EXPECT_FALSE(hint->IsVisible());
+    Advance(510);
+    ASSERT_TRUE(hint->IsVisible());
+    EXPECT_EQ(hint->HW->Caption(), "first");
+    // An item without a hint shows none; nor does the grid between items.
+    hover(2);
+    Advance(510);
+    EXPECT_FALSE(hint->IsVisible());
+    hover(0);
+    Advance(510);
+    ASSERT_TRUE(hint->IsVisible());
+    const TPoint below = Centre(0);
+    Move(below.X, below.Y + kCell);
+    PumpUntilIdle();
+    EXPECT_FALSE(hint->IsVisible());
+    // A press takes it away, and so does the closing.
+    hover(1);
+    Advance(510);
+    ASSERT_TRUE(hint->IsVisible());
+    Press();
+    PumpUntilIdle();
+    EXPECT_FALSE(hint->IsVisible());
+    Release();
+    PumpUntilIdle();
+    ASSERT_EQ(Menu->PopupWindow(), nullptr);
+    ASSERT_NE(Open(), nullptr);
+    hover(0);
+    Advance(510);
+    ASSERT_TRUE(hint->IsVisible());
+    KeyDown(VK_ESCAPE);
+    EXPECT_EQ(Menu->PopupWindow(), nullptr);
+    EXPECT_FALSE(hint->IsVisible());
+    // Without ShowHints the items show none.
+    Menu->SetShowHints(false);
+    ASSERT_NE(Open(), nullptr);
+    hover(1);
+    Advance(1000);
+    EXPECT_FALSE(hint->IsVisible());
+    KeyDown(VK_ESCAPE);
 }
 
 } // namespace

@@ -458,6 +458,25 @@ TEST_F(FullLayerBorder, DoubleClickingTheSystemMenuButtonClosesTheForm) {
     EXPECT_FALSE(F->Visible());
 }
 
+TEST_F(FullLayerBorder, APressRightAfterAClickOnASideSizesTheForm) {
+    ShowFullForm();
+    ASSERT_TRUE(B().Visible());
+    // The second press of a double click on the left side, held and moved.
+    Click(295, 350);
+    PumpUntilIdle();
+    ASSERT_EQ(F->BoundsRect(), Rect(300, 300, 500, 450));
+    Press();
+    PumpUntilIdle();
+    EXPECT_TRUE(B().LeftBorder->FDown);
+    EXPECT_EQ(GetCapture(), B().LeftBorder->WindowHandle());
+    Move(335, 350);
+    PumpUntilIdle();
+    EXPECT_EQ(F->BoundsRect(), Rect(340, 300, 500, 450));
+    Release();
+    PumpUntilIdle();
+    EXPECT_FALSE(B().LeftBorder->FDown);
+}
+
 TEST_F(FullLayerBorder, AnObjectsHintShowsAfterThePauseAndGoesWithTheHover) {
     Application()->SetMainForm(F);
     auto* hint = new TkxSkinHint(F);

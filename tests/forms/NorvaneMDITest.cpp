@@ -6,6 +6,7 @@
 
 #include "NorvaneTestSupport.h"
 #include "controls/SkinCtrls.h"
+#include "graphics/KXUtilsPaint.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
 
@@ -472,6 +473,66 @@ TEST_F(NorvaneMDI, TheClientsProcedureIsHookedInFrontAndReHookedOnASkinChange) {
     EXPECT_EQ(Main->ActiveMDIChild(), a->FForm);
     probe.Remove();
 }
+
+TEST_F(NorvaneMDI, AControlOnTheMainFormHasTheClientWindowBehindIt) {
+    MakeMain();
+    Main->SetColor(clLime);
+    auto* bar = new TWinControl(Main);
+    bar->SetParent(Main);
+    bar->SetBounds(10, 10, 40, 30);
+    PumpUntilIdle();
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(40, 30);
+    b.Canvas()->Brush()->SetColor(clWhite);
+    b.Canvas()->FillRect(Rect(0, 0, 40, 30));
+    GetParentImage(bar, b.Canvas());
+    // The unskinned client erases in the workspace colour, not the form's.
+    ASSERT_NE(ColorToRGB(clAppWorkSpace), ColorToRGB(clLime));
+    for (Integer y = 0; y < 30; ++y)
+        for (Integer x = 0; x < 40; ++x) ASSERT_EQ(b.Canvas()->Pixels(x, y), ColorToRGB(clAppWorkSpace)) << x << "," << y;
+}
+
+// Under the skinner an MDI main form or child keeps the caption style from
+// Windows Vista on and has none before, also when the skinner comes to a
+// form whose window exists but is hidden.
+class NorvaneMDICaption : public NorvaneMDI, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        SetWindowsVersion(10, 0, 19045);
+        NorvaneMDI::TearDown();
+    }
+    static bool Caption(TWinControl* W) { return (GetWindowLongPtr(W->Handle(), GWL_STYLE) & WS_CAPTION) != 0; }
+};
+
+TEST_P(NorvaneMDICaption, TheSkinnersWindowOfAnMDIFormHasACaptionStyleOnlyFromVistaOn) {
+    const bool vista = GetParam();
+    if (vista) SetWindowsVersion(6, 0, 6000);
+    else SetWindowsVersion(5, 1, 2600);
+    Main = new TForm(Application());
+    Main->SetFormStyle(fsMDIForm);
+    Main->SetBounds(0, 0, 640, 480);
+    Application()->SetMainForm(Main);
+    Main->HandleNeeded();
+    ASSERT_TRUE(Caption(Main));
+    MainNRV = new TkxNorvane(Main);
+    EXPECT_EQ(Caption(Main), vista) << "the main form";
+    Main->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(Caption(Main), vista) << "the main form shown";
+    // A shown child, skinned afterwards.
+    auto* c = new TForm(Application());
+    c->SetFormStyle(fsMDIChild);
+    c->SetBoundsRect(Rect(10, 10, 200, 150));
+    c->Show();
+    PumpUntilIdle();
+    ASSERT_TRUE(Caption(c));
+    new TkxNorvane(c);
+    EXPECT_EQ(Caption(c), vista) << "the child";
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, NorvaneMDICaption, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& I) { return I.param ? "Vista" : "XP"; });
 
 } // namespace
 } // namespace kx::test

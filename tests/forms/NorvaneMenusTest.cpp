@@ -1,6 +1,9 @@
 // The form skinner's menus: the skinned system menu's items and commands,
 // Alt+Space, the right click on the caption and on the system-menu button,
 // a control's context menu, menu mode and the in-frame main menu.
+#include <algorithm>
+#include <new>
+
 #include "forms/NorvaneMainMenu.h"
 #include "platform/controls/ExtCtrls.h"
 #include "skindata/KXUtilsSystem.h"
@@ -428,6 +431,98 @@ TEST_F(FrameObjectMenus, LinkMenuGivesAButtonObjectItsMenuAndNothingElse) {
     ASSERT_EQ(Levels(), 1);
     EXPECT_EQ(LevelRect(0).Bottom, s.Top) << "opens above the button";
     EXPECT_EQ(LevelRect(0).Left, s.Left);
+}
+
+// A plain popup menu, which the skinner's engine shows, with one item,
+// owned as the application likes.
+TPopupMenu* NewMenu(TComponent* Owner) {
+    auto* m = new TPopupMenu(Owner);
+    auto* one = new TMenuItem(m);
+    one->SetCaption("One");
+    m->Items()->Add(one);
+    return m;
+}
+
+TEST_F(FrameObjectMenus, AMenuFreedWhileLinkedIsForgottenByItsObject) {
+    TComponent elsewhere(nullptr);
+    auto* tool = Object<TkxSkinButtonObject>("toolbutton");
+    ASSERT_NE(tool, nullptr);
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    const TRect s = N->ObjectScreenRect(tool->ObjectRect);
+    // Owned by the form as the skinner is, or by another owner.
+    for (TComponent* owner : {static_cast<TComponent*>(&elsewhere), static_cast<TComponent*>(F)}) {
+        SCOPED_TRACE(owner == F ? "owned by the form" : "owned elsewhere");
+        N->LinkMenu("toolbutton", NewMenu(owner), false);
+        ASSERT_NE(tool->MenuItem, nullptr);
+        delete tool->MenuItem->GetParentMenu();
+        ASSERT_EQ(tool->MenuItem, nullptr);
+        // A press on the button opens nothing.
+        Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+        EXPECT_EQ(Levels(), 0);
+        // Freed while its menu is open: the menu closes and the button is up.
+        N->LinkMenu("toolbutton", NewMenu(owner), false);
+        Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+        ASSERT_EQ(Levels(), 1);
+        ASSERT_TRUE(tool->FDown);
+        delete tool->MenuItem->GetParentMenu();
+        PumpUntilIdle();
+        EXPECT_EQ(tool->MenuItem, nullptr);
+        EXPECT_EQ(Levels(), 0);
+        EXPECT_FALSE(tool->FDown);
+    }
+}
+
+TEST_F(FrameObjectMenus, AnItemFreedWhileLinkedToAnAnimatedButtonIsForgotten) {
+    auto* spinner = new TkxDataSkinAnimate("spinner");
+    spinner->SkinRect = Rect(100, 4, 110, 14);
+    spinner->ButtonStyle = true;
+    Small.SD->ObjectList.emplace_back(spinner);
+    N->SetSkinData(nullptr);
+    N->SetSkinData(Small.SD.get());
+    auto* a = Object<TkxSkinAnimateObject>("spinner");
+    ASSERT_NE(a, nullptr);
+    TPopupMenu* m = NewMenu(F);
+    TMenuItem* one = m->Items()->Items(0);
+    N->LinkMenu("spinner", one, false);
+    ASSERT_EQ(a->MenuItem, one);
+    delete one;
+    EXPECT_EQ(a->MenuItem, nullptr);
+    // Its menu's items, freed with the menu.
+    N->LinkMenu("spinner", m->Items(), false);
+    delete m;
+    EXPECT_EQ(a->MenuItem, nullptr);
+}
+
+TEST_F(FrameObjectMenus, TheCaptionMenuButtonForgetsItsFreedMenu) {
+    N->SetMenuButtonCaption("&Tools");
+    N->SetMenuButtonVisible(true);
+    PumpUntilIdle();
+    auto* button = N->GetCaptionMenuButton();
+    ASSERT_NE(button, nullptr);
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    // Under the pointer it holds the menu's items.
+    N->SetMenuButtonPopupMenu(NewMenu(F));
+    const TRect s = N->ObjectScreenRect(button->ObjectRect);
+    Move((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+    PumpUntilIdle();
+    ASSERT_NE(button->MenuItem, nullptr);
+    delete N->MenuButtonPopupMenu();
+    EXPECT_EQ(N->MenuButtonPopupMenu(), nullptr);
+    EXPECT_EQ(button->MenuItem, nullptr);
+    Move(s.Left - 40, s.Bottom + 60);
+    PumpUntilIdle();
+    // Open from its accelerator's path, then freed.
+    N->SetMenuButtonPopupMenu(NewMenu(F));
+    N->MenuButtonTrackMenu();
+    ASSERT_EQ(Levels(), 1);
+    ASSERT_TRUE(button->FDown);
+    delete N->MenuButtonPopupMenu();
+    PumpUntilIdle();
+    EXPECT_EQ(button->MenuItem, nullptr);
+    EXPECT_EQ(Levels(), 0);
+    EXPECT_FALSE(button->FDown);
 }
 
 TEST_F(FrameObjectMenus, AltAndTheMenuButtonsAcceleratorOpenItsMenuAndItsShortCutsRun) {
@@ -870,36 +965,80 @@ TEST_F(MainMenu, AnItemWithoutSubItemsRunsOnThePressAndNeverShowsOpen) {
     EXPECT_EQ(Levels(), 0);
 }
 
+// The item objects made again with the successor of Pressed in the very
+// block Pressed held, as an allocator that hands a freed block straight
+// back gives it. The sanitizers' allocator never does, so the block is
+// given back by hand: the object in it is ended and a new one begun.
+void RebuildIntoTheBlockOf(TkxNorvane* N, TkxSkinData* SD, TkxSkinMainMenuItem* Pressed) {
+    auto& list = N->ObjectList;
+    auto at = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == Pressed; });
+    ASSERT_NE(at, list.end());
+    std::unique_ptr<TkxActiveSkinObject> block = std::move(*at);
+    list.erase(at);
+    TMenuItem* item = Pressed->MenuItem;
+    N->UpdateMainMenu(false);
+    auto made = std::find_if(list.begin(), list.end(), [&](const auto& o) {
+        auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get());
+        return m && m->MenuItem == item;
+    });
+    ASSERT_NE(made, list.end());
+    auto* rec = dynamic_cast<TkxDataSkinMainMenuItem*>(SD->ObjectList[size_t(SD->GetIndex("MAINMENUITEM"))].get());
+    auto* fresh = static_cast<TkxSkinMainMenuItem*>(made->get());
+    Pressed->~TkxSkinMainMenuItem();
+    auto* successor = new (Pressed) TkxSkinMainMenuItem(N, rec);
+    successor->IDName = fresh->IDName;
+    successor->Enabled = successor->OldEnabled = fresh->Enabled;
+    successor->MenuItem = fresh->MenuItem;
+    (void)block.release();
+    made->reset(successor);
+    SendMessage(N->FForm->WindowHandle(), WM_NCPAINT, 0, 0);
+}
+
 TEST_F(MainMenu, AnItemWhoseCommandRebuildsTheMenuIsNotTouchedAfterwards) {
     // The command frees the item objects (the pressed one among them) and
-    // builds new ones; the press must not go on into the freed object.
-    auto* go = new TMenuItem(Menu);
-    go->SetCaption("&Go");
-    go->SetName("Go");
-    go->OnClick = [this](TObject*) {
-        Log.push_back("command:&Go");
+    // builds new ones; the press must not go on into the freed object, even
+    // when its successor stands where it stood.
+    for (const bool sameBlock : {false, true}) {
+        SCOPED_TRACE(sameBlock ? "the successor in the freed block" : "the successor anywhere");
+        Log.clear();
+        auto* go = new TMenuItem(Menu);
+        go->SetCaption("&Go");
+        go->SetName("Go");
+        Menu->Items()->Add(go);
+        std::vector<String> downs;
+        N->OnMouseDownEvent = [&downs](const String& IDName, Integer, Integer, const TRect&, TMouseButton) {
+            downs.push_back(IDName);
+        };
         N->UpdateMainMenu(true);
-    };
-    Menu->Items()->Add(go);
-    std::vector<String> downs;
-    N->OnMouseDownEvent = [&downs](const String& IDName, Integer, Integer, const TRect&, TMouseButton) {
-        downs.push_back(IDName);
-    };
-    N->UpdateMainMenu(true);
-    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
-    PumpUntilIdle();
-    auto items = Items();
-    ASSERT_EQ(items.size(), 4u);
-    const TRect s = items[3]->ObjectRect.Offset(F->Left(), F->Top());
-    Click(s.Left + 3, s.Top + 3);
-    EXPECT_EQ(Log, (std::vector<String>{"command:&Go"}));
-    EXPECT_TRUE(downs.empty()) << "the press was reported by an object the command had freed";
-    ASSERT_EQ(Items().size(), 4u);
-    // The rebuilt item takes the next press as any other.
-    Log.clear();
-    const TRect again = Items()[3]->ObjectRect.Offset(F->Left(), F->Top());
-    Click(again.Left + 3, again.Top + 3);
-    EXPECT_EQ(Log, (std::vector<String>{"command:&Go"}));
+        SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+        PumpUntilIdle();
+        auto items = Items();
+        ASSERT_EQ(items.size(), 4u);
+        TkxSkinMainMenuItem* pressed = items[3];
+        go->OnClick = [&, this](TObject*) {
+            Log.push_back("command:&Go");
+            if (sameBlock) RebuildIntoTheBlockOf(N, Small.SD.get(), pressed);
+            else N->UpdateMainMenu(true);
+        };
+        const TRect s = pressed->ObjectRect.Offset(F->Left(), F->Top());
+        Click(s.Left + 3, s.Top + 3);
+        EXPECT_EQ(Log, (std::vector<String>{"command:&Go"}));
+        EXPECT_TRUE(downs.empty()) << "the press was reported by an object the command had freed";
+        ASSERT_EQ(Items().size(), 4u);
+        if (sameBlock) {
+            ASSERT_EQ(Items()[3], pressed) << "the successor is not in the freed block";
+        }
+        // The rebuilt item takes the next press as any other.
+        Log.clear();
+        go->OnClick = [this](TObject*) { Log.push_back("command:&Go"); };
+        const TRect again = Items()[3]->ObjectRect.Offset(F->Left(), F->Top());
+        Click(again.Left + 3, again.Top + 3);
+        EXPECT_EQ(Log, (std::vector<String>{"command:&Go"}));
+        EXPECT_EQ(downs, (std::vector<String>{"Go"}));
+        N->OnMouseDownEvent = nullptr;
+        delete go;
+        PumpUntilIdle();
+    }
 }
 
 TEST_F(MainMenu, InTheBottomBorderTheItemsAreDrawnThereAndHitAtTheirPlace) {
