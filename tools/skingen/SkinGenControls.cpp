@@ -88,7 +88,7 @@ constexpr Integer kBandH = 20;
 // the band's foot: the caption's check box, checked and unchecked.
 void paintPanelCaption(TkxBitmap& P, TkxDataSkinPanelControl& R) {
     const TRect band = Bounds(0, kPanel.cy, kPanel.cx, kBandH);
-    DrawRoundBox(P, band, 0, TBoxLook{Normal.Top, Normal.Bottom, Border, 0}, Face);
+    DrawRoundBox(P, band, 0, TBoxLook{AccentPale, AccentPale, AccentLight, 0}, Face);
     const Integer marks = band.Bottom;
     drawMarkBox(P, Bounds(0, marks, kMark, kMark), mlCheck, false);
     drawMarkBox(P, Bounds(kMarkPitch, marks, kMark, kMark), mlUnCheck, false);
