@@ -620,6 +620,7 @@ void TkxSkinImagesMenuPopupWindow::DrawItemCaption(const String& S, const TRect&
     const Integer tw = C->TextWidth(S);
     UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     flags |= tw <= RectWidth(R) ? DT_CENTER : DT_LEFT;
+    C->RequiredState({csHandleValid, csFontValid, csBrushValid});
     DrawText(C->Handle(), S, -1, &r, flags);
 }
 
@@ -644,6 +645,9 @@ void TkxSkinImagesMenuPopupWindow::DrawItems(Integer ActiveIndex, Integer Select
                 rc->Font()->SetColor(label->FontColor);
                 rc->Font()->SetCharSet(C->Font()->CharSet());
                 rc->Brush()->SetStyle(bsClear);
+                // DrawText goes straight to the device context: the font and
+                // the clear brush must be in it first.
+                rc->RequiredState({csHandleValid, csFontValid, csBrushValid});
                 RECT tr = Rect(label->ClRect.Left, label->ClRect.Top,
                                row.Width() + label->ClRect.Right - RectWidth(label->SkinRect), row.Height());
                 DrawText(rc->Handle(), it->Caption(), -1, &tr, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);

@@ -87,7 +87,8 @@ TEST_F(DefaultSkinRecords, EveryLookedUpRecordHasItsClassAndDivision) {
         {"resizetoolpanel", typeid(TkxDataSkinPanelControl), 1},
         {"bigtoolpanel", typeid(TkxDataSkinPanelControl), 1},
         {"statusbar", typeid(TkxDataSkinPanelControl), 1},
-        {"statuspanel", typeid(TkxDataSkinPanelControl), 1},
+        // The status panel is a label and reads its font from a label record.
+        {"statuspanel", typeid(TkxDataSkinLabelControl), 1},
         {"checkbox", typeid(TkxDataSkinCheckRadioControl), 2},
         {"radiobox", typeid(TkxDataSkinCheckRadioControl), 2},
         {"hscrollbar", typeid(TkxDataSkinScrollBarControl), 2},
@@ -108,7 +109,7 @@ TEST_F(DefaultSkinRecords, EveryLookedUpRecordHasItsClassAndDivision) {
         {"hsplitter", typeid(TkxDataSkinSplitterControl), 2},
         {"mainmenubar", typeid(TkxDataSkinMainMenuBar), -2},
         {"stdlabel", typeid(TkxDataSkinStdLabelControl), -2},
-        {"label", typeid(TkxDataSkinLabelControl), -2},
+        {"label", typeid(TkxDataSkinLabelControl), 1},
         {"bevel", typeid(TkxDataSkinBevel), -2},
         {"treeview", typeid(TkxDataSkinTreeView), -2},
         {"listview", typeid(TkxDataSkinListView), -2},

@@ -86,7 +86,8 @@ void BuildSplitterHalf(const THalf& h) {
     PutSplitPair<TkxSkinSplitter>(h, "Splitter", Bounds(x, y, 92, 64), alLeft);
     PutSplitPair<TkxSkinSplitterEx>(h, "SplitterEx", Bounds(x + 98, y, 92, 64), alTop);
 
-    // A scroll panel whose buttons do not fit, scrolled once.
+    // A scroll panel whose buttons do not fit: its arrows show, the first
+    // button beside the left one; each step moves it by a button.
     auto* scroll = Put(h, new TkxSkinScrollPanel(h.Form), "ScrollPanel", h.Panel, Bounds(x, y + 70, kHalf - 6, 28));
     scroll->SetSkinData(h.Skin);
     for (Integer i = 0; i < 8; ++i) {
@@ -95,9 +96,8 @@ void BuildSplitterHalf(const THalf& h) {
         b->SetCaption("Item " + std::to_string(i + 1));
         b->SetSkinData(h.Skin);
     }
-    scroll->SetScrollOffset(40);
+    scroll->SetScrollOffset(52);
     scroll->UpDateSize();
-    scroll->ButtonClick(1);
 
     // A notebook in buttons mode, its second page open.
     auto* book = Put(h, new TkxSkinNotebook(h.Form), "Notebook", h.Panel, Bounds(x, y + 104, kHalf - 6, 110));

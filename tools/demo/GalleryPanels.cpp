@@ -34,6 +34,9 @@ T* Put(const THalf& h, T* control, const String& name, const String& caption, In
 void BuildPanelHalf(const THalf& h) {
     auto* panel = Put(h, new TkxSkinPanel(h.Form), "CaptionPanel", "Checked caption", 0, 0, kHalf - 4, 58);
     panel->SetCaptionMode(true);
+    // The caption band is laid over the skin's frame: the default skins'
+    // panel frame is plain, so that panels without a caption show none.
+    panel->SetUseSkinSize(false);
     panel->SetCheckedMode(true);
     panel->SetChecked(true);
     auto* rolled = Put(h, new TkxSkinPanel(h.Form), "RolledPanel", "Rolled up", 0, 62, kHalf - 4, 60);

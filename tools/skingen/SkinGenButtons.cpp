@@ -93,6 +93,13 @@ void addButton(TSkinBuilder& B, const TButtonShape& S) {
         SetNinePart(r, normal, Radius + 1);
     else
         SetThreePart(r, normal, Radius + 1, true);
+    if (S.TrackWidth > 0) {
+        // The drop-down part is the fixed right end: it keeps its width and
+        // its divider at any size, and the caption stays left of it.
+        r.RTPoint.X = S.Width - S.TrackWidth;
+        if (S.Division == dvNinePart) r.RBPoint.X = S.Width - S.TrackWidth;
+        r.ClRect.Right = S.Width - S.TrackWidth;
+    }
     r.ActiveSkinRect = stateRect(S, 1);
     r.DownSkinRect = stateRect(S, 2);
     r.FocusedSkinRect = stateRect(S, 3);

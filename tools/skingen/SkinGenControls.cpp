@@ -15,10 +15,44 @@ using namespace palette;
 
 constexpr TkxColor kKey = Rgb(0xFF, 0x00, 0xFF);
 
-void setFont(TkxDataSkinPanelControl& R) {
-    R.FontName = "Tahoma";
-    R.FontHeight = 13;
-    R.FontColor = ToColor(Text);
+// Check marks: the boxes of the check and radio boxes, the check list and
+// the panel's caption, in each look.
+enum TMarkLook {
+    mlCheck,
+    mlUnCheck,
+    mlActiveCheck,
+    mlActiveUnCheck,
+    mlDisabledCheck,
+    mlDisabledUnCheck,
+    mlGrayed,
+    mlActiveGrayed,
+    mlCount
+};
+constexpr Integer kMark = 13, kMarkPitch = 14;
+
+void drawMarkBox(TkxBitmap& B, const TRect& R, TMarkLook L, bool Radio) {
+    const bool on = L == mlCheck || L == mlActiveCheck || L == mlDisabledCheck;
+    const bool grayed = L == mlGrayed || L == mlActiveGrayed;
+    const bool hot = L == mlActiveCheck || L == mlActiveUnCheck || L == mlActiveGrayed;
+    const bool disabled = L == mlDisabledCheck || L == mlDisabledUnCheck;
+    TBoxLook look = Field;
+    if (disabled)
+        look = FieldDisabled;
+    else if (on && !Radio)
+        look = Solid(hot ? AccentLight : Accent);
+    else if (hot)
+        look = FieldHot;
+    const Integer radius = Radio ? kMark / 2 : 2;
+    DrawRoundBox(B, R, radius, look, Face);
+    const TkxColor ink = disabled ? TextDisabled : (Radio ? Accent : TextOnAccent);
+    if (on) DrawMark(B, R, Radio ? mkDot : mkCheck, ink);
+    if (grayed) DrawMark(B, R, mkDash, Accent);
+}
+
+template <class R> void setFont(R& Rec) {
+    Rec.FontName = "Tahoma";
+    Rec.FontHeight = 13;
+    Rec.FontColor = ToColor(Text);
 }
 
 // ---------------------------------------------------------------------------
@@ -31,29 +65,53 @@ struct TPanelShape {
     Integer Radius;
 };
 
-void addPanel(TSkinBuilder& B, const TPanelShape& S) {
-    auto p = TSkinBuilder::NewPicture(S.Size.cx, S.Size.cy, Face);
+// A nine-part record of the shape, its picture Extra rows taller for the
+// parts the caller paints below the frame.
+template <class R> R& addBox(TSkinBuilder& B, const TPanelShape& S, Integer Extra = 0,
+                             void (*PaintExtra)(TkxBitmap&, R&) = nullptr) {
+    auto p = TSkinBuilder::NewPicture(S.Size.cx, S.Size.cy + Extra, Face);
     DrawRoundBox(*p, Rect(0, 0, S.Size.cx, S.Size.cy), S.Radius, S.Look, Face);
-    auto& r = B.AddControl<TkxDataSkinPanelControl>(S.Name);
+    auto& r = B.AddControl<R>(S.Name);
+    if (PaintExtra) PaintExtra(*p, r);
     r.PictureIndex = B.AddPicture(String(S.Name) + ".bmp", *p);
     SetNinePart(r, Rect(0, 0, S.Size.cx, S.Size.cy), S.Radius + 1);
-    r.Alignment = taCenter;
     setFont(r);
+    return r;
+}
+
+constexpr TSize kPanel{40, 40};
+constexpr Integer kBandH = 20;
+
+// The caption of a panel in caption mode lies below the frame, so that the
+// frame itself stays plain: the panel lays the band (the caption rectangle
+// less its outline, stretched) over the frame only in caption mode. Beside
+// the band's foot: the caption's check box, checked and unchecked.
+void paintPanelCaption(TkxBitmap& P, TkxDataSkinPanelControl& R) {
+    const TRect band = Bounds(0, kPanel.cy, kPanel.cx, kBandH);
+    DrawRoundBox(P, band, 0, TBoxLook{AccentPale, AccentPale, AccentLight, 0}, Face);
+    const Integer marks = band.Bottom;
+    drawMarkBox(P, Bounds(0, marks, kMark, kMark), mlCheck, false);
+    drawMarkBox(P, Bounds(kMarkPitch, marks, kMark, kMark), mlUnCheck, false);
+    R.CaptionRect = band;
+    R.CheckImageRect = Bounds(0, marks, kMark, kMark);
+    R.UnCheckImageRect = Bounds(kMarkPitch, marks, kMark, kMark);
 }
 
 void addPanels(TSkinBuilder& B) {
+    auto& panel = addBox<TkxDataSkinPanelControl>(B, {"panel", kPanel, TBoxLook{Face, Face, BorderLight, 0}, Radius},
+                                                  kBandH + kMarkPitch, paintPanelCaption);
+    panel.Alignment = taLeftJustify;
     const TPanelShape shapes[] = {
-        {"panel", {40, 40}, TBoxLook{Face, Face, BorderLight, 0}, Radius},
-        {"toolpanel", {40, 32}, TBoxLook{Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), BorderLight, 0}, 0},
-        {"resizetoolpanel",
-         {40, 32},
-         TBoxLook{Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), BorderLight, 0},
-         0},
-        {"bigtoolpanel", {60, 60}, TBoxLook{Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), BorderLight, 0}, 0},
+        {"toolpanel", {40, 32}, Bar, 0},
+        {"resizetoolpanel", {40, 32}, Bar, 0},
+        {"bigtoolpanel", {60, 60}, Bar, 0},
         {"statusbar", {40, 22}, TBoxLook{FaceDark, Face, BorderLight, 0}, 0},
-        {"statuspanel", {40, 20}, TBoxLook{Face, Face, BorderLight, 0}, Radius},
     };
-    for (const auto& s : shapes) addPanel(B, s);
+    for (const auto& s : shapes) addBox<TkxDataSkinPanelControl>(B, s).Alignment = taCenter;
+    // The status panel is a label: it reads its font from a label record.
+    addBox<TkxDataSkinLabelControl>(B, {"statuspanel", {40, 20}, TBoxLook{Face, Face, BorderLight, 0}, Radius});
+    // The windowed label's plate, its text inside the rounded outline.
+    addBox<TkxDataSkinLabelControl>(B, {"label", {40, 21}, TBoxLook{Window, Window, BorderLight, 0}, 2});
 
     // The group box: its outline runs through the middle of the caption
     // line, and a plate of the face colour below the frame stands behind the
@@ -113,7 +171,9 @@ void addExPanel(TSkinBuilder& B) {
     r.RollVCaptionRect = Rect(4, 3, w - 4, band - 3);
     r.RollHSkinRect = Rect(w, 0, w + band, h);
     r.RollTopOffset = r.RollBottomOffset = Radius + 1;
-    r.RollHCaptionRect = Rect(3, 4, band - 3, h - 4);
+    // Rolled on its side the buttons take the top: the caption keeps the
+    // rest of the band's length down to the foot.
+    r.RollHCaptionRect = Rect(3, 2, band - 3, h - 1);
     r.CloseButtonRect = cell(0, 0);
     r.CloseButtonActiveRect = cell(0, 1);
     r.CloseButtonDownRect = cell(0, 2);
@@ -138,38 +198,6 @@ void addExPanel(TSkinBuilder& B) {
 // ---------------------------------------------------------------------------
 // Check and radio boxes: the control's background in two looks above a row
 // of marks (checked, unchecked, hot both, disabled both, grayed, hot grayed).
-
-enum TMarkLook {
-    mlCheck,
-    mlUnCheck,
-    mlActiveCheck,
-    mlActiveUnCheck,
-    mlDisabledCheck,
-    mlDisabledUnCheck,
-    mlGrayed,
-    mlActiveGrayed,
-    mlCount
-};
-constexpr Integer kMark = 13, kMarkPitch = 14;
-
-void drawMarkBox(TkxBitmap& B, const TRect& R, TMarkLook L, bool Radio) {
-    const bool on = L == mlCheck || L == mlActiveCheck || L == mlDisabledCheck;
-    const bool grayed = L == mlGrayed || L == mlActiveGrayed;
-    const bool hot = L == mlActiveCheck || L == mlActiveUnCheck || L == mlActiveGrayed;
-    const bool disabled = L == mlDisabledCheck || L == mlDisabledUnCheck;
-    TBoxLook look = Field;
-    if (disabled)
-        look = FieldDisabled;
-    else if (on && !Radio)
-        look = Solid(hot ? AccentLight : Accent);
-    else if (hot)
-        look = FieldHot;
-    const Integer radius = Radio ? kMark / 2 : 2;
-    DrawRoundBox(B, R, radius, look, Face);
-    const TkxColor ink = disabled ? TextDisabled : (Radio ? Accent : TextOnAccent);
-    if (on) DrawMark(B, R, Radio ? mkDot : mkCheck, ink);
-    if (grayed) DrawMark(B, R, mkDash, Accent);
-}
 
 void addCheckRadio(TSkinBuilder& B, const char* Name, bool Radio) {
     const TSize back{120, 20};
@@ -285,10 +313,10 @@ void addGauge(TSkinBuilder& B, const char* Name, bool Vertical) {
     const TRect body = along(Vertical, length, length + fill, 2, thick - 2);
     if (Vertical) {
         DrawRoundBoxH(*p, track, Radius, Track, Face);
-        DrawRoundBoxH(*p, body, 2, Progress, Track.Top);
+        DrawRoundBoxH(*p, body, 2, GaugeFill, Track.Top);
     } else {
         DrawRoundBox(*p, track, Radius, Track, Face);
-        DrawRoundBox(*p, body, 2, Progress, Track.Top);
+        DrawRoundBox(*p, body, 2, GaugeFill, Track.Top);
     }
     p->FillRect(Vertical ? Rect(cell.Left, cell.Top, cell.Left + 2, cell.Bottom)
                          : Rect(cell.Left, cell.Top, cell.Right, cell.Top + 2),
@@ -303,7 +331,7 @@ void addGauge(TSkinBuilder& B, const char* Name, bool Vertical) {
     r.ProgressStretch = true;
     r.FontName = "Tahoma";
     r.FontHeight = 13;
-    r.FontColor = ToColor(Text);
+    r.FontColor = ToColor(GaugeText);
 }
 
 // ---------------------------------------------------------------------------
@@ -558,7 +586,6 @@ void addPlainRecords(TSkinBuilder& B) {
     auto& stdLabel = B.AddControl<TkxDataSkinStdLabelControl>("stdlabel");
     stdLabel.FontColor = ToColor(Text);
     stdLabel.ActiveFontColor = ToColor(Accent);
-    B.AddControl<TkxDataSkinLabelControl>("label").FontColor = ToColor(Text);
     auto& bevel = B.AddControl<TkxDataSkinBevel>("bevel");
     bevel.LightColor = ToColor(Window);
     bevel.DarkColor = ToColor(Border);

@@ -243,7 +243,9 @@ void addFormInfo(TSkinBuilder& B) {
     sd.BorderW = gShape.Border;
     static_cast<TkxStretchRules&>(sd) = TkxStretchRules::Stretched();
     sd.FormMinWidth = 160;
-    sd.FormMinHeight = gShape.CaptionHeight + 2 * gShape.Border + gShape.StatusHeight + 20;
+    // The skinner rolls a form up to its minimum height: the frame without
+    // its client part, so that no slice of the client stays in sight.
+    sd.FormMinHeight = gShape.CaptionHeight + gShape.Border + gShape.StatusHeight;
     sd.InActiveEffect = ieBrightness;
 
     auto& caption = B.AddObject<TkxDataSkinCaption>("caption");
@@ -352,7 +354,7 @@ void addPopupAndHint(TSkinBuilder& B) {
 
     const TSize hintSize{40, 24};
     const TPanePicture hint =
-        addPane(B, "hint", hintSize, TBoxLook{Window, Rgb(0xF1, 0xF4, 0xF8), Border, 0});
+        addPane(B, "hint", hintSize, HintPane);
     auto& hw = *sd.HintWindow;
     hw.WindowPictureIndex = hint.Picture;
     hw.MaskPictureIndex = hint.Mask;

@@ -37,7 +37,12 @@ TPalette LightPalette() {
     p.Down = {Rgb(0xC4, 0xDA, 0xF5), Rgb(0xB0, 0xCC, 0xF0), p.Accent, 0};
     p.Disabled = {Rgb(0xF6, 0xF7, 0xF8), Rgb(0xF1, 0xF2, 0xF4), p.BorderLight, 0};
     p.Track = {p.FaceDark, p.Face, p.Border, 0};
-    return withDerivedLooks(p);
+    p.Bar = {Rgb(0xFA, 0xFB, 0xFC), Rgb(0xEC, 0xEF, 0xF3), p.BorderLight, 0};
+    p.HintPane = {p.Window, Rgb(0xF1, 0xF4, 0xF8), p.Border, 0};
+    p.GaugeText = p.Text;
+    p = withDerivedLooks(p);
+    p.GaugeFill = p.Progress;
+    return p;
 }
 
 // Charcoal faces, light text and an amber accent.
@@ -61,6 +66,12 @@ TPalette DarkPalette() {
     p.Down = {Rgb(0x5C, 0x4A, 0x2C), Rgb(0x4E, 0x3F, 0x26), p.Accent, 0};
     p.Disabled = {Rgb(0x30, 0x34, 0x39), Rgb(0x2D, 0x31, 0x36), p.BorderLight, 0};
     p.Track = {p.FaceDark, p.Window, p.Border, 0};
+    p.Bar = {Rgb(0x33, 0x37, 0x3D), p.Face, p.BorderLight, 0};
+    p.HintPane = {p.Window, p.Face, p.Border, 0};
+    // The amber accent is too bright under light text: the gauge fills in a
+    // deep amber, so that white reads on it as on the dark track.
+    p.GaugeFill = {Rgb(0x9C, 0x66, 0x18), Rgb(0x8A, 0x5A, 0x12), p.AccentDark, 0};
+    p.GaugeText = Rgb(0xFF, 0xFF, 0xFF);
     return withDerivedLooks(p);
 }
 
@@ -72,6 +83,7 @@ void UsePalette(const TPalette& P) {
     Glyph = P.Glyph;
     Normal = P.Normal, Hot = P.Hot, Down = P.Down, Focused = P.Focused, Disabled = P.Disabled;
     Field = P.Field, FieldHot = P.FieldHot, FieldDisabled = P.FieldDisabled, Track = P.Track, Progress = P.Progress;
+    Bar = P.Bar, HintPane = P.HintPane, GaugeFill = P.GaugeFill, GaugeText = P.GaugeText;
 }
 
 } // namespace kx::skingen

@@ -14,6 +14,10 @@ struct TPalette {
     TBoxLook Normal, Hot, Down, Focused, Disabled;
     // Sunken fields (edits, lists, tracks).
     TBoxLook Field, FieldHot, FieldDisabled, Track, Progress;
+    // Tool bars, the hint window's pane, and the gauge's fill with the
+    // colour of the percentage drawn across fill and track.
+    TBoxLook Bar, HintPane, GaugeFill;
+    TkxColor GaugeText;
 };
 
 TPalette LightPalette();
@@ -26,6 +30,8 @@ inline TkxColor Text, TextDisabled, TextOnAccent, Window, Face, FaceDark, Border
 inline TkxColor Accent, AccentLight, AccentPale, AccentDark, Glyph;
 inline TBoxLook Normal, Hot, Down, Focused, Disabled;
 inline TBoxLook Field, FieldHot, FieldDisabled, Track, Progress;
+inline TBoxLook Bar, HintPane, GaugeFill;
+inline TkxColor GaugeText;
 
 constexpr Integer Radius = 3;
 
