@@ -387,6 +387,8 @@ TkxNorvane::~TkxNorvane() {
         FForm->OnShortCut = FSavedShortCut;
         FForm->SetAutoScroll(FSavedAutoScroll);
         FForm->SetAutoSize(FSavedAutoSize);
+        // The menu taken from the form is its menu bar again.
+        if (FFormMenu && !FForm->Menu()) FForm->SetMenu(FFormMenu);
         if (FForm->HandleAllocated()) {
             HWND h = FForm->WindowHandle();
             if (FRgn) SetWindowRgn(h, nullptr, TRUE);
@@ -440,6 +442,7 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
         }
     drop(FMSD);
     drop(FMainMenu);
+    drop(FFormMenu);
     drop(FSystemMenu);
     drop(FMainMenuBar);
     drop(FMDITabsBar);

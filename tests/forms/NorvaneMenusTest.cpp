@@ -559,6 +559,62 @@ TEST_F(MainMenu, ItemsFollowOneAnotherAndOpenTheirMenusBelowThemselves) {
     EXPECT_FALSE(N->InMainMenu);
 }
 
+// The class library's way: the menu given to the form itself.
+TEST_F(MainMenu, TheFormsOwnMenuIsTakenOnShowAndShownInTheFrame) {
+    N->SetMainMenu(nullptr);
+    ASSERT_TRUE(Items().empty());
+    F->Hide();
+    F->SetMenu(Menu);
+    F->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), nullptr) << "the frame shows it instead";
+    EXPECT_EQ(N->MainMenu(), Menu);
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    const TRect s = items[0]->ObjectRect.Offset(F->Left(), F->Top());
+    Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+    ASSERT_EQ(Levels(), 1);
+    KeyDown(VK_RETURN);
+    EXPECT_EQ(Log.back(), "command:&File");
+}
+
+TEST_F(MainMenu, WithoutTheSkinsMainMenuRecordTheFormKeepsItsOwnMenuBar) {
+    N->SetMainMenu(nullptr);
+    F->Hide();
+    F->SetMenu(Menu);
+    F->Show();
+    PumpUntilIdle();
+    ASSERT_EQ(F->Menu(), nullptr);
+    // No skin: the form's own menu bar and its keys are back.
+    N->SetSkinData(nullptr);
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), Menu);
+    EXPECT_TRUE(Items().empty());
+    // Shown again without a skin it stays the form's.
+    F->Hide();
+    F->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), Menu);
+    // A skin without the record shows no menu either.
+    TSmallSkin plain;
+    N->SetSkinData(plain.SD.get());
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), Menu);
+    EXPECT_TRUE(Items().empty());
+    // The record back: the frame shows the menu again.
+    N->SetSkinData(Small.SD.get());
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), nullptr);
+    EXPECT_EQ(Items().size(), 3u);
+    // The skinner gone, the form has its menu again.
+    delete N;
+    N = nullptr;
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), Menu);
+}
+
 TEST_F(MainMenu, ALinkedMainMenuBarTakesTheMenuOutOfTheFrameAndGivesItBack) {
     ASSERT_EQ(Items().size(), 3u);
     auto* bar = new TkxSkinMainMenuBar(F);
