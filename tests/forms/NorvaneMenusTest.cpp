@@ -899,6 +899,30 @@ TEST_F(MainMenu, MovingFromAnOpenItemToTheNextOpensItsMenuWithoutAClick) {
     EXPECT_TRUE(Log.empty()) << "no command ran";
 }
 
+// Menu items made in code often have no names; the drop-down moves on all the same.
+TEST_F(MainMenu, MovingBetweenUnnamedItemsMovesTheOpenMenuToo) {
+    for (Integer i = 0; i < Menu->Items()->Count(); ++i) Menu->Items()->Items(i)->SetName("");
+    N->UpdateMainMenu(true);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    const TRect s0 = items[0]->ObjectRect.Offset(F->Left(), F->Top());
+    const TRect s2 = items[2]->ObjectRect.Offset(F->Left(), F->Top());
+    Click(s0.Left + 3, s0.Top + 3);
+    ASSERT_EQ(Levels(), 1);
+    for (Integer x = s0.Left + 3; x <= s2.Left + 3; x += 4) {
+        Move(x, s2.Top + 3);
+        Advance(20);
+    }
+    Advance(100);
+    EXPECT_FALSE(items[0]->FDown);
+    EXPECT_FALSE(items[1]->FDown);
+    EXPECT_TRUE(items[2]->FDown);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Help");
+    EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), Point(s2.Left, s2.Bottom));
+}
+
 TEST_F(MainMenu, AnItemWithoutSubItemsRunsOnThePressAndNeverShowsOpen) {
     auto* run = new TMenuItem(Menu);
     run->SetCaption("&Run");
