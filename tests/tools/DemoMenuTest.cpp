@@ -118,6 +118,41 @@ TEST_F(GalleryMenus, TheGallerysMainMenuShowsInItsFrameAndItsItemsRun) {
     EXPECT_EQ(form->Caption(), "Main menu ran File Open");
 }
 
+// The gallery's main menu is the form's: the frame shows it in both skins;
+// without a skin the form has it back as its own menu bar.
+TEST_F(GalleryMenus, TheMainMenuFollowsTheSkinBetweenTheFrameAndTheForm) {
+    TGalleryForm* form = Open(800, 600);
+    auto* menu = dynamic_cast<TMainMenu*>(form->FindComponent("GalleryMainMenu"));
+    ASSERT_NE(menu, nullptr);
+    auto view = [form] {
+        return form->Skinner->FindObjectIf([](TkxActiveSkinObject& o) { return o.IDName == "MainView"; });
+    };
+    EXPECT_EQ(form->Menu(), nullptr);
+    EXPECT_EQ(form->Skinner->MainMenu(), menu);
+    for (TGallerySkin skin : {gsNone, gsDark, gsNone, gsLight}) {
+        SCOPED_TRACE(int(skin));
+        ASSERT_TRUE(form->SwitchSkin(skin, nullptr));
+        PumpUntilIdle();
+        if (skin == gsNone) {
+            EXPECT_EQ(form->Menu(), menu);
+            EXPECT_EQ(view(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(form->Menu(), nullptr);
+        TkxActiveSkinObject* v = view();
+        ASSERT_NE(v, nullptr);
+        SendMessage(form->WindowHandle(), WM_NCPAINT, 0, 0);
+        PumpUntilIdle();
+        const TRect s = v->ObjectRect.Offset(form->Left(), form->Top());
+        Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+        ASSERT_EQ(Engine(form)->LevelCount(), 1);
+        EXPECT_EQ(Point(LevelRect(form).Left, LevelRect(form).Top), Point(s.Left, s.Bottom));
+        KeyDown('O');
+        EXPECT_EQ(form->Caption(), "Main menu ran View Open");
+        form->SetCaption("kxskin gallery");
+    }
+}
+
 // With one drop-down of the main menu open, the pointer alone moves it on.
 TEST_F(GalleryMenus, MovingFromTheOpenMainMenuItemToTheNextOpensItsDropDown) {
     TGalleryForm* form = Open(800, 600);
