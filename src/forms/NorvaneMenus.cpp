@@ -398,13 +398,16 @@ void TkxNorvane::CreateMainMenu() {
 void TkxNorvane::CheckFormMenu() {
     if (ComponentState().Contains(csDesigning) || FForm->ComponentState().Contains(csDestroying)) return;
     if (TMainMenu* own = FForm->Menu(); own && own != FFormMenu) {
+        // A main menu of the skinner's own stays; one taken from the form
+        // before gives way to the form's new one.
+        const bool follow = !FMainMenu || FMainMenu == FFormMenu;
         setLink(FFormMenu, own);
-        if (!FMainMenu) SetMainMenu(own);
+        if (follow) SetMainMenu(own);
     }
     if (!FFormMenu) return;
     // Without a skin or its main-menu record the frame shows no menu: the
     // form's own menu bar, with its keys, must not go with it.
-    const bool shownHere = FMainMenuBar || mainMenuItemRecord();
+    const bool shownHere = FMainMenuBar || (FSkinnableForm && mainMenuItemRecord());
     TMainMenu* want = shownHere ? nullptr : FFormMenu;
     if (FForm->Menu() != want) FForm->SetMenu(want);
 }

@@ -580,6 +580,35 @@ TEST_F(MainMenu, TheFormsOwnMenuIsTakenOnShowAndShownInTheFrame) {
     EXPECT_EQ(Log.back(), "command:&File");
 }
 
+TEST_F(MainMenu, ANewMenuOfTheFormReplacesTheTakenOneButNotTheSkinnersOwn) {
+    N->SetMainMenu(nullptr);
+    F->Hide();
+    F->SetMenu(Menu);
+    F->Show();
+    PumpUntilIdle();
+    ASSERT_EQ(N->MainMenu(), Menu);
+    auto* other = new TMainMenu(F);
+    auto* item = new TMenuItem(other);
+    item->SetCaption("&Only");
+    other->Items()->Add(item);
+    F->Hide();
+    F->SetMenu(other);
+    F->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(N->MainMenu(), other);
+    EXPECT_EQ(F->Menu(), nullptr);
+    EXPECT_EQ(Items().size(), 1u);
+    // The skinner's own main menu is not the form's to replace.
+    N->SetMainMenu(Menu);
+    auto* third = new TMainMenu(F);
+    F->Hide();
+    F->SetMenu(third);
+    F->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(N->MainMenu(), Menu);
+    EXPECT_EQ(F->Menu(), nullptr);
+}
+
 TEST_F(MainMenu, WithoutTheSkinsMainMenuRecordTheFormKeepsItsOwnMenuBar) {
     N->SetMainMenu(nullptr);
     F->Hide();
