@@ -392,7 +392,6 @@ void TkxSkinCaptionObject::DrawAlpha(TCanvas* Cnvs, TkxBitmap* ABitMap) {
         tr.Left += 3;
         tr.Right -= 3;
     }
-    leaveMenuRoom(tr);
     Active = Parent->FFormActive;
     applyFont(Cnvs, Active ? ActiveFontColor : FontColor);
     TPlacedText t;
