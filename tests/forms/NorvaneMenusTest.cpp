@@ -1,6 +1,8 @@
 // The form skinner's menus: the skinned system menu's items and commands,
 // Alt+Space, the right click on the caption and on the system-menu button,
 // a control's context menu, menu mode and the in-frame main menu.
+#include <algorithm>
+
 #include "forms/NorvaneMainMenu.h"
 #include "platform/controls/ExtCtrls.h"
 #include "skindata/KXUtilsSystem.h"
@@ -621,6 +623,14 @@ TEST_F(MainMenu, WithoutTheSkinsMainMenuRecordTheFormKeepsItsOwnMenuBar) {
     PumpUntilIdle();
     EXPECT_EQ(F->Menu(), Menu);
     EXPECT_TRUE(Items().empty());
+    // Its short cuts run once, though both the form and the skinner know the menu.
+    Menu->Items()->Items(0)->Items(0)->SetShortCut(TextToShortCut("Ctrl+D"));
+    KeyDown(VK_CONTROL);
+    KeyDown('D');
+    KeyUp('D');
+    KeyUp(VK_CONTROL);
+    PumpUntilIdle();
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), String("command:&File")), 1);
     // Shown again without a skin it stays the form's.
     F->Hide();
     F->Show();
