@@ -392,6 +392,8 @@ TkxNorvane::~TkxNorvane() {
         FForm->OnShortCut = FSavedShortCut;
         FForm->SetAutoScroll(FSavedAutoScroll);
         FForm->SetAutoSize(FSavedAutoSize);
+        // The menu taken from the form is its menu bar again.
+        if (FFormMenu && !FForm->Menu()) FForm->SetMenu(FFormMenu);
         if (FForm->HandleAllocated()) {
             HWND h = FForm->WindowHandle();
             if (FRgn) SetWindowRgn(h, nullptr, TRUE);
@@ -446,6 +448,7 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
         }
     drop(FMSD);
     drop(FMainMenu);
+    drop(FFormMenu);
     drop(FSystemMenu);
     drop(FMainMenuBar);
     drop(FMDITabsBar);

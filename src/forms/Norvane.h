@@ -760,6 +760,12 @@ public:
     // The in-frame main menu.
     void UpdateMainMenu(bool ARedraw);
     void CreateMainMenu();
+    // The form's own main menu (its Menu) is taken over as the main menu
+    // when the form shows; the form keeps it as its menu bar while neither
+    // the skin's main-menu items nor a main menu bar can show it.
+    void CheckFormMenu();
+    // The skin's record of the in-frame main-menu items, or nil.
+    TkxDataSkinMainMenuItem* mainMenuItemRecord() const;
     bool FindHotKeyItem(Word Key);
     bool CanNextMainMenuItem() const;
     bool CanPriorMainMenuItem() const;
@@ -909,6 +915,8 @@ private:
     bool FMenusAlphaBlend = false, FMenusAlphaBlendAnimation = false;
     Byte FMenusAlphaBlendValue = 200;
     TMainMenu* FMainMenu = nullptr;
+    // The form's own menu, taken from it on show.
+    TMainMenu* FFormMenu = nullptr;
     TPopupMenu* FSystemMenu = nullptr;
     TkxSkinData* FSD = nullptr;
     TkxSkinData* FMSD = nullptr;

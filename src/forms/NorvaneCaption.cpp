@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenu.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
 #include "skindata/KXUtilsSystem.h"
@@ -202,6 +203,27 @@ void TkxSkinCaptionObject::drawDividerAlpha(TkxBitmap& B) {
     }
 }
 
+// Items of the in-frame main menu standing in the caption's row would hide
+// the text under them: the text takes the wider of the parts of TR that they
+// leave on either side, and only that part's width shortens it.
+void TkxSkinCaptionObject::leaveMenuRoom(TRect& TR) const {
+    Integer left = 0, right = 0;
+    bool any = false;
+    for (const auto& o : Parent->ObjectList) {
+        const auto* m = dynamic_cast<const TkxSkinMainMenuItem*>(o.get());
+        if (!m || !m->MenuItem || !m->Visible) continue;
+        const TRect& r = m->ObjectRect;
+        if (r.Top >= ObjectRect.Bottom || r.Bottom <= ObjectRect.Top || r.Right <= r.Left) continue;
+        const Integer l = r.Left - ObjectRect.Left, rr = r.Right - ObjectRect.Left;
+        left = any ? std::min(left, l) : l;
+        right = any ? std::max(right, rr) : rr;
+        any = true;
+    }
+    if (!any || right <= TR.Left || left >= TR.Right) return;
+    if (left - TR.Left >= TR.Right - right) TR.Right = left;
+    else TR.Left = right;
+}
+
 TRect TkxSkinCaptionObject::LayOutText(TCanvas* Cnvs) {
     TRect tr = TextRct;
     if (!tr.IsEmpty()) {
@@ -231,6 +253,7 @@ TRect TkxSkinCaptionObject::LayOutText(TCanvas* Cnvs) {
         tr.Left += FrameTextRect.Left;
         tr.Right -= RectWidth(FrameRect) - FrameTextRect.Right;
     }
+    leaveMenuRoom(tr);
     return tr;
 }
 

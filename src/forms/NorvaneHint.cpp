@@ -15,6 +15,7 @@ void TkxNorvane::SetMainMenuBar(TComponent* Value) {
     setLink(FMainMenuBar, Value);
     // The frame's own main-menu items go while a bar shows the menu.
     if (FSD && !FSD->Empty && !ComponentState().Contains(csDesigning)) UpdateMainMenu(true);
+    if (FFormMenu) CheckFormMenu();
 }
 
 void TkxNorvane::HideObjectHint() {

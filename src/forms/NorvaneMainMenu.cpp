@@ -201,7 +201,7 @@ void TkxSkinMainMenuItem::TrackMenu() {
 
 bool TkxSkinMainMenuItem::SearchDown() {
     for (auto& o : Parent->ObjectList)
-        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m != this && m->IDName != IDName && m->FDown) {
+        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m != this && m->FDown) {
             m->SetDown(false);
             return true;
         }
@@ -210,7 +210,7 @@ bool TkxSkinMainMenuItem::SearchDown() {
 
 void TkxSkinMainMenuItem::SearchActive() {
     for (auto& o : Parent->ObjectList)
-        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m != this && m->IDName != IDName && m->Active) {
+        if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m != this && m->Active) {
             m->MouseLeave();
             return;
         }

@@ -889,6 +889,9 @@ void TkxSkinMainMenuBar::CreateMenu() {
     TkxDataSkinMainMenuBarItem* rec = nullptr;
     if (skinLoaded(FSD)) rec = dynamic_cast<TkxDataSkinMainMenuBarItem*>(objectRecord(FSD, MenuBarItem));
     ChildMenuIn = child != nullptr;
+    // Merged menus are laid out to the bar's whole width, and the bar keeps
+    // them so: the marker's drop-down cannot show two menus' items apart.
+    if (ChildMenuIn && FScrollMenu) FScrollMenu = false;
     std::vector<TMenuItem*> list;
     TMenuItem* root = FMainMenu->Items();
     if (child) {

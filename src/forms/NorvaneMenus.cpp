@@ -372,12 +372,17 @@ void TkxNorvane::UpdateMainMenu(bool ARedraw) {
     else InvalidateRect(FForm->WindowHandle(), &NewMainMenuRect, FALSE);
 }
 
+TkxDataSkinMainMenuItem* TkxNorvane::mainMenuItemRecord() const {
+    if (!FSD || FSD->Empty) return nullptr;
+    const Integer i = FSD->GetIndex("MAINMENUITEM");
+    if (i < 0 || i >= static_cast<Integer>(FSD->ObjectList.size())) return nullptr;
+    return dynamic_cast<TkxDataSkinMainMenuItem*>(FSD->ObjectList[i].get());
+}
+
 void TkxNorvane::CreateMainMenu() {
     // A main menu bar shows the menu instead of the frame.
-    if (!FMainMenu || !FSD || FSD->Empty || FMainMenuBar) return;
-    const Integer i = FSD->GetIndex("MAINMENUITEM");
-    if (i < 0 || i >= static_cast<Integer>(FSD->ObjectList.size())) return;
-    auto* rec = dynamic_cast<TkxDataSkinMainMenuItem*>(FSD->ObjectList[i].get());
+    if (!FMainMenu || FMainMenuBar) return;
+    TkxDataSkinMainMenuItem* rec = mainMenuItemRecord();
     if (!rec) return;
     TMenuItem* root = FMainMenu->Items();
     for (Integer k = 0; k < root->Count(); ++k) {
@@ -392,6 +397,23 @@ void TkxNorvane::CreateMainMenu() {
         mi->FreeNotification(this);
         ObjectList.push_back(std::move(obj));
     }
+}
+
+void TkxNorvane::CheckFormMenu() {
+    if (ComponentState().Contains(csDesigning) || FForm->ComponentState().Contains(csDestroying)) return;
+    if (TMainMenu* own = FForm->Menu(); own && own != FFormMenu) {
+        // A main menu of the skinner's own stays; one taken from the form
+        // before gives way to the form's new one.
+        const bool follow = !FMainMenu || FMainMenu == FFormMenu;
+        setLink(FFormMenu, own);
+        if (follow) SetMainMenu(own);
+    }
+    if (!FFormMenu) return;
+    // Without a skin or its main-menu record the frame shows no menu: the
+    // form's own menu bar, with its keys, must not go with it.
+    const bool shownHere = FMainMenuBar || (FSkinnableForm && mainMenuItemRecord());
+    TMainMenu* want = shownHere ? nullptr : FFormMenu;
+    if (FForm->Menu() != want) FForm->SetMenu(want);
 }
 
 void TkxNorvane::SetMainMenu(TMainMenu* Value) {

@@ -306,6 +306,8 @@ private:
     void layOutQuickButtons(TCanvas* Cnvs, bool Alpha);
     bool hasTabs() const;
     bool dividerShown() const;
+    // TR (object coordinates) without the in-frame main menu's items.
+    void leaveMenuRoom(TRect& TR) const;
     void applyFont(TCanvas* C, TColor Color) const;
     // A bitmap of the object's size from R of Source, by the placement rule
     // (Horizontal: always the three-part row).

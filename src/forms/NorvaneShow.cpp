@@ -261,7 +261,7 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
                 FBorderIcons.Contains(kxbiMaximize))
                 SetWindowState(wsMaximized);
     // The skinner shows the form's main menu itself.
-    if (FForm->Menu()) FForm->SetMenu(nullptr);
+    CheckFormMenu();
     if (FWindowStateInit != FWindowState && !ComponentState().Contains(csDesigning) && !FSupportNCArea)
         SetWindowState(FWindowStateInit);
 }

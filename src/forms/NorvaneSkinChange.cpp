@@ -155,6 +155,7 @@ void TkxNorvane::ChangeSkinData() {
     OldActiveObject = ActiveObject = MouseCaptureObject = -1;
     OldActive = false;
     FSkinSupport = FSD && !FSD->Empty;
+    if (FFormMenu) CheckFormMenu();
     FLayerManager->Hide();
     FMenuLayerManager->Hide();
     if (FBorderLayer->Visible()) FBorderLayer->Hide();

@@ -544,7 +544,7 @@ TEST_F(MdiMenuBar, TheActiveChildsMenuMergesByGroupIndexKeepingEqualGroupsInOrde
     Bar->UpDateItems();
     EXPECT_EQ(Captions(), (std::vector<String>{"Doc", "Edit", "View", "Format", "Window", "Help"}));
     EXPECT_TRUE(Bar->ChildMenuIn);
-    EXPECT_TRUE(Bar->ScrollMenu()) << "merging leaves the published ScrollMenu alone";
+    EXPECT_FALSE(Bar->ScrollMenu()) << "a merged menu switches the scroll marker off";
 
     // An explicit merge wins over the active child; UnMerge goes back to it.
     auto* other = new TMainMenu(F);
@@ -556,6 +556,22 @@ TEST_F(MdiMenuBar, TheActiveChildsMenuMergesByGroupIndexKeepingEqualGroupsInOrde
     EXPECT_EQ(Captions(), (std::vector<String>{"File", "Tools", "Extra", "Help"}));
     Bar->UnMerge();
     EXPECT_EQ(Captions().front(), "Doc");
+    EXPECT_FALSE(Bar->ScrollMenu());
+}
+
+TEST_F(MdiMenuBar, AnExplicitMergeSwitchesScrollMenuOffForGood) {
+    ASSERT_TRUE(Bar->ScrollMenu());
+    Bar->UpDateItems();
+    EXPECT_TRUE(Bar->ScrollMenu()) << "no child menu yet";
+    auto* other = new TMainMenu(F);
+    auto* extra = new TMenuItem(other);
+    extra->SetCaption("Extra");
+    other->Items()->Add(extra);
+    Bar->Merge(other);
+    EXPECT_FALSE(Bar->ScrollMenu());
+    Bar->UnMerge();
+    Bar->UpDateItems();
+    EXPECT_FALSE(Bar->ScrollMenu()) << "it stays off once the merge is gone";
 }
 
 TEST_F(MdiMenuBar, AMaximisedChildGetsFourButtonsEnabledByItsBorderIcons) {

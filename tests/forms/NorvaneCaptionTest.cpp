@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/KXUtilsPaint.h"
+#include "forms/NorvaneMainMenu.h"
 #include "graphics/kxeffbmp.h"
 #include "skindata/KXUtilsSystem.h"
 #include "tests/forms/NorvaneTestSupport.h"
@@ -111,6 +112,47 @@ TEST_F(CaptionObject, TheTextSitsInTheTextRectangleThatGrowsWithTheCaption) {
         // Nothing past the text rectangle's end.
         EXPECT_FALSE(HasInk(*got, 10 + tr.Right + 1, 160));
     }
+}
+
+TEST_F(CaptionObject, TheTextTakesTheWiderRoomBesideTheInFrameMainMenu) {
+    // The caption spans the frame's columns 10 .. 130, its text 14 .. 126.
+    TkxDataSkinMainMenuItem rec("MAINMENUITEM");
+    TMenuItem top(nullptr);
+    top.SetCaption("&File");
+    struct {
+        TRect Menu;     // the items' span in frame coordinates
+        TRect TR;       // the text's room in object coordinates
+        const char* Text;
+    } rows[] = {
+        // 26 pixels before the menu, 56 after: after it.
+        {Rect(40, 2, 70, 18), Rect(60, 0, 116, 20), "Title"},
+        {Rect(40, 2, 70, 18), Rect(60, 0, 116, 20), "A caption far too long to fit"},
+        // The menu up to the text's end: the room before it, cut with an ellipsis.
+        {Rect(60, 2, 126, 18), Rect(4, 0, 50, 20), "A caption far too long to fit"},
+        // A menu below the caption's row leaves the text alone.
+        {Rect(40, 22, 70, 38), Rect(4, 0, 116, 20), "Title"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.Text) + " at " + std::to_string(r.Menu.Left));
+        // Set first: the frame's repaint lays out items of its own.
+        F->SetCaption(r.Text);
+        N->ObjectList.clear();
+        // Two items side by side over the span.
+        const Integer mid = (r.Menu.Left + r.Menu.Right) / 2;
+        for (TRect at : {Rect(r.Menu.Left, r.Menu.Top, mid, r.Menu.Bottom),
+                         Rect(mid, r.Menu.Top, r.Menu.Right, r.Menu.Bottom)}) {
+            auto item = std::make_unique<TkxSkinMainMenuItem>(N, &rec);
+            item->MenuItem = &top;
+            item->ObjectRect = at;
+            N->ObjectList.push_back(std::move(item));
+        }
+        auto c = Make();
+        auto got = Row();
+        c->Draw(got->Canvas(), false);
+        auto want = Expected(r.Text, r.TR, taLeftJustify, 14);
+        ExpectSameColumns(*got, *want, 0, 160);
+    }
+    N->ObjectList.clear();
 }
 
 TEST_F(CaptionObject, QuickButtonsTakeTheirRoomAndCentreTheText) {

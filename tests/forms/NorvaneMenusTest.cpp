@@ -654,6 +654,99 @@ TEST_F(MainMenu, ItemsFollowOneAnotherAndOpenTheirMenusBelowThemselves) {
     EXPECT_FALSE(N->InMainMenu);
 }
 
+// The class library's way: the menu given to the form itself.
+TEST_F(MainMenu, TheFormsOwnMenuIsTakenOnShowAndShownInTheFrame) {
+    N->SetMainMenu(nullptr);
+    ASSERT_TRUE(Items().empty());
+    F->Hide();
+    F->SetMenu(Menu);
+    F->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), nullptr) << "the frame shows it instead";
+    EXPECT_EQ(N->MainMenu(), Menu);
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
+    PumpUntilIdle();
+    const TRect s = items[0]->ObjectRect.Offset(F->Left(), F->Top());
+    Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+    ASSERT_EQ(Levels(), 1);
+    KeyDown(VK_RETURN);
+    EXPECT_EQ(Log.back(), "command:&File");
+}
+
+TEST_F(MainMenu, ANewMenuOfTheFormReplacesTheTakenOneButNotTheSkinnersOwn) {
+    N->SetMainMenu(nullptr);
+    F->Hide();
+    F->SetMenu(Menu);
+    F->Show();
+    PumpUntilIdle();
+    ASSERT_EQ(N->MainMenu(), Menu);
+    auto* other = new TMainMenu(F);
+    auto* item = new TMenuItem(other);
+    item->SetCaption("&Only");
+    other->Items()->Add(item);
+    F->Hide();
+    F->SetMenu(other);
+    F->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(N->MainMenu(), other);
+    EXPECT_EQ(F->Menu(), nullptr);
+    EXPECT_EQ(Items().size(), 1u);
+    // The skinner's own main menu is not the form's to replace.
+    N->SetMainMenu(Menu);
+    auto* third = new TMainMenu(F);
+    F->Hide();
+    F->SetMenu(third);
+    F->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(N->MainMenu(), Menu);
+    EXPECT_EQ(F->Menu(), nullptr);
+}
+
+TEST_F(MainMenu, WithoutTheSkinsMainMenuRecordTheFormKeepsItsOwnMenuBar) {
+    N->SetMainMenu(nullptr);
+    F->Hide();
+    F->SetMenu(Menu);
+    F->Show();
+    PumpUntilIdle();
+    ASSERT_EQ(F->Menu(), nullptr);
+    // No skin: the form's own menu bar and its keys are back.
+    N->SetSkinData(nullptr);
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), Menu);
+    EXPECT_TRUE(Items().empty());
+    // Its short cuts run once, though both the form and the skinner know the menu.
+    Menu->Items()->Items(0)->Items(0)->SetShortCut(TextToShortCut("Ctrl+D"));
+    KeyDown(VK_CONTROL);
+    KeyDown('D');
+    KeyUp('D');
+    KeyUp(VK_CONTROL);
+    PumpUntilIdle();
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), String("command:&File")), 1);
+    // Shown again without a skin it stays the form's.
+    F->Hide();
+    F->Show();
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), Menu);
+    // A skin without the record shows no menu either.
+    TSmallSkin plain;
+    N->SetSkinData(plain.SD.get());
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), Menu);
+    EXPECT_TRUE(Items().empty());
+    // The record back: the frame shows the menu again.
+    N->SetSkinData(Small.SD.get());
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), nullptr);
+    EXPECT_EQ(Items().size(), 3u);
+    // The skinner gone, the form has its menu again.
+    delete N;
+    N = nullptr;
+    PumpUntilIdle();
+    EXPECT_EQ(F->Menu(), Menu);
+}
+
 TEST_F(MainMenu, ALinkedMainMenuBarTakesTheMenuOutOfTheFrameAndGivesItBack) {
     ASSERT_EQ(Items().size(), 3u);
     auto* bar = new TkxSkinMainMenuBar(F);
@@ -936,6 +1029,30 @@ TEST_F(MainMenu, MovingFromAnOpenItemToTheNextOpensItsMenuWithoutAClick) {
     EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Edit");
     EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), Point(s1.Left, s1.Bottom));
     EXPECT_TRUE(Log.empty()) << "no command ran";
+}
+
+// Menu items made in code often have no names; the drop-down moves on all the same.
+TEST_F(MainMenu, MovingBetweenUnnamedItemsMovesTheOpenMenuToo) {
+    for (Integer i = 0; i < Menu->Items()->Count(); ++i) Menu->Items()->Items(i)->SetName("");
+    N->UpdateMainMenu(true);
+    PumpUntilIdle();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    const TRect s0 = items[0]->ObjectRect.Offset(F->Left(), F->Top());
+    const TRect s2 = items[2]->ObjectRect.Offset(F->Left(), F->Top());
+    Click(s0.Left + 3, s0.Top + 3);
+    ASSERT_EQ(Levels(), 1);
+    for (Integer x = s0.Left + 3; x <= s2.Left + 3; x += 4) {
+        Move(x, s2.Top + 3);
+        Advance(20);
+    }
+    Advance(100);
+    EXPECT_FALSE(items[0]->FDown);
+    EXPECT_FALSE(items[1]->FDown);
+    EXPECT_TRUE(items[2]->FDown);
+    ASSERT_EQ(Levels(), 1);
+    EXPECT_EQ(Level(0)->Item(0)->MenuItem->Caption(), "Do Help");
+    EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), Point(s2.Left, s2.Bottom));
 }
 
 TEST_F(MainMenu, AnItemWithoutSubItemsRunsOnThePressAndNeverShowsOpen) {

@@ -91,6 +91,45 @@ TEST_F(MenuLevel, TheBuiltInLookIsSizedToItsTextAndDrawsHotSeparatorDisabledChec
     EXPECT_EQ(at(3 + 4, 67 + 10), window);
 }
 
+// The shortcuts stand in one column ending 19 pixels inside the item's
+// inner edge, whatever the length of their captions.
+TEST_F(MenuLevel, TheBuiltInLooksShortcutsStandInAColumnAgainstTheRightEdge) {
+    Add("A much longer caption");
+    Add("&Copy")->SetShortCut(TextToShortCut("Ctrl+C"));
+    Add("&Paste all")->SetShortCut(TextToShortCut("Ctrl+Shift+V"));
+    PM->Popup(200, 150);
+    ASSERT_EQ(Levels(), 1);
+    const TRect r = LevelRect(0);
+    const Integer W = RectWidth(r);
+    const COLORREF window = ColorToRGB(clWindow);
+    const TSnapshot s = SnapshotScreen();
+    // Columns of an item row holding ink.
+    auto ink = [&](Integer top, Integer from, Integer to) {
+        for (Integer y = top; y < top + 20; ++y)
+            for (Integer x = from; x < to; ++x)
+                if (s.ColorAt(r.Left + x, r.Top + y) != window) return true;
+        return false;
+    };
+    // Items of 20 from y 3, 3 .. W - 3 wide: the column ends at
+    // 3 + (W - 6) - 2 - 19.
+    const Integer end = W - 24;
+    struct {
+        Integer Top;
+        const char* Caption;
+        const char* Keys;
+    } rows[] = {{23, "Copy", "Ctrl+C"}, {43, "Paste all", "Ctrl+Shift+V"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Caption);
+        const Integer start = end - TextWidth(row.Keys);
+        const Integer captionEnd = 3 + 2 + 19 + TextWidth(row.Caption) + 2;
+        EXPECT_TRUE(ink(row.Top, start, start + 3)) << "the shortcut starts at its place";
+        EXPECT_TRUE(ink(row.Top, end - 3, end)) << "and ends against the column's edge";
+        EXPECT_FALSE(ink(row.Top, end + 1, W - 3)) << "nothing right of the column";
+        ASSERT_LT(captionEnd, start);
+        EXPECT_FALSE(ink(row.Top, captionEnd + 1, start - 1)) << "a gap between caption and shortcut";
+    }
+}
+
 // A skin of plain colours: a 30 x 30 pop-up picture with 3-pixel borders,
 // a menu-item picture with an idle and a hot strip 18 high and a divider.
 struct TMenuSkin {

@@ -5,6 +5,7 @@
 #include "GalleryFixture.h"
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenuBar.h"
 #include "forms/SkinMenus.h"
 #include "forms/kxTrayIcon.h"
 #include "platform/win/Desktop.h"
@@ -115,6 +116,96 @@ TEST_F(GalleryMenus, TheGallerysMainMenuShowsInItsFrameAndItsItemsRun) {
     ASSERT_EQ(Engine(form)->LevelCount(), 1);
     KeyDown(VK_RETURN);
     EXPECT_EQ(form->Caption(), "Main menu ran File Open");
+}
+
+// The gallery's main menu is the form's: the frame shows it in both skins;
+// without a skin the form has it back as its own menu bar.
+TEST_F(GalleryMenus, TheMainMenuFollowsTheSkinBetweenTheFrameAndTheForm) {
+    TGalleryForm* form = Open(800, 600);
+    auto* menu = dynamic_cast<TMainMenu*>(form->FindComponent("GalleryMainMenu"));
+    ASSERT_NE(menu, nullptr);
+    auto view = [form] {
+        return form->Skinner->FindObjectIf([](TkxActiveSkinObject& o) { return o.IDName == "MainView"; });
+    };
+    EXPECT_EQ(form->Menu(), nullptr);
+    EXPECT_EQ(form->Skinner->MainMenu(), menu);
+    for (TGallerySkin skin : {gsNone, gsDark, gsNone, gsLight}) {
+        SCOPED_TRACE(int(skin));
+        ASSERT_TRUE(form->SwitchSkin(skin, nullptr));
+        PumpUntilIdle();
+        if (skin == gsNone) {
+            EXPECT_EQ(form->Menu(), menu);
+            EXPECT_EQ(view(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(form->Menu(), nullptr);
+        TkxActiveSkinObject* v = view();
+        ASSERT_NE(v, nullptr);
+        SendMessage(form->WindowHandle(), WM_NCPAINT, 0, 0);
+        PumpUntilIdle();
+        const TRect s = v->ObjectRect.Offset(form->Left(), form->Top());
+        Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
+        ASSERT_EQ(Engine(form)->LevelCount(), 1);
+        EXPECT_EQ(Point(LevelRect(form).Left, LevelRect(form).Top), Point(s.Left, s.Bottom));
+        KeyDown('O');
+        EXPECT_EQ(form->Caption(), "Main menu ran View Open");
+        form->SetCaption("kxskin gallery");
+    }
+}
+
+// With one drop-down of the main menu open, the pointer alone moves it on.
+TEST_F(GalleryMenus, MovingFromTheOpenMainMenuItemToTheNextOpensItsDropDown) {
+    TGalleryForm* form = Open(800, 600);
+    auto find = [form](const char* name) {
+        return form->Skinner->FindObjectIf([name](TkxActiveSkinObject& o) { return o.IDName == name; });
+    };
+    TkxActiveSkinObject* file = find("MainFile");
+    TkxActiveSkinObject* view = find("MainView");
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(view, nullptr);
+    const TRect f = file->ObjectRect.Offset(form->Left(), form->Top());
+    const TRect v = view->ObjectRect.Offset(form->Left(), form->Top());
+    Click((f.Left + f.Right) / 2, (f.Top + f.Bottom) / 2);
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    for (Integer x : {(v.Left + v.Right) / 2}) {
+        Move(x, (v.Top + v.Bottom) / 2);
+        Advance(20);
+    }
+    Advance(100);
+    ASSERT_EQ(Engine(form)->LevelCount(), 1);
+    EXPECT_EQ(Point(LevelRect(form).Left, LevelRect(form).Top), Point(v.Left, v.Bottom));
+    KeyDown(VK_RETURN);
+    EXPECT_EQ(form->Caption(), "Main menu ran View Open");
+}
+
+// The same on the section's main menu bars, in the skin and built in.
+TEST_F(GalleryMenus, MovingFromTheOpenMenuBarItemToTheNextOpensItsDropDown) {
+    TGalleryForm* form = Open(1280, 900);
+    for (const char* name : {"MenuBarSkinned", "MenuBarBuiltIn"}) {
+        SCOPED_TRACE(name);
+        auto* bar = dynamic_cast<TkxSkinMainMenuBar*>(form->Find(name));
+        ASSERT_NE(bar, nullptr);
+        const auto items = bar->Items();
+        ASSERT_GE(items.size(), 2u);
+        const TPoint origin = bar->ClientToScreen(Point(0, 0));
+        const TRect f = items[0]->ObjectRect.Offset(origin.X, origin.Y);
+        const TRect e = items[1]->ObjectRect.Offset(origin.X, origin.Y);
+        Click((f.Left + f.Right) / 2, (f.Top + f.Bottom) / 2);
+        ASSERT_EQ(Engine(form)->LevelCount(), 1);
+        EXPECT_EQ(Point(LevelRect(form).Left, LevelRect(form).Top), Point(f.Left, f.Bottom));
+        for (Integer x : {(e.Left + e.Right) / 2}) {
+            Move(x, (e.Top + e.Bottom) / 2);
+            Advance(20);
+        }
+        Advance(100);
+        ASSERT_EQ(Engine(form)->LevelCount(), 1);
+        EXPECT_TRUE(items[1]->FDown);
+        EXPECT_FALSE(items[0]->FDown);
+        EXPECT_EQ(Point(LevelRect(form).Left, LevelRect(form).Top), Point(e.Left, e.Bottom));
+        KeyDown(VK_RETURN);
+        EXPECT_EQ(form->Caption(), "Menu bar ran Edit First");
+        EXPECT_EQ(Engine(form)->LevelCount(), 0);
+    }
 }
 
 // The menu buttons' section: the push menu button opens the context menu

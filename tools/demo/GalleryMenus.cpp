@@ -173,7 +173,9 @@ void BuildSkinMenus(TGalleryForm* Form, TSectionPanel* Panel) {
             };
         }
     }
-    if (Form->Skinner) Form->Skinner->SetMainMenu(main);
+    // Given to the form, as the class library has it: the skinner takes it
+    // into its frame when the form shows.
+    Form->SetMenu(main);
 }
 
 } // namespace kx::demo
