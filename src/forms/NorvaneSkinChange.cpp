@@ -8,6 +8,7 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneSkinFrame.h"
+#include "forms/SkinHint.h"
 #include "forms/SkinPopupMenu.h"
 
 namespace kx {
@@ -57,6 +58,10 @@ void TkxNorvane::WMChangeSkinData(TMessage& Message) {
     if (FSD && sender == FSD) ChangeSkinData();
     UpDateSkinControls(sender, FForm);
     UpDateSkinComponents(sender);
+    // A hint on show would keep the old skin's look until the next one.
+    for (Integer i = 0; i < FForm->ComponentCount(); ++i)
+        if (auto* hint = dynamic_cast<TkxSkinHint*>(FForm->Components(i)); hint && uses(hint->SkinData(), sender))
+            hint->ChangeSkinData();
 }
 
 void TkxNorvane::WMAfterChangeSkinData(TMessage& Message) {
