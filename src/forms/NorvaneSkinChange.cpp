@@ -65,7 +65,13 @@ void TkxNorvane::WMChangeSkinData(TMessage& Message) {
 }
 
 void TkxNorvane::WMAfterChangeSkinData(TMessage& Message) {
-    if (FSD && senderOf(Message) == FSD && isMDIForm()) ResizeMDIChilds();
+    if (!FSD || senderOf(Message) != FSD) return;
+    // The built-in frame is not drawn while a load is under way; a load that
+    // failed once the change had begun ends on an empty skin, and the
+    // built-in frame is drawn now, in place of what is left of the old one.
+    if (FSupportNCArea && !FSkinSupport && FForm->HandleAllocated())
+        RedrawWindow(FForm->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    if (isMDIForm()) ResizeMDIChilds();
 }
 
 void TkxNorvane::WMChangeLayeredBorders(TMessage&) {
