@@ -110,15 +110,33 @@ constexpr TkxSkinWalkClass kUpdateOrder[] = {
     kxwcSplitter,           kxwcBevel};
 
 // Control itself, then each child in the order of its control list, a
-// windowed child with its own children before the next sibling.
-template <class Step>
-void walkControls(TControl* Control, const Step& Visit) {
+// windowed child with its own children before the next sibling. After
+// the children, After (when given) runs for the windowed control.
+template <class Step, class AfterChildren>
+void walkControls(TControl* Control, const Step& Visit, const AfterChildren& After) {
     if (!Control) return;
     Visit(Control);
     auto* parent = dynamic_cast<TWinControl*>(Control);
     if (!parent) return;
     // A step may repaint, but it neither adds nor removes children.
-    for (Integer i = 0; i < parent->ControlCount(); ++i) walkControls(parent->Controls(i), Visit);
+    for (Integer i = 0; i < parent->ControlCount(); ++i) walkControls(parent->Controls(i), Visit, After);
+    After(parent);
+}
+
+template <class Step>
+void walkControls(TControl* Control, const Step& Visit) {
+    walkControls(Control, Visit, [](TWinControl*) {});
+}
+
+// A control re-skinned before its children aligned them by the sizes they
+// had in the old skin; a child that takes its new skin's size while being
+// aligned is left where the old size put it.
+void realignChildren(TWinControl* Parent) {
+    for (Integer i = 0; i < Parent->ControlCount(); ++i)
+        if (Parent->Controls(i)->Align() != alNone) {
+            Parent->Realign();
+            return;
+        }
 }
 
 } // namespace
@@ -145,7 +163,7 @@ void TkxNorvane::UpDateSkinControls(TkxSkinData* AData, TControl* Control) {
         }
         const TkxSkinWalkHook* h = FindSkinWalkClass(c, kUpdateOrder, std::size(kUpdateOrder));
         if (h && uses(h->SkinData(c), AData)) h->ChangeSkinData(c);
-    });
+    }, realignChildren);
 }
 
 void TkxNorvane::BeforeUpDateSkinComponents(TkxSkinData*) {

@@ -113,6 +113,55 @@ TEST_F(SkinWalk, TheFormComesFirstThenItsTreeDepthFirstInControlListOrderAndTheF
     EXPECT_FALSE(n->FStopPainting);
 }
 
+// A control whose skin fixes its height, read whenever it is placed (as the
+// skinned speed buttons take their record's height), and a panel that lines
+// its children up again when it takes a skin.
+Integer gSkinHeight = 20;
+class TSkinHigh : public TkxSkinControl {
+public:
+    TSkinHigh(TComponent* AOwner, const String& AName) : TkxSkinControl(AOwner) { SetName(AName); }
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer) override {
+        TkxSkinControl::SetBounds(ALeft, ATop, AWidth, gSkinHeight);
+    }
+};
+class TAligningPanel : public TkxSkinControl {
+public:
+    TAligningPanel(TComponent* AOwner, const String& AName) : TkxSkinControl(AOwner) { SetName(AName); }
+    void ChangeSkinData() override {
+        TkxSkinControl::ChangeSkinData();
+        Realign();
+    }
+};
+
+// The panel takes the new skin before its children: it lines them up by the
+// heights of the old skin, and a child that takes its new height while being
+// placed is lined up again once the walk has passed all the panel's children.
+TEST_F(SkinWalk, AlignedChildrenStandByTheSizesOfTheNewSkinAfterTheWalk) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    gSkinHeight = 20;
+    auto* panel = Put<TAligningPanel>(f, "panel", Skin.SD.get());
+    panel->SetBounds(0, 0, 100, 100);
+    auto* top = Put<TSkinHigh>(panel, "top", Skin.SD.get());
+    top->SetAlign(alTop);
+    auto* bottom = Put<TSkinHigh>(panel, "bottom", Skin.SD.get());
+    bottom->SetAlign(alBottom);
+    auto* rest = Put<TRecControl>(panel, "rest", Skin.SD.get());
+    rest->SetAlign(alClient);
+    PumpUntilIdle();
+    ASSERT_EQ(bottom->BoundsRect(), Rect(0, 80, 100, 100));
+    for (Integer height : {30, 12}) {
+        gSkinHeight = height;
+        Skin.SD->ClearSkin();
+        PumpUntilIdle();
+        EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 100, height)) << height;
+        EXPECT_EQ(bottom->BoundsRect(), Rect(0, 100 - height, 100, 100)) << height;
+        EXPECT_EQ(rest->BoundsRect(), Rect(0, height, 100, 100 - height)) << height;
+    }
+    gSkinHeight = 20;
+}
+
 TEST_F(SkinWalk, AForeignSkinReskinsOnlyItsControlsAndEverySkinComponentAndLeavesTheFrame) {
     TForm* f = NewForm();
     auto* n = new TkxNorvane(f);
