@@ -110,22 +110,32 @@ constexpr TkxSkinWalkClass kUpdateOrder[] = {
     kxwcSplitter,           kxwcBevel};
 
 // Control itself, then each child in the order of its control list, a
-// windowed child with its own children before the next sibling. After
-// the children, After (when given) runs for the windowed control.
+// windowed child with its own children before the next sibling. Visit
+// tells whether it re-skinned the control; After runs for a windowed
+// control once its children are walked, when Visit re-skinned one of them.
 template <class Step, class AfterChildren>
-void walkControls(TControl* Control, const Step& Visit, const AfterChildren& After) {
-    if (!Control) return;
-    Visit(Control);
+bool walkControls(TControl* Control, const Step& Visit, const AfterChildren& After) {
+    if (!Control) return false;
+    const bool reskinned = Visit(Control);
     auto* parent = dynamic_cast<TWinControl*>(Control);
-    if (!parent) return;
+    if (!parent) return reskinned;
     // A step may repaint, but it neither adds nor removes children.
-    for (Integer i = 0; i < parent->ControlCount(); ++i) walkControls(parent->Controls(i), Visit, After);
-    After(parent);
+    bool children = false;
+    for (Integer i = 0; i < parent->ControlCount(); ++i)
+        children = walkControls(parent->Controls(i), Visit, After) || children;
+    if (children) After(parent);
+    return reskinned;
 }
 
 template <class Step>
 void walkControls(TControl* Control, const Step& Visit) {
-    walkControls(Control, Visit, [](TWinControl*) {});
+    walkControls(
+        Control,
+        [&Visit](TControl* c) {
+            Visit(c);
+            return false;
+        },
+        [](TWinControl*) {});
 }
 
 // A control re-skinned before its children aligned them by the sizes they
@@ -157,12 +167,14 @@ void TkxNorvane::UpDateSkinControls(TkxSkinData* AData, TControl* Control) {
             for (Integer i = 0; i < frame->ComponentCount(); ++i)
                 if (auto* sf = dynamic_cast<TkxSkinFrame*>(frame->Components(i))) {
                     sf->ChangeSkinData();
-                    break;
+                    return true;
                 }
-            return;
+            return false;
         }
         const TkxSkinWalkHook* h = FindSkinWalkClass(c, kUpdateOrder, std::size(kUpdateOrder));
-        if (h && uses(h->SkinData(c), AData)) h->ChangeSkinData(c);
+        if (!h || !uses(h->SkinData(c), AData)) return false;
+        h->ChangeSkinData(c);
+        return true;
     }, realignChildren);
 }
 
