@@ -256,8 +256,20 @@ TEST_F(DemoSkinSwitch, EverySectionIsAsItStartedAfterLightDarkNoneAndLightAgain)
     Choose(form, "SkinLight");
     settle();
     const std::vector<TSection> first = sections();
+    // The built-in menu bar takes no skin: its items, the open one too, show
+    // through the switches without being set up again.
+    const TRect builtInBar = ScreenRectOf(form, "MenuBarBuiltIn");
+    auto barPixels = [&] {
+        const TSnapshot s = SnapshotScreen();
+        std::vector<COLORREF> out;
+        for (Integer y = builtInBar.Top; y < builtInBar.Bottom; ++y)
+            for (Integer x = builtInBar.Left; x < builtInBar.Right; ++x) out.push_back(s.ColorAt(x, y));
+        return out;
+    };
+    const std::vector<COLORREF> firstBar = barPixels();
     for (const char* choice : {"SkinDark", "SkinNone", "SkinLight"}) Choose(form, choice);
     ASSERT_EQ(form->CurrentSkin(), gsLight);
+    EXPECT_EQ(barPixels(), firstBar);
     settle();
     const std::vector<TSection> again = sections();
     ASSERT_EQ(again.size(), first.size());
