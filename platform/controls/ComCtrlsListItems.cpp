@@ -210,6 +210,7 @@ Integer TListItems::IndexOf(const TListItem* Item) const {
 KX_BEGIN_MESSAGE_MAP(TCustomListView)
 KX_MESSAGE(CN_NOTIFY, CNNotify)
 KX_MESSAGE(CM_COLORCHANGED, CMColorChanged)
+KX_MESSAGE(CM_FONTCHANGED, CMFontChanged)
 KX_END_MESSAGE_MAP
 
 TCustomListView::TCustomListView(TComponent* AOwner)
@@ -439,6 +440,11 @@ void TCustomListView::Change(TListItem* Item, Integer) {
 void TCustomListView::CMColorChanged(TMessage& Message) {
     InheritedMessage<TCustomListView>(Message);
     if (HandleAllocated()) SendMessage(FHandle, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
+}
+
+void TCustomListView::CMFontChanged(TMessage& Message) {
+    InheritedMessage<TCustomListView>(Message);
+    if (HandleAllocated()) SendMessage(FHandle, LVM_FIRST + 36, 0, static_cast<LPARAM>(ColorToRGB(Font()->Color())));
 }
 
 void TCustomListView::CNNotify(TWMNotify& Message) {

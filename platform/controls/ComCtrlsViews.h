@@ -975,6 +975,7 @@ protected:
     void SetImageList(WPARAM Which, TCustomImageList* List);
     void CNNotify(TWMNotify& Message);
     void CMColorChanged(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
 
 private:
     std::unique_ptr<TListColumns> FColumns;

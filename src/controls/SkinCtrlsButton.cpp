@@ -300,7 +300,12 @@ void TkxSkinButton::BeforeChangeSkinData() {
 
 void TkxSkinButton::ChangeSkinData() {
     TkxSkinButtonCore::ChangeSkinData();
-    if (FMouseIn && HandleAllocated()) PostMessage(WindowHandle(), WM_SHOWLAYER, 0, 0);
+    // The glow follows the pointer: a default button that looks hot only
+    // while the focus stands on a control that is no button shows none.
+    if (!FMouseIn || !HandleAllocated()) return;
+    TPoint p{};
+    GetCursorPos(&p);
+    if (PtInRect(ClientRect(), ScreenToClient(p))) PostMessage(WindowHandle(), WM_SHOWLAYER, 0, 0);
 }
 
 // ---- painting ----

@@ -8,6 +8,7 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneSkinFrame.h"
+#include "forms/SkinHint.h"
 #include "forms/SkinPopupMenu.h"
 
 namespace kx {
@@ -57,10 +58,20 @@ void TkxNorvane::WMChangeSkinData(TMessage& Message) {
     if (FSD && sender == FSD) ChangeSkinData();
     UpDateSkinControls(sender, FForm);
     UpDateSkinComponents(sender);
+    // A hint on show would keep the old skin's look until the next one.
+    for (Integer i = 0; i < FForm->ComponentCount(); ++i)
+        if (auto* hint = dynamic_cast<TkxSkinHint*>(FForm->Components(i)); hint && uses(hint->SkinData(), sender))
+            hint->ChangeSkinData();
 }
 
 void TkxNorvane::WMAfterChangeSkinData(TMessage& Message) {
-    if (FSD && senderOf(Message) == FSD && isMDIForm()) ResizeMDIChilds();
+    if (!FSD || senderOf(Message) != FSD) return;
+    // The built-in frame is not drawn while a load is under way; a load that
+    // failed once the change had begun ends on an empty skin, and the
+    // built-in frame is drawn now, in place of what is left of the old one.
+    if (FSupportNCArea && !FSkinSupport && FForm->HandleAllocated())
+        RedrawWindow(FForm->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    if (isMDIForm()) ResizeMDIChilds();
 }
 
 void TkxNorvane::WMChangeLayeredBorders(TMessage&) {
@@ -99,15 +110,43 @@ constexpr TkxSkinWalkClass kUpdateOrder[] = {
     kxwcSplitter,           kxwcBevel};
 
 // Control itself, then each child in the order of its control list, a
-// windowed child with its own children before the next sibling.
+// windowed child with its own children before the next sibling. Visit
+// tells whether it re-skinned the control; After runs for a windowed
+// control once its children are walked, when Visit re-skinned one of them.
+template <class Step, class AfterChildren>
+bool walkControls(TControl* Control, const Step& Visit, const AfterChildren& After) {
+    if (!Control) return false;
+    const bool reskinned = Visit(Control);
+    auto* parent = dynamic_cast<TWinControl*>(Control);
+    if (!parent) return reskinned;
+    // A step may repaint, but it neither adds nor removes children.
+    bool children = false;
+    for (Integer i = 0; i < parent->ControlCount(); ++i)
+        children = walkControls(parent->Controls(i), Visit, After) || children;
+    if (children) After(parent);
+    return reskinned;
+}
+
 template <class Step>
 void walkControls(TControl* Control, const Step& Visit) {
-    if (!Control) return;
-    Visit(Control);
-    auto* parent = dynamic_cast<TWinControl*>(Control);
-    if (!parent) return;
-    // A step may repaint, but it neither adds nor removes children.
-    for (Integer i = 0; i < parent->ControlCount(); ++i) walkControls(parent->Controls(i), Visit);
+    walkControls(
+        Control,
+        [&Visit](TControl* c) {
+            Visit(c);
+            return false;
+        },
+        [](TWinControl*) {});
+}
+
+// A control re-skinned before its children aligned them by the sizes they
+// had in the old skin; a child that takes its new skin's size while being
+// aligned is left where the old size put it.
+void realignChildren(TWinControl* Parent) {
+    for (Integer i = 0; i < Parent->ControlCount(); ++i)
+        if (Parent->Controls(i)->Align() != alNone) {
+            Parent->Realign();
+            return;
+        }
 }
 
 } // namespace
@@ -128,13 +167,15 @@ void TkxNorvane::UpDateSkinControls(TkxSkinData* AData, TControl* Control) {
             for (Integer i = 0; i < frame->ComponentCount(); ++i)
                 if (auto* sf = dynamic_cast<TkxSkinFrame*>(frame->Components(i))) {
                     sf->ChangeSkinData();
-                    break;
+                    return true;
                 }
-            return;
+            return false;
         }
         const TkxSkinWalkHook* h = FindSkinWalkClass(c, kUpdateOrder, std::size(kUpdateOrder));
-        if (h && uses(h->SkinData(c), AData)) h->ChangeSkinData(c);
-    });
+        if (!h || !uses(h->SkinData(c), AData)) return false;
+        h->ChangeSkinData(c);
+        return true;
+    }, realignChildren);
 }
 
 void TkxNorvane::BeforeUpDateSkinComponents(TkxSkinData*) {

@@ -241,7 +241,7 @@ TCustomImageList* TkxSkinHintWindow::hintImages() const {
     return validImage(list, FkxHint ? FkxHint->HintImageIndex() : -1) ? list : nullptr;
 }
 
-void TkxSkinHintWindow::show(TRect At, TPlace Place, const String& AHint, TExtended Ex) {
+void TkxSkinHintWindow::show(TRect At, TPlace Place, const String& AHint, TExtended Ex, bool Fade) {
     AExtendedStyle = false;
     FkxHint = FindHintComponent();
     if (!FkxHint || !FkxHint->Active()) return;
@@ -251,6 +251,7 @@ void TkxSkinHintWindow::show(TRect At, TPlace Place, const String& AHint, TExten
         Ex = TExtended{true, FkxHint->HintTitle(), FkxHint->HintImageIndex(), FkxHint->HintImageList()};
     const bool Extended = Ex.On;
     AExtendedStyle = Extended;
+    FShown = TShown{At, Place, AHint, Ex};
     HandleNeeded();
     TScopedValue activating(FActivating, true);
     prepare();
@@ -274,7 +275,13 @@ void TkxSkinHintWindow::show(TRect At, TPlace Place, const String& AHint, TExten
     SetWindowPos(WindowHandle(), HWND_TOPMOST, r.Left, r.Top, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
     FVisible = true;
     Repaint();
-    if (FkxHint->AlphaBlendSupport() && FkxHint->AlphaBlend() && FkxHint->AlphaBlendAnimation()) fadeIn();
+    if (Fade && FkxHint->AlphaBlendSupport() && FkxHint->AlphaBlend() && FkxHint->AlphaBlendAnimation()) fadeIn();
+}
+
+void TkxSkinHintWindow::ChangeSkinData() {
+    if (!HandleAllocated() || !IsWindowVisible(WindowHandle())) return;
+    // The window shown already: no second fade-in.
+    show(FShown.At, FShown.Place, FShown.Hint, FShown.Ex, false);
 }
 
 void TkxSkinHintWindow::applyTranslucency(const TRect& R) {
@@ -702,6 +709,12 @@ void TkxSkinHint::hintTime1x() {
 }
 
 void TkxSkinHint::hintTime2() { HideHint(); }
+
+void TkxSkinHint::ChangeSkinData() {
+    if (designing()) return;
+    for (THintWindow* w : {static_cast<THintWindow*>(HW), Application()->HintWindow()})
+        if (auto* window = dynamic_cast<TkxSkinHintWindow*>(w); window && window->FkxHint == this) window->ChangeSkinData();
+}
 
 void TkxSkinHint::HideHint() {
     stopTimer();

@@ -54,6 +54,9 @@ class TkxSkinHintWindow : public THintWindow {
     // The first active TkxSkinHint of the main form, or null.
     static TkxSkinHint* FindHintComponent();
     void SetHintWindowRegion();
+    // A hint on show takes the present skin of its hint component: sized,
+    // cut and painted anew where it was asked for.
+    void ChangeSkinData();
 
     TRect NewClRect{};
     TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
@@ -82,7 +85,14 @@ private:
         Integer ImageIndex = 0;
         TCustomImageList* Images = nullptr;
     };
-    void show(TRect At, TPlace Place, const String& AHint, TExtended Ex);
+    void show(TRect At, TPlace Place, const String& AHint, TExtended Ex, bool Fade = true);
+    // The request of the hint on show, for a skin change to show it again.
+    struct TShown {
+        TRect At{};
+        TPlace Place = TPlace::AtCorner;
+        String Hint;
+        TExtended Ex;
+    } FShown;
     // The skin (FSD) and the canvas font for the hint component's settings.
     void prepare();
     TBitmap* windowPicture() const;
@@ -140,6 +150,8 @@ public:
     void ActivateHintEx2(const String& AHintTitle, const String& AHint, Integer AImageIndex,
                          TCustomImageList* AImageList);
     void HideHint();
+    // A skin change of its skin data: the hints on show take the new skin.
+    void ChangeSkinData();
 
     // The title and image of the hint about to be shown.
     const String& HintTitle() const { return FHintTitle; }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "SkinTestSupport.h"
+#include "controls/SkinCtrlsCheckBox.h"
 
 namespace kx::test {
 namespace {
@@ -537,6 +538,37 @@ TEST_F(SkinButton, AShownGlowGoesWhenItsFramesAreSwitchedOffOrTheSkinChanges) {
         expectGone();
         Skin->Empty = false;
     }
+}
+
+// A default button takes the hot look while the focus stands on a control
+// that is no button; the glow goes with the pointer only, so a skin change
+// then brings none.
+TEST_F(SkinButton, ASkinChangeShowsNoGlowOnADefaultButtonThePointerIsNotOver) {
+    Skin->FActivePictures.push_back(CodedPicture(15, 13));
+    Skin->FActivePictures.push_back(MaskPicture(15, 13, Rect(0, 0, 0, 0)));
+    auto* r = AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    r->GlowLayerPictureIndex = 1;
+    r->GlowLayerMaskPictureIndex = 2;
+    Skin->SetShowButtonGlowFrames(true);
+    Move(kFormX + 150, kFormY + 100);
+    auto* b = NewButton(Skin);
+    b->SetDefault(true);
+    auto* other = new TkxSkinCheckRadioBox(Form);
+    other->SetParent(Form);
+    other->SetBounds(10, 100, 80, 20);
+    other->SetFocus();
+    PumpUntilIdle();
+    ASSERT_TRUE(b->MouseIn());
+    b->ChangeSkinData();
+    PumpUntilIdle();
+    EXPECT_FALSE(b->LayerManager()->IsVisible);
+    // With the pointer over it, the new skin's glow shows.
+    const TPoint p = On(b);
+    Move(p.X, p.Y);
+    PumpUntilIdle();
+    b->ChangeSkinData();
+    PumpUntilIdle();
+    EXPECT_TRUE(b->LayerManager()->IsVisible);
 }
 
 // The box of the pixels inside the frame that are not the fill colour, and

@@ -554,6 +554,40 @@ TEST_F(SkinList, AListStyleViewStepsItsHorizontalBarByColumns) {
     EXPECT_EQ(List->Items()->Item(first * rows)->DisplayRect(drBounds).Left, 0);
 }
 
+// The platform draws the items in the view's font colour: a new skin's
+// colours reach the items, not only the background, so that the text never
+// keeps the old skin's colour on the new background.
+TEST_F(SkinList, ANewSkinsFontColourReachesThePlatformDrawnItems) {
+    Make(vsReport, 2, false);
+    auto* rec = dynamic_cast<TkxDataSkinListView*>(SD->CtrlList[1].get());
+    ASSERT_NE(rec, nullptr);
+    constexpr TColor kLightText = RGB(240, 250, 200), kDarkBack = RGB(20, 30, 40);
+    rec->FontColor = kLightText;
+    rec->BGColor = kDarkBack;
+    List->ChangeSkinData();
+    PumpUntilIdle();
+    const TRect label = List->Items()->Item(0)->DisplayRect(drLabel);
+    const TSnapshot s = SnapshotScreen();
+    const TPoint o = List->ClientToScreen(TPoint{0, 0});
+    // The glyphs' cores in a colour, give or take the smoothing's rounding.
+    auto near = [](uint32_t p, TColor c) {
+        const uint32_t q = Rgb(c);
+        for (Integer shift : {0, 8, 16})
+            if (std::abs(Integer((p >> shift) & 0xFF) - Integer((q >> shift) & 0xFF)) > 2) return false;
+        return true;
+    };
+    Integer newInk = 0, oldInk = 0;
+    for (Integer y = label.Top; y < label.Bottom; ++y)
+        for (Integer x = label.Left; x < label.Right; ++x) {
+            const uint32_t p = s.Rgb(o.X + x, o.Y + y);
+            newInk += near(p, kLightText);
+            oldInk += near(p, kText);
+        }
+    EXPECT_EQ(s.Rgb(o.X + label.Right - 2, o.Y + label.Top + 1), Rgb(kDarkBack));
+    EXPECT_GT(newInk, 0);
+    EXPECT_EQ(oldInk, 0);
+}
+
 TEST_F(SkinList, ATooLongCaptionEndsWithAnEllipsisLeftAligned) {
     Make(vsReport, 1);
     List->Columns()->Items(0)->SetAlignment(taCenter);

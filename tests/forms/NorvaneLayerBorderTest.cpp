@@ -124,6 +124,34 @@ TEST_F(LayerBorder, FourWindowsSurroundTheFormWithTheCornersTheStretchedMiddlesA
     for (const auto& p : pixels) EXPECT_EQ(At(p.X, p.Y), Screen(p.Want)) << p.X << "," << p.Y;
 }
 
+// A load whose picture fails once the change has begun ends on an empty
+// skin (the messages below are the load's): no border window stays on the
+// screen and the form shows the built-in frame where it stood.
+TEST_F(LayerBorder, ALoadThatFailsOnceBegunLeavesNoBorderAndTheBuiltInFrame) {
+    ShowForm();
+    ASSERT_TRUE(B().Visible());
+    const TRect bounds = F->BoundsRect();
+    TkxSkinData& s = *Small.SD;
+    s.Empty = true;
+    s.ChangeSkinDataProcess = true;
+    s.SendSkinDataMessage(WM_BEFORECHANGESKINDATA);
+    s.ClearAll();
+    s.SendSkinDataMessage(WM_CHANGESKINDATA);
+    s.ChangeSkinDataProcess = false;
+    s.SendSkinDataMessage(WM_AFTERCHANGESKINDATA);
+    PumpUntilIdle();
+    EXPECT_FALSE(B().Visible());
+    for (TkxFormLayerWindow* w : {B().TopBorder, B().BottomBorder, B().LeftBorder, B().RightBorder})
+        EXPECT_FALSE(Window(w).Visible);
+    EXPECT_EQ(F->BoundsRect(), bounds);
+    EXPECT_FALSE(N->FSkinSupport);
+    // The built-in frame: the dark outer ring, the caption bar's face.
+    EXPECT_EQ(At(0, 0), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(At(100, 4), ColorToRGB(clBtnFace));
+    // Just outside the form: the desktop, not the border's corner.
+    EXPECT_NE(At(-5, -5), Screen(kTL));
+}
+
 TEST_F(LayerBorder, AShortFormGetsTheLowestRowsOfTheBottomStripAndNoSides) {
     ShowForm();
     // 20 rows for a top strip of 15 and a bottom strip of 15.

@@ -113,6 +113,55 @@ TEST_F(SkinWalk, TheFormComesFirstThenItsTreeDepthFirstInControlListOrderAndTheF
     EXPECT_FALSE(n->FStopPainting);
 }
 
+// A control whose skin fixes its height, read whenever it is placed (as the
+// skinned speed buttons take their record's height), and a panel that lines
+// its children up again when it takes a skin.
+Integer gSkinHeight = 20;
+class TSkinHigh : public TkxSkinControl {
+public:
+    TSkinHigh(TComponent* AOwner, const String& AName) : TkxSkinControl(AOwner) { SetName(AName); }
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer) override {
+        TkxSkinControl::SetBounds(ALeft, ATop, AWidth, gSkinHeight);
+    }
+};
+class TAligningPanel : public TkxSkinControl {
+public:
+    TAligningPanel(TComponent* AOwner, const String& AName) : TkxSkinControl(AOwner) { SetName(AName); }
+    void ChangeSkinData() override {
+        TkxSkinControl::ChangeSkinData();
+        Realign();
+    }
+};
+
+// The panel takes the new skin before its children: it lines them up by the
+// heights of the old skin, and a child that takes its new height while being
+// placed is lined up again once the walk has passed all the panel's children.
+TEST_F(SkinWalk, AlignedChildrenStandByTheSizesOfTheNewSkinAfterTheWalk) {
+    TForm* f = NewForm();
+    auto* n = new TkxNorvane(f);
+    n->SetSkinData(Skin.SD.get());
+    gSkinHeight = 20;
+    auto* panel = Put<TAligningPanel>(f, "panel", Skin.SD.get());
+    panel->SetBounds(0, 0, 100, 100);
+    auto* top = Put<TSkinHigh>(panel, "top", Skin.SD.get());
+    top->SetAlign(alTop);
+    auto* bottom = Put<TSkinHigh>(panel, "bottom", Skin.SD.get());
+    bottom->SetAlign(alBottom);
+    auto* rest = Put<TRecControl>(panel, "rest", Skin.SD.get());
+    rest->SetAlign(alClient);
+    PumpUntilIdle();
+    ASSERT_EQ(bottom->BoundsRect(), Rect(0, 80, 100, 100));
+    for (Integer height : {30, 12}) {
+        gSkinHeight = height;
+        Skin.SD->ClearSkin();
+        PumpUntilIdle();
+        EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 100, height)) << height;
+        EXPECT_EQ(bottom->BoundsRect(), Rect(0, 100 - height, 100, 100)) << height;
+        EXPECT_EQ(rest->BoundsRect(), Rect(0, height, 100, 100 - height)) << height;
+    }
+    gSkinHeight = 20;
+}
+
 TEST_F(SkinWalk, AForeignSkinReskinsOnlyItsControlsAndEverySkinComponentAndLeavesTheFrame) {
     TForm* f = NewForm();
     auto* n = new TkxNorvane(f);
@@ -544,6 +593,121 @@ TEST_F(SkinWalk, TwentyControlsFollowTwoSkinsAndNoneWithExactPixels) {
     PumpUntilIdle();
     expectAll("no skin", [&](Integer, Integer) { return face; });
     for (TControl* c : controls) EXPECT_EQ(c->Width(), 15);
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// ---------------------------------------------------------------------------
+// A skin that fails to load at run time: the frame it leaves is whole.
+
+class FailedLoad : public NorvaneFixture {
+protected:
+    skintest::TTempDir Dir;
+    String Ini;
+    TForm* Form = nullptr;
+    TkxSkinData* SD = nullptr;
+    TkxNorvane* Skinner = nullptr;
+
+    // The small frame skin from disk, its form picture stored as frame.bmp
+    // and its mask as mask.bmp.
+    void SetUp() override {
+        NorvaneFixture::SetUp();
+        TSmallSkin small;
+        small.SD->FPictureName = "frame.bmp";
+        // Corners cut off by the mask: the skinned form has a region of its own.
+        small.SetMask([](Integer x, Integer y) { return !(x < 3 && y < 3) && !(x >= TSmallSkin::W - 3 && y < 3); });
+        small.SD->FMaskName = "mask.bmp";
+        small.SD->StoreToDisk(Dir / "skin.ini");
+        Ini = Dir / "skin.ini";
+        Form = NewForm(Rect(100, 100, 400, 300), false);
+        SD = new TkxSkinData(Form);
+        Skinner = new TkxNorvane(Form);
+        Skinner->SetSkinData(SD);
+        Form->Show();
+        PumpUntilIdle();
+        SD->LoadFromFile(Ini);
+        PumpUntilIdle();
+        ASSERT_TRUE(Skinner->FSkinSupport);
+    }
+
+    // What the form shows and how it answers the mouse, in window coordinates.
+    struct TLook {
+        std::vector<Byte> Region;
+        std::vector<LRESULT> Hits;
+        TSnapshot Pixels;
+    };
+    TLook LookOf() const {
+        TLook l;
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        if (GetWindowRgn(Form->WindowHandle(), r) != ERROR) {
+            l.Region.resize(GetRegionData(r, 0, nullptr));
+            GetRegionData(r, DWORD(l.Region.size()), reinterpret_cast<RGNDATA*>(l.Region.data()));
+        }
+        DeleteObject(r);
+        const TRect b = Form->BoundsRect();
+        for (Integer y : {1, 10, 60, b.Height() - 2})
+            for (Integer x : {1, 40, 150, b.Width() - 10, b.Width() - 2})
+                l.Hits.push_back(SendMessage(Form->WindowHandle(), WM_NCHITTEST, 0, MAKELPARAM(b.Left + x, b.Top + y)));
+        l.Pixels = SnapshotWindow(Form->WindowHandle());
+        return l;
+    }
+    static void ExpectSame(const TLook& a, const TLook& b, const char* what) {
+        EXPECT_EQ(a.Region, b.Region) << what;
+        EXPECT_EQ(a.Hits, b.Hits) << what;
+        ASSERT_EQ(a.Pixels.Width, b.Pixels.Width) << what;
+        ASSERT_EQ(a.Pixels.Height, b.Pixels.Height) << what;
+        int differ = 0;
+        for (size_t i = 0; i < a.Pixels.Pixels.size(); ++i) differ += (a.Pixels.Pixels[i] & 0xFFFFFF) != (b.Pixels.Pixels[i] & 0xFFFFFF);
+        EXPECT_EQ(differ, 0) << what;
+    }
+};
+
+// A picture missing from the folder shows only once the change has begun:
+// the form ends in the built-in look, exactly as a cleared skin leaves it,
+// and is dragged and sized by its frame.
+TEST_F(FailedLoad, AMissingPictureLeavesTheFormInTheBuiltInLookRepaintedMovableAndSizable) {
+    const TLook skinned = LookOf();
+    ASSERT_FALSE(skinned.Region.empty());
+    std::filesystem::remove(std::filesystem::path(Dir / "frame.bmp"));
+    EXPECT_THROW(SD->LoadFromFile(Ini), Exception);
+    PumpUntilIdle();
+    EXPECT_TRUE(SD->Empty);
+    EXPECT_FALSE(Skinner->FSkinSupport);
+    EXPECT_FALSE(Skinner->FStopPainting);
+    const TLook failed = LookOf();
+    EXPECT_NE(failed.Region, skinned.Region);
+    // The frame in the built-in look: the caption bar's button face below the
+    // dark outer ring, where the skin's frame had its own colour.
+    EXPECT_EQ(failed.Pixels.ColorAt(0, 0), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(failed.Pixels.ColorAt(150, 4), ColorToRGB(clBtnFace));
+    SD->ClearSkin();
+    PumpUntilIdle();
+    ExpectSame(failed, LookOf(), "a failed load against a cleared skin");
+
+    // Dragged by the caption, sized by the right edge.
+    const TRect before = Form->BoundsRect();
+    Drag(Point(before.Left + 150, before.Top + 10), Point(before.Left + 180, before.Top + 30), 4);
+    PumpUntilIdle();
+    EXPECT_EQ(Form->BoundsRect(), before.Offset(30, 20));
+    const TRect moved = Form->BoundsRect();
+    Drag(Point(moved.Right - 2, moved.Top + 100), Point(moved.Right + 38, moved.Top + 100), 4);
+    PumpUntilIdle();
+    EXPECT_EQ(Form->Width(), moved.Width() + 40);
+}
+
+// A skin file that cannot be opened is found before the change: the form
+// keeps the skin it had, pixel for pixel.
+TEST_F(FailedLoad, AFileThatCannotBeOpenedLeavesTheOldSkin) {
+    const TLook skinned = LookOf();
+    EXPECT_THROW(SD->LoadFromFile(Dir / "missing.ini"), Exception);
+    PumpUntilIdle();
+    EXPECT_FALSE(SD->Empty);
+    EXPECT_TRUE(Skinner->FSkinSupport);
+    ExpectSame(skinned, LookOf(), "the old skin");
 }
 
 } // namespace

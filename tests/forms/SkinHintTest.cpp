@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "controls/SkinCtrlsPanel.h"
+#include "forms/Norvane.h"
 #include "forms/SkinHint.h"
 #include "platform/graphics/Icons.h"
 #include "platform/win/Clock.h"
@@ -21,8 +22,7 @@ namespace {
 // client (4, 3, 36, 21), corners 6 wide.
 constexpr TColor kHintEdge = RGB(40, 60, 90), kHintInside = RGB(250, 240, 200);
 
-std::unique_ptr<TkxSkinData> hintSkin(bool WithMask = false) {
-    auto sd = std::make_unique<TkxSkinData>(nullptr);
+void fillHintSkin(TkxSkinData* sd, bool WithMask) {
     auto pic = std::make_unique<TBitmap>();
     pic->SetPixelFormat(pf24bit);
     pic->SetSize(40, 24);
@@ -54,6 +54,11 @@ std::unique_ptr<TkxSkinData> hintSkin(bool WithMask = false) {
         r.MaskPictureIndex = 1;
     }
     sd->Empty = false;
+}
+
+std::unique_ptr<TkxSkinData> hintSkin(bool WithMask = false) {
+    auto sd = std::make_unique<TkxSkinData>(nullptr);
+    fillHintSkin(sd.get(), WithMask);
     return sd;
 }
 
@@ -200,6 +205,44 @@ TEST_F(SkinHint, AnEmptySkinOrOneWithoutAPictureGivesTheBuiltInLook) {
         EXPECT_EQ(WindowRect(Window()), Bounds(200, 150, t.cx + 4, t.cy + 4)) << "variant " << variant;
         EXPECT_EQ(Window()->FSD, nullptr);
     }
+}
+
+// The skin data tells the forms of a change; the form's skinner passes it
+// on to the hint shown, which is sized, cut and painted anew where it was.
+TEST_F(SkinHint, AHintOnShowTakesTheNewSkinWhenTheSkinChanges) {
+    new TkxNorvane(Main);
+    SkinData = hintSkin();
+    Hint->SetSkinData(SkinData.get());
+    const TSize skinned = TextSize("Open", "Tahoma", 12), builtIn = TextSize("Open", "Tahoma", 13);
+    const TRect skinnedRect = Bounds(200, 150, std::max(skinned.cx + 13, 40 - (34 - 6)), skinned.cy + 6);
+    const TRect builtInRect = Bounds(200, 150, builtIn.cx + 4, builtIn.cy + 4);
+    Hint->ActivateHint(Point(200, 150), "Open");
+    ASSERT_EQ(WindowRect(Window()), skinnedRect);
+
+    SkinData->ClearSkin();
+    PumpUntilIdle();
+    ASSERT_TRUE(Hint->IsVisible());
+    EXPECT_EQ(WindowRect(Window()), builtInRect);
+    EXPECT_EQ(Window()->FSD, nullptr);
+    TSnapshot s = SnapshotWindow(Window()->WindowHandle());
+    EXPECT_EQ(s.ColorAt(0, 0), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(s.ColorAt(1, builtInRect.Height() - 2), ColorToRGB(clInfoBk));
+
+    // And back: a skin read into the same skin data.
+    SkinData->SendSkinDataMessage(WM_BEFORECHANGESKINDATA);
+    fillHintSkin(SkinData.get(), false);
+    SkinData->SendSkinDataMessage(WM_CHANGESKINDATA);
+    PumpUntilIdle();
+    EXPECT_EQ(WindowRect(Window()), skinnedRect);
+    s = SnapshotWindow(Window()->WindowHandle());
+    EXPECT_EQ(s.ColorAt(0, 0), kHintEdge);
+    EXPECT_EQ(s.ColorAt(2, skinnedRect.Height() / 2), kHintInside);
+
+    // A hidden hint stays hidden.
+    Hint->HideHint();
+    SkinData->ClearSkin();
+    PumpUntilIdle();
+    EXPECT_FALSE(Hint->IsVisible());
 }
 
 TEST_F(SkinHint, AHintBeyondTheWorkAreasRightOrBottomEdgeJumpsToTheOtherSide) {

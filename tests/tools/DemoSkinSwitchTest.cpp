@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "GalleryFixture.h"
 #include "controls/SkinCtrlsViews.h"
@@ -207,6 +208,79 @@ TEST_F(DemoSkinSwitch, TheFullSizeGallerySwitchesToTheDarkSkinAndBack) {
     EXPECT_EQ(form->CurrentSkin(), gsDark);
     Choose(form, "SkinLight");
     EXPECT_EQ(form->CurrentSkin(), gsLight);
+}
+
+// The gallery's switch back and forth leaves it as it was: every section
+// holds the same controls at the same places, showing the same pixels, after
+// light, dark, no skin and light again as at its first light render (the
+// display states the gallery sets up at its start are set up again, and the
+// pointer and the focus stand where they stood for the first render).
+TEST_F(DemoSkinSwitch, EverySectionIsAsItStartedAfterLightDarkNoneAndLightAgain) {
+    TGalleryForm* form = Open(1280, 1536);
+    ASSERT_EQ(form->CurrentSkin(), gsLight);
+    struct TSection {
+        std::vector<String> Controls;
+        std::vector<COLORREF> Pixels;
+    };
+    std::function<void(TControl*, std::vector<String>&)> describe = [&](TControl* c, std::vector<String>& out) {
+        const TRect r = c->BoundsRect();
+        auto* w = dynamic_cast<TWinControl*>(c);
+        const String client = w ? std::to_string(w->ClientWidth()) + "x" + std::to_string(w->ClientHeight()) : "-";
+        out.push_back(c->ClassName() + " " + c->Name() + (c->Visible() ? " shown " : " hidden ") +
+                      std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+                      std::to_string(r.Bottom) + " client " + client + " '" + c->Caption() + "'");
+        if (w)
+            for (Integer i = 0; i < w->ControlCount(); ++i) describe(w->Controls(i), out);
+    };
+    auto settle = [&] {
+        form->RunStages();
+        PumpUntilIdle();
+        Advance(kGallerySettleMs);
+        PumpUntilIdle();
+    };
+    auto sections = [&] {
+        const TSnapshot s = SnapshotScreen();
+        std::vector<TSection> out;
+        for (TSectionPanel* panel : form->SectionPanels()) {
+            TSection section;
+            describe(panel, section.Controls);
+            const TRect r = ScreenRectOf(panel);
+            for (Integer y = r.Top; y < r.Bottom; ++y)
+                for (Integer x = r.Left; x < r.Right; ++x) section.Pixels.push_back(s.ColorAt(x, y));
+            out.push_back(std::move(section));
+        }
+        return out;
+    };
+    // Choosing the skin shown changes nothing but where the pointer and the
+    // focus are, as every later choice does.
+    Choose(form, "SkinLight");
+    settle();
+    const std::vector<TSection> first = sections();
+    // The built-in menu bar takes no skin: its items, the open one too, show
+    // through the switches without being set up again.
+    const TRect builtInBar = ScreenRectOf(form, "MenuBarBuiltIn");
+    auto barPixels = [&] {
+        const TSnapshot s = SnapshotScreen();
+        std::vector<COLORREF> out;
+        for (Integer y = builtInBar.Top; y < builtInBar.Bottom; ++y)
+            for (Integer x = builtInBar.Left; x < builtInBar.Right; ++x) out.push_back(s.ColorAt(x, y));
+        return out;
+    };
+    const std::vector<COLORREF> firstBar = barPixels();
+    for (const char* choice : {"SkinDark", "SkinNone", "SkinLight"}) Choose(form, choice);
+    ASSERT_EQ(form->CurrentSkin(), gsLight);
+    EXPECT_EQ(barPixels(), firstBar);
+    settle();
+    const std::vector<TSection> again = sections();
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        const String& title = form->SectionPanels()[i]->Title();
+        EXPECT_EQ(again[i].Controls, first[i].Controls) << title;
+        ASSERT_EQ(again[i].Pixels.size(), first[i].Pixels.size()) << title;
+        size_t differ = 0;
+        for (size_t k = 0; k < first[i].Pixels.size(); ++k) differ += again[i].Pixels[k] != first[i].Pixels[k];
+        EXPECT_EQ(differ, 0u) << title;
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 namespace kx::demo {
 
 TSectionPanel::TSectionPanel(TComponent* AOwner, const String& ATitle) : TCustomControl(AOwner), FTitle(ATitle) {
+    // A panel that holds controls leaves them out of its own painting.
+    SetControlStyle(ControlStyle() + csAcceptsControls);
     SetColor(look::Panel);
     SetParentColor(false);
 }
@@ -144,9 +146,12 @@ bool TGalleryForm::SwitchSkin(TGallerySkin Which, String* Message) {
     case gsNone: FSkin->ClearSkin(); break;
     }
     FCurrentSkin = Which;
-    // The backdrops follow the skin; the controls on them repaint themselves.
+    // The backdrops follow the skin: a section with one repaints, and every
+    // control on it after it (frames too), so that none keeps a part drawn
+    // on the old backdrop.
     for (TSectionPanel* panel : FSectionPanels)
-        if (!panel->SkinBackdrops().empty()) panel->Invalidate();
+        if (!panel->SkinBackdrops().empty() && panel->HandleAllocated())
+            RedrawWindow(panel->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     if (!ok && Message) *Message = why;
     return ok;
 }
