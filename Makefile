@@ -4,7 +4,7 @@ JOBS    ?= $(shell nproc)
 PREFIX  ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test build-test bench demo install fuzz clean
+.PHONY: all deps test build-test test-release build-release-test bench demo install fuzz clean
 
 all: test
 
@@ -20,6 +20,16 @@ test: build-test
 	cd build/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS) --timeout 300
+
+# The whole suite again in the optimised build that `make install` gives
+# (its tree, with the tests on), where the optimiser may show what the
+# sanitizer build hides.
+build-release-test: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKX_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build build/release -j$(JOBS)
+
+test-release: build-release-test
+	cd build/release && ctest --output-on-failure -j$(JOBS) --timeout 300
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKX_BENCH=ON -DKX_TESTS=OFF $(CMAKE_FLAGS)
