@@ -45,6 +45,8 @@ install: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKX_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 	cmake --build build/release -j$(JOBS)
 	cmake --install build/release
+	@# The new shared library is found by programs at once (root, system prefix).
+	@if [ "$$(id -u)" -eq 0 ] && [ -z "$$DESTDIR" ] && command -v ldconfig >/dev/null; then ldconfig; fi
 
 # Fuzz every reader of outside input for FUZZ_SECONDS each (default 10 minutes).
 FUZZ_SECONDS ?= 600
