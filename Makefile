@@ -4,7 +4,7 @@ JOBS    ?= $(shell nproc)
 PREFIX  ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test build-test bench demo install fuzz clean
+.PHONY: all deps test build-test test-release build-release-test bench demo install fuzz clean
 
 all: test
 
@@ -21,6 +21,16 @@ test: build-test
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS) --timeout 300
 
+# The whole suite again in the optimised build that `make install` gives
+# (its tree, with the tests on), where the optimiser may show what the
+# sanitizer build hides.
+build-release-test: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKX_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build build/release -j$(JOBS)
+
+test-release: build-release-test
+	cd build/release && ctest --output-on-failure -j$(JOBS) --timeout 300
+
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKX_BENCH=ON -DKX_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build/bench -j$(JOBS)
@@ -35,6 +45,8 @@ install: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKX_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 	cmake --build build/release -j$(JOBS)
 	cmake --install build/release
+	@# The new shared library is found by programs at once (root, system prefix).
+	@if [ "$$(id -u)" -eq 0 ] && [ -z "$$DESTDIR" ] && command -v ldconfig >/dev/null; then ldconfig; fi
 
 # Fuzz every reader of outside input for FUZZ_SECONDS each (default 10 minutes).
 FUZZ_SECONDS ?= 600

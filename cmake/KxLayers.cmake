@@ -33,23 +33,44 @@ function(kx_add_layer name dir)
   set(KX_LAYERS ${KX_LAYERS} ${name} CACHE INTERNAL "")
 endfunction()
 
+# The library's outside dependencies, as pkg-config modules: the shared
+# library links them, kxskin.pc and the CMake package name them.
+set(KX_PC_REQUIRES zlib libpng libjpeg freetype2 fontconfig pixman-1 libzip x11 xtst)
+
 # libkxskin.a holds every layer, so that an application links one library.
+# The layers are first linked into one relocatable object, the archive's only
+# member: a program that uses anything of the library gets all of it, so
+# every unit's class registration runs and a form file can name any class of
+# the library, whatever the program's code names itself. libkxskin.so (not
+# in sanitizer builds) is made of the same object.
 function(kx_combine_archive name)
   set(out ${CMAKE_BINARY_DIR}/lib${name}.a)
-  set(mri ${CMAKE_BINARY_DIR}/${name}.mri)
-  set(script "CREATE ${out}\n")
+  set(obj ${CMAKE_BINARY_DIR}/${name}-all.o)
+  set(inputs "")
   set(deps "")
   foreach(layer ${KX_LAYERS})
-    string(APPEND script "ADDLIB $<TARGET_FILE:${layer}>\n")
+    list(APPEND inputs $<TARGET_FILE:${layer}>)
     list(APPEND deps ${layer})
   endforeach()
-  string(APPEND script "SAVE\nEND\n")
-  file(GENERATE OUTPUT ${mri} CONTENT "${script}")
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${out}
-    COMMAND ${CMAKE_AR} -M < ${mri}
-    DEPENDS ${deps} ${mri}
-    COMMENT "Combining layers into lib${name}.a")
+  add_custom_command(OUTPUT ${out} ${obj}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${out} ${obj}
+    COMMAND ${CMAKE_LINKER} -r -o ${obj} --whole-archive ${inputs} --no-whole-archive
+    COMMAND ${CMAKE_AR} qc ${out} ${obj}
+    COMMAND ${CMAKE_RANLIB} ${out}
+    DEPENDS ${deps}
+    COMMENT "Combining layers into lib${name}.a"
+    VERBATIM)
   add_custom_target(${name}_archive ALL DEPENDS ${out})
   set(KX_ARCHIVE ${out} CACHE INTERNAL "")
+
+  if(NOT KX_SANITIZE)
+    pkg_check_modules(KX_LIB_DEPS REQUIRED IMPORTED_TARGET ${KX_PC_REQUIRES})
+    set_source_files_properties(${obj} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+    add_library(${name}_shared SHARED ${obj})
+    add_dependencies(${name}_shared ${name}_archive)
+    set_target_properties(${name}_shared PROPERTIES OUTPUT_NAME ${name} LINKER_LANGUAGE CXX
+      VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+    target_link_libraries(${name}_shared PRIVATE PkgConfig::KX_LIB_DEPS)
+    target_link_options(${name}_shared PRIVATE LINKER:--no-undefined)
+  endif()
 endfunction()

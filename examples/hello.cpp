@@ -11,42 +11,40 @@
 #include "skindata/DefaultSkin.h"
 #include "skindata/SkinData.h"
 
-using namespace kx;
-
 int main(int argc, char** argv) {
     try {
-        auto form = std::make_unique<TForm>(nullptr);
+        auto form = std::make_unique<kx::TForm>(nullptr);
         form->SetBounds(100, 100, 320, 200);
         form->SetCaption("Hello");
 
-        auto* skin = new TkxSkinData(form.get()); // the form owns and frees it
+        auto* skin = new kx::TkxSkinData(form.get()); // the form owns and frees it
         const std::string path = argc > 1 ? argv[1] : "";
         if (path.empty())
-            LoadDefaultSkin(skin);                // the library's own skin
+            kx::LoadDefaultSkin(skin);            // the library's own skin
         else if (path.ends_with(".skn"))
             skin->LoadFromCompressedFile(path);   // raises, naming the file and why, when it cannot
         else
             skin->LoadFromFile(path);             // the INI file, its pictures beside it
-        if (skin->Empty) throw Exception(path + ": not a skin");
+        if (skin->Empty) throw kx::Exception(path + ": not a skin");
 
         // The form skinner paints the frame from the skin and passes every
         // later skin change on to the form's skinned controls: from here on
         // the application only loads a skin.
-        auto* skinner = new TkxNorvane(form.get());
+        auto* skinner = new kx::TkxNorvane(form.get());
         skinner->SetSkinData(skin);
 
-        auto* ok = new TkxSkinButton(form.get());
+        auto* ok = new kx::TkxSkinButton(form.get());
         ok->SetParent(form.get());
         ok->SetBounds(110, 80, 100, 28);
         ok->SetCaption("OK");
         ok->SetSkinDataName("button");            // the record the button paints from
         ok->SetSkinData(skin);                    // takes its look from the skin now
-        ok->OnClick = [&form](TObject*) { form->Close(); };
+        ok->OnClick = [&form](kx::TObject*) { form->Close(); };
 
-        Application()->SetMainForm(form.get());
+        kx::Application()->SetMainForm(form.get());
         form->Show();
-        Application()->Run();                     // in an X11 window on $DISPLAY
-    } catch (Exception& e) {
+        kx::Application()->Run();                 // in an X11 window on $DISPLAY
+    } catch (kx::Exception& e) {
         std::fprintf(stderr, "hello: %s\n", e.Message().c_str());
         return 1;
     }

@@ -3,6 +3,8 @@
 // notifications turned into events.
 #include "platform/controls/ComCtrlsViewsInternal.h"
 
+#include <cstring>
+
 namespace kx {
 
 void RegisterHeaderClass();
@@ -162,8 +164,10 @@ void TTreeNode::MakeVisible() {
 TRect TTreeNode::DisplayRect(bool TextOnly) const {
     HWND h = WindowOf(this);
     if (!h) return {};
+    // The message takes the item in the rectangle's first bytes.
     RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = FItemId;
+    static_assert(sizeof(RECT) >= sizeof(HTREEITEM));
+    std::memcpy(static_cast<void*>(&r), &FItemId, sizeof FItemId);
     if (!SendMessage(h, TVM_GETITEMRECT, TextOnly ? 1 : 0, reinterpret_cast<LPARAM>(&r))) return {};
     return r;
 }

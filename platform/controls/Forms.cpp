@@ -1,6 +1,7 @@
 #include "platform/controls/Forms.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 
 #include "platform/classes/Properties.h"
@@ -1091,9 +1092,19 @@ void TScreen::RemoveForm(TCustomForm* AForm) {
 // ---------------------------------------------------------------------------
 // TApplication
 
+namespace {
+// The default display of ShowException. A headless session has no one to
+// answer a modal box, so it only keeps the record.
+void ShowExceptionInMessageBox(const String& Message, const String& Title) {
+    if (dynamic_cast<THeadlessPresenter*>(&CurrentPresenter())) return;
+    MessageBox(GetActiveWindow(), Message, Title, MB_OK | MB_ICONSTOP);
+}
+} // namespace
+
 TApplication::TApplication(TComponent* AOwner)
     : TComponent(AOwner), FIcon(std::make_unique<TIcon>()), FHintColor(clInfoBk) {
     HintWindowClass = HintWindowClassOf<THintWindow>();
+    ExceptionMessage = ShowExceptionInMessageBox;
     // Until the application sets its own, the system's application icon.
     FIcon->SetHandle(static_cast<HICON>(CopyImage(LoadIcon(nullptr, IDI_APPLICATION), IMAGE_ICON, 0, 0, 0)));
     Clock::SetPump([] {
@@ -1330,7 +1341,20 @@ void TApplication::ShowException(Exception& E) {
     String msg = E.Message();
     if (!msg.empty() && msg.back() != '.') msg += '.';
     FShownExceptions.push_back(msg);
+    const String title = MessageTitle();
+    // Also where no one sees the window: a program run from a terminal or
+    // under a test keeps the record.
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), msg.c_str());
+    std::fflush(stderr);
+    if (ExceptionMessage) ExceptionMessage(msg, title);
 }
+
+String TApplication::MessageTitle() const {
+    if (!FTitle.empty()) return FTitle;
+    if (FMainForm && !FMainForm->Caption().empty()) return FMainForm->Caption();
+    return "kxskin";
+}
+
 
 void TApplication::Minimize() {
     if (!FMainFormOnTaskBar) {

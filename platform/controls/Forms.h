@@ -311,6 +311,8 @@ THintWindowClass HintWindowClassOf() {
 using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
+// Shows an exception's message (ending in a full stop) to the user.
+using TExceptionMessageProc = std::function<void(const String& Message, const String& Title)>;
 using TShowHintEvent = std::function<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
 
 class TApplication : public TComponent {
@@ -355,9 +357,19 @@ public:
     // HandleException; other C++ exceptions become an Exception with their
     // text, so that none escapes through the window system.
     void HandleCurrentException(TObject* Sender);
+    // What HandleException does without an OnException: writes E's message
+    // to the standard error and shows it through ExceptionMessage.
     void ShowException(Exception& E);
     // What ShowException showed (the message boxes of a headless session).
     const std::vector<String>& ShownExceptions() const { return FShownExceptions; }
+    // The title ShowException shows messages under: Title, else the main
+    // form's caption, else "kxskin".
+    String MessageTitle() const;
+    // How ShowException shows a message. By default the platform's message
+    // box (MB_OK | MB_ICONSTOP) over the active window when the forms are on
+    // a display; a headless session shows nothing. A program may put a box
+    // of its own here (a skinned one).
+    TExceptionMessageProc ExceptionMessage;
     // With MainFormOnTaskBar: the main form's window is minimised and
     // restored. Without: the application window is (WM_SIZE SIZE_MINIMIZED
     // and SIZE_RESTORED reach it), its forms hide and show with it, and the

@@ -651,7 +651,9 @@ TkxSkinButton* TkxSkinButtonsBar::NewScrollButton(const char* Glyph, bool Up) {
     glyph.LoadFromResourceName(nullptr, Glyph);
     b->SetGlyph(&glyph);
     b->SetNumGlyphs(1);
-    b->SetSkinData(FSD);
+    // A direct call: b is a plain button, and GCC 12 otherwise guesses this
+    // bar's own override here and warns about the guess.
+    b->TkxSkinButton::SetSkinData(FSD);
     b->OnClick = [this, Up](TObject*) {
         if (Up) ScrollUp();
         else ScrollDown();

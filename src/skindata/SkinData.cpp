@@ -363,7 +363,10 @@ void TkxSkinData::reload(const std::function<bool()>& Load, const String& FileNa
 
 void TkxSkinData::LoadFromFile(const String& FileName) {
     // A file that cannot be opened is an error, unlike one that opens but
-    // is not a skin.
+    // is not a skin. A skin's folder is a common slip: the error says what to pass.
+    if (DirectoryExists(FileName))
+        throw EFOpenError("Cannot open file \"" + FileName + "\". Is a directory: pass its skin's INI file (such as \"" +
+                          IncludeTrailingPathDelimiter(FileName) + "skin.ini\")");
     { TFileStream probe(FileName, fmOpenRead | fmShareDenyWrite); }
     // The in-memory reader never writes back unless changed, and reading changes nothing.
     auto ini = std::make_unique<TMemIniFile>(FileName);

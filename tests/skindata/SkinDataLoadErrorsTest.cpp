@@ -113,7 +113,7 @@ TEST_F(SkinDataLoadErrors, IniSkinsThatCannotBeLoadedRaiseNamingTheFileAndTheRea
         bool Kept; // raised before the skin change began
     } cases[] = {
         {"no such file", dir / "nothere.ini", "", typeid(EFOpenError), {dir / "nothere.ini", "No such file"}, true},
-        {"a folder", dir / "inner", "", typeid(EFOpenError), {dir / "inner", "Is a directory"}, true},
+        {"a folder", dir / "inner", "", typeid(EFOpenError), {dir / "inner", "Is a directory", "pass its skin's INI file", dir / "inner/skin.ini"}, true},
         {"missing picture", ini, withPicture("gone.bmp"), typeid(EFOpenError),
          {ini, dir / "gone.bmp", "No such file"}, false},
         {"picture above the folder", ini, withPicture("../outside.bmp"), typeid(EFOpenError),

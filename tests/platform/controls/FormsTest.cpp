@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "platform/controls/ExtCtrls.h"
+#include "platform/testing/ScriptedDisplay.h"
+#include "platform/win/Desktop.h"
 
 namespace kx::test {
 namespace {
@@ -429,6 +431,57 @@ TEST_F(Forms, ExceptionsInHandlersGoToTheApplication) {
     Advance(1000);
     Click(50, 50);
     EXPECT_EQ(seen, "");
+}
+
+TEST_F(Forms, TheDefaultHandlerWritesTheMessageToStandardErrorAndShowsItThroughItsHook) {
+    TForm* form = NewForm({0, 0, 100, 100});
+    form->OnClick = [](TObject*) { throw EInvalidOperation("Boom"); };
+    Application()->SetTitle("Demo");
+    std::vector<std::pair<String, String>> shown;
+    Application()->ExceptionMessage = [&](const String& Message, const String& Title) {
+        shown.emplace_back(Message, Title);
+    };
+    testing::internal::CaptureStderr();
+    Click(50, 50);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Demo: Boom.\n");
+    EXPECT_EQ(shown, (std::vector<std::pair<String, String>>{{"Boom.", "Demo"}}));
+    // OnException replaces all of it.
+    Application()->OnException = [](TObject*, Exception&) {};
+    Advance(1000);
+    testing::internal::CaptureStderr();
+    Click(50, 50);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(Forms, OnADisplayTheDefaultHandlerShowsThePlatformsMessageBoxOverTheForm) {
+    TForm* form = NewForm({0, 0, 100, 100});
+    form->SetCaption("Main");
+    Application()->SetMainForm(form);
+    form->OnClick = [](TObject*) { throw EInvalidOperation("Boom"); };
+    struct TSeen {
+        String Caption;
+        bool FormEnabled;
+    };
+    std::vector<TSeen> boxes;
+    SetPresenter(std::make_unique<TScriptedDisplay>([&] {
+        HWND box = FindWindow("#32770", nullptr);
+        if (!box || !IsWindowVisible(box)) return false;
+        boxes.push_back({GetWindowTextString(box), IsWindowEnabled(form->Handle()) != FALSE});
+        Desktop::InputKey(VK_RETURN, true);
+        Desktop::InputKey(VK_RETURN, false);
+        return true;
+    }));
+    testing::internal::CaptureStderr();
+    Click(50, 50);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Main: Boom.\n");
+    SetPresenter(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Caption, "Main");
+    EXPECT_FALSE(boxes[0].FormEnabled);
+    EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+    EXPECT_EQ(FindWindow("#32770", nullptr), nullptr);
+    Application()->SetMainForm(nullptr);
 }
 
 } // namespace

@@ -84,7 +84,8 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BmpSuiteBad);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BmpSuiteQuestionable);
 
 TEST(BmpSuite, SuitePresent) {
-    if (FilesIn("g").empty()) GTEST_SKIP() << "bmpsuite not found at " << TestData("bmpsuite");
+    KX_SKIP_WITHOUT_TESTDATA();
+    for (const char* dir : {"g", "b", "q"}) EXPECT_FALSE(FilesIn(dir).empty()) << dir;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BmpSuiteGood, testing::ValuesIn(FilesIn("g")), TestName);

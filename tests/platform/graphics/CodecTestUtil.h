@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,10 +17,21 @@ namespace kx::test {
 inline std::string TestData(const std::string& rel) { return std::string(KX_TESTDATA_DIR) + "/" + rel; }
 
 // The shared image suites live beside the checkout; a clone elsewhere skips
-// the cases that read them.
-inline bool TestDataPresent() { return std::filesystem::exists(TestData("pngsuite/png")); }
-#define KX_SKIP_WITHOUT_TESTDATA()                                                                           \
-    if (!::kx::test::TestDataPresent()) GTEST_SKIP() << "shared test data not found at " KX_TESTDATA_DIR
+// the cases that read them, and ctest reports them as skipped. CI sets
+// KX_REQUIRE_TESTDATA=1, where a missing suite fails every case that needs it.
+inline bool TestDataPresent() {
+    return std::filesystem::exists(TestData("pngsuite/png")) && std::filesystem::exists(TestData("bmpsuite/g"));
+}
+inline bool TestDataRequired() {
+    const char* v = std::getenv("KX_REQUIRE_TESTDATA");
+    return v && *v && std::string(v) != "0";
+}
+#define KX_SKIP_WITHOUT_TESTDATA()                                                                             \
+    if (::kx::test::TestDataPresent()) {                                                                       \
+    } else if (::kx::test::TestDataRequired())                                                                 \
+        FAIL() << "shared test data not found at " KX_TESTDATA_DIR " (KX_REQUIRE_TESTDATA is set)";             \
+    else                                                                                                       \
+        GTEST_SKIP() << "shared test data not found at " KX_TESTDATA_DIR
 
 inline std::vector<Byte> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

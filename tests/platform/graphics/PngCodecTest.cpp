@@ -62,12 +62,15 @@ TEST_P(PngSuiteImage, MatchesReference) {
     EXPECT_EQ(img.BitDepth, std::stoi(name.substr(name.size() - 2))) << name;
 }
 
-// A checkout without the shared suites runs no suite cases; SuitePresent says so.
+// A checkout without the shared suites runs no suite cases; SuitePresent says so
+// (and fails where the suites are required).
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PngSuiteImage);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PngSuiteCorrupt);
 
 TEST(PngSuite, SuitePresent) {
-    if (PngSuiteNames(false).empty()) GTEST_SKIP() << "pngsuite not found at " << TestData("pngsuite");
+    KX_SKIP_WITHOUT_TESTDATA();
+    EXPECT_FALSE(PngSuiteNames(false).empty());
+    EXPECT_FALSE(PngSuiteNames(true).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PngSuiteImage, testing::ValuesIn(PngSuiteNames(false)), Name);
@@ -90,6 +93,7 @@ struct TransparencyCase {
 // tbbn3p08: palette whose tRNS entries are only 0 or 255; tm3n3p02: palette
 // with partial alpha; basn6a08 / basn4a08: alpha channels; basn2c08: none.
 TEST(PngTransparency, KindAndColorFollowTheFile) {
+    KX_SKIP_WITHOUT_TESTDATA();
     const TransparencyCase cases[] = {
         {"tbbn0g04", rtColorKey}, {"tbrn2c08", rtColorKey}, {"tbbn3p08", rtColorKey}, {"tm3n3p02", rtAlpha},
         {"basn6a08", rtAlpha},    {"basn4a08", rtAlpha},    {"basn2c08", rtNone},     {"basn3p08", rtNone},
@@ -110,6 +114,7 @@ TEST(PngTransparency, KindAndColorFollowTheFile) {
 // Writing and reading back keeps every pixel and the transparency kind, for
 // each colour type the writer chooses.
 TEST(PngEncode, RoundTripsSuiteImages) {
+    KX_SKIP_WITHOUT_TESTDATA();
     for (const char* name : {"basn0g08", "basn2c08", "basn3p04", "basn4a08", "basn6a08", "tbrn2c08", "tm3n3p02", "basn0g01"}) {
         auto bytes = ReadFileBytes(TestData(std::string("pngsuite/png/") + name + ".png"));
         TRawImage img = DecodePng(bytes.data(), bytes.size());
@@ -122,6 +127,7 @@ TEST(PngEncode, RoundTripsSuiteImages) {
 }
 
 TEST(PngDecode, TruncatedFilesAreRefused) {
+    KX_SKIP_WITHOUT_TESTDATA();
     auto bytes = ReadFileBytes(TestData("pngsuite/png/basn2c08.png"));
     for (size_t keep : {size_t{0}, size_t{7}, size_t{8}, size_t{30}, bytes.size() / 2, bytes.size() - 13}) {
         std::unique_ptr<Byte[]> cut(new Byte[keep + 1]);
@@ -131,6 +137,7 @@ TEST(PngDecode, TruncatedFilesAreRefused) {
 }
 
 TEST(PngDecode, StreamReadStopsAfterTheEndChunk) {
+    KX_SKIP_WITHOUT_TESTDATA();
     auto bytes = ReadFileBytes(TestData("pngsuite/png/basn2c08.png"));
     TBytes data(bytes.begin(), bytes.end());
     data.push_back(0x42);
