@@ -1,0 +1,109 @@
+// The form skinner on an 800 x 600 form with the built-in skin and 0, 50 or
+// 500 skinned buttons (windowed and windowless in turn) that keep their
+// places: the whole form's repaint and one step of a live resize, each from
+// the request through to the last painted pixel, beside a copy of the
+// window's pixels.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "controls/SkinCtrls.h"
+#include "forms/Norvane.h"
+#include "platform/controls/Forms.h"
+#include "platform/testing/Driver.h"
+#include "platform/testing/TestDesktop.h"
+#include "platform/win/Desktop.h"
+#include "skindata/DefaultSkin.h"
+#include "skindata/SkinData.h"
+
+namespace {
+
+using namespace kx;
+
+constexpr Integer kW = 800, kH = 600;
+// 500 cells of 30 x 24: 25 across, 20 down, inside the client area.
+constexpr Integer kColumns = 25, kCellW = 30, kCellH = 24;
+
+struct TSkinnedForm {
+    test::TTestDesktop Desktop;
+    TForm* Form = nullptr;
+    TkxSkinData* Skin = nullptr;
+    explicit TSkinnedForm(Integer n) {
+        Desktop::SetScreenSize(1280, 1024);
+        Form = new TForm(Application());
+        Form->SetBoundsRect(Bounds(10, 10, kW, kH));
+        Skin = new TkxSkinData(Form);
+        LoadDefaultSkin(Skin);
+        auto* skinner = new TkxNorvane(Form);
+        skinner->SetSkinData(Skin);
+        for (Integer i = 0; i < n; ++i) {
+            const Integer x = (i % kColumns) * kCellW + 4, y = (i / kColumns) * kCellH + 4;
+            if (i % 2) {
+                auto* b = new TkxSkinButton(Form);
+                b->SetBounds(x, y, kCellW - 4, kCellH - 4);
+                b->SetCaption("B");
+                b->SetParent(Form);
+                b->SetSkinData(Skin);
+            } else {
+                auto* b = new TkxSkinSpeedButton(Form);
+                b->SetBounds(x, y, kCellW - 4, kCellH - 4);
+                b->SetCaption("S");
+                b->SetParent(Form);
+                b->SetSkinData(Skin);
+            }
+        }
+        Form->Show();
+        test::PumpUntilIdle(1 << 20);
+    }
+    ~TSkinnedForm() { delete Form; }
+};
+
+void Baseline(benchmark::State& state) {
+    std::vector<uint32_t> a(size_t(kW) * kH, 0x123456), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::ClobberMemory();
+    }
+}
+
+void Paint(benchmark::State& state) {
+    TSkinnedForm f(Integer(state.range(0)));
+    const HWND h = f.Form->WindowHandle();
+    for (auto _ : state) {
+        RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        test::PumpUntilIdle(1 << 20);
+    }
+}
+
+// A live resize's step: the form grows or shrinks by a few pixels and is
+// painted again.
+void Resize(benchmark::State& state) {
+    TSkinnedForm f(Integer(state.range(0)));
+    bool grow = true;
+    for (auto _ : state) {
+        f.Form->SetBounds(10, 10, grow ? kW + 4 : kW, grow ? kH + 3 : kH);
+        test::PumpUntilIdle(1 << 20);
+        UpdateWindow(f.Form->WindowHandle());
+        grow = !grow;
+    }
+}
+
+const int kRegistered = [] {
+    benchmark::RegisterBenchmark("FormPaint/Baseline_memcpy_pixels", Baseline)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FormResize/Baseline_memcpy_pixels", Baseline)->Unit(benchmark::kMicrosecond);
+    for (int n : {0, 50, 500}) {
+        benchmark::RegisterBenchmark(("FormPaint/whole_form_" + std::to_string(n) + "_controls").c_str(), Paint)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FormResize/step_" + std::to_string(n) + "_controls").c_str(), Resize)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return 0;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();
