@@ -30,14 +30,15 @@ struct TSkinnedForm {
     test::TTestDesktop Desktop;
     TForm* Form = nullptr;
     TkxSkinData* Skin = nullptr;
+    TkxNorvane* Skinner = nullptr;
     explicit TSkinnedForm(Integer n) {
         Desktop::SetScreenSize(1280, 1024);
         Form = new TForm(Application());
         Form->SetBoundsRect(Bounds(10, 10, kW, kH));
         Skin = new TkxSkinData(Form);
         LoadDefaultSkin(Skin);
-        auto* skinner = new TkxNorvane(Form);
-        skinner->SetSkinData(Skin);
+        Skinner = new TkxNorvane(Form);
+        Skinner->SetSkinData(Skin);
         for (Integer i = 0; i < n; ++i) {
             const Integer x = (i % kColumns) * kCellW + 4, y = (i / kColumns) * kCellH + 4;
             if (i % 2) {
@@ -90,7 +91,36 @@ void Resize(benchmark::State& state) {
     }
 }
 
+// The client background alone, stretched from the skin's 24-bit picture
+// into a bitmap of the client's size, beside a copy of that many pixels.
+void BackgroundBaseline(benchmark::State& state) {
+    TSkinnedForm f(0);
+    const TRect c = f.Form->ClientRect();
+    std::vector<uint32_t> a(size_t(c.Width()) * size_t(c.Height()), 0x123456), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::ClobberMemory();
+    }
+}
+
+void Background(benchmark::State& state) {
+    TSkinnedForm f(0);
+    const TRect c = f.Form->ClientRect();
+    TBitmap out;
+    out.SetPixelFormat(pf32bit);
+    out.SetSize(c.Width(), c.Height());
+    state.SetLabel((f.Skin->FPicture->PixelFormat() == pf24bit ? "24-bit picture, " : "picture not 24-bit, ") +
+                   std::to_string(RectWidth(f.Skin->ClRect)) + " x " + std::to_string(RectHeight(f.Skin->ClRect)) +
+                   " stretched to " + std::to_string(c.Width()) + " x " + std::to_string(c.Height()));
+    for (auto _ : state) {
+        f.Skinner->PaintBG(out.Canvas()->Handle());
+        benchmark::ClobberMemory();
+    }
+}
+
 const int kRegistered = [] {
+    benchmark::RegisterBenchmark("FormBackground/Baseline_memcpy_output", BackgroundBaseline)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FormBackground/stretched_from_picture", Background)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("FormPaint/Baseline_memcpy_pixels", Baseline)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("FormResize/Baseline_memcpy_pixels", Baseline)->Unit(benchmark::kMicrosecond);
     for (int n : {0, 50, 500}) {

@@ -447,10 +447,7 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
                 }
                 auto* srow = from24 ? sourceRow(sy) : reinterpret_cast<const uint32_t*>(st.Row(sy));
                 if (ax.Identity) copyRow32(drow, srow + ax.map(bx0), n);
-                else {
-                    const int* m = ax.mapAt(bx0);
-                    for (int i = 0; i < n; ++i) drow[i] = srow[m[i]];
-                }
+                else GatherRow(drow, srow, ax.mapAt(bx0), n, from24 ? sx1 : st.Width);
                 prevSy = sy;
                 prevRow = drow;
                 continue;
