@@ -78,6 +78,36 @@ void Paint(benchmark::State& state) {
     }
 }
 
+// What a whole-form paint of 500 controls can least cost: the same form's
+// frame and background alone (a form without controls), and each control
+// painting itself once into a bitmap of the client's size.
+void PaintOwnParts(benchmark::State& state) {
+    TSkinnedForm bare(0), full(500);
+    const HWND h = bare.Form->WindowHandle();
+    const TRect c = full.Form->ClientRect();
+    TBitmap out;
+    out.SetPixelFormat(pf32bit);
+    out.SetSize(c.Width(), c.Height());
+    HDC dc = out.Canvas()->Handle();
+    for (auto _ : state) {
+        RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        test::PumpUntilIdle(1 << 20);
+        for (Integer i = 0; i < full.Form->ControlCount(); ++i) {
+            TControl* k = full.Form->Controls(i);
+            if (auto* w = dynamic_cast<TWinControl*>(k)) {
+                w->PaintTo(dc, k->Left(), k->Top());
+                continue;
+            }
+            const int saved = SaveDC(dc);
+            SetWindowOrgEx(dc, -k->Left(), -k->Top(), nullptr);
+            IntersectClipRect(dc, 0, 0, k->Width(), k->Height());
+            k->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+            RestoreDC(dc, saved);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 // A live resize's step: the form grows or shrinks by a few pixels and is
 // painted again.
 void Resize(benchmark::State& state) {
@@ -123,6 +153,9 @@ const int kRegistered = [] {
     benchmark::RegisterBenchmark("FormBackground/stretched_from_picture", Background)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("FormPaint/Baseline_memcpy_pixels", Baseline)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("FormResize/Baseline_memcpy_pixels", Baseline)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FormPaint500VsParts/Baseline_frame_and_each_controls_own_paint", PaintOwnParts)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FormPaint500VsParts/whole_form_500_controls", Paint)->Arg(500)->Unit(benchmark::kMicrosecond);
     for (int n : {0, 50, 500}) {
         benchmark::RegisterBenchmark(("FormPaint/whole_form_" + std::to_string(n) + "_controls").c_str(), Paint)
             ->Arg(n)
