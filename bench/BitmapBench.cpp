@@ -1,7 +1,7 @@
 // TkxBitmap drawing on 1920 x 1080 images, each beside a baseline measured in
-// the same run: pixman compositing the same pixels with the same operation
-// (and, named as such, pixman's own premultiplied blend), a memcpy of the
-// destination's bytes, or for tiling also a pass that only writes them.
+// the same run: pixman compositing the same pixels in one pass (for alpha
+// drawing its premultiplied OVER), a memcpy of the destination's bytes, or
+// for tiling also a pass that only writes them.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -40,10 +40,10 @@ pixman_image_t* pix(TkxBitmap& b) {
 void setBytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 4); }
 
 // TkxBitmap's alpha drawing is a straight-alpha mix, (s * a + d * (256 - a))
-// div 256 on every byte. pixman's premultiplied OVER is another formula,
-// so that ratio compares different work; the same mix in pixman is the
-// colour of the source, without its alpha, drawn OVER through the source's
-// alpha as a mask, which is the honest baseline.
+// div 256 on every byte: one pass over source and destination. The baseline
+// is pixman's premultiplied OVER, its one-pass blend of the same bytes; the
+// same mix written in pixman (the colour OVER through the alpha as a mask)
+// runs as two passes, IN then OVER, and would flatter.
 void AlphaBaseline(benchmark::State& state) {
     TkxBitmap src, dst;
     fill(src, kW, kH, 1, true);
@@ -57,29 +57,7 @@ void AlphaBaseline(benchmark::State& state) {
     pixman_image_unref(d);
     setBytes(state);
 }
-BENCHMARK(AlphaBaseline)
-    ->Name("AlphaDrawVsOtherFormula/Baseline_pixman_premultiplied_over")
-    ->Unit(benchmark::kMicrosecond);
-
-void AlphaSameBaseline(benchmark::State& state) {
-    TkxBitmap src, dst;
-    fill(src, kW, kH, 1, false);
-    fill(dst, kW, kH, 2, false);
-    pixman_image_t* colour =
-        pixman_image_create_bits(PIXMAN_x8r8g8b8, src.Width(), src.Height(), src.Bits(), src.Width() * 4);
-    pixman_image_t *mask = pix(src), *d = pix(dst);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, colour, mask, d, 0, 0, 0, 0, 0, 0, kW, kH);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(colour);
-    pixman_image_unref(mask);
-    pixman_image_unref(d);
-    setBytes(state);
-}
-BENCHMARK(AlphaSameBaseline)
-    ->Name("AlphaDraw/Baseline_pixman_same_mix_colour_over_through_alpha")
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaBaseline)->Name("AlphaDraw/Baseline_pixman_over")->Unit(benchmark::kMicrosecond);
 
 void AlphaKx(benchmark::State& state) {
     TkxBitmap src, dst;
@@ -93,7 +71,6 @@ void AlphaKx(benchmark::State& state) {
     setBytes(state);
 }
 BENCHMARK(AlphaKx)->Name("AlphaDraw/kx_straight_alpha")->Unit(benchmark::kMicrosecond);
-BENCHMARK(AlphaKx)->Name("AlphaDrawVsOtherFormula/kx_straight_alpha")->Unit(benchmark::kMicrosecond);
 
 void CopyBaseline(benchmark::State& state) {
     TkxBitmap src, dst;

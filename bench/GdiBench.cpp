@@ -1,8 +1,10 @@
-// BitBlt, StretchBlt and AlphaBlend on 1920 x 1080 32-bit images, each beside
-// pixman compositing the same pixels in the same run.
+// BitBlt, StretchBlt and AlphaBlend on 1920 x 1080 32-bit images, and
+// StretchBlt from a 24-bit one, each beside pixman compositing the same pixels
+// in the same run.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -21,19 +23,25 @@ struct TImage {
     uint32_t* Bits = nullptr;
     pixman_image_t* Pix = nullptr;
     int W, H;
-    TImage(int w, int h, bool premultipliedAlpha, uint32_t seed) : W(w), H(h) {
+    // 24 bits: a width whose rows need no padding, so pixman reads the same bytes.
+    TImage(int w, int h, bool premultipliedAlpha, uint32_t seed, int bpp = 32) : W(w), H(h) {
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         bi.bmiHeader.biWidth = w;
         bi.bmiHeader.biHeight = -h;
         bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biBitCount = WORD(bpp);
         void* bits = nullptr;
         Bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         Bits = static_cast<uint32_t*>(bits);
         Dc = CreateCompatibleDC(nullptr);
         SelectObject(Dc, Bmp);
         std::mt19937 rng(seed);
+        if (bpp == 24) {
+            for (size_t i = 0; i < size_t(w) * h * 3 / 4; ++i) Bits[i] = rng();
+            Pix = pixman_image_create_bits(PIXMAN_r8g8b8, w, h, Bits, w * 3);
+            return;
+        }
         for (size_t i = 0; i < size_t(w) * h; ++i) {
             uint32_t v = rng();
             if (premultipliedAlpha) {
@@ -98,6 +106,30 @@ void StretchKx(benchmark::State& state) {
     setBytes(state, kUpW, kUpH);
 }
 BENCHMARK(StretchKx)->Name("StretchBlt/kx_coloroncolor_1.5x")->Unit(benchmark::kMicrosecond);
+
+// The skins' pictures are 24-bit: the same stretch from 24-bit rows, beside
+// a copy of its output. (Pixman has no fast path for 24-bit sources, so its
+// nearest filter would flatter.)
+void Stretch24Memcpy(benchmark::State& state) {
+    std::vector<uint32_t> a(size_t(kUpW) * kUpH, 1), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, kUpW, kUpH);
+}
+BENCHMARK(Stretch24Memcpy)->Name("StretchBlt24/Baseline_memcpy_output")->Unit(benchmark::kMicrosecond);
+
+void Stretch24Kx(benchmark::State& state) {
+    TImage src(kW, kH, false, 3, 24), dst(kUpW, kUpH, false, 4);
+    SetStretchBltMode(dst.Dc, COLORONCOLOR);
+    for (auto _ : state) {
+        StretchBlt(dst.Dc, 0, 0, kUpW, kUpH, src.Dc, 0, 0, kW, kH, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, kUpW, kUpH);
+}
+BENCHMARK(Stretch24Kx)->Name("StretchBlt24/kx_coloroncolor_1.5x")->Unit(benchmark::kMicrosecond);
 
 void AlphaBaseline(benchmark::State& state) {
     TImage src(kW, kH, true, 5), dst(kW, kH, false, 6);

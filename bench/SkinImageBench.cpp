@@ -3,7 +3,7 @@
 // nearest-filter composite of the same nine parts; a 1920 x 1080 skinned
 // button and speed button of the built-in skin painting themselves, beside a
 // memcpy of what they paint; the window region of a rounded 1920 x 1080 mask
-// beside a plain scan of its pixels and beside reading its bytes.
+// beside reading its bytes once.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -179,38 +179,6 @@ struct Mask {
     }
 };
 
-void ScanBaseline(benchmark::State& state) {
-    Mask m;
-    const int stride = m.Bitmap.BytesPerScanLine();
-    for (auto _ : state) {
-        int runs = 0;
-        for (int y = 0; y < kH; ++y) {
-            const auto* p = static_cast<const uint8_t*>(m.Bitmap.ScanLine(y));
-            bool in = false;
-            for (int x = 0; x < kW; ++x) {
-                const bool black = (p[3 * x] | p[3 * x + 1] | p[3 * x + 2]) == 0;
-                runs += black && !in;
-                in = black;
-            }
-        }
-        benchmark::DoNotOptimize(runs);
-        benchmark::DoNotOptimize(stride);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 3);
-}
-BENCHMARK(ScanBaseline)->Name("SkinRegion/Baseline_plain_scan")->Unit(benchmark::kMicrosecond);
-
-void RegionFromMask(benchmark::State& state) {
-    Mask m;
-    for (auto _ : state) {
-        RGNDATA* data = nullptr;
-        benchmark::DoNotOptimize(CreateRgnFromBmp(&m.Bitmap, 0, 0, data));
-        std::free(data);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 3);
-}
-BENCHMARK(RegionFromMask)->Name("SkinRegion/CreateRgnFromBmp")->Unit(benchmark::kMicrosecond);
-
 // The least a scan can cost: reading the mask's bytes once, looking for a
 // byte value the mask does not hold.
 void ReadBaseline(benchmark::State& state) {
@@ -223,8 +191,18 @@ void ReadBaseline(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 3);
 }
-BENCHMARK(ReadBaseline)->Name("SkinRegionVsRead/Baseline_memchr_bytes")->Unit(benchmark::kMicrosecond);
-BENCHMARK(RegionFromMask)->Name("SkinRegionVsRead/CreateRgnFromBmp")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadBaseline)->Name("SkinRegion/Baseline_memchr_bytes")->Unit(benchmark::kMicrosecond);
+
+void RegionFromMask(benchmark::State& state) {
+    Mask m;
+    for (auto _ : state) {
+        RGNDATA* data = nullptr;
+        benchmark::DoNotOptimize(CreateRgnFromBmp(&m.Bitmap, 0, 0, data));
+        std::free(data);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 3);
+}
+BENCHMARK(RegionFromMask)->Name("SkinRegion/CreateRgnFromBmp")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

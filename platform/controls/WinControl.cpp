@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/controls/Controls.h"
@@ -21,6 +22,29 @@ void MoveWindowOrg(HDC dc, Integer dx, Integer dy) {
     POINT org;
     GetWindowOrgEx(dc, &org);
     SetWindowOrgEx(dc, org.X - dx, org.Y - dy, nullptr);
+}
+
+// Cuts the rectangles (logical units) out of the clip region at once, as
+// ExcludeClipRect on each would: one region built from them all is one
+// subtraction, where each cut alone would rework the growing clip region.
+int ExcludeClipRects(HDC dc, std::vector<RECT>& rects) {
+    std::vector<uint8_t> buf(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+    RGNDATAHEADER h{};
+    h.dwSize = sizeof(RGNDATAHEADER);
+    h.iType = RDH_RECTANGLES;
+    h.nCount = DWORD(rects.size());
+    h.nRgnSize = DWORD(rects.size() * sizeof(RECT));
+    for (RECT& r : rects) {
+        LPtoDP(dc, reinterpret_cast<POINT*>(&r), 2);
+        r = {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+    }
+    std::memcpy(buf.data(), &h, sizeof h);
+    std::memcpy(buf.data() + sizeof h, rects.data(), rects.size() * sizeof(RECT));
+    HRGN cut = ExtCreateRegion(nullptr, DWORD(buf.size()), reinterpret_cast<const RGNDATA*>(buf.data()));
+    if (!cut) return ERROR;
+    const int kind = ExtSelectClipRgn(dc, cut, RGN_DIFF);
+    DeleteObject(cut);
+    return kind;
 }
 } // namespace
 
@@ -881,24 +905,21 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
         // Only the opaque controls inside the painted box are cut out: a
         // control's repaint paints its parent under it, and cutting out every
         // control of a large form would make each such repaint cost them all.
-        int clip = SIMPLEREGION;
         RECT box;
         if (GetClipBox(dc, &box) == ERROR) box = {};
         std::vector<uint32_t> nearby;
         const bool indexed = FControlIndex.Query(FControls, box, nearby);
         const size_t count = indexed ? nearby.size() : FControls.size();
+        std::vector<RECT> cut;
         for (size_t k = 0; k < count; ++k) {
             const size_t i = indexed ? nearby[k] : k;
             if (i >= FControls.size()) break;
             TControl* c = FControls[i];
             if ((c->FVisible || (c->ComponentState().Contains(csDesigning) && !c->FControlStyle.Contains(csNoDesignVisible))) &&
-                c->FControlStyle.Contains(csOpaque) && !c->BoundsRect().Intersected(box).IsEmpty()) {
-                clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
-                if (clip == NULLREGION) break;
-                GetClipBox(dc, &box);
-            }
+                c->FControlStyle.Contains(csOpaque) && !c->BoundsRect().Intersected(box).IsEmpty())
+                cut.push_back({c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight});
         }
-        if (clip != NULLREGION) PaintWindow(dc);
+        if (cut.empty() || ExcludeClipRects(dc, cut) != NULLREGION) PaintWindow(dc);
         RestoreDC(dc, saved);
     }
     PaintControls(dc, nullptr);

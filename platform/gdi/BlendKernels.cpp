@@ -271,26 +271,30 @@ struct TKernels {
     TRowKernel Constant, ConstantKeyed, Premultiplied, PremultipliedKeyed;
     TRowKernel Over, OverConstant; // bitmaps: all four channels
     void (*Read24)(uint32_t*, const uint8_t*, int);
+    void (*Gather)(uint32_t*, const uint32_t*, const int*, int, int);
 };
 
 // One level's table: the screen's kernels, then the bitmaps'.
-#define KX_KERNELS(Copy, Constant, Premultiplied, Read24)                                                   \
+#define KX_KERNELS(Copy, Constant, Premultiplied, Read24, Gather)                                           \
     {Copy<false>,                       Copy<true>,                                                   \
      Constant<false>,                   Constant<true>,                                               \
      Premultiplied<false, false, true>, Premultiplied<true, false, true>,                             \
-     Premultiplied<false, true, true>,  Premultiplied<false, true, false>, Read24}
+     Premultiplied<false, true, true>,  Premultiplied<false, true, false>, Read24, Gather}
 
 void ReadRow24Scalar(uint32_t* dst, const uint8_t* src, int count);
+void GatherRowScalar(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);
 #if defined(KX_HAVE_AVX2)
 void ReadRow24Shuffle(uint32_t* dst, const uint8_t* src, int count);
+void GatherRowPermute(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);
 #endif
 
-const TKernels kScalar = KX_KERNELS(CopyOpaque, Constant, Premultiplied, ReadRow24Scalar);
+const TKernels kScalar = KX_KERNELS(CopyOpaque, Constant, Premultiplied, ReadRow24Scalar, GatherRowScalar);
 #if defined(__SSE2__)
-const TKernels kSse2 = KX_KERNELS(CopyOpaqueSimd, ConstantSimd, PremultipliedSimd, ReadRow24Scalar);
+const TKernels kSse2 = KX_KERNELS(CopyOpaqueSimd, ConstantSimd, PremultipliedSimd, ReadRow24Scalar, GatherRowScalar);
 #endif
 #if defined(KX_HAVE_AVX2)
-const TKernels kAvx2 = KX_KERNELS(CopyOpaqueAvx2, ConstantAvx2, PremultipliedAvx2, ReadRow24Shuffle);
+const TKernels kAvx2 =
+    KX_KERNELS(CopyOpaqueAvx2, ConstantAvx2, PremultipliedAvx2, ReadRow24Shuffle, GatherRowPermute);
 #endif
 #undef KX_KERNELS
 
@@ -379,9 +383,40 @@ __attribute__((target("avx2"))) void ReadRow24Shuffle(uint32_t* dst, const uint8
 }
 #endif
 
+void GatherRowScalar(uint32_t* dst, const uint32_t* src, const int* map, int count, int) {
+    for (int i = 0; i < count; ++i) dst[i] = src[map[i]];
+}
+
+#if defined(KX_HAVE_AVX2)
+// A stretch that does not shrink takes eight pixels from at most eight
+// neighbours: one load of those and a permutation. Other runs of the map
+// (shrinking, or too near the row's end for the load) go singly.
+__attribute__((target("avx2"))) void GatherRowPermute(uint32_t* dst, const uint32_t* src, const int* map, int count,
+                                                      int limit) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const int a = map[i], b = map[i + 7];
+        const int base = a < b ? a : b;
+        if ((a < b ? b - a : a - b) > 7 || base + 8 > limit) {
+            for (int k = 0; k < 8; ++k) dst[i + k] = src[map[i + k]];
+            continue;
+        }
+        const __m256i idx = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(map + i)),
+                                             _mm256_set1_epi32(base));
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permutevar8x32_epi32(v, idx));
+    }
+    for (; i < count; ++i) dst[i] = src[map[i]];
+}
+#endif
+
 } // namespace
 
 void ReadRow24(uint32_t* dst, const uint8_t* src, int count) { Dispatch().K->Read24(dst, src, count); }
+
+void GatherRow(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit) {
+    Dispatch().K->Gather(dst, src, map, count, limit);
+}
 
 void FillRow(uint32_t* dst, int count, uint32_t pixel) {
     for (int i = 0; i < count; ++i) dst[i] = pixel;

@@ -398,7 +398,11 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
     Axis ax = buildAxis(cb.Left - d.Rect.Left, cb.Right - d.Rect.Left, dw, s.Rect.Left, sw, st.Width, d.FlipX, combX);
     Axis ay = buildAxis(cb.Top - d.Rect.Top, cb.Bottom - d.Rect.Top, dh, s.Rect.Top, sh, st.Height, d.FlipY, combY);
     bool keepAlpha = st.Bpp == 32 && dt.Bpp == 32;
-    bool fast32 = st.Bpp == 32 && dt.Bpp == 32 && !combX && !combY && rop == 0xCC;
+    // A nearest-pixel copy onto 32-bit rows goes straight into the target: from
+    // 32-bit rows as they stand, from 24-bit ones through the converted source
+    // row (alpha 0, as the generic path leaves it).
+    bool fast32 = (st.Bpp == 32 || st.Bpp == 24) && dt.Bpp == 32 && !combX && !combY && rop == 0xCC;
+    bool from24 = st.Bpp == 24;
     bool halftone = stretchMode == HALFTONE;
 
     // Source columns needed, converted once per source row.
@@ -430,13 +434,20 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
             int dx = d.Rect.Left + bx0;
             if (fast32) {
                 auto* drow = reinterpret_cast<uint32_t*>(dt.Row(y)) + dx;
-                auto* srow = reinterpret_cast<const uint32_t*>(st.Row(sy));
-                if (ax.Identity) copyRow32(drow, srow + ax.map(bx0), n);
-                else if (sy == prevSy) copyRow32(drow, prevRow, n); // a repeated source row
-                else {
-                    const int* m = ax.mapAt(bx0);
-                    for (int i = 0; i < n; ++i) drow[i] = srow[m[i]];
+                if (sy == prevSy) { // a repeated source row
+                    copyRow32(drow, prevRow, n);
+                    prevRow = drow;
+                    continue;
                 }
+                if (from24 && ax.Identity) {
+                    ReadRow24(drow, st.Row(sy) + size_t(ax.map(bx0)) * 3, n);
+                    prevSy = sy;
+                    prevRow = drow;
+                    continue;
+                }
+                auto* srow = from24 ? sourceRow(sy) : reinterpret_cast<const uint32_t*>(st.Row(sy));
+                if (ax.Identity) copyRow32(drow, srow + ax.map(bx0), n);
+                else GatherRow(drow, srow, ax.mapAt(bx0), n, from24 ? sx1 : st.Width);
                 prevSy = sy;
                 prevRow = drow;
                 continue;

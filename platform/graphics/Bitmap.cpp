@@ -598,7 +598,16 @@ void TBitmap::Changed() {
 }
 
 void TBitmap::LoadFromStream(TStream& Stream) {
-    TRawImage raw = ReadBmp(Stream);
+    const std::vector<Byte> bytes = ReadBmpBytes(Stream);
+    // Skins' pictures are 24-bit files: their rows are the section's rows.
+    TBmpRows24 rows;
+    if (PlainBmp24Rows(bytes.data(), bytes.size(), rows)) {
+        createSection(rows.Width, rows.Height, pf24bit, nullptr);
+        for (Integer y = 0; y < height_; ++y) std::memcpy(row(y), rows.Row(y), static_cast<size_t>(width_) * 3);
+        Changed();
+        return;
+    }
+    TRawImage raw = DecodeBmp(bytes.data(), bytes.size());
     // Pixels an RLE file skips hold index 0 in a palettised bitmap.
     if (!raw.Indices.empty()) raw.Transparency = rtNone;
     FromRaw(raw);

@@ -331,7 +331,27 @@ TRawImage DecodeBmp(const Byte* data, size_t size) {
     return decodeDib(data + 14, size - 14, offBits - 14, 0, nullptr);
 }
 
-TRawImage ReadBmp(TStream& stream) {
+bool PlainBmp24Rows(const Byte* data, size_t size, TBmpRows24& out) {
+    // Anything DecodeBmp would refuse, or decode otherwise than by taking the
+    // rows as they stand, goes to DecodeBmp.
+    if (size < 14 + 40 || data[0] != 'B' || data[1] != 'M') return false;
+    const uint32_t fileSize = rd32(data + 2), offBits = rd32(data + 10);
+    if (fileSize > size || offBits < 14 + 12 || offBits > size) return false;
+    const InfoHeader h = parseHeader(data + 14, size - 14);
+    if (h.BitCount != 24 || h.Compression != kBiRgb || h.Core || h.ClrUsed != 0 || offBits < 14 + h.Size) return false;
+    const size_t avail = size - offBits;
+    const Int64 needed = bitsLength(h);
+    if ((h.SizeImage != 0 && h.SizeImage > avail) || needed > static_cast<Int64>(avail)) return false;
+    CheckImageSize(h.Width, h.Height, kMaxDecodedPixels);
+    out.Width = static_cast<Integer>(h.Width);
+    out.Height = static_cast<Integer>(h.Height);
+    out.Bits = data + offBits;
+    out.Stride = static_cast<size_t>(h.Stride());
+    out.TopDown = h.TopDown;
+    return true;
+}
+
+std::vector<Byte> ReadBmpBytes(TStream& stream) {
     Byte head[14 + 124];
     stream.ReadBuffer(head, 18);
     if (head[0] != 'B' || head[1] != 'M') invalid("not a BMP file");
@@ -347,6 +367,11 @@ TRawImage ReadBmp(TStream& stream) {
     std::vector<Byte> buffer(static_cast<size_t>(length));
     std::memcpy(buffer.data(), head, 14 + hs);
     stream.ReadBuffer(buffer.data() + 14 + hs, static_cast<Integer>(length - 14 - hs));
+    return buffer;
+}
+
+TRawImage ReadBmp(TStream& stream) {
+    const std::vector<Byte> buffer = ReadBmpBytes(stream);
     return DecodeBmp(buffer.data(), buffer.size());
 }
 

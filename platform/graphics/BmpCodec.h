@@ -25,6 +25,22 @@ TRawImage DecodeDib(const Byte* data, size_t size, size_t bitsOffset = 0, Intege
 // Reads one BMP file from the stream's position, exactly as many bytes as its
 // headers say, and decodes it.
 TRawImage ReadBmp(TStream& stream);
+// The same bytes, not decoded.
+std::vector<Byte> ReadBmpBytes(TStream& stream);
+
+// The rows of a BMP file of 24-bit colours without compression or palette,
+// as they stand in the file (blue, green, red, rows padded to 4 bytes), for
+// a reader that keeps 24-bit pixels: one pass instead of decoding to 32-bit
+// pixels and back. False for any other kind of file, and for one DecodeBmp
+// would refuse, which DecodeBmp then reports.
+struct TBmpRows24 {
+    Integer Width = 0, Height = 0;
+    const Byte* Bits = nullptr;
+    size_t Stride = 0;
+    bool TopDown = false;
+    const Byte* Row(Integer y) const { return Bits + Stride * static_cast<size_t>(TopDown ? y : Height - 1 - y); }
+};
+bool PlainBmp24Rows(const Byte* data, size_t size, TBmpRows24& out);
 
 // A complete BMP file: BITMAPFILEHEADER, a 40-byte BITMAPINFOHEADER, the
 // palette for 1, 4 and 8 bits (image.Palette, indices from image.Indices),

@@ -230,16 +230,40 @@ void EnsureSurface(TWnd* top) {
     Integer ht = std::clamp(top->Rect.Height(), 0, kMaxSurfaceSide);
     if (static_cast<size_t>(wd) * static_cast<size_t>(ht) > kMaxSurfacePixels) ht = static_cast<Integer>(kMaxSurfacePixels / std::max(1, wd));
     if (top->Pixels && top->SurfaceWidth == wd && top->SurfaceHeight == ht) return;
-    auto fresh = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(std::max(1, wd)) * std::max(1, ht), 0u);
+    const Integer oldW = top->SurfaceWidth, oldH = top->SurfaceHeight;
+    // A live resize changes the size by a few pixels at a time: while the new
+    // width fits the rows, the surface keeps its pixels where they are, and
+    // what comes newly inside starts black, as on a fresh surface.
+    const bool fits = top->Pixels && wd <= top->SurfaceStride && wd > top->SurfaceStride / 2 &&
+                      static_cast<size_t>(top->SurfaceStride) * static_cast<size_t>(ht) <= kMaxSurfacePixels;
+    if (fits) {
+        const size_t stride = static_cast<size_t>(top->SurfaceStride);
+        std::vector<uint32_t>& px = *top->Pixels;
+        if (stride * static_cast<size_t>(std::max(1, ht)) > px.size()) {
+            px.reserve(stride * static_cast<size_t>(ht + ht / 8));
+            px.resize(stride * static_cast<size_t>(ht), 0u);
+        }
+        if (wd > oldW)
+            for (Integer y = 0; y < std::min(oldH, ht); ++y)
+                std::fill_n(px.data() + static_cast<size_t>(y) * stride + oldW, wd - oldW, 0u);
+        for (Integer y = oldH; y < ht; ++y) std::fill_n(px.data() + static_cast<size_t>(y) * stride, wd, 0u);
+        top->SurfaceWidth = wd;
+        top->SurfaceHeight = ht;
+        return;
+    }
+    // A surface made again for a new size leaves room for the next steps of a resize.
+    const Integer stride = top->Pixels ? std::min(kMaxSurfaceSide, wd + wd / 8) : std::max(1, wd);
+    auto fresh = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(stride) * std::max(1, ht), 0u);
     if (top->Pixels) {
-        int cw = std::min(wd, top->SurfaceWidth), ch = std::min(ht, top->SurfaceHeight);
+        int cw = std::min(wd, oldW), ch = std::min(ht, oldH);
         for (int y = 0; y < ch; ++y)
-            std::memcpy(fresh->data() + static_cast<size_t>(y) * wd,
-                        top->Pixels->data() + static_cast<size_t>(y) * top->SurfaceWidth, sizeof(uint32_t) * cw);
+            std::memcpy(fresh->data() + static_cast<size_t>(y) * stride,
+                        top->Pixels->data() + static_cast<size_t>(y) * top->SurfaceStride, sizeof(uint32_t) * cw);
     }
     top->Pixels = std::move(fresh);
     top->SurfaceWidth = wd;
     top->SurfaceHeight = ht;
+    top->SurfaceStride = stride;
 }
 
 void ResizeSurface(TWnd* top) {
@@ -253,7 +277,7 @@ TSurface SurfaceOf(TWnd* top) {
     s.Bits = top->Pixels->data();
     s.Width = top->SurfaceWidth;
     s.Height = top->SurfaceHeight;
-    s.Stride = std::max(1, top->SurfaceWidth);
+    s.Stride = std::max(1, top->SurfaceStride);
     return s;
 }
 

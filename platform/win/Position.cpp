@@ -381,7 +381,7 @@ static bool LayeredLetsThrough(TWnd* top, TPoint screen) {
     if (!perPixel && !keyed) return false;
     const Integer x = screen.X - top->Rect.Left, y = screen.Y - top->Rect.Top;
     if (x < 0 || y < 0 || x >= top->SurfaceWidth || y >= top->SurfaceHeight) return false;
-    const uint32_t px = (*top->Pixels)[size_t(y) * size_t(top->SurfaceWidth) + size_t(x)];
+    const uint32_t px = (*top->Pixels)[size_t(y) * size_t(top->SurfaceStride) + size_t(x)];
     if (perPixel && (px >> 24) == 0) return true;
     const COLORREF k = top->ColorKey;
     const uint32_t key = ((k & 0xFFu) << 16) | (k & 0xFF00u) | ((k >> 16) & 0xFFu);

@@ -78,6 +78,7 @@ struct TWnd {
     TPixels Pixels;
     Integer SurfaceWidth = 0;
     Integer SurfaceHeight = 0;
+    Integer SurfaceStride = 0;           // pixels from one row to the next
     bool ActiveFrame = false;            // WM_NCACTIVATE state
     HICON SmallIcon = nullptr;
     SCROLLINFO Scroll[2];                // SB_HORZ, SB_VERT

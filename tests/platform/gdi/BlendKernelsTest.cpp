@@ -255,4 +255,30 @@ TEST(BlendKernels, WideKernelsLeaveTheUpperHalvesClear) {
 #endif
 
 } // namespace
+// Nearest-pixel columns: widening, narrowing, mirrored, and maps that run up
+// to the readable limit, where a wide load would reach past it. The source
+// lives in a vector of exactly the limit, so a read beyond it is reported.
+TEST(BlendKernels, GatherRowTakesTheMappedColumns) {
+    std::mt19937 rng(5);
+    struct Case {
+        int Src, Dst;
+        bool Mirror;
+    } cases[] = {{10, 37, false}, {37, 10, false}, {16, 16, true}, {9, 64, true}, {64, 70, false}, {3, 40, false}};
+    ForEachLevel([&] {
+        for (const Case& c : cases) {
+            std::vector<uint32_t> src(size_t(c.Src));
+            for (auto& v : src) v = rng();
+            std::vector<int> map(size_t(c.Dst));
+            for (int j = 0; j < c.Dst; ++j) {
+                const int k = int((2 * int64_t(j) + 1) * c.Src / (2 * int64_t(c.Dst)));
+                map[size_t(j)] = c.Mirror ? c.Src - 1 - k : k;
+            }
+            std::vector<uint32_t> out(size_t(c.Dst), 0);
+            GatherRow(out.data(), src.data(), map.data(), c.Dst, c.Src);
+            for (int j = 0; j < c.Dst; ++j)
+                ASSERT_EQ(out[size_t(j)], src[size_t(map[size_t(j)])]) << c.Src << " -> " << c.Dst << " at " << j;
+        }
+    });
+}
+
 } // namespace kx::gdi

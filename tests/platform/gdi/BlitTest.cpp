@@ -339,6 +339,77 @@ TEST(Stretch, FastPathsAgreeWithTheGeneralPath) {
     DeleteObject(b);
 }
 
+// 24-bit sources take a row path of their own; a scalar nearest-pixel
+// computation from the source bytes is the reference: destination column j of
+// dw samples the source column whose span holds the centre (2j + 1) / 2 * sw / dw,
+// the lower one on a boundary. Rows with padding, mirroring, a source partly
+// outside its bitmap and a clip of several boxes, on every kernel level.
+TEST(Stretch, TwentyFourBitSourcesMatchAScalarNearestReference) {
+    const int sw = 13, sh = 7; // 39 bytes a row, padded to 40
+    void* raw = nullptr;
+    HBITMAP bmp = makeDib(24, sw, sh, {}, &raw);
+    ASSERT_NE(bmp, nullptr);
+    auto* bytes = static_cast<uint8_t*>(raw);
+    const size_t stride = 40;
+    std::mt19937 rng(21);
+    for (size_t i = 0; i < stride * sh; ++i) bytes[i] = uint8_t(rng());
+    HDC srcDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(srcDc, bmp);
+    auto sourcePixel = [&](int x, int y) -> uint32_t {
+        if (x < 0 || x >= sw || y < 0 || y >= sh) return 0xFFFFFFFFu; // not drawn
+        const uint8_t* p = bytes + size_t(y) * stride + size_t(x) * 3;
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+    };
+    // Ceiling of the centre's source position, less one.
+    auto nearest = [](int j, int s, int d) {
+        int64_t num = (2 * int64_t(j) + 1) * s, den = 2 * int64_t(d);
+        return int((num + den - 1) / den) - 1;
+    };
+    struct Case {
+        int W, H;
+        bool FlipX, FlipY, Clip;
+        int SX, SY, SW, SH;
+    } cases[] = {
+        {13, 7, false, false, false, 0, 0, 13, 7},  // one to one
+        {40, 23, false, false, false, 0, 0, 13, 7}, // up
+        {5, 3, false, false, false, 0, 0, 13, 7},   // down, rows dropped
+        {29, 16, true, false, true, 0, 0, 13, 7},
+        {17, 9, false, true, true, 2, 1, 9, 5},
+        {20, 10, false, false, false, -3, -2, 16, 9}, // partly outside the source
+        {64, 31, true, true, true, 1, 0, 12, 7},
+    };
+    const gdi::TKernelLevel best = gdi::KernelLevel();
+    for (gdi::TKernelLevel level : {gdi::klScalar, gdi::klSse2, gdi::klAvx2}) {
+        if (gdi::SetKernelLevel(level) != level) continue;
+        for (auto& c : cases) {
+            const uint32_t fill = 0xAB123456;
+            Dib32 dst(c.W, c.H, fill);
+            SetStretchBltMode(dst.Dc, COLORONCOLOR);
+            if (c.Clip) {
+                ExcludeClipRect(dst.Dc, c.W / 3, c.H / 3, c.W / 2, c.H / 2);
+                ExcludeClipRect(dst.Dc, 0, c.H - 2, 3, c.H);
+            }
+            int x = c.FlipX ? c.W : 0, w = c.FlipX ? -c.W : c.W;
+            int y = c.FlipY ? c.H : 0, h = c.FlipY ? -c.H : c.H;
+            ASSERT_TRUE(StretchBlt(dst.Dc, x, y, w, h, srcDc, c.SX, c.SY, c.SW, c.SH, SRCCOPY));
+            for (int dy = 0; dy < c.H; ++dy)
+                for (int dx = 0; dx < c.W; ++dx) {
+                    bool clipped = c.Clip && ((dx >= c.W / 3 && dx < c.W / 2 && dy >= c.H / 3 && dy < c.H / 2) ||
+                                              (dx < 3 && dy >= c.H - 2));
+                    int jx = c.FlipX ? c.W - 1 - dx : dx, jy = c.FlipY ? c.H - 1 - dy : dy;
+                    uint32_t want = sourcePixel(c.SX + nearest(jx, c.SW, c.W), c.SY + nearest(jy, c.SH, c.H));
+                    if (clipped || want == 0xFFFFFFFFu) want = fill;
+                    ASSERT_EQ(dst.At(dx, dy), want) << "level " << level << " case " << c.W << "x" << c.H << " at "
+                                                    << dx << "," << dy;
+                }
+        }
+    }
+    gdi::SetKernelLevel(best);
+    SelectObject(srcDc, old);
+    DeleteDC(srcDc);
+    DeleteObject(bmp);
+}
+
 TEST(AlphaBlend, PerPixelAndConstantAlphaMatchPixman) {
     std::mt19937 rng(11);
     const int w = 37, h = 5;

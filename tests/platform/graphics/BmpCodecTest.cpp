@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
 #include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/graphics/CodecTestUtil.h"
@@ -76,6 +78,21 @@ TEST_P(BmpSuiteGood, MatchesReference) {
     TRawImage viaStream = ReadBmp(stream);
     EXPECT_EQ(viaStream.Pixels, img.Pixels);
     EXPECT_EQ(stream.Position(), static_cast<Int64>(bytes.size()));
+
+    // A bitmap loading the file holds what it makes of the decoded pixels,
+    // also where it takes a 24-bit file's rows as they stand.
+    TBytesStream bitmapStream(bytes);
+    TBitmap loaded, decoded;
+    loaded.LoadFromStream(bitmapStream);
+    if (!img.Indices.empty()) img.Transparency = rtNone;
+    decoded.FromRaw(img);
+    ASSERT_EQ(loaded.PixelFormat(), decoded.PixelFormat());
+    ASSERT_EQ(loaded.Width(), decoded.Width());
+    ASSERT_EQ(loaded.Height(), decoded.Height());
+    for (Integer y = 0; y < loaded.Height(); ++y)
+        ASSERT_EQ(std::memcmp(loaded.ScanLine(y), decoded.ScanLine(y), size_t(loaded.BytesPerScanLine())), 0)
+            << name << " row " << y;
+    EXPECT_EQ(bitmapStream.Position(), static_cast<Int64>(bytes.size()));
 }
 
 // A checkout without the shared suites runs no suite cases; SuitePresent says so.
@@ -128,6 +145,9 @@ TEST_P(BmpSuiteBad, IsRefused) {
     EXPECT_TRUE(refused([&] { DecodeBmp(exact.get(), bytes.size()); }));
     TBytesStream stream(bytes);
     EXPECT_TRUE(refused([&] { ReadBmp(stream); }));
+    TBytesStream bitmapStream(bytes);
+    TBitmap b;
+    EXPECT_TRUE(refused([&] { b.LoadFromStream(bitmapStream); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BmpSuiteBad, testing::ValuesIn(FilesIn("b")), TestName);
@@ -184,6 +204,40 @@ TEST(BmpEncode, TwentyFourBitFileLayout) {
     const Byte top[12] = {0x30, 0x20, 0x10, 0x30, 0x20, 0x11, 0x30, 0x20, 0x12, 0, 0, 0};
     EXPECT_TRUE(std::equal(bottom, bottom + 12, f.begin() + 54));
     EXPECT_TRUE(std::equal(top, top + 12, f.begin() + 54 + 12));
+}
+
+// 24-bit rows go into a bitmap as they stand: both row orders, rows padded
+// to 4 bytes, against the colours written.
+TEST(BmpDecode, TwentyFourBitFilesLoadIntoBitmapsInBothRowOrders) {
+    const Integer w = 5, h = 3;
+    TRawImage img;
+    img.Allocate(w, h);
+    for (Integer y = 0; y < h; ++y)
+        for (Integer x = 0; x < w; ++x) img.Row(y)[x] = 0xFF000000u | uint32_t(x * 40 + 1) << 16 | uint32_t(y * 70 + 2) << 8 | uint32_t(x * y + 3);
+    std::vector<Byte> bottomUp = EncodeBmp(img, 24);
+    const size_t off = bottomUp[10] | size_t(bottomUp[11]) << 8, stride = 16;
+    std::vector<Byte> topDown = bottomUp;
+    const int32_t negative = -h;
+    std::memcpy(topDown.data() + 14 + 8, &negative, 4);
+    for (Integer y = 0; y < h; ++y)
+        std::memcpy(topDown.data() + off + stride * size_t(y), bottomUp.data() + off + stride * size_t(h - 1 - y), stride);
+    for (const std::vector<Byte>* file : {&bottomUp, &topDown}) {
+        TBytesStream stream(*file);
+        TBitmap b;
+        b.LoadFromStream(stream);
+        ASSERT_EQ(b.PixelFormat(), pf24bit);
+        ASSERT_EQ(b.Width(), w);
+        ASSERT_EQ(b.Height(), h);
+        for (Integer y = 0; y < h; ++y) {
+            const auto* row = static_cast<const Byte*>(b.ScanLine(y));
+            for (Integer x = 0; x < w; ++x) {
+                const uint32_t c = img.Row(y)[x];
+                EXPECT_EQ(row[3 * x], Byte(c)) << x << "," << y;
+                EXPECT_EQ(row[3 * x + 1], Byte(c >> 8)) << x << "," << y;
+                EXPECT_EQ(row[3 * x + 2], Byte(c >> 16)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(BmpEncode, ThirtyTwoBitKeepsAlphaBytes) {

@@ -476,5 +476,37 @@ TEST_F(Paint, ResizingMessagesAndKeptPixels) {
     EXPECT_EQ(Pixel(h, 4 + 250, 23 + 5), Px(kRed));
 }
 
+// A resize keeps the pixels that still fit; what comes newly inside is
+// black until painted, also where the window was wider or taller before,
+// whether the surface keeps its rows or is made again for a larger size.
+TEST_F(Paint, ResizedSurfaceKeepsWhatFitsAndStartsBlackElsewhere) {
+    THandler quiet = [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_ERASEBKGND) return 1;
+        if (m != WM_PAINT) return std::nullopt;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
+        return 0;
+    };
+    HWND h = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0, "KxTest", quiet);
+    PumpUntilIdle();
+    Fill(h, {0, 0, 100, 100}, kBlue);
+    struct Step {
+        int W, H;
+        std::vector<std::pair<TPoint, uint32_t>> Expect;
+    } steps[] = {
+        {60, 70, {{{10, 10}, Px(kBlue)}, {{59, 69}, Px(kBlue)}}},
+        {120, 110, {{{10, 10}, Px(kBlue)}, {{59, 69}, Px(kBlue)}, {{80, 10}, 0u}, {{10, 90}, 0u}, {{119, 109}, 0u}}},
+        {400, 300, {{{10, 10}, Px(kBlue)}, {{80, 10}, 0u}, {{399, 299}, 0u}, {{200, 50}, 0u}}},
+        {90, 90, {{{10, 10}, Px(kBlue)}, {{80, 10}, 0u}}},
+    };
+    for (const Step& s : steps) {
+        SetWindowPos(h, nullptr, 0, 0, s.W, s.H, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        PumpUntilIdle();
+        for (const auto& [p, c] : s.Expect) EXPECT_EQ(Pixel(h, p.X, p.Y), c) << s.W << " x " << s.H << " at " << p.X << "," << p.Y;
+        Fill(h, {0, 0, 50, 50}, kBlue);
+    }
+}
+
 } // namespace
 } // namespace kx::test
