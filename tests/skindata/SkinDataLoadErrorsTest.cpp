@@ -176,6 +176,11 @@ TEST_F(SkinDataLoadErrors, CompressedSkinsThatCannotBeLoadedRaiseNamingTheFileAn
     } cases[] = {
         {"no such file", "", false, typeid(EFOpenError), {"No such file"}, true},
         {"empty file", "", true, typeid(EReadError), {"too short for its 8-byte header (0 bytes)"}, true},
+        {"text file", "[VERSION]\r\nver=2\r\n", true, typeid(EReadError),
+         {"Not a compressed skin: header version " + IntToStr(Int64(0x5245565B))}, true},
+        {"version 0", String(8, '\0'), true, typeid(EReadError), {"header version 0 "}, true},
+        {"version 4", String("\x04\0\0\0", 4) + good.substr(4), true, typeid(EReadError), {"header version 4 "},
+         true},
         {"truncated", good.substr(0, good.size() / 2), true, typeid(EReadError),
          {"cut short: its header gives ", IntToStr(Int64(good.size() - 8)) + " bytes of data"}, true},
         {"corrupted", flipped, true, typeid(EDecompressionError), {"damaged compressed skin", "compression error"}, true},
