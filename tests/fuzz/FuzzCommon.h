@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
@@ -20,11 +22,14 @@ public:
     }
 };
 
+// With KX_FUZZ_VERBOSE set, each refusal prints its reason, to see how far
+// the seeds get into a harness.
 template <typename F>
 void Refusable(F&& f) {
     try {
         f();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        if (std::getenv("KX_FUZZ_VERBOSE")) std::fprintf(stderr, "refused: %s\n", e.Message().c_str());
     }
 }
 
