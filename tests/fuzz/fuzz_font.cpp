@@ -45,11 +45,8 @@ std::vector<String> Families(const fs::path& P) {
 // file of its own (the platform keeps the files it was given by name) that
 // is gone afterwards, as a font removed while known.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path dir = [] {
-        auto d = fs::temp_directory_path() / ("kx-fuzz-font-" + std::to_string(getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
+    static const fuzz::TScratchFolder scratch("kx-fuzz-font");
+    const fs::path& dir = scratch.Path();
     static unsigned long counter = 0;
     const fs::path file = dir / ("font" + std::to_string(++counter) + ".ttf");
     {

@@ -21,12 +21,8 @@ namespace {
 // process in its folder, so that the records meet pictures of some size and
 // the skin gets past loading into use.
 std::filesystem::path SkinFolder() {
-    static std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("kx-fuzz-skin-use-" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const fuzz::TScratchFolder dir("kx-fuzz-skin-use");
+    return dir.Path();
 }
 
 TRawImage Pattern(bool Mask) {

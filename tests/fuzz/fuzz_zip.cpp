@@ -18,12 +18,8 @@ namespace {
 // into. Whatever the archive says, nothing may appear in base/ but those
 // two, nor anywhere else a link could lead.
 fs::path Base() {
-    static fs::path dir = [] {
-        auto d = fs::temp_directory_path() / ("kx-fuzz-zip-" + std::to_string(getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const fuzz::TScratchFolder dir("kx-fuzz-zip");
+    return dir.Path();
 }
 
 [[noreturn]] void Escaped(const fs::path& P) {
