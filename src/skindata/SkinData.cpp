@@ -419,7 +419,14 @@ void TkxSkinData::LoadFromDecompressedStream(TStream& Stream) {
         const Integer count = ReadInt32LE(Stream);
         for (Integer i = 0; i < count; ++i) {
             auto b = std::make_unique<TBitmap>();
-            b->LoadFromStream(Stream);
+            try {
+                b->LoadFromStream(Stream);
+            } catch (Exception& e) {
+                // A count beyond the pictures present reads past the last one.
+                e.SetMessage("additional picture " + IntToStr(i) + " of the " + IntToStr(count) + " counted: " +
+                             e.Message());
+                throw;
+            }
             FActivePictures.push_back(std::move(b));
         }
         TStringList lines;

@@ -166,6 +166,24 @@ TEST_F(SkinDataLoadErrors, CompressedSkinsThatCannotBeLoadedRaiseNamingTheFileAn
     const Integer n = static_cast<Integer>(packed.Size());
     std::memcpy(shortLayout.data() + 4, &n, 4);
 
+    // A sound layout that counts five additional pictures and holds one.
+    TMemoryStream overCount;
+    {
+        TMemoryStream l;
+        WriteInt32LE(l, 2);
+        l.WriteBuffer("\1\1\1\1\1", 5);
+        WriteInt32LE(l, 5);
+        TMemoryStream one;
+        MakeBitmap(3, 2, [](Integer, Integer) { return 0u; })->SaveToStream(one);
+        l.WriteBuffer(one.Memory(), static_cast<Integer>(one.Size()));
+        TMemoryStream z;
+        CompressStream(l, z);
+        WriteInt32LE(overCount, 2);
+        WriteInt32LE(overCount, static_cast<Integer>(z.Size()));
+        overCount.WriteBuffer(z.Memory(), static_cast<Integer>(z.Size()));
+    }
+    const String overCounted(static_cast<const char*>(overCount.Memory()), static_cast<size_t>(overCount.Size()));
+
     struct Case {
         const char* What;
         String Bytes; // written to the file unless Write is false
@@ -185,6 +203,8 @@ TEST_F(SkinDataLoadErrors, CompressedSkinsThatCannotBeLoadedRaiseNamingTheFileAn
          {"cut short: its header gives ", IntToStr(Int64(good.size() - 8)) + " bytes of data"}, true},
         {"corrupted", flipped, true, typeid(EDecompressionError), {"damaged compressed skin", "compression error"}, true},
         {"layout cut short", shortLayout, true, typeid(EReadError), {"damaged compressed skin"}, false},
+        {"more pictures counted than held", overCounted, true, typeid(EReadError),
+         {"damaged compressed skin", "additional picture 1 of the 5 counted"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
