@@ -74,3 +74,17 @@ function(kx_combine_archive name)
     target_link_options(${name}_shared PRIVATE LINKER:--no-undefined)
   endif()
 endfunction()
+
+# Links every object of the library's own layers into Target, so that each
+# class they register for form files is there even when Target names none
+# of them (the fuzz targets read form files that may name any).
+function(kx_link_whole_library target)
+  set(opts "")
+  foreach(layer ${KX_LAYERS})
+    if(layer MATCHES "^kx_")
+      list(APPEND opts "$<TARGET_FILE:${layer}>")
+      target_link_libraries(${target} PRIVATE ${layer})
+    endif()
+  endforeach()
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${opts} "LINKER:--no-whole-archive")
+endfunction()

@@ -157,6 +157,8 @@ TClass GetClass(const String& ClassName) {
     return nullptr;
 }
 
+std::vector<TClass> RegisteredClasses() { return registry().registered; }
+
 TClass FindClass(const String& ClassName) {
     if (TClass c = GetClass(ClassName)) return c;
     throw EClassNotFound("Class " + ClassName + " not found");

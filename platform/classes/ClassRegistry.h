@@ -117,5 +117,7 @@ void UnRegisterClass(TClass AClass);
 // EClassNotFound "Class X not found".
 TClass GetClass(const String& ClassName);
 TClass FindClass(const String& ClassName);
+// Every registered class, in the order of registration.
+std::vector<TClass> RegisteredClasses();
 
 } // namespace kx

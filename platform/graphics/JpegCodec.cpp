@@ -68,8 +68,11 @@ bool decodeCore(const Byte* data, size_t size, DecodeState* st) {
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     const Int64 w = cinfo.image_width, h = cinfo.image_height;
-    if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide || w * h > static_cast<Int64>(size) * kMaxPixelsPerByte ||
-        w * h > kMaxDecodedPixels) {
+    if (w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide && w * h > kMaxDecodedPixels) {
+        std::snprintf(err.Message, sizeof err.Message, "%s", ImageCapMessage(w, h).c_str());
+        std::longjmp(err.Jump, 1);
+    }
+    if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide || w * h > static_cast<Int64>(size) * kMaxPixelsPerByte) {
         std::snprintf(err.Message, sizeof err.Message, "image size exceeds the data present");
         std::longjmp(err.Jump, 1);
     }

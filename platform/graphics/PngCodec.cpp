@@ -89,8 +89,13 @@ bool readCore(ReadState* st) {
     png_get_IHDR(png, info, &width, &height, &depth, &type, &interlace, nullptr, nullptr);
     const int channels = png_get_channels(png, info);
     const Int64 rawRow = (Int64{width} * channels * depth + 7) / 8 + 1;
-    if (rawRow * height > static_cast<Int64>(st->Size) * kMaxInflateRatio + 65536 ||
-        Int64{width} * height > kMaxDecodedPixels)
+    if (Int64{width} * height > kMaxDecodedPixels) {
+        // png_error leaves by longjmp: nothing with a destructor may be alive.
+        static thread_local char capMessage[128];
+        std::snprintf(capMessage, sizeof capMessage, "%s", ImageCapMessage(width, height).c_str());
+        png_error(png, capMessage);
+    }
+    if (rawRow * height > static_cast<Int64>(st->Size) * kMaxInflateRatio + 65536)
         png_error(png, "image size exceeds the data present");
 
     TRawImage& img = *st->Image;

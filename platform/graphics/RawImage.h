@@ -46,7 +46,10 @@ constexpr Integer kMaxImageSide = 32768;
 constexpr Int64 kMaxDecodedPixels = Int64{1} << 26;
 
 // Throws EInvalidGraphic unless 1 <= width, height <= kMaxImageSide and the
-// pixel count fits within maxPixels.
+// pixel count fits within maxPixels; a picture beyond kMaxDecodedPixels is
+// told as over the cap, not as short of data.
 void CheckImageSize(Int64 width, Int64 height, Int64 maxPixels);
+// "Image of W x H pixels exceeds the readers' cap of N pixels".
+String ImageCapMessage(Int64 width, Int64 height);
 
 } // namespace kx

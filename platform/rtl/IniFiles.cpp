@@ -117,6 +117,17 @@ public:
         return &blocks_[it->second.first].lines[it->second.second];
     }
 
+    Integer LineOf(const String& section, const String& ident) const {
+        const IniSection* s = section_(section);
+        if (!s) return 0;
+        auto it = s->keys.find(trimmed(ident));
+        if (it == s->keys.end()) return 0;
+        size_t line = 0;
+        for (size_t b = 0; b < it->second.first; ++b) line += (blocks_[b].header ? 1 : 0) + blocks_[b].lines.size();
+        line += (blocks_[it->second.first].header ? 1 : 0) + it->second.second + 1;
+        return static_cast<Integer>(line);
+    }
+
     bool HasKeys(const String& section) const {
         const IniSection* s = section_(section);
         return s && !s->keys.empty();
@@ -391,6 +402,10 @@ bool TCustomIniFile::ValueExists(const String& Section, const String& Ident) {
     TStringList keys;
     ReadSection(Section, &keys);
     return keys.IndexOf(Trim(Ident)) >= 0;
+}
+
+Integer TCustomIniFile::KeyLine(const String& Section, const String& Ident) const {
+    return data_ ? data_->LineOf(Section, Ident) : 0;
 }
 
 // ---- TMemIniFile ----

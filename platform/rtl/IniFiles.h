@@ -68,6 +68,9 @@ public:
     // A section exists only while it holds at least one key.
     virtual bool SectionExists(const String& Section);
     virtual bool ValueExists(const String& Section, const String& Ident);
+    // The 1-based line of the key in the text as last read or written (0
+    // when missing), so that a message about a value can say where it stands.
+    Integer KeyLine(const String& Section, const String& Ident) const;
 
 protected:
     std::unique_ptr<detail::IniData> data_;

@@ -265,9 +265,27 @@ void TkxNorvane::paintBackground(HDC DC, TBitmap* Tile, const TRect& TileRect, b
         }
         SetStretchBltMode(DC, oldMode);
     } else {
-        for (Integer y = 0; y <= chh / th; ++y)
-            for (Integer x = 0; x <= cw / tw; ++x)
-                BitBlt(DC, x * tw, y * th, tw, th, src, TileRect.Left, TileRect.Top, SRCCOPY);
+        // A small tile (a skin may give a client part of one pixel) is first
+        // repeated into one at least kMinTile a side, by doubling, so that a
+        // form costs a few blits and not one per tile.
+        constexpr Integer kMinTile = 64;
+        TBitmap big;
+        Integer bw = tw, bh = th;
+        Integer sx = TileRect.Left, sy = TileRect.Top;
+        if (tw < kMinTile || th < kMinTile) {
+            while (bw < kMinTile && bw < cw) bw *= 2;
+            while (bh < kMinTile && bh < chh) bh *= 2;
+            big.SetPixelFormat(Tile->PixelFormat());
+            big.SetSize(bw, bh);
+            HDC b = big.Canvas()->Handle();
+            BitBlt(b, 0, 0, tw, th, src, TileRect.Left, TileRect.Top, SRCCOPY);
+            for (Integer w = tw; w < bw; w *= 2) BitBlt(b, w, 0, std::min(w, bw - w), th, b, 0, 0, SRCCOPY);
+            for (Integer h = th; h < bh; h *= 2) BitBlt(b, 0, h, bw, std::min(h, bh - h), b, 0, 0, SRCCOPY);
+            src = b;
+            sx = sy = 0;
+        }
+        for (Integer y = 0; y <= chh / bh; ++y)
+            for (Integer x = 0; x <= cw / bw; ++x) BitBlt(DC, x * bw, y * bh, bw, bh, src, sx, sy, SRCCOPY);
     }
 }
 

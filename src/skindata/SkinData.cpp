@@ -190,8 +190,8 @@ const TkxRecordFields<TkxSkinData>& TkxSkinData::FormInfoFields() {
             .Point("leftbottompoint", &R::LBPoint)
             .Point("rightbottompoint", &R::RBPoint)
             .Rect("clientrect", &R::ClRect)
-            .Int("bgpictureindex", &R::BGPictureIndex, -1)
-            .Int("mdibgpictureindex", &R::MDIBGPictureIndex, -1)
+            .Index("bgpictureindex", &R::BGPictureIndex, -1)
+            .Index("mdibgpictureindex", &R::MDIBGPictureIndex, -1)
             .Rect("maskrectarea", &R::MaskRectArea)
             .Bool("leftstretch", &R::LeftStretch)
             .Bool("rightstretch", &R::RightStretch)
@@ -214,12 +214,12 @@ const TkxRecordFields<TkxSkinData>& TkxSkinData::FormInfoFields() {
             .Rect("mainmenurect", &R::MainMenuRect)
             .Rect("iconrect", &R::IconRect)
             .Bool("mainmenupopupup", &R::MainMenuPopupUp)
-            .Int("borderwidth", &R::BorderW, 0)
-            .Int("cursorindex", &R::CursorIndex, -1)
+            .Size("borderwidth", &R::BorderW, 0)
+            .Index("cursorindex", &R::CursorIndex, -1)
             .Bool("autorenderinginactiveimage", &R::AutoRenderingInActiveImage)
             .InActiveEffect("inactiveeffect", &R::InActiveEffect)
-            .Int("formminwidth", &R::FormMinWidth, 0)
-            .Int("formminheight", &R::FormMinHeight, 0)
+            .Size("formminwidth", &R::FormMinWidth, 0)
+            .Size("formminheight", &R::FormMinHeight, 0)
             .Rect("sizegriparea", &R::SizeGripArea)
             .Str("statusbarname", &R::StatusBarName)
             .Bool("mditabstransparent", &R::MDITabsTransparent)
@@ -272,7 +272,11 @@ void TkxSkinData::ReadAreas(TCustomIniFile& F) {
         if (colon != String::npos) {
             name = e.substr(0, colon);
             size_t end = semi == String::npos ? e.size() : semi;
-            rect = SkinIni::GetRect(e.substr(colon + 1, end - colon - 1));
+            try {
+                rect = SkinIni::GetRect(e.substr(colon + 1, end - colon - 1));
+            } catch (...) {
+                SkinIni::RethrowNamingKey(F, "SKINAREAS", IntToStr(i));
+            }
         }
         if (semi != String::npos) {
             String tail = e.substr(semi + 1);
@@ -375,16 +379,16 @@ void TkxSkinData::LoadFromFile(const String& FileName) {
         String folder = ExtractFilePath(FileName);
         readVersion(*ini);
         readPictureNames(*ini);
-        LoadSkinPicture(*FPicture, folder, FPictureName);
-        LoadSkinPicture(*FInActivePicture, folder, FInActivePictureName);
-        LoadSkinPicture(*FMask, folder, FMaskName);
-        LoadSkinPicture(*FRollUpPicture, folder, FRollUpPictureName);
-        LoadSkinPicture(*FRollUpMask, folder, FRollUpMaskName);
+        LoadSkinPicture(*FPicture, folder, *ini, "picture");
+        LoadSkinPicture(*FInActivePicture, folder, *ini, "inactivepicture");
+        LoadSkinPicture(*FMask, folder, *ini, "mask");
+        LoadSkinPicture(*FRollUpPicture, folder, *ini, "rolluppicture");
+        LoadSkinPicture(*FRollUpMask, folder, *ini, "rollupmask");
         TStringList names;
         SkinIni::ReadStrings1(*ini, "PICTURES", "activepictures", names);
         for (Integer i = 0; i < names.Count(); ++i) {
             auto b = std::make_unique<TBitmap>();
-            LoadSkinPicture(*b, folder, names[i]);
+            LoadSkinPicture(*b, folder, *ini, IntToStr(i));
             FActivePicturesNames->Add(names[i]);
             FActivePictures.push_back(std::move(b));
         }
@@ -418,7 +422,14 @@ void TkxSkinData::LoadFromDecompressedStream(TStream& Stream) {
         const Integer count = ReadInt32LE(Stream);
         for (Integer i = 0; i < count; ++i) {
             auto b = std::make_unique<TBitmap>();
-            b->LoadFromStream(Stream);
+            try {
+                b->LoadFromStream(Stream);
+            } catch (Exception& e) {
+                // A count beyond the pictures present reads past the last one.
+                e.SetMessage("additional picture " + IntToStr(i) + " of the " + IntToStr(count) + " counted: " +
+                             e.Message());
+                throw;
+            }
             FActivePictures.push_back(std::move(b));
         }
         TStringList lines;

@@ -56,6 +56,7 @@ void WriteIniText(TStream& S, const TStrings& Lines) {
 }
 
 constexpr Integer kHeaderVersion = 2;
+constexpr Integer kMaxHeaderVersion = 3;
 
 bool designingNotLoading(const TComponent& C) {
     return C.ComponentState().Contains(csDesigning) && !C.ComponentState().Contains(csLoading);
@@ -112,7 +113,7 @@ void TkxCompressedStoredSkin::buildFromIniFile(const String& AFileName) {
     WriteInt32LE(layout, 2);
     for (const char* key : {"picture", "inactivepicture", "mask", "rolluppicture", "rollupmask"}) {
         TBitmap b;
-        LoadSkinPicture(b, folder, ini.ReadString("PICTURES", key, ""));
+        LoadSkinPicture(b, folder, ini, key);
         WriteFlaggedImage(layout, b);
     }
     TStringList names;
@@ -120,7 +121,7 @@ void TkxCompressedStoredSkin::buildFromIniFile(const String& AFileName) {
     WriteInt32LE(layout, names.Count());
     for (Integer i = 0; i < names.Count(); ++i) {
         TBitmap b;
-        LoadSkinPicture(b, folder, names[i]);
+        LoadSkinPicture(b, folder, ini, IntToStr(i));
         WriteImage(layout, b);
     }
     WriteIniText(layout, lines);
@@ -134,9 +135,16 @@ void TkxCompressedStoredSkin::LoadFromCompressStream(TStream& Stream) {
     // was stored stays until a whole skin has been read.
     Stream.SetPosition(0);
     Integer version = 0, length = 0;
-    if (!TryReadInt32LE(Stream, version) || (version <= 3 && !TryReadInt32LE(Stream, length)))
-        throw EReadError("Compressed skin too short for its 8-byte header (" + IntToStr(Stream.Size()) + " bytes)");
-    if (version > 3) return;
+    auto tooShort = [&] {
+        return EReadError("Compressed skin too short for its 8-byte header (" + IntToStr(Stream.Size()) + " bytes)");
+    };
+    if (!TryReadInt32LE(Stream, version)) throw tooShort();
+    // A text file or random bytes read as a version no writer produced;
+    // taking it for an empty skin would hide that the file is no skin.
+    if (version < 1 || version > kMaxHeaderVersion)
+        throw EReadError("Not a compressed skin: header version " + IntToStr(version) + " (this reader knows 1 to " +
+                         IntToStr(kMaxHeaderVersion) + ")");
+    if (!TryReadInt32LE(Stream, length)) throw tooShort();
     if (length < 0) throw EReadError("Compressed skin header with a negative length (" + IntToStr(length) + ")");
     const Int64 left = Stream.Size() - Stream.Position();
     if (Int64{length} > left)
@@ -152,8 +160,12 @@ void TkxCompressedStoredSkin::LoadFromCompressStream(TStream& Stream) {
 }
 
 void TkxCompressedStoredSkin::LoadFromCompressFile(const String& AFileName) {
-    TFileStream f(AFileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromCompressStream(f);
+    try {
+        TFileStream f(AFileName, fmOpenRead | fmShareDenyWrite);
+        LoadFromCompressStream(f);
+    } catch (...) {
+        RethrowNamingFile(AFileName);
+    }
 }
 
 void TkxCompressedStoredSkin::SaveToCompressFile(const String& AFileName) {

@@ -33,9 +33,11 @@ public:
     // is not a skin leaves it as it was. A failure raises, naming the file,
     // and leaves it too.
     void LoadFromIniFile(const String& AFileName);
-    // A header version above 3 leaves the stored skin as it was. A header
-    // cut short, a length below 0 or one beyond the data that follows
-    // raises EReadError and leaves it too, as does any other failure.
+    // A header version outside 1 to 3 (not a compressed skin), a header cut
+    // short, a length below 0 or one beyond the data that follows raises
+    // EReadError and leaves the stored skin as it was, as does any other
+    // failure; the file's reader names the file. A length of 0 is an empty
+    // stored skin.
     void LoadFromCompressFile(const String& AFileName);
     void LoadFromCompressStream(TStream& Stream);
     // Nothing (no file) when empty.

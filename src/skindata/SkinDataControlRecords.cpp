@@ -16,23 +16,23 @@ const TkxRecordFields<TkxDataSkinButtonControl>& TkxDataSkinButtonControl::Field
                               .Rect("focusedskinrect", &R::FocusedSkinRect)
                               .Rect("disabledskinrect", &R::DisabledSkinRect)
                               .Rect("animateskinrect", &R::AnimateSkinRect)
-                              .Int("framecount", &R::FrameCount, 0)
-                              .Int("animateinterval", &R::AnimateInterval, 25)
+                              .Count("framecount", &R::FrameCount, 0)
+                              .Interval("animateinterval", &R::AnimateInterval, 25)
                               .Bool("showfocus", &R::ShowFocus)
                               .Rect("menumarkerflatrect", &R::MenuMarkerFlatRect)
                               .Rect("menumarkerrect", &R::MenuMarkerRect)
                               .Rect("menumarkeractiverect", &R::MenuMarkerActiveRect)
                               .Rect("menumarkerdownrect", &R::MenuMarkerDownRect)
                               .Color("menumarkertransparentcolor", &R::MenuMarkerTransparentColor)
-                              .Int("glowlayerpictureindex", &R::GlowLayerPictureIndex, -1)
-                              .Int("glowlayermaskpictureindex", &R::GlowLayerMaskPictureIndex, -1)
+                              .Index("glowlayerpictureindex", &R::GlowLayerPictureIndex, -1)
+                              .Index("glowlayermaskpictureindex", &R::GlowLayerMaskPictureIndex, -1)
                               .Int("glowlayeroffsetleft", &R::GlowLayerOffsetLeft, 0)
                               .Int("glowlayeroffsettop", &R::GlowLayerOffsetTop, 0)
                               .Int("glowlayeroffsetright", &R::GlowLayerOffsetRight, 0)
                               .Int("glowlayeroffsetbottom", &R::GlowLayerOffsetBottom, 0)
                               .Int("glowlayershowoffsetx", &R::GlowLayerShowOffsetX, 0)
                               .Int("glowlayershowoffsety", &R::GlowLayerShowOffsetY, 0)
-                              .Int("glowlayeralphablendvalue", &R::GlowLayerAlphaBlendValue, 255)
+                              .Alpha("glowlayeralphablendvalue", &R::GlowLayerAlphaBlendValue, 255)
                               .WriteOrder({"fontname",
                                            "fontheight",
                                            "fontstyle",
@@ -95,7 +95,7 @@ const TkxRecordFields<TkxDataSkinCheckRadioControl>& TkxDataSkinCheckRadioContro
 const TkxRecordFields<TkxDataSkinPanelControl>& TkxDataSkinPanelControl::Fields() {
     using R = TkxDataSkinPanelControl;
     static const auto f = TkxRecordFields<R>()
-                              .Int("bgpictureindex", &R::BGPictureIndex, -1)
+                              .Index("bgpictureindex", &R::BGPictureIndex, -1)
                               .Rect("captionrect", &R::CaptionRect)
                               .Align("alignment", &R::Alignment)
                               .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor)
@@ -156,8 +156,8 @@ const TkxRecordFields<TkxDataSkinBitLabelControl>& TkxDataSkinBitLabelControl::F
     using R = TkxDataSkinBitLabelControl;
     static const auto f = TkxRecordFields<R>()
                               .Rect("skintextrect", &R::SkinTextRect)
-                              .Int("symbolwidth", &R::SymbolWidth, 0)
-                              .Int("symbolheight", &R::SymbolHeight, 0)
+                              .Size("symbolwidth", &R::SymbolWidth, 0)
+                              .Size("symbolheight", &R::SymbolHeight, 0)
                               .Lines("symbols", &R::Symbols);
     return f;
 }
@@ -199,11 +199,11 @@ const TkxRecordFields<TkxDataSkinGaugeControl>& TkxDataSkinGaugeControl::Fields(
                               .Color("progresstransparentcolor", &R::ProgressTransparentColor)
                               .Bool("progressstretch", &R::ProgressStretch)
                               .Rect("animationskinrect", &R::AnimationSkinRect)
-                              .Int("animationcountframes", &R::AnimationCountFrames, 0)
-                              .Int("animationtimerinterval", &R::AnimationTimerInterval, 0)
+                              .Count("animationcountframes", &R::AnimationCountFrames, 0)
+                              .Interval("animationtimerinterval", &R::AnimationTimerInterval, 0)
                               .Rect("progressanimationskinrect", &R::ProgressAnimationSkinRect)
-                              .Int("progressanimationcountframes", &R::ProgressAnimationCountFrames, 0)
-                              .Int("progressanimationtimerinterval", &R::ProgressAnimationTimerInterval, 0)
+                              .Count("progressanimationcountframes", &R::ProgressAnimationCountFrames, 0)
+                              .Interval("progressanimationtimerinterval", &R::ProgressAnimationTimerInterval, 0)
                               .Int("animationbeginoffset", &R::AnimationBeginOffset, 0)
                               .Int("animationendoffset", &R::AnimationEndOffset, 0);
     return f;
@@ -240,8 +240,8 @@ const TkxRecordFields<TkxDataSkinScrollBarControl>& TkxDataSkinScrollBarControl:
                               .Bool("thumbtransparent", &R::ThumbTransparent)
                               .Color("thumbtransparentcolor", &R::ThumbTransparentColor)
                               .Bool("thumbstretcheffect", &R::ThumbStretchEffect)
-                              .Int("thumbminsize", &R::ThumbMinSize, 0)
-                              .Int("thumbminpagesize", &R::ThumbMinPageSize, 0)
+                              .Size("thumbminsize", &R::ThumbMinSize, 0)
+                              .Size("thumbminpagesize", &R::ThumbMinPageSize, 0)
                               .Rect("glyphrect", &R::GlyphRect)
                               .Rect("activeglyphrect", &R::ActiveGlyphRect)
                               .Rect("downglyphrect", &R::DownGlyphRect)
@@ -252,7 +252,7 @@ const TkxRecordFields<TkxDataSkinScrollBarControl>& TkxDataSkinScrollBarControl:
 
 const TkxRecordFields<TkxDataSkinScrollBoxControl>& TkxDataSkinScrollBoxControl::Fields() {
     using R = TkxDataSkinScrollBoxControl;
-    static const auto f = TkxRecordFields<R>().Int("bgpictureindex", &R::BGPictureIndex, -1);
+    static const auto f = TkxRecordFields<R>().Index("bgpictureindex", &R::BGPictureIndex, -1);
     return f;
 }
 
@@ -264,7 +264,7 @@ const TkxRecordFields<TkxDataSkinSlider>& TkxDataSkinSlider::Fields() {
                               .Rect("hthumbrect", &R::HThumbRect)
                               .Rect("vrulerrect", &R::VRulerRect)
                               .Rect("vthumbrect", &R::VThumbRect)
-                              .Int("edgesize", &R::EdgeSize, 0)
+                              .Size("edgesize", &R::EdgeSize, 0)
                               .Color("pointscolor", &R::PointsColor);
     return f;
 }
@@ -274,7 +274,7 @@ const TkxRecordFields<TkxDataSkinControlBar>& TkxDataSkinControlBar::Fields() {
     static const auto f =
         TkxRecordFields<R>()
             .Rect("itemrect", &R::ItemRect)
-            .Int("bgpictureindex", &R::BGPictureIndex, -1)
+            .Index("bgpictureindex", &R::BGPictureIndex, -1)
             .Rect("hgriprect", &R::HGripRect)
             .Rect("vgriprect", &R::VGripRect)
             .Int("gripoffset1", &R::GripOffset1, 0)

@@ -20,7 +20,7 @@ namespace kx {
 //   const TkxRecordFields<TkxDataSkinPanelControl>& TkxDataSkinPanelControl::Fields() {
 //       using R = TkxDataSkinPanelControl;
 //       static const auto f = TkxRecordFields<R>()
-//           .Int("bgpictureindex", &R::BGPictureIndex, -1)
+//           .Index("bgpictureindex", &R::BGPictureIndex, -1)
 //           .Rect("captionrect", &R::CaptionRect)
 //           .Align("alignment", &R::Alignment)
 //           .Font(&R::FontName, &R::FontHeight, &R::FontStyle, &R::FontColor)
@@ -39,12 +39,36 @@ public:
     using TWriter = std::function<void(const R&, TCustomIniFile&, const String&)>;
     using THook = std::function<void(R&)>;
 
-    TkxRecordFields& Int(const String& Key, Integer R::*M, Integer Default = 0) {
-        return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = f.ReadInteger(s, Key, Default); },
+    // A value outside Range reads as Default (SkinDataIniValues.h); an
+    // offset's range unless the field says otherwise.
+    TkxRecordFields& Int(const String& Key, Integer R::*M, Integer Default = 0,
+                         TValueRange Range = SkinRange::Offset) {
+        return add(Key,
+                   [=](R& r, TCustomIniFile& f, const String& s) {
+                       r.*M = SkinIni::ReadInteger(f, s, Key, Default, Range);
+                   },
                    [=](const R& r, TCustomIniFile& f, const String& s) { f.WriteInteger(s, Key, r.*M); });
     }
     // Colours are integers: 0x00BBGGRR or a system colour.
-    TkxRecordFields& Color(const String& Key, TColor R::*M, TColor Default = 0) { return Int(Key, M, Default); }
+    TkxRecordFields& Color(const String& Key, TColor R::*M, TColor Default = 0) {
+        return Int(Key, M, Default, SkinRange::Colour);
+    }
+    // The usual ranges by what the integer is.
+    TkxRecordFields& Index(const String& Key, Integer R::*M, Integer Default = -1) {
+        return Int(Key, M, Default, SkinRange::Index);
+    }
+    TkxRecordFields& Size(const String& Key, Integer R::*M, Integer Default = 0) {
+        return Int(Key, M, Default, SkinRange::Place);
+    }
+    TkxRecordFields& Count(const String& Key, Integer R::*M, Integer Default = 0) {
+        return Int(Key, M, Default, SkinRange::Count);
+    }
+    TkxRecordFields& Alpha(const String& Key, Integer R::*M, Integer Default = 255) {
+        return Int(Key, M, Default, SkinRange::Alpha);
+    }
+    TkxRecordFields& Interval(const String& Key, Integer R::*M, Integer Default) {
+        return Int(Key, M, Default, SkinRange::Interval);
+    }
     TkxRecordFields& Bool(const String& Key, bool R::*M) {
         return add(Key, [=](R& r, TCustomIniFile& f, const String& s) { r.*M = SkinIni::ReadBoolean(f, s, Key); },
                    [=](const R& r, TCustomIniFile& f, const String& s) { SkinIni::WriteBoolean(f, s, Key, r.*M); });
@@ -97,7 +121,7 @@ public:
     // Tahoma), "fontheight" (13), "fontstyle" and "fontcolor" (0).
     TkxRecordFields& Font(String R::*Name, Integer R::*Height, TFontStyles R::*Style, TColor R::*Color) {
         return Str("fontname", Name, "Tahoma")
-            .Int("fontheight", Height, 13)
+            .Int("fontheight", Height, 13, SkinRange::FontHeight)
             .Styles("fontstyle", Style)
             .Color("fontcolor", Color);
     }
@@ -144,7 +168,13 @@ public:
     }
 
     void Read(R& Rec, TCustomIniFile& F, const String& Section) const {
-        for (const auto& e : entries_) e.Read(Rec, F, Section);
+        for (const auto& e : entries_) {
+            try {
+                e.Read(Rec, F, Section);
+            } catch (...) {
+                SkinIni::RethrowNamingKey(F, Section, e.Key);
+            }
+        }
         if (afterRead_) afterRead_(Rec);
     }
     void Write(const R& Rec, TCustomIniFile& F, const String& Section) const {

@@ -11,7 +11,8 @@ namespace {
 
 // Splits at every ","; each part keeps only its digits. Fewer parts than
 // wanted, or an empty part, is the platform's invalid-integer error; more
-// parts than wanted give nothing (the caller's zero value).
+// parts than wanted, or a part beyond a place in a picture, give nothing
+// (the caller's zero value).
 bool parseParts(const String& S, size_t Want, Integer* Out) {
     std::vector<String> parts(1);
     for (char c : S) {
@@ -24,7 +25,15 @@ bool parseParts(const String& S, size_t Want, Integer* Out) {
         if (parts[i].empty()) throw EConvertError("'' is not a valid integer value");
     if (parts.size() < Want) throw EConvertError("'' is not a valid integer value");
     if (parts.size() > Want) return false;
-    for (size_t i = 0; i < Want; ++i) Out[i] = StrToInt(parts[i]);
+    for (size_t i = 0; i < Want; ++i) {
+        // Digits only, so the value only grows: stop counting once it is out.
+        Int64 v = 0;
+        for (char c : parts[i]) {
+            v = v * 10 + (c - '0');
+            if (!SkinRange::Place.Contains(v)) return false;
+        }
+        Out[i] = static_cast<Integer>(v);
+    }
     return true;
 }
 
@@ -55,6 +64,26 @@ Integer boundedCount(TCustomIniFile& F, const String& Section, const String& Pre
 
 } // namespace
 
+Integer ReadInteger(TCustomIniFile& F, const String& Section, const String& Ident, Integer Default,
+                    const TValueRange& Range) {
+    Integer v = 0;
+    if (!TryStrToInt(F.ReadString(Section, Ident, ""), v) || !Range.Contains(v)) return Default;
+    return v;
+}
+
+void RethrowNamingKey(TCustomIniFile& F, const String& Section, const String& Ident) {
+    try {
+        throw;
+    } catch (Exception& e) {
+        const String where = "section [" + Section + "], key \"" + Ident + "\"";
+        if (e.Message().find(where) == String::npos) {
+            const Integer line = F.KeyLine(Section, Ident);
+            e.SetMessage(where + (line > 0 ? " (line " + IntToStr(line) + ")" : String()) + ": " + e.Message());
+        }
+        throw;
+    }
+}
+
 TRect GetRect(const String& S) {
     Integer v[4] = {0, 0, 0, 0};
     if (!parseParts(S, 4, v)) return TRect{};
@@ -82,7 +111,7 @@ TPoint ReadPoint(TCustomIniFile& F, const String& Section, const String& Ident) 
 }
 
 bool ReadBoolean(TCustomIniFile& F, const String& Section, const String& Ident) {
-    return F.ReadInteger(Section, Ident, 0) == 1;
+    return ReadInteger(F, Section, Ident, 0, TValueRange{0, 1}) == 1;
 }
 
 TFontStyles ReadFontStyles(TCustomIniFile& F, const String& Section, const String& Ident) {

@@ -3,9 +3,11 @@
 // word tables of single record classes. Word comparisons are case-sensitive.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/RawImage.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Types.h"
@@ -13,10 +15,50 @@
 
 namespace kx {
 
+// The values an integer of a skin may take. A value outside its field's
+// range reads as the field's default, as a value that is no integer does:
+// a skin is outside input, and one number near 2^31 would otherwise reach
+// every layout that adds or scales the skin's geometry.
+struct TValueRange {
+    Integer Min = 0;
+    Integer Max = 0;
+    constexpr bool Contains(Int64 V) const { return V >= Min && V <= Max; }
+};
+
+namespace SkinRange {
+// Coordinates and sizes stay within what a picture can have.
+inline constexpr Integer kMaxCoord = kMaxImageSide - 1;
+inline constexpr Integer kMaxFontHeight = 1000;
+// A place or a size in a picture (every rectangle and point part).
+inline constexpr TValueRange Place{0, kMaxCoord};
+// An offset or a position that may lie either side.
+inline constexpr TValueRange Offset{-kMaxCoord, kMaxCoord};
+// An index in one of the skin's lists; -1 is none.
+inline constexpr TValueRange Index{-1, kMaxCoord};
+// A count of frames or items.
+inline constexpr TValueRange Count{0, kMaxCoord};
+inline constexpr TValueRange Alpha{0, 255};
+// Milliseconds of a timer: at most a minute.
+inline constexpr TValueRange Interval{0, 60000};
+// Negative heights are character heights, as the platform's fonts take them.
+inline constexpr TValueRange FontHeight{-kMaxFontHeight, kMaxFontHeight};
+// Colours: 0x00BBGGRR or a (negative) system colour; every Integer.
+inline constexpr TValueRange Colour{INT32_MIN, INT32_MAX};
+} // namespace SkinRange
+
 namespace SkinIni {
 
+// An integer within Range; Default when missing, not an integer or outside.
+Integer ReadInteger(TCustomIniFile& F, const String& Section, const String& Ident, Integer Default,
+                    const TValueRange& Range);
+
+// Adds where the value stands (section, key and its line) to the error
+// being handled and raises it again.
+[[noreturn]] void RethrowNamingKey(TCustomIniFile& F, const String& Section, const String& Ident);
+
 // "l,t,r,b" / "x,y": each part keeps only its digits; an empty part or too few
-// parts raise EConvertError. A value with too many parts gives 0,0,0,0 / 0,0.
+// parts raise EConvertError. A value with too many parts, or a part beyond
+// SkinRange::Place, gives 0,0,0,0 / 0,0.
 TRect GetRect(const String& S);
 TPoint GetPoint(const String& S);
 String SetRect(const TRect& R);

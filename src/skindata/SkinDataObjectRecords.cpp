@@ -45,9 +45,9 @@ const TkxRecordFields<TkxDataSkinButton>& TkxDataSkinButton::Fields() {
                               .Rect("downrect", &R::DownRect)
                               .Rect("disableskinrsect", &R::DisableSkinRect)
                               .Int("groupindex", &R::GroupIndex, -1)
-                              .Int("alphamaskpictureindex", &R::AlphaMaskPictureIndex, -1)
-                              .Int("alphamaskactivepictureindex", &R::AlphaMaskActivePictureIndex, -1)
-                              .Int("alphamaskinactivepictureindex", &R::AlphaMaskInActivePictureIndex, -1);
+                              .Index("alphamaskpictureindex", &R::AlphaMaskPictureIndex, -1)
+                              .Index("alphamaskactivepictureindex", &R::AlphaMaskActivePictureIndex, -1)
+                              .Index("alphamaskinactivepictureindex", &R::AlphaMaskInActivePictureIndex, -1);
     return f;
 }
 
@@ -163,7 +163,7 @@ const TkxRecordFields<TkxDataSkinCaptionMenuButton>& TkxDataSkinCaptionMenuButto
                                   [](const R& r, TCustomIniFile& ini, const String& s) {
                                       ini.WriteString(s, "fontname", r.FontName);
                                   })
-                              .Int("fontheight", &R::FontHeight, 13)
+                              .Int("fontheight", &R::FontHeight, 13, SkinRange::FontHeight)
                               .Styles("fontstyle", &R::FontStyle)
                               .Color("fontcolor", &R::FontColor)
                               .Color("activefontcolor", &R::ActiveFontColor)
@@ -191,7 +191,7 @@ const TkxRecordFields<TkxDataSkinCaptionTab>& TkxDataSkinCaptionTab::Fields() {
                                   [](const R& r, TCustomIniFile& ini, const String& s) {
                                       ini.WriteString(s, "fontname", r.FontName);
                                   })
-                              .Int("fontheight", &R::FontHeight, 13)
+                              .Int("fontheight", &R::FontHeight, 13, SkinRange::FontHeight)
                               .Styles("fontstyle", &R::FontStyle)
                               .Color("fontcolor", &R::FontColor)
                               .Color("activefontcolor", &R::ActiveFontColor)
@@ -237,15 +237,15 @@ const TkxRecordFields<TkxDataSkinCaption>& TkxDataSkinCaption::Fields() {
             .Int("framerightoffset", &R::FrameRightOffset, 0)
             .Bool("stretcheffect", &R::StretchEffect)
             .Rect("animateskinrect", &R::AnimateSkinRect)
-            .Int("framecount", &R::FrameCount, 0)
-            .Int("animateinterval", &R::AnimateInterval, 25)
+            .Count("framecount", &R::FrameCount, 0)
+            .Interval("animateinterval", &R::AnimateInterval, 25)
             .Bool("inactiveanimation", &R::InActiveAnimation)
             .Bool("fullframe", &R::FullFrame)
             .Bool("vistagloweffect", &R::VistaGlowEffect)
             .Bool("vistaglowinactiveeffect", &R::VistaGlowInActiveEffect)
             .Bool("gloweffect", &R::GlowEffect)
             .Bool("glowinactiveeffect", &R::GlowInActiveEffect)
-            .Int("glowsize", &R::GlowSize, 3)
+            .Size("glowsize", &R::GlowSize, 3)
             .Color("glowcolor", &R::GlowColor)
             .Color("glowactivecolor", &R::GlowActiveColor)
             .Int("glowoffset", &R::GlowOffset, 0)
@@ -257,7 +257,7 @@ const TkxRecordFields<TkxDataSkinCaption>& TkxDataSkinCaption::Fields() {
             .Rect("inactivedividerrect", &R::InActiveDividerRect)
             .Bool("dividertransparent", &R::DividerTransparent)
             .Color("dividertransparentcolor", &R::DividerTransparentColor)
-            .Int("quickbuttonalphamaskpictureindex", &R::QuickButtonAlphaMaskPictureIndex, -1)
+            .Index("quickbuttonalphamaskpictureindex", &R::QuickButtonAlphaMaskPictureIndex, -1)
             .WriteOrder({"defaultcaption", "textrect", "fontname", "fontheight", "fontstyle", "fontcolor",
                          "activefontcolor", "alignment", "light", "lightcolor", "activelightcolor", "shadow",
                          "shadowcolor", "activeshadowcolor"});
@@ -281,8 +281,8 @@ const TkxRecordFields<TkxDataSkinMenuItem>& TkxDataSkinMenuItem::Fields() {
                               .Bool("inactivestretcheffect", &R::InActiveStretchEffect)
                               .Bool("dividerstretcheffect", &R::DividerStretchEffect)
                               .Rect("animateskinrect", &R::AnimateSkinRect)
-                              .Int("framecount", &R::FrameCount, 0)
-                              .Int("animateinterval", &R::AnimateInterval, 25)
+                              .Count("framecount", &R::FrameCount, 0)
+                              .Interval("animateinterval", &R::AnimateInterval, 25)
                               .Bool("inactiveanimation", &R::InActiveAnimation)
                               .Bool("useimagecolor", &R::UseImageColor)
                               .Color("imagecolor", &R::ImageColor)
@@ -318,8 +318,8 @@ const TkxRecordFields<TkxDataSkinMainMenuItem>& TkxDataSkinMainMenuItem::Fields(
                               .Color("unenabledfontColor", &R::UnEnabledFontColor)
                               .Bool("stretcheffect", &R::StretchEffect)
                               .Rect("animateskinrect", &R::AnimateSkinRect)
-                              .Int("framecount", &R::FrameCount, 0)
-                              .Int("animateinterval", &R::AnimateInterval, 25)
+                              .Count("framecount", &R::FrameCount, 0)
+                              .Interval("animateinterval", &R::AnimateInterval, 25)
                               .Bool("inactiveanimation", &R::InActiveAnimation);
     return f;
 }
@@ -335,7 +335,7 @@ const TkxRecordFields<TkxDataSkinLabel>& TkxDataSkinLabel::Fields() {
                                   [](const R& r, TCustomIniFile& ini, const String& s) {
                                       ini.WriteString(s, "fontname", r.FontName);
                                   })
-                              .Int("fontheight", &R::FontHeight, 13)
+                              .Int("fontheight", &R::FontHeight, 13, SkinRange::FontHeight)
                               .Styles("fontstyle", &R::FontStyle)
                               .Color("fontcolor", &R::FontColor)
                               .Color("activefontcolor", &R::ActiveFontColor)
@@ -348,8 +348,8 @@ const TkxRecordFields<TkxDataSkinBitLabel>& TkxDataSkinBitLabel::Fields() {
     using R = TkxDataSkinBitLabel;
     static const auto f = TkxRecordFields<R>()
                               .Str("textvalue", &R::TextValue)
-                              .Int("symbolwidth", &R::SymbolWidth, 0)
-                              .Int("symbolheight", &R::SymbolHeight, 0)
+                              .Size("symbolwidth", &R::SymbolWidth, 0)
+                              .Size("symbolheight", &R::SymbolHeight, 0)
                               .Lines("symbols", &R::Symbols)
                               .Bool("transparent", &R::Transparent)
                               .Color("transparentcolor", &R::TransparentColor, 0xFF00FF)
@@ -387,7 +387,7 @@ const TkxRecordFields<TkxDataSkinFrameGaugeObject>& TkxDataSkinFrameGaugeObject:
     static const auto f = TkxRecordFields<R>()
                               .Int("minvalue", &R::MinValue, 0)
                               .Int("maxvalue", &R::MaxValue, 0)
-                              .Int("countframes", &R::CountFrames, 0)
+                              .Count("countframes", &R::CountFrames, 0)
                               .Enum("framesplacement", &R::FramesPlacement, FramesPlacementWords());
     return f;
 }
@@ -397,7 +397,7 @@ const TkxRecordFields<TkxDataSkinFrameRegulatorObject>& TkxDataSkinFrameRegulato
     static const auto f = TkxRecordFields<R>()
                               .Int("minvalue", &R::MinValue, 0)
                               .Int("maxvalue", &R::MaxValue, 0)
-                              .Int("countframes", &R::CountFrames, 0)
+                              .Count("countframes", &R::CountFrames, 0)
                               .Enum("framesplacement", &R::FramesPlacement, FramesPlacementWords())
                               .Enum("kind", &R::Kind, RegulatorKindWords());
     return f;
@@ -406,10 +406,10 @@ const TkxRecordFields<TkxDataSkinFrameRegulatorObject>& TkxDataSkinFrameRegulato
 const TkxRecordFields<TkxDataSkinAnimate>& TkxDataSkinAnimate::Fields() {
     using R = TkxDataSkinAnimate;
     static const auto f = TkxRecordFields<R>()
-                              .Int("countframes", &R::CountFrames, 1)
+                              .Count("countframes", &R::CountFrames, 1)
                               .Bool("cycle", &R::Cycle)
                               .Bool("buttonstyle", &R::ButtonStyle)
-                              .Int("timerinterval", &R::TimerInterval, 50)
+                              .Interval("timerinterval", &R::TimerInterval, 50)
                               .Enum("command", &R::Command, StdCommandWords())
                               .Rect("downskinrect", &R::DownSkinRect)
                               .Rect("restorerect", &R::RestoreRect)
@@ -429,7 +429,7 @@ const TkxRecordFields<TkxDataUserObject>& TkxDataUserObject::Fields() {
     static const auto f = TkxRecordFields<R>()
                               .Bool("rollup", &R::RollUp)
                               .Rect("skinrect", &R::SkinRect)
-                              .Int("cursorindex", &R::CursorIndex, -1);
+                              .Index("cursorindex", &R::CursorIndex, -1);
     return f;
 }
 

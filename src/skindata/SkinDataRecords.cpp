@@ -8,9 +8,9 @@ namespace kx {
 const TkxRecordFields<TkxDataSkinControl>& TkxDataSkinControl::Fields() {
     using R = TkxDataSkinControl;
     static const auto f = TkxRecordFields<R>()
-                              .Int("pictureindex", &R::PictureIndex, -1)
-                              .Int("maskpictureindex", &R::MaskPictureIndex, -1)
-                              .Int("cursorindex", &R::CursorIndex, -1)
+                              .Index("pictureindex", &R::PictureIndex, -1)
+                              .Index("maskpictureindex", &R::MaskPictureIndex, -1)
+                              .Index("cursorindex", &R::CursorIndex, -1)
                               .Rect("skinrect", &R::SkinRect);
     return f;
 }
@@ -46,20 +46,20 @@ const TkxRecordFields<TkxDataSkinObject>& TkxDataSkinObject::Fields() {
     static const auto f = TkxRecordFields<R>()
                               .Str("hint", &R::Hint)
                               .Bool("rollup", &R::RollUp)
-                              .Int("activepictureindex", &R::ActivePictureIndex, -1)
-                              .Int("activemaskpictureindex", &R::ActiveMaskPictureIndex, -1)
+                              .Index("activepictureindex", &R::ActivePictureIndex, -1)
+                              .Index("activemaskpictureindex", &R::ActiveMaskPictureIndex, -1)
                               .Bool("skinrectinapicture", &R::SkinRectInAPicture)
-                              .Int("cursorindex", &R::CursorIndex, -1)
+                              .Index("cursorindex", &R::CursorIndex, -1)
                               .Rect("skinrect", &R::SkinRect)
                               .Rect("activeskinrect", &R::ActiveSkinRect)
                               .Rect("inactiveskinrect", &R::InActiveSkinRect)
                               .Bool("morphing", &R::Morphing)
                               .Morph("morphkind", &R::MorphKind)
-                              .Int("glowlayerpictureindex", &R::GlowLayerPictureIndex, -1)
-                              .Int("glowlayermaskpictureindex", &R::GlowLayerMaskPictureIndex, -1)
+                              .Index("glowlayerpictureindex", &R::GlowLayerPictureIndex, -1)
+                              .Index("glowlayermaskpictureindex", &R::GlowLayerMaskPictureIndex, -1)
                               .Int("glowlayeroffsetx", &R::GlowLayerOffsetX, 0)
                               .Int("glowlayeroffsety", &R::GlowLayerOffsetY, 0)
-                              .Int("glowlayeralphablendvalue", &R::GlowLayerAlphaBlendValue, 255);
+                              .Alpha("glowlayeralphablendvalue", &R::GlowLayerAlphaBlendValue, 255);
     return f;
 }
 
@@ -88,14 +88,14 @@ void saveFixed(const R& Rec, TCustomIniFile* F, const char* Section) {
 const TkxRecordFields<TkxDataSkinPopupWindow>& TkxDataSkinPopupWindow::Fields() {
     using R = TkxDataSkinPopupWindow;
     static const auto f = TkxRecordFields<R>()
-                              .Int("windowpictureindex", &R::WindowPictureIndex, -1)
-                              .Int("maskpictureindex", &R::MaskPictureIndex, -1)
+                              .Index("windowpictureindex", &R::WindowPictureIndex, -1)
+                              .Index("maskpictureindex", &R::MaskPictureIndex, -1)
                               .Point("lefttoppoint", &R::LTPoint)
                               .Point("righttoppoint", &R::RTPoint)
                               .Point("leftbottompoint", &R::LBPoint)
                               .Point("rightbottompoint", &R::RBPoint)
                               .Rect("itemsrect", &R::ItemsRect)
-                              .Int("cursorindex", &R::CursorIndex, -1)
+                              .Index("cursorindex", &R::CursorIndex, -1)
                               .Color("scrollmarkercolor", &R::ScrollMarkerColor)
                               .Color("scrollmarkeractivecolor", &R::ScrollMarkerActiveColor)
                               .Bool("leftstretch", &R::LeftStretch)
@@ -113,8 +113,8 @@ void TkxDataSkinPopupWindow::SaveToFile(TCustomIniFile* IniFile) { saveFixed(*th
 const TkxRecordFields<TkxDataSkinHintWindow>& TkxDataSkinHintWindow::Fields() {
     using R = TkxDataSkinHintWindow;
     static const auto f = TkxRecordFields<R>()
-                              .Int("windowpictureindex", &R::WindowPictureIndex, -1)
-                              .Int("maskpictureindex", &R::MaskPictureIndex, -1)
+                              .Index("windowpictureindex", &R::WindowPictureIndex, -1)
+                              .Index("maskpictureindex", &R::MaskPictureIndex, -1)
                               .Point("lefttoppoint", &R::LTPoint)
                               .Point("righttoppoint", &R::RTPoint)
                               .Point("leftbottompoint", &R::LBPoint)
@@ -139,21 +139,21 @@ TkxDataSkinLayerFrame::~TkxDataSkinLayerFrame() = default;
 const TkxRecordFields<TkxDataSkinLayerFrame>& TkxDataSkinLayerFrame::Fields() {
     using R = TkxDataSkinLayerFrame;
     static const auto f = TkxRecordFields<R>()
-                              .Int("pictureindex", &R::PictureIndex, -1)
-                              .Int("maskpictureindex", &R::MaskPictureIndex, -1)
-                              .Int("inactivepictureindex", &R::InActivePictureIndex, -1)
-                              .Int("inactivemaskpictureindex", &R::InActiveMaskPictureIndex, -1)
+                              .Index("pictureindex", &R::PictureIndex, -1)
+                              .Index("maskpictureindex", &R::MaskPictureIndex, -1)
+                              .Index("inactivepictureindex", &R::InActivePictureIndex, -1)
+                              .Index("inactivemaskpictureindex", &R::InActiveMaskPictureIndex, -1)
                               .Point("lefttoppoint", &R::LTPoint)
                               .Point("righttoppoint", &R::RTPoint)
                               .Point("leftbottompoint", &R::LBPoint)
                               .Point("rightbottompoint", &R::RBPoint)
                               .Rect("clientrect", &R::ClRect)
-                              .Int("alphablendvalue", &R::AlphaBlendValue, 255)
-                              .Int("inactivealphablendvalue", &R::InActiveAlphaBlendValue, 255)
+                              .Alpha("alphablendvalue", &R::AlphaBlendValue, 255)
+                              .Alpha("inactivealphablendvalue", &R::InActiveAlphaBlendValue, 255)
                               .Rect("borderrect", &R::BorderRect)
                               .Bool("hittestenable", &R::HitTestEnable)
                               .Bool("fullborder", &R::FullBorder)
-                              .Int("hittestsize", &R::HitTestSize, 0)
+                              .Size("hittestsize", &R::HitTestSize, 0)
                               .Rect("captionrect", &R::CaptionRect)
                               .Point("hittestlefttoppoint", &R::HitTestLTPoint)
                               .Point("hittestrighttoppoint", &R::HitTestRTPoint)
@@ -162,10 +162,10 @@ const TkxRecordFields<TkxDataSkinLayerFrame>& TkxDataSkinLayerFrame::Fields() {
                               .Rect("buttonsrect", &R::ButtonsRect)
                               .Rect("sysmenubuttonrect", &R::SysMenuButtonRect)
                               .Bool("fullstretch", &R::FullStretch)
-                              .Int("rollupformheight", &R::RollUpFormHeight, 0)
+                              .Size("rollupformheight", &R::RollUpFormHeight, 0)
                               .Int("buttonstopoffset", &R::ButtonsTopOffset, 0)
                               .Int("sysbuttontopoffset", &R::SysButtonTopOffset, 0)
-                              .Int("blurmaskpictureindex", &R::BlurMaskPictureIndex, -1)
+                              .Index("blurmaskpictureindex", &R::BlurMaskPictureIndex, -1)
                               .Rect("intersectblurmaskrect", &R::IntersectBlurMaskRect)
                               .Rect("excludeblurmaskrect", &R::ExcludeBlurMaskRect)
                               .Int("leftoffset", &R::LeftOffset, 0)

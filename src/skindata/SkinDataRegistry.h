@@ -70,6 +70,12 @@ public:
             }
         return false;
     }
+    // Every registered word, in the order of registration.
+    std::vector<String> Words() const {
+        std::vector<String> words;
+        for (const auto& e : entries_) words.push_back(e.Word);
+        return words;
+    }
     bool Contains(const String& Word) const {
         for (const auto& e : entries_)
             if (e.Word == Word) return true;

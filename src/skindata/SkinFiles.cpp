@@ -78,6 +78,14 @@ void LoadSkinPicture(TBitmap& B, const String& Folder, const String& Name) {
     }
 }
 
+void LoadSkinPicture(TBitmap& B, const String& Folder, TCustomIniFile& F, const String& Key) {
+    try {
+        LoadSkinPicture(B, Folder, F.ReadString("PICTURES", Key, ""));
+    } catch (...) {
+        SkinIni::RethrowNamingKey(F, "PICTURES", Key);
+    }
+}
+
 void RethrowNamingFile(const String& FileName) {
     try {
         throw;

@@ -8,6 +8,7 @@
 namespace kx {
 
 class TBitmap;
+class TCustomIniFile;
 
 // The path of the file a skin's picture or cursor name stands for in
 // Folder (which ends with its separator, or is empty for the current
@@ -23,6 +24,9 @@ String SkinFilePath(const String& Folder, const String& Name);
 // a BMP picture otherwise. Raises EFOpenError for a name that leads out of
 // the skin's folder; every error names the picture's file.
 void LoadSkinPicture(TBitmap& B, const String& Folder, const String& Name);
+// The same for the picture that key Key of the skin's PICTURES section
+// names; an error also says the section, the key and its line.
+void LoadSkinPicture(TBitmap& B, const String& Folder, TCustomIniFile& F, const String& Key);
 
 // Rethrows the exception in flight (to be called inside a catch block);
 // when it is one of the class library's exceptions whose message does not

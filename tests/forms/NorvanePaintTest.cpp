@@ -5,6 +5,8 @@
 // backgrounds.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "forms/NorvaneObjects.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
@@ -207,6 +209,35 @@ TEST_F(Backgrounds, TheClientPartOfThePictureIsTiledFromTheTopLeft) {
     // The tile is ClRect (4, 25, 96, 76): 92 x 51.
     for (TPoint p : {Point(0, 0), Point(91, 50), Point(92, 0), Point(150, 60), Point(199, 130)})
         EXPECT_EQ(At(b, p.X, p.Y), Source(4 + p.X % 92, 25 + p.Y % 51)) << p.X << "," << p.Y;
+}
+
+TEST_F(Backgrounds, ATinyTileFillsALargeClientInPhaseAndAsFastAsALargeOne) {
+    // Client parts of 3 x 2 pixels and of a single pixel: every pixel of a
+    // large client is the tile's pixel at its place modulo the tile.
+    Skin();
+    SizeTo(1200, 900);
+    auto timed = [&](const TRect& Tile, std::unique_ptr<TBitmap>* Out = nullptr) {
+        Small.SD->ClRect = Tile;
+        const auto began = std::chrono::steady_clock::now();
+        auto b = Paint([&](HDC D) { N->PaintBG(D); });
+        const auto took = std::chrono::steady_clock::now() - began;
+        if (Out) *Out = std::move(b);
+        return std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+    };
+    // A tile of 64 x 64 takes a few hundred blits here.
+    const auto large = timed(Rect(0, 0, 64, 64));
+    for (const TRect& tile : {Rect(10, 30, 13, 32), Rect(40, 50, 41, 51)}) {
+        std::unique_ptr<TBitmap> b;
+        const auto small = timed(tile, &b);
+        const Integer tw = tile.Width(), th = tile.Height();
+        Integer wrong = 0;
+        for (Integer y = 0; y < b->Height(); y += 7)
+            for (Integer x = 0; x < b->Width(); x += 5)
+                if (At(b, x, y) != Source(tile.Left + x % tw, tile.Top + y % th) && ++wrong < 5)
+                    ADD_FAILURE() << x << "," << y;
+        // A blit per tile would be a million blits for the single pixel.
+        EXPECT_LT(small, 5 * large + 50000) << tw << "x" << th << " against " << large << " us";
+    }
 }
 
 TEST_F(Backgrounds, StretchModesStretchOneWayAndRepeatTheOther) {

@@ -5,6 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
@@ -20,11 +26,33 @@ public:
     }
 };
 
+// A folder of the process's own under the temporary folder, made at once
+// and removed when the process ends normally (a run may be millions of
+// inputs long; its files need not outlive it).
+class TScratchFolder {
+public:
+    explicit TScratchFolder(const std::string& Name)
+        : path_(std::filesystem::temp_directory_path() / (Name + "-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~TScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// With KX_FUZZ_VERBOSE set, each refusal prints its reason, to see how far
+// the seeds get into a harness.
 template <typename F>
 void Refusable(F&& f) {
     try {
         f();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        if (std::getenv("KX_FUZZ_VERBOSE")) std::fprintf(stderr, "refused: %s\n", e.Message().c_str());
     }
 }
 

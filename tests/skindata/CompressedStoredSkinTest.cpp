@@ -101,7 +101,7 @@ TEST_F(CompressedStoredSkin, AcceptsHeaderVersionsUpToThreeAndRefusesBadHeadersK
     TkxCompressedStoredSkin s(nullptr);
     s.LoadFromIniFile(writeSkin());
     const String held = storedBytes(s);
-    enum TOutcome { Accepted, Ignored, Raises };
+    enum TOutcome { Accepted, Raises };
     struct Case {
         const char* What;
         Integer Version;
@@ -114,7 +114,10 @@ TEST_F(CompressedStoredSkin, AcceptsHeaderVersionsUpToThreeAndRefusesBadHeadersK
         {"version 1", 1, 5, 5, Accepted, ""},
         {"version 2", 2, 5, 5, Accepted, ""},
         {"version 3", 3, 5, 5, Accepted, ""},
-        {"version 4", 4, 5, 5, Ignored, ""},
+        {"version 4", 4, 5, 5, Raises, "header version 4 (this reader knows 1 to 3)"},
+        {"version 0", 0, 5, 5, Raises, "header version 0 "},
+        {"negative version", -7, 5, 5, Raises, "header version -7 "},
+        {"text", 0x73696854, 0x20736920, 5, Raises, "header version 1936287828 "},
         {"negative length", 2, -1, 5, Raises, "negative length (-1)"},
         {"length beyond the end", 2, 6, 5, Raises, "gives 6 bytes of data, 5 follow"},
         {"length 0", 2, 0, 0, Accepted, ""},
@@ -148,9 +151,15 @@ TEST_F(CompressedStoredSkin, AcceptsHeaderVersionsUpToThreeAndRefusesBadHeadersK
         // The same through a file.
         s.LoadFromIniFile(dir / "skin.ini");
         in.SaveToFile(dir / "case.skn");
-        if (c.Outcome == Raises)
-            EXPECT_THROW(s.LoadFromCompressFile(dir / "case.skn"), EReadError);
-        else
+        if (c.Outcome == Raises) {
+            try {
+                s.LoadFromCompressFile(dir / "case.skn");
+                ADD_FAILURE() << "no error";
+            } catch (EReadError& e) {
+                EXPECT_NE(e.Message().find(c.Says), String::npos) << e.Message();
+                EXPECT_NE(e.Message().find(dir / "case.skn"), String::npos) << e.Message();
+            }
+        } else
             s.LoadFromCompressFile(dir / "case.skn");
         EXPECT_EQ(storedBytes(s) == held, c.Outcome != Accepted);
     }
@@ -353,7 +362,13 @@ TEST_F(CompressedStoredSkin, UnreadableCompressedFilesChangeNothing) {
     putInt32(*f, static_cast<Integer>(good.FCompressedStream->Size()));
     good.FCompressedStream->SaveToStream(*f);
     delete f;
-    d.LoadFromCompressedFile(dir / "v4.skn");
+    try {
+        d.LoadFromCompressedFile(dir / "v4.skn");
+        ADD_FAILURE() << "no error";
+    } catch (EReadError& e) {
+        EXPECT_NE(e.Message().find(dir / "v4.skn"), String::npos) << e.Message();
+        EXPECT_NE(e.Message().find("header version 4"), String::npos) << e.Message();
+    }
     EXPECT_EQ(loads, 0);
     EXPECT_FALSE(d.Empty);
     EXPECT_EQ(d.SkinName, "Test skin");

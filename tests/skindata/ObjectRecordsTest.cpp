@@ -348,7 +348,8 @@ TEST(ObjectRecords, ReaderDerivations) {
          }},
         {"frameregulator", "countframes=-2\nkind=rkhorizontal",
          [](const Obj& o) {
-             EXPECT_EQ(As<TkxDataSkinFrameRegulatorObject>(o).CountFrames, -2);
+             // Out of a count's range: the default, not a clamp to 1.
+             EXPECT_EQ(As<TkxDataSkinFrameRegulatorObject>(o).CountFrames, 0);
              EXPECT_EQ(As<TkxDataSkinFrameRegulatorObject>(o).Kind, rkHorizontal);
          }},
         {"bitlabel", "symbolslinecount=2\nsymbolsline0=AB\nsymbolsline1=CD",

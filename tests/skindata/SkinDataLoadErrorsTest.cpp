@@ -166,6 +166,24 @@ TEST_F(SkinDataLoadErrors, CompressedSkinsThatCannotBeLoadedRaiseNamingTheFileAn
     const Integer n = static_cast<Integer>(packed.Size());
     std::memcpy(shortLayout.data() + 4, &n, 4);
 
+    // A sound layout that counts five additional pictures and holds one.
+    TMemoryStream overCount;
+    {
+        TMemoryStream l;
+        WriteInt32LE(l, 2);
+        l.WriteBuffer("\1\1\1\1\1", 5);
+        WriteInt32LE(l, 5);
+        TMemoryStream one;
+        MakeBitmap(3, 2, [](Integer, Integer) { return 0u; })->SaveToStream(one);
+        l.WriteBuffer(one.Memory(), static_cast<Integer>(one.Size()));
+        TMemoryStream z;
+        CompressStream(l, z);
+        WriteInt32LE(overCount, 2);
+        WriteInt32LE(overCount, static_cast<Integer>(z.Size()));
+        overCount.WriteBuffer(z.Memory(), static_cast<Integer>(z.Size()));
+    }
+    const String overCounted(static_cast<const char*>(overCount.Memory()), static_cast<size_t>(overCount.Size()));
+
     struct Case {
         const char* What;
         String Bytes; // written to the file unless Write is false
@@ -176,10 +194,17 @@ TEST_F(SkinDataLoadErrors, CompressedSkinsThatCannotBeLoadedRaiseNamingTheFileAn
     } cases[] = {
         {"no such file", "", false, typeid(EFOpenError), {"No such file"}, true},
         {"empty file", "", true, typeid(EReadError), {"too short for its 8-byte header (0 bytes)"}, true},
+        {"text file", "[VERSION]\r\nver=2\r\n", true, typeid(EReadError),
+         {"Not a compressed skin: header version " + IntToStr(Int64(0x5245565B))}, true},
+        {"version 0", String(8, '\0'), true, typeid(EReadError), {"header version 0 "}, true},
+        {"version 4", String("\x04\0\0\0", 4) + good.substr(4), true, typeid(EReadError), {"header version 4 "},
+         true},
         {"truncated", good.substr(0, good.size() / 2), true, typeid(EReadError),
          {"cut short: its header gives ", IntToStr(Int64(good.size() - 8)) + " bytes of data"}, true},
         {"corrupted", flipped, true, typeid(EDecompressionError), {"damaged compressed skin", "compression error"}, true},
         {"layout cut short", shortLayout, true, typeid(EReadError), {"damaged compressed skin"}, false},
+        {"more pictures counted than held", overCounted, true, typeid(EReadError),
+         {"damaged compressed skin", "additional picture 1 of the 5 counted"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);

@@ -273,7 +273,7 @@ TEST_F(DemoSkinTest, MissingAndDamagedSkinsFailWithTheFileAndTheReason) {
     } cases[] = {
         {"missing.skn", "", false, "No such file"},
         {"empty.skn", "", true, "too short"},
-        {"newer.skn", Le32(4) + Le32(int32_t(stream.size())) + stream, true, "version above 3"},
+        {"newer.skn", Le32(4) + Le32(int32_t(stream.size())) + stream, true, "header version 4"},
         {"longer.skn", Le32(2) + Le32(int32_t(stream.size() + 100)) + stream, true, "cut short"},
         {"flipped.skn", flipped, true, "damaged"},
         {"truncated.skn", Le32(2) + Le32(int32_t(cut)) + stream.substr(0, cut), true, "damaged"},
