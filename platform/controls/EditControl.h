@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,8 +117,19 @@ public:
     }
     // Forgets the advances (the font changed) and measures with Font from now on.
     void Reset(HFONT Font);
+    // The advances of the ASCII characters, every one measured.
+    const int* Ascii() {
+        if (!primed_) {
+            for (char32_t c = 0; c < 128; ++c) Advance(c);
+            primed_ = true;
+        }
+        return ascii_;
+    }
     // Every character shows as this one (a password character), 0: none.
-    void SetMask(char32_t C) { mask_ = C; }
+    void SetMask(char32_t C) {
+        if (mask_ != C) Reset(font_);
+        mask_ = C;
+    }
     char32_t Mask() const { return mask_; }
     int TabStop = 32; // pixels between tab stops
 
@@ -128,6 +140,7 @@ private:
     HFONT font_ = nullptr;
     char32_t mask_ = 0;
     bool reset_ = false;
+    bool primed_ = false;
 };
 
 class TEditText {
@@ -150,7 +163,7 @@ public:
     int LineEnd(int Line) const;
     int LineWidth(int Line) const { return widths_line_[static_cast<size_t>(Line)]; }
     int LineFromChar(int Pos) const;
-    int MaxWidth() const { return maxWidth_; }
+    int MaxWidth() const;
 
     // Multi-line: CR LF, a lone LF and a lone CR end a line. WrapWidth > 0
     // wraps lines at word boundaries to that many pixels.
@@ -178,14 +191,14 @@ private:
     // start or -1 when it is the last.
     int NextLine(int Pos, int& Width) const;
     int AdvanceAt(int& I) const; // the advance of the character at I (a tab from x 0), I moved past it
-    void RescanMax();
     void Assign(std::u16string&& Text);
 
     TEditCharWidths* widths_;
     std::u16string text_;
     std::vector<int> starts_{0};
     std::vector<int> widths_line_{0};
-    int maxWidth_ = 0;
+    mutable std::map<int, int> widthCounts_; // width -> lines of that width
+    mutable bool histogram_ = false;
     bool multi_ = false;
     int wrap_ = 0;
 };

@@ -30,6 +30,7 @@ void TEditCharWidths::Reset(HFONT Font) {
     other_.clear();
     font_ = Font;
     reset_ = true;
+    primed_ = false;
 }
 
 int TEditCharWidths::Fetch(char32_t C) {
@@ -81,41 +82,84 @@ int TEditText::NextLine(int Pos, int& Width) const {
     }
     const int tab = std::max(widths_->TabStop, 1);
     const bool masked = widths_->Mask() != 0;
+    const int* ascii = masked ? nullptr : widths_->Ascii();
+    const char16_t* t = text_.data();
     int x = 0;
     int i = Pos;
+    if (wrap_ <= 0) {
+        // No wrap: the line runs to its break; the loop loading a long
+        // text spends its time in.
+        while (i < n) {
+            const char16_t c = t[i];
+            if (c < 128 && ascii) {
+                if (c == u'\r' || c == u'\n') {
+                    Width = x;
+                    return (c == u'\r' && i + 1 < n && t[i + 1] == u'\n') ? i + 2 : i + 1;
+                }
+                x = c == u'\t' ? (x / tab + 1) * tab : x + ascii[c];
+                ++i;
+                continue;
+            }
+            if (IsBreak(c)) {
+                Width = x;
+                return (c == u'\r' && i + 1 < n && t[i + 1] == u'\n') ? i + 2 : i + 1;
+            }
+            x += (c == u'\t' && !masked) ? (x / tab + 1) * tab - x : AdvanceAt(i);
+            if (c == u'\t' && !masked) ++i;
+        }
+        Width = x;
+        return -1;
+    }
     // With wrap: the last place after blanks a line may break, and its width.
+    const int wrap = wrap_;
     int breakAt = -1;
     int breakWidth = 0;
     while (i < n) {
-        const char16_t c = text_[static_cast<size_t>(i)];
+        const char16_t c = t[i];
+        if (static_cast<unsigned>(c) - 33u < 95u && ascii) {
+            // A printable ASCII character: the common case, taken first.
+            const int w = ascii[c];
+            if (x + w > wrap && i > Pos) {
+                if (breakAt > Pos) {
+                    Width = breakWidth;
+                    return breakAt;
+                }
+                Width = x;
+                return i;
+            }
+            x += w;
+            ++i;
+            continue;
+        }
         if (IsBreak(c)) {
             Width = x;
-            return (c == u'\r' && i + 1 < n && text_[static_cast<size_t>(i) + 1] == u'\n') ? i + 2 : i + 1;
+            return (c == u'\r' && i + 1 < n && t[i + 1] == u'\n') ? i + 2 : i + 1;
         }
         const int at = i;
         int w;
         if (c == u'\t' && !masked) {
             w = (x / tab + 1) * tab - x;
             ++i;
+        } else if (c < 128 && ascii) {
+            w = ascii[c];
+            ++i;
         } else {
             w = AdvanceAt(i);
         }
-        if (wrap_ > 0) {
-            if (IsBlank(c)) {
-                // Blanks hang past the edge; the line may break after them.
-                x += w;
-                breakAt = i;
-                breakWidth = x;
-                continue;
+        if (IsBlank(c)) {
+            // Blanks hang past the edge; the line may break after them.
+            x += w;
+            breakAt = i;
+            breakWidth = x;
+            continue;
+        }
+        if (x + w > wrap && at > Pos) {
+            if (breakAt > Pos) {
+                Width = breakWidth;
+                return breakAt;
             }
-            if (x + w > wrap_ && at > Pos) {
-                if (breakAt > Pos) {
-                    Width = breakWidth;
-                    return breakAt;
-                }
-                Width = x;
-                return at;
-            }
+            Width = x;
+            return at;
         }
         x += w;
     }
@@ -166,22 +210,39 @@ void TEditText::Wipe() {
 void TEditText::Relayout() {
     starts_.clear();
     widths_line_.clear();
-    maxWidth_ = 0;
+    histogram_ = false;
+    widthCounts_.clear();
     int pos = 0;
     for (;;) {
         int w = 0;
         const int next = NextLine(pos, w);
         starts_.push_back(pos);
         widths_line_.push_back(w);
-        maxWidth_ = std::max(maxWidth_, w);
         if (next < 0) break;
         pos = next;
     }
 }
 
-void TEditText::RescanMax() {
-    maxWidth_ = 0;
-    for (int w : widths_line_) maxWidth_ = std::max(maxWidth_, w);
+// The widths of the lines are counted only once something asks for the
+// widest (the horizontal scroll range); from then on each change keeps the
+// count, so no change looks at every line again.
+int TEditText::MaxWidth() const {
+    if (!histogram_) {
+        widthCounts_.clear();
+        int run = -1, count = 0;
+        for (int w : widths_line_) {
+            if (w == run) {
+                ++count;
+                continue;
+            }
+            if (count) widthCounts_[run] += count;
+            run = w;
+            count = 1;
+        }
+        if (count) widthCounts_[run] += count;
+        histogram_ = true;
+    }
+    return widthCounts_.empty() ? 0 : widthCounts_.rbegin()->first;
 }
 
 TEditText::TChange TEditText::Replace(int Start, int End, const std::u16string& With) {
@@ -228,19 +289,28 @@ TEditText::TChange TEditText::Replace(int Start, int End, const std::u16string& 
         }
     }
 
-    bool lostMax = false;
-    for (int k = first; k < j; ++k)
-        if (widths_line_[static_cast<size_t>(k)] == maxWidth_) lostMax = true;
-    starts_.erase(starts_.begin() + first, starts_.begin() + j);
-    widths_line_.erase(widths_line_.begin() + first, widths_line_.begin() + j);
-    starts_.insert(starts_.begin() + first, ns.begin(), ns.end());
-    widths_line_.insert(widths_line_.begin() + first, nw.begin(), nw.end());
+    if (histogram_)
+        for (int k = first; k < j; ++k) {
+            auto it = widthCounts_.find(widths_line_[static_cast<size_t>(k)]);
+            if (it != widthCounts_.end() && --it->second == 0) widthCounts_.erase(it);
+        }
+    // Overwrite in place what the old and new lines share, so that a
+    // change keeping the line count moves none of the lines after it.
+    const size_t keep = std::min(static_cast<size_t>(j - first), ns.size());
+    std::copy(ns.begin(), ns.begin() + static_cast<std::ptrdiff_t>(keep), starts_.begin() + first);
+    std::copy(nw.begin(), nw.begin() + static_cast<std::ptrdiff_t>(keep), widths_line_.begin() + first);
+    const auto at = static_cast<std::ptrdiff_t>(first + static_cast<int>(keep));
+    if (ns.size() > keep) {
+        starts_.insert(starts_.begin() + at, ns.begin() + static_cast<std::ptrdiff_t>(keep), ns.end());
+        widths_line_.insert(widths_line_.begin() + at, nw.begin() + static_cast<std::ptrdiff_t>(keep), nw.end());
+    } else if (static_cast<size_t>(j - first) > keep) {
+        starts_.erase(starts_.begin() + at, starts_.begin() + j);
+        widths_line_.erase(widths_line_.begin() + at, widths_line_.begin() + j);
+    }
     if (delta != 0)
         for (size_t k = static_cast<size_t>(first) + ns.size(); k < starts_.size(); ++k) starts_[k] += delta;
-    int newMax = 0;
-    for (int w : nw) newMax = std::max(newMax, w);
-    if (lostMax && newMax < maxWidth_) RescanMax();
-    else maxWidth_ = std::max(maxWidth_, newMax);
+    if (histogram_)
+        for (int w : nw) ++widthCounts_[w];
     return {first, j - first, static_cast<int>(ns.size())};
 }
 

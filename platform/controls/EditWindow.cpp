@@ -75,7 +75,7 @@ views::TStateTable<TEditWnd>& edits() {
 
 // ---- small helpers ----
 
-std::u16string ToUTF16(const char* s) { return s ? UTF8ToUTF16(String(s)) : std::u16string(); }
+std::u16string ToUTF16(const char* s) { return s ? UTF8ToUTF16(s, std::strlen(s)) : std::u16string(); }
 
 char16_t MapCase(char16_t c, bool upper) {
     if (upper) {

@@ -126,12 +126,7 @@ void ResetClipboardAndCaret() {
     sys.ClipOpener = sys.ClipOwner = nullptr;
     sys.HasText = false;
     sys.Text.clear();
-    TState& s = S();
-    s.CaretWnd = nullptr;
-    s.CaretHide = 1;
-    s.CaretPos = {};
-    s.CaretSize = {};
-    s.CaretBlink = 530;
+    ResetCaret();
 }
 
 void ResetSystem() {
@@ -501,68 +496,5 @@ BOOL SetClipboardText(const String& text) {
 }
 
 String GetClipboardText() { return Sys().HasText ? Sys().Text : String(); }
-
-// ---------------------------------------------------------------------------
-// Caret. Its state is kept for the controls; it is not drawn.
-
-BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
-    TWnd* w = W(hwnd);
-    if (!w) return FALSE;
-    TState& s = S();
-    s.CaretWnd = hwnd;
-    s.CaretHide = 1;
-    s.CaretPos = {};
-    if (bitmap && reinterpret_cast<uintptr_t>(bitmap) > 1) {
-        BITMAP bm{};
-        if (GetObject(bitmap, sizeof bm, &bm)) {
-            width = bm.bmWidth;
-            height = bm.bmHeight;
-        }
-    }
-    s.CaretSize = {width ? width : GetSystemMetrics(SM_CXBORDER), height ? height : GetSystemMetrics(SM_CYBORDER)};
-    return TRUE;
-}
-
-BOOL DestroyCaret() {
-    TState& s = S();
-    if (!s.CaretWnd) return FALSE;
-    s.CaretWnd = nullptr;
-    s.CaretHide = 1;
-    return TRUE;
-}
-
-BOOL ShowCaret(HWND hwnd) {
-    TState& s = S();
-    if (!s.CaretWnd || (hwnd && hwnd != s.CaretWnd) || s.CaretHide == 0) return FALSE;
-    --s.CaretHide;
-    return TRUE;
-}
-
-BOOL HideCaret(HWND hwnd) {
-    TState& s = S();
-    if (!s.CaretWnd || (hwnd && hwnd != s.CaretWnd)) return FALSE;
-    ++s.CaretHide;
-    return TRUE;
-}
-
-BOOL SetCaretPos(int x, int y) {
-    TState& s = S();
-    if (!s.CaretWnd) return FALSE;
-    s.CaretPos = {x, y};
-    return TRUE;
-}
-
-BOOL GetCaretPos(POINT* pt) {
-    if (!pt) return FALSE;
-    *pt = S().CaretPos;
-    return TRUE;
-}
-
-UINT GetCaretBlinkTime() { return S().CaretBlink; }
-
-BOOL SetCaretBlinkTime(UINT ms) {
-    S().CaretBlink = ms;
-    return TRUE;
-}
 
 } // namespace kx

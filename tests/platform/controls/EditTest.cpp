@@ -628,6 +628,58 @@ TEST_F(Edits, PaintsItsTextIntoAGivenDCInTransparentMode) {
 }
 
 // ---------------------------------------------------------------------------
+// The caret
+
+TEST_F(Edits, CaretBlinksInvertedOnTheClockAndLeavesWithTheFocus) {
+    TEdit* a = NewEdit();
+    TEdit* b = Put(new TEdit(Form), {10, 40, 210, 65});
+    Load(a, "ab   |");
+    HWND h = a->Handle();
+    POINT cp{};
+    GetCaretPos(&cp);
+    const LRESULT at = SendMessage(h, EM_POSFROMCHAR, 5, 0);
+    EXPECT_EQ(cp, TPoint(GET_X_LPARAM(at), GET_Y_LPARAM(at)));
+    auto pixel = [&] {
+        HDC dc = GetDC(h);
+        const COLORREF c = GetPixel(dc, cp.X, cp.Y + 3);
+        ReleaseDC(h, dc);
+        return c;
+    };
+    const COLORREF back = ColorToRGB(clWindow);
+    const COLORREF inverted = back ^ 0xFFFFFF;
+    EXPECT_EQ(pixel(), inverted) << "shown at once";
+    const UINT blink = GetCaretBlinkTime();
+    Advance(blink - 1);
+    EXPECT_EQ(pixel(), inverted);
+    Advance(1);
+    EXPECT_EQ(pixel(), back);
+    Advance(blink);
+    EXPECT_EQ(pixel(), inverted);
+    // A repaint under it keeps it whole: off while painting, on after.
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+    EXPECT_EQ(pixel(), inverted);
+    // Moving it takes it off its old place.
+    const TPoint old = cp;
+    Keys(VK_HOME, mNone);
+    GetCaretPos(&cp);
+    EXPECT_NE(cp, old);
+    {
+        HDC dc = GetDC(h);
+        EXPECT_EQ(GetPixel(dc, old.X, old.Y + 3), back);
+        ReleaseDC(h, dc);
+    }
+    cp = old;
+    b->SetFocus();
+    PumpUntilIdle();
+    EXPECT_EQ(pixel(), back);
+    for (int i = 0; i < 4; ++i) {
+        Advance(blink);
+        EXPECT_EQ(pixel(), back) << "never back on a window without the focus";
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The engine's incremental layout
 
 class EditEngine : public ControlsFixture {};
