@@ -7,6 +7,7 @@
 #include "platform/controls/ComCtrlsViewsInternal.h"
 #include "platform/controls/EditControl.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/win/Desktop.h"
 
 namespace kx {
 
@@ -370,6 +371,10 @@ void SetSel(TEditWnd* s, int anchor, int caret) {
     if (oldA != s->SelMin() || oldB != s->SelMax()) {
         const int la = s->Text.LineFromChar(a), lb = s->Text.LineFromChar(b);
         InvalidateLines(s, la, lb - la + 1, false);
+        // The system's primary selection follows what the user selects;
+        // a password's never does.
+        if (s->Focused && s->SelMin() != s->SelMax() && !(s->Style() & ES_PASSWORD))
+            Desktop::SelectionChanged(UTF16ToUTF8(t.data() + s->SelMin(), static_cast<size_t>(s->SelMax() - s->SelMin())));
     }
     UpdateCaret(s);
 }

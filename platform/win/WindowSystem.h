@@ -296,6 +296,8 @@ void ResetClipboardAndCaret();
 // The caret (Caret.cpp): forgotten with its timer; taken off the window
 // while the window paints and put back after.
 void ResetCaret();
+// The clipboard (Clipboard.cpp): emptied, closed, its owner forgotten.
+void ResetClipboard();
 void CaretPaintBegin(HWND hwnd);
 void CaretPaintEnd(HWND hwnd);
 // The focus moved: a caret whose window lost it comes off the screen.

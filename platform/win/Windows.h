@@ -270,7 +270,11 @@ BOOL MessageBeep(UINT type);
 const std::vector<UINT>& MessageBeeps(); // every MessageBeep type since the last reset
 void ClearMessageBeeps();
 
-// ---- clipboard (in-process) ----
+// ---- clipboard ----
+// CF_UNICODETEXT data is NUL-terminated UTF-16 (WideChar), CF_TEXT and
+// CF_OEMTEXT NUL-terminated UTF-8; SetClipboardData copies it and returns
+// the clipboard's copy, GetClipboardData's pointer lives until the
+// clipboard changes.
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();
 BOOL EmptyClipboard();
