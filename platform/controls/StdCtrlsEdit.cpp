@@ -1,6 +1,7 @@
 #include "platform/controls/StdCtrlsEdit.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/controls/StdCtrls.h"
 #include "platform/rtl/Encoding.h"
@@ -325,9 +326,21 @@ String TMemoStrings::Get(Integer Index) const {
     const auto start = SendMessage(h, EM_LINEINDEX, static_cast<WPARAM>(Index), 0);
     if (start < 0) return String();
     const auto len = SendMessage(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
-    const WideString t = UTF8ToUTF16(GetWindowTextString(h));
-    const size_t a = std::min<size_t>(static_cast<size_t>(start), t.size());
-    return UTF16ToUTF8(t.data() + a, std::min<size_t>(static_cast<size_t>(len), t.size() - a));
+    // The line alone, not the whole text: reading every line stays linear.
+    // A UTF-16 unit takes at most three bytes of UTF-8.
+    const size_t size = static_cast<size_t>(len) * 3 + sizeof(WORD);
+    if (size > 0xFFFF) {
+        // Too long for the message's buffer size: from the whole text.
+        const WideString t = UTF8ToUTF16(GetWindowTextString(h));
+        const size_t a = std::min<size_t>(static_cast<size_t>(start), t.size());
+        return UTF16ToUTF8(t.data() + a, std::min<size_t>(static_cast<size_t>(len), t.size() - a));
+    }
+    std::string buf(std::max<size_t>(size, sizeof(WORD)), '\0');
+    const auto cap = static_cast<WORD>(buf.size());
+    std::memcpy(buf.data(), &cap, sizeof cap);
+    const auto n = SendMessage(h, EM_GETLINE, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(buf.data()));
+    buf.resize(static_cast<size_t>(std::max<LRESULT>(n, 0)));
+    return buf;
 }
 
 void TMemoStrings::Put(Integer Index, const String& S) {

@@ -49,6 +49,13 @@ void FreeWrapped(XImage* image) {
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// The presenter whose selections the clipboard is bridged to: the last
+// one made. Another one going leaves its bridge alone.
+void*& BridgeOwner() {
+    static void* owner = nullptr;
+    return owner;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -451,6 +458,7 @@ TX11Presenter::TX11Presenter(const String& display, const String& title) : impl_
     s.Transfer = XInternAtom(s.Dpy, "KX_SELECTION", False);
     s.OpenInputMethod();
     TImpl* impl = impl_.get();
+    BridgeOwner() = impl;
     Desktop::SetClipboardBridge({[impl](const String& text) {
                                      impl->ClipText = text;
                                      impl->Claim(impl->Clipboard);
@@ -474,7 +482,10 @@ std::unique_ptr<TPresenter> OpenDisplayPresenter(const String& title, std::funct
 
 TX11Presenter::~TX11Presenter() {
     TImpl& s = *impl_;
-    Desktop::SetClipboardBridge({});
+    if (BridgeOwner() == &s) {
+        BridgeOwner() = nullptr;
+        Desktop::SetClipboardBridge({});
+    }
     if (s.Ic) XDestroyIC(s.Ic);
     if (s.Im) XCloseIM(s.Im);
     if (s.Gc) XFreeGC(s.Dpy, s.Gc);

@@ -439,6 +439,10 @@ TEST_F(Edits, LinesStayInStepWithTheWindowAndBeforeIt) {
     EXPECT_EQ(SendMessage(memo->Handle(), EM_LINEINDEX, 1, 0), 2);
     lines->Clear();
     EXPECT_EQ(lines->Count(), 0);
+    // A line longer than the line message's buffer still reads whole.
+    lines->Add(String(30000, 'x') + "\xC3\xA9");
+    EXPECT_EQ(lines->Strings(0).size(), 30002u);
+    lines->Clear();
     // A recreated window gets its text back.
     memo->SetText("kept");
     memo->SetScrollBars(ssBoth);
