@@ -92,3 +92,6 @@ KX_ENUM(TTextLayout, tlTop, tlCenter, tlBottom);
 KX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
 
 } // namespace kx
+
+// The edits over the "EDIT" window class.
+#include "platform/controls/StdCtrlsEdit.h"

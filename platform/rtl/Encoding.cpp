@@ -1,5 +1,7 @@
 #include "platform/rtl/Encoding.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace kx {
@@ -258,12 +260,22 @@ size_t UTF8Length(const String& S) {
     return n;
 }
 
-WideString UTF8ToUTF16(const String& S) {
-    const auto* s = reinterpret_cast<const unsigned char*>(S.data());
+WideString UTF8ToUTF16(const String& S) { return UTF8ToUTF16(S.data(), S.size()); }
+
+WideString UTF8ToUTF16(const char* S, size_t Count) {
+    const auto* s = reinterpret_cast<const unsigned char*>(S);
     WideString out;
-    out.reserve(S.size());
-    for (size_t i = 0; i < S.size();) {
-        char32_t c = decodeUTF8(s, S.size(), i);
+    out.reserve(Count);
+    for (size_t i = 0; i < Count;) {
+        // Runs of ASCII, the bulk of most text, copy straight across.
+        size_t j = i;
+        while (j < Count && s[j] < 0x80) ++j;
+        if (j > i) {
+            out.append(s + i, s + j);
+            i = j;
+            continue;
+        }
+        char32_t c = decodeUTF8(s, Count, i);
         if (c >= 0x10000) {
             c -= 0x10000;
             out += static_cast<WideChar>(0xD800 + (c >> 10));

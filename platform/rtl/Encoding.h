@@ -75,6 +75,7 @@ size_t UTF8Length(const String& S);
 
 // UTF-8 <-> UTF-16 code units; unpaired surrogates and invalid bytes become U+FFFD.
 WideString UTF8ToUTF16(const String& S);
+WideString UTF8ToUTF16(const char* S, size_t Count);
 String UTF16ToUTF8(const WideString& S);
 String UTF16ToUTF8(const WideChar* S, size_t Count);
 

@@ -127,6 +127,24 @@ public:
     // timeout and returns false.
     static void SetWaitForInput(std::function<bool(uint32_t timeoutMs)> wait);
     static bool WaitForInput(uint32_t timeoutMs);
+
+    // ---- the system's clipboard ----
+    // Without a bridge the clipboard is the process's own. A presenter that
+    // bridges it (X11: the CLIPBOARD selection) is told when text is put on
+    // the clipboard (Offer) and asked for the text another program owns
+    // (Fetch: false when there is none); Selected is the selection of the
+    // focused edit (X11: PRIMARY), empty when it has none.
+    struct TClipboardBridge {
+        std::function<void(const String& text)> Offer;
+        std::function<bool(String& text)> Fetch;
+        std::function<void(const String& text)> Selected;
+    };
+    static void SetClipboardBridge(TClipboardBridge bridge);
+    // The bridge's news that another program now owns the clipboard: the
+    // process's own text is dropped and the next read asks the bridge.
+    static void ClipboardTakenElsewhere();
+    // The focused edit's selection, for the bridge's primary selection.
+    static void SelectionChanged(const String& text);
 };
 
 // Test fixtures: destroys every window, empties the queue, kills timers,

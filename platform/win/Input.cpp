@@ -622,6 +622,7 @@ HWND SetFocus(HWND hwnd) {
     if (!hwnd) {
         if (!old) return nullptr;
         s.Focus = nullptr;
+        CaretFocusMoved();
         SendMessage(old, WM_KILLFOCUS, 0, 0);
         return old;
     }
@@ -641,6 +642,7 @@ HWND SetFocus(HWND hwnd) {
         if (old == hwnd) return before;
     }
     s.Focus = hwnd;
+    CaretFocusMoved();
     if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (s.Focus != hwnd || !W(hwnd)) return before;
     SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);

@@ -470,6 +470,9 @@ void ProcessErase(TWnd* w, bool children) {
                       ((w->Style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
             HDC dc = GetDCEx(h, screen, f);
             DeleteObject(screen);
+            // The caret comes off before its pixels are painted over; the
+            // paint that follows puts it back.
+            CaretPaintBegin(h);
             LRESULT erased = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
             ReleaseDC(h, dc);
             if (!(w = W(h))) return;
@@ -632,6 +635,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
         ProcessErase(w, false); // sends WM_NCPAINT first; the erase happens below with the paint DC
         if (!(w = W(hwnd))) return nullptr;
     }
+    CaretPaintBegin(hwnd);
     HRGN paint = CreateRectRgn(0, 0, 0, 0);
     if (w->Update) {
         HRGN client = CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
@@ -670,6 +674,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     if (!ps) return FALSE;
     if (TWnd* w = W(hwnd)) w->InPaint = false;
     ReleaseDC(hwnd, ps->hdc);
+    CaretPaintEnd(hwnd);
     return TRUE;
 }
 

@@ -17,13 +17,6 @@ struct TSystem {
     BOOL DragFullWindows = TRUE;
     std::function<void()> DamageCallback;
     std::function<bool(uint32_t)> Wait;
-    // clipboard
-    bool ClipOpen = false;
-    HWND ClipOpener = nullptr;
-    HWND ClipOwner = nullptr;
-    bool HasText = false;
-    String Text;
-    HBITMAP Bitmap = nullptr;
 };
 
 TSystem& Sys() {
@@ -94,11 +87,6 @@ BOOL Put(void* pv, T value) {
     return TRUE;
 }
 
-void FreeClipboardBitmap() {
-    TSystem& sys = Sys();
-    if (sys.Bitmap) DeleteObject(sys.Bitmap);
-    sys.Bitmap = nullptr;
-}
 
 } // namespace
 
@@ -120,18 +108,8 @@ TMonitorConfig MonitorForRect(const TRect& r, bool* found) {
 }
 
 void ResetClipboardAndCaret() {
-    TSystem& sys = Sys();
-    FreeClipboardBitmap();
-    sys.ClipOpen = false;
-    sys.ClipOpener = sys.ClipOwner = nullptr;
-    sys.HasText = false;
-    sys.Text.clear();
-    TState& s = S();
-    s.CaretWnd = nullptr;
-    s.CaretHide = 1;
-    s.CaretPos = {};
-    s.CaretSize = {};
-    s.CaretBlink = 530;
+    ResetClipboard();
+    ResetCaret();
 }
 
 void ResetSystem() {
@@ -421,148 +399,5 @@ BOOL MessageBeep(UINT type) {
 
 const std::vector<UINT>& MessageBeeps() { return Sys().Beeps; }
 void ClearMessageBeeps() { Sys().Beeps.clear(); }
-
-// ---------------------------------------------------------------------------
-// Clipboard
-
-BOOL OpenClipboard(HWND owner) {
-    TSystem& sys = Sys();
-    if (sys.ClipOpen) return FALSE;
-    if (owner && !W(owner)) return FALSE;
-    sys.ClipOpen = true;
-    sys.ClipOpener = owner;
-    return TRUE;
-}
-
-BOOL CloseClipboard() {
-    TSystem& sys = Sys();
-    if (!sys.ClipOpen) return FALSE;
-    sys.ClipOpen = false;
-    sys.ClipOpener = nullptr;
-    return TRUE;
-}
-
-BOOL EmptyClipboard() {
-    TSystem& sys = Sys();
-    if (!sys.ClipOpen) return FALSE;
-    FreeClipboardBitmap();
-    sys.HasText = false;
-    sys.Text.clear();
-    sys.ClipOwner = sys.ClipOpener;
-    return TRUE;
-}
-
-HANDLE SetClipboardData(UINT format, HANDLE data) {
-    TSystem& sys = Sys();
-    if (!sys.ClipOpen) return nullptr;
-    switch (format) {
-        case CF_BITMAP: {
-            auto bmp = static_cast<HBITMAP>(data);
-            if (!bmp || GetObjectType(bmp) != OBJ_BITMAP) return nullptr;
-            if (sys.Bitmap != bmp) FreeClipboardBitmap();
-            sys.Bitmap = bmp;
-            return bmp;
-        }
-        case CF_TEXT:
-        case CF_OEMTEXT:
-        case CF_UNICODETEXT:
-            if (!data) return nullptr;
-            sys.Text = static_cast<const char*>(data);
-            sys.HasText = true;
-            return const_cast<char*>(sys.Text.c_str());
-        default: return nullptr;
-    }
-}
-
-HANDLE GetClipboardData(UINT format) {
-    TSystem& sys = Sys();
-    if (!sys.ClipOpen) return nullptr;
-    if (format == CF_BITMAP) return sys.Bitmap;
-    if ((format == CF_TEXT || format == CF_UNICODETEXT || format == CF_OEMTEXT) && sys.HasText)
-        return const_cast<char*>(sys.Text.c_str());
-    return nullptr;
-}
-
-BOOL IsClipboardFormatAvailable(UINT format) {
-    TSystem& sys = Sys();
-    if (format == CF_BITMAP) return sys.Bitmap != nullptr;
-    if (format == CF_TEXT || format == CF_UNICODETEXT || format == CF_OEMTEXT) return sys.HasText;
-    return FALSE;
-}
-
-HWND GetClipboardOwner() { return W(Sys().ClipOwner) ? Sys().ClipOwner : nullptr; }
-
-BOOL SetClipboardText(const String& text) {
-    TSystem& sys = Sys();
-    if (!sys.ClipOpen) return FALSE;
-    sys.Text = text;
-    sys.HasText = true;
-    return TRUE;
-}
-
-String GetClipboardText() { return Sys().HasText ? Sys().Text : String(); }
-
-// ---------------------------------------------------------------------------
-// Caret. Its state is kept for the controls; it is not drawn.
-
-BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
-    TWnd* w = W(hwnd);
-    if (!w) return FALSE;
-    TState& s = S();
-    s.CaretWnd = hwnd;
-    s.CaretHide = 1;
-    s.CaretPos = {};
-    if (bitmap && reinterpret_cast<uintptr_t>(bitmap) > 1) {
-        BITMAP bm{};
-        if (GetObject(bitmap, sizeof bm, &bm)) {
-            width = bm.bmWidth;
-            height = bm.bmHeight;
-        }
-    }
-    s.CaretSize = {width ? width : GetSystemMetrics(SM_CXBORDER), height ? height : GetSystemMetrics(SM_CYBORDER)};
-    return TRUE;
-}
-
-BOOL DestroyCaret() {
-    TState& s = S();
-    if (!s.CaretWnd) return FALSE;
-    s.CaretWnd = nullptr;
-    s.CaretHide = 1;
-    return TRUE;
-}
-
-BOOL ShowCaret(HWND hwnd) {
-    TState& s = S();
-    if (!s.CaretWnd || (hwnd && hwnd != s.CaretWnd) || s.CaretHide == 0) return FALSE;
-    --s.CaretHide;
-    return TRUE;
-}
-
-BOOL HideCaret(HWND hwnd) {
-    TState& s = S();
-    if (!s.CaretWnd || (hwnd && hwnd != s.CaretWnd)) return FALSE;
-    ++s.CaretHide;
-    return TRUE;
-}
-
-BOOL SetCaretPos(int x, int y) {
-    TState& s = S();
-    if (!s.CaretWnd) return FALSE;
-    s.CaretPos = {x, y};
-    return TRUE;
-}
-
-BOOL GetCaretPos(POINT* pt) {
-    if (!pt) return FALSE;
-    *pt = S().CaretPos;
-    return TRUE;
-}
-
-UINT GetCaretBlinkTime() { return S().CaretBlink; }
-
-BOOL SetCaretBlinkTime(UINT ms) {
-    S().CaretBlink = ms;
-    return TRUE;
-}
 
 } // namespace kx

@@ -388,7 +388,7 @@ void FreeWindow(TWnd* w) {
         s.Tracking = TTracking{};
         SetDragOutline({}, {}, 0);
     }
-    if (s.CaretWnd == w->Handle) s.CaretWnd = nullptr;
+    if (s.CaretWnd == w->Handle) ResetCaret();
     w->Class->Windows--;
     FreeHandle(w->Handle);
     Damage();

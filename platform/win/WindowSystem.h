@@ -176,6 +176,8 @@ struct TState {
     TPoint CaretPos;
     int CaretHide = 1;
     UINT CaretBlink = 530;
+    bool CaretOn = false;                // drawn (inverted) on the window now
+    UINT_PTR CaretTimer = 0;             // the blink's thread timer
     UINT DoubleClickTime = 500;
     // names
     std::map<String, UINT> MessageNames;  // lower-case name -> id
@@ -292,5 +294,14 @@ void ResetNotifyArea();
 // system
 void ResetSystem();
 void ResetClipboardAndCaret();
+// The caret (Caret.cpp): forgotten with its timer; taken off the window
+// while the window paints and put back after.
+void ResetCaret();
+// The clipboard (Clipboard.cpp): emptied, closed, its owner forgotten.
+void ResetClipboard();
+void CaretPaintBegin(HWND hwnd);
+void CaretPaintEnd(HWND hwnd);
+// The focus moved: a caret whose window lost it comes off the screen.
+void CaretFocusMoved();
 
 } // namespace kx::win

@@ -275,7 +275,11 @@ void ClearMessageBeeps();
 // chosen button's id, or 0 when a WM_QUIT ended it (the quit is posted again).
 int MessageBox(HWND hwnd, const String& Text, const String& Caption, UINT uType);
 
-// ---- clipboard (in-process) ----
+// ---- clipboard ----
+// CF_UNICODETEXT data is NUL-terminated UTF-16 (WideChar), CF_TEXT and
+// CF_OEMTEXT NUL-terminated UTF-8; SetClipboardData copies it and returns
+// the clipboard's copy, GetClipboardData's pointer lives until the
+// clipboard changes.
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();
 BOOL EmptyClipboard();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Windows.h"
@@ -14,6 +15,7 @@
 #include <sys/select.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
@@ -47,6 +49,13 @@ void FreeWrapped(XImage* image) {
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// The presenter whose selections the clipboard is bridged to: the last
+// one made. Another one going leaves its bridge alone.
+void*& BridgeOwner() {
+    static void* owner = nullptr;
+    return owner;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -66,6 +75,115 @@ struct TX11Presenter::TImpl {
     bool HaveShown = false;
     bool Closed = false;
     uint64_t Puts = 0;
+    // Typed text through the input method: one input context for the window.
+    XIM Im = nullptr;
+    XIC Ic = nullptr;
+    // The clipboard as the X selections: CLIPBOARD holds what the
+    // application copied, PRIMARY the focused edit's selection.
+    Atom Clipboard = 0, Primary = 0, Utf8 = 0, Targets = 0, TextAtom = 0, Transfer = 0;
+    String ClipText, PrimaryText;
+    bool OwnClip = false, OwnPrimary = false;
+    bool ClaimPending = false;
+
+    void OpenInputMethod() {
+        XSetLocaleModifiers("");
+        Im = XOpenIM(Dpy, nullptr, nullptr, nullptr);
+    }
+
+    void CreateInputContext() {
+        if (!Im || Ic || !Win) return;
+        Ic = XCreateIC(Im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, Win, XNFocusWindow,
+                       Win, nullptr);
+        if (!Ic) return;
+        long filter = 0;
+        if (!XGetICValues(Ic, XNFilterEvents, &filter, nullptr) && filter) {
+            XWindowAttributes wa{};
+            XGetWindowAttributes(Dpy, Win, &wa);
+            XSelectInput(Dpy, Win, wa.your_event_mask | filter);
+        }
+    }
+
+    void Claim(Atom selection) {
+        if (!Win) {
+            ClaimPending = true;
+            return;
+        }
+        XSetSelectionOwner(Dpy, selection, Win, CurrentTime);
+        const bool own = XGetSelectionOwner(Dpy, selection) == Win;
+        (selection == Clipboard ? OwnClip : OwnPrimary) = own;
+        XFlush(Dpy);
+    }
+
+    // Another program's clipboard text, asked for and waited on (a second
+    // at most); other events that arrive meanwhile stay queued.
+    bool FetchClipboard(String& text) {
+        if (OwnClip) {
+            text = ClipText;
+            return true;
+        }
+        if (!Win || XGetSelectionOwner(Dpy, Clipboard) == None) return false;
+        XDeleteProperty(Dpy, Win, Transfer);
+        XConvertSelection(Dpy, Clipboard, Utf8, Transfer, Win, CurrentTime);
+        XFlush(Dpy);
+        const TClockPoint deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+        XEvent ev;
+        for (;;) {
+            if (XCheckTypedWindowEvent(Dpy, Win, SelectionNotify, &ev)) break;
+            const uint64_t left = MsUntil(deadline);
+            if (left == 0) return false;
+            int fd = ConnectionNumber(Dpy);
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(fd, &set);
+            timeval tv{};
+            tv.tv_sec = time_t(left / 1000);
+            tv.tv_usec = suseconds_t((left % 1000) * 1000);
+            if (select(fd + 1, &set, nullptr, nullptr, &tv) < 0 && errno != EINTR) return false;
+            XPending(Dpy);
+        }
+        if (ev.xselection.property == None) return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        // At most 16 MB; a transfer in pieces (INCR) is not taken.
+        if (XGetWindowProperty(Dpy, Win, Transfer, 0, 4L << 20, True, AnyPropertyType, &type, &format, &count, &after,
+                               &data) != Success)
+            return false;
+        const bool ok = data && format == 8 && (type == Utf8 || type == XA_STRING || type == TextAtom);
+        if (ok) text.assign(reinterpret_cast<const char*>(data), count);
+        if (data) XFree(data);
+        return ok;
+    }
+
+    void AnswerSelection(const XSelectionRequestEvent& r) {
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.display = r.display;
+        reply.xselection.requestor = r.requestor;
+        reply.xselection.selection = r.selection;
+        reply.xselection.target = r.target;
+        reply.xselection.time = r.time;
+        reply.xselection.property = None;
+        const bool clip = r.selection == Clipboard && OwnClip;
+        const bool primary = r.selection == Primary && OwnPrimary;
+        const Atom property = r.property != None ? r.property : r.target;
+        if (clip || primary) {
+            const String& text = clip ? ClipText : PrimaryText;
+            if (r.target == Targets) {
+                Atom list[] = {Targets, Utf8, XA_STRING, TextAtom};
+                XChangeProperty(Dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<unsigned char*>(list), 4);
+                reply.xselection.property = property;
+            } else if (r.target == Utf8 || r.target == XA_STRING || r.target == TextAtom) {
+                XChangeProperty(Dpy, r.requestor, property, r.target == TextAtom ? Utf8 : r.target, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+                reply.xselection.property = property;
+            }
+        }
+        XSendEvent(Dpy, r.requestor, False, 0, &reply);
+        XFlush(Dpy);
+    }
 
     void CreateWindow(Integer w, Integer h) {
         if (Win) {
@@ -95,6 +213,12 @@ struct TX11Presenter::TImpl {
             }
             XSetWMProtocols(Dpy, Win, &DeleteAtom, 1);
             Gc = XCreateGC(Dpy, Win, 0, nullptr);
+            CreateInputContext();
+            if (ClaimPending) {
+                ClaimPending = false;
+                if (!ClipText.empty()) Claim(Clipboard);
+                if (!PrimaryText.empty()) Claim(Primary);
+            }
         }
         // The desktop has one size: the window manager may not stretch it.
         XSizeHints* hints = XAllocSizeHints();
@@ -188,6 +312,33 @@ struct TX11Presenter::TImpl {
         if (cp >= 0x20 && cp != 0x7F) Desktop::InputChar(cp);
     }
 
+    // With an input method: its text, in UTF-8, becomes WM_CHAR (UTF-16,
+    // a pair as two messages); composed characters go as text even when the
+    // last key has a virtual-key code of its own.
+    bool KeyThroughInputMethod(XKeyEvent& e) {
+        if (!Ic) return false;
+        std::vector<char> buf(64);
+        KeySym sym = 0;
+        Status status = 0;
+        int n = Xutf8LookupString(Ic, &e, buf.data(), int(buf.size()), &sym, &status);
+        if (status == XBufferOverflow) {
+            buf.resize(size_t(n) + 1);
+            n = Xutf8LookupString(Ic, &e, buf.data(), int(buf.size()), &sym, &status);
+        }
+        if (status != XLookupChars && status != XLookupBoth) return e.keycode == 0;
+        String chars(buf.data(), size_t(std::max(n, 0)));
+        bool composed = e.keycode == 0;
+        for (unsigned char c : chars) composed = composed || c >= 0x80;
+        if (!composed) return false;
+        const char* p = chars.data();
+        const char* end = p + chars.size();
+        while (p < end) {
+            const char32_t c = DecodeUTF8(p, end);
+            if (c >= 0x20 && c != 0x7F) Desktop::InputChar(uint32_t(c));
+        }
+        return true;
+    }
+
     // True when the event was input or a close.
     bool Handle(XEvent& ev, const std::function<void()>& onClose) {
         switch (ev.type) {
@@ -220,10 +371,28 @@ struct TX11Presenter::TImpl {
                 return true;
             }
             case KeyPress:
-            case KeyRelease:
-                Key(ev.xkey, ev.type == KeyPress);
+                if (KeyThroughInputMethod(ev.xkey)) return true;
+                Key(ev.xkey, true);
                 return true;
+            case KeyRelease:
+                Key(ev.xkey, false);
+                return true;
+            case FocusIn:
+                if (Ic) XSetICFocus(Ic);
+                return false;
+            case SelectionRequest:
+                AnswerSelection(ev.xselectionrequest);
+                return false;
+            case SelectionClear:
+                if (ev.xselectionclear.selection == Clipboard && OwnClip) {
+                    OwnClip = false;
+                    Desktop::ClipboardTakenElsewhere();
+                } else if (ev.xselectionclear.selection == Primary) {
+                    OwnPrimary = false;
+                }
+                return false;
             case FocusOut:
+                if (Ic) XUnsetICFocus(Ic);
                 // The keys released while another window had the keyboard
                 // would otherwise stay down here.
                 for (UINT vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
@@ -281,6 +450,24 @@ TX11Presenter::TX11Presenter(const String& display, const String& title) : impl_
     }
     s.DeleteAtom = XInternAtom(s.Dpy, "WM_DELETE_WINDOW", False);
     s.ProtocolsAtom = XInternAtom(s.Dpy, "WM_PROTOCOLS", False);
+    s.Clipboard = XInternAtom(s.Dpy, "CLIPBOARD", False);
+    s.Primary = XA_PRIMARY;
+    s.Utf8 = XInternAtom(s.Dpy, "UTF8_STRING", False);
+    s.Targets = XInternAtom(s.Dpy, "TARGETS", False);
+    s.TextAtom = XInternAtom(s.Dpy, "TEXT", False);
+    s.Transfer = XInternAtom(s.Dpy, "KX_SELECTION", False);
+    s.OpenInputMethod();
+    TImpl* impl = impl_.get();
+    BridgeOwner() = impl;
+    Desktop::SetClipboardBridge({[impl](const String& text) {
+                                     impl->ClipText = text;
+                                     impl->Claim(impl->Clipboard);
+                                 },
+                                 [impl](String& text) { return impl->FetchClipboard(text); },
+                                 [impl](const String& text) {
+                                     impl->PrimaryText = text;
+                                     if (!text.empty()) impl->Claim(impl->Primary);
+                                 }});
 }
 
 std::unique_ptr<TPresenter> OpenDisplayPresenter(const String& title, std::function<void()> onClose) {
@@ -295,6 +482,12 @@ std::unique_ptr<TPresenter> OpenDisplayPresenter(const String& title, std::funct
 
 TX11Presenter::~TX11Presenter() {
     TImpl& s = *impl_;
+    if (BridgeOwner() == &s) {
+        BridgeOwner() = nullptr;
+        Desktop::SetClipboardBridge({});
+    }
+    if (s.Ic) XDestroyIC(s.Ic);
+    if (s.Im) XCloseIM(s.Im);
     if (s.Gc) XFreeGC(s.Dpy, s.Gc);
     if (s.Win) XDestroyWindow(s.Dpy, s.Win);
     XCloseDisplay(s.Dpy);
@@ -318,6 +511,8 @@ bool TX11Presenter::WaitForEvents(uint32_t timeoutMs) {
         while (XPending(s.Dpy)) {
             XEvent ev;
             XNextEvent(s.Dpy, &ev);
+            // The input method takes the keys it composes with.
+            if (s.Ic && XFilterEvent(&ev, None)) continue;
             fed = s.Handle(ev, OnClose) || fed;
         }
         if (fed) return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Encoding.h"
 #include "tests/platform/win/TestWindow.h"
 
 namespace kx::test {
@@ -198,7 +199,8 @@ TEST_F(SystemFacts, ClipboardAndCaret) {
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
     EXPECT_EQ(GetClipboardText(), "zwölf");
     ASSERT_TRUE(OpenClipboard(nullptr));
-    EXPECT_STREQ(static_cast<const char*>(GetClipboardData(CF_UNICODETEXT)), "zwölf");
+    EXPECT_EQ(WideString(static_cast<const WideChar*>(GetClipboardData(CF_UNICODETEXT))), UTF8ToUTF16("zwölf"));
+    EXPECT_STREQ(static_cast<const char*>(GetClipboardData(CF_TEXT)), "zwölf");
     EXPECT_EQ(GetClipboardData(CF_BITMAP), bmp);
     EmptyClipboard(); // frees the bitmap it owned
     EXPECT_EQ(GetObjectType(bmp), 0u);
