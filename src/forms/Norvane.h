@@ -784,8 +784,7 @@ protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
-    // ---- seams of the Parts still to come ----
-    // They do what can be done without those Parts and say so.
+    // ---- the window procedure's work, by message ----
     void NCActivateWork(TMessage& Message);
     // Show, size, fade-in and placement work of the window procedure.
     void ResizeWork();

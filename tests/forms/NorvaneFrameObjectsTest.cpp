@@ -438,7 +438,7 @@ TEST_F(ValueObjects, AFrameGaugeShowsTheFrameOfItsValueAndIgnoresValuesOutsideIt
     N->FrameGaugeSetValue("meter", -1);
     EXPECT_EQ(g->FValue, 100);
 
-    // The Part's example: 11 frames over 0..100.
+    // 11 frames over 0..100.
     TkxDataSkinFrameGaugeObject e("eleven");
     e.ActiveSkinRect = Rect(0, 20, 55, 30);
     e.CountFrames = 11;

@@ -101,7 +101,7 @@ protected:
 
 // ---- the built-in frame ----
 
-// The look DefaultDraw is asked for, built here from the Part's colours and
+// The look DefaultDraw is asked for, built here from the built-in look's colours and
 // the glyph routine: a face, framed while hot or pressed, and the glyph at
 // (w div 2 - 5, h div 2 - 4).
 std::unique_ptr<TBitmap> ExpectedButton(Integer W, Integer H, TColor Fill, bool Framed,

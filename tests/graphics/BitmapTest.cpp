@@ -600,7 +600,7 @@ TEST(KxBitmap, AssignFromAndToTheClassLibrary) {
     EXPECT_THROW(c.Assign(&link), EConvertError);
 }
 
-// Behaviour callers rely on, as specified.
+// Behaviour callers rely on.
 TEST(KxBitmap, SpecifiedBehaviourCallersRelyOn) {
     // DrawGraphic: RGB(255, 0, 255) in the graphic counts as background.
     TBitmap g;
