@@ -523,6 +523,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 SendMessage(hwnd, WM_SYSCOMMAND, (w->Maximized || w->Minimized) ? SC_RESTORE : SC_MAXIMIZE, lParam);
             else if (hit == HTSYSMENU && (w->Style & WS_SYSMENU))
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            else if (hit == HTMENU)
+                return DefWindowProc(hwnd, WM_NCLBUTTONDOWN, wParam, lParam); // a quick second press opens the menu again
             return 0;
         }
         case WM_RBUTTONUP: {

@@ -665,7 +665,11 @@ bool MenuInput(const TInputEvent& ev) {
     }
     switch (ev.Kind) {
         case TInputEvent::ieMove:
-        case TInputEvent::ieButton: MouseInput(ev); return true;
+        case TInputEvent::ieButton:
+            // A press the menu took starts no double click with the next one.
+            if (ev.Down) S().LastClickWnd = nullptr;
+            MouseInput(ev);
+            return true;
         case TInputEvent::ieKey: KeyInput(ev); return true;
         case TInputEvent::ieChar:
         case TInputEvent::ieWheel: return true;
