@@ -133,8 +133,7 @@ LRESULT DefNcHitTest(TWnd* w, TPoint screen) {
         if (!l.Icon.IsEmpty() && p.X < l.Icon.Right) return HTSYSMENU;
         return HTCAPTION;
     }
-    if (MenuBarItemAt(w, screen) >= 0 || (HasMenuBar(w) && p.Y < w->Client.Top && p.Y >= LayoutMenuBar(w, width).Bar.Top))
-        return HTMENU;
+    if (HasMenuBar(w) && LayoutMenuBar(w).Bar.Contains(p)) return HTMENU;
     TRect client = w->Client;
     if ((w->Style & WS_VSCROLL) && p.X >= client.Right && p.X < client.Right + 17 && p.Y >= client.Top &&
         p.Y < client.Bottom)

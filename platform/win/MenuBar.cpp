@@ -12,17 +12,9 @@ namespace {
 // Room on either side of a bar item's caption.
 constexpr Integer kBarItemPad = 6;
 
-// The strip the bar may take, in window coordinates: inside the outer frame
-// and beneath the caption, outside the client edge.
-TRect BarArea(TWnd* w, Integer width) {
-    int f = 0;
-    if (w->Style & WS_THICKFRAME) f = 4;
-    else if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME)) f = 3;
-    else if (w->Style & WS_BORDER) f = 1;
-    int top = f;
-    if ((w->Style & WS_CAPTION) == WS_CAPTION) top += (w->ExStyle & WS_EX_TOOLWINDOW) ? 15 : 19;
-    return {f, top, std::max(f, width - f), top};
-}
+// The bar stands right above the client area, across it and its edge: the
+// room WM_NCCALCSIZE leaves for it beneath whatever frame the window has.
+Integer EdgeOf(TWnd* w) { return (w->ExStyle & WS_EX_CLIENTEDGE) ? 2 : (w->ExStyle & WS_EX_STATICEDGE) ? 1 : 0; }
 
 Integer TextWidth(HDC dc, const String& text) {
     RECT r{0, 0, 0, 0};
@@ -41,9 +33,9 @@ HFONT CreateMenuFont() {
 
 bool HasMenuBar(TWnd* w) { return w && !(w->Style & WS_CHILD) && w->Menu && IsMenu(w->Menu); }
 
-TMenuBarLayout LayoutMenuBar(TWnd* w, Integer width) {
+TMenuBarLayout LayoutBarAt(TWnd* w, Integer left, Integer top, Integer right) {
     TMenuBarLayout l;
-    TRect area = BarArea(w, width);
+    TRect area{left, top, std::max(left, right), top};
     l.Bar = area;
     std::vector<TMenuEntry> items;
     if (!HasMenuBar(w) || !MenuEntries(w->Menu, items)) return l;
@@ -72,16 +64,23 @@ TMenuBarLayout LayoutMenuBar(TWnd* w, Integer width) {
     return l;
 }
 
-Integer MenuBarHeight(TWnd* w, Integer width) {
+Integer MenuBarHeight(TWnd* w, Integer left, Integer right) {
     if (!HasMenuBar(w)) return 0;
-    return LayoutMenuBar(w, width).Bar.Height();
+    return LayoutBarAt(w, left, 0, right).Bar.Height();
+}
+
+TMenuBarLayout LayoutMenuBar(TWnd* w) {
+    const Integer e = EdgeOf(w);
+    // Across the vertical scroll bar too, as WM_NCCALCSIZE laid it out.
+    const Integer left = w->Client.Left - e, right = w->Client.Right + e + ((w->Style & WS_VSCROLL) ? 17 : 0);
+    const Integer height = MenuBarHeight(w, left, right);
+    return LayoutBarAt(w, left, w->Client.Top - e - height, right);
 }
 
 void PaintMenuBar(TWnd* w, HDC dc) {
     if (!HasMenuBar(w)) return;
-    TMenuBarLayout l = LayoutMenuBar(w, w->Rect.Width());
+    TMenuBarLayout l = LayoutMenuBar(w);
     TRect bar = l.Bar;
-    bar.Bottom = std::min(bar.Bottom, w->Client.Top);
     if (bar.IsEmpty()) return;
     int saved = SaveDC(dc);
     IntersectClipRect(dc, bar.Left, bar.Top, bar.Right, bar.Bottom);
@@ -108,9 +107,9 @@ void PaintMenuBar(TWnd* w, HDC dc) {
 int MenuBarItemAt(TWnd* w, TPoint screen) {
     if (!HasMenuBar(w)) return -1;
     TPoint p = screen - WindowOrigin(w);
-    TMenuBarLayout l = LayoutMenuBar(w, w->Rect.Width());
+    TMenuBarLayout l = LayoutMenuBar(w);
     for (size_t i = 0; i < l.Items.size(); ++i)
-        if (!l.Items[i].IsEmpty() && l.Items[i].Contains(p) && p.Y < w->Client.Top) return static_cast<int>(i);
+        if (!l.Items[i].IsEmpty() && l.Items[i].Contains(p)) return static_cast<int>(i);
     return -1;
 }
 
@@ -128,6 +127,8 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     w->Menu = menu;
     // The bar takes its room from the client area, or gives it back.
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // Also where the window's own frame painting left the bar out.
+    if (menu && IsWindow(hwnd)) DrawMenuBar(hwnd);
     return TRUE;
 }
 
@@ -139,12 +140,20 @@ HMENU GetMenu(HWND hwnd) {
 BOOL DrawMenuBar(HWND hwnd) {
     TWnd* w = W(hwnd);
     if (!HasMenuBar(w)) return FALSE;
-    // Items may have come or gone: the bar's rows may differ.
-    TRect before = w->Client;
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    if (!(w = W(hwnd))) return FALSE;
-    if (w->Client == before && ReallyVisible(w)) SendMessage(hwnd, WM_NCPAINT, 1, 0);
+    // Only the bar: a window that paints its own frame calls this after it.
+    if (!ReallyVisible(w)) return TRUE;
+    if (HDC dc = GetWindowDC(hwnd)) {
+        PaintMenuBar(w, dc);
+        ReleaseDC(hwnd, dc);
+        Damage();
+    }
     return TRUE;
+}
+
+int MenuItemFromPoint(HWND hwnd, HMENU menu, POINT screen) {
+    TWnd* w = W(hwnd);
+    if (!HasMenuBar(w) || w->Menu != menu) return -1;
+    return MenuBarItemAt(w, screen);
 }
 
 } // namespace kx

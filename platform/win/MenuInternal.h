@@ -21,15 +21,17 @@ struct TMenuEntry {
 // The items of a menu; false for a stale handle.
 bool MenuEntries(HMENU menu, std::vector<TMenuEntry>& out);
 
-// The bar of a window with a menu (window coordinates), laid out for the
-// window's width: rows of SM_CYMENU, wrapped when the items do not fit.
+// The bar of a window with a menu (window coordinates): rows of SM_CYMENU,
+// wrapped when the items do not fit.
 struct TMenuBarLayout {
     TRect Bar;
     std::vector<TRect> Items; // by position; empty for hidden
 };
 bool HasMenuBar(TWnd* w);
-TMenuBarLayout LayoutMenuBar(TWnd* w, Integer windowWidth);
-Integer MenuBarHeight(TWnd* w, Integer windowWidth);
+// Where the bar of a window stands now, above its client area.
+TMenuBarLayout LayoutMenuBar(TWnd* w);
+// The rows a bar between these columns needs.
+Integer MenuBarHeight(TWnd* w, Integer left, Integer right);
 void PaintMenuBar(TWnd* w, HDC windowDC);
 // The bar item under a screen point, -1 for none.
 int MenuBarItemAt(TWnd* w, TPoint screen);

@@ -397,7 +397,7 @@ void BarItemRectScreen(int index, TRect* out) {
     TWnd* w = W(g_mode.Owner);
     *out = {};
     if (!w) return;
-    TMenuBarLayout l = LayoutMenuBar(w, w->Rect.Width());
+    TMenuBarLayout l = LayoutMenuBar(w);
     if (index < 0 || static_cast<size_t>(index) >= l.Items.size()) return;
     TPoint o = WindowOrigin(w);
     *out = l.Items[static_cast<size_t>(index)].Offset(o.X, o.Y);
@@ -779,7 +779,7 @@ BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT pos, RECT* rect) {
     if (!rect) return FALSE;
     TWnd* w = W(hwnd);
     if (w && HasMenuBar(w) && w->Menu == menu) {
-        TMenuBarLayout l = LayoutMenuBar(w, w->Rect.Width());
+        TMenuBarLayout l = LayoutMenuBar(w);
         if (pos >= l.Items.size() || l.Items[pos].IsEmpty()) return FALSE;
         TPoint o = WindowOrigin(w);
         *rect = l.Items[pos].Offset(o.X, o.Y);

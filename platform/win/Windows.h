@@ -441,8 +441,12 @@ HMENU GetSubMenu(HMENU menu, int pos);
 DWORD EnableMenuItem(HMENU menu, UINT item, UINT enable);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
-// Lays out and repaints the bar after its items changed.
+// Repaints the bar (SetMenu lays it out again). The bar stands right above
+// the client area, so a window that computes its own frame leaves room for
+// it (SM_CYMENU a row) and calls this after painting the frame.
 BOOL DrawMenuBar(HWND hwnd);
+// The bar item under a screen point, -1 for none.
+int MenuItemFromPoint(HWND hwnd, HMENU menu, POINT screen);
 // An item's rectangle in screen coordinates: on the bar when hwnd is the
 // bar's window, else in the open pop-up that shows the menu.
 BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT pos, RECT* rect);
