@@ -181,6 +181,11 @@ KX_MESSAGE(CM_DIALOGKEY, CMDialogKey)
 KX_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged)
 KX_MESSAGE(CM_RELEASE, CMRelease)
 KX_MESSAGE(CM_TEXTCHANGED, CMTextChanged)
+KX_MESSAGE(WM_COMMAND, WMMenuCommand)
+KX_MESSAGE(WM_INITMENU, WMInitMenu)
+KX_MESSAGE(WM_ENTERMENULOOP, WMMenuLoop)
+KX_MESSAGE(WM_EXITMENULOOP, WMMenuLoop)
+KX_MESSAGE(CM_MENUCHANGED, CMMenuChanged)
 KX_END_MESSAGE_MAP
 
 TCustomForm::TCustomForm(TComponent* AOwner)
@@ -212,6 +217,8 @@ TCustomForm::~TCustomForm() {
     if (gScreen) gScreen->RemoveForm(this);
     if (gApplication && gApplication->FMainForm == this) gApplication->FMainForm = nullptr;
     if (FWindowMenuHandle) DestroyMenu(FWindowMenuHandle);
+    if (FMenu && FMenu->WindowHandle() && !IsWindow(FMenu->WindowHandle())) FMenu->SetWindowHandle(nullptr);
+    if (FMenuHandle) DestroyMenu(FMenuHandle);
 }
 
 void TCustomForm::AfterConstruction() { DoCreate(); }
@@ -236,7 +243,10 @@ void TCustomForm::Loaded() {
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FMenu) FMenu = nullptr;
+    if (AComponent == FMenu) {
+        FMenu = nullptr;
+        UpdateMenuHandle();
+    }
     if (AComponent == FWindowMenu) SetWindowMenu(nullptr);
     if (AComponent == FActiveControl) FActiveControl = nullptr;
     if (AComponent == FFocusedControl) FFocusedControl = nullptr;
@@ -296,7 +306,64 @@ void TCustomForm::SetWindowMenu(TMenuItem* Value) {
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
+    if (FMenu && FMenu != Value && HandleAllocated() && FMenu->WindowHandle() == FHandle) FMenu->SetWindowHandle(nullptr);
     ReplaceLink(FMenu, Value);
+    UpdateMenuHandle();
+}
+
+void TCustomForm::UpdateMenuHandle() {
+    if (ComponentState().Contains(csDestroying)) return;
+    if (FInMenuLoop) {
+        // The open menu holds the present handles: build anew when it closes.
+        FMenuDirty = true;
+        return;
+    }
+    FMenuDirty = false;
+    const bool bar = FMenu && HandleAllocated() && !FParent && !FParentWindow && FFormStyle != fsMDIChild;
+    HMENU old = FMenuHandle;
+    FMenuHandle = bar ? CreateMenuHandle(FMenu->Items()) : nullptr;
+    if (bar) FMenu->SetWindowHandle(FHandle);
+    if (HandleAllocated() && (old || FMenuHandle)) ::kx::SetMenu(FHandle, FMenuHandle);
+    if (old) DestroyMenu(old);
+}
+
+void TCustomForm::WMMenuCommand(TMessage& Message) {
+    // A command from the system's menu bar: no control, notification code 0.
+    if (Message.LParam == 0 && HIWORD(static_cast<DWORD>(Message.WParam)) == 0 && FMenu &&
+        FMenu->DispatchCommand(LOWORD(static_cast<DWORD>(Message.WParam))))
+        return;
+    InheritedMessage<TCustomForm>(Message);
+}
+
+void TCustomForm::WMInitMenu(TMessage& Message) {
+    InheritedMessage<TCustomForm>(Message);
+    if (!FMenu || reinterpret_cast<HMENU>(Message.WParam) != FMenuHandle || !FMenuHandle) return;
+    // Items with actions show their action's present state, and the bar
+    // the items as they are now, before anything drops down.
+    std::function<void(TMenuItem*)> update = [&](TMenuItem* item) {
+        for (Integer i = 0; i < item->Count(); ++i) {
+            item->Items(i)->InitiateAction();
+            update(item->Items(i));
+        }
+    };
+    update(FMenu->Items());
+    if (FMenuDirty) {
+        const bool inLoop = FInMenuLoop;
+        FInMenuLoop = false;
+        UpdateMenuHandle();
+        FInMenuLoop = inLoop;
+    }
+}
+
+void TCustomForm::WMMenuLoop(TMessage& Message) {
+    InheritedMessage<TCustomForm>(Message);
+    FInMenuLoop = Message.Msg == WM_ENTERMENULOOP;
+    if (!FInMenuLoop && FMenuDirty) UpdateMenuHandle();
+}
+
+void TCustomForm::CMMenuChanged(TMessage& Message) {
+    InheritedMessage<TCustomForm>(Message);
+    if (FMenu && FMenuHandle) UpdateMenuHandle();
 }
 
 void TCustomForm::AddActionList(TCustomActionList* List) {
@@ -397,6 +464,7 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
 
 void TCustomForm::CreateWnd() {
     TWinControl::CreateWnd();
+    UpdateMenuHandle();
     if (FFormStyle == fsMDIChild && !FParent && !FParentWindow) {
         FDefWndProc = DefMDIChildProc;
         FVisible = true;

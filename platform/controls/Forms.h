@@ -177,6 +177,12 @@ protected:
     void CMShowingChanged(TMessage& Message);
     void CMRelease(TMessage& Message);
     void CMTextChanged(TMessage& Message);
+    // The system's menu bar for the main menu.
+    void UpdateMenuHandle();
+    void WMMenuCommand(TMessage& Message);
+    void WMInitMenu(TMessage& Message);
+    void WMMenuLoop(TMessage& Message);
+    void CMMenuChanged(TMessage& Message);
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -200,6 +206,9 @@ protected:
     TTileMode FTileMode = tbHorizontal;
     TMenuItem* FWindowMenu = nullptr;
     HMENU FWindowMenuHandle = nullptr;
+    HMENU FMenuHandle = nullptr;
+    bool FInMenuLoop = false;
+    bool FMenuDirty = false;
 };
 
 class TForm : public TCustomForm {

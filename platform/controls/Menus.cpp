@@ -583,7 +583,6 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
     if (OnClose) OnClose(this);
 }
 
-void TPopupMenu::DoPopup(Integer, Integer) {}
 
 // ---------------------------------------------------------------------------
 // Published properties

@@ -9,6 +9,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/Properties.h"
+#include "platform/rtl/Handles.h"
 
 namespace kx {
 
@@ -215,10 +216,23 @@ public:
     using TMenu::TMenu;
     bool AutoMerge() const { return FAutoMerge; }
     void SetAutoMerge(bool Value) { FAutoMerge = Value; }
+    // The window whose system menu bar shows this menu: it hears of every
+    // change (CM_MENUCHANGED) to build its bar again.
+    HWND WindowHandle() const { return FWindowHandle; }
+    void SetWindowHandle(HWND Value) { FWindowHandle = Value; }
+
+protected:
+    void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
 
 private:
     bool FAutoMerge = false;
+    HWND FWindowHandle = nullptr;
 };
+
+// The system's menu for an item's sub-items: visible items in order, lines
+// as separators, sub-menus as MF_POPUP items, the short cut's text after a
+// tab, each item's Command as its id. The caller destroys it.
+HMENU CreateMenuHandle(TMenuItem* Item);
 
 enum TPopupAlignment { paLeft, paRight, paCenter };
 enum TTrackButton { tbRightButton, tbLeftButton };
@@ -239,9 +253,9 @@ public:
     TPoint PopupPoint() const { return FPopupPoint; }
 
     // Fires OnPopup, updates the items' actions, runs DoPopup with the
-    // screen point and fires OnClose once it returns. The platform shows
-    // nothing: a painter overrides DoPopup (returning when its menu closes)
-    // or listens to OnPopup.
+    // screen point and fires OnClose once it returns. DoPopup shows the
+    // system's pop-up menu and clicks the item picked; a painter overrides
+    // it (returning when its menu closes).
     virtual void Popup(Integer X, Integer Y);
     TNotifyEvent OnPopup;
     TNotifyEvent OnClose;
@@ -249,7 +263,7 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
-    // The default records nothing beyond PopupPoint and ends at once.
+    // The system's pop-up menu at the point, aligned by Alignment.
     virtual void DoPopup(Integer X, Integer Y);
 
 private:

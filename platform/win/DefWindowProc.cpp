@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/win/WindowSystem.h"
+#include "platform/win/MenuInternal.h"
 
 namespace kx::win {
 
@@ -133,6 +133,7 @@ LRESULT DefNcHitTest(TWnd* w, TPoint screen) {
         if (!l.Icon.IsEmpty() && p.X < l.Icon.Right) return HTSYSMENU;
         return HTCAPTION;
     }
+    if (HasMenuBar(w) && LayoutMenuBar(w).Bar.Contains(p)) return HTMENU;
     TRect client = w->Client;
     if ((w->Style & WS_VSCROLL) && p.X >= client.Right && p.X < client.Right + 17 && p.Y >= client.Top &&
         p.Y < client.Bottom)
@@ -201,6 +202,7 @@ void DefNcPaint(TWnd* w, HRGN, HDC target) {
         }
         r.Top = l.Caption.Bottom + 1;
     }
+    PaintMenuBar(w, dc);
     if (w->ExStyle & WS_EX_CLIENTEDGE) {
         TRect e = w->Client;
         InflateRect(e, 2, 2);
@@ -366,6 +368,7 @@ void EndTracking(bool cancel) {
 }
 
 void ResetDefWindowProc() {
+    ResetMenus();
     g_outline = TDragOutline{};
     g_shiftF10 = false;
     g_ncPressedWnd = nullptr;
@@ -479,6 +482,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                     MoveSizeLoop(w, hit, start, byMouse);
                     return 0;
                 }
+                case SC_KEYMENU: KeyMenu(w, lParam); return 0;
                 default: return 0;
             }
         }
@@ -488,6 +492,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
             } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + WMSZ_LEFT), lParam);
+            } else if (hit == HTMENU) {
+                TPoint at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                int item = MenuBarItemAt(w, at);
+                if (item >= 0) EnterMenuFromBar(w, item, true, true);
             } else if (hit == HTVSCROLL || hit == HTHSCROLL) {
                 ScrollBarPress(w, hit, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
@@ -514,6 +522,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 SendMessage(hwnd, WM_SYSCOMMAND, (w->Maximized || w->Minimized) ? SC_RESTORE : SC_MAXIMIZE, lParam);
             else if (hit == HTSYSMENU && (w->Style & WS_SYSMENU))
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            else if (hit == HTMENU)
+                return DefWindowProc(hwnd, WM_NCLBUTTONDOWN, wParam, lParam); // a quick second press opens the menu again
             return 0;
         }
         case WM_RBUTTONUP: {

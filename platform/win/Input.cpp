@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/graphics/Icons.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/MenuInternal.h"
 
 namespace kx::win {
 
@@ -422,6 +422,12 @@ void CookInput(const TInputEvent& ev, std::vector<MSG>& out) {
         ScrollBarInput(ev);
         return;
     }
+    if (MenuModeActive() && ev.Kind != TInputEvent::ieCooked) {
+        // An open menu takes the pointer and the keys, as the system's menu loop does.
+        if (ev.Kind == TInputEvent::ieButton) SetKey(s.Keys, ButtonVk(ev.Button), ev.Down);
+        if (ev.Kind == TInputEvent::ieKey) SetKeyPair(s.Keys, ev.Vk, ev.Down);
+        if (MenuInput(ev)) return;
+    }
     switch (ev.Kind) {
         case TInputEvent::ieMove: CookMove(ev, out); break;
         case TInputEvent::ieButton: CookButton(ev, out); break;
@@ -498,6 +504,7 @@ void DeactivateFor(TWnd* dying) {
 }
 
 void CleanupFocusAndCapture(TWnd* dying) {
+    MenuWindowGone(dying);
     TState& s = S();
     HWND h = dying->Handle;
     if (s.Capture == h || IsChild(h, s.Capture)) ReleaseCapture();

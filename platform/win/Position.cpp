@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/win/WindowSystem.h"
+#include "platform/win/MenuInternal.h"
 
 namespace kx::win {
 
@@ -197,6 +197,10 @@ TRect DefaultClientFor(TWnd* w, const TRect& rect) {
     TRect in;
     FrameSize(w->Style, w->ExStyle, &in);
     TRect c = InsetRect(rect, in);
+    if (HasMenuBar(w)) {
+        const Integer e = (w->ExStyle & WS_EX_CLIENTEDGE) ? 2 : (w->ExStyle & WS_EX_STATICEDGE) ? 1 : 0;
+        c.Top = std::min(c.Bottom, c.Top + MenuBarHeight(w, c.Left - rect.Left - e, c.Right - rect.Left + e));
+    }
     if (w->Style & WS_VSCROLL) c.Right = std::max(c.Left, c.Right - 17);
     if (w->Style & WS_HSCROLL) c.Bottom = std::max(c.Top, c.Bottom - 17);
     return c;

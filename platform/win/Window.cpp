@@ -489,6 +489,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->Instance = instance;
     w->Text = (windowName && !IS_INTRESOURCE(windowName)) ? windowName : "";
     w->Id = (style & WS_CHILD) ? static_cast<LONG_PTR>(reinterpret_cast<uintptr_t>(menu)) : 0;
+    if (!(style & WS_CHILD) && IsMenu(menu)) w->Menu = menu;
     w->Extra.assign(static_cast<size_t>(cls->WndExtra), 0);
     w->Rect = Bounds(x, y, width, height);
     w->Client = {0, 0, width, height};

@@ -84,6 +84,7 @@ struct TWnd {
     SCROLLINFO Scroll[2];                // SB_HORZ, SB_VERT
     std::map<String, HANDLE> Props;      // lower-case names
     HICON BigIcon = nullptr;
+    HMENU Menu = nullptr;                // the menu bar's menu (top-level windows)
 
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
     bool Visible() const { return (Style & WS_VISIBLE) != 0; }

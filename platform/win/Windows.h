@@ -385,9 +385,9 @@ constexpr WPARAM MDITILE_ZORDER = 0x0004;
 constexpr UINT WM_MDICALCCHILDSCROLL = 0x003F;
 
 // ---- menus ----
-// Native pop-up menus as data: items with a text, a command id and flags.
-// The platform draws no menu of its own (the library paints its menus);
-// the MDI client keeps its documents' list in the frame's window menu here.
+// Native menus: items with a text, a command id and flags. The library
+// paints its own menus; these are the system's, for windows without a skin.
+// The MDI client keeps its documents' list in the frame's window menu here.
 constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_UNCHECKED = 0x0000;
@@ -411,6 +411,59 @@ String GetMenuString(HMENU menu, UINT item, UINT flags);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // The previous check state, 0xFFFFFFFF for a missing item.
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+
+// Menu bars and pop-up menus the system draws. An item's text may carry its
+// short-cut text after a tab ("&Save\tCtrl+S"); MF_POPUP items take the
+// sub-menu's handle as their id. The menu loop (a click on the bar, Alt or
+// F10, TrackPopupMenu) sends WM_ENTERMENULOOP, WM_INITMENU,
+// WM_INITMENUPOPUP, WM_MENUSELECT and WM_EXITMENULOOP to the owner and posts
+// WM_COMMAND for the item picked. On the manual clock a loop returns once
+// the queue is used up: a menu opened from the bar stays open for the input
+// that follows, one tracked with TPM_RETURNCMD closes as cancelled.
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_HILITE = 0x0080;
+constexpr UINT MF_RADIOCHECK = 0x0200;
+constexpr UINT MF_MOUSESELECT = 0x8000;
+constexpr UINT MF_SYSMENU = 0x2000;
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+constexpr WPARAM MNC_IGNORE = 0;
+constexpr WPARAM MNC_CLOSE = 1;
+constexpr WPARAM MNC_EXECUTE = 2;
+constexpr WPARAM MNC_SELECT = 3;
+// The class name of the system's pop-up menu windows.
+inline constexpr const char* kPopupMenuClass = "#32768";
+
+HMENU CreateMenu();
+// The sub-menu of an MF_POPUP item (by position), null otherwise.
+HMENU GetSubMenu(HMENU menu, int pos);
+// The previous MF_GRAYED / MF_DISABLED state, 0xFFFFFFFF for a missing item.
+DWORD EnableMenuItem(HMENU menu, UINT item, UINT enable);
+BOOL SetMenu(HWND hwnd, HMENU menu);
+HMENU GetMenu(HWND hwnd);
+// Repaints the bar (SetMenu lays it out again). The bar stands right above
+// the client area, so a window that computes its own frame leaves room for
+// it (SM_CYMENU a row) and calls this after painting the frame.
+BOOL DrawMenuBar(HWND hwnd);
+// The bar item under a screen point, -1 for none.
+int MenuItemFromPoint(HWND hwnd, HMENU menu, POINT screen);
+// An item's rectangle in screen coordinates: on the bar when hwnd is the
+// bar's window, else in the open pop-up that shows the menu.
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT pos, RECT* rect);
+// The command picked with TPM_RETURNCMD (0 when none), else TRUE / FALSE.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const void* params);
+// Closes the menu that is open, without a command.
+BOOL EndMenu();
 
 LRESULT DefFrameProc(HWND hwnd, HWND client, UINT msg, WPARAM wParam, LPARAM lParam);
 // Ctrl+F4 closes the active document, Ctrl+F6 (or Ctrl+Tab) activates the

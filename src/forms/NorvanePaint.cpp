@@ -89,7 +89,11 @@ void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
     putStrip(dc, FFormWidth - right.Width(), th, right);
     putStrip(dc, 0, FFormHeight - bh, bottom);
     RestoreDC(dc, saved);
-    if (!AUseExternalDC) ReleaseDC(FForm->WindowHandle(), dc);
+    if (!AUseExternalDC) {
+        ReleaseDC(FForm->WindowHandle(), dc);
+        // The form's own menu bar in the room the frame left for it.
+        if (GetMenu(FForm->WindowHandle())) DrawMenuBar(FForm->WindowHandle());
+    }
 }
 
 void TkxNorvane::PaintNCDefault(HDC DC, bool AUseExternalDC) {

@@ -152,6 +152,8 @@ void TkxNorvane::ncCalcSize(TMessage& Message) {
     } else {
         r->Left += 3;
         r->Top += GetDefCaptionHeight() + 3;
+        // The form's own menu bar, when it has one, lies beneath the caption.
+        if (GetMenu(FForm->WindowHandle())) r->Top += GetSystemMetrics(SM_CYMENU);
         r->Right -= 3;
         r->Bottom -= 3;
     }
@@ -295,6 +297,12 @@ void TkxNorvane::firstSwitch(TMessage& Message, bool& CallOld) {
             CallOld = false;
         } else if (FSupportNCArea && FSkinnableForm) {
             TPoint p = screenPoint(Message.LParam);
+            HWND h = FForm->WindowHandle();
+            if (!FSkinSupport && MenuItemFromPoint(h, GetMenu(h), p) >= 0) {
+                Message.Result = HTMENU;
+                CallOld = false;
+                break;
+            }
             PointToNCPoint(p);
             Message.Result = FSkinSupport ? NewNCHitTest(p) : NewDefNCHitTest(p);
             if (Message.Result == HTOBJECT && !MouseTimer->Enabled()) {

@@ -153,6 +153,51 @@ TEST_F(GalleryMenus, TheMainMenuFollowsTheSkinBetweenTheFrameAndTheForm) {
     }
 }
 
+// Without a skin the form's main menu is the system's menu bar, with its
+// keys; a skin with an in-frame menu takes it into the frame again.
+TEST_F(GalleryMenus, WithoutASkinTheSystemMenuBarShowsTheMainMenuAndAltFOpensFile) {
+    TGalleryForm* form = Open(800, 600);
+    auto popups = [] {
+        Integer n = 0;
+        EnumWindows([&n](HWND h) {
+            if (GetClassNameString(h) == kPopupMenuClass && IsWindowVisible(h)) ++n;
+            return TRUE;
+        });
+        return n;
+    };
+    EXPECT_EQ(GetMenu(form->Handle()), nullptr);
+    ASSERT_TRUE(form->SwitchSkin(gsNone, nullptr));
+    PumpUntilIdle();
+    HMENU bar = GetMenu(form->Handle());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetMenuString(bar, 0, MF_BYPOSITION), "&File");
+    RECT item{};
+    ASSERT_TRUE(GetMenuItemRect(form->Handle(), bar, 0, &item));
+    POINT client{0, 0};
+    ClientToScreen(form->Handle(), &client);
+    // The bar lies in the frame, above the client area.
+    EXPECT_EQ(item.Bottom, client.Y);
+    EXPECT_EQ(SnapshotScreen().ColorAt(item.Right - 2, item.Top + 1), GetSysColor(COLOR_MENU));
+
+    TGesture().KeyDown(VK_MENU).Key('F').KeyUp(VK_MENU).Run();
+    EXPECT_EQ(popups(), 1);
+    EXPECT_EQ(SnapshotScreen().ColorAt(item.Left + 1, item.Top + 1), GetSysColor(COLOR_HIGHLIGHT));
+    RECT first{};
+    EXPECT_TRUE(GetMenuItemRect(nullptr, GetSubMenu(bar, 0), 0, &first));
+    KeyDown(VK_RETURN);
+    EXPECT_EQ(popups(), 0);
+    EXPECT_EQ(form->Caption(), "Main menu ran File Open");
+
+    ASSERT_TRUE(form->SwitchSkin(gsLight, nullptr));
+    PumpUntilIdle();
+    EXPECT_EQ(GetMenu(form->Handle()), nullptr);
+    EXPECT_EQ(form->Menu(), nullptr);
+    EXPECT_NE(form->Skinner->FindObjectIf([](TkxActiveSkinObject& o) { return o.IDName == "MainView"; }), nullptr);
+    TGesture().KeyDown(VK_MENU).Key('F').KeyUp(VK_MENU).Run();
+    EXPECT_EQ(popups(), 0);
+    EXPECT_EQ(Engine(form)->LevelCount(), 1);
+}
+
 // With one drop-down of the main menu open, the pointer alone moves it on.
 TEST_F(GalleryMenus, MovingFromTheOpenMainMenuItemToTheNextOpensItsDropDown) {
     TGalleryForm* form = Open(800, 600);
