@@ -21,8 +21,9 @@ namespace kx {
 
 TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className) {
     TX11WindowKind k;
-    k.Decorated = (style & WS_CAPTION) != 0;
-    const bool framed = (style & (WS_CAPTION | WS_THICKFRAME)) != 0;
+    // WS_CAPTION holds WS_BORDER: a thin border alone is no system frame.
+    k.Decorated = (style & WS_CAPTION) == WS_CAPTION;
+    const bool framed = k.Decorated || (style & WS_THICKFRAME);
     if ((style & WS_POPUP) && !framed && !(exStyle & WS_EX_DLGMODALFRAME) &&
         (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE))) {
         String lower = className;
@@ -642,6 +643,21 @@ std::vector<TX11WindowFacts> ListX11Windows(const String& display) {
     XSetErrorHandler(old);
     XCloseDisplay(d);
     return out;
+}
+
+bool X11WindowManagerRunning(const String& display) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool running = XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
+                                      False, XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+                   data && n == 1;
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return running;
 }
 
 } // namespace kx

@@ -80,5 +80,7 @@ struct TX11WindowFacts {
 // carry a _NET_WM_WINDOW_TYPE, bottom to top; empty when the display cannot
 // be opened.
 std::vector<TX11WindowFacts> ListX11Windows(const String& display);
+// An EWMH window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
+bool X11WindowManagerRunning(const String& display);
 
 } // namespace kx
