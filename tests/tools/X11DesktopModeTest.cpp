@@ -202,6 +202,12 @@ void X11DesktopModeTest::FormAndDialog() {
     EXPECT_EQ(presenter_->PutCount(), puts + 1);
     EXPECT_EQ(client.Grab(presenter_->WindowOf(skinned)).Rgb(75, 50), 0x00FF00u);
 
+    // Activation goes to the X side, and the keyboard focus comes back as activation.
+    SetActiveWindow(form);
+    EXPECT_TRUE(Until([&] { return X11InputFocus(server_->Display()) == presenter_->WindowOf(form); }));
+    SetActiveWindow(dialog);
+    EXPECT_TRUE(Until([&] { return X11InputFocus(server_->Display()) == presenter_->WindowOf(dialog); }));
+
     // A menu pop-up bypasses the window manager.
     HWND menu = Make(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, WS_POPUP, "", Bounds(70, 100, 120, 80));
     ASSERT_TRUE(Until([&] {

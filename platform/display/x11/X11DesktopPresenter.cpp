@@ -660,4 +660,14 @@ bool X11WindowManagerRunning(const String& display) {
     return running;
 }
 
+uint64_t X11InputFocus(const String& display) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return 0;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    XCloseDisplay(d);
+    return focus == PointerRoot ? 0 : uint64_t(focus);
+}
+
 } // namespace kx

@@ -80,6 +80,8 @@ struct TX11WindowFacts {
 // carry a _NET_WM_WINDOW_TYPE, bottom to top; empty when the display cannot
 // be opened.
 std::vector<TX11WindowFacts> ListX11Windows(const String& display);
+// The window that has the keyboard focus (0: none).
+uint64_t X11InputFocus(const String& display);
 // An EWMH window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
 bool X11WindowManagerRunning(const String& display);
 
