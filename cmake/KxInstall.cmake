@@ -1,6 +1,7 @@
 # make install: headers, the library (static and shared), the library's skins
 # and the skin tool, a CMake package and a pkg-config file.
-install(DIRECTORY platform/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kxskin/platform FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY platform/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kxskin/platform FILES_MATCHING PATTERN "*.h"
+        PATTERN "X11Shared.h" EXCLUDE) # Xlib inside: for the X11 presenter's sources only
 install(DIRECTORY src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kxskin FILES_MATCHING PATTERN "*.h")
 install(FILES ${KX_ARCHIVE} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 if(TARGET kxskin_shared)

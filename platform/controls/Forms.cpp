@@ -7,6 +7,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/display/Presenter.h"
+#include "platform/display/x11/X11DesktopPresenter.h"
 #include "platform/display/x11/X11Presenter.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Scope.h"
@@ -1254,6 +1255,13 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowOnTheDisplay() {
+    if (FDisplayMode == dmDesktop || (FDisplayMode == dmDefault && DesktopPresentationRequested())) {
+        // Each form closes through its own X window.
+        auto presenter = OpenDesktopPresenter();
+        Clock::SetMode(cmReal);
+        SetPresenter(std::move(presenter));
+        return;
+    }
     String title = FMainForm ? FMainForm->Caption() : String();
     if (title.empty()) title = FTitle.empty() ? String("kxskin") : FTitle;
     // Closing the X window closes the main form, which ends the application.

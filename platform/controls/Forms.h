@@ -34,6 +34,10 @@ enum TPosition {
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 // How Tile lays the documents out: one above another, or side by side.
 enum TTileMode { tbHorizontal, tbVertical };
+// How Run() shows the forms on an X display: dmDefault follows KX_X11_MODE
+// ("desktop": each top-level window an X11 window of its own), else one
+// X11 window shows the whole virtual screen.
+enum TDisplayMode { dmDefault, dmOneWindow, dmDesktop };
 // The direction of a scroll bar.
 enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TFormStateFlag { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
@@ -339,6 +343,8 @@ public:
     void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
     bool ShowMainForm() const { return FShowMainForm; }
     void SetShowMainForm(bool Value) { FShowMainForm = Value; }
+    TDisplayMode DisplayMode() const { return FDisplayMode; }
+    void SetDisplayMode(TDisplayMode Value) { FDisplayMode = Value; }
     const String& Title() const { return FTitle; }
     void SetTitle(const String& Value) { FTitle = Value; }
     TIcon* Icon() const { return FIcon.get(); }
@@ -442,6 +448,7 @@ private:
     HWND FLastActive = nullptr; // the active form when the application was minimised
     TForm* FMainForm = nullptr;
     bool FShowMainForm = true;
+    TDisplayMode FDisplayMode = dmDefault;
     bool FMainFormOnTaskBar = true;
     bool FTerminated = false;
     String FTitle;

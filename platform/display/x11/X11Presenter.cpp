@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/display/x11/X11Shared.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Desktop.h"
@@ -23,31 +24,9 @@
 namespace kx {
 namespace {
 
-using TClockPoint = std::chrono::steady_clock::time_point;
-
-uint64_t MsUntil(TClockPoint deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    return left.count() > 0 ? uint64_t(left.count()) : 0;
-}
-
-// An XImage over pixels we own: Xlib must not free them.
-XImage* WrapPixels(Display* dpy, Visual* visual, uint32_t* pixels, Integer width, Integer height) {
-    XImage* image = XCreateImage(dpy, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(pixels), unsigned(width),
-                                 unsigned(height), 32, width * 4);
-    if (image) {
-        image->byte_order = LSBFirst;
-        image->bitmap_bit_order = LSBFirst;
-    }
-    return image;
-}
-
-void FreeWrapped(XImage* image) {
-    if (!image) return;
-    image->data = nullptr;
-    XDestroyImage(image);
-}
-
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+using x11::IgnoreErrors;
+using x11::MsUntil;
+using x11::TClockPoint;
 
 // The presenter whose selections the clipboard is bridged to: the last
 // one made. Another one going leaves its bridge alone.
@@ -242,10 +221,10 @@ struct TX11Presenter::TImpl {
         w = std::min<Integer>(w, Width - x);
         h = std::min<Integer>(h, Height - y);
         if (w <= 0 || h <= 0 || !HaveShown) return;
-        XImage* image = WrapPixels(Dpy, Vis, Shown.data(), Width, Height);
+        XImage* image = x11::WrapPixels(Dpy, Vis, Shown.data(), Width, Height, Width * 4);
         if (!image) return;
         XPutImage(Dpy, Win, Gc, image, x, y, x, y, unsigned(w), unsigned(h));
-        FreeWrapped(image);
+        x11::FreeWrapped(image);
         ++Puts;
     }
 
@@ -286,30 +265,6 @@ struct TX11Presenter::TImpl {
             onClose();
         else
             PostQuitMessage(0);
-    }
-
-    static TInputButton ButtonOf(unsigned b) { return b == 3 ? ibRight : b == 2 ? ibMiddle : ibLeft; }
-
-    void MoveTo(Integer x, Integer y) {
-        TPoint p = Desktop::CursorPos();
-        if (p.X != x || p.Y != y) Desktop::InputMouseMove(x, y);
-    }
-
-    void Key(XKeyEvent& e, bool down) {
-        // The key's own symbol (level 0) names the key; Shift is in the
-        // keyboard state the window system keeps.
-        KeySym base = XLookupKeysym(&e, 0);
-        if (UINT vk = KeySymToVirtualKey(uint32_t(base))) {
-            Desktop::InputKey(vk, down);
-            return;
-        }
-        if (!down) return;
-        char text[16];
-        KeySym sym = 0;
-        int n = XLookupString(&e, text, sizeof text, &sym, nullptr);
-        uint32_t cp = KeySymToCodepoint(uint32_t(sym));
-        if (!cp && n == 1) cp = static_cast<unsigned char>(text[0]);
-        if (cp >= 0x20 && cp != 0x7F) Desktop::InputChar(cp);
     }
 
     // With an input method: its text, in UTF-8, becomes WM_CHAR (UTF-16,
@@ -355,27 +310,22 @@ struct TX11Presenter::TImpl {
                     if (next.type != MotionNotify || next.xmotion.window != Win) break;
                     XNextEvent(Dpy, &ev);
                 }
-                MoveTo(ev.xmotion.x, ev.xmotion.y);
+                x11::FeedPointer(ev.xmotion.x, ev.xmotion.y);
                 return true;
             }
             case ButtonPress:
             case ButtonRelease: {
                 bool down = ev.type == ButtonPress;
-                MoveTo(ev.xbutton.x, ev.xbutton.y);
-                unsigned b = ev.xbutton.button;
-                if (b == 4 || b == 5) {
-                    if (down) Desktop::InputMouseWheel(b == 4 ? WHEEL_DELTA : -WHEEL_DELTA);
-                } else if (b >= 1 && b <= 3) {
-                    Desktop::InputMouseButton(ButtonOf(b), down);
-                }
+                x11::FeedPointer(ev.xbutton.x, ev.xbutton.y);
+                x11::FeedButton(ev.xbutton.button, down);
                 return true;
             }
             case KeyPress:
                 if (KeyThroughInputMethod(ev.xkey)) return true;
-                Key(ev.xkey, true);
+                x11::FeedKey(ev.xkey, true);
                 return true;
             case KeyRelease:
-                Key(ev.xkey, false);
+                x11::FeedKey(ev.xkey, false);
                 return true;
             case FocusIn:
                 if (Ic) XSetICFocus(Ic);
@@ -395,8 +345,7 @@ struct TX11Presenter::TImpl {
                 if (Ic) XUnsetICFocus(Ic);
                 // The keys released while another window had the keyboard
                 // would otherwise stay down here.
-                for (UINT vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
-                    if (GetAsyncKeyState(int(vk)) & 0x8000) Desktop::InputKey(vk, false);
+                x11::ReleaseModifiers();
                 return true;
             case MappingNotify:
                 // Key codes now stand for other symbols.
@@ -431,19 +380,7 @@ TX11Presenter::TX11Presenter(const String& display, const String& title) : impl_
         throw Exception("cannot open the X display " + name);
     }
     s.ScreenNo = DefaultScreen(s.Dpy);
-    XVisualInfo want{};
-    want.screen = s.ScreenNo;
-    want.depth = 24;
-    want.c_class = TrueColor;
-    want.red_mask = 0xFF0000;
-    want.green_mask = 0x00FF00;
-    want.blue_mask = 0x0000FF;
-    int count = 0;
-    XVisualInfo* found = XGetVisualInfo(
-        s.Dpy, VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask | VisualGreenMaskMask | VisualBlueMaskMask,
-        &want, &count);
-    if (found && count > 0) s.Vis = found[0].visual;
-    if (found) XFree(found);
+    s.Vis = x11::FindTrueColorVisual(s.Dpy, s.ScreenNo);
     if (!s.Vis) {
         XCloseDisplay(s.Dpy);
         throw Exception("the X display has no 24-bit true-colour visual");

@@ -1,0 +1,673 @@
+#include "platform/display/x11/X11DesktopPresenter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/display/x11/X11Shared.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/Windows.h"
+
+#include <sys/select.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace kx {
+
+TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className) {
+    TX11WindowKind k;
+    // WS_CAPTION holds WS_BORDER: a thin border alone is no system frame.
+    k.Decorated = (style & WS_CAPTION) == WS_CAPTION;
+    const bool framed = k.Decorated || (style & WS_THICKFRAME);
+    if ((style & WS_POPUP) && !framed && !(exStyle & WS_EX_DLGMODALFRAME) &&
+        (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE))) {
+        String lower = className;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        k.OverrideRedirect = true;
+        k.Decorated = false;
+        k.Role = lower.find("hint") != String::npos || lower.find("tooltip") != String::npos ? TX11WindowRole::Tooltip
+                                                                                            : TX11WindowRole::PopupMenu;
+        return k;
+    }
+    if (exStyle & WS_EX_TOOLWINDOW)
+        k.Role = TX11WindowRole::Utility;
+    else if (owned || (exStyle & WS_EX_DLGMODALFRAME))
+        k.Role = TX11WindowRole::Dialog;
+    return k;
+}
+
+namespace {
+
+using x11::MsUntil;
+using x11::TClockPoint;
+
+// One top-level window's X11 window.
+struct TXWindow {
+    HWND Hwnd = nullptr;
+    ::Window Id = 0;
+    TX11WindowKind Kind;
+    TRect Rect;                // where the X window is (or was asked to go)
+    std::vector<TRect> Asked;  // moves asked of the server and not yet confirmed
+    bool Mapped = false;
+    String Title;
+    ::Window TransientFor = 0;
+};
+
+const char* TypeAtomName(TX11WindowRole r) {
+    switch (r) {
+        case TX11WindowRole::Dialog: return "_NET_WM_WINDOW_TYPE_DIALOG";
+        case TX11WindowRole::Utility: return "_NET_WM_WINDOW_TYPE_UTILITY";
+        case TX11WindowRole::PopupMenu: return "_NET_WM_WINDOW_TYPE_POPUP_MENU";
+        case TX11WindowRole::Tooltip: return "_NET_WM_WINDOW_TYPE_TOOLTIP";
+        default: return "_NET_WM_WINDOW_TYPE_NORMAL";
+    }
+}
+
+// _NET_WM_MOVERESIZE directions, by hit-test code.
+long MoveResizeDirection(LRESULT hit) {
+    switch (hit) {
+        case HTTOPLEFT: return 0;
+        case HTTOP: return 1;
+        case HTTOPRIGHT: return 2;
+        case HTRIGHT: return 3;
+        case HTBOTTOMRIGHT: return 4;
+        case HTBOTTOM: return 5;
+        case HTBOTTOMLEFT: return 6;
+        case HTLEFT: return 7;
+        case HTCAPTION: return 8;
+        default: return -1;
+    }
+}
+
+String TextOf(HWND hwnd) {
+    int n = GetWindowTextLength(hwnd);
+    if (n <= 0) return String();
+    String text(size_t(n) + 1, '\0');
+    int got = GetWindowText(hwnd, text.data(), n + 1);
+    text.resize(size_t(std::max(got, 0)));
+    return text;
+}
+
+String ClassOf(HWND hwnd) {
+    char name[256] = {};
+    GetClassName(hwnd, name, int(sizeof name));
+    return name;
+}
+
+} // namespace
+
+struct TX11DesktopPresenter::TImpl {
+    Display* Dpy = nullptr;
+    Visual* Vis = nullptr;
+    int ScreenNo = 0;
+    ::Window Root = 0;
+    XErrorHandler OldHandler = nullptr;
+    GC Gc = nullptr;
+    std::vector<TXWindow> Windows;       // back to front, as last synchronised
+    std::vector<::Window> Stacking;      // the order last asked of the server
+    HWND Active = nullptr;               // the activation last passed between the two sides
+    uint64_t Puts = 0;
+    Time LastTime = CurrentTime;         // of the last user event, for focus requests
+    Time LastCaptionPress = 0;
+    TPoint LastCaptionPoint;
+
+    Atom A(const char* name) { return XInternAtom(Dpy, name, False); }
+
+    TXWindow* Find(::Window id) {
+        for (TXWindow& w : Windows)
+            if (w.Id == id) return &w;
+        return nullptr;
+    }
+    TXWindow* Find(HWND h) {
+        for (TXWindow& w : Windows)
+            if (w.Hwnd == h) return &w;
+        return nullptr;
+    }
+
+    // The running window manager lists this in _NET_SUPPORTED.
+    bool ManagerSupports(const char* name) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        ::Window check = 0;
+        if (XGetWindowProperty(Dpy, Root, A("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type, &format, &n,
+                               &after, &data) == Success && data && n == 1 && format == 32)
+            check = ::Window(reinterpret_cast<unsigned long*>(data)[0]);
+        if (data) XFree(data);
+        if (!check) return false;
+        // A stale check window means the manager is gone.
+        XWindowAttributes attr{};
+        if (!XGetWindowAttributes(Dpy, check, &attr)) return false;
+        data = nullptr;
+        bool found = false;
+        const Atom want = A(name);
+        if (XGetWindowProperty(Dpy, Root, A("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type, &format, &n, &after,
+                               &data) == Success && data && format == 32) {
+            const unsigned long* atoms = reinterpret_cast<unsigned long*>(data);
+            for (unsigned long i = 0; i < n && !found; ++i) found = Atom(atoms[i]) == want;
+        }
+        if (data) XFree(data);
+        return found;
+    }
+
+    void SendToRoot(::Window w, Atom type, long l0, long l1, long l2, long l3, long l4) {
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = w;
+        ev.xclient.message_type = type;
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = l0;
+        ev.xclient.data.l[1] = l1;
+        ev.xclient.data.l[2] = l2;
+        ev.xclient.data.l[3] = l3;
+        ev.xclient.data.l[4] = l4;
+        XSendEvent(Dpy, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    }
+
+    void SetSizeHints(const TXWindow& w) {
+        if (XSizeHints* h = XAllocSizeHints()) {
+            // Our position stands: the window manager places the frame
+            // around it rather than moving the window.
+            h->flags = USPosition | USSize | PPosition | PSize | PWinGravity;
+            h->x = w.Rect.Left;
+            h->y = w.Rect.Top;
+            h->width = w.Rect.Width();
+            h->height = w.Rect.Height();
+            h->win_gravity = StaticGravity;
+            XSetWMNormalHints(Dpy, w.Id, h);
+            XFree(h);
+        }
+    }
+
+    void SetTitle(TXWindow& w, const String& title) {
+        w.Title = title;
+        XStoreName(Dpy, w.Id, title.c_str());
+        XChangeProperty(Dpy, w.Id, A("_NET_WM_NAME"), A("UTF8_STRING"), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+    }
+
+    void SetTransient(TXWindow& w, ::Window owner) {
+        w.TransientFor = owner;
+        if (owner)
+            XSetTransientForHint(Dpy, w.Id, owner);
+        else
+            XDeleteProperty(Dpy, w.Id, XA_WM_TRANSIENT_FOR);
+    }
+
+    void Create(TXWindow& w) {
+        XSetWindowAttributes a{};
+        a.background_pixel = BlackPixel(Dpy, ScreenNo);
+        a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                       KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+        a.override_redirect = w.Kind.OverrideRedirect ? True : False;
+        w.Id = XCreateWindow(Dpy, Root, w.Rect.Left, w.Rect.Top, unsigned(std::max<Integer>(w.Rect.Width(), 1)),
+                             unsigned(std::max<Integer>(w.Rect.Height(), 1)), 0, 24, InputOutput, Vis,
+                             CWBackPixel | CWEventMask | CWOverrideRedirect, &a);
+        if (XWMHints* wm = XAllocWMHints()) {
+            wm->flags = InputHint | StateHint;
+            wm->input = w.Kind.OverrideRedirect ? False : True;
+            wm->initial_state = NormalState;
+            XSetWMHints(Dpy, w.Id, wm);
+            XFree(wm);
+        }
+        if (XClassHint* cls = XAllocClassHint()) {
+            String name = "kxskin";
+            cls->res_name = name.data();
+            cls->res_class = name.data();
+            XSetClassHint(Dpy, w.Id, cls);
+            XFree(cls);
+        }
+        Atom del = A("WM_DELETE_WINDOW");
+        XSetWMProtocols(Dpy, w.Id, &del, 1);
+        Atom type = A(TypeAtomName(w.Kind.Role));
+        XChangeProperty(Dpy, w.Id, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+        if (!w.Kind.Decorated) {
+            // flags, functions, decorations, input mode, status: decorations given, none.
+            long motif[5] = {2, 0, 0, 0, 0};
+            XChangeProperty(Dpy, w.Id, A("_MOTIF_WM_HINTS"), A("_MOTIF_WM_HINTS"), 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(motif), 5);
+        }
+        SetSizeHints(w);
+        w.Mapped = false;
+        w.Asked.clear();
+    }
+
+    void Destroy(TXWindow& w) {
+        if (w.Id) XDestroyWindow(Dpy, w.Id);
+        w.Id = 0;
+        w.Mapped = false;
+    }
+
+    // Puts part of the window (window coordinates) from its surface.
+    void Put(const TXWindow& w, const TSurface& s, TRect r) {
+        r = r.Intersected({0, 0, std::min(s.Width, w.Rect.Width()), std::min(s.Height, w.Rect.Height())});
+        if (r.IsEmpty() || !s.Bits || !w.Id || !w.Mapped) return;
+        XImage* image = x11::WrapPixels(Dpy, Vis, s.Bits, s.Width, s.Height, s.Stride * 4);
+        if (!image) return;
+        XPutImage(Dpy, w.Id, Gc, image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()), unsigned(r.Height()));
+        x11::FreeWrapped(image);
+        ++Puts;
+    }
+
+    void Sync(const std::vector<TDesktopWindow>& shown) {
+        std::vector<TXWindow> next;
+        next.reserve(shown.size());
+        for (const TDesktopWindow& d : shown) {
+            TXWindow w;
+            auto old = std::find_if(Windows.begin(), Windows.end(), [&](const TXWindow& x) { return x.Hwnd == d.Handle; });
+            if (old != Windows.end()) {
+                w = std::move(*old);
+                Windows.erase(old);
+            }
+            w.Hwnd = d.Handle;
+            HWND owner = GetWindow(d.Handle, GW_OWNER);
+            ::Window ownerId = 0;
+            for (const TXWindow& o : next)
+                if (o.Hwnd == owner) ownerId = o.Id;
+            const TX11WindowKind kind =
+                ClassifyTopLevel(DWORD(GetWindowLong(d.Handle, GWL_STYLE)), DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)),
+                                 ownerId != 0, ClassOf(d.Handle));
+            if (w.Id && !(kind == w.Kind)) Destroy(w);
+            w.Kind = kind;
+            if (!w.Id) {
+                w.Rect = d.Rect;
+                Create(w);
+                w.Title.clear();
+                w.TransientFor = 0;
+            } else if (w.Rect != d.Rect) {
+                w.Rect = d.Rect;
+                w.Asked.push_back(d.Rect);
+                if (w.Asked.size() > 16) w.Asked.erase(w.Asked.begin());
+                XMoveResizeWindow(Dpy, w.Id, d.Rect.Left, d.Rect.Top, unsigned(std::max<Integer>(d.Rect.Width(), 1)),
+                                  unsigned(std::max<Integer>(d.Rect.Height(), 1)));
+                SetSizeHints(w);
+            }
+            String title = TextOf(d.Handle);
+            if (title != w.Title || !w.Mapped) SetTitle(w, title);
+            if (!w.Kind.OverrideRedirect && ownerId != w.TransientFor) SetTransient(w, ownerId);
+            if (!w.Mapped) {
+                XMapWindow(Dpy, w.Id);
+                w.Mapped = true;
+            }
+            next.push_back(std::move(w));
+        }
+        // What is no longer shown is withdrawn, and destroyed with its window.
+        for (TXWindow& gone : Windows) {
+            if (!IsWindow(gone.Hwnd)) {
+                Destroy(gone);
+                continue;
+            }
+            if (gone.Mapped) XWithdrawWindow(Dpy, gone.Id, ScreenNo);
+            gone.Mapped = false;
+            next.insert(next.begin(), std::move(gone));
+        }
+        Windows = std::move(next);
+
+        std::vector<::Window> order;
+        for (const TXWindow& w : Windows)
+            if (w.Mapped) order.push_back(w.Id);
+        if (order != Stacking) {
+            // Raised back to front, the last is on top; the manager turns
+            // each raise of a window it frames into a raise of the frame.
+            for (::Window id : order) XRaiseWindow(Dpy, id);
+            Stacking = order;
+        }
+
+        HWND active = GetActiveWindow();
+        if (active != Active) {
+            Active = active;
+            const TXWindow* w = Find(active);
+            if (w && w->Mapped && !w->Kind.OverrideRedirect) {
+                if (ManagerSupports("_NET_ACTIVE_WINDOW"))
+                    SendToRoot(w->Id, A("_NET_ACTIVE_WINDOW"), 1, long(LastTime), 0, 0, 0);
+                else
+                    XSetInputFocus(Dpy, w->Id, RevertToParent, CurrentTime);
+            }
+        }
+    }
+
+    const TDesktopWindow* Shown(const std::vector<TDesktopWindow>& list, HWND h) {
+        for (const TDesktopWindow& d : list)
+            if (d.Handle == h) return &d;
+        return nullptr;
+    }
+
+    // The window's place on the root, from a ConfigureNotify.
+    TRect RootRect(const XConfigureEvent& e) {
+        Integer x = e.x, y = e.y;
+        if (!e.send_event) {
+            // A real event of a framed window is relative to the frame.
+            int rx = 0, ry = 0;
+            ::Window child = 0;
+            if (XTranslateCoordinates(Dpy, e.window, Root, 0, 0, &rx, &ry, &child)) {
+                x = rx;
+                y = ry;
+            }
+        }
+        return Bounds(x, y, e.width, e.height);
+    }
+
+    void Configured(const XConfigureEvent& e) {
+        TXWindow* w = Find(e.window);
+        if (!w) return;
+        const TRect r = RootRect(e);
+        auto asked = std::find(w->Asked.begin(), w->Asked.end(), r);
+        if (asked != w->Asked.end()) {
+            // Our own request arriving: the window system is already there.
+            w->Asked.erase(w->Asked.begin(), asked + 1);
+            return;
+        }
+        if (r == w->Rect) return;
+        w->Rect = r;
+        w->Asked.clear();
+        RECT now{};
+        if (!GetWindowRect(w->Hwnd, &now) || TRect(now) == r) return;
+        // The window manager moved or sized it: the window system follows
+        // without asking the server again, since Rect already says so.
+        SetWindowPos(w->Hwnd, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // A press on the caption or a sizing border goes to the window manager
+    // when one can move windows; true when it took it.
+    bool HandOver(TXWindow& w, const XButtonEvent& e) {
+        if (e.button != 1 || w.Kind.OverrideRedirect || !IsWindowEnabled(w.Hwnd)) return false;
+        const LRESULT hit = SendMessage(w.Hwnd, WM_NCHITTEST, 0, MAKELPARAM(WORD(e.x_root), WORD(e.y_root)));
+        const long direction = MoveResizeDirection(hit);
+        if (direction < 0) return false;
+        // The second press of a double click stays ours (maximise and the like).
+        const bool second = hit == HTCAPTION && e.time - LastCaptionPress <= GetDoubleClickTime() &&
+                            std::abs(e.x_root - LastCaptionPoint.X) <= 4 && std::abs(e.y_root - LastCaptionPoint.Y) <= 4;
+        LastCaptionPress = hit == HTCAPTION && !second ? e.time : 0;
+        LastCaptionPoint = {e.x_root, e.y_root};
+        if (second || !ManagerSupports("_NET_WM_MOVERESIZE")) return false;
+        XUngrabPointer(Dpy, e.time);
+        SendToRoot(w.Id, A("_NET_WM_MOVERESIZE"), e.x_root, e.y_root, direction, 1, 1);
+        return true;
+    }
+
+    // True when the event was input, a close or a move the window system took.
+    bool Handle(XEvent& ev) {
+        switch (ev.type) {
+            case Expose: {
+                TXWindow* w = Find(ev.xexpose.window);
+                if (!w) return false;
+                const std::vector<TDesktopWindow> list = Desktop::TopLevelWindows();
+                if (const TDesktopWindow* d = Shown(list, w->Hwnd))
+                    Put(*w, d->Surface, Bounds(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height));
+                return false;
+            }
+            case MotionNotify: {
+                while (XEventsQueued(Dpy, QueuedAfterReading) > 0) {
+                    XEvent next;
+                    XPeekEvent(Dpy, &next);
+                    if (next.type != MotionNotify || next.xmotion.window != ev.xmotion.window) break;
+                    XNextEvent(Dpy, &ev);
+                }
+                LastTime = ev.xmotion.time;
+                x11::FeedPointer(ev.xmotion.x_root, ev.xmotion.y_root);
+                return true;
+            }
+            case ButtonPress:
+            case ButtonRelease: {
+                LastTime = ev.xbutton.time;
+                x11::FeedPointer(ev.xbutton.x_root, ev.xbutton.y_root);
+                if (ev.type == ButtonPress)
+                    if (TXWindow* w = Find(ev.xbutton.window); w && HandOver(*w, ev.xbutton)) return true;
+                x11::FeedButton(ev.xbutton.button, ev.type == ButtonPress);
+                return true;
+            }
+            case KeyPress:
+            case KeyRelease:
+                LastTime = ev.xkey.time;
+                x11::FeedKey(ev.xkey, ev.type == KeyPress);
+                return true;
+            case FocusIn: {
+                TXWindow* w = Find(ev.xfocus.window);
+                if (!w || ev.xfocus.detail == NotifyPointer || ev.xfocus.detail == NotifyInferior) return false;
+                if (GetActiveWindow() == w->Hwnd) return false;
+                Active = w->Hwnd;
+                SetActiveWindow(w->Hwnd);
+                return true;
+            }
+            case FocusOut:
+                x11::ReleaseModifiers();
+                return true;
+            case ConfigureNotify:
+                Configured(ev.xconfigure);
+                return true;
+            case MappingNotify:
+                XRefreshKeyboardMapping(&ev.xmapping);
+                return false;
+            case ClientMessage:
+                if (ev.xclient.message_type == A("WM_PROTOCOLS") && Atom(ev.xclient.data.l[0]) == A("WM_DELETE_WINDOW")) {
+                    if (TXWindow* w = Find(ev.xclient.window)) PostMessage(w->Hwnd, WM_CLOSE, 0, 0);
+                    return true;
+                }
+                return false;
+            case DestroyNotify:
+                // Destroyed by someone else: made again at the next present.
+                if (TXWindow* w = Find(ev.xdestroywindow.window)) {
+                    w->Id = 0;
+                    w->Mapped = false;
+                    Stacking.clear();
+                }
+                return false;
+            default:
+                return false;
+        }
+    }
+};
+
+TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::make_unique<TImpl>()) {
+    TImpl& s = *impl_;
+    s.Dpy = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!s.Dpy) {
+        const char* env = std::getenv("DISPLAY");
+        String name = !display.empty() ? display : env && *env ? String(env) : String("(DISPLAY is not set)");
+        throw Exception("cannot open the X display " + name);
+    }
+    s.ScreenNo = DefaultScreen(s.Dpy);
+    s.Vis = x11::FindTrueColorVisual(s.Dpy, s.ScreenNo);
+    if (!s.Vis) {
+        XCloseDisplay(s.Dpy);
+        throw Exception("the X display has no 24-bit true-colour visual");
+    }
+    s.Root = RootWindow(s.Dpy, s.ScreenNo);
+    s.Gc = XCreateGC(s.Dpy, s.Root, 0, nullptr);
+    // Windows come and go on both sides: a request about one the server or
+    // the manager already dropped is not an error of the application's.
+    s.OldHandler = XSetErrorHandler(x11::IgnoreErrors);
+    Desktop::SetScreenSize(DisplayWidth(s.Dpy, s.ScreenNo), DisplayHeight(s.Dpy, s.ScreenNo));
+}
+
+TX11DesktopPresenter::~TX11DesktopPresenter() {
+    TImpl& s = *impl_;
+    for (TXWindow& w : s.Windows) s.Destroy(w);
+    if (s.Gc) XFreeGC(s.Dpy, s.Gc);
+    XCloseDisplay(s.Dpy);
+    XSetErrorHandler(s.OldHandler);
+}
+
+void TX11DesktopPresenter::Present(const TSurface&, const std::vector<TRect>& damage) {
+    TImpl& s = *impl_;
+    const std::vector<TDesktopWindow> shown = Desktop::TopLevelWindows();
+    s.Sync(shown);
+    for (const TXWindow& w : s.Windows) {
+        if (!w.Mapped) continue;
+        const TDesktopWindow* d = s.Shown(shown, w.Hwnd);
+        if (!d) continue;
+        for (const TRect& r : damage) {
+            const TRect part = r.Intersected(d->Rect);
+            if (!part.IsEmpty()) s.Put(w, d->Surface, part.Offset(-d->Rect.Left, -d->Rect.Top));
+        }
+    }
+    XFlush(s.Dpy);
+}
+
+bool TX11DesktopPresenter::WaitForEvents(uint32_t timeoutMs) {
+    TImpl& s = *impl_;
+    const bool forever = timeoutMs == INFINITE;
+    const TClockPoint deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
+    for (;;) {
+        bool fed = false;
+        while (XPending(s.Dpy)) {
+            XEvent ev;
+            XNextEvent(s.Dpy, &ev);
+            fed = s.Handle(ev) || fed;
+        }
+        if (fed) return true;
+        XFlush(s.Dpy);
+        uint64_t left = forever ? 0 : MsUntil(deadline);
+        if (!forever && left == 0) return false;
+        int fd = ConnectionNumber(s.Dpy);
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(fd, &set);
+        timeval tv{};
+        tv.tv_sec = time_t(left / 1000);
+        tv.tv_usec = suseconds_t((left % 1000) * 1000);
+        int r = select(fd + 1, &set, nullptr, nullptr, forever ? nullptr : &tv);
+        if (r == 0) return false;
+        if (r < 0 && errno != EINTR) {
+            // The connection broke: nothing more will come; the application ends.
+            PostQuitMessage(0);
+            return true;
+        }
+    }
+}
+
+uint64_t TX11DesktopPresenter::WindowOf(HWND hwnd) const {
+    for (const TXWindow& w : impl_->Windows)
+        if (w.Hwnd == hwnd) return w.Id;
+    return 0;
+}
+
+uint64_t TX11DesktopPresenter::PutCount() const { return impl_->Puts; }
+
+bool DesktopPresentationRequested() {
+    const char* mode = std::getenv("KX_X11_MODE");
+    return mode && String(mode) == "desktop";
+}
+
+std::unique_ptr<TPresenter> OpenDesktopPresenter() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        throw EInvalidOperation("no display to show the application's forms on: DISPLAY is not set (run it in an X "
+                                "session or under xvfb-run, or choose a presenter with SetPresenter before Run)");
+    return std::make_unique<TX11DesktopPresenter>();
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+String AtomName(Display* d, Atom a) {
+    if (!a) return String();
+    char* n = XGetAtomName(d, a);
+    String s = n ? n : "";
+    if (n) XFree(n);
+    return s;
+}
+
+void Collect(Display* d, ::Window parent, int depth, std::vector<TX11WindowFacts>& out) {
+    ::Window root = 0, up = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &n)) return;
+    const Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    for (unsigned i = 0; i < n; ++i) {
+        const ::Window w = children[i];
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, typeAtom, 0, 1, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+            data && count == 1 && format == 32) {
+            TX11WindowFacts f;
+            f.Id = w;
+            f.Type = AtomName(d, Atom(reinterpret_cast<unsigned long*>(data)[0]));
+            XFree(data);
+            data = nullptr;
+            if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                                   XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after,
+                                   &data) == Success && data && format == 8)
+                f.Name.assign(reinterpret_cast<char*>(data), count);
+            if (data) XFree(data);
+            data = nullptr;
+            char* name = nullptr;
+            if (f.Name.empty() && XFetchName(d, w, &name) && name) f.Name = name;
+            if (name) XFree(name);
+            ::Window transient = 0;
+            if (XGetTransientForHint(d, w, &transient)) f.TransientFor = transient;
+            const Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+            if (XGetWindowProperty(d, w, motif, 0, 5, False, motif, &type, &format, &count, &after, &data) == Success &&
+                data && count >= 3 && format == 32) {
+                const unsigned long* m = reinterpret_cast<unsigned long*>(data);
+                f.Undecorated = (m[0] & 2) && m[2] == 0;
+            }
+            if (data) XFree(data);
+            XWindowAttributes attr{};
+            if (XGetWindowAttributes(d, w, &attr)) {
+                f.OverrideRedirect = attr.override_redirect;
+                f.Viewable = attr.map_state == IsViewable;
+                int rx = 0, ry = 0;
+                ::Window child = 0;
+                XTranslateCoordinates(d, w, root, 0, 0, &rx, &ry, &child);
+                f.Rect = Bounds(rx, ry, attr.width, attr.height);
+            }
+            out.push_back(std::move(f));
+        } else {
+            if (data) XFree(data);
+            // Window managers put the windows they frame inside frames.
+            if (depth < 3) Collect(d, w, depth + 1, out);
+        }
+    }
+    if (children) XFree(children);
+}
+
+} // namespace
+
+std::vector<TX11WindowFacts> ListX11Windows(const String& display) {
+    std::vector<TX11WindowFacts> out;
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return out;
+    XErrorHandler old = XSetErrorHandler(x11::IgnoreErrors);
+    Collect(d, DefaultRootWindow(d), 0, out);
+    XSync(d, False);
+    XSetErrorHandler(old);
+    XCloseDisplay(d);
+    return out;
+}
+
+bool X11WindowManagerRunning(const String& display) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool running = XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
+                                      False, XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+                   data && n == 1;
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return running;
+}
+
+uint64_t X11InputFocus(const String& display) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return 0;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    XCloseDisplay(d);
+    return focus == PointerRoot ? 0 : uint64_t(focus);
+}
+
+} // namespace kx

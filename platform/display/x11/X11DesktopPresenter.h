@@ -1,0 +1,88 @@
+// The desktop presentation: each visible top-level window is an X11 window
+// of its own on the user's desktop, at its screen position and size, stacked
+// as the window system stacks them. The window manager frames the windows
+// that carry the system frame; those whose frame the library draws ask it
+// for none; pop-ups bypass it. Its moves, sizes, focus and close requests
+// come back to the window system. Nothing of Xlib leaks into this header.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/display/Presenter.h"
+#include "platform/rtl/Types.h"
+
+namespace kx {
+
+// What an X11 window stands for, from the top-level window's styles.
+enum class TX11WindowRole { Normal, Dialog, Utility, PopupMenu, Tooltip };
+
+struct TX11WindowKind {
+    TX11WindowRole Role = TX11WindowRole::Normal;
+    bool OverrideRedirect = false; // a pop-up the window manager must not touch
+    bool Decorated = true;         // the window manager draws its frame
+    bool operator==(const TX11WindowKind&) const = default;
+};
+
+// Pop-ups (WS_POPUP without caption or sizing border, that are tool windows,
+// topmost or never activated) bypass the window manager: hint-like classes
+// as tooltips, the others as menus. A window without WS_CAPTION draws its own
+// frame (the skinned forms). Owned windows and modal-frame windows are
+// dialogs, tool windows utilities.
+TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className);
+
+class TX11DesktopPresenter final : public TPresenter {
+public:
+    // Connects to the display (empty: $DISPLAY) and makes the virtual
+    // screen the size of the X screen; raises Exception when the display
+    // cannot be opened or has no 24-bit true-colour visual.
+    explicit TX11DesktopPresenter(const String& display = String());
+    ~TX11DesktopPresenter() override;
+    TX11DesktopPresenter(const TX11DesktopPresenter&) = delete;
+    TX11DesktopPresenter& operator=(const TX11DesktopPresenter&) = delete;
+
+    // Brings the X windows in step with the visible top-level windows, then
+    // puts each window's damaged part from its own surface.
+    void Present(const TSurface& screen, const std::vector<TRect>& damage) override;
+    bool WaitForEvents(uint32_t timeoutMs) override;
+
+    // The X window of a top-level window (0 when it has none), for tests.
+    uint64_t WindowOf(HWND hwnd) const;
+    // Rectangles put so far (damage and exposure), for tests.
+    uint64_t PutCount() const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> impl_;
+};
+
+// True when the environment asks for the desktop presentation
+// (KX_X11_MODE=desktop).
+bool DesktopPresentationRequested();
+// The desktop presenter on $DISPLAY; raises as OpenDisplayPresenter does.
+std::unique_ptr<TPresenter> OpenDesktopPresenter();
+
+// One X11 window as another client sees it, for checking the desktop
+// presentation from outside.
+struct TX11WindowFacts {
+    uint64_t Id = 0;
+    String Name;            // _NET_WM_NAME, else WM_NAME
+    String Type;            // the _NET_WM_WINDOW_TYPE atom's name
+    uint64_t TransientFor = 0;
+    bool OverrideRedirect = false;
+    bool Undecorated = false; // _MOTIF_WM_HINTS asks for no decoration
+    bool Viewable = false;
+    TRect Rect;             // root coordinates
+};
+
+// The windows below the root (looking inside window-manager frames) that
+// carry a _NET_WM_WINDOW_TYPE, bottom to top; empty when the display cannot
+// be opened.
+std::vector<TX11WindowFacts> ListX11Windows(const String& display);
+// The window that has the keyboard focus (0: none).
+uint64_t X11InputFocus(const String& display);
+// An EWMH window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
+bool X11WindowManagerRunning(const String& display);
+
+} // namespace kx

@@ -1,0 +1,38 @@
+// What both X11 presentations do alike: putting our pixels to a drawable and
+// turning X pointer and key events into the Desktop input entry points.
+// Internal to the X11 presenter's sources: it includes Xlib.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/rtl/Types.h"
+
+#include <X11/Xlib.h>
+
+namespace kx::x11 {
+
+using TClockPoint = std::chrono::steady_clock::time_point;
+uint64_t MsUntil(TClockPoint deadline);
+
+// An XImage over pixels we own (0x..RRGGBB, strideBytes apart): Xlib must
+// not free them, so it goes through FreeWrapped.
+XImage* WrapPixels(Display* dpy, Visual* visual, uint32_t* pixels, Integer width, Integer height, Integer strideBytes);
+void FreeWrapped(XImage* image);
+
+// The 24-bit true-colour visual our pixels are in, or null.
+Visual* FindTrueColorVisual(Display* dpy, int screen);
+
+int IgnoreErrors(Display*, XErrorEvent*);
+
+// The pointer went to this screen point (only a real move is fed).
+void FeedPointer(Integer x, Integer y);
+// X button 1..3 as the buttons, 4 and 5 as the wheel.
+void FeedButton(unsigned button, bool down);
+// A key by the symbol its key has without modifiers, or the text it typed.
+void FeedKey(XKeyEvent& e, bool down);
+// The keyboard went to another window: modifiers released there would
+// otherwise stay down here.
+void ReleaseModifiers();
+
+} // namespace kx::x11
