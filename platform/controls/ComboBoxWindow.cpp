@@ -365,7 +365,10 @@ LRESULT ComboWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_DESTROY:
-        if (s->List && !s->Simple()) DestroyWindow(s->List);
+        // Going: the list closes without telling anyone.
+        s->Dropped = false;
+        if (s->List && GetCapture() == s->List) ReleaseCapture();
+        if ((s = combos().Find(h)) && s->List && !s->Simple()) DestroyWindow(s->List);
         if ((s = combos().Find(h))) s->List = nullptr;
         return 0;
     case WM_NCDESTROY:

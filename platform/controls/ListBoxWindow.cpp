@@ -541,7 +541,6 @@ void TrackMove(TListWnd* s, WPARAM keys, POINT p) {
 
 // The mouse on a combo box's list, which holds the capture while it is down.
 LRESULT ComboMouse(TListWnd* s, UINT msg, POINT p) {
-    HWND h = s->Hwnd;
     const RECT c = s->Client();
     const bool inside = p.X >= 0 && p.Y >= 0 && p.X < c.Right && p.Y < c.Bottom;
     const int i = s->IndexAt(p);
@@ -558,16 +557,7 @@ LRESULT ComboMouse(TListWnd* s, UINT msg, POINT p) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
         if (!inside) {
-            // A press outside the list: is it on the combo box's button?
-            // Then the combo box closes the list itself.
-            POINT sp = p;
-            ClientToScreen(h, &sp);
-            RECT combo{};
-            GetWindowRect(s->Combo, &combo);
-            if (msg == WM_LBUTTONDOWN && PtInRect(combo, sp)) {
-                ComboListEvent(s->Combo, cleCancel);
-                return 0;
-            }
+            // A press anywhere else, the combo box's button too, closes it.
             ComboListEvent(s->Combo, cleCancel);
             return 0;
         }

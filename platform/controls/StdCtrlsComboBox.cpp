@@ -306,7 +306,8 @@ void TCustomComboBox::MeasureItem(Integer Index, Integer& Height) {
     if (OnMeasureItem) OnMeasureItem(this, Index, Height);
 }
 
-KX_PUBLISHED(TComboBox, Prop("AutoComplete", &TComboBox::AutoComplete, &TComboBox::SetAutoComplete).Default(true),
+KX_PUBLISHED(TComboBox, Prop("Items", &TComboBox::Items, &TComboBox::SetItems),
+             Prop("AutoComplete", &TComboBox::AutoComplete, &TComboBox::SetAutoComplete).Default(true),
              Prop("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8),
              Prop("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight).Default(16),
              Prop("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false),

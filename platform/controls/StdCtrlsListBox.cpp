@@ -387,7 +387,8 @@ void TCustomListBox::WMSize(TWMSize& Message) {
     SetColumnWidth();
 }
 
-KX_PUBLISHED(TListBox, Prop("Columns", &TListBox::Columns, &TListBox::SetColumns).Default(0),
+KX_PUBLISHED(TListBox, Prop("Items", &TListBox::Items, &TListBox::SetItems),
+             Prop("Columns", &TListBox::Columns, &TListBox::SetColumns).Default(0),
              Prop("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect).Default(true),
              Prop("IntegralHeight", &TListBox::IntegralHeight, &TListBox::SetIntegralHeight).Default(false),
              Prop("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16),

@@ -267,7 +267,9 @@ class TCustomListBox : public TWinControl {
     ~TCustomListBox() override;
 
     TStrings* Items() const { return FItems.get(); }
-    void SetItems(const TStrings& Value) { FItems->Assign(Value); }
+    void SetItems(TStrings* Value) {
+        if (Value) FItems->Assign(*Value);
+    }
     Integer Count() const { return FItems->Count(); }
     // The selected item (the caret item of a multi-select list), -1 for none.
     Integer ItemIndex() const;
@@ -394,7 +396,9 @@ class TCustomComboBox : public TWinControl {
     ~TCustomComboBox() override;
 
     TStrings* Items() const { return FItems.get(); }
-    void SetItems(const TStrings& Value) { FItems->Assign(Value); }
+    void SetItems(TStrings* Value) {
+        if (Value) FItems->Assign(*Value);
+    }
     Integer ItemIndex() const;
     void SetItemIndex(Integer Value);
     TComboBoxStyle Style() const { return FStyle; }

@@ -116,7 +116,9 @@ TEST_F(Lists, SelectionModesFollowClicksAndKeysWithShiftAndCtrl) {
         EXPECT_EQ(SelectedSet(lb), tc.Selected);
         EXPECT_EQ(SendMessage(lb->Handle(), LB_GETCARETINDEX, 0, 0), tc.Caret);
         EXPECT_EQ(lb->ItemIndex(), tc.Caret);
-        if (tc.Anchor != -2) EXPECT_EQ(SendMessage(lb->Handle(), LB_GETANCHORINDEX, 0, 0), tc.Anchor);
+        if (tc.Anchor != -2) {
+            EXPECT_EQ(SendMessage(lb->Handle(), LB_GETANCHORINDEX, 0, 0), tc.Anchor);
+        }
         if (tc.Mode == mSingle) EXPECT_EQ(lb->SelCount(), -1);
         else EXPECT_EQ(lb->SelCount(), static_cast<Integer>(tc.Selected.size()));
         EXPECT_GT(clicks, 0);
