@@ -79,8 +79,12 @@ struct TListWnd {
     bool Pending = false; // scroll state to set once redraw is back
     bool Tracking = false;
     HWND Combo = nullptr;
+    // The list box bits of the style, read at creation and on a change:
+    // every message asks for them.
+    DWORD Bits = 0;
 
-    DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtr(Hwnd, GWL_STYLE)); }
+    DWORD Style() const { return Bits; }
+    void ReadStyle() { Bits = static_cast<DWORD>(GetWindowLongPtr(Hwnd, GWL_STYLE)) & 0xFFFF; }
     bool Single() const { return !(Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)); }
     bool Extended() const { return (Style() & LBS_EXTENDEDSEL) != 0; }
     bool Variable() const { return (Style() & LBS_OWNERDRAWVARIABLE) != 0 && !MultiColumn(); }
@@ -598,6 +602,7 @@ LRESULT Scroll(TListWnd* s, UINT msg, WPARAM wParam) {
 LRESULT ListWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         TListWnd* s = table().Create(h);
+        s->ReadStyle();
         s->HasHBar = (static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)) & WS_HSCROLL) != 0;
         SetFont(s, nullptr);
         return DefWindowProc(h, msg, wParam, lParam);
@@ -622,6 +627,13 @@ LRESULT ListWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam) s->Invalidate();
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->Font);
+    case WM_STYLECHANGED:
+        if (static_cast<int>(wParam) == GWL_STYLE) {
+            s->ReadStyle();
+            s->UpdateScroll();
+            s->Invalidate();
+        }
+        return DefWindowProc(h, msg, wParam, lParam);
     case WM_SETREDRAW:
         // The list's own switch: a hidden window would lose its place.
         s->Redraw = wParam != 0;
