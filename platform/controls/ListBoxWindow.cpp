@@ -340,8 +340,7 @@ void SetFont(TListWnd* s, HFONT font) {
 int Insert(TListWnd* s, int index, LPARAM lParam) {
     TLbItem item;
     if (s->HasStrings()) {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        item.Text = text ? text : "";
+        if (const char* text = reinterpret_cast<const char*>(lParam)) item.Text.assign(text);
     } else {
         item.Data = static_cast<ULONG_PTR>(lParam);
     }

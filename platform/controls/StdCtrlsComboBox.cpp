@@ -88,9 +88,12 @@ TCustomComboBox::~TCustomComboBox() {
     if (HandleAllocated()) DestroyHandle();
 }
 
+// Through the control's own window procedure (its WindowProc hooks see
+// every item message), without the window table's round trip.
 LRESULT TCustomComboBox::Send(UINT Msg, WPARAM WParam, LPARAM LParam) const {
     auto* self = const_cast<TCustomComboBox*>(this);
-    return SendMessage(self->Handle(), Msg, WParam, LParam);
+    self->HandleNeeded();
+    return self->Perform(Msg, WParam, LParam);
 }
 
 void TCustomComboBox::CreateParams(TCreateParams& Params) {

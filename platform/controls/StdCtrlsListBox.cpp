@@ -89,9 +89,12 @@ TCustomListBox::~TCustomListBox() {
     if (HandleAllocated()) DestroyHandle();
 }
 
+// Through the control's own window procedure (its WindowProc hooks see
+// every item message), without the window table's round trip.
 LRESULT TCustomListBox::Send(UINT Msg, WPARAM WParam, LPARAM LParam) const {
     auto* self = const_cast<TCustomListBox*>(this);
-    return SendMessage(self->Handle(), Msg, WParam, LParam);
+    self->HandleNeeded();
+    return self->Perform(Msg, WParam, LParam);
 }
 
 void TCustomListBox::CreateParams(TCreateParams& Params) {
