@@ -198,9 +198,15 @@ struct TListWnd {
             else if (col >= first + vis) Top = (col - vis + 1) * rows;
         } else if (i < Top) {
             Top = i;
-        } else {
-            const RECT c = Client();
-            while (Top < i && ItemRect(i).Bottom > c.Bottom) ++Top;
+        } else if (!Variable()) {
+            const int page = std::max(1, Client().Bottom / std::max(1, ItemH));
+            if (i >= Top + page) Top = i - page + 1;
+        } else if (ItemRect(i).Bottom > Client().Bottom) {
+            // Back from the item, as many as fit above it.
+            const int bottom = Client().Bottom;
+            int y = H(i), t = i;
+            while (t > 0 && y + H(t - 1) <= bottom) y += H(--t);
+            Top = t;
         }
         UpdateScroll();
         Invalidate();

@@ -383,6 +383,56 @@ TEST_F(Lists, HeightsFromPropertiesAreChecked) {
     lb->Repaint();
 }
 
+TEST_F(Lists, TabStopsInDialogUnitsPlaceTheTextAfterATab) {
+    auto* lb = NewList({10, 10, 210, 110}, 0);
+    lb->SetBorderStyle(bsNone);
+    lb->SetTabWidth(40);
+    lb->Items()->Add("a\tb");
+    PumpUntilIdle();
+    // Where the stop falls, measured on the list's own font.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, lb->Font()->Handle());
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SIZE a{};
+    GetTextExtentPoint32(dc, "a", 1, &a);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const Integer stop = 2 + 40 * tm.tmAveCharWidth / 4;
+    ASSERT_GT(stop, 2 + a.cx + 4);
+    const TSnapshot shot = SnapshotScreen();
+    const TPoint o = lb->ClientToScreen(TPoint{0, 0});
+    const uint32_t win = shot.Rgb(o.X + 190, o.Y + 2);
+    auto inkAt = [&](Integer x) {
+        for (Integer y = 0; y < lb->ItemHeight(); ++y)
+            if (shot.Rgb(o.X + x, o.Y + y) != win) return true;
+        return false;
+    };
+    Integer first = -1;
+    for (Integer x = 2 + a.cx + 1; x < 190 && first < 0; ++x)
+        if (inkAt(x)) first = x;
+    EXPECT_GE(first, stop);
+    EXPECT_LE(first, stop + 3);
+}
+
+TEST_F(Lists, SelectingAFarVariableItemScrollsItToTheBottom) {
+    auto* lb = new TListBox(Form);
+    lb->SetParent(Form);
+    lb->SetBoundsRect({10, 10, 210, 110});
+    lb->SetStyle(lbOwnerDrawVariable);
+    lb->OnMeasureItem = [](TWinControl*, Integer i, Integer& h) { h = 10 + Integer(i) % 5; };
+    lb->Items()->BeginUpdate();
+    for (Integer i = 0; i < 5000; ++i) lb->Items()->Add("v");
+    lb->Items()->EndUpdate();
+    lb->SetItemIndex(4999);
+    const Integer top = lb->TopIndex();
+    const TRect last = lb->ItemRect(4999);
+    EXPECT_LE(last.Bottom, lb->ClientHeight());
+    // One more item above would not fit.
+    EXPECT_GT(last.Bottom + (10 + (top - 1) % 5), lb->ClientHeight());
+    EXPECT_EQ(lb->ItemRect(top).Top, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Owner draw.
 
