@@ -52,6 +52,7 @@ struct TComboWnd {
     int MinVisible = 30;
     int DroppedWidth = 0;
     int OldSel = -1;
+    String OldText; // the edit's, put back when the list closes cancelled
 
     DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtr(Hwnd, GWL_STYLE)); }
     DWORD Kind() const { return Style() & 3; }
@@ -150,6 +151,7 @@ void Drop(TComboWnd* s) {
     if (!(s = combos().Find(h)) || s->Dropped) return;
     const RECT r = DropRect(s);
     s->OldSel = s->Sel();
+    s->OldText = s->Edit ? GetWindowTextString(s->Edit) : String();
     if (s->OldSel >= 0) s->L(LB_SETTOPINDEX, WPARAM(s->OldSel));
     s->Dropped = true;
     s->Pressed = true;
@@ -170,6 +172,8 @@ void Close(TComboWnd* s, bool accept) {
     if (!accept) s->L(LB_SETCURSEL, WPARAM(s->OldSel));
     const bool changed = s->Sel() != s->OldSel;
     if (changed) ShowSelection(s);
+    else if (!accept && s->Edit && GetWindowTextString(s->Edit) != s->OldText)
+        SetWindowText(s->Edit, s->OldText.c_str());
     InvalidateRect(h, nullptr, TRUE);
     Notify(h, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     if (!IsWindow(h)) return;

@@ -133,6 +133,32 @@ void TCustomComboBox::CreateWnd() {
     }
     if ((FStyle == csDropDown || FStyle == csSimple) && !text.empty())
         SendMessage(FHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (HWND edit = EditHandle()) SetWindowSubclass(edit, EditSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT TCustomComboBox::EditSubclass(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR Ref) {
+    auto* combo = reinterpret_cast<TCustomComboBox*>(Ref);
+    TMessage m{Msg, WParam, LParam, 0};
+    TWMKey key{{m}};
+    switch (Msg) {
+    case WM_SETFOCUS:
+        // The form's active control is the combo box, not its edit.
+        if (TCustomForm* form = GetParentForm(combo)) form->SetFocusedControl(combo);
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (combo->DoKeyDown(key)) return 0;
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (combo->DoKeyUp(key)) return 0;
+        break;
+    case WM_CHAR:
+        if (combo->DoKeyPress(key)) return 0;
+        break;
+    default: break;
+    }
+    return DefSubclassProc(Wnd, Msg, m.WParam, LParam);
 }
 
 void TCustomComboBox::DestroyWnd() {

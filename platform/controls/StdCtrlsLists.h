@@ -449,6 +449,8 @@ protected:
     void CMCancelMode(TMessage& Message);
 
 private:
+    // The edit child's focus and keys are the combo box's.
+    static LRESULT EditSubclass(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id, DWORD_PTR Ref);
     std::unique_ptr<TComboBoxStrings> FItems;
     std::unique_ptr<TControlCanvas> FCanvas;
     struct TSaved {

@@ -300,6 +300,84 @@ TEST_F(Combos, EditStylesMakeTheirEditWhenTheClassExists) {
     EXPECT_FALSE(c->DroppedDown());
 }
 
+// Until the system's edit class is there, a small one of its shape: it
+// keeps its text, takes the focus when pressed, appends typed characters
+// and tells its parent EN_CHANGE.
+LRESULT StandInEditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    constexpr WORD kEnChange = 0x0300;
+    if (msg == WM_CHAR && w >= 32) {
+        const String t = GetWindowTextString(h) + static_cast<char>(w);
+        SetWindowText(h, t.c_str());
+        SendMessage(GetParent(h), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(h)), kEnChange),
+                    reinterpret_cast<LPARAM>(h));
+        return 0;
+    }
+    if (msg == 0x00B0 || msg == 0x00B1) return 0; // selection messages
+    if (msg == WM_LBUTTONDOWN) {
+        SetFocus(h);
+        return 0;
+    }
+    return DefWindowProc(h, msg, w, l);
+}
+
+TEST_F(Combos, TheEditChildTakesFocusKeysAndTheSelectedText) {
+    WNDCLASS wc;
+    if (!GetClassInfo(nullptr, "EDIT", &wc)) {
+        WNDCLASS edit;
+        edit.lpfnWndProc = StandInEditProc;
+        edit.lpszClassName = "EDIT";
+        edit.hCursor = LoadCursor(nullptr, IDC_IBEAM);
+        ASSERT_TRUE(RegisterClass(&edit));
+    }
+    auto* c = NewCombo(csDropDown, {10, 50, 160, 71});
+    const HWND edit = c->EditHandle();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(GetParent(edit), c->Handle());
+    std::string typed;
+    Integer changes = 0;
+    c->OnKeyPress = [&](TObject*, char& k) { typed += k; };
+    c->OnChange = [&](TObject*) { ++changes; };
+
+    const TPoint field = c->ClientToScreen(TPoint{10, c->ClientHeight() / 2});
+    Click(field.X, field.Y);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(Form->ActiveControl(), c);
+    Type("x");
+    EXPECT_EQ(c->Text(), "x");
+    EXPECT_EQ(typed, "x");
+    EXPECT_EQ(changes, 1);
+
+    // Alt+Down in the edit opens; Down highlights and shows the item; Enter takes it.
+    Log.clear();
+    Keys({VK_MENU}, VK_DOWN);
+    ASSERT_TRUE(c->DroppedDown());
+    Keys({}, VK_DOWN);
+    EXPECT_EQ(c->Text(), "one");
+    Keys({}, VK_DOWN);
+    Keys({}, VK_RETURN);
+    EXPECT_FALSE(c->DroppedDown());
+    EXPECT_EQ(c->ItemIndex(), 1);
+    EXPECT_EQ(c->Text(), "two");
+    EXPECT_EQ(Log, (std::vector<std::string>{"dropdown", "closeup", "select 1"}));
+
+    // Escape puts the text back as it was.
+    Keys({}, VK_F4);
+    ASSERT_TRUE(c->DroppedDown());
+    Keys({}, VK_DOWN);
+    EXPECT_EQ(c->Text(), "three");
+    Keys({}, VK_ESCAPE);
+    EXPECT_FALSE(c->DroppedDown());
+    EXPECT_EQ(c->Text(), "two");
+    EXPECT_EQ(c->ItemIndex(), 1);
+
+    // The focus leaving the edit closes the list.
+    Keys({}, VK_F4);
+    ASSERT_TRUE(c->DroppedDown());
+    Combo->SetFocus();
+    PumpUntilIdle();
+    EXPECT_FALSE(c->DroppedDown());
+}
+
 TEST_F(Combos, ASimpleComboShowsItsListAlways) {
     auto* c = NewCombo(csSimple, {10, 50, 160, 150});
     const HWND list = c->ListHandle();
