@@ -153,12 +153,29 @@ LRESULT TCustomComboBox::EditSubclass(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM 
     case WM_SYSKEYUP:
         if (combo->DoKeyUp(key)) return 0;
         break;
-    case WM_CHAR:
+    case WM_CHAR: {
         if (combo->DoKeyPress(key)) return 0;
-        break;
+        const LRESULT r = DefSubclassProc(Wnd, Msg, m.WParam, LParam);
+        if (combo->FAutoComplete && m.WParam >= 32 && m.WParam < 0x7F) combo->CompleteEdit(Wnd);
+        return r;
+    }
     default: break;
     }
     return DefSubclassProc(Wnd, Msg, m.WParam, LParam);
+}
+
+void TCustomComboBox::CompleteEdit(HWND Edit) {
+    // What was typed is the start of an item: the rest follows, selected,
+    // so that the next character types over it.
+    const String typed = GetWindowTextString(Edit);
+    if (typed.empty()) return;
+    const auto found = static_cast<Integer>(Send(CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(typed.c_str())));
+    if (found < 0) return;
+    const String item = FItems->Get(found);
+    if (HWND list = ListHandle()) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    if (item.size() <= typed.size()) return;
+    SetWindowText(Edit, (typed + item.substr(typed.size())).c_str());
+    SendMessage(Edit, 0x00B1 /* EM_SETSEL */, typed.size(), static_cast<LPARAM>(item.size()));
 }
 
 void TCustomComboBox::DestroyWnd() {

@@ -451,6 +451,7 @@ protected:
 private:
     // The edit child's focus and keys are the combo box's.
     static LRESULT EditSubclass(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id, DWORD_PTR Ref);
+    void CompleteEdit(HWND Edit);
     std::unique_ptr<TComboBoxStrings> FItems;
     std::unique_ptr<TControlCanvas> FCanvas;
     struct TSaved {

@@ -346,6 +346,18 @@ TEST_F(Combos, TheEditChildTakesFocusKeysAndTheSelectedText) {
     EXPECT_EQ(c->Text(), "x");
     EXPECT_EQ(typed, "x");
     EXPECT_EQ(changes, 1);
+    // Typed text that starts an item is completed to it, keeping the case typed.
+    SetWindowText(edit, "");
+    Type("T");
+    EXPECT_EQ(c->Text(), "Two");
+    EXPECT_EQ(c->ItemIndex(), 1);
+    c->SetAutoComplete(false);
+    SetWindowText(edit, "");
+    Type("f");
+    EXPECT_EQ(c->Text(), "f");
+    c->SetAutoComplete(true);
+    c->SetItemIndex(-1);
+    SetWindowText(edit, "x");
 
     // Alt+Down in the edit opens; Down highlights and shows the item; Enter takes it.
     Log.clear();
