@@ -301,12 +301,9 @@ void DrawTab(TTabWnd* s, HDC dc, int i, RECT r, bool selected, bool focused) {
         if (selected) DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
         else if (!(style & TCS_FLATBUTTONS)) DrawEdge(dc, &e, EDGE_RAISED, BF_RECT);
     } else {
-        // The selected tab stands out by 2 pixels and covers the frame's
-        // edge next to it.
-        if (selected) {
-            if (vertical) r = {r.Left - (far ? 1 : 2), r.Top - 2, r.Right + (far ? 2 : 1), r.Bottom + 2};
-            else r = {r.Left - 2, r.Top - (far ? 1 : 2), r.Right + 2, r.Bottom + (far ? 2 : 1)};
-        }
+        // The selected tab stands out by 2 pixels on every side, and so
+        // covers the frame's two edge lines next to it.
+        if (selected) InflateRect(r, 2, 2);
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         UINT sides = vertical ? (BF_TOP | BF_BOTTOM | (far ? BF_RIGHT : BF_LEFT))
                               : (BF_LEFT | BF_RIGHT | (far ? BF_BOTTOM : BF_TOP));

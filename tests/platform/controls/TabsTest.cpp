@@ -292,6 +292,40 @@ TEST_F(Tabs, SelectingAHiddenTabScrollsItIntoView) {
     EXPECT_LE(ItemRect(tc, 4).Right, tl.X);
 }
 
+TEST_F(Tabs, SelectedTabCoversTheFrameAndHotTabsLightUp) {
+    auto* tc = NewTabs({10, 10, 310, 210}, {"One", "Two"});
+    tc->SetHotTrack(true);
+    PumpUntilIdle();
+    const int frameTop = tc->DisplayRect().Top - kFrameInset;
+    const RECT t0 = ItemRect(tc, 0), t1 = ItemRect(tc, 1);
+    auto screen = [&](int x, int y) {
+        const TPoint p = At(tc, x, y);
+        return SnapshotScreen().ColorAt(p.X, p.Y);
+    };
+    const COLORREF face = ColorToRGB(clBtnFace);
+    // The page frame's highlighted top edge runs under the unselected tab
+    // and not under the selected one.
+    EXPECT_EQ(screen((t0.Left + t0.Right) / 2, frameTop + 1), face);
+    EXPECT_EQ(screen((t1.Left + t1.Right) / 2, frameTop + 1), ColorToRGB(clBtnHighlight));
+    auto countHot = [&](const RECT& r) {
+        TSnapshot s = SnapshotScreen();
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                const TPoint p = At(tc, x, y);
+                if (s.ColorAt(p.X, p.Y) == GetSysColor(COLOR_HOTLIGHT)) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(countHot(t1), 0);
+    const TPoint c1 = Centre(tc, 1);
+    Move(c1.X, c1.Y);
+    EXPECT_GT(countHot(t1), 0);
+    // Leaving the control puts it out.
+    Move(400, 300);
+    EXPECT_EQ(countHot(t1), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Page control
 
