@@ -10,6 +10,7 @@
 #include "platform/display/x11/X11Presenter.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Scope.h"
+#include "platform/win/ShellApi.h"
 #include "platform/win/Desktop.h"
 
 namespace kx {
@@ -1197,6 +1198,8 @@ void TApplication::ShowOnTheDisplay() {
     });
     // A real display needs real time: fades, repeats and hints run on it.
     Clock::SetMode(cmReal);
+    // Documents and addresses open in the desktop's handlers from now on.
+    SetShellOpenMode(somLaunch);
     SetPresenter(std::move(presenter));
 }
 

@@ -80,6 +80,9 @@ HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetTopWindow(HWND hwnd);     // NULL: the topmost top-level window
 HWND GetDesktopWindow();
 HWND FindWindow(const char* className, const char* windowName);
+// The next child of parent after childAfter (the first without it) with that class and text (null: any);
+// a null parent searches the top-level windows.
+HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const char* windowName);
 BOOL EnumChildWindows(HWND parent, const std::function<BOOL(HWND)>& callback);
 BOOL EnumWindows(const std::function<BOOL(HWND)>& callback); // top-level, front to back
 LONG GetWindowLong(HWND hwnd, int index);
