@@ -11,7 +11,8 @@
 //
 // Stray input may close the gallery for good (its close button, Alt+F4, the
 // tray menu's Close). That is a legitimate end of the program: when it exited
-// cleanly it is started again and the run goes on.
+// cleanly it is started again and the run goes on. A minimised gallery comes
+// back through its tray icon, which a few of the double clicks aim at.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -254,7 +255,16 @@ private:
         RandomPoint(x, y);
         const int kind = Pick(0, 99);
         char text[160];
-        if (kind < 30) {
+        if (kind < 3) {
+            // The notification strip's corner, where the tray icon brings a
+            // minimised gallery back.
+            x = o_.Width - Pick(4, 40);
+            y = o_.Height - Pick(4, 24);
+            client_.MovePointer(window_, x, y);
+            Click(1);
+            Click(1);
+            std::snprintf(text, sizeof text, "double click in the tray at %d,%d", int(x), int(y));
+        } else if (kind < 30) {
             client_.MovePointer(window_, x, y);
             Click(1);
             std::snprintf(text, sizeof text, "click at %d,%d", int(x), int(y));
