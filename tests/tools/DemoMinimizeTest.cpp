@@ -94,5 +94,30 @@ TEST_F(GalleryGlow, AButtonsGlowGoesWhenItsFormMoves) {
     GlowGoesWhen([](TMDIWindow* w) { w->SetBounds(w->Left() + 300, w->Top() + 200, w->Width(), w->Height()); });
 }
 
+// Moved a little, the button stays under the pointer: once the pointer moves
+// on it, its glow stands around it again, not where the button was.
+TEST_F(GalleryGlow, AButtonsGlowFollowsItWhenItsFormMovedALittle) {
+    TGalleryForm* form = Open(1024, 720);
+    TMDIWindow* mdi = OpenMDIWindow(form);
+    PumpUntilIdle();
+    TkxSkinButton* button = mdi->TileButton;
+    const TRect r = ScreenRectOf(button);
+    const TPoint at{r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+    Move(at.X, at.Y);
+    PumpUntilIdle();
+    TkxLayerManager* glow = button->LayerManager();
+    ASSERT_TRUE(glow->IsVisible);
+    RECT before{};
+    GetWindowRect(glow->LayerWindow->WindowHandle(), &before);
+    mdi->SetBounds(mdi->Left() + 4, mdi->Top() + 3, mdi->Width(), mdi->Height());
+    PumpUntilIdle();
+    Move(at.X + 1, at.Y);
+    PumpUntilIdle();
+    ASSERT_TRUE(glow->IsVisible);
+    RECT after{};
+    GetWindowRect(glow->LayerWindow->WindowHandle(), &after);
+    EXPECT_EQ(TRect(after), TRect(before).Offset(4, 3)) << "the glow stayed where the button had been";
+}
+
 } // namespace
 } // namespace kx::test
