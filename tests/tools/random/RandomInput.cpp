@@ -155,7 +155,13 @@ private:
 
     int Start() {
         ReleaseAll();
-        log_ = o_.Log.empty() ? "/tmp/kxrandominput-" + std::to_string(getpid()) + ".log" : o_.Log;
+        if (o_.Log.empty() && folder_.empty()) {
+            // A folder of its own, so that no one else's file is written through.
+            char name[] = "/tmp/kxrandominput.XXXXXX";
+            if (!mkdtemp(name)) return Fail("cannot make a folder for the demo's output");
+            folder_ = name;
+        }
+        log_ = o_.Log.empty() ? folder_ + "/demo.log" : o_.Log;
         if (restarts_ > 0) log_ += "." + std::to_string(restarts_);
         const std::string size = std::to_string(o_.Width) + "x" + std::to_string(o_.Height);
         demo_.reset();
@@ -218,6 +224,7 @@ private:
         if (code < 0) return Fail("the demo did not end when its window was closed (hung?)");
         if (code != 0) return Fail("the demo ended with status " + std::to_string(code) + " when its window was closed");
         std::remove(log_.c_str());
+        if (!folder_.empty()) rmdir(folder_.c_str());
         std::printf("kxrandominput: passed, %lu steps in %d s, %d restarts (seed %llu)\n", steps_, o_.Seconds,
                     restarts_, (unsigned long long)o_.Seed);
         return 0;
@@ -341,7 +348,7 @@ private:
     TX11Client client_;
     std::unique_ptr<TChild> demo_;
     uint64_t window_ = 0;
-    std::string log_;
+    std::string folder_, log_;
     std::deque<std::string> history_;
     unsigned long steps_ = 0;
     int restarts_ = 0;
