@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "platform/controls/ComCtrlsViewsInternal.h"
+#include "platform/controls/EditControl.h"
 #include "platform/gdi/Text.h"
 
 namespace kx {
@@ -28,12 +29,6 @@ using namespace lists;
 
 namespace {
 
-// The edit's notices and selection messages (the "EDIT" class's numbers).
-constexpr WORD kEnChange = 0x0300;
-constexpr WORD kEnUpdate = 0x0400;
-constexpr UINT kEmGetSel = 0x00B0;
-constexpr UINT kEmSetSel = 0x00B1;
-constexpr UINT kEmLimitText = 0x00C5;
 constexpr int kEditId = 1001;
 constexpr int kListId = 1000;
 constexpr int kButton = 17;
@@ -111,7 +106,7 @@ void ShowSelection(TComboWnd* s) {
     if (s->Edit) {
         const String t = sel >= 0 ? s->ItemText(sel) : String();
         SetWindowText(s->Edit, t.c_str());
-        SendMessage(s->Edit, kEmSetSel, 0, -1);
+        SendMessage(s->Edit, EM_SETSEL, 0, -1);
     } else if (!s->DropList()) {
         const String t = sel >= 0 ? s->ItemText(sel) : String();
         DefWindowProc(s->Hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
@@ -355,8 +350,8 @@ LRESULT ComboWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (s->List) SetWindowLongPtr(s->List, GWLP_ID, kListId);
         // The edit styles edit in an "EDIT" child once that class exists.
         WNDCLASS edit;
-        if (!s->DropList() && GetClassInfo(nullptr, "EDIT", &edit)) {
-            HWND e = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | 0x0080 /* ES_AUTOHSCROLL */, 0, 0, 10, 10, h,
+        if (!s->DropList() && GetClassInfo(nullptr, WC_EDIT, &edit)) {
+            HWND e = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, h,
                                     nullptr, GetModuleHandle(nullptr), nullptr);
             if (!(s = combos().Find(h))) return -1;
             s->Edit = e;
@@ -408,7 +403,7 @@ LRESULT ComboWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         if (s->Edit) {
             SetFocus(s->Edit);
-            if ((s = combos().Find(h)) && s->Edit) SendMessage(s->Edit, kEmSetSel, 0, -1);
+            if ((s = combos().Find(h)) && s->Edit) SendMessage(s->Edit, EM_SETSEL, 0, -1);
             return 0;
         }
         s->Focused = true;
@@ -462,8 +457,8 @@ LRESULT ComboWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
         if (s->Edit && reinterpret_cast<HWND>(lParam) == s->Edit) {
-            if (HIWORD(wParam) == kEnChange) Notify(h, CBN_EDITCHANGE);
-            else if (HIWORD(wParam) == kEnUpdate) Notify(h, CBN_EDITUPDATE);
+            if (HIWORD(wParam) == EN_CHANGE) Notify(h, CBN_EDITCHANGE);
+            else if (HIWORD(wParam) == EN_UPDATE) Notify(h, CBN_EDITUPDATE);
         }
         return 0;
     case WM_SETTEXT:
@@ -566,13 +561,13 @@ LRESULT ComboWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->MinVisible = index;
         return TRUE;
     case CB_GETMINVISIBLE: return s->MinVisible;
-    case CB_GETEDITSEL: return s->Edit ? SendMessage(s->Edit, kEmGetSel, wParam, lParam) : CB_ERR;
+    case CB_GETEDITSEL: return s->Edit ? SendMessage(s->Edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
         if (!s->Edit) return CB_ERR;
-        SendMessage(s->Edit, kEmSetSel, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lParam))),
+        SendMessage(s->Edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lParam))),
                     static_cast<SHORT>(HIWORD(lParam)));
         return TRUE;
-    case CB_LIMITTEXT: return s->Edit ? SendMessage(s->Edit, kEmLimitText, wParam, 0) : CB_ERR;
+    case CB_LIMITTEXT: return s->Edit ? SendMessage(s->Edit, EM_LIMITTEXT, wParam, 0) : CB_ERR;
     case CB_GETCOMBOBOXINFO: {
         auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
         if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;

@@ -39,6 +39,24 @@ private:
     const char* FId;
 };
 
+// The box's form: owned by the top-level window of the box's owner (the
+// application's usual owner when there is none), in the class the tests and
+// the skin recognise a message box by.
+class TMessageForm : public TForm {
+public:
+    explicit TMessageForm(HWND Owner) : TForm(nullptr, 0), FOwnerWindow(Owner ? GetAncestor(Owner, GA_ROOT) : nullptr) {}
+
+protected:
+    void CreateParams(TCreateParams& Params) override {
+        TForm::CreateParams(Params);
+        Params.WinClassName = "TMessageForm";
+        if (FOwnerWindow && IsWindow(FOwnerWindow)) Params.WndParent = FOwnerWindow;
+    }
+
+private:
+    HWND FOwnerWindow;
+};
+
 struct TButtonSpec {
     const char* Caption;
     int Id;
@@ -67,16 +85,16 @@ const char* IconOf(UINT type) {
 
 } // namespace
 
-int MessageBox(HWND Owner, const char* Text, const char* Caption, UINT Type) {
+int MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Type) {
     const std::vector<TButtonSpec> specs = ButtonsOf(Type);
     const bool hasCancel = std::any_of(specs.begin(), specs.end(), [](const TButtonSpec& b) { return b.Id == IDCANCEL; });
     const size_t defIndex = std::min<size_t>((Type & MB_DEFMASK) >> 8, specs.size() - 1);
 
-    auto form = std::make_unique<TForm>(nullptr, 0);
+    auto form = std::make_unique<TMessageForm>(Owner);
     form->SetBorderStyle(bsDialog);
     form->SetBorderIcons({biSystemMenu});
     form->SetPosition(poScreenCenter);
-    form->SetCaption(Caption ? Caption : "Error");
+    form->SetCaption(Caption.empty() ? String("Error") : Caption);
     if (Type & (MB_SYSTEMMODAL | MB_TOPMOST)) form->SetFormStyle(fsStayOnTop);
     const TPoint ave = GetAveCharSize(form->Canvas());
     const Integer margin = DialogUnitsToPixelsX(8, ave);
@@ -91,7 +109,7 @@ int MessageBox(HWND Owner, const char* Text, const char* Caption, UINT Type) {
         x += 32 + margin;
     }
     auto* label = new TLabel(form.get());
-    label->SetCaption(Text ? Text : "");
+    label->SetCaption(Text);
     // The text wraps at a third of the screen.
     RECT tr{0, 0, std::max<Integer>(Screen()->Width() / 3, 1), 0};
     DrawText(form->Canvas()->Handle(), label->Caption(), -1, &tr, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
@@ -131,17 +149,22 @@ int MessageBox(HWND Owner, const char* Text, const char* Caption, UINT Type) {
     form->SetClientHeight(top + bh + margin);
     if (first) form->SetActiveControl(first);
 
+    if (Type & MB_ICONMASK) MessageBeep(Type & MB_ICONMASK);
     TModalResult r = mrNone;
     // Closing it by its frame counts as Cancel only where there is one.
     form->OnCloseQuery = [&](TObject* Sender, bool& CanClose) {
         auto* f = static_cast<TForm*>(Sender);
         if (f->ModalResult() == mrCancel && !hasCancel && !(specs.size() == 1)) CanClose = false;
     };
+    const bool wasTerminated = Application()->Terminated();
     try {
         r = form->ShowModal();
-    } catch (...) {
+    } catch (const EInvalidOperation&) {
+        // No display to answer it, or nothing that can ever come.
         return 0;
     }
+    // The application's end (its WM_QUIT) closed the box, not a button.
+    if (!wasTerminated && Application()->Terminated()) return 0;
     if (r == mrCancel && !hasCancel) r = specs.size() == 1 ? IDOK : mrNone;
     return static_cast<int>(r);
 }
@@ -151,7 +174,7 @@ Integer TApplication::MessageBox(const String& Text, const String& Caption, Inte
     if (TCustomForm* active = Screen()->ActiveCustomForm()) owner = active->HandleAllocated() ? active->Handle() : nullptr;
     else if (FMainForm && FMainForm->HandleAllocated()) owner = FMainForm->Handle();
     const String caption = Caption.empty() ? (FTitle.empty() ? String("Error") : FTitle) : Caption;
-    return kx::MessageBox(owner, Text.c_str(), caption.c_str(), static_cast<UINT>(Flags));
+    return kx::MessageBox(owner, Text, caption, static_cast<UINT>(Flags));
 }
 
 bool TApplication::HelpContext(Integer Context) {

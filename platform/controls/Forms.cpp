@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/classes/Properties.h"
+#include "platform/controls/Dialogs.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/display/Presenter.h"
 #include "platform/display/x11/X11Presenter.h"

@@ -332,12 +332,7 @@ void Paint(TListWnd* s) {
 
 void SetFont(TListWnd* s, HFONT font) {
     s->Font = font;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, ViewFont(font));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    const TEXTMETRIC tm = FontMetrics(font);
     s->FontH = std::max<int>(1, tm.tmHeight);
     s->AveCharW = std::max<int>(1, tm.tmAveCharWidth);
     if (!s->HeightSet) s->ItemH = s->FontH;

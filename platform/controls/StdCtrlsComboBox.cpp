@@ -1,6 +1,7 @@
 // The class library's combo box over the "COMBOBOX" window class.
 #include "platform/controls/StdCtrlsLists.h"
 
+#include "platform/controls/EditControl.h"
 #include "platform/controls/Forms.h"
 
 namespace kx {
@@ -175,7 +176,7 @@ void TCustomComboBox::CompleteEdit(HWND Edit) {
     if (HWND list = ListHandle()) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
     if (item.size() <= typed.size()) return;
     SetWindowText(Edit, (typed + item.substr(typed.size())).c_str());
-    SendMessage(Edit, 0x00B1 /* EM_SETSEL */, typed.size(), static_cast<LPARAM>(item.size()));
+    SendMessage(Edit, EM_SETSEL, typed.size(), static_cast<LPARAM>(item.size()));
 }
 
 void TCustomComboBox::DestroyWnd() {
@@ -310,24 +311,8 @@ void TCustomComboBox::CMCancelMode(TMessage& Message) {
 }
 
 void TCustomComboBox::CNDrawItem(TMessage& Message) {
-    const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
-    if (!di || di->CtlType != ODT_COMBOBOX) return;
-    const TOwnerDrawState state = TOwnerDrawState::FromBits(LOWORD(di->itemState));
-    FCanvas->Lock();
-    FCanvas->SetPaintDC(di->hDC);
-    FCanvas->SetFont(Font());
-    FCanvas->Brush()->Assign(Brush());
-    const auto index = static_cast<Integer>(static_cast<int>(di->itemID));
-    if (index >= 0 && state.Contains(odSelected)) {
-        FCanvas->Brush()->SetColor(clHighlight);
-        FCanvas->Font()->SetColor(clHighlightText);
-    }
-    if (index >= 0) DrawItem(index, di->rcItem, state);
-    else FCanvas->FillRect(di->rcItem);
-    if (state.Contains(odFocused)) FCanvas->DrawFocusRect(di->rcItem);
-    FCanvas->SetPaintDC(nullptr);
-    FCanvas->Unlock();
-    Message.Result = 1;
+    DrawOwnerItem(this, FCanvas.get(), ODT_COMBOBOX, Message,
+                  [this](Integer Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
 }
 
 void TCustomComboBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {

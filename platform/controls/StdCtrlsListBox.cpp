@@ -342,25 +342,31 @@ void TCustomListBox::CNCommand(TWMCommand& Message) {
     }
 }
 
-void TCustomListBox::CNDrawItem(TMessage& Message) {
+void DrawOwnerItem(TWinControl* Control, TControlCanvas* Canvas, UINT CtlType, TMessage& Message,
+                   const std::function<void(Integer Index, const TRect& Rect, TOwnerDrawState State)>& Draw) {
     const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
-    if (!di || di->CtlType != ODT_LISTBOX) return;
+    if (!di || di->CtlType != CtlType) return;
     const TOwnerDrawState state = TOwnerDrawState::FromBits(LOWORD(di->itemState));
-    FCanvas->Lock();
-    FCanvas->SetPaintDC(di->hDC);
-    FCanvas->SetFont(Font());
-    FCanvas->Brush()->Assign(Brush());
+    Canvas->Lock();
+    Canvas->SetPaintDC(di->hDC);
+    Canvas->SetFont(Control->Font());
+    Canvas->Brush()->Assign(Control->Brush());
     const auto index = static_cast<Integer>(static_cast<int>(di->itemID));
     if (index >= 0 && state.Contains(odSelected)) {
-        FCanvas->Brush()->SetColor(clHighlight);
-        FCanvas->Font()->SetColor(clHighlightText);
+        Canvas->Brush()->SetColor(clHighlight);
+        Canvas->Font()->SetColor(clHighlightText);
     }
-    if (index >= 0) DrawItem(index, di->rcItem, state);
-    else FCanvas->FillRect(di->rcItem);
-    if (state.Contains(odFocused)) FCanvas->DrawFocusRect(di->rcItem);
-    FCanvas->SetPaintDC(nullptr);
-    FCanvas->Unlock();
+    if (index >= 0) Draw(index, di->rcItem, state);
+    else Canvas->FillRect(di->rcItem);
+    if (state.Contains(odFocused)) Canvas->DrawFocusRect(di->rcItem);
+    Canvas->SetPaintDC(nullptr);
+    Canvas->Unlock();
     Message.Result = 1;
+}
+
+void TCustomListBox::CNDrawItem(TMessage& Message) {
+    DrawOwnerItem(this, FCanvas.get(), ODT_LISTBOX, Message,
+                  [this](Integer Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
 }
 
 void TCustomListBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {

@@ -237,6 +237,12 @@ using TDrawItemEvent =
     std::function<void(TWinControl* Control, Integer Index, const TRect& Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, Integer Index, Integer& Height)>;
 
+// A list's or combo box's CN_DRAWITEM of CtlType on its canvas: the control's
+// font and brush, the highlight colours for a selected item, Draw for an
+// item (a negative index only clears) and the focus rectangle over it.
+void DrawOwnerItem(TWinControl* Control, TControlCanvas* Canvas, UINT CtlType, TMessage& Message,
+                   const std::function<void(Integer Index, const TRect& Rect, TOwnerDrawState State)>& Draw);
+
 // The items of a list box: a view on its window's items (reading them makes
 // the window). Objects are the item data.
 class TListBoxStrings : public TStrings {

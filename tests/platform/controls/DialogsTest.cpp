@@ -2,6 +2,8 @@
 
 #include "platform/controls/Dialogs.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/ScriptedDisplay.h"
+#include "platform/win/Desktop.h"
 
 namespace kx::test {
 namespace {
@@ -138,13 +140,18 @@ TEST_F(Dialogs, MessageBoxButtonsAndResults) {
     const Case cases[] = {
         {MB_OK | MB_ICONHAND, {VK_RETURN}, IDOK},
         {MB_OK, {VK_ESCAPE}, IDOK},
+        {MB_OKCANCEL, {VK_RETURN}, IDOK},
         {MB_OKCANCEL | MB_ICONQUESTION, {VK_ESCAPE}, IDCANCEL},
         {MB_YESNOCANCEL | MB_DEFBUTTON2, {VK_RETURN}, IDNO},
         {MB_YESNOCANCEL | MB_DEFBUTTON3, {VK_RETURN}, IDCANCEL},
+        {MB_YESNOCANCEL, {VK_ESCAPE}, IDCANCEL},
+        // Space presses the focused button, the default one at first.
+        {MB_YESNO | MB_DEFBUTTON2, {VK_SPACE}, IDNO},
         // Without Cancel, Escape does nothing; Enter then takes Yes.
         {MB_YESNO | MB_ICONEXCLAMATION, {VK_ESCAPE, VK_RETURN}, IDYES},
         {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, {VK_RETURN}, IDRETRY},
         {MB_RETRYCANCEL, {VK_ESCAPE}, IDCANCEL},
+        {MB_RETRYCANCEL | MB_DEFBUTTON2, {VK_RETURN}, IDCANCEL},
         // Tab moves to the next button, which Enter then chooses.
         {MB_YESNO, {VK_TAB, VK_RETURN}, IDNO},
     };
@@ -152,6 +159,7 @@ TEST_F(Dialogs, MessageBoxButtonsAndResults) {
         TGesture g;
         for (UINT k : c.Keys) g.Key(k);
         EXPECT_EQ(MessageBox(nullptr, "Text of the box", "Caption", c.Type), c.Result) << std::hex << c.Type;
+        EXPECT_EQ(FindWindow("TMessageForm", nullptr), nullptr);
     }
     // The application's box: its title as the caption, over the active form.
     Application()->SetTitle("The Title");
@@ -175,10 +183,103 @@ TEST_F(Dialogs, HelpButtonAndHelpContext) {
     });
     // Help is the box's last button: Tab from OK reaches it; it leaves the box open.
     TGesture().Key(VK_TAB).Key(VK_SPACE).Key(VK_ESCAPE);
-    EXPECT_EQ(MessageBox(owner->Handle(), "Text", nullptr, MB_OK | MB_HELP), IDOK);
+    // An empty caption reads "Error".
+    String caption;
+    Screen()->OnActiveFormChange = [&](TObject*) {
+        if (Screen()->ActiveForm() && Screen()->ActiveForm() != owner) caption = Screen()->ActiveForm()->Caption();
+    };
+    EXPECT_EQ(MessageBox(owner->Handle(), "Text", "", MB_OK | MB_HELP), IDOK);
+    Screen()->OnActiveFormChange = nullptr;
+    EXPECT_EQ(caption, "Error");
     EXPECT_EQ(helps, 1);
     EXPECT_TRUE(Application()->HelpContext(1234));
     EXPECT_EQ(Application()->HelpRequests(), std::vector<Integer>{1234});
+}
+
+// The box on a display with a user at it, who answers each wait for input.
+class MessageBoxOnADisplay : public Dialogs {
+protected:
+    // The box on the screen, or null.
+    static HWND Box() {
+        HWND box = FindWindow("TMessageForm", nullptr);
+        return box && IsWindowVisible(box) ? box : nullptr;
+    }
+    static void Key(UINT vk) {
+        Desktop::InputKey(vk, true);
+        Desktop::InputKey(vk, false);
+    }
+    // A click in the middle of the box's button with that caption.
+    static void ClickButton(HWND box, const char* caption) {
+        HWND button = FindWindowEx(box, nullptr, nullptr, caption);
+        ASSERT_NE(button, nullptr) << caption;
+        RECT r;
+        GetWindowRect(button, &r);
+        Desktop::InputMouseMove((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        Desktop::InputMouseButton(ibLeft, true);
+        Desktop::InputMouseButton(ibLeft, false);
+    }
+    // Runs MessageBox while the display answers each wait with the next step.
+    int Run(HWND owner, UINT type, std::vector<std::function<void(HWND)>> steps) {
+        size_t next = 0;
+        SetPresenter(std::make_unique<TScriptedDisplay>([&] {
+            HWND box = Box();
+            if (!box || next == steps.size()) return false;
+            seen.push_back(GetWindowTextString(box));
+            steps[next++](box);
+            return true;
+        }));
+        const int answer = MessageBox(owner, "Something went wrong.", "Title", type);
+        SetPresenter(nullptr);
+        EXPECT_EQ(next, steps.size());
+        return answer;
+    }
+    std::vector<String> seen; // the box's caption at each step
+};
+
+TEST_F(MessageBoxOnADisplay, ABoxWithoutCancelIgnoresEscapeAndTheCloseBoxAndTakesAClickOnItsButton) {
+    const int answer = Run(nullptr, MB_YESNO | MB_ICONQUESTION, {
+        [](HWND) { Key(VK_ESCAPE); },
+        [](HWND box) { PostMessage(box, WM_CLOSE, 0, 0); Desktop::InputMouseMove(0, 0); },
+        [](HWND box) { ClickButton(box, "&No"); },
+    });
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_EQ(seen, (std::vector<String>{"Title", "Title", "Title"}));
+    EXPECT_EQ(Box(), nullptr);
+}
+
+TEST_F(MessageBoxOnADisplay, AnIconBeepsAsTheBoxOpens) {
+    ClearMessageBeeps();
+    EXPECT_EQ(Run(nullptr, MB_OK | MB_ICONEXCLAMATION, {[](HWND) { Key(VK_RETURN); }}), IDOK);
+    EXPECT_EQ(MessageBeeps(), std::vector<UINT>{MB_ICONEXCLAMATION});
+    ClearMessageBeeps();
+    EXPECT_EQ(Run(nullptr, MB_OK, {[](HWND) { Key(VK_RETURN); }}), IDOK);
+    EXPECT_TRUE(MessageBeeps().empty());
+}
+
+TEST_F(MessageBoxOnADisplay, TheOwnerIsDisabledWhileItShowsAndTheApplicationsEndClosesIt) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "KxBoxOwner";
+    RegisterClass(&wc);
+    HWND owner = CreateWindowEx(0, "KxBoxOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    HWND child = CreateWindowEx(0, "KxBoxOwner", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, owner, nullptr, nullptr,
+                                nullptr);
+    bool disabled = false;
+    // A child names its top-level window as the owner.
+    const int answer = Run(child, MB_OKCANCEL, {[&](HWND box) {
+        disabled = !IsWindowEnabled(owner);
+        EXPECT_EQ(GetWindow(box, GW_OWNER), owner);
+        PostQuitMessage(3);
+        Desktop::InputMouseMove(1, 1);
+    }});
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_TRUE(Application()->Terminated());
+    DestroyWindow(owner);
 }
 
 } // namespace
