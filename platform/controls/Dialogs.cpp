@@ -44,7 +44,8 @@ private:
 // the skin recognise a message box by.
 class TMessageForm : public TForm {
 public:
-    explicit TMessageForm(HWND Owner) : TForm(nullptr, 0), FOwnerWindow(Owner ? GetAncestor(Owner, GA_ROOT) : nullptr) {}
+    explicit TMessageForm(HWND Owner)
+        : TForm(nullptr, 0), FOwnerWindow(Owner ? GetAncestor(Owner, GA_ROOT) : nullptr) {}
 
 protected:
     void CreateParams(TCreateParams& Params) override {

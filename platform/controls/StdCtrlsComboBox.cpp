@@ -262,13 +262,10 @@ void TCustomComboBox::KeyPress(char& Key) {
     TWinControl::KeyPress(Key);
     // The edit styles type into their edit; the list styles search.
     if (!FAutoComplete || static_cast<unsigned char>(Key) < 32 || FStyle == csDropDown || FStyle == csSimple) return;
-    const DWORD now = GetTickCount();
-    if (now - FLastTime >= 500) FFilter.clear();
-    FLastTime = now;
-    FFilter += Key;
+    const WPARAM from = FTypeAhead.Add(Key, ItemIndex());
     Key = 0;
-    const WPARAM from = FFilter.size() == 1 ? static_cast<WPARAM>(ItemIndex()) : WPARAM(-1);
-    const auto found = static_cast<Integer>(Send(CB_FINDSTRING, from, reinterpret_cast<LPARAM>(FFilter.c_str())));
+    const LPARAM prefix = reinterpret_cast<LPARAM>(FTypeAhead.Prefix().c_str());
+    const auto found = static_cast<Integer>(Send(CB_FINDSTRING, from, prefix));
     if (found < 0 || found == ItemIndex()) return;
     SetItemIndex(found);
     Click();
@@ -312,7 +309,7 @@ void TCustomComboBox::CMCancelMode(TMessage& Message) {
 
 void TCustomComboBox::CNDrawItem(TMessage& Message) {
     DrawOwnerItem(this, FCanvas.get(), ODT_COMBOBOX, Message,
-                  [this](Integer Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
+                  [this](Integer I, const TRect& R, TOwnerDrawState S) { DrawItem(I, R, S); });
 }
 
 void TCustomComboBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {

@@ -317,14 +317,10 @@ void TCustomListBox::ResetContent() { Send(LB_RESETCONTENT, 0, 0); }
 void TCustomListBox::KeyPress(char& Key) {
     TWinControl::KeyPress(Key);
     if (!FAutoComplete || static_cast<unsigned char>(Key) < 32 || !HandleAllocated()) return;
-    // Typing quickly spells a prefix; a pause starts a new one.
-    const DWORD now = GetTickCount();
-    if (now - FLastTime >= 500) FFilter.clear();
-    FLastTime = now;
-    FFilter += Key;
+    const WPARAM from = FTypeAhead.Add(Key, ItemIndex());
     Key = 0;
-    const WPARAM from = FFilter.size() == 1 ? static_cast<WPARAM>(ItemIndex()) : WPARAM(-1);
-    const auto found = static_cast<Integer>(Send(LB_FINDSTRING, from, reinterpret_cast<LPARAM>(FFilter.c_str())));
+    const LPARAM prefix = reinterpret_cast<LPARAM>(FTypeAhead.Prefix().c_str());
+    const auto found = static_cast<Integer>(Send(LB_FINDSTRING, from, prefix));
     if (found < 0) return;
     if (FMultiSelect) {
         ClearSelection();
@@ -366,7 +362,7 @@ void DrawOwnerItem(TWinControl* Control, TControlCanvas* Canvas, UINT CtlType, T
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
     DrawOwnerItem(this, FCanvas.get(), ODT_LISTBOX, Message,
-                  [this](Integer Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
+                  [this](Integer I, const TRect& R, TOwnerDrawState S) { DrawItem(I, R, S); });
 }
 
 void TCustomListBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {

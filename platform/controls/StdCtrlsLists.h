@@ -237,6 +237,27 @@ using TDrawItemEvent =
     std::function<void(TWinControl* Control, Integer Index, const TRect& Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, Integer Index, Integer& Height)>;
 
+// The type-ahead search of a list's or combo box's items: characters typed
+// within half a second of each other spell one prefix, a pause starts anew.
+class TTypeAhead {
+public:
+    // Adds Key to the prefix; answers where LB_FINDSTRING / CB_FINDSTRING
+    // starts: after Current for a new prefix's first letter (typing it
+    // again steps through the items it begins), from the top otherwise.
+    WPARAM Add(char Key, Integer Current) {
+        const DWORD now = GetTickCount();
+        if (now - FLastTime >= 500) FPrefix.clear();
+        FLastTime = now;
+        FPrefix += Key;
+        return FPrefix.size() == 1 ? static_cast<WPARAM>(Current) : WPARAM(-1);
+    }
+    const String& Prefix() const { return FPrefix; }
+
+private:
+    String FPrefix;
+    DWORD FLastTime = 0;
+};
+
 // A list's or combo box's CN_DRAWITEM of CtlType on its canvas: the control's
 // font and brush, the highlight colours for a selected item, Draw for an
 // item (a negative index only clears) and the focus rectangle over it.
@@ -365,8 +386,7 @@ private:
     bool FAutoComplete = true;
     bool FIntegralHeight = false;
     TBorderStyle FBorderStyle = bsSingle;
-    String FFilter;
-    DWORD FLastTime = 0;
+    TTypeAhead FTypeAhead;
 };
 
 class TListBox : public TCustomListBox {
@@ -472,8 +492,7 @@ private:
     Integer FItemHeight = 16;
     bool FItemHeightSet = false;
     bool FAutoComplete = true;
-    String FFilter;
-    DWORD FLastTime = 0;
+    TTypeAhead FTypeAhead;
 };
 
 class TComboBox : public TCustomComboBox {

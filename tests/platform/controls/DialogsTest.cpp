@@ -186,7 +186,8 @@ TEST_F(Dialogs, HelpButtonAndHelpContext) {
     // An empty caption reads "Error".
     String caption;
     Screen()->OnActiveFormChange = [&](TObject*) {
-        if (Screen()->ActiveForm() && Screen()->ActiveForm() != owner) caption = Screen()->ActiveForm()->Caption();
+        TForm* active = Screen()->ActiveForm();
+        if (active && active != owner) caption = active->Caption();
     };
     EXPECT_EQ(MessageBox(owner->Handle(), "Text", "", MB_OK | MB_HELP), IDOK);
     Screen()->OnActiveFormChange = nullptr;
@@ -261,11 +262,11 @@ TEST_F(MessageBoxOnADisplay, TheOwnerIsDisabledWhileItShowsAndTheApplicationsEnd
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "KxBoxOwner";
     RegisterClass(&wc);
-    HWND owner = CreateWindowEx(0, "KxBoxOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
-                                nullptr, nullptr, nullptr);
+    HWND owner = CreateWindowEx(0, "KxBoxOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                                nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(owner, nullptr);
-    HWND child = CreateWindowEx(0, "KxBoxOwner", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, owner, nullptr, nullptr,
-                                nullptr);
+    HWND child = CreateWindowEx(0, "KxBoxOwner", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, owner, nullptr,
+                                nullptr, nullptr);
     bool disabled = false;
     // A child names its top-level window as the owner.
     const int answer = Run(child, MB_OKCANCEL, {[&](HWND box) {
