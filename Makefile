@@ -4,7 +4,7 @@ JOBS    ?= $(shell nproc)
 PREFIX  ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test build-test test-release build-release-test bench demo install fuzz clean
+.PHONY: all deps test build-test test-release build-release-test bench demo install fuzz random-input clean
 
 all: test
 
@@ -30,6 +30,13 @@ build-release-test: deps
 
 test-release: build-release-test
 	cd build/release && ctest --output-on-failure -j$(JOBS) --timeout 300
+
+# The sanitizer build's gallery in its X11 window under random input for
+# RANDOM_SECONDS (RANDOM_SEED replays a run: its seed is printed first).
+RANDOM_SECONDS ?= 60
+RANDOM_SEED ?=
+random-input: build-test
+	KX_RANDOM_SEED=$(RANDOM_SEED) build/test/tools/kxrandominput --seconds $(RANDOM_SECONDS)
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKX_BENCH=ON -DKX_TESTS=OFF $(CMAKE_FLAGS)

@@ -60,18 +60,21 @@ inline HFONT ViewFont(HFONT Given) {
     return Given ? Given : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-// The height of a line of Font's text. Measured on a memory DC: the
-// screen's DC would have the whole screen composed for every measure, and
-// the views measure on every paint and hit test.
-inline int FontLineHeight(HFONT Font) {
+// Font's metrics. Measured on a memory DC: the screen's DC would have the
+// whole screen composed for every measure, and the views measure on every
+// paint and hit test.
+inline TEXTMETRIC FontMetrics(HFONT Font) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, ViewFont(Font));
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
     DeleteDC(dc);
-    return tm.tmHeight;
+    return tm;
 }
+
+// The height of a line of Font's text.
+inline int FontLineHeight(HFONT Font) { return FontMetrics(Font).tmHeight; }
 
 inline int TextWidth(HFONT Font, const String& Text) {
     HDC dc = CreateCompatibleDC(nullptr);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/ExtCtrlsImage.h"
 
 namespace kx {
 

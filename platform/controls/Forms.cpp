@@ -5,12 +5,14 @@
 #include <unordered_map>
 
 #include "platform/classes/Properties.h"
+#include "platform/controls/Dialogs.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/display/Presenter.h"
 #include "platform/display/x11/X11DesktopPresenter.h"
 #include "platform/display/x11/X11Presenter.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Scope.h"
+#include "platform/win/ShellApi.h"
 #include "platform/win/Desktop.h"
 
 namespace kx {
@@ -1273,6 +1275,8 @@ void TApplication::ShowOnTheDisplay() {
     });
     // A real display needs real time: fades, repeats and hints run on it.
     Clock::SetMode(cmReal);
+    // Documents and addresses open in the desktop's handlers from now on.
+    SetShellOpenMode(somLaunch);
     SetPresenter(std::move(presenter));
 }
 

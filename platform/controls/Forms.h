@@ -218,6 +218,9 @@ protected:
 class TForm : public TCustomForm {
 public:
     explicit TForm(TComponent* AOwner);
+    // A form made in code with no form file behind it (the class library's
+    // CreateNew); Dummy only tells the constructors apart.
+    TForm(TComponent* AOwner, Integer Dummy) : TForm(AOwner) { (void)Dummy; }
 };
 
 // A container of controls designed like a form and placed on forms.
@@ -346,6 +349,12 @@ public:
     TDisplayMode DisplayMode() const { return FDisplayMode; }
     void SetDisplayMode(TDisplayMode Value) { FDisplayMode = Value; }
     const String& Title() const { return FTitle; }
+    // The system's message box over the active form (Dialogs.h); its
+    // caption is the application's title when none is given.
+    Integer MessageBox(const String& Text, const String& Caption = String(), Integer Flags = 0);
+    // Help by context number: recorded, as there is no help viewer.
+    bool HelpContext(Integer Context);
+    const std::vector<Integer>& HelpRequests() const { return FHelpRequests; }
     void SetTitle(const String& Value) { FTitle = Value; }
     TIcon* Icon() const { return FIcon.get(); }
     bool Terminated() const { return FTerminated; }
@@ -451,6 +460,7 @@ private:
     TDisplayMode FDisplayMode = dmDefault;
     bool FMainFormOnTaskBar = true;
     bool FTerminated = false;
+    std::vector<Integer> FHelpRequests;
     String FTitle;
     std::unique_ptr<TIcon> FIcon;
     std::vector<String> FShownExceptions;

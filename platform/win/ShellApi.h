@@ -5,6 +5,8 @@
 // info balloon.
 #pragma once
 
+#include <vector>
+
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/Types.h"
 #include "platform/win/Messages.h"
@@ -83,5 +85,51 @@ struct NOTIFYICONDATA {
 // for an unknown or stale window, an icon that exists (NIM_ADD) or does not
 // (the others), a wrong cbSize, an unknown version.
 BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data);
+
+// ---------------------------------------------------------------------------
+// Opening a document or address with the desktop's default handler.
+//
+// Only the verb "open" (or none) is known. The address must be an http,
+// https, ftp or mailto address, or an existing file or folder; anything
+// else is refused. Without a display the request is only recorded (tests
+// read it back); on a desktop the address goes to xdg-open as one argument
+// of its argument vector, never through a shell. The answer is above 32 on
+// success, else one of the error codes below.
+constexpr int SE_ERR_FNF = 2;
+constexpr int SE_ERR_PNF = 3;
+constexpr int SE_ERR_ACCESSDENIED = 5;
+constexpr int SE_ERR_OOM = 8;
+constexpr int SE_ERR_NOASSOC = 31;
+constexpr int kShellExecuteOk = 42;
+
+HINSTANCE ShellExecute(HWND hwnd, const char* operation, const char* file, const char* parameters,
+                       const char* directory, int showCmd);
+// The answer of ShellExecute as a number.
+inline int ShellExecuteResult(HINSTANCE h) { return static_cast<int>(reinterpret_cast<intptr_t>(h)); }
+
+enum TShellOpenMode { somRecord, somLaunch };
+// Recording is the default; the application turns launching on when it
+// shows on a display.
+void SetShellOpenMode(TShellOpenMode Mode);
+TShellOpenMode ShellOpenMode();
+
+struct TShellOpenRecord {
+    HWND Owner = nullptr;
+    String Verb;
+    String Address; // as it went to the handler: files as absolute paths
+    String Parameters;
+    String Directory;
+    int ShowCmd = 0;
+    int Result = 0; // the answer given
+};
+// Every request, refused ones included, oldest first.
+const std::vector<TShellOpenRecord>& ShellOpenRecords();
+void ClearShellOpenRecords();
+// The program run in launch mode ("xdg-open"); tests point it elsewhere.
+void SetShellOpenProgram(const String& Program);
+
+// The check alone: the address as it would be handed over (an absolute path
+// for a file), or empty when it is refused.
+String ShellOpenTarget(const String& Address);
 
 } // namespace kx

@@ -706,6 +706,36 @@ HWND FindWindow(const char* className, const char* windowName) {
     return nullptr;
 }
 
+HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const char* windowName) {
+    if (!parent) {
+        bool started = childAfter == nullptr;
+        for (TWnd* t : S().TopLevels) {
+            if (!started) {
+                started = t->Handle == childAfter;
+                continue;
+            }
+            if (className && Lower(className) != Lower(t->Class->Name.c_str())) continue;
+            if (windowName && t->Text != windowName) continue;
+            return t->Handle;
+        }
+        return nullptr;
+    }
+    TWnd* w = W(parent);
+    if (!w) return nullptr;
+    if (childAfter && (!W(childAfter) || W(childAfter)->Parent != w)) return nullptr;
+    bool started = childAfter == nullptr;
+    for (TWnd* c : w->Children) {
+        if (!started) {
+            started = c->Handle == childAfter;
+            continue;
+        }
+        if (className && Lower(className) != Lower(c->Class->Name.c_str())) continue;
+        if (windowName && c->Text != windowName) continue;
+        return c->Handle;
+    }
+    return nullptr;
+}
+
 static BOOL EnumChildrenOf(TWnd* w, const std::function<BOOL(HWND)>& callback) {
     std::vector<HWND> kids;
     for (TWnd* c : w->Children) kids.push_back(c->Handle);

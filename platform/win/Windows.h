@@ -80,6 +80,9 @@ HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetTopWindow(HWND hwnd);     // NULL: the topmost top-level window
 HWND GetDesktopWindow();
 HWND FindWindow(const char* className, const char* windowName);
+// The next child of parent after childAfter (the first without it) with that class and text (null: any);
+// a null parent searches the top-level windows.
+HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const char* windowName);
 BOOL EnumChildWindows(HWND parent, const std::function<BOOL(HWND)>& callback);
 BOOL EnumWindows(const std::function<BOOL(HWND)>& callback); // top-level, front to back
 LONG GetWindowLong(HWND hwnd, int index);
@@ -269,11 +272,6 @@ void SetWindowsVersion(DWORD major, DWORD minor, DWORD build); // for tests; 10.
 BOOL MessageBeep(UINT type);
 const std::vector<UINT>& MessageBeeps(); // every MessageBeep type since the last reset
 void ClearMessageBeeps();
-// The system's modal message box: Text over the buttons of uType, owned by
-// hwnd's top-level window (disabled meanwhile). Enter and Space choose the
-// default button, Escape and the close box Cancel (OK for MB_OK); answers the
-// chosen button's id, or 0 when a WM_QUIT ended it (the quit is posted again).
-int MessageBox(HWND hwnd, const String& Text, const String& Caption, UINT uType);
 
 // ---- clipboard ----
 // CF_UNICODETEXT data is NUL-terminated UTF-16 (WideChar), CF_TEXT and

@@ -212,6 +212,15 @@ void TkxSkinButton::WndProc(TMessage& Message) {
         }
     }
     TkxSkinButtonCore::WndProc(Message);
+    // The form moved under the resting pointer: the glow follows the button
+    // instead of staying where the button was.
+    if (Message.Msg == WM_MOUSEMOVE && FMouseIn && FLayerManager->IsVisible && FLayerManager->LayerWindow &&
+        FLayerManager->LayerWindow->HandleAllocated()) {
+        RECT shown{};
+        GetWindowRect(FLayerManager->LayerWindow->WindowHandle(), &shown);
+        const TPoint p = ClientToScreen(Point(0, 0));
+        if (shown.Left != p.X - GlowLayerShowOffsetX || shown.Top != p.Y - GlowLayerShowOffsetY) ShowLayer();
+    }
 }
 
 void TkxSkinButton::CMDialogKey(TMessage& Message) {

@@ -93,6 +93,13 @@ void TkxSkinHintWindow::CreateParams(TCreateParams& Params) {
     THintWindow::CreateParams(Params);
     Params.Style &= ~static_cast<DWORD>(WS_BORDER);
     if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
+    // Owned by its form (the hint component's, else the main form), the
+    // hint goes with it when it is minimised and comes back when it is
+    // restored, instead of staying alone on the screen.
+    TCustomForm* form = nullptr;
+    if (TComponent* hint = Owner()) form = dynamic_cast<TCustomForm*>(hint->Owner());
+    if (!form) form = Application()->MainForm();
+    if (form && form->HandleAllocated()) Params.WndParent = form->WindowHandle();
 }
 
 void TkxSkinHintWindow::WMNCPaint(TMessage&) {}

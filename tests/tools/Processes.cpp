@@ -63,6 +63,16 @@ TChild::TChild(const std::string& program, const std::vector<std::string>& args,
     posix_spawn_file_actions_destroy(&actions);
 }
 
+TChild::TChild(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const std::string& logPath) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_ = Spawn(program, args, env, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
 TChild::~TChild() {
     if (pid_ > 0 && status_ < 0) {
         kill(pid_, SIGTERM);

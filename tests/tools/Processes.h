@@ -14,6 +14,9 @@ class TChild {
 public:
     TChild(const std::string& program, const std::vector<std::string>& args,
            const std::vector<std::string>& env = {}, bool quiet = false);
+    // Its stdout and stderr go to the file at logPath (created afresh).
+    TChild(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+           const std::string& logPath);
     ~TChild();
     TChild(const TChild&) = delete;
     TChild& operator=(const TChild&) = delete;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "controls/SkinCtrls.h"
+#include "forms/Norvane.h"
 #include "forms/SkinMenus.h"
 #include "forms/SkinPopupMenu.h"
 #include "forms/kxTrayIcon.h"
@@ -138,6 +139,10 @@ void BuildMenuButtons(TGalleryForm* Form, TSectionPanel* Panel) {
         flat->SetSkinPopupMenu(context);
         bottom->SetSkinPopupMenu(context);
         tray->SetPopupMenu(context);
+        // The one-window screen has no task bar: the tray icon's double
+        // click is what brings the minimised gallery back.
+        Form->Skinner->SetAlwaysShowInTray(true);
+        Form->Skinner->SetTrayIcon(tray);
     });
 }
 

@@ -624,7 +624,12 @@ void TX11Client::MovePointer(uint64_t window, Integer x, Integer y) {
     if (!d || !impl_->XTest) return;
     int rx = 0, ry = 0;
     ::Window child = 0;
-    XTranslateCoordinates(d, ::Window(window), DefaultRootWindow(d), x, y, &rx, &ry, &child);
+    // The window may have gone with its program: then there is nowhere to move to.
+    XErrorHandler old = XSetErrorHandler(IgnoreErrors);
+    const bool there = XTranslateCoordinates(d, ::Window(window), DefaultRootWindow(d), x, y, &rx, &ry, &child);
+    XSync(d, False);
+    XSetErrorHandler(old);
+    if (!there) return;
     XTestFakeMotionEvent(d, DefaultScreen(d), rx, ry, CurrentTime);
     XFlush(d);
 }

@@ -465,7 +465,7 @@ TEST_F(Forms, OnADisplayTheDefaultHandlerShowsThePlatformsMessageBoxOverTheForm)
     };
     std::vector<TSeen> boxes;
     SetPresenter(std::make_unique<TScriptedDisplay>([&] {
-        HWND box = FindWindow("#32770", nullptr);
+        HWND box = FindWindow("TMessageForm", nullptr);
         if (!box || !IsWindowVisible(box)) return false;
         boxes.push_back({GetWindowTextString(box), IsWindowEnabled(form->Handle()) != FALSE});
         Desktop::InputKey(VK_RETURN, true);
@@ -480,7 +480,7 @@ TEST_F(Forms, OnADisplayTheDefaultHandlerShowsThePlatformsMessageBoxOverTheForm)
     EXPECT_EQ(boxes[0].Caption, "Main");
     EXPECT_FALSE(boxes[0].FormEnabled);
     EXPECT_TRUE(IsWindowEnabled(form->Handle()));
-    EXPECT_EQ(FindWindow("#32770", nullptr), nullptr);
+    EXPECT_EQ(FindWindow("TMessageForm", nullptr), nullptr);
     Application()->SetMainForm(nullptr);
 }
 
