@@ -11,6 +11,8 @@
 #pragma once
 
 #include "platform/controls/Controls.h"
+// The list box and the combo box over their window classes.
+#include "platform/controls/StdCtrlsLists.h"
 
 namespace kx {
 
