@@ -408,6 +408,27 @@ TEST_F(Combos, ASimpleComboShowsItsListAlways) {
     EXPECT_EQ(Log, std::vector<std::string>{"select 1"});
 }
 
+// The edit styles edit in the system's edit even in a program that has
+// made no edit of its own yet: the class library's combo box sees to it
+// that the class exists, so typing into the field works.
+TEST_F(Combos, TheEditStylesHaveTheirEditBeforeAnyEditWasMade) {
+    for (TComboBoxStyle style : {csDropDown, csSimple}) {
+        SCOPED_TRACE(int(style));
+        auto* c = NewCombo(style, {10, 50, 160, style == csSimple ? 150 : 71});
+        const HWND edit = c->EditHandle();
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(GetClassNameString(edit), "EDIT");
+        const TPoint field = c->ClientToScreen(TPoint{10, 10});
+        Click(field.X, field.Y);
+        EXPECT_EQ(GetFocus(), edit);
+        Type("xyz");
+        EXPECT_EQ(c->Text(), "xyz");
+        delete c;
+        Advance(1000);
+    }
+    EXPECT_EQ(Combo->EditHandle(), nullptr) << "the drop-down list has none";
+}
+
 // The class library asks for a vertical scroll bar; it is the list's, and
 // the combo box's own frame has none: its client (the field with the
 // button at its right, or the field over the list) fills the frame.
