@@ -331,6 +331,9 @@ LRESULT ComboWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         TComboWnd* s = combos().Create(h);
         s->FieldH = LineHeight(nullptr);
+        // The scroll bars asked for are the list's: the combo box's own
+        // frame has none, or its button would stand beside a bar.
+        SetWindowLongPtr(h, GWL_STYLE, GetWindowLongPtr(h, GWL_STYLE) & ~LONG_PTR(WS_VSCROLL | WS_HSCROLL));
         return DefWindowProc(h, msg, wParam, lParam);
     }
     TComboWnd* s = combos().Find(h);

@@ -99,6 +99,9 @@ LRESULT TCustomComboBox::Send(UINT Msg, WPARAM WParam, LPARAM LParam) const {
 
 void TCustomComboBox::CreateParams(TCreateParams& Params) {
     RegisterListBoxClasses();
+    // The window makes its field's edit only when the edit class exists, as
+    // the system's always does; a program's first edit may come later.
+    RegisterEditClass();
     TWinControl::CreateParams(Params);
     CreateSubClass(Params, WC_COMBOBOX);
     Params.Style |= WS_VSCROLL | CBS_HASSTRINGS | CBS_AUTOHSCROLL;

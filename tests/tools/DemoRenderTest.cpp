@@ -243,7 +243,7 @@ TEST_F(DemoProgramTest, RendersAPngOfTheRequestedSizeThatMatchesTheGallery) {
     struct TCase {
         const char* Size;
         Integer W, H;
-    } cases[] = {{nullptr, 1280, 1536}, {"800x600", 800, 600}, {"1300x500", 1300, 500}};
+    } cases[] = {{nullptr, TGalleryOptions{}.Width, TGalleryOptions{}.Height}, {"800x600", 800, 600}, {"1300x500", 1300, 500}};
     for (const TCase& c : cases) {
         fs::path out = dir_ / "gallery.png";
         std::vector<std::string> args{"--out", out.string()};

@@ -6,6 +6,7 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/SkinPopupMenu.h"
+#include "platform/controls/StdCtrlsEdit.h"
 #include "platform/rtl/SysUtils.h"
 #include "tools/demo/GalleryControls.h"
 
@@ -142,6 +143,16 @@ void BuildSkinMenus(TGalleryForm* Form, TSectionPanel* Panel) {
     auto* popup = new TkxSkinPopupMenu(Form);
     popup->SetName("GalleryContextMenu");
     fill(popup, [Form, target](const String& Command) {
+        // The form's context menu takes its short-cuts before any control
+        // sees them: its Copy and Paste are those of the edit that has the
+        // focus (a combo box's field too), as an application's edit
+        // commands are.
+        const HWND focus = GetFocus();
+        const bool edit = focus && (dynamic_cast<TCustomEdit*>(FindControl(focus)) || GetClassNameString(focus) == WC_EDIT);
+        if ((Command == "Copy" || Command == "Paste") && edit) {
+            SendMessage(focus, Command == "Copy" ? WM_COPY : WM_PASTE, 0, 0);
+            return;
+        }
         target->Last = "Ran: " + Command;
         target->Invalidate();
         Form->SetCaption("Context menu ran " + Command);

@@ -7,6 +7,7 @@
 #include "tools/demo/Gallery.h"
 #include "tools/demo/GalleryFrameObjects.h"
 #include "tools/demo/GalleryControls.h"
+#include "tools/demo/GalleryEdits.h"
 #include "tools/demo/GalleryRange.h"
 #include "tools/demo/GalleryViews.h"
 #include "tools/demo/GallerySkinned.h"
@@ -339,6 +340,7 @@ std::vector<TGallerySection> GallerySections() {
         {"MDI window", {230, 80}, BuildMDISection},
         {"A skinned form in its layered border", {290, 218}, BuildSkinnedFormSection},
         {"Skinned check boxes and groups", {412, 214}, BuildSkinChecks},
+        {"Edits, lists and combos", {470, 200}, BuildEditsAndLists},
     };
     return list;
 }

@@ -408,5 +408,49 @@ TEST_F(Combos, ASimpleComboShowsItsListAlways) {
     EXPECT_EQ(Log, std::vector<std::string>{"select 1"});
 }
 
+// The edit styles edit in the system's edit even in a program that has
+// made no edit of its own yet: the class library's combo box sees to it
+// that the class exists, so typing into the field works.
+TEST_F(Combos, TheEditStylesHaveTheirEditBeforeAnyEditWasMade) {
+    for (TComboBoxStyle style : {csDropDown, csSimple}) {
+        SCOPED_TRACE(int(style));
+        auto* c = NewCombo(style, {10, 50, 160, style == csSimple ? 150 : 71});
+        const HWND edit = c->EditHandle();
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(GetClassNameString(edit), "EDIT");
+        const TPoint field = c->ClientToScreen(TPoint{10, 10});
+        Click(field.X, field.Y);
+        EXPECT_EQ(GetFocus(), edit);
+        Type("xyz");
+        EXPECT_EQ(c->Text(), "xyz");
+        delete c;
+        Advance(1000);
+    }
+    EXPECT_EQ(Combo->EditHandle(), nullptr) << "the drop-down list has none";
+}
+
+// The class library asks for a vertical scroll bar; it is the list's, and
+// the combo box's own frame has none: its client (the field with the
+// button at its right, or the field over the list) fills the frame.
+TEST_F(Combos, TheScrollBarAskedForIsTheListsNotTheFrames) {
+    for (TComboBoxStyle style : {csDropDown, csDropDownList, csSimple}) {
+        SCOPED_TRACE(int(style));
+        auto* c = NewCombo(style, {10, 50, 160, style == csSimple ? 150 : 71});
+        const HWND h = c->Handle();
+        EXPECT_EQ(GetWindowLongPtr(h, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
+        RECT window{}, client{};
+        GetWindowRect(h, &window);
+        GetClientRect(h, &client);
+        const LONG edges = (window.Right - window.Left) - client.Right;
+        RECT frame{0, 0, 100, 20};
+        AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtr(h, GWL_STYLE)), FALSE, DWORD(GetWindowLongPtr(h, GWL_EXSTYLE)));
+        EXPECT_EQ(edges, frame.Right - frame.Left - 100);
+        COMBOBOXINFO info;
+        ASSERT_TRUE(GetComboBoxInfo(h, &info));
+        if (style != csSimple) EXPECT_EQ(info.rcButton.Right, client.Right);
+        delete c;
+    }
+}
+
 } // namespace
 } // namespace kx::test
