@@ -157,7 +157,7 @@ public:
         // The last paragraph has no \par of its own.
         doc_.Normalize();
         doc_.Paras.resize(static_cast<size_t>(doc_.ParagraphCount()), para_);
-        if (!doc_.Paras.empty()) doc_.Paras.back() = lastPara_ ? *lastPara_ : para_;
+        doc_.Paras.back() = para_;
         return std::move(doc_);
     }
 
@@ -246,6 +246,18 @@ private:
                     return;
                 }
         }
+        // Unicode characters count in every destination (font names too).
+        if (w == "uc" && has) {
+            st_.Uc = static_cast<int>(std::clamp<long long>(n, 0, 16));
+            return;
+        }
+        if (w == "u") {
+            if (!has) Fail("\\u without its number", at);
+            if (n < -32768 || n > 65535) Fail("\\u" + std::to_string(n) + " out of range", at);
+            Char(static_cast<char16_t>(n < 0 ? n + 65536 : n));
+            SkipFallback(st_.Uc);
+            return;
+        }
         if (w == "fonttbl") {
             st_.Dest = TDest::FontTable;
             return;
@@ -300,13 +312,7 @@ private:
         else if (w == "ri" && has) para_.RightIndent = Twips(n, at);
         else if (w == "fi" && has) para_.FirstIndent = Twips(n, at);
         else if (w == "tab") Char(u'\t');
-        else if (w == "uc" && has) st_.Uc = static_cast<int>(std::clamp<long long>(n, 0, 16));
-        else if (w == "u") {
-            if (!has) Fail("\\u without its number", at);
-            if (n < -32768 || n > 65535) Fail("\\u" + std::to_string(n) + " out of range", at);
-            Char(static_cast<char16_t>(n < 0 ? n + 65536 : n));
-            SkipFallback(st_.Uc);
-        } else if (w == "bin" && has) Fail("binary data is not read", at);
+        else if (w == "bin" && has) Fail("binary data is not read", at);
         // Other words change nothing shown here.
     }
 
@@ -367,6 +373,8 @@ private:
     }
 
     void Char(char16_t ch) {
+        // Control characters other than the tab show nothing; line breaks come from \par.
+        if (ch < 0x20 && ch != u'\t') return;
         switch (st_.Dest) {
         case TDest::Skip: return;
         case TDest::FontTable: return;
@@ -396,7 +404,6 @@ private:
         doc_.Text += t;
         if (!doc_.Runs.empty() && doc_.Runs.back().Format == f) doc_.Runs.back().Length += static_cast<int>(t.size());
         else doc_.Runs.push_back({start, static_cast<int>(t.size()), f});
-        lastPara_.reset();
     }
 
     void Par() {
@@ -404,7 +411,6 @@ private:
         doc_.Paras.back() = para_;
         Append(u"\r\n");
         doc_.Paras.push_back(para_);
-        lastPara_ = para_;
     }
 
     const std::string& s_;
@@ -416,7 +422,6 @@ private:
     std::vector<TGroupState> stack_;
     TRichDocument doc_;
     TRichParaFormat para_;
-    std::optional<TRichParaFormat> lastPara_;
     std::vector<std::pair<int, std::string>> fonts_;
     int fontNo_ = 0;
     std::string fontName_;
