@@ -33,11 +33,26 @@ KX_END_MESSAGE_MAP
 
 // The rich edit's window class is the edit's, under its own name: the
 // wrapper adds the formatting on top.
+namespace {
+
+WNDPROC gEditProc = nullptr;
+
+LRESULT RichEditWndProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == WM_NCCREATE) SetProp(Wnd, kEditHideNoScrollProp, reinterpret_cast<HANDLE>(1));
+    const LRESULT r = CallWindowProc(gEditProc, Wnd, Msg, W, L);
+    if (Msg == WM_NCDESTROY) RemoveProp(Wnd, kEditHideNoScrollProp);
+    return r;
+}
+
+} // namespace
+
 void RegisterRichEditClass() {
     RegisterEditClass();
     WNDCLASS wc{};
     if (GetClassInfo(nullptr, RICHEDIT_CLASS, &wc)) return;
     if (!GetClassInfo(nullptr, WC_EDIT, &wc)) return;
+    gEditProc = wc.lpfnWndProc;
+    wc.lpfnWndProc = RichEditWndProc;
     wc.lpszClassName = RICHEDIT_CLASS;
     wc.hInstance = nullptr;
     RegisterClass(&wc);

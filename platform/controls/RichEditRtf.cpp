@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <optional>
 
 #include "platform/classes/TextForm.h"
@@ -265,6 +266,7 @@ private:
         if (w == "colortbl") {
             st_.Dest = TDest::ColorTable;
             colors_.clear();
+            haveLast_ = false;
             red_ = green_ = blue_ = 0;
             colorSet_ = false;
             return;
@@ -357,6 +359,7 @@ private:
         while (!name.empty() && (name.back() == ' ')) name.pop_back();
         if (fonts_.size() >= static_cast<size_t>(kRtfMaxTableEntries)) Fail("too many fonts", pos_);
         if (!name.empty()) fonts_.emplace_back(fontNo_, name);
+        haveLast_ = false;
         fontName_.clear();
     }
 
@@ -389,19 +392,30 @@ private:
             if (ch == u';') {
                 if (colors_.size() >= static_cast<size_t>(kRtfMaxTableEntries)) Fail("too many colours", pos_);
                 colors_.push_back(colorSet_ ? static_cast<TColor>(red_ | (green_ << 8) | (blue_ << 16)) : -1);
+                haveLast_ = false;
                 red_ = green_ = blue_ = 0;
                 colorSet_ = false;
             }
             return;
         case TDest::Text: break;
         }
-        Append(std::u16string(1, ch));
+        Append(std::u16string_view(&ch, 1));
     }
 
-    void Append(const std::u16string& t) {
-        const TRichCharFormat f = Current();
+    void Append(std::u16string_view t) {
+        // Most characters continue the run before them in the same state.
+        const bool same = haveLast_ && st_.Font == last_.Font && st_.HalfPoints == last_.HalfPoints &&
+                          st_.Style == last_.Style && st_.Color == last_.Color && !doc_.Runs.empty() &&
+                          doc_.Runs.back().Start + doc_.Runs.back().Length == static_cast<int>(doc_.Text.size());
         const int start = static_cast<int>(doc_.Text.size());
         doc_.Text += t;
+        if (same) {
+            doc_.Runs.back().Length += static_cast<int>(t.size());
+            return;
+        }
+        const TRichCharFormat f = Current();
+        last_ = st_;
+        haveLast_ = true;
         if (!doc_.Runs.empty() && doc_.Runs.back().Format == f) doc_.Runs.back().Length += static_cast<int>(t.size());
         else doc_.Runs.push_back({start, static_cast<int>(t.size()), f});
     }
@@ -419,6 +433,8 @@ private:
     bool pendingDest_ = false;
     bool ended_ = false;
     TGroupState st_;
+    TGroupState last_; // the state the last run's format was made in
+    bool haveLast_ = false;
     std::vector<TGroupState> stack_;
     TRichDocument doc_;
     TRichParaFormat para_;
