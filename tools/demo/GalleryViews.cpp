@@ -10,7 +10,7 @@
 namespace kx::demo {
 namespace {
 
-constexpr Integer kHalfWidth = 410, kBar = 17, kViewHeight = 150;
+constexpr Integer kHalfWidth = 410, kBar = 17, kViewHeight = 124;
 
 struct THalf {
     TGalleryForm* Form;
@@ -98,7 +98,7 @@ TkxSkinListView* BuildList(const THalf& h, const String& name, TViewStyle style,
 }
 
 void BuildRichEdit(const THalf& h, Integer x, Integer y) {
-    auto* rich = Put(h, new TkxSkinRichEdit(h.Form), "RichEdit", Bounds(x, y, kHalfWidth - kBar, 76));
+    auto* rich = Put(h, new TkxSkinRichEdit(h.Form), "RichEdit", Bounds(x, y, kHalfWidth - kBar, 52));
     rich->SetSkinSupport(true);
     rich->SetWordWrap(false);
     TStringStream text(
@@ -107,7 +107,7 @@ void BuildRichEdit(const THalf& h, Integer x, Integer y) {
         "\\pard\\qr {\\fs20\\cf2 a right-aligned paragraph}\\par"
         "\\pard\\li300 an indented paragraph\\par\\pard line four\\par line five\\par line six}");
     rich->Lines()->LoadFromStream(text);
-    rich->SetVScrollBar(Bar(h, "RichEditV", true, Bounds(x + kHalfWidth - kBar, y, kBar, 76)));
+    rich->SetVScrollBar(Bar(h, "RichEditV", true, Bounds(x + kHalfWidth - kBar, y, kBar, 52)));
     rich->SetSkinData(h.Skin);
 }
 
