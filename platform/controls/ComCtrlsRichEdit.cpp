@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/classes/TextForm.h"
 #include "platform/controls/EditControl.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
@@ -156,6 +157,8 @@ void TRichEditStrings::LoadFromStream(TStream& Stream, TEncoding* AEncoding) {
     }
     const Int64 start = Stream.Position();
     const Int64 size = Stream.Size() - start;
+    if (size > kRtfMaxSize)
+        throw EParserError("RTF: the stream holds " + std::to_string(size) + " bytes, more than a rich edit reads");
     std::string data(static_cast<size_t>(std::max<Int64>(size, 0)), '\0');
     if (!data.empty()) Stream.ReadBuffer(data.data(), static_cast<Integer>(data.size()));
     if (!RtfLooksLikeRtf(data)) {

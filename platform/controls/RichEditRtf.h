@@ -74,6 +74,7 @@ struct TRichDocument {
 constexpr int kRtfMaxDepth = 256;
 constexpr int kRtfMaxTableEntries = 4096;
 constexpr int kRtfMaxFontSize = 1638; // points, \fs 3276
+constexpr long long kRtfMaxSize = 256ll << 20; // bytes a rich edit reads
 
 TRichDocument RtfRead(const std::string& Data, const TRichCharFormat& Default);
 std::string RtfWrite(const TRichDocument& Doc, const TRichCharFormat& Default);

@@ -116,6 +116,18 @@ TEST_F(RichEdits, DamagedRtfRaisesAndLeavesTheText) {
     }
 }
 
+// A stream claiming more than the reader takes is refused before it is read.
+TEST_F(RichEdits, AnOversizedStreamIsRefusedUnread) {
+    struct THuge : TStream {
+        Integer Read(void*, Integer) override { return 0; }
+        Integer Write(const void*, Integer) override { return 0; }
+        Int64 Seek(Int64 Offset, TSeekOrigin Origin) override { return Origin == soEnd ? kRtfMaxSize + 1 : Offset; }
+    } huge;
+    Rich->SetText("kept");
+    EXPECT_THROW(Rich->Lines()->LoadFromStream(huge), EParserError);
+    EXPECT_EQ(Rich->Text(), "kept");
+}
+
 TEST_F(RichEdits, SelAttributesOnASelectionSplitsTheRuns) {
     Rich->SetText("abcdef");
     PumpUntilIdle();
