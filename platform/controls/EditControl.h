@@ -32,6 +32,10 @@ constexpr const char* WC_EDIT = "EDIT";
 // the window by class name calls it first.
 void RegisterEditClass();
 
+// A window carrying this property hides the scroll bars its text does not
+// need instead of disabling them (the rich edit's class sets it).
+constexpr const char* kEditHideNoScrollProp = "kx.EditHideNoScroll";
+
 // ---- styles ----
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_CENTER = 0x0001;

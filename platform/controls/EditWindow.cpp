@@ -290,7 +290,8 @@ void UpdateScrollBars(TEditWnd* s) {
         const DWORD st = s->Style();
         SCROLLINFO si{};
         si.cbSize = sizeof si;
-        si.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+        // A rich edit hides a bar it does not need; the edit keeps it, disabled.
+        si.fMask = GetProp(s->Hwnd, kEditHideNoScrollProp) ? SIF_ALL : SIF_ALL | SIF_DISABLENOSCROLL;
         if (st & WS_VSCROLL) {
             si.nMin = 0;
             si.nMax = s->Text.LineCount() - 1;

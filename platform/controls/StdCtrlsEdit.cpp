@@ -6,6 +6,7 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Scope.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace kx {
 
@@ -212,10 +213,18 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
     }
 }
 
+// A password's saved copy is overwritten before its memory can be released,
+// so the text lives in the clear only in the window's own wiped buffer.
+TCustomEdit::~TCustomEdit() {
+    if (FPasswordChar) WipeString(FText);
+}
+
 void TCustomEdit::CreateWnd() {
     FCreating = true;
     TScopeExit done([&] { FCreating = false; });
     TWinControl::CreateWnd();
+    // The new window holds the text now.
+    if (FPasswordChar) WipeString(FText);
     SendMessage(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(std::max<Integer>(FMaxLength, 0)), 0);
     if (FPasswordChar) SendMessage(FHandle, EM_SETPASSWORDCHAR, FPasswordChar, 0);
     SendMessage(FHandle, EM_SETMODIFY, FModified ? 1 : 0, 0);
@@ -231,6 +240,8 @@ void TCustomEdit::DestroyWnd() {
         FSavedSelEnd = static_cast<Integer>(b);
     }
     TWinControl::DestroyWnd();
+    // A control going away keeps no copy for a window it will never make.
+    if (FPasswordChar && ComponentState().Contains(csDestroying)) WipeString(FText);
 }
 
 void TCustomEdit::AdjustHeight() {

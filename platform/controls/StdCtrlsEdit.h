@@ -25,6 +25,7 @@ class TCustomEdit : public TWinControl {
     KX_MESSAGE_MAP(TCustomEdit, TWinControl)
 
     explicit TCustomEdit(TComponent* AOwner);
+    ~TCustomEdit() override;
 
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool Value) { FAutoSelect = Value; }

@@ -7,6 +7,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Scope.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace kx {
 
@@ -249,6 +250,8 @@ void TWinControl::CreateWnd() {
         TScopedValue creating(gCreationControl, this);
         CreateWindowHandle(params);
     }
+    // The window has its own copy of the caption, which may be a password.
+    WipeString(params.Caption);
     if (!FHandle) throw EOutOfResources("Error creating window");
     if ((GetWindowLongPtr(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtr(FHandle, GWLP_ID) == 0)
         SetWindowLongPtr(FHandle, GWLP_ID, static_cast<LONG_PTR>(reinterpret_cast<uintptr_t>(FHandle) & 0xFFFF));

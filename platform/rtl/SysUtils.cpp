@@ -655,4 +655,10 @@ bool DeleteFile(const String& FileName) {
     return ::unlink(f.c_str()) == 0;
 }
 
+void WipeString(String& S) {
+    volatile char* p = S.data();
+    for (size_t i = 0; i < S.capacity(); ++i) p[i] = '\0';
+    S.clear();
+}
+
 } // namespace kx

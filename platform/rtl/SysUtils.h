@@ -59,6 +59,9 @@ using TReplaceFlags = TSet<TReplaceFlag>;
 String StringReplace(const String& S, const String& OldPattern, const String& NewPattern, TReplaceFlags Flags);
 
 String QuotedStr(const String& S);
+// Overwrites the whole buffer (also its unused capacity) before emptying it, for
+// secrets that must not linger in released memory.
+void WipeString(String& S);
 
 // Raises the silent EAbort ("Operation aborted").
 [[noreturn]] void Abort();

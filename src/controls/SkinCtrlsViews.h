@@ -1,4 +1,5 @@
-// The skinned views: the header control, the tree view and the list view.
+// The skinned views: the header control, the tree view, the list view and
+// the rich edit.
 // They stand on the platform's common controls (not on TkxSkinControl) and
 // carry their own skin link. The tree and list views replace their native
 // scroll bars by two external skinned scroll bars that they keep in step
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/controls/ComCtrlsRichEdit.h"
 #include "platform/controls/ComCtrlsViews.h"
 #include "controls/SkinCtrlsRange.h"
 
@@ -322,6 +324,77 @@ private:
 class TkxSkinListView : public TkxSkinCustomListView {
 public:
     using TkxSkinCustomListView::TkxSkinCustomListView;
+};
+
+// ---------------------------------------------------------------------------
+// Rich edit: font and background colour from its record, an optional
+// wallpaper or the parent's image behind the text, no border, and two
+// external skinned scroll bars that follow the native scrolling.
+
+class TkxSkinRichEdit : public TCustomRichEdit {
+    KX_MESSAGE_MAP(TkxSkinRichEdit, TCustomRichEdit)
+
+    explicit TkxSkinRichEdit(TComponent* AOwner);
+    ~TkxSkinRichEdit() override;
+
+    TkxSkinData* SkinData() const { return FSD; }
+    void SetSkinData(TkxSkinData* Value);
+    const String& SkinDataName() const { return FSkinDataName; }
+    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    bool SkinSupport() const { return FSkinSupport; }
+    void SetSkinSupport(bool Value) { FSkinSupport = Value; }
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    void SetDefaultFont(TFont* Value);
+    TColor DefaultColor() const { return FDefaultColor; }
+    void SetDefaultColor(TColor Value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    TBitmap* Wallpaper() const { return FWallpaper.get(); }
+    void SetWallPaper(TBitmap* Value);
+    bool WallpaperStretch() const { return FWallpaperStretch; }
+    void SetWallPaperStretch(bool Value);
+    TkxSkinScrollBar* VScrollBar() const { return FVScrollBar; }
+    void SetVScrollBar(TkxSkinScrollBar* Value);
+    TkxSkinScrollBar* HScrollBar() const { return FHScrollBar; }
+    void SetHScrollBar(TkxSkinScrollBar* Value);
+
+    void ChangeSkinData();
+    void UpDateScrollBars();
+    void DrawBackGround(TCanvas* Cnvs);
+    bool HScrollDisabled() const;
+    bool VScrollDisabled() const;
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
+
+    Integer FIndex = -1;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void Change() override;
+    void WMEraseBkgnd(TMessage& Message);
+    void WMNCCalcSize(TMessage& Message);
+    void WMNCHitTest(TMessage& Message);
+    void WMCheckParentBG(TMessage& Message);
+
+private:
+    void VScrollChange(TObject* Sender);
+    void HScrollChange(TObject* Sender);
+    void VScrollUp(TObject* Sender);
+    void VScrollDown(TObject* Sender);
+
+    TkxSkinData* FSD = nullptr;
+    String FSkinDataName = "richedit";
+    bool FSkinSupport = false;
+    std::unique_ptr<TFont> FDefaultFont;
+    TColor FDefaultColor = clWindow;
+    bool FTransparent = false;
+    std::unique_ptr<TBitmap> FWallpaper;
+    bool FWallpaperStretch = false;
+    TkxSkinScrollBar* FVScrollBar = nullptr;
+    TkxSkinScrollBar* FHScrollBar = nullptr;
 };
 
 } // namespace kx

@@ -36,6 +36,7 @@ std::array<TkxSkinWalkHook, kxwcClassCount>& classTable() {
         t[kxwcCustomTreeView] = SkinWalkHookOf<TkxSkinCustomTreeView>();
         t[kxwcCustomListView] = SkinWalkHookOf<TkxSkinCustomListView>();
         t[kxwcHeaderControl] = SkinWalkHookOf<TkxSkinHeaderControl>();
+        t[kxwcRichEdit] = SkinWalkHookOf<TkxSkinRichEdit>();
         t[kxwcSplitter] = SkinWalkHookOf<TkxSkinSplitter>();
         t[kxwcControlBar] = SkinWalkHookOf<TkxSkinControlBar>();
         t[kxwcCoolBar] = SkinWalkHookOf<TkxSkinCoolBar>();

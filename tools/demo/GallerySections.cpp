@@ -329,7 +329,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Effect bitmaps", {260, 110}, BuildEffectBitmaps},
 #endif
         {"Menu buttons and the tray icon", {280, 110}, BuildMenuButtons},
-        {"Skinned views: tree, list and header, in the skin (left) and built in (right)", {840, 232}, BuildSkinViews},
+        {"Skinned views: tree, list, header and rich edit, in the skin (left) and built in (right)", {840, 264}, BuildSkinViews},
         {"Text layout", {300, 150}, BuildLayout},
         {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
         {"Skinned panels", {412, 262}, BuildSkinPanels},

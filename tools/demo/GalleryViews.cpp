@@ -1,15 +1,16 @@
 // The views' section: in each half a header control over a tree view and
-// two list views (report and list style), each view with its own external
-// skinned scroll bars, so that the mouse, the keys and the wheel scroll
-// them and the bars follow.
+// two list views (report and list style), and a rich edit below them, each
+// view with its own external skinned scroll bars, so that the mouse, the
+// keys and the wheel scroll them and the bars follow.
 #include "tools/demo/GalleryViews.h"
 
 #include "controls/SkinCtrlsViews.h"
+#include "platform/rtl/Streams.h"
 
 namespace kx::demo {
 namespace {
 
-constexpr Integer kHalfWidth = 410, kBar = 17, kViewHeight = 150;
+constexpr Integer kHalfWidth = 410, kBar = 17, kViewHeight = 124;
 
 struct THalf {
     TGalleryForm* Form;
@@ -96,12 +97,27 @@ TkxSkinListView* BuildList(const THalf& h, const String& name, TViewStyle style,
     return list;
 }
 
+void BuildRichEdit(const THalf& h, Integer x, Integer y) {
+    auto* rich = Put(h, new TkxSkinRichEdit(h.Form), "RichEdit", Bounds(x, y, kHalfWidth - kBar, 52));
+    rich->SetSkinSupport(true);
+    rich->SetWordWrap(false);
+    TStringStream text(
+        "{\\rtf1{\\colortbl;\\red200\\green0\\blue0;\\red0\\green100\\blue200;}"
+        "\\pard\\qc{\\b Rich edit} with {\\i italic}, {\\ul underlined} and {\\cf1 coloured} runs\\par"
+        "\\pard\\qr {\\fs20\\cf2 a right-aligned paragraph}\\par"
+        "\\pard\\li300 an indented paragraph\\par\\pard line four\\par line five\\par line six}");
+    rich->Lines()->LoadFromStream(text);
+    rich->SetVScrollBar(Bar(h, "RichEditV", true, Bounds(x + kHalfWidth - kBar, y, kBar, 52)));
+    rich->SetSkinData(h.Skin);
+}
+
 void BuildHalf(const THalf& h) {
     BuildHeader(h);
     const Integer y = h.Origin.Y + 26;
     BuildTree(h, h.Origin.X, y);
     BuildList(h, "Report", vsReport, h.Origin.X + 132, y, 150);
     BuildList(h, "List", vsList, h.Origin.X + 304, y, 89);
+    BuildRichEdit(h, h.Origin.X, y + kViewHeight + kBar + 6);
 }
 
 } // namespace

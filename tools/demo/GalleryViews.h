@@ -1,5 +1,5 @@
-// The section of the skinned views: a header control, a tree view and list
-// views in two styles with their external scroll bars, once in the skin
+// The section of the skinned views: a header control, a tree view, list
+// views in two styles and a rich edit with their external scroll bars, once in the skin
 // (left half) and once built in (right half, no skin data).
 #pragma once
 

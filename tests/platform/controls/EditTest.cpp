@@ -361,6 +361,41 @@ TEST_F(Edits, PasswordTextNeverReachesTheClipboardAndShowsMasked) {
     EXPECT_EQ(GET_X_LPARAM(p3) - GET_X_LPARAM(p0), stars.cx);
 }
 
+// Shows the wrapper's saved copy of the text, which lives only while the
+// control has no window.
+class TSavedTextEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    using TEdit::DestroyHandle;
+    const String& Saved() const { return FText; }
+    bool SavedBufferClear() const { return std::all_of(FText.data(), FText.data() + FText.capacity(), [](char c) { return c == 0; }); }
+};
+
+TEST_F(Edits, PasswordCopyKeptAcrossANewWindowIsWipedOnceHandedBack) {
+    auto* edit = Put(new TSavedTextEdit(Form), {10, 10, 210, 35});
+    edit->SetPasswordChar('*');
+    const String secret = "a passphrase longer than a short string";
+    Load(edit, secret + "|");
+    for (int step = 0; step < 2; ++step) {
+        if (step == 0) edit->RecreateWnd();
+        else {
+            edit->DestroyHandle();
+            EXPECT_EQ(edit->Saved(), secret) << "kept for the window still to come";
+            edit->HandleNeeded();
+        }
+        PumpUntilIdle();
+        EXPECT_EQ(edit->Text(), secret);
+        EXPECT_EQ(edit->Saved(), "") << "step " << step;
+        EXPECT_TRUE(edit->SavedBufferClear()) << "step " << step;
+    }
+    // An edit without a password keeps its copy as before.
+    auto* plain = Put(new TSavedTextEdit(Form), {10, 40, 210, 65});
+    Load(plain, "open|");
+    plain->RecreateWnd();
+    PumpUntilIdle();
+    EXPECT_EQ(plain->Text(), "open");
+}
+
 TEST_F(Edits, MaxLengthCutsTypedAndPastedTextAndTellsTheParent) {
     TEdit* edit = NewEdit();
     edit->SetMaxLength(5);

@@ -1,0 +1,382 @@
+#include "platform/controls/ComCtrlsRichEdit.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "platform/classes/TextForm.h"
+#include "platform/controls/EditControl.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
+#include "platform/graphics/Colors.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Streams.h"
+
+namespace kx {
+
+KX_PUBLISHED(TRichEdit,
+             Prop("Alignment", &TRichEdit::Alignment, &TRichEdit::SetAlignment).Default(taLeftJustify),
+             Prop("BorderStyle", &TRichEdit::BorderStyle, &TRichEdit::SetBorderStyle).Default(bsSingle),
+             Prop("HideSelection", &TRichEdit::HideSelection, &TRichEdit::SetHideSelection).Default(true),
+             Prop("Lines", &TRichEdit::Lines, &TRichEdit::SetLines),
+             Prop("MaxLength", &TRichEdit::MaxLength, &TRichEdit::SetMaxLength).Default(0),
+             Prop("PlainText", &TRichEdit::PlainText, &TRichEdit::SetPlainText).Default(false),
+             Prop("ReadOnly", &TRichEdit::ReadOnly, &TRichEdit::SetReadOnly).Default(false),
+             Prop("ScrollBars", &TRichEdit::ScrollBars, &TRichEdit::SetScrollBars).Default(ssNone),
+             Prop("WantReturns", &TRichEdit::WantReturns, &TRichEdit::SetWantReturns).Default(true),
+             Prop("WantTabs", &TRichEdit::WantTabs, &TRichEdit::SetWantTabs).Default(false),
+             Prop("WordWrap", &TRichEdit::WordWrap, &TRichEdit::SetWordWrap).Default(true),
+             Event("OnChange", &TRichEdit::OnChange));
+
+KX_REGISTER_CLASSES(TRichEdit)
+
+KX_BEGIN_MESSAGE_MAP(TCustomRichEdit)
+KX_END_MESSAGE_MAP
+
+// The rich edit's window class is the edit's, under its own name: the
+// wrapper adds the formatting on top.
+namespace {
+
+WNDPROC gEditProc = nullptr;
+
+LRESULT RichEditWndProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == WM_NCCREATE) SetProp(Wnd, kEditHideNoScrollProp, reinterpret_cast<HANDLE>(1));
+    const LRESULT r = CallWindowProc(gEditProc, Wnd, Msg, W, L);
+    if (Msg == WM_NCDESTROY) RemoveProp(Wnd, kEditHideNoScrollProp);
+    return r;
+}
+
+} // namespace
+
+void RegisterRichEditClass() {
+    RegisterEditClass();
+    WNDCLASS wc{};
+    if (GetClassInfo(nullptr, RICHEDIT_CLASS, &wc)) return;
+    if (!GetClassInfo(nullptr, WC_EDIT, &wc)) return;
+    gEditProc = wc.lpfnWndProc;
+    wc.lpfnWndProc = RichEditWndProc;
+    wc.lpszClassName = RICHEDIT_CLASS;
+    wc.hInstance = nullptr;
+    RegisterClass(&wc);
+}
+
+// ---- attributes ----
+
+TRichCharFormat TTextAttributes::Get() const {
+    const TRichDocument& d = FRichEdit->Document();
+    if (FType == atDefaultText) return FRichEdit->DefaultFormat();
+    int a = 0, b = 0;
+    FRichEdit->GetSelection(a, b);
+    if (a == b && FRichEdit->FCaretFormat && FRichEdit->FCaretFormatAt == a) return *FRichEdit->FCaretFormat;
+    return d.FormatAt(a == b ? a - 1 : a, FRichEdit->DefaultFormat());
+}
+
+template <class F>
+void TTextAttributes::Set(F Apply) {
+    TCustomRichEdit* r = FRichEdit;
+    r->Sync();
+    if (FType == atDefaultText) {
+        TRichCharFormat def = r->DefaultFormat();
+        Apply(def);
+        r->Font()->SetName(def.Name);
+        r->Font()->SetSize(def.Size);
+        r->Font()->SetStyle(def.Style);
+        r->Font()->SetColor(def.Color);
+        r->FDoc.ApplyFormat(0, static_cast<int>(r->FDoc.Text.size()), Apply);
+    } else {
+        int a = 0, b = 0;
+        r->GetSelection(a, b);
+        if (a == b) {
+            TRichCharFormat f = Get();
+            Apply(f);
+            r->FCaretFormat = f;
+            r->FCaretFormatAt = a;
+        } else r->FDoc.ApplyFormat(a, b, Apply);
+    }
+    r->Changed();
+}
+
+void TTextAttributes::Assign(TPersistent* Source) {
+    if (auto* t = dynamic_cast<TTextAttributes*>(Source)) {
+        const TRichCharFormat f = t->Get();
+        Set([&](TRichCharFormat& x) { x = f; });
+    } else if (auto* font = dynamic_cast<TFont*>(Source)) {
+        TRichCharFormat f{font->Name(), font->Size(), font->Style(), font->Color()};
+        Set([&](TRichCharFormat& x) { x = f; });
+    } else TPersistent::Assign(Source);
+}
+
+void TTextAttributes::SetName(const String& Value) { Set([&](TRichCharFormat& f) { f.Name = Value; }); }
+void TTextAttributes::SetSize(Integer Value) {
+    Value = std::clamp<Integer>(Value, 1, kRtfMaxFontSize);
+    Set([&](TRichCharFormat& f) { f.Size = Value; });
+}
+void TTextAttributes::SetStyle(TFontStyles Value) { Set([&](TRichCharFormat& f) { f.Style = Value; }); }
+void TTextAttributes::SetColor(TColor Value) { Set([&](TRichCharFormat& f) { f.Color = Value; }); }
+
+TRichParaFormat TParaAttributes::Get() const {
+    const TRichDocument& d = FRichEdit->Document();
+    int a = 0, b = 0;
+    FRichEdit->GetSelection(a, b);
+    const size_t p = static_cast<size_t>(d.ParagraphOf(a));
+    return p < d.Paras.size() ? d.Paras[p] : TRichParaFormat{};
+}
+
+template <class F>
+void TParaAttributes::Set(F Apply) {
+    TCustomRichEdit* r = FRichEdit;
+    r->Sync();
+    int a = 0, b = 0;
+    r->GetSelection(a, b);
+    TRichDocument& d = r->FDoc;
+    d.Paras.resize(static_cast<size_t>(d.ParagraphCount()));
+    const int last = d.ParagraphOf(b);
+    for (int p = d.ParagraphOf(a); p <= last && p < static_cast<int>(d.Paras.size()); ++p) Apply(d.Paras[static_cast<size_t>(p)]);
+    r->Changed();
+}
+
+void TParaAttributes::Assign(TPersistent* Source) {
+    if (auto* p = dynamic_cast<TParaAttributes*>(Source)) {
+        const TRichParaFormat f = p->Get();
+        Set([&](TRichParaFormat& x) { x = f; });
+    } else TPersistent::Assign(Source);
+}
+
+void TParaAttributes::SetAlignment(TAlignment Value) { Set([&](TRichParaFormat& f) { f.Alignment = Value; }); }
+void TParaAttributes::SetFirstIndent(Integer Value) { Set([&](TRichParaFormat& f) { f.FirstIndent = Value; }); }
+void TParaAttributes::SetLeftIndent(Integer Value) { Set([&](TRichParaFormat& f) { f.LeftIndent = Value; }); }
+void TParaAttributes::SetRightIndent(Integer Value) { Set([&](TRichParaFormat& f) { f.RightIndent = Value; }); }
+
+// ---- lines ----
+
+TRichEditStrings::TRichEditStrings(TCustomRichEdit* RichEdit) : TMemoStrings(RichEdit), FRichEdit(RichEdit) {}
+
+void TRichEditStrings::LoadFromStream(TStream& Stream, TEncoding* AEncoding) {
+    if (FRichEdit->PlainText()) {
+        TMemoStrings::LoadFromStream(Stream, AEncoding);
+        return;
+    }
+    const Int64 start = Stream.Position();
+    const Int64 size = Stream.Size() - start;
+    if (size > kRtfMaxSize)
+        throw EParserError("RTF: the stream holds " + std::to_string(size) + " bytes, more than a rich edit reads");
+    std::string data(static_cast<size_t>(std::max<Int64>(size, 0)), '\0');
+    if (!data.empty()) Stream.ReadBuffer(data.data(), static_cast<Integer>(data.size()));
+    if (!RtfLooksLikeRtf(data)) {
+        // Not RTF: the text as it stands, in the default format.
+        Stream.SetPosition(start);
+        TMemoStrings::LoadFromStream(Stream, AEncoding);
+        return;
+    }
+    // Read completely before anything changes, so a damaged file leaves the text.
+    FRichEdit->SetDocument(RtfRead(data, FRichEdit->DefaultFormat()));
+}
+
+void TRichEditStrings::SaveToStream(TStream& Stream, TEncoding* AEncoding) const {
+    if (FRichEdit->PlainText()) {
+        TMemoStrings::SaveToStream(Stream, AEncoding);
+        return;
+    }
+    const std::string rtf = RtfWrite(FRichEdit->Document(), FRichEdit->DefaultFormat());
+    Stream.WriteBuffer(rtf.data(), static_cast<Integer>(rtf.size()));
+}
+
+// ---- the control ----
+
+TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
+    : TCustomMemo(AOwner), FRichLines(std::make_unique<TRichEditStrings>(this)),
+      FSelAttributes(std::make_unique<TTextAttributes>(this, atSelected)),
+      FDefAttributes(std::make_unique<TTextAttributes>(this, atDefaultText)),
+      FParagraph(std::make_unique<TParaAttributes>(this)) {
+    FDoc.Paras.resize(1);
+}
+
+TCustomRichEdit::~TCustomRichEdit() = default;
+
+void TCustomRichEdit::CreateParams(TCreateParams& Params) {
+    RegisterRichEditClass();
+    TCustomMemo::CreateParams(Params);
+    CreateSubClass(Params, RICHEDIT_CLASS);
+}
+
+TRichCharFormat TCustomRichEdit::DefaultFormat() const {
+    TFont* f = Font();
+    return TRichCharFormat{f->Name(), f->Size(), f->Style(), f->Color()};
+}
+
+void TCustomRichEdit::GetSelection(int& Start, int& End) const {
+    Start = End = 0;
+    if (!HandleAllocated()) return;
+    DWORD a = 0, b = 0;
+    SendMessage(const_cast<TCustomRichEdit*>(this)->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    Start = static_cast<int>(std::min(a, b));
+    End = static_cast<int>(std::max(a, b));
+}
+
+// Only what lies between the common start and the common end of the old and
+// the new text changed.
+void TCustomRichEdit::Sync() const {
+    const std::u16string now = UTF8ToUTF16(Text());
+    const std::u16string& old = FDoc.Text;
+    if (now == old) return;
+    size_t p = 0;
+    while (p < old.size() && p < now.size() && old[p] == now[p]) ++p;
+    size_t s = 0;
+    while (s < old.size() - p && s < now.size() - p && old[old.size() - 1 - s] == now[now.size() - 1 - s]) ++s;
+    const int start = static_cast<int>(p);
+    TRichCharFormat inserted = FCaretFormat && FCaretFormatAt == start
+                                   ? *FCaretFormat
+                                   : FDoc.FormatAt(start > 0 ? start - 1 : 0, DefaultFormat());
+    if (FDoc.Runs.empty() && !FCaretFormat) inserted = DefaultFormat();
+    FDoc.Replace(start, static_cast<int>(old.size() - s), now.substr(p, now.size() - s - p), inserted);
+    FCaretFormat.reset();
+}
+
+const TRichDocument& TCustomRichEdit::Document() const {
+    Sync();
+    return FDoc;
+}
+
+void TCustomRichEdit::SetDocument(TRichDocument Doc) {
+    Doc.Normalize();
+    Doc.Paras.resize(static_cast<size_t>(Doc.ParagraphCount()));
+    FDoc = std::move(Doc);
+    FCaretFormat.reset();
+    // The window's text now agrees with the document, so the change it
+    // reports finds nothing to follow.
+    SetText(UTF16ToUTF8(FDoc.Text));
+    Changed();
+}
+
+void TCustomRichEdit::Change() {
+    Sync();
+    TCustomMemo::Change();
+}
+
+void TCustomRichEdit::Changed() {
+    if (HandleAllocated()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TCustomRichEdit::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_PAINT && HandleAllocated()) {
+        Sync();
+        HDC given = reinterpret_cast<HDC>(Message.WParam);
+        if (given) {
+            RECT r{};
+            ::kx::GetClientRect(Handle(), &r);
+            PaintRich(given, r);
+        } else {
+            PAINTSTRUCT ps{};
+            HDC dc = BeginPaint(Handle(), &ps);
+            PaintRich(dc, ps.rcPaint);
+            EndPaint(Handle(), &ps);
+        }
+        Message.Result = 0;
+        return;
+    }
+    TCustomMemo::WndProc(Message);
+}
+
+namespace {
+
+// A font made from a run's format, kept for one paint.
+struct TRunFont {
+    TRichCharFormat Format;
+    std::unique_ptr<TFont> Font;
+    int Height = 0;
+    int Ascent = 0;
+};
+
+} // namespace
+
+void TCustomRichEdit::PaintRich(HDC DC, const RECT& Clip) {
+    if (!(GetWindowLong(Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT)) {
+        HBRUSH bg = CreateSolidBrush(ColorToRGB(Color()));
+        FillRect(DC, &Clip, bg);
+        DeleteObject(bg);
+    }
+    RECT fmt{};
+    SendMessage(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
+    const TRichDocument& d = FDoc;
+    std::deque<TRunFont> fonts; // pieces point into it
+    auto fontOf = [&](const TRichCharFormat& f) -> TRunFont& {
+        for (TRunFont& x : fonts)
+            if (x.Format == f) return x;
+        TRunFont x{f, std::make_unique<TFont>()};
+        x.Font->SetName(f.Name);
+        x.Font->SetSize(f.Size);
+        x.Font->SetStyle(f.Style);
+        TEXTMETRIC tm{};
+        HGDIOBJ old = SelectObject(DC, x.Font->Handle());
+        GetTextMetrics(DC, &tm);
+        SelectObject(DC, old);
+        x.Height = tm.tmHeight;
+        x.Ascent = tm.tmAscent;
+        fonts.push_back(std::move(x));
+        return fonts.back();
+    };
+    int selA = 0, selB = 0;
+    GetSelection(selA, selB);
+    const bool showSel = selA != selB && (Focused() || !HideSelection());
+    const int lines = static_cast<int>(SendMessage(Handle(), EM_GETLINECOUNT, 0, 0));
+    int y = fmt.Top;
+    SetBkMode(DC, TRANSPARENT);
+    for (int line = static_cast<int>(SendMessage(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0)); line < lines && y < fmt.Bottom; ++line) {
+        const int ls = static_cast<int>(SendMessage(Handle(), EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+        const int le = ls + static_cast<int>(SendMessage(Handle(), EM_LINELENGTH, static_cast<WPARAM>(ls), 0));
+        // The pieces of the line: a run cut at the selection's ends.
+        struct TPiece {
+            int From, To;
+            TRunFont* Font;
+            int Width;
+        };
+        std::vector<TPiece> pieces;
+        int width = 0, height = 0, ascent = 0;
+        for (const TRichRun& r : d.Runs) {
+            const int a = std::max(ls, r.Start), b = std::min(le, r.Start + r.Length);
+            if (a >= b) continue;
+            TRunFont& f = fontOf(r.Format);
+            int cuts[4] = {a, std::clamp(selA, a, b), std::clamp(selB, a, b), b};
+            for (int k = 0; k < 3; ++k) {
+                if (cuts[k] >= cuts[k + 1]) continue;
+                HGDIOBJ old = SelectObject(DC, f.Font->Handle());
+                SIZE sz{};
+                const String t = UTF16ToUTF8(d.Text.substr(static_cast<size_t>(cuts[k]), static_cast<size_t>(cuts[k + 1] - cuts[k])));
+                GetTextExtentPoint32(DC, t, -1, &sz);
+                SelectObject(DC, old);
+                pieces.push_back({cuts[k], cuts[k + 1], &f, sz.cx});
+                width += sz.cx;
+            }
+        }
+        TRunFont& base = fontOf(d.FormatAt(ls, DefaultFormat()));
+        height = base.Height;
+        ascent = base.Ascent;
+        for (const TPiece& p : pieces) {
+            height = std::max(height, p.Font->Height);
+            ascent = std::max(ascent, p.Font->Ascent);
+        }
+        const size_t para = static_cast<size_t>(d.ParagraphOf(ls));
+        const TRichParaFormat pf = para < d.Paras.size() ? d.Paras[para] : TRichParaFormat{};
+        const bool firstLine = ls == 0 || (ls >= 2 && d.Text[static_cast<size_t>(ls) - 2] == u'\r' && d.Text[static_cast<size_t>(ls) - 1] == u'\n');
+        const int left = fmt.Left + pf.LeftIndent + (firstLine ? pf.FirstIndent : 0);
+        const int right = fmt.Right - pf.RightIndent;
+        int x = left;
+        if (pf.Alignment == taRightJustify) x = right - width;
+        else if (pf.Alignment == taCenter) x = left + (right - left - width) / 2;
+        for (const TPiece& p : pieces) {
+            const bool sel = showSel && p.From >= selA && p.To <= selB;
+            if (sel) {
+                RECT hr(x, y, x + p.Width, y + height);
+                FillRect(DC, &hr, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_HIGHLIGHT + 1)));
+            }
+            SetTextColor(DC, ColorToRGB(sel ? clHighlightText : p.Font->Format.Color));
+            HGDIOBJ old = SelectObject(DC, p.Font->Font->Handle());
+            TextOut(DC, x, y + ascent - p.Font->Ascent,
+                    UTF16ToUTF8(d.Text.substr(static_cast<size_t>(p.From), static_cast<size_t>(p.To - p.From))));
+            SelectObject(DC, old);
+            x += p.Width;
+        }
+        y += height;
+    }
+}
+
+} // namespace kx

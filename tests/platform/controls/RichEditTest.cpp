@@ -1,0 +1,242 @@
+#include "ControlsTestSupport.h"
+
+#include "platform/classes/TextForm.h"
+#include "platform/controls/ComCtrlsRichEdit.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Streams.h"
+
+namespace kx::test {
+namespace {
+
+class RichEdits : public ControlsFixture {
+protected:
+    TForm* Form = nullptr;
+    TRichEdit* Rich = nullptr;
+    void SetUp() override {
+        ControlsFixture::SetUp();
+        Form = NewForm({0, 0, 400, 300});
+        Rich = new TRichEdit(Form);
+        Rich->SetParent(Form);
+        Rich->SetBoundsRect({10, 10, 310, 210});
+        Rich->SetWordWrap(false);
+        Rich->Font()->SetName("DejaVu Sans");
+        Rich->Font()->SetSize(10);
+        Rich->Font()->SetColor(RGB(0, 0, 0));
+        PumpUntilIdle();
+    }
+    void LoadRtf(const std::string& rtf) {
+        TStringStream s(rtf);
+        Rich->Lines()->LoadFromStream(s);
+    }
+    std::string SaveRtf() {
+        TStringStream s("");
+        Rich->Lines()->SaveToStream(s);
+        return s.DataString();
+    }
+    void Select(int a, int b) { SendMessage(Rich->Handle(), EM_SETSEL, static_cast<WPARAM>(a), b); }
+    String Text() { return UTF16ToUTF8(Rich->Document().Text); }
+};
+
+// Each formatting kind read, written and read again gives the same runs
+// and paragraphs.
+TEST_F(RichEdits, EveryFormattingKindSurvivesARoundTrip) {
+    struct TCase {
+        const char* Rtf;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {R"({\rtf1 plain {\b bold} {\i italic} {\ul under}\ulnone  {\strike struck}})", "plain bold italic under struck"},
+        {R"({\rtf1{\fonttbl{\f0 DejaVu Sans;}{\f1\fmodern DejaVu Sans Mono;}}\f1 mono\f0  sans})", "mono sans"},
+        {R"({\rtf1\fs40 big\fs17  odd})", "big odd"},
+        {R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue255;}\cf1 red\cf2 blue\cf0 auto})", "redblueauto"},
+        {R"({\rtf1\pard\qc centre\par\pard\qr\ri300 right\par\pard\li600\fi-150 left})", "centre\r\nright\r\nleft"},
+        {R"({\rtf1 a\\b\{c\}d\'e9\'80 \u8364?\uc2\u-3\'3f\'3fz})", "a\\b{c}d\xC3\xA9\xE2\x82\xAC \xE2\x82\xAC\xEF\xBF\xBDz"},
+        {R"({\rtf1{\*\unknowndest skipped}{\stylesheet{x}}\madeupword kept{\info{\title t}}})", "kept"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Rtf);
+        LoadRtf(c.Rtf);
+        EXPECT_EQ(Text(), c.Text);
+        EXPECT_EQ(Rich->Text(), c.Text) << "the window has the text";
+        const TRichDocument first = Rich->Document();
+        LoadRtf(SaveRtf());
+        EXPECT_EQ(Rich->Document().Text, first.Text);
+        EXPECT_EQ(Rich->Document().Runs, first.Runs);
+        EXPECT_EQ(Rich->Document().Paras, first.Paras);
+    }
+    // What the cases meant.
+    LoadRtf(R"({\rtf1{\colortbl;\red255\green0\blue0;}a{\b\i\ul\strike\fs30\cf1 b}c\par\pard\qr\li150\ri300\fi-75 d})");
+    const TRichDocument& d = Rich->Document();
+    ASSERT_EQ(d.Runs.size(), 3u);
+    EXPECT_EQ(d.Runs[1].Start, 1);
+    EXPECT_EQ(d.Runs[1].Length, 1);
+    EXPECT_EQ(d.Runs[1].Format.Size, 15);
+    EXPECT_EQ(d.Runs[1].Format.Color, RGB(255, 0, 0));
+    EXPECT_EQ(d.Runs[1].Format.Style, (TFontStyles{fsBold, fsItalic, fsUnderline, fsStrikeOut}));
+    EXPECT_EQ(d.Runs[0].Format, Rich->DefaultFormat());
+    ASSERT_EQ(d.Paras.size(), 2u);
+    EXPECT_EQ(d.Paras[0], TRichParaFormat{});
+    EXPECT_EQ(d.Paras[1], (TRichParaFormat{taRightJustify, -5, 10, 20}));
+}
+
+TEST_F(RichEdits, DamagedRtfRaisesAndLeavesTheText) {
+    std::string deep = "{\\rtf1 ";
+    for (int i = 0; i < 1000; ++i) deep += "{";
+    const char* cases[] = {
+        "{\\rtf1 open",
+        "{\\rtf1 closed}}",
+        "{\\rtf1 {\\b never closed}",
+        "{\\rtf1\\fs99999 huge}",
+        "{\\rtf1\\fs0 none}",
+        "{\\rtf1 \\'zz}",
+        "{\\rtf1 \\'4}",
+        "{\\rtf1 \\u}",
+        "{\\rtf1 \\u99999 x}",
+        "{\\rtf1 \\u-",
+        "{\\rtf1 x\\",
+        "{\\rtf1\\cf99999 x}",
+        "{\\rtf1\\li99999999999 x}",
+        "{\\rtf1\\bin4 abcd}",
+        deep.c_str(),
+    };
+    LoadRtf("{\\rtf1 kept {\\b as} it was}");
+    const TRichDocument before = Rich->Document();
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        try {
+            LoadRtf(c);
+            ADD_FAILURE() << "no error";
+        } catch (const EParserError& e) {
+            EXPECT_NE(String(e.Message()).find("at byte"), String::npos) << e.Message();
+        }
+        EXPECT_EQ(Rich->Text(), "kept as it was");
+        EXPECT_EQ(Rich->Document().Runs, before.Runs);
+    }
+}
+
+// A stream claiming more than the reader takes is refused before it is read.
+TEST_F(RichEdits, AnOversizedStreamIsRefusedUnread) {
+    struct THuge : TStream {
+        Integer Read(void*, Integer) override { return 0; }
+        Integer Write(const void*, Integer) override { return 0; }
+        Int64 Seek(Int64 Offset, TSeekOrigin Origin) override { return Origin == soEnd ? kRtfMaxSize + 1 : Offset; }
+    } huge;
+    Rich->SetText("kept");
+    EXPECT_THROW(Rich->Lines()->LoadFromStream(huge), EParserError);
+    EXPECT_EQ(Rich->Text(), "kept");
+}
+
+TEST_F(RichEdits, SelAttributesOnASelectionSplitsTheRuns) {
+    Rich->SetText("abcdef");
+    PumpUntilIdle();
+    Select(2, 4);
+    Rich->SelAttributes()->SetStyle(TFontStyles{fsBold});
+    Select(3, 5);
+    Rich->SelAttributes()->SetColor(RGB(0, 128, 0));
+    const auto& runs = Rich->Document().Runs;
+    ASSERT_EQ(runs.size(), 5u);
+    const int starts[] = {0, 2, 3, 4, 5}, lengths[] = {2, 1, 1, 1, 1};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(runs[static_cast<size_t>(i)].Start, starts[i]);
+        EXPECT_EQ(runs[static_cast<size_t>(i)].Length, lengths[i]);
+    }
+    EXPECT_EQ(runs[1].Format.Color, RGB(0, 0, 0));
+    EXPECT_EQ(runs[2].Format.Color, RGB(0, 128, 0));
+    EXPECT_EQ(runs[2].Format.Style, TFontStyles{fsBold});
+    EXPECT_EQ(runs[3].Format.Color, RGB(0, 128, 0));
+    EXPECT_FALSE(runs[3].Format.Style.Contains(fsBold));
+    EXPECT_EQ(runs[0].Format, Rich->DefaultFormat());
+    EXPECT_EQ(runs[4].Format, Rich->DefaultFormat());
+    // Reading the selection's attributes gives its first character's.
+    Select(2, 6);
+    EXPECT_EQ(Rich->SelAttributes()->Style(), TFontStyles{fsBold});
+    // Typing at a caret given a format uses it; typing elsewhere extends the run before.
+    Select(6, 6);
+    Rich->SelAttributes()->SetSize(20);
+    Rich->SetFocus();
+    PumpUntilIdle();
+    Type("g");
+    Select(1, 1);
+    Type("x");
+    EXPECT_EQ(Text(), "axbcdefg");
+    const TRichDocument& d = Rich->Document();
+    EXPECT_EQ(d.FormatAt(7, {}).Size, 20);
+    EXPECT_EQ(d.FormatAt(1, {}), Rich->DefaultFormat());
+    EXPECT_EQ(d.FormatAt(3, {}).Style, TFontStyles{fsBold});
+}
+
+// Rows of the painted control against text drawn at the expected places.
+TEST_F(RichEdits, ParagraphAlignmentPaintsAtTheExpectedX) {
+    LoadRtf("{\\rtf1\\pard\\ql left\\par\\pard\\qc centre\\par\\pard\\qr\\ri150 right\\par\\pard\\li300\\fi150 indented}");
+    const int w = Rich->ClientWidth(), h = Rich->ClientHeight();
+    RECT fmt{};
+    SendMessage(Rich->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
+    HDC screen = GetDC(nullptr);
+    auto surface = [&] {
+        HDC dc = CreateCompatibleDC(screen);
+        SelectObject(dc, CreateCompatibleBitmap(screen, w, h));
+        return dc;
+    };
+    HDC got = surface(), want = surface();
+    ReleaseDC(nullptr, screen);
+    SendMessage(Rich->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(got), 0);
+    RECT all(0, 0, w, h);
+    HBRUSH white = CreateSolidBrush(ColorToRGB(Rich->Color()));
+    FillRect(want, &all, white);
+    DeleteObject(white);
+    SelectObject(want, Rich->Font()->Handle());
+    SetBkMode(want, TRANSPARENT);
+    SetTextColor(want, RGB(0, 0, 0));
+    TEXTMETRIC tm{};
+    GetTextMetrics(want, &tm);
+    auto width = [&](const String& s) {
+        SIZE sz{};
+        GetTextExtentPoint32(want, s, -1, &sz);
+        return static_cast<int>(sz.cx);
+    };
+    const int L = fmt.Left, R = fmt.Right, T = fmt.Top;
+    TextOut(want, L, T, "left");
+    TextOut(want, L + (R - L - width("centre")) / 2, T + tm.tmHeight, "centre");
+    TextOut(want, R - 10 - width("right"), T + 2 * tm.tmHeight, "right");
+    TextOut(want, L + 30, T + 3 * tm.tmHeight, "indented");
+    int diff = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) diff += GetPixel(got, x, y) != GetPixel(want, x, y);
+    EXPECT_EQ(diff, 0);
+    for (HDC dc : {got, want}) {
+        DeleteObject(GetCurrentObject(dc, OBJ_BITMAP));
+        DeleteDC(dc);
+    }
+}
+
+TEST_F(RichEdits, PlainTextLoadsAndSavesTheCharacters) {
+    Rich->SetPlainText(true);
+    LoadRtf("{\\rtf1 not read}");
+    EXPECT_EQ(Rich->Text(), "{\\rtf1 not read}");
+    EXPECT_EQ(SaveRtf(), "{\\rtf1 not read}");
+    Rich->SetPlainText(false);
+    EXPECT_EQ(SaveRtf().rfind("{\\rtf1", 0), 0u);
+}
+
+TEST_F(RichEdits, FilesRoundTripAndTheWindowClassIsTheRichEdits) {
+    // The system class made by name is a multi-line edit.
+    HWND raw = CreateWindowEx(0, RICHEDIT_CLASS, "raw", WS_CHILD | ES_MULTILINE, 0, 0, 100, 50, Form->Handle(), nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(raw, nullptr);
+    SendMessage(raw, EM_SETSEL, 1, 2);
+    SendMessage(raw, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("A"));
+    EXPECT_EQ(GetWindowTextString(raw), "rAw");
+    DestroyWindow(raw);
+    LoadRtf("{\\rtf1 one {\\i two}}");
+    const String path = ::testing::TempDir() + "rich_edit_test.rtf";
+    Rich->Lines()->SaveToFile(path);
+    Rich->SetText("");
+    Rich->Lines()->LoadFromFile(path);
+    EXPECT_EQ(Rich->Text(), "one two");
+    EXPECT_TRUE(Rich->Document().FormatAt(4, {}).Style.Contains(fsItalic));
+}
+
+} // namespace
+} // namespace kx::test
