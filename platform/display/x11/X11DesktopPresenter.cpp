@@ -524,18 +524,9 @@ bool TX11DesktopPresenter::WaitForEvents(uint32_t timeoutMs) {
         }
         if (fed) return true;
         XFlush(s.Dpy);
-        uint64_t left = forever ? 0 : MsUntil(deadline);
-        if (!forever && left == 0) return false;
-        int fd = ConnectionNumber(s.Dpy);
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fd, &set);
-        timeval tv{};
-        tv.tv_sec = time_t(left / 1000);
-        tv.tv_usec = suseconds_t((left % 1000) * 1000);
-        int r = select(fd + 1, &set, nullptr, nullptr, forever ? nullptr : &tv);
-        if (r == 0) return false;
-        if (r < 0 && errno != EINTR) {
+        const x11::TConnectionWait w = x11::WaitForConnection(s.Dpy, forever, deadline);
+        if (w == x11::cwTimedOut) return false;
+        if (w == x11::cwBroken) {
             // The connection broke: nothing more will come; the application ends.
             PostQuitMessage(0);
             return true;

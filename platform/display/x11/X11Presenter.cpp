@@ -459,18 +459,9 @@ bool TX11Presenter::WaitForEvents(uint32_t timeoutMs) {
             if (!forever) std::this_thread::sleep_for(std::chrono::milliseconds(MsUntil(deadline)));
             return false;
         }
-        uint64_t left = forever ? 0 : MsUntil(deadline);
-        if (!forever && left == 0) return false;
-        int fd = ConnectionNumber(s.Dpy);
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fd, &set);
-        timeval tv{};
-        tv.tv_sec = time_t(left / 1000);
-        tv.tv_usec = suseconds_t((left % 1000) * 1000);
-        int r = select(fd + 1, &set, nullptr, nullptr, forever ? nullptr : &tv);
-        if (r == 0) return false;
-        if (r < 0 && errno != EINTR) {
+        const x11::TConnectionWait w = x11::WaitForConnection(s.Dpy, forever, deadline);
+        if (w == x11::cwTimedOut) return false;
+        if (w == x11::cwBroken) {
             // The connection broke: nothing will ever come from it.
             s.Close(OnClose);
             return true;

@@ -4,6 +4,10 @@
 #include "platform/win/Desktop.h"
 #include "platform/win/Windows.h"
 
+#include <cerrno>
+
+#include <sys/select.h>
+
 #include <X11/Xutil.h>
 
 namespace kx::x11 {
@@ -11,6 +15,22 @@ namespace kx::x11 {
 uint64_t MsUntil(TClockPoint deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? uint64_t(left.count()) : 0;
+}
+
+TConnectionWait WaitForConnection(Display* dpy, bool forever, TClockPoint deadline) {
+    uint64_t left = forever ? 0 : MsUntil(deadline);
+    if (!forever && left == 0) return cwTimedOut;
+    int fd = ConnectionNumber(dpy);
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
+    timeval tv{};
+    tv.tv_sec = time_t(left / 1000);
+    tv.tv_usec = suseconds_t((left % 1000) * 1000);
+    int r = select(fd + 1, &set, nullptr, nullptr, forever ? nullptr : &tv);
+    if (r == 0) return cwTimedOut;
+    if (r < 0 && errno != EINTR) return cwBroken;
+    return cwReadable;
 }
 
 XImage* WrapPixels(Display* dpy, Visual* visual, uint32_t* pixels, Integer width, Integer height, Integer strideBytes) {

@@ -15,6 +15,11 @@ namespace kx::x11 {
 using TClockPoint = std::chrono::steady_clock::time_point;
 uint64_t MsUntil(TClockPoint deadline);
 
+// Waits until the connection has something to read, the deadline passes
+// (never when forever), or the connection breaks.
+enum TConnectionWait { cwReadable, cwTimedOut, cwBroken };
+TConnectionWait WaitForConnection(Display* dpy, bool forever, TClockPoint deadline);
+
 // An XImage over pixels we own (0x..RRGGBB, strideBytes apart): Xlib must
 // not free them, so it goes through FreeWrapped.
 XImage* WrapPixels(Display* dpy, Visual* visual, uint32_t* pixels, Integer width, Integer height, Integer strideBytes);
