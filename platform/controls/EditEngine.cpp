@@ -4,6 +4,7 @@
 
 #include "platform/controls/EditControl.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace kx {
 
@@ -202,10 +203,7 @@ void TEditText::SetText(std::u16string Text) {
     Relayout();
 }
 
-void TEditText::Wipe() {
-    std::fill(text_.begin(), text_.end(), u'\0');
-    text_.clear();
-}
+void TEditText::Wipe() { WipeString(text_); }
 
 void TEditText::Relayout() {
     starts_.clear();

@@ -7,6 +7,7 @@
 #include "platform/controls/ComCtrlsViewsInternal.h"
 #include "platform/controls/EditControl.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Desktop.h"
 
 namespace kx {
@@ -63,8 +64,7 @@ struct TEditWnd {
     int Visible() const { return std::max<int>((Fmt.Bottom - Fmt.Top) / std::max(LineHeight, 1), 1); }
     void Wipe() {
         if (!Text.Secure) return;
-        std::fill(Undo.Removed.begin(), Undo.Removed.end(), u'\0');
-        Undo.Removed.clear();
+        WipeString(Undo.Removed);
         Text.Wipe();
     }
 };

@@ -655,10 +655,17 @@ bool DeleteFile(const String& FileName) {
     return ::unlink(f.c_str()) == 0;
 }
 
-void WipeString(String& S) {
-    volatile char* p = S.data();
-    for (size_t i = 0; i < S.capacity(); ++i) p[i] = '\0';
+namespace {
+// Volatile stores, so that no optimiser drops them as dead before the
+// buffer is released.
+template <typename Str> void wipe(Str& S) {
+    volatile typename Str::value_type* p = S.data();
+    for (size_t i = 0; i < S.capacity(); ++i) p[i] = 0;
     S.clear();
 }
+} // namespace
+
+void WipeString(String& S) { wipe(S); }
+void WipeString(std::u16string& S) { wipe(S); }
 
 } // namespace kx

@@ -62,6 +62,7 @@ String QuotedStr(const String& S);
 // Overwrites the whole buffer (also its unused capacity) before emptying it, for
 // secrets that must not linger in released memory.
 void WipeString(String& S);
+void WipeString(std::u16string& S);
 
 // Raises the silent EAbort ("Operation aborted").
 [[noreturn]] void Abort();
