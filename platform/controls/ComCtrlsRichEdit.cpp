@@ -368,7 +368,10 @@ void TCustomRichEdit::PaintRich(HDC DC, const RECT& Clip) {
                 RECT hr(x, y, x + p.Width, y + height);
                 FillRect(DC, &hr, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_HIGHLIGHT + 1)));
             }
-            SetTextColor(DC, ColorToRGB(sel ? clHighlightText : p.Font->Format.Color));
+            // The default colour is the automatic one: it follows the font's colour now,
+            // not the one the font had when the text came.
+            const TColor text = p.Font->Format.Color == clWindowText ? Font()->Color() : p.Font->Format.Color;
+            SetTextColor(DC, ColorToRGB(sel ? clHighlightText : text));
             HGDIOBJ old = SelectObject(DC, p.Font->Font->Handle());
             TextOut(DC, x, y + ascent - p.Font->Ascent,
                     UTF16ToUTF8(d.Text.substr(static_cast<size_t>(p.From), static_cast<size_t>(p.To - p.From))));

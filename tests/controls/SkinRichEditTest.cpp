@@ -79,6 +79,28 @@ TEST_F(SkinRichEdit, TakesTheRecordAndFollowsASkinChange) {
     EXPECT_EQ(Rich->Font()->Name(), "Tahoma");
 }
 
+// Text without a colour of its own follows the control's font colour, as
+// the automatic colour does: text typed or loaded before a skin must read in
+// the skin's colours (a dark skin's light text), not keep the old colour.
+TEST_F(SkinRichEdit, TextWithoutItsOwnColourTakesTheNewSkinsFontColour) {
+    Rich->SetText("MMMM MMMM");
+    Rich->SetSkinSupport(true);
+    Rich->SetSkinData(SD2);
+    PumpUntilIdle();
+    const auto shot = SnapshotScreen();
+    const TPoint o = Rich->ClientToScreen(TPoint{0, 0});
+    int reddish = 0, dark = 0;
+    for (Integer y = 0; y < 24; ++y)
+        for (Integer x = 0; x < 120; ++x) {
+            const uint32_t v = shot.Rgb(o.X + x, o.Y + y);
+            const int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+            if (r > 150 && g < 60) ++reddish;
+            if (r < 40 && g < 25 && b < 40) ++dark;
+        }
+    EXPECT_GT(reddish, 10) << "the text is drawn in the record's font colour";
+    EXPECT_EQ(dark, 0) << "nothing is left in the old black";
+}
+
 TEST_F(SkinRichEdit, WithoutSkinSupportASkinLeavesColourAndFont) {
     Rich->SetColor(RGB(5, 6, 7));
     Rich->SetSkinData(SD1);
