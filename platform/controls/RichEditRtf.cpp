@@ -382,8 +382,10 @@ private:
         case TDest::Skip: return;
         case TDest::FontTable: return;
         case TDest::FontEntry:
+            // A name holds no control characters: a tab there could not be
+            // written back as part of the name.
             if (ch == u';') EndFontName();
-            else if (fontName_.size() < 256) {
+            else if (ch >= 0x20 && fontName_.size() < 256) {
                 // Font names are kept as UTF-8.
                 fontName_ += UTF16ToUTF8(std::u16string(1, ch));
             }
