@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 
 namespace {
 

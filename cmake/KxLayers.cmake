@@ -1,23 +1,11 @@
-# A layer is a static library of sources: a whole folder, or the files of a
-# folder that match a pattern (`src/graphics/kxeffbmp*.cpp`). A folder layer
-# leaves out the files that a layer declared before it already holds, so a
-# folder can give its lower-level files to a layer of their own. Sources are
-# globbed so that adding a unit needs no edit here.
+# A layer is a static library of one folder's sources (an `x11` subfolder
+# is its own layer, built only with X11). Sources are globbed so that adding
+# a unit needs no edit here.
 set(KX_LAYERS "" CACHE INTERNAL "")
-set_property(GLOBAL PROPERTY KX_CLAIMED_SOURCES "")
 
 function(kx_add_layer name dir)
-  if(dir MATCHES "\\.cpp$")
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir})
-  else()
-    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/x11/")
-  get_property(claimed GLOBAL PROPERTY KX_CLAIMED_SOURCES)
-  if(claimed AND srcs)
-    list(REMOVE_ITEM srcs ${claimed})
-  endif()
-  set_property(GLOBAL APPEND PROPERTY KX_CLAIMED_SOURCES ${srcs})
   if(NOT srcs)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)

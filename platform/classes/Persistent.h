@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/classes/Object.h"
+#include "platform/rtl/Object.h"
 
 namespace kx {
 

@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/classes/Object.h"
+#include "platform/rtl/Object.h"
 #include "platform/win/Messages.h"
 
 namespace kx {

@@ -18,7 +18,7 @@
 
 #include <memory>
 
-#include "platform/classes/Object.h"
+#include "platform/rtl/Object.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Types.h"

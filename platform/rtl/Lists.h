@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/classes/Object.h"
+#include "platform/rtl/Object.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Types.h"
 

@@ -8,10 +8,10 @@
 #include "platform/rtl/Scope.h"
 
 #include "controls/SkinCtrlsInternal.h"
-#include "forms/SkinHint.h"
-#include "forms/SkinMenus.h"
-#include "graphics/kxeffbmp.h"
-#include "graphics/kxeffbmpEffects.h"
+#include "hint/SkinHint.h"
+#include "menus/SkinMenus.h"
+#include "bitmap/kxeffbmp.h"
+#include "bitmap/kxeffbmpEffects.h"
 
 namespace kx {
 

@@ -14,32 +14,15 @@
 #include "platform/graphics/Graphics.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
 #include "skindata/SkinDataRecordsAll.h"
 #include "controls/SkinCtrlsFace.h"
 
 namespace kx {
 
-// The image-grid menu of the forms layer, whose chosen item a button can show.
+// The image-grid menu of the menus layer, whose chosen item a button can show.
 class TkxSkinImagesMenu;
-
-// Library messages the skinned controls answer.
-constexpr UINT WM_CHECKPARENTBG = 1284;
-constexpr UINT CM_SEPAINT = 0xB1C8;
-constexpr UINT CM_SENCPAINT = 0xB1C9;
-constexpr UINT CM_BEPAINT = 0xBC4A;
-constexpr UINT CM_BENCPAINT = 0xBC4B;
-// The one request tag outside code puts in LParam of CM_BEPAINT and
-// CM_BENCPAINT (and gets back when the receiver painted), and the one reply
-// of CM_SENCPAINT and CM_SEPAINT, for the whole library.
-constexpr LRESULT KX_PAINTREQUEST_TAG = 0x4B585054;   // "KXPT"
-constexpr LRESULT KX_PAINTREQUEST_REPLY = 0x4B585052; // "KXPR"
-
-// Posted by a button to itself so that its glow frame shows after the
-// mouse-enter handling has finished, and hides after the leave handling.
-constexpr UINT WM_SHOWLAYER = 1424;
-constexpr UINT WM_HIDELAYER = 1425;
 
 namespace skinctrls {
 // A control in a skinned tool bar (with AdjustControls on, when asked)
@@ -716,12 +699,6 @@ class TkxSkinPopupMenu;
 // Scoped: the caption tabs of the form skinner have a kxtpRight of their own.
 enum class TkxTrackPosition { kxtpRight, kxtpBottom };
 KX_ENUM(TkxTrackPosition, kxtpRight, kxtpBottom);
-
-// Opens Menu for Ctrl against the screen rectangle R; true when a menu
-// opened (so that a close notice will come). The context menu's own unit,
-// which stands above the controls, provides it.
-using TkxPopupMenuFromRect = bool (*)(TkxSkinPopupMenu* Menu, TControl* Ctrl, const TRect& R);
-void SetSkinPopupMenuOpener(TkxPopupMenuFromRect Opener);
 
 // What both menu buttons share: the link to the menus, the drop-down part,
 // opening and the return from an open menu, and the drop-down looks.

@@ -4,9 +4,9 @@
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsInternal.h"
-#include "forms/SkinMenus.h"
-#include "graphics/kxeffbmp.h"
-#include "graphics/kxeffbmpEffects.h"
+#include "menus/SkinMenus.h"
+#include "bitmap/kxeffbmp.h"
+#include "bitmap/kxeffbmpEffects.h"
 
 namespace kx {
 

@@ -8,7 +8,7 @@
 #include "controls/SkinCtrlsRangeInternal.h"
 #include "controls/SkinCtrlsShared.h"
 #include "graphics/KXUtilsGlyphs.h"
-#include "graphics/kxeffbmpEffects.h"
+#include "bitmap/kxeffbmpEffects.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "controls/SkinCtrlsRangeInternal.h"
-#include "graphics/kxeffbmpEffects.h"
+#include "bitmap/kxeffbmpEffects.h"
 #include "platform/classes/Properties.h"
 
 namespace kx {

@@ -4,17 +4,14 @@
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsInternal.h"
-#include "forms/SkinMenus.h"
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinMenus.h"
+#include "menus/SkinPopupMenu.h"
 #include "graphics/KXUtilsGlyphs.h"
 
 namespace kx {
 
 namespace {
-constexpr UINT kCloseSkinMenu = 1228; // the menu engine's close notice to the opener
 constexpr Integer kStrip = 15;
-
-TkxPopupMenuFromRect gOpener = nullptr;
 
 bool nonEmpty(const TRect& R) { return RectWidth(R) > 0 && RectHeight(R) > 0; }
 
@@ -24,8 +21,6 @@ TRect screenRect(TControl* C) {
     return Rect(p.X, p.Y, p.X + C->Width(), p.Y + C->Height());
 }
 } // namespace
-
-void SetSkinPopupMenuOpener(TkxPopupMenuFromRect Opener) { gOpener = Opener; }
 
 // ---- the shared part ----
 
@@ -117,7 +112,7 @@ void TkxMenuButtonCore<B>::TrackMenu() {
         BeforeOpen();
         if (OnShowTrackMenu) OnShowTrackMenu(this);
         if (!*alive) return;
-        if (gOpener && FSkinPopupMenu) opened = gOpener(FSkinPopupMenu, this, R);
+        if (FSkinPopupMenu) opened = FSkinPopupMenu->OpenForButton(this, R);
         if (!*alive) return;
     }
     if (TkxSkinImagesMenu* m = this->FSkinImagesMenu) {
@@ -362,7 +357,7 @@ KX_BEGIN_MESSAGE_MAP(TkxSkinMenuButton)
 KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
 KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
 KX_MESSAGE(CM_DIALOGCHAR, CMDialogChar)
-KX_MESSAGE(kCloseSkinMenu, WMCloseSkinMenuRedraw)
+KX_MESSAGE(WM_CLOSESKINMENU, WMCloseSkinMenuRedraw)
 KX_END_MESSAGE_MAP
 
 TkxSkinMenuButton::TkxSkinMenuButton(TComponent* AOwner) : TkxMenuButtonCore(AOwner) {

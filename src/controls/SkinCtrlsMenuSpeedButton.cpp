@@ -4,14 +4,13 @@
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsInternal.h"
-#include "forms/SkinMenus.h"
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinMenus.h"
+#include "menus/SkinPopupMenu.h"
 #include "graphics/KXUtilsGlyphs.h"
 
 namespace kx {
 
 namespace {
-constexpr UINT kCloseSkinMenu = 1228;
 constexpr Integer kStrip = 15;
 
 bool nonEmpty(const TRect& R) { return RectWidth(R) > 0 && RectHeight(R) > 0; }
@@ -44,7 +43,7 @@ KX_REGISTER_CLASSES(TkxSkinMenuSpeedButton)
 KX_BEGIN_MESSAGE_MAP(TkxSkinMenuSpeedButton)
 KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
 KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
-KX_MESSAGE(kCloseSkinMenu, WMCloseSkinMenuRedraw)
+KX_MESSAGE(WM_CLOSESKINMENU, WMCloseSkinMenuRedraw)
 KX_END_MESSAGE_MAP
 
 TkxSkinMenuSpeedButton::TkxSkinMenuSpeedButton(TComponent* AOwner) : TkxMenuButtonCore(AOwner) {

@@ -1,7 +1,7 @@
 // What the range controls share.
 #include "controls/SkinCtrlsRangeInternal.h"
 
-#include "graphics/kxeffbmpEffects.h"
+#include "bitmap/kxeffbmpEffects.h"
 #include "platform/controls/ControlMessages.h"
 
 namespace kx::skinctrls {

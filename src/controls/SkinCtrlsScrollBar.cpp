@@ -4,7 +4,7 @@
 #include "controls/SkinCtrlsInternal.h"
 #include "controls/SkinCtrlsRangeInternal.h"
 #include "graphics/KXUtilsGlyphs.h"
-#include "graphics/kxeffbmpEffects.h"
+#include "bitmap/kxeffbmpEffects.h"
 #include "platform/classes/Properties.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/controls/ControlMessages.h"

@@ -5,7 +5,7 @@
 #include "forms/NorvaneFrameObjects.h"
 #include "forms/NorvaneMainMenu.h"
 #include "forms/NorvaneMainMenuBar.h"
-#include "forms/SkinHint.h"
+#include "hint/SkinHint.h"
 #include "forms/kxTrayIcon.h"
 
 #include <algorithm>
@@ -13,8 +13,8 @@
 #include "platform/classes/Properties.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Scope.h"
-#include "graphics/kxeffbmp.h"
-#include "skindata/KXUtilsSystem.h"
+#include "bitmap/kxeffbmp.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -24,7 +24,8 @@
 #include "forms/NorvaneLayerBorder.h"
 #include "forms/NorvaneObjects.h"
 #include "forms/NorvaneSkinFrame.h"
-#include "forms/SkinMenuEngine.h"
+#include "menus/SkinMenuEngine.h"
+#include "menus/SkinPopupMenu.h"
 #include "graphics/KXUtilsPaint.h"
 #include "skindata/SkinData.h"
 
@@ -58,26 +59,6 @@ public:
     virtual void RefreshTab(TForm* Child) = 0;
 };
 
-// ---------------------------------------------------------------------------
-// Library messages the skinner sends and answers.
-
-constexpr UINT WM_CLOSESKINMENU = 1228;
-constexpr UINT WM_AFTERDISPATCH = 1229;
-constexpr UINT WM_MDICHILDFITWORKAREA = 1230;
-constexpr UINT WM_MDICHILDMAXIMIZED = 1231;
-constexpr UINT WM_MDICHECKMAXIMIZED = 1232;
-constexpr UINT WM_MDICHECKSCROLLBARS = 1233;
-constexpr UINT WM_MDIRESTOREALL = 1234;
-constexpr UINT WM_MDIRESTOREALLEXCEPT = 1235;
-constexpr UINT WM_MDIQUERYMAXIMIZED = 1236;
-constexpr UINT WM_SHOWFROMTRAY = 1426;
-constexpr UINT CM_QUERYSKINNEDFORM = 0xB1B2;
-constexpr UINT CM_SMARTEFFECTSSTART = 0xB1B3;
-constexpr UINT CM_SMARTEFFECTSEND = 0xB1B4;
-// The answers to CM_QUERYSKINNEDFORM: the frame is the skinner's (or the
-// system predates the desktop window manager), or it is the system's.
-constexpr LRESULT KX_SKINNEDFORM_REPLY = 0x4B58534B;   // "KXSK"
-constexpr LRESULT KX_UNSKINNEDFORM_REPLY = 0x4B585359; // "KXSY"
 // The tray icon marks the main form it restores with this Tag.
 constexpr Integer kxTrayRestoreTag = -10000;
 
@@ -191,7 +172,7 @@ struct TkxAreaLink {
 
 // ---------------------------------------------------------------------------
 
-class TkxNorvane : public TComponent {
+class TkxNorvane : public TComponent, public TkxMenuHost {
     // The border's windows size and move the form as the frame would.
     friend class TkxFormLayerWindow;
     friend class TkxFormLayerBorder;
@@ -200,6 +181,13 @@ public:
     // AOwner must be a form: anything else raises EInvalidCast.
     explicit TkxNorvane(TComponent* AOwner);
     ~TkxNorvane() override;
+
+    // ---- what its skinned menus ask of it ----
+    TkxSkinMenu* HostedSkinMenu() const override { return SkinMenu; }
+    TkxSkinData* HostedMenusSkinData() const override { return FMSD ? FMSD : FSD; }
+    TCustomForm* HostForm() const override { return FForm; }
+    void HostedMenuOpen() override { SkinMenuOpen(); }
+    void HostedMenuClose() override { SkinMenuClose(); }
 
     // ---- the window procedure ----
     void NewWndProc(TMessage& Message);

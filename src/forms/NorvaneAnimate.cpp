@@ -4,7 +4,7 @@
 #include "forms/Norvane.h"
 
 #include "platform/rtl/Numbers.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -5,7 +5,7 @@
 #include "forms/NorvaneFrameObjects.h"
 
 #include "platform/rtl/Numbers.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

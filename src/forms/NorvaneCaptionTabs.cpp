@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "forms/Norvane.h"
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
-#include "graphics/kxeffbmp.h"
-#include "skindata/KXUtilsSystem.h"
+#include "bitmap/kxeffbmp.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

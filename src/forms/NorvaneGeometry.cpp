@@ -7,7 +7,7 @@
 
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenu.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

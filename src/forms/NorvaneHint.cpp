@@ -2,7 +2,7 @@
 // hints, and to its main menu bar.
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
-#include "forms/SkinHint.h"
+#include "hint/SkinHint.h"
 
 namespace kx {
 

@@ -2,7 +2,7 @@
 // that the system sizes and moves the form on the skin's shape.
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenu.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -4,8 +4,8 @@
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "forms/NorvaneMainMenu.h"
-#include "forms/SkinPopupMenu.h"
-#include "skindata/KXUtilsSystem.h"
+#include "menus/SkinPopupMenu.h"
+#include "system/KXUtilsSystem.h"
 #include "skindata/kxconst.h"
 
 namespace kx {

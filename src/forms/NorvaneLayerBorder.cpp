@@ -7,7 +7,7 @@
 #include "forms/Norvane.h"
 #include "graphics/KXUtilsPaint.h"
 #include "platform/rtl/Numbers.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -12,7 +12,7 @@
 #include "platform/classes/Component.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "skindata/SkinData.h"
 
 namespace kx {

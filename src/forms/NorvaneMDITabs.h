@@ -10,7 +10,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 
 namespace kx {
 

@@ -7,9 +7,9 @@
 
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "graphics/KXUtilsPaint.h"
-#include "graphics/kxeffbmpEffects.h"
+#include "bitmap/kxeffbmpEffects.h"
 
 namespace kx {
 

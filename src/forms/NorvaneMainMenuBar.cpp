@@ -9,9 +9,9 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
-#include "graphics/kxeffbmpEffects.h"
+#include "bitmap/kxeffbmpEffects.h"
 #include "platform/classes/Properties.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "skindata/SkinDataResStr.h"
 
 namespace kx {

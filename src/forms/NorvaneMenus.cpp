@@ -5,7 +5,7 @@
 #include "forms/kxTrayIcon.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "forms/NorvaneMainMenu.h"
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 #include "skindata/kxconst.h"
 
 namespace kx {

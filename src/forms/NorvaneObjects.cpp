@@ -8,9 +8,9 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
-#include "graphics/kxeffbmp.h"
-#include "graphics/kxeffbmpEffects.h"
-#include "skindata/KXUtilsSystem.h"
+#include "bitmap/kxeffbmp.h"
+#include "bitmap/kxeffbmpEffects.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -8,8 +8,8 @@
 #include "forms/Norvane.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
-#include "graphics/kxeffbmpEffects.h"
-#include "skindata/KXUtilsSystem.h"
+#include "bitmap/kxeffbmpEffects.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

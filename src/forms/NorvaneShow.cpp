@@ -7,7 +7,7 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "graphics/KXUtilsImages.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

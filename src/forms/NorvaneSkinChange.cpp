@@ -8,8 +8,8 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneSkinFrame.h"
-#include "forms/SkinHint.h"
-#include "forms/SkinPopupMenu.h"
+#include "hint/SkinHint.h"
+#include "menus/SkinPopupMenu.h"
 
 namespace kx {
 

@@ -11,7 +11,7 @@
 #include "platform/rtl/Scope.h"
 #include "controls/SkinCtrlsPanel.h"
 #include "graphics/KXUtilsImages.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -6,7 +6,7 @@
 
 #include "controls/SkinCtrlsPanel.h"
 #include "forms/Norvane.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 
 namespace kx {
 

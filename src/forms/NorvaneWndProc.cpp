@@ -7,8 +7,8 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
-#include "forms/SkinMenuEngine.h"
-#include "skindata/KXUtilsSystem.h"
+#include "menus/SkinMenuEngine.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

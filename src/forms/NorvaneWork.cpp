@@ -6,7 +6,7 @@
 
 #include "forms/Norvane.h"
 #include "graphics/KXUtilsImages.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -6,7 +6,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/graphics/Icons.h"
 #include "forms/Norvane.h"
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 
 namespace kx {
 

@@ -4,7 +4,7 @@
 
 #include "platform/rtl/Numbers.h"
 #include "graphics/KXUtilsPaint.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -1,5 +1,5 @@
 #include "graphics/KXUtilsGlyphs.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -4,7 +4,7 @@
 
 #include "graphics/KXUtilsImages.h"
 #include "platform/gdi/BlendKernels.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "graphics/KXUtilsInternal.h"
 
 namespace kx {

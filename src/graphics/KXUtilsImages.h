@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/classes/Object.h"
+#include "platform/rtl/Object.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Types.h"

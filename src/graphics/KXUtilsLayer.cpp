@@ -1,7 +1,7 @@
 // Layered pop-up windows: an image with a grey mask becomes a per-pixel
 // alpha window that fades in on the library's timer.
 #include "graphics/KXUtilsPaint.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -11,7 +11,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/rtl/Types.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "graphics/kxpngimage.h"
 
 namespace kx {

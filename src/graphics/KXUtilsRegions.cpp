@@ -4,7 +4,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "graphics/KXUtilsImages.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -9,7 +9,7 @@
 #include "platform/classes/Component.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/ImageList.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "graphics/kxpngimage.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "skindata/SkinData.h"
 
 namespace kx {

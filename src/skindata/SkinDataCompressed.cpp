@@ -8,7 +8,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
 #include "skindata/SkinFiles.h"
 #include "skindata/kxzlibcompress.h"

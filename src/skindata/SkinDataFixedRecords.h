@@ -2,7 +2,7 @@
 // window and the layered frame, and the skin's system colours.
 #pragma once
 
-#include "platform/classes/Object.h"
+#include "platform/rtl/Object.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Types.h"

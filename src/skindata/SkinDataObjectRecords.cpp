@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "platform/gdi/Gdi.h"
 #include "skindata/SkinDataFixedRecords.h"
 #include "skindata/SkinDataRecordsAll.h"

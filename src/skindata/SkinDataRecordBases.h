@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "platform/classes/Object.h"
+#include "platform/rtl/Object.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Types.h"
 #include "skindata/SkinDataAlpha.h"

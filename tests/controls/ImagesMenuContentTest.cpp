@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "SkinTestSupport.h"
-#include "forms/SkinMenus.h"
+#include "menus/SkinMenus.h"
 
 namespace kx::test {
 namespace {

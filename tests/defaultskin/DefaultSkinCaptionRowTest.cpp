@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DefaultSkinTestSupport.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "skindata/DefaultSkin.h"
 
 namespace kx::test {

@@ -9,7 +9,7 @@
 #include "platform/testing/AppFixture.h"
 #include "forms/NorvaneFrameObjects.h"
 #include "skindata/DefaultSkin.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "tests/controls/SkinTestSupport.h"
 #include "tests/defaultskin/DefaultSkinTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "DefaultSkinTestSupport.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "skindata/DefaultSkin.h"
 #include "tests/controls/SkinTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DefaultSkinTestSupport.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "skindata/DefaultSkin.h"
 
 namespace kx::test {

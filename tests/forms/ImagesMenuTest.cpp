@@ -5,8 +5,8 @@
 #include "platform/classes/Properties.h"
 #include "platform/classes/TextForm.h"
 #include "platform/testing/AppFixture.h"
-#include "forms/SkinHint.h"
-#include "forms/SkinMenus.h"
+#include "hint/SkinHint.h"
+#include "menus/SkinMenus.h"
 
 namespace kx::test {
 namespace {

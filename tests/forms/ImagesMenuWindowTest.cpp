@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "NorvaneTestSupport.h"
-#include "forms/SkinHint.h"
-#include "forms/SkinMenus.h"
-#include "skindata/KXUtilsSystem.h"
+#include "hint/SkinHint.h"
+#include "menus/SkinMenus.h"
+#include "system/KXUtilsSystem.h"
 #include "skindata/SkinDataRecordsAll.h"
 
 namespace kx::test {

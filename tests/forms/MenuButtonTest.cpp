@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "controls/SkinCtrls.h"
-#include "forms/SkinMenus.h"
+#include "menus/SkinMenus.h"
 #include "tests/forms/SkinMenuTestSupport.h"
 
 namespace kx::test {

@@ -4,7 +4,7 @@
 // moves off and releases elsewhere.
 #include <gtest/gtest.h>
 
-#include "forms/SkinHint.h"
+#include "hint/SkinHint.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {

@@ -6,8 +6,8 @@
 
 #include "graphics/KXUtilsPaint.h"
 #include "forms/NorvaneMainMenu.h"
-#include "graphics/kxeffbmp.h"
-#include "skindata/KXUtilsSystem.h"
+#include "bitmap/kxeffbmp.h"
+#include "system/KXUtilsSystem.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {

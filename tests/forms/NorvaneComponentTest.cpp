@@ -4,7 +4,7 @@
 
 #include "platform/classes/TextForm.h"
 #include "platform/rtl/Exceptions.h"
-#include "forms/SkinHint.h"
+#include "hint/SkinHint.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {

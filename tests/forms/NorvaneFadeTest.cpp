@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Clock.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "forms/NorvaneLayerBorder.h"
-#include "forms/SkinHint.h"
-#include "forms/SkinPopupMenu.h"
+#include "hint/SkinHint.h"
+#include "menus/SkinPopupMenu.h"
 #include "platform/win/Desktop.h"
 #include "tests/forms/NorvaneTestSupport.h"
 

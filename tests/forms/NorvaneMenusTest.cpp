@@ -6,7 +6,7 @@
 
 #include "forms/NorvaneMainMenu.h"
 #include "platform/controls/ExtCtrls.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "tests/forms/SkinMenuTestSupport.h"
 

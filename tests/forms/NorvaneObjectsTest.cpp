@@ -10,7 +10,7 @@
 
 #include "forms/NorvaneObjects.h"
 #include "graphics/KXUtilsGlyphs.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "skindata/SkinDataResStr.h"
 #include "tests/forms/NorvaneTestSupport.h"
 

@@ -6,9 +6,9 @@
 // ones may still fit) and a tab selected on the press.
 #include <gtest/gtest.h>
 
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 #include "graphics/KXUtilsPaint.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {

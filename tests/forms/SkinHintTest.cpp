@@ -9,10 +9,10 @@
 
 #include "controls/SkinCtrlsPanel.h"
 #include "forms/Norvane.h"
-#include "forms/SkinHint.h"
+#include "hint/SkinHint.h"
 #include "platform/graphics/Icons.h"
 #include "platform/win/Clock.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {

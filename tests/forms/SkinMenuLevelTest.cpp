@@ -6,7 +6,7 @@
 #include "platform/graphics/ImageList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Desktop.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "tests/forms/SkinMenuTestSupport.h"
 
 namespace kx::test {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 #include "platform/win/Clock.h"
 #include "tests/forms/NorvaneTestSupport.h"
 

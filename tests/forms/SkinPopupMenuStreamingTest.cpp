@@ -2,7 +2,7 @@
 // skin by name and its close event.
 #include <gtest/gtest.h>
 
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Properties.h"
 #include "platform/classes/TextForm.h"

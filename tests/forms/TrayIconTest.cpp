@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "forms/kxTrayIcon.h"
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 #include "platform/graphics/Icons.h"
 #include "tests/forms/SkinMenuTestSupport.h"
 

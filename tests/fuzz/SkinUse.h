@@ -22,7 +22,7 @@
 #include "controls/SkinCtrlsViews.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 #include "platform/controls/Forms.h"
 #include "platform/display/Presenter.h"
 #include "platform/testing/Driver.h"

@@ -1,5 +1,5 @@
 #include "FuzzCommon.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 
 using namespace kx;
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <tuple>
 
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "controls/SkinCtrlsPanel.h"
 #include "controls/SkinCtrlsRange.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
 #include "skindata/SkinDataCompressed.h"
 #include "skindata/kxSkinZip.h"

@@ -7,7 +7,7 @@
 #include "platform/graphics/JpegImage.h"
 #include "platform/graphics/Resources.h"
 #include "platform/win/Windows.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {

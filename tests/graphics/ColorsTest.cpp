@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {

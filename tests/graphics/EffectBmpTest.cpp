@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
-#include "graphics/kxeffbmpEffects.h"
+#include "bitmap/kxeffbmpEffects.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {

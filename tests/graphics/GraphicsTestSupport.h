@@ -12,7 +12,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Graphics.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 
 namespace kx::test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/Numbers.h"
-#include "graphics/kxeffbmpEffects.h"
+#include "bitmap/kxeffbmpEffects.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {

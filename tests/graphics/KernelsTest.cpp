@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {

@@ -8,7 +8,7 @@
 #include "platform/gdi/BlendKernels.h"
 #include "platform/testing/AppFixture.h"
 #include "graphics/KXUtilsPaint.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/classes/Properties.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {

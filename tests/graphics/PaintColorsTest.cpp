@@ -8,7 +8,7 @@
 #include "graphics/KXUtilsPaint.h"
 #include "platform/testing/TestDesktop.h"
 #include "platform/win/Windows.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {

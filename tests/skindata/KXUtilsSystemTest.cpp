@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/win/Desktop.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 namespace {

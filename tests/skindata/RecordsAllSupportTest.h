@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "skindata/SkinData.h"
 
 namespace kx::rectest {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinDataSupportTest.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "platform/controls/Forms.h"
 
 using namespace kx;

@@ -5,7 +5,7 @@
 #include "GalleryFixture.h"
 #include "controls/SkinCtrls.h"
 #include "forms/NorvaneMDITabs.h"
-#include "forms/SkinMenuEngine.h"
+#include "menus/SkinMenuEngine.h"
 #include "tools/demo/GalleryMDI.h"
 
 namespace kx::test {

@@ -6,7 +6,7 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
-#include "forms/SkinMenus.h"
+#include "menus/SkinMenus.h"
 #include "forms/kxTrayIcon.h"
 #include "platform/win/Desktop.h"
 #include "tools/demo/GalleryMenus.h"

@@ -3,7 +3,7 @@
 // goes with it.
 #include "GalleryFixture.h"
 #include "forms/Norvane.h"
-#include "forms/SkinHint.h"
+#include "hint/SkinHint.h"
 #include "forms/kxTrayIcon.h"
 #include "controls/SkinCtrls.h"
 #include "graphics/KXUtilsPaint.h"

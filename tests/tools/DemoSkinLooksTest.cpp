@@ -7,7 +7,7 @@
 #include "controls/SkinCtrlsPanel.h"
 #include "controls/SkinCtrlsScrollPanel.h"
 #include "forms/Norvane.h"
-#include "forms/SkinMenus.h"
+#include "menus/SkinMenus.h"
 
 namespace kx::test {
 namespace {

@@ -18,15 +18,15 @@
 #include "controls/SkinCtrlsControlBar.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMDITabs.h"
-#include "forms/SkinMenuEngine.h"
-#include "forms/SkinMenus.h"
+#include "menus/SkinMenuEngine.h"
+#include "menus/SkinMenus.h"
 #include "tools/demo/GalleryMDI.h"
 
 #if KX_TEST_HAVE_X11
 #include "platform/display/x11/X11Presenter.h"
 #include "skindata/DefaultSkin.h"
 #include "forms/NorvaneMainMenuBar.h"
-#include "forms/SkinHint.h"
+#include "hint/SkinHint.h"
 
 namespace kx::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/testing/AppFixture.h"
 #include "tools/demo/Gallery.h"
 #include "tools/demo/GalleryControls.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
 #include "forms/Norvane.h"
 

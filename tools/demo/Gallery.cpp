@@ -9,7 +9,7 @@
 #include "platform/win/Clock.h"
 #include "platform/win/Desktop.h"
 #include "forms/Norvane.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/GalleryFrameObjects.h"

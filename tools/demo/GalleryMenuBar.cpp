@@ -4,7 +4,7 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
-#include "forms/SkinHint.h"
+#include "hint/SkinHint.h"
 #include "tools/demo/GalleryControls.h"
 
 namespace kx::demo {

@@ -4,8 +4,8 @@
 
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
-#include "forms/SkinMenus.h"
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinMenus.h"
+#include "menus/SkinPopupMenu.h"
 #include "forms/kxTrayIcon.h"
 
 namespace kx::demo {

@@ -5,7 +5,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 #include "platform/controls/StdCtrlsEdit.h"
 #include "platform/rtl/SysUtils.h"
 #include "tools/demo/GalleryControls.h"

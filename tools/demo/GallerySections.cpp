@@ -19,8 +19,8 @@
 #include "tools/demo/GallerySkins.h"
 #include "tools/demo/GalleryMDI.h"
 
-#if __has_include("graphics/kxeffbmp.h")
-#include "graphics/kxeffbmp.h"
+#if __has_include("bitmap/kxeffbmp.h")
+#include "bitmap/kxeffbmp.h"
 #define KX_DEMO_HAVE_EFFECT_BITMAP 1
 #endif
 

@@ -2,7 +2,7 @@
 // rounded boxes with a one-pixel border, soft halos and grey masks.
 #pragma once
 
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 #include "platform/rtl/Types.h"
 
 namespace kx::skingen {

@@ -1,4 +1,4 @@
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "platform/graphics/Resources.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/win/Windows.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/SkinMenuEngine.h"
+#include "menus/SkinMenuEngine.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
-#include "graphics/kxeffbmpEffects.h"
-#include "skindata/KXUtilsSystem.h"
+#include "bitmap/kxeffbmpEffects.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -1,17 +1,17 @@
 // The skinned hint window and the hint component.
-#include "forms/SkinHint.h"
+#include "hint/SkinHint.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
-#include "graphics/kxeffbmpEffects.h"
+#include "bitmap/kxeffbmpEffects.h"
 #include "platform/classes/Properties.h"
 #include "platform/graphics/Icons.h"
 #include "platform/rtl/Scope.h"
 #include "platform/win/Windows.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "skindata/SkinDataResStr.h"
 
 namespace kx {

@@ -18,7 +18,7 @@
 
 #include "platform/rtl/Numbers.h"
 #include "platform/win/Windows.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 
 namespace kx {
 

@@ -1,9 +1,8 @@
 // Finding the form skinner a popup menu opens through, and opening it.
-#include "forms/SkinPopupMenu.h"
+#include "menus/SkinPopupMenu.h"
 
 #include "platform/classes/Properties.h"
-#include "controls/SkinCtrls.h"
-#include "forms/Norvane.h"
+#include "menus/SkinMenuEngine.h"
 
 namespace kx {
 
@@ -12,17 +11,13 @@ KX_PUBLISHED(TkxSkinPopupMenu, Prop("SkinData", &TkxSkinPopupMenu::SkinData, &Tk
 
 KX_REGISTER_CLASSES(TkxSkinPopupMenu)
 
-namespace {
-// The menu buttons open their menu through this: they stand below the
-// form skinner and learn only whether a menu opened.
-bool openForButton(TkxSkinPopupMenu* Menu, TControl* Ctrl, const TRect& R) {
-    Menu->PopupFromRect2(Ctrl, R, false);
-    TkxNorvane* skinner = Menu->FindSkinner();
-    return skinner && skinner->SkinMenu && skinner->SkinMenu->Visible;
-}
-} // namespace
+TkxSkinPopupMenu::TkxSkinPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {}
 
-TkxSkinPopupMenu::TkxSkinPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) { SetSkinPopupMenuOpener(&openForButton); }
+bool TkxSkinPopupMenu::OpenForButton(TControl* ACtrl, const TRect& R) {
+    PopupFromRect2(ACtrl, R, false);
+    TkxMenuHost* skinner = FindSkinner();
+    return skinner && skinner->HostedSkinMenu() && skinner->HostedSkinMenu()->Visible;
+}
 
 void TkxSkinPopupMenu::SetSkinData(TkxSkinData* Value) {
     if (FSD == Value) return;
@@ -37,36 +32,39 @@ void TkxSkinPopupMenu::Notification(TComponent* AComponent, TOperation Operation
 }
 
 namespace {
-TkxNorvane* firstSkinner(TComponent* Owner) {
+TkxMenuHost* firstSkinner(TComponent* Owner) {
     if (!Owner) return nullptr;
     for (Integer i = 0; i < Owner->ComponentCount(); ++i)
-        if (auto* n = dynamic_cast<TkxNorvane*>(Owner->Components(i))) return n;
+        if (auto* n = dynamic_cast<TkxMenuHost*>(Owner->Components(i))) return n;
     return nullptr;
 }
 } // namespace
 
-TkxNorvane* TkxSkinPopupMenu::FindSkinner() const {
-    if (auto* n = dynamic_cast<TkxNorvane*>(SkinComponent)) return n;
+TkxMenuHost* TkxSkinPopupMenu::FindSkinner() const {
+    if (auto* n = dynamic_cast<TkxMenuHost*>(SkinComponent)) return n;
     if (ComponentForm) return firstSkinner(ComponentForm);
     TComponent* owner = Owner();
-    TkxNorvane* found = nullptr;
+    TkxMenuHost* found = nullptr;
     if (dynamic_cast<TForm*>(owner)) found = firstSkinner(owner);
     else if (owner && dynamic_cast<TForm*>(owner->Owner())) found = firstSkinner(owner->Owner());
-    if (found && found->FForm && found->FForm->FormStyle() == fsMDIChild)
+    auto* form = found ? dynamic_cast<TForm*>(found->HostForm()) : nullptr;
+    if (form && form->FormStyle() == fsMDIChild)
         found = firstSkinner(Application()->MainForm());
     return found;
 }
 
 void TkxSkinPopupMenu::open(TControl* ACtrl, const TRect& R, bool APopupUp, bool NeedsSkin) {
     if (OnPopup) OnPopup(this);
-    TkxNorvane* skinner = FindSkinner();
+    TkxMenuHost* skinner = FindSkinner();
     if (!skinner) return;
-    if (!FSD) SetSkinData(skinner->MenusSkinData() ? skinner->MenusSkinData() : skinner->SkinData());
+    TkxSkinMenu* engine = skinner->HostedSkinMenu();
+    if (!engine) return;
+    if (!FSD) SetSkinData(skinner->HostedMenusSkinData());
     if (NeedsSkin && !FSD) return;
-    if (skinner->SkinMenu->Visible) skinner->SkinMenuClose();
-    skinner->SkinMenuOpen();
-    skinner->SkinMenu->Popup(ACtrl, FSD, 0, R, Items(), APopupUp);
-    if (OnMenuClose) skinner->SkinMenu->OnMenuClose = OnMenuClose;
+    if (engine->Visible) skinner->HostedMenuClose();
+    skinner->HostedMenuOpen();
+    engine->Popup(ACtrl, FSD, 0, R, Items(), APopupUp);
+    if (OnMenuClose) engine->OnMenuClose = OnMenuClose;
 }
 
 void TkxSkinPopupMenu::Popup2(TControl* ACtrl, Integer X, Integer Y) { open(ACtrl, Rect(X, Y, X, Y), false, true); }

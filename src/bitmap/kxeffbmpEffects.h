@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/classes/Object.h"
+#include "platform/rtl/Object.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/Colors.h"
 #include "platform/rtl/Types.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "platform/rtl/Numbers.h"
-#include "graphics/kxeffbmp.h"
+#include "bitmap/kxeffbmp.h"
 
 namespace kx {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/kxeffbmpEffects.h"
+#include "bitmap/kxeffbmpEffects.h"
 
 namespace kx {
 

@@ -1,20 +1,13 @@
 // The menu engine: opening, nesting and closing the levels of a menu, the
 // submenu delay, and the order in which the opener, the form and the
 // chosen command hear of a close.
-#include "forms/SkinMenuEngine.h"
+#include "menus/SkinMenuEngine.h"
 
 #include <algorithm>
 
-#include "skindata/KXUtilsSystem.h"
-#include "forms/Norvane.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
-
-namespace {
-// Posted to the engine's own window: closed levels are freed once the
-// handlers that closed them have returned.
-constexpr UINT WM_FREELEVELS = WM_USER + 0x24;
-} // namespace
 
 bool CanMenuClose(UINT Msg) {
     switch (Msg) {

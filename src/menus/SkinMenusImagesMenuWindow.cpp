@@ -1,17 +1,15 @@
 // The image-grid menu's opening and closing, and its pop-up window.
 #include <algorithm>
 
-#include "forms/SkinMenus.h"
-#include "forms/SkinHint.h"
+#include "menus/SkinMenus.h"
+#include "hint/SkinHint.h"
 #include "graphics/KXUtilsImages.h"
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 #include "skindata/SkinDataRecordsAll.h"
 
 namespace kx {
 
 namespace {
-constexpr UINT WM_FREEGRIDS = WM_USER + 0x25;
-constexpr UINT WM_FREESELF = WM_USER + 0x26;
 constexpr Integer kMargin = 5;
 
 TBitmap* skinPicture(TkxSkinData* SD, Integer Index) {

@@ -1,4 +1,4 @@
-#include "skindata/KXUtilsSystem.h"
+#include "system/KXUtilsSystem.h"
 
 #include <cstring>
 

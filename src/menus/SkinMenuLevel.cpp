@@ -3,13 +3,13 @@
 // polled mouse and the keys.
 #include <algorithm>
 
-#include "forms/SkinMenuEngine.h"
-#include "forms/SkinMenus.h"
+#include "menus/SkinMenuEngine.h"
+#include "menus/SkinMenus.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
-#include "graphics/kxeffbmpEffects.h"
-#include "skindata/KXUtilsSystem.h"
+#include "bitmap/kxeffbmpEffects.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "platform/rtl/Numbers.h"
-#include "graphics/kxeffbmpEffectsInternal.h"
+#include "bitmap/kxeffbmpEffectsInternal.h"
 
 namespace kx {
 

@@ -1,7 +1,7 @@
 // The image-grid menu's items and component.
 #include "platform/classes/Properties.h"
-#include "forms/SkinMenus.h"
-#include "forms/SkinHint.h"
+#include "menus/SkinMenus.h"
+#include "hint/SkinHint.h"
 
 namespace kx {
 

@@ -5,7 +5,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
-#include "graphics/kxeffbmpEffectsInternal.h"
+#include "bitmap/kxeffbmpEffectsInternal.h"
 
 namespace kx {
 

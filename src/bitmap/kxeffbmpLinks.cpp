@@ -4,8 +4,8 @@
 
 #include "platform/classes/Properties.h"
 #include "platform/rtl/SysUtils.h"
-#include "graphics/kxeffbmp.h"
-#include "skindata/KXUtilsSystem.h"
+#include "bitmap/kxeffbmp.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 

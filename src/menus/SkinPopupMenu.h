@@ -9,7 +9,23 @@
 
 namespace kx {
 
-class TkxNorvane;
+class TkxSkinMenu;
+
+// What a skinned menu needs of the form skinner it opens through: the
+// skinner's menu engine, the skin its menus take, and the open and close
+// notices. The form skinner stands above the menus, so it is reached only
+// through this.
+class TkxMenuHost {
+public:
+    virtual ~TkxMenuHost() = default;
+    virtual TkxSkinMenu* HostedSkinMenu() const = 0;
+    // The skinner's menus skin data, else its skin data; null without.
+    virtual TkxSkinData* HostedMenusSkinData() const = 0;
+    // The form the skinner is on, or null.
+    virtual TCustomForm* HostForm() const = 0;
+    virtual void HostedMenuOpen() = 0;
+    virtual void HostedMenuClose() = 0;
+};
 
 class TkxSkinPopupMenu : public TPopupMenu {
 public:
@@ -36,7 +52,10 @@ public:
     TNotifyEvent OnMenuClose;
 
     // The skinner the menu opens through, or null.
-    TkxNorvane* FindSkinner() const;
+    TkxMenuHost* FindSkinner() const;
+    // Opens for a menu button against the button's rectangle; says whether
+    // a menu shows.
+    bool OpenForButton(TControl* ACtrl, const TRect& R);
 
 private:
     void open(TControl* ACtrl, const TRect& R, bool APopupUp, bool NeedsSkin);
