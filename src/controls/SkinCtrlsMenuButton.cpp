@@ -247,7 +247,7 @@ void TkxMenuButtonCore<B>::CreatePlainPart(TBitmap* Bmp, const TRect& R, Integer
         return;
     }
     const TkxNinePartGeometry g = this->SkinGeometry();
-    CreateSkinImage(g, g.ForSize(this->SkinRect, W, H), Bmp, this->Picture, R, W, H, true, this->StretchRules());
+    CreateSkinImage(g, g.Place(this->SkinRect, W, H), Bmp, this->Picture, R, W, H, true, this->StretchRules());
 }
 
 template <class B>

@@ -90,7 +90,7 @@ void TkxSkinMenuSpeedButton::DrawResizeButton(TkxDataSkinButtonControl* Control,
     const TRect src = ADown && AMouseIn ? down : AMouseIn ? active : Control->SkinRect;
     const TkxNinePartGeometry& g = *Control;
     TBitmap img;
-    CreateSkinImage(g, g.ForSize(Control->SkinRect, w, h), &img, pic, src, w, h, true, *Control);
+    CreateSkinImage(g, g.Place(Control->SkinRect, w, h), &img, pic, src, w, h, true, *Control);
     Cnvs->Draw(R.Left, R.Top, &img);
 }
 

@@ -325,7 +325,7 @@ void TScrollArrows::DrawButton(TCanvas* C, Integer Index) {
             from = r.ActiveSkinRect;
             arrow = r.ActiveFontColor;
         }
-        CreateSkinImage(r, r.ForSize(r.SkinRect, w, h), &image, picture, from, w, h, true, r);
+        CreateSkinImage(r, r.Place(r.SkinRect, w, h), &image, picture, from, w, h, true, r);
     } else {
         TCanvas* ic = image.Canvas();
         ic->Brush()->SetColor(pressedLook ? TColor(0xE4BCA2) : b.MouseIn ? TColor(0xF3D4C1) : clBtnFace);

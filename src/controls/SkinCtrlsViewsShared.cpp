@@ -41,7 +41,7 @@ void TkxHeaderLook::Take(const TkxSkinData* SD, Integer Index) {
 void TkxHeaderLook::Render(const TRect& R, TBitmap* B, Integer W, Integer H) const {
     if (!Picture || W <= 0 || H <= 0 || IsRectEmpty(R)) return;
     if (NinePart()) {
-        CreateSkinImage(G, G.ForSize(R, W, H), B, Picture, R, W, H, true, Rules);
+        CreateSkinImage(G, G.Place(R, W, H), B, Picture, R, W, H, true, Rules);
         return;
     }
     CreateHSkinImage(G.LTPoint.X, RectWidth(R) - G.RTPoint.X, B, Picture, R, W, RectHeight(R), Rules.StretchEffect);

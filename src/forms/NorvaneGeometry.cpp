@@ -35,11 +35,12 @@ void TkxNorvane::CalcRects() {
     const TkxSkinData& s = *FSD;
     const Integer pw = s.FPicture->Width(), ph = s.FPicture->Height();
     const Integer dx = FFormWidth - pw, dy = FFormHeight - ph;
-    NewLTPoint = s.LTPoint;
-    NewRTPoint = {s.RTPoint.X + dx, s.RTPoint.Y};
-    NewLBPoint = {s.LBPoint.X, s.LBPoint.Y + dy};
-    NewRBPoint = {s.RBPoint.X + dx, s.RBPoint.Y + dy};
-    NewClRect = {s.ClRect.Left, s.ClRect.Top, s.ClRect.Right + dx, s.ClRect.Bottom + dy};
+    const TkxNinePartGeometry frame = TkxNinePartGeometry(s).Place(Rect(0, 0, pw, ph), FFormWidth, FFormHeight);
+    NewLTPoint = frame.LTPoint;
+    NewRTPoint = frame.RTPoint;
+    NewLBPoint = frame.LBPoint;
+    NewRBPoint = frame.RBPoint;
+    NewClRect = frame.ClRect;
     NewCaptionRect = s.CaptionRect;
     if (!IsNullRect(s.CaptionRect)) NewCaptionRect.Right += dx;
     NewButtonsRect = s.ButtonsRect;
@@ -49,12 +50,16 @@ void TkxNorvane::CalcRects() {
     ButtonsInLeft = buttons && s.ButtonsRect.Left < pw / 2;
     NewButtonsInLeft = s.CapButtonsInLeft;
     NewButtonsOffset = s.ButtonsOffset;
-    NewHitTestLTPoint = s.HitTestLTPoint;
-    NewHitTestRTPoint = {s.HitTestRTPoint.X + dx, s.HitTestRTPoint.Y};
-    NewHitTestLBPoint = {s.HitTestLBPoint.X, s.HitTestLBPoint.Y + dy};
-    NewHitTestRBPoint = {s.HitTestRBPoint.X + dx, s.HitTestRBPoint.Y + dy};
-    NewMaskRectArea = {s.MaskRectArea.Left, s.MaskRectArea.Top, s.MaskRectArea.Right + dx,
-                       s.MaskRectArea.Bottom + dy};
+    // The hit-test corners and the mask's area grow as a nine-part geometry
+    // of their own, the area in the client's place.
+    const TkxNinePartGeometry hitTest =
+        TkxNinePartGeometry{s.HitTestLTPoint, s.HitTestRTPoint, s.HitTestLBPoint, s.HitTestRBPoint, s.MaskRectArea}
+            .Place(Rect(0, 0, pw, ph), FFormWidth, FFormHeight);
+    NewHitTestLTPoint = hitTest.LTPoint;
+    NewHitTestRTPoint = hitTest.RTPoint;
+    NewHitTestLBPoint = hitTest.LBPoint;
+    NewHitTestRBPoint = hitTest.RBPoint;
+    NewMaskRectArea = hitTest.ClRect;
     NewIconRect = CalcRealObjectRect(s.IconRect);
     NewMainMenuRect = s.MainMenuRect;
     if (CanScale()) {

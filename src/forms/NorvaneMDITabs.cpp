@@ -80,7 +80,7 @@ bool buttonLook(TkxDataSkinButtonControl* R, TkxSkinData* SD, bool Pressed, bool
     if (Pressed) src = nonEmpty(R->DownSkinRect) ? R->DownSkinRect : hot, Colour = R->DownFontColor;
     else if (Hot) src = hot, Colour = R->ActiveFontColor;
     const TkxNinePartGeometry& g = *R;
-    CreateSkinImage(g, g.ForSize(R->SkinRect, W, H), Dest, pic, src, W, H, true, *R);
+    CreateSkinImage(g, g.Place(R->SkinRect, W, H), Dest, pic, src, W, H, true, *R);
     return true;
 }
 } // namespace
@@ -241,7 +241,7 @@ void TkxMDITab::ButtonDraw(TCanvas* Cnvs) {
     TColor colour = 0;
     if (!buttonLook(r, b->SkinData(), Active, MouseIn, W, H, &img, colour)) return;
     TCanvas* c = img.Canvas();
-    TRect caption = r->ForSize(r->SkinRect, W, H).ClRect;
+    TRect caption = r->Place(r->SkinRect, W, H).ClRect;
     TRect close{};
     if (b->ShowCloseButtons()) {
         caption.Right -= b->FCloseSize + 3;

@@ -468,7 +468,7 @@ void TkxSkinMainMenuBarItem::toolBarLook(TBitmap* B, TLook Look) {
     else if (Look == TLook::Hot)
         src = !emptyRect(rec->ActiveSkinRect) ? rec->ActiveSkinRect : rec->SkinRect;
     const TkxNinePartGeometry& geo = *rec;
-    const TkxNinePartGeometry placed = geo.Grown(w - rec->SkinRect.Width(), h - rec->SkinRect.Height());
+    const TkxNinePartGeometry placed = geo.Place(rec->SkinRect, w, h);
     if (Look == TLook::Normal && bar->ToolBarModeItemTransparent()) bar->BarImage(B, ObjectRect);
     else if (pic) {
         TBitmap part;
@@ -1230,7 +1230,7 @@ void TkxSkinMainMenuBar::paintToolPanel(TBitmap* B) {
     TBitmap* pic = additionalPicture(FSD, rec->PictureIndex);
     if (!pic) return;
     const TkxNinePartGeometry& geo = *rec;
-    const TkxNinePartGeometry placed = geo.Grown(Width() - rec->SkinRect.Width(), Height() - rec->SkinRect.Height());
+    const TkxNinePartGeometry placed = geo.Place(rec->SkinRect, Width(), Height());
     TBitmap part;
     CreateSkinImage(geo, placed, &part, pic, rec->SkinRect, Width(), Height(), true, *rec);
     B->Canvas()->Draw(0, 0, &part);

@@ -210,11 +210,12 @@ void TkxSkinHintWindow::addFrame(Integer& W, Integer& H, Integer Margin) {
         H += r.RTPoint.Y - (r.RBPoint.Y + dh);
         dh = H - ph;
     }
-    NewClRect = Rect(r.ClRect.Left, r.ClRect.Top, r.ClRect.Right + dw, r.ClRect.Bottom + dh);
-    NewLTPoint = r.LTPoint;
-    NewRTPoint = Point(r.RTPoint.X + dw, r.RTPoint.Y);
-    NewLBPoint = Point(r.LBPoint.X, r.LBPoint.Y + dh);
-    NewRBPoint = Point(r.RBPoint.X + dw, r.RBPoint.Y + dh);
+    const TkxNinePartGeometry placed = TkxNinePartGeometry(r).Place(Rect(0, 0, pw, ph), W, H);
+    NewClRect = placed.ClRect;
+    NewLTPoint = placed.LTPoint;
+    NewRTPoint = placed.RTPoint;
+    NewLBPoint = placed.LBPoint;
+    NewRBPoint = placed.RBPoint;
 }
 
 TRect TkxSkinHintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void* AData) {

@@ -582,7 +582,7 @@ void TkxSkinImagesMenuPopupWindow::DrawActiveItem(const TRect& R, TCanvas* C, bo
         if (IsRectEmpty(src)) src = rec->SkinRect;
         const TkxNinePartGeometry& g = *rec;
         TBitmap img;
-        CreateSkinImage(g, g.ForSize(rec->SkinRect, w, h), &img, pic, src, w, h, true, *rec);
+        CreateSkinImage(g, g.Place(rec->SkinRect, w, h), &img, pic, src, w, h, true, *rec);
         C->Draw(R.Left, R.Top, &img);
         return;
     }
