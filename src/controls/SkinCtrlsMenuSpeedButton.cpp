@@ -14,13 +14,6 @@ namespace {
 constexpr Integer kStrip = 15;
 
 bool nonEmpty(const TRect& R) { return RectWidth(R) > 0 && RectHeight(R) > 0; }
-
-TkxDataSkinButtonControl* buttonRecord(TkxSkinData* SD, const char* Name) {
-    if (!SD || SD->Empty) return nullptr;
-    const Integer i = SD->GetControlIndex(Name);
-    if (i < 0 || i >= static_cast<Integer>(SD->CtrlList.size())) return nullptr;
-    return dynamic_cast<TkxDataSkinButtonControl*>(SD->CtrlList[i].get());
-}
 } // namespace
 
 KX_PUBLISHED(TkxSkinMenuSpeedButton,
@@ -47,14 +40,14 @@ KX_MESSAGE(WM_CLOSESKINMENU, WMCloseSkinMenuRedraw)
 KX_END_MESSAGE_MAP
 
 TkxSkinMenuSpeedButton::TkxSkinMenuSpeedButton(TComponent* AOwner) : TkxMenuButtonCore(AOwner) {
-    FSkinDataName = "toolmenubutton";
+    FSD.Name = "toolmenubutton";
 }
 
 TkxSkinMenuSpeedButton::~TkxSkinMenuSpeedButton() = default;
 
 void TkxSkinMenuSpeedButton::SetNewStyle(bool Value) {
     FNewStyle = Value;
-    if (Value) FSkinDataName = "resizetoolbutton";
+    if (Value) FSD.Name = "resizetoolbutton";
     Repaint();
 }
 
@@ -81,10 +74,8 @@ void TkxSkinMenuSpeedButton::DrawResizeButton(TkxDataSkinButtonControl* Control,
     const Integer w = RectWidth(R), h = RectHeight(R);
     if (!Control || w <= 0 || h <= 0 || !FSD) return;
     // A record without its picture is a damaged skin: nothing to draw from.
-    if (Control->PictureIndex < 0 || Control->PictureIndex >= static_cast<Integer>(FSD->FActivePictures.size()))
-        return;
-    TBitmap* pic = FSD->FActivePictures[Control->PictureIndex].get();
-    if (!pic || pic->Empty()) return;
+    TBitmap* pic = FSD.Picture(Control->PictureIndex);
+    if (!pic) return;
     const TRect active = nonEmpty(Control->ActiveSkinRect) ? Control->ActiveSkinRect : Control->SkinRect;
     const TRect down = nonEmpty(Control->DownSkinRect) ? Control->DownSkinRect : active;
     const TRect src = ADown && AMouseIn ? down : AMouseIn ? active : Control->SkinRect;
@@ -102,12 +93,12 @@ void TkxSkinMenuSpeedButton::CreateNewStyleControlSkinResizeImage(TBitmap* B, bo
     const bool split = AMouseIn && FTrackButtonMode;
     TRect main = Rect(0, 0, W, H);
     if (split) main = bottom ? Rect(0, 0, W, H - kStrip) : Rect(0, 0, W - kStrip, H);
-    TkxDataSkinButtonControl* mainRec = buttonRecord(FSD, "resizetoolbutton");
-    if (!mainRec) mainRec = buttonRecord(FSD, "resizebutton");
+    TkxDataSkinButtonControl* mainRec = FSD.Record<TkxDataSkinButtonControl>("resizetoolbutton");
+    if (!mainRec) mainRec = FSD.Record<TkxDataSkinButtonControl>("resizebutton");
     if (!mainRec) return;
     TkxDataSkinButtonControl* stripRec = mainRec;
     if (split) {
-        if (TkxDataSkinButtonControl* r = buttonRecord(FSD, bottom ? "htracktoolbutton" : "vtracktoolbutton")) {
+        if (TkxDataSkinButtonControl* r = FSD.Record<TkxDataSkinButtonControl>(bottom ? "htracktoolbutton" : "vtracktoolbutton")) {
             stripRec = r;
             main = Rect(0, 0, W, H);
         }
@@ -159,7 +150,7 @@ void TkxSkinMenuSpeedButton::DrawMark(TCanvas* C, const TRect& S, bool ADown, bo
 }
 
 void TkxSkinMenuSpeedButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) {
-    if (FNewStyle && FSkinDataName == "resizetoolbutton") {
+    if (FNewStyle && FSD.Name == "resizetoolbutton") {
         CreateNewStyleControlSkinResizeImage(B, ADown, AMouseIn);
         return;
     }

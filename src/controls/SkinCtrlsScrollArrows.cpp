@@ -313,7 +313,7 @@ void TScrollArrows::DrawButton(TCanvas* C, Integer Index) {
     image.SetSize(w, h);
     const bool pressedLook = (b.Down && b.MouseIn) || (b.MouseIn && FHotScroll);
     TColor arrow = clBtnText;
-    TBitmap* picture = ButtonData ? SkinPicture(SkinData, ButtonData->PictureIndex) : nullptr;
+    TBitmap* picture = ButtonData ? SkinDataStoredPicture(SkinData, ButtonData->PictureIndex) : nullptr;
     if (picture) {
         const TkxDataSkinButtonControl& r = *ButtonData;
         TRect from = r.SkinRect;

@@ -21,7 +21,7 @@ Integer HeaderRecordIndex(const TkxSkinData* SD, const String& Name) {
 
 void TkxHeaderLook::Take(const TkxSkinData* SD, Integer Index) {
     *this = TkxHeaderLook{};
-    auto* r = RecordAs<TkxDataSkinButtonControl>(SD, Index);
+    auto* r = SkinRecordAs<TkxDataSkinButtonControl>(SD, Index);
     if (!r) return;
     Present = true;
     G = *r;
@@ -29,7 +29,7 @@ void TkxHeaderLook::Take(const TkxSkinData* SD, Integer Index) {
     SkinRect = r->SkinRect;
     ActiveSkinRect = IsRectEmpty(r->ActiveSkinRect) ? r->SkinRect : r->ActiveSkinRect;
     DownSkinRect = IsRectEmpty(r->DownSkinRect) ? ActiveSkinRect : r->DownSkinRect;
-    Picture = SkinPicture(SD, r->PictureIndex);
+    Picture = SkinDataStoredPicture(SD, r->PictureIndex);
     FontName = r->FontName;
     FontHeight = r->FontHeight;
     FontStyle = r->FontStyle;

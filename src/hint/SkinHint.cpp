@@ -536,10 +536,8 @@ void TkxSkinHint::SetActive(bool Value) {
 }
 
 void TkxSkinHint::SetSkinData(TkxSkinData* Value) {
-    if (FSD == Value) return;
-    if (FSD) FSD->RemoveFreeNotification(this);
-    FSD = Value;
-    if (FSD) FSD->FreeNotification(this);
+    // A hint reads its skin each time it shows: nothing to re-skin here.
+    FSD.Set(Value);
 }
 
 void TkxSkinHint::SetAlphaBlendSupport(bool Value) {
@@ -550,7 +548,7 @@ void TkxSkinHint::SetAlphaBlendSupport(bool Value) {
 void TkxSkinHint::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
     if (AComponent == FHintImageList) FHintImageList = nullptr;
     if (AComponent == HW) HW = nullptr;
     if (AComponent == HintTimer) HintTimer = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
 #include "skindata/SkinData.h"
+#include "skindata/SkinDataLink.h"
 
 namespace kx {
 
@@ -153,7 +154,7 @@ private:
 
     TCustomImageList* FImages = nullptr;
     TkxSkinHint* FSkinHint = nullptr;
-    TkxSkinData* FSD = nullptr;
+    TkxSkinDataLink FSD{this};
     bool FShowHints = true;
     std::unique_ptr<TkxImagesMenuItems> FImagesItems;
     Integer FItemIndex = -1;

@@ -12,26 +12,10 @@ namespace kx {
 namespace {
 constexpr Integer kMargin = 5;
 
-TBitmap* skinPicture(TkxSkinData* SD, Integer Index) {
-    if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->FActivePictures.size())) return nullptr;
-    TBitmap* b = SD->FActivePictures[Index].get();
-    return b && !b->Empty() ? b : nullptr;
-}
-
-TkxDataSkinControl* controlRecord(TkxSkinData* SD, const char* Name) {
-    if (!SD || SD->Empty) return nullptr;
-    const Integer i = SD->GetControlIndex(Name);
-    if (i < 0 || i >= static_cast<Integer>(SD->CtrlList.size())) return nullptr;
-    return SD->CtrlList[i].get();
-}
 // The skin's menu-item record: "menuitem", else "MENUITEM".
 TkxDataSkinMenuItem* menuItemRecord(TkxSkinData* SD) {
-    if (!SD || SD->Empty) return nullptr;
-    for (const char* name : {"menuitem", "MENUITEM"}) {
-        const Integer i = SD->GetIndex(name);
-        if (i >= 0 && i < static_cast<Integer>(SD->ObjectList.size()))
-            if (auto* r = dynamic_cast<TkxDataSkinMenuItem*>(SD->ObjectList[i].get())) return r;
-    }
+    for (const char* name : {"menuitem", "MENUITEM"})
+        if (auto* r = SkinObjectRecord<TkxDataSkinMenuItem>(SD, name)) return r;
     return nullptr;
 }
 } // namespace
@@ -160,12 +144,12 @@ TkxDataSkinCustomControl* TkxSkinImagesMenuPopupWindow::buttonRecord() const {
     if (!FSkinSupport) return nullptr;
     TkxSkinData* sd = ImagesMenu->SkinData();
     for (const char* name : {"menuitembutton", "resizebutton"})
-        if (auto* r = dynamic_cast<TkxDataSkinButtonControl*>(controlRecord(sd, name))) return r;
+        if (auto* r = SkinRecord<TkxDataSkinButtonControl>(sd, name)) return r;
     return nullptr;
 }
 
 TkxDataSkinLabelControl* TkxSkinImagesMenuPopupWindow::GetLabelDataControl() const {
-    return ImagesMenu ? dynamic_cast<TkxDataSkinLabelControl*>(controlRecord(ImagesMenu->SkinData(), "label"))
+    return ImagesMenu ? SkinRecord<TkxDataSkinLabelControl>(ImagesMenu->SkinData(), "label")
                       : nullptr;
 }
 
@@ -230,8 +214,8 @@ Integer TkxSkinImagesMenuPopupWindow::GetItemFromPoint(const TPoint& P) const {
 void TkxSkinImagesMenuPopupWindow::CreateMenu() {
     TkxDataSkinPopupWindow* pw = record();
     TkxSkinData* sd = ImagesMenu->SkinData();
-    WindowPicture = pw ? skinPicture(sd, pw->WindowPictureIndex) : nullptr;
-    MaskPicture = pw && WindowPicture ? skinPicture(sd, pw->MaskPictureIndex) : nullptr;
+    WindowPicture = pw ? SkinDataPicture(sd, pw->WindowPictureIndex) : nullptr;
+    MaskPicture = pw && WindowPicture ? SkinDataPicture(sd, pw->MaskPictureIndex) : nullptr;
     FSkinSupport = WindowPicture != nullptr;
     AssignItemRects();
     TCustomImageList* il = ImagesMenu->Images();
@@ -551,7 +535,7 @@ void TkxSkinImagesMenuPopupWindow::Paint() {
     const Integer W = Width(), H = Height();
     if (W <= 0 || H <= 0) return;
     TkxDataSkinPopupWindow* pw = record();
-    FSkinSupport = pw && WindowPicture && skinPicture(ImagesMenu->SkinData(), pw->WindowPictureIndex) == WindowPicture;
+    FSkinSupport = pw && WindowPicture && SkinDataPicture(ImagesMenu->SkinData(), pw->WindowPictureIndex) == WindowPicture;
     const Integer selected = ImagesMenu->ShowSelectedItem() ? ImagesMenu->ItemIndex() : -1;
     TBitmap b;
     if (FSkinSupport) {
@@ -576,7 +560,7 @@ void TkxSkinImagesMenuPopupWindow::DrawActiveItem(const TRect& R, TCanvas* C, bo
     const Integer w = RectWidth(R), h = RectHeight(R);
     if (w <= 0 || h <= 0) return;
     auto* rec = dynamic_cast<TkxDataSkinButtonControl*>(buttonRecord());
-    TBitmap* pic = rec ? skinPicture(ImagesMenu->SkinData(), rec->PictureIndex) : nullptr;
+    TBitmap* pic = rec ? SkinDataPicture(ImagesMenu->SkinData(), rec->PictureIndex) : nullptr;
     if (rec && pic) {
         TRect src = ADown && !IsRectEmpty(rec->DownSkinRect) ? rec->DownSkinRect : rec->ActiveSkinRect;
         if (IsRectEmpty(src)) src = rec->SkinRect;
@@ -630,7 +614,7 @@ void TkxSkinImagesMenuPopupWindow::DrawItems(Integer ActiveIndex, Integer Select
         TkxImagesMenuItem* it = item(i);
         const TRect& R = it->ItemRect;
         if (it->Header()) {
-            TBitmap* pic = label ? skinPicture(sd, label->PictureIndex) : nullptr;
+            TBitmap* pic = label ? SkinDataPicture(sd, label->PictureIndex) : nullptr;
             if (label && pic && !IsRectEmpty(label->SkinRect)) {
                 TBitmap row;
                 const Integer rw = RectWidth(R);

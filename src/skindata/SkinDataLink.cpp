@@ -8,9 +8,11 @@ Integer SkinRecordIndex(const TkxSkinData* SD, const String& Name) {
 }
 
 TBitmap* SkinDataPicture(const TkxSkinData* SD, Integer Index) {
-    TBitmap* b = SD ? SD->ActivePicture(Index) : nullptr;
+    TBitmap* b = SkinDataStoredPicture(SD, Index);
     return b && !b->Empty() ? b : nullptr;
 }
+
+TBitmap* SkinDataStoredPicture(const TkxSkinData* SD, Integer Index) { return SD ? SD->ActivePicture(Index) : nullptr; }
 
 bool TkxSkinDataLink::Set(TkxSkinData* Value) {
     const bool dropped = FSD && !Value;

@@ -23,14 +23,25 @@ template <class R>
 R* SkinRecord(const TkxSkinData* SD, const String& Name) {
     return SkinRecordAs<R>(SD, SkinRecordIndex(SD, Name));
 }
+// The same for the object records (menu items, caption tabs, frame objects).
+template <class R>
+R* SkinObjectRecord(const TkxSkinData* SD, const String& Name) {
+    if (!SD || SD->Empty) return nullptr;
+    const Integer i = SD->GetIndex(Name);
+    if (i < 0 || i >= static_cast<Integer>(SD->ObjectList.size())) return nullptr;
+    return dynamic_cast<R*>(SD->ObjectList[size_t(i)].get());
+}
 
 // The additional picture at Index of SD to draw from: null without a skin,
 // for an index out of range and for a picture that holds no pixels (a
 // picture entry without a file), so that a caller draws its built-in look
-// instead of a blank. TkxSkinData::ActivePicture hands out the stored
-// picture even when it is empty; the skinned controls' image builders take
-// that one, as they size and clear their image for an empty picture.
+// instead of a blank.
 TBitmap* SkinDataPicture(const TkxSkinData* SD, Integer Index);
+// The picture as the skin stores it, empty or not. The skinned controls'
+// images take this one: for an empty picture their builders still size the
+// image and clear it, which a missing picture does not, and a control then
+// shows that cleared image rather than its built-in look.
+TBitmap* SkinDataStoredPicture(const TkxSkinData* SD, Integer Index);
 
 class TkxSkinDataLink {
 public:
@@ -67,7 +78,12 @@ public:
     R* Record(const String& AName) const {
         return SkinRecord<R>(FSD, AName);
     }
+    template <class R>
+    R* ObjectRecord(const String& AName) const {
+        return SkinObjectRecord<R>(FSD, AName);
+    }
     TBitmap* Picture(Integer Index) const { return SkinDataPicture(FSD, Index); }
+    TBitmap* StoredPicture(Integer Index) const { return SkinDataStoredPicture(FSD, Index); }
 
 private:
     TComponent* FOwner;

@@ -138,7 +138,9 @@ TEST(SkinDataLink, APictureWithoutPixelsIsNoPicture) {
     }
     // The stored picture itself stays reachable for the builders that size
     // and clear their image for it.
-    EXPECT_EQ(sd.ActivePicture(1), sd.FActivePictures[1].get());
+    EXPECT_EQ(owner.Link.StoredPicture(1), sd.FActivePictures[1].get());
+    EXPECT_EQ(owner.Link.StoredPicture(3), nullptr);
+    EXPECT_EQ(SkinDataStoredPicture(nullptr, 0), nullptr);
 }
 
 } // namespace
