@@ -126,8 +126,7 @@ TEST_F(GalleryCaptionWindow, TheWindowShowsTheCaptionRowAndItsTabClickAsHeadless
     run.MoveTo(hot);
     std::string why;
     EXPECT_TRUE(run.Shows(before, why)) << why;
-    run.Click(tab);
-    EXPECT_TRUE(run.Shows(after, why)) << why;
+    EXPECT_TRUE(run.ClickShows(tab, after, why)) << why;
     EXPECT_EQ(run.Close(), 0);
 }
 

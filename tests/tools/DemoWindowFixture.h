@@ -102,6 +102,11 @@ struct TRunningDemo {
     bool Shows(const TSnapshot& Expected, std::string& Why, std::optional<TRect> Region = std::nullopt) {
         return WaitForPixels(Client, Window, Expected, kSettleMs, Why, Region);
     }
+    // Whether a click at At brings the window to show Expected.
+    bool ClickShows(TPoint At, const TSnapshot& Expected, std::string& Why) {
+        Click(At);
+        return Shows(Expected, Why);
+    }
     // Closes the window as a window manager does; the program's exit code.
     int Close(uint32_t TimeoutMs = 5000) {
         Client.RequestClose(Window);

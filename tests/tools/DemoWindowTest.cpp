@@ -90,10 +90,8 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_LT(ProcessCpuMs(demo.Pid()) - cpuBefore, 60.0);
 
-    run.Click(at);
-    EXPECT_TRUE(run.Shows(after, why)) << why;
-    run.Click(group);
-    EXPECT_TRUE(run.Shows(grouped, why)) << why;
+    EXPECT_TRUE(run.ClickShows(at, after, why)) << why;
+    EXPECT_TRUE(run.ClickShows(group, grouped, why)) << why;
 
     // Closing the window ends the program normally.
     EXPECT_EQ(run.Close(), 0);
@@ -125,8 +123,7 @@ TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
     std::string why;
     EXPECT_TRUE(run.Shows(before, why)) << why;
     run.Click(check);
-    run.Click(radio);
-    EXPECT_TRUE(run.Shows(after, why)) << why;
+    EXPECT_TRUE(run.ClickShows(radio, after, why)) << why;
     EXPECT_EQ(run.Close(), 0);
 }
 
@@ -234,8 +231,7 @@ TEST_F(DemoWindowTest, TheSkinChoiceReskinsTheWholeWindowAsHeadless) {
     EXPECT_TRUE(run.Shows(light, why)) << why;
     const char* names[] = {"dark", "none", "light again"};
     for (size_t i = 0; i < steps.size(); ++i) {
-        run.Click(steps[i].At);
-        EXPECT_TRUE(run.Shows(steps[i].Shown, why)) << names[i] << ": " << why;
+        EXPECT_TRUE(run.ClickShows(steps[i].At, steps[i].Shown, why)) << names[i] << ": " << why;
     }
     EXPECT_EQ(run.Close(), 0);
 }
@@ -334,18 +330,15 @@ TEST_F(DemoWindowTest, TheCaptionButtonsRollUpMaximiseAndCloseTheGalleryAndItsCo
     const uint64_t window = run.Window;
     run.MoveTo(hot);
     std::string why;
-    run.Click(roll);
-    EXPECT_TRUE(run.Shows(rolled, why)) << "rolled up: " << why;
-    run.Click(roll);
-    EXPECT_TRUE(run.Shows(unrolled, why)) << "rolled down: " << why;
+    EXPECT_TRUE(run.ClickShows(roll, rolled, why)) << "rolled up: " << why;
+    EXPECT_TRUE(run.ClickShows(roll, unrolled, why)) << "rolled down: " << why;
     run.MoveTo(corner);
     client.Button(1, true);
     for (int i = 1; i <= 5; ++i)
         client.MovePointer(window, corner.X + (sized.X - corner.X) * i / 5, corner.Y + (sized.Y - corner.Y) * i / 5);
     client.Button(1, false);
     EXPECT_TRUE(run.Shows(smaller, why)) << "sized: " << why;
-    run.Click(max);
-    EXPECT_TRUE(run.Shows(maximised, why)) << "maximised: " << why;
+    EXPECT_TRUE(run.ClickShows(max, maximised, why)) << "maximised: " << why;
     run.Click(close);
     EXPECT_EQ(run.Demo.Wait(10000), 0);
 }
@@ -482,10 +475,8 @@ TEST_F(DemoWindowTest, TheMainMenuInTheFrameOpensAndRunsItsItemAsHeadless) {
     ASSERT_NO_FATAL_FAILURE(run.Check());
     run.MoveTo(hot);
     std::string why;
-    run.Click(viewAt);
-    EXPECT_TRUE(run.Shows(opened, why)) << "main menu: " << why;
-    run.Click(closeAt);
-    EXPECT_TRUE(run.Shows(ran, why)) << "its command: " << why;
+    EXPECT_TRUE(run.ClickShows(viewAt, opened, why)) << "main menu: " << why;
+    EXPECT_TRUE(run.ClickShows(closeAt, ran, why)) << "its command: " << why;
     EXPECT_EQ(run.Close(10000), 0);
 }
 
@@ -529,15 +520,11 @@ TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileMaximiseCascadeAndScrollInTheWi
     run.MoveTo(hot);
     std::string why;
     EXPECT_TRUE(run.Shows(opened, why)) << "opened: " << why;
-    run.Click(tile);
-    EXPECT_TRUE(run.Shows(tiled, why)) << "tiled: " << why;
+    EXPECT_TRUE(run.ClickShows(tile, tiled, why)) << "tiled: " << why;
+    EXPECT_TRUE(run.ClickShows(maximise, maximised, why)) << "maximised: " << why;
     run.Click(maximise);
-    EXPECT_TRUE(run.Shows(maximised, why)) << "maximised: " << why;
-    run.Click(maximise);
-    run.Click(cascade);
-    EXPECT_TRUE(run.Shows(cascaded, why)) << "cascaded: " << why;
-    run.Click(push);
-    EXPECT_TRUE(run.Shows(pushed, why)) << "pushed out: " << why;
+    EXPECT_TRUE(run.ClickShows(cascade, cascaded, why)) << "cascaded: " << why;
+    EXPECT_TRUE(run.ClickShows(push, pushed, why)) << "pushed out: " << why;
     // Closing the X window ends the program, the MDI window open or not.
     EXPECT_EQ(run.Close(10000), 0);
 }
@@ -592,8 +579,7 @@ TEST_P(DemoWindowSkins, TheMDIWindowsTabsActivateAndCloseTheirDocumentsInTheWind
         const char* names[] = {"skin chosen", "MDI window opened", "first tab", "closed by its tab"};
         std::string why;
         for (size_t i = 0; i < steps.size(); ++i) {
-            run.Click(steps[i].At);
-            EXPECT_TRUE(run.Shows(steps[i].Shown, why)) << names[i] << ": " << why;
+            EXPECT_TRUE(run.ClickShows(steps[i].At, steps[i].Shown, why)) << names[i] << ": " << why;
         }
         EXPECT_EQ(run.Close(10000), 0);
     }
@@ -889,14 +875,11 @@ TEST_F(DemoWindowTest, TheRangeControlsAnswerMouseKeysAndWheelAsHeadless) {
     for (int i = 1; i <= 5; ++i) client.MovePointer(window, thumb.X + 6 * i, thumb.Y);
     client.Button(1, false);
     EXPECT_TRUE(run.Shows(steps[0], why)) << "thumb dragged: " << why;
-    run.Click(arrow);
-    EXPECT_TRUE(run.Shows(steps[1], why)) << "arrow clicked: " << why;
-    run.Click(ruler);
-    EXPECT_TRUE(run.Shows(steps[2], why)) << "ruler clicked: " << why;
+    EXPECT_TRUE(run.ClickShows(arrow, steps[1], why)) << "arrow clicked: " << why;
+    EXPECT_TRUE(run.ClickShows(ruler, steps[2], why)) << "ruler clicked: " << why;
     run.Key(0xFF53 /* Right */);
     EXPECT_TRUE(run.Shows(steps[3], why)) << "right arrow key: " << why;
-    run.Click(knob);
-    EXPECT_TRUE(run.Shows(steps[4], why)) << "track bar focused: " << why;
+    EXPECT_TRUE(run.ClickShows(knob, steps[4], why)) << "track bar focused: " << why;
     client.Button(5, true);
     client.Button(5, false);
     EXPECT_TRUE(run.Shows(steps[5], why)) << "wheel turned: " << why;
@@ -1064,14 +1047,10 @@ TEST_F(DemoWindowTest, TheMenuButtonsOpenTheirMenusInTheWindowAsHeadless) {
     ASSERT_NO_FATAL_FAILURE(run.Check());
     run.MoveTo(hot);
     std::string why;
-    run.Click(menu);
-    EXPECT_TRUE(run.Shows(contextMenu, why)) << "context menu: " << why;
-    run.Click(paste);
-    EXPECT_TRUE(run.Shows(pasted, why)) << "its command: " << why;
-    run.Click(pick);
-    EXPECT_TRUE(run.Shows(gridOpen, why)) << "colour grid: " << why;
-    run.Click(swatch);
-    EXPECT_TRUE(run.Shows(chosen, why)) << "colour chosen: " << why;
+    EXPECT_TRUE(run.ClickShows(menu, contextMenu, why)) << "context menu: " << why;
+    EXPECT_TRUE(run.ClickShows(paste, pasted, why)) << "its command: " << why;
+    EXPECT_TRUE(run.ClickShows(pick, gridOpen, why)) << "colour grid: " << why;
+    EXPECT_TRUE(run.ClickShows(swatch, chosen, why)) << "colour chosen: " << why;
     EXPECT_EQ(run.Close(), 0);
 }
 
