@@ -21,6 +21,7 @@
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
+#include "forms/NorvaneGeometry.h"
 #include "forms/NorvaneLayerBorder.h"
 #include "forms/NorvaneObjects.h"
 #include "forms/NorvaneSkinFrame.h"
@@ -639,16 +640,29 @@ public:
     Integer FOldFormLeft = 0, FOldFormTop = 0;
     TRect FOldFormBounds{};
     Integer FOldFullBorder = -1;
-    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
-    TRect NewClRect{}, NewCaptionRect{}, NewButtonsRect{}, NewMaskRectArea{}, NewMainMenuRect{}, NewIconRect{};
+    // The frame's rectangles and points on the form's size (CalcRects);
+    // read through the accessors below.
+    const TkxFrameGeometry& Geometry() const { return FGeometry; }
+    // As the nine-part builders take it.
+    const TkxNinePartGeometry& NewGeometry() const { return FGeometry; }
+    const TPoint& NewLTPoint() const { return FGeometry.LTPoint; }
+    const TPoint& NewRTPoint() const { return FGeometry.RTPoint; }
+    const TPoint& NewLBPoint() const { return FGeometry.LBPoint; }
+    const TPoint& NewRBPoint() const { return FGeometry.RBPoint; }
+    const TRect& NewClRect() const { return FGeometry.ClRect; }
+    const TRect& NewCaptionRect() const { return FGeometry.CaptionRect; }
+    const TRect& NewButtonsRect() const { return FGeometry.ButtonsRect; }
+    const TRect& NewMaskRectArea() const { return FGeometry.MaskRectArea; }
+    const TRect& NewMainMenuRect() const { return FGeometry.MainMenuRect; }
+    const TRect& NewIconRect() const { return FGeometry.IconRect; }
+    const TPoint& NewHitTestLTPoint() const { return FGeometry.HitTestLTPoint; }
+    const TPoint& NewHitTestRTPoint() const { return FGeometry.HitTestRTPoint; }
+    const TPoint& NewHitTestLBPoint() const { return FGeometry.HitTestLBPoint; }
+    const TPoint& NewHitTestRBPoint() const { return FGeometry.HitTestRBPoint; }
+    Integer NewButtonsOffset() const { return FGeometry.ButtonsOffset; }
+    bool NewButtonsInLeft() const { return FGeometry.CapButtonsInLeft; }
+    bool ButtonsInLeft() const { return FGeometry.ButtonsAreaInLeft; }
     TRect NewDefCaptionRect{};
-    // The frame's geometry placed on the form's size, as the nine-part
-    // builders take it.
-    TkxNinePartGeometry NewGeometry() const { return {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}; }
-    Integer NewButtonsOffset = 0;
-    bool NewButtonsInLeft = false;
-    bool ButtonsInLeft = false;
-    TPoint NewHitTestLTPoint{}, NewHitTestRTPoint{}, NewHitTestLBPoint{}, NewHitTestRBPoint{};
     TRect FSizeGripArea{};
     static constexpr TColor BlackColor = 0x000000;
 
@@ -855,12 +869,15 @@ private:
     void paintLogo(HDC DC);
     void paintSizeGrip(TCanvas* Cnvs);
     bool onCaption(const TPoint& P) const;
-    bool nearEdge(const TPoint& P) const;
-    Integer sizingZone(const TPoint& P) const;
+    // The hit tests' inputs beside the geometry, State the window state
+    // the test goes by.
+    TkxFrameHitState hitState(TWindowState State) const;
+    bool nearEdge(const TkxFrameHitState& S, const TPoint& P) const;
     void setLayered(bool On);
     bool fades() const;
     void startFadeIn();
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    TkxFrameGeometry FGeometry;
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 
     bool FMenuButtonVisible = false;
