@@ -860,10 +860,82 @@ private:
     void mdiScrollChange(bool Horizontal);
     void defaultFormSize();
     void setRegion(HRGN Rgn);
-    void firstSwitch(TMessage& Message, bool& CallOld);
-    void secondSwitch(TMessage& Message);
+    // The window procedure's table: per message the handler before the
+    // form's previous procedure (clearing CallOld keeps that one from
+    // running) and the handler after it; either may be null.
+    struct TMessageRoute {
+        void (TkxNorvane::*Before)(TMessage& Message, bool& CallOld) = nullptr;
+        void (TkxNorvane::*After)(TMessage& Message) = nullptr;
+    };
+    static const TMessageRoute* routeOf(UINT Msg);
+    // Handlers that only pass the message on, or only run F.
+    template <void (TkxNorvane::*F)(TMessage&)>
+    void withMessage(TMessage& Message, bool&) {
+        (this->*F)(Message);
+    }
+    template <void (TkxNorvane::*F)()>
+    void withoutMessage(TMessage&, bool&) {
+        (this->*F)();
+    }
+    // The previous procedure runs now, inside the handler, and not again.
+    void callOldFirst(TMessage& Message, bool& CallOld);
+    void mdiScrollCheck();
+    // The frame's mouse messages: whether the skinner has the frame, the
+    // message's frame point, a press there.
+    bool ncFrame() const;
+    TPoint ncPoint(LPARAM L) const;
+    void ncPress(const TMessage& Message, TMouseButton Button);
+    void paintNCInto(WPARAM W);
+    void wmDestroy(TMessage& Message, bool& CallOld);
+    void wmSize(TMessage& Message, bool& CallOld);
+    void wmActivate(TMessage& Message, bool& CallOld);
+    void wmSetText(TMessage& Message, bool& CallOld);
+    void wmEraseBkgnd(TMessage& Message, bool& CallOld);
+    void wmShowWindow(TMessage& Message, bool& CallOld);
+    void wmSetCursor(TMessage& Message, bool& CallOld);
+    void wmMouseActivate(TMessage& Message, bool& CallOld);
+    void wmGetMinMaxInfo(TMessage& Message, bool& CallOld);
+    void wmWindowPosChanged(TMessage& Message, bool& CallOld);
+    void wmDisplayChange(TMessage& Message, bool& CallOld);
+    void wmNCCalcSize(TMessage& Message, bool& CallOld);
+    void wmNCHitTest(TMessage& Message, bool& CallOld);
+    void wmNCPaint(TMessage& Message, bool& CallOld);
+    void wmNCActivate(TMessage& Message, bool& CallOld);
+    void wmSyncPaint(TMessage& Message, bool& CallOld);
+    void wmSysCommand(TMessage& Message, bool& CallOld);
+    void wmTimer(TMessage& Message, bool& CallOld);
+    void wmSizing(TMessage& Message, bool& CallOld);
+    void wmMoving(TMessage& Message, bool& CallOld);
+    void wmEnterSizeMove(TMessage& Message, bool& CallOld);
+    void wmExitSizeMove(TMessage& Message, bool& CallOld);
+    void wmMDIChildMessage(TMessage& Message, bool& CallOld);
+    void wmMDIQueryMaximized(TMessage& Message, bool& CallOld);
+    void wmChangeFormSkinnable(TMessage& Message, bool& CallOld);
+    void wmShowFromTray(TMessage& Message, bool& CallOld);
+    void cmQuerySkinnedForm(TMessage& Message, bool& CallOld);
+    void cmSmartEffectsStart(TMessage& Message, bool& CallOld);
+    void cmSmartEffectsEnd(TMessage& Message, bool& CallOld);
+    void cmSENCPaint(TMessage& Message, bool& CallOld);
+    void cmBENCPaint(TMessage& Message, bool& CallOld);
+    void wmMoveOrSizeAfter(TMessage& Message);
+    void wmShowWindowAfter(TMessage& Message);
+    void wmNCMouseMoveAfter(TMessage& Message);
+    void wmNCLButtonDownAfter(TMessage& Message);
+    void wmNCLButtonUpAfter(TMessage& Message);
+    void wmNCLButtonDblClkAfter(TMessage& Message);
+    void wmNCRButtonDownAfter(TMessage& Message);
+    void wmNCRButtonUpAfter(TMessage& Message);
+    void wmNCRButtonDblClkAfter(TMessage& Message);
+    void wmMouseMoveAfter(TMessage& Message);
+    void wmLButtonDownAfter(TMessage& Message);
+    void wmLButtonUpAfter(TMessage& Message);
+    void wmLButtonDblClkAfter(TMessage& Message);
+    void wmRButtonDownAfter(TMessage& Message);
+    void wmRButtonUpAfter(TMessage& Message);
+    void wmRButtonDblClkAfter(TMessage& Message);
     void ncCalcSize(TMessage& Message);
-    void wmSize(TMessage& Message);
+    // The skinner's size work, around the previous procedure's.
+    void sizeWork(TMessage& Message);
     void paintBackground(HDC DC, TBitmap* Tile, const TRect& TileRect, bool StretchEffect,
                          TkxStretchType StretchType);
     void paintLogo(HDC DC);
