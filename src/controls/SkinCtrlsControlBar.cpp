@@ -208,7 +208,9 @@ void TkxSkinControlBar::ChangeSkinData() {
 }
 
 void TkxSkinControlBar::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
+    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
+    FSD.Set(Value);
+    ChangeSkinData();
 }
 
 void TkxSkinControlBar::SetSkinBevel(bool Value) {
@@ -347,7 +349,9 @@ void TkxSkinCoolBar::ChangeSkinData() {
 }
 
 void TkxSkinCoolBar::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
+    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
+    FSD.Set(Value);
+    ChangeSkinData();
 }
 
 void TkxSkinCoolBar::SetSkinBevel(bool Value) {

@@ -737,7 +737,9 @@ void TkxSkinStatusPanel::CreateControlSkinImage(TBitmap* B) {
 TkxSkinBevel::TkxSkinBevel(TComponent* AOwner) : TBevel(AOwner) {}
 
 void TkxSkinBevel::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
+    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
+    FSD.Set(Value);
+    ChangeSkinData();
 }
 
 void TkxSkinBevel::SetDividerMode(bool Value) {

@@ -31,7 +31,8 @@ public:
 
     TkxSkinData* SkinData() const { return FSD; }
     virtual void SetSkinData(TkxSkinData* Value) {
-        if (FSD.Set(Value)) ChangeSkinData();
+        FSD.Set(Value);
+        if (Value) ChangeSkinData();
     }
     const String& SkinDataName() const { return FSD.Name; }
     void SetSkinDataName(const String& Value) { FSD.Name = Value; }

@@ -88,7 +88,9 @@ void TkxSkinSplitter::ChangeSkinData() {
 }
 
 void TkxSkinSplitter::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
+    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
+    FSD.Set(Value);
+    ChangeSkinData();
 }
 
 void TkxSkinSplitter::SetTransparent(bool Value) {
