@@ -153,9 +153,10 @@ void TkxSkinRenderer::Arrow(TCanvas* C, const TRect& R, TColor Color, Integer Co
 }
 
 void TkxSkinRenderer::Mark(TCanvas* C, TkxMarkKind Kind, Integer X, Integer Y, TColor Color) {
-    if (Kind == kxmkCheck) {
-        DrawCheckImage(C, X, Y, Color);
-        return;
+    switch (Kind) {
+    case kxmkCheck: DrawCheckImage(C, X, Y, Color); return;
+    case kxmkRadio: DrawRadioImage(C, X, Y, Color); return;
+    case kxmkDot: break;
     }
     C->Pen()->SetStyle(psSolid);
     C->Pen()->SetColor(Color);

@@ -71,7 +71,8 @@ TkxFaceColors BuiltInFaceColors(TkxFaceState State, TColor IdleFrame = clBtnShad
 void DrawBuiltInFace(TCanvas* C, const TRect& R, TkxFaceState State, TColor IdleFrame = clBtnShadow,
                      TColor IdleFill = clBtnFace);
 
-enum TkxMarkKind { kxmkCheck, kxmkRadio };
+// The check box's check and radio marks, and the menus' radio dot.
+enum TkxMarkKind { kxmkCheck, kxmkRadio, kxmkDot };
 
 class TkxSkinRenderer {
 public:
@@ -109,7 +110,8 @@ public:
     void Frame(TCanvas* C, const TRect& R, TColor Frame = clBtnShadow, TColor Fill = clWindow);
     // An arrow (codes as DrawArrowImage's) in Color in R.
     void Arrow(TCanvas* C, const TRect& R, TColor Color, Integer Code);
-    // A check mark of 7 x 7 or a radio dot of 6 x 6 from (X, Y).
+    // A mark from (X, Y): the glyphs of DrawCheckImage and DrawRadioImage,
+    // or a filled dot of 6 x 6.
     void Mark(TCanvas* C, TkxMarkKind Kind, Integer X, Integer Y, TColor Color);
 
     // The source rectangle of Rec for State, by the state table.

@@ -279,10 +279,10 @@ void TkxSkinMenuItem::drawContent(TBitmap* B, bool L, bool Stretched) {
                           : IR;
         if (!drawNamedGlyph(C, MenuItem->Name(), P.X, P.Y, color) && MenuItem->Checked()) {
             if (MenuItem->RadioItem()) {
-                if (emptyRect(MI->RadioImageRect)) SkinRenderer().Mark(C, kxmkRadio, P.X, P.Y + 1, color);
+                if (emptyRect(MI->RadioImageRect)) SkinRenderer().Mark(C, kxmkDot, P.X, P.Y + 1, color);
                 else DrawSkinRadioImage(C, glyphR, L);
             } else {
-                if (emptyRect(MI->CheckImageRect)) DrawCheckImage(C, P.X, P.Y, color);
+                if (emptyRect(MI->CheckImageRect)) SkinRenderer().Mark(C, kxmkCheck, P.X, P.Y, color);
                 else DrawSkinCheckImage(C, glyphR, L);
             }
         }
@@ -433,8 +433,8 @@ void TkxSkinMenuItem::DefaultDraw(TCanvas* Cnvs) {
         if (bmp) C->Draw(X, Y, bmp);
         else il->Draw(C, X, Y, MenuItem->ImageIndex(), MenuItem->Enabled());
     } else if (!drawNamedGlyph(C, MenuItem->Name(), R0.Left + 2, midY(R0) - 4, color) && MenuItem->Checked()) {
-        if (MenuItem->RadioItem()) SkinRenderer().Mark(C, kxmkRadio, R0.Left + 3, midY(R0) - 3, color);
-        else DrawCheckImage(C, R0.Left + 3, midY(R0) - 4, color);
+        if (MenuItem->RadioItem()) SkinRenderer().Mark(C, kxmkDot, R0.Left + 3, midY(R0) - 3, color);
+        else SkinRenderer().Mark(C, kxmkCheck, R0.Left + 3, midY(R0) - 4, color);
     }
     output(Cnvs, &b, true);
 }

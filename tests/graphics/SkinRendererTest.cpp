@@ -93,10 +93,10 @@ TEST(SkinRendererBuiltIn, EachKindAndStateDrawsItsFrameAroundItsFill) {
     }
 }
 
-TEST(SkinRendererBuiltIn, RadioMarkIsARoundDotOfSixPixels) {
+TEST(SkinRendererBuiltIn, DotMarkIsARoundDotOfSixPixels) {
     TkxSkinRenderer r;
     auto b = canvasOf(10, 10);
-    r.Mark(b->Canvas(), kxmkRadio, 2, 2, clRed);
+    r.Mark(b->Canvas(), kxmkDot, 2, 2, clRed);
     const COLORREF red = RGB(255, 0, 0);
     // Inside the 6 x 6 box only: the middle rows are full, the corners left out.
     for (Integer y = 0; y < 10; ++y)
