@@ -9,6 +9,7 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 
 namespace kx {
 
@@ -44,8 +45,6 @@ KX_END_MESSAGE_MAP
 
 namespace {
 constexpr Integer kListButton = 15;
-constexpr TColor kHot = 0xF3D4C1;
-constexpr TColor kActive = 0xE4BCA2;
 const char* const kListSuffix = "_NRVCHILDITEMBAR";
 const char* const kHideListSuffix = "_NRVCHILDITEMBARHIDE";
 
@@ -68,19 +67,12 @@ TBitmap* pictureOf(TkxSkinData* SD, Integer Index) {
     return b && !b->Empty() ? b : nullptr;
 }
 
-// The button record's nine-part image of W x H from the state rectangle of
-// the look (pressed, hot or normal), and the font colour that goes with it.
+// The button record's look of W x H in the state of Pressed and Hot, as an
+// image to draw a glyph on, and the font colour that goes with it.
 bool buttonLook(TkxDataSkinButtonControl* R, TkxSkinData* SD, bool Pressed, bool Hot, Integer W, Integer H,
                 TBitmap* Dest, TColor& Colour) {
-    TBitmap* pic = R ? pictureOf(SD, R->PictureIndex) : nullptr;
-    if (!pic || W <= 0 || H <= 0) return false;
-    const TRect hot = nonEmpty(R->ActiveSkinRect) ? R->ActiveSkinRect : R->SkinRect;
-    TRect src = R->SkinRect;
-    Colour = R->FontColor;
-    if (Pressed) src = nonEmpty(R->DownSkinRect) ? R->DownSkinRect : hot, Colour = R->DownFontColor;
-    else if (Hot) src = hot, Colour = R->ActiveFontColor;
-    const TkxNinePartGeometry& g = *R;
-    CreateSkinImage(g, g.ForSize(R->SkinRect, W, H), Dest, pic, src, W, H, true, *R);
+    if (!SkinRenderer().SkinFaceImage(Dest, SD, R, FaceState(Pressed, Hot), W, H)) return false;
+    Colour = Pressed ? R->DownFontColor : Hot ? R->ActiveFontColor : R->FontColor;
     return true;
 }
 } // namespace
@@ -178,9 +170,7 @@ void TkxMDITab::builtInDraw(TCanvas* C) {
     img.SetPixelFormat(pf24bit);
     img.SetSize(W, H);
     TCanvas* c = img.Canvas();
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(Active ? kActive : MouseIn ? kHot : clBtnFace);
-    c->FillRect(Rect(0, 0, W, H));
+    SkinRenderer().Tab(c, FaceState(Active, MouseIn), Rect(0, 0, W, H));
     TRect caption, close;
     captionAndClose(W, H, 0, 2, caption, close);
     c->Font()->Assign(TabsBar->DefaultFont());
@@ -531,10 +521,8 @@ void TkxSkinMDITabsBar::DrawAddButton(TCanvas* C) {
     if (!FShowAddButton || !nonEmpty(FAddButtonRect)) return;
     const Integer w = RectWidth(FAddButtonRect), h = RectHeight(FAddButtonRect);
     if (FIndex == -1) {
-        C->Brush()->SetStyle(bsSolid);
-        C->Brush()->SetColor(FAddButtonActive ? kHot : clBtnFace);
-        C->FillRect(FAddButtonRect);
-        DrawArrowImage(C, FAddButtonRect, clBtnText, 5);
+        SkinRenderer().Tab(C, FaceState(false, FAddButtonActive), FAddButtonRect);
+        SkinRenderer().Arrow(C, FAddButtonRect, clBtnText, 5);
         return;
     }
     TBitmap img;

@@ -9,6 +9,7 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 #include "bitmap/kxeffbmpEffects.h"
 #include "platform/classes/Properties.h"
 #include "system/KXUtilsSystem.h"
@@ -19,8 +20,6 @@ namespace kx {
 namespace {
 
 bool emptyRect(const TRect& R) { return R.Right - R.Left <= 0 || R.Bottom - R.Top <= 0; }
-
-const TColor kPressedFrame = RGB(59, 107, 183), kPressedFill = RGB(162, 188, 228), kHotFill = RGB(193, 212, 243);
 
 TBitmap* additionalPicture(const TkxSkinData* SD, Integer Index) {
     if (!SD || Index < 0 || Index >= SD->ActivePictureCount()) return nullptr;
@@ -182,15 +181,7 @@ void TkxSkinMainMenuBarButton::DefaultDraw(TCanvas* Cnvs) {
     b.SetSize(w, h);
     TCanvas* c = b.Canvas();
     const bool pressed = FDown && FMouseIn;
-    if (pressed || FMouseIn) {
-        c->Brush()->SetColor(kPressedFrame);
-        c->FillRect(Rect(0, 0, w, h));
-        c->Brush()->SetColor(pressed ? kPressedFill : kHotFill);
-        c->FillRect(Rect(1, 1, w - 1, h - 1));
-    } else {
-        c->Brush()->SetColor(clBtnFace);
-        c->FillRect(Rect(0, 0, w, h));
-    }
+    SkinRenderer().CaptionButton(c, FaceState(pressed, FMouseIn), Rect(0, 0, w, h));
     const TColor ink = Enabled ? clBtnText : clBtnShadow;
     const Integer x = w / 2 - 5 + (pressed ? 1 : 0), y = h / 2 - 4 + (pressed ? 1 : 0);
     switch (Command) {
@@ -462,19 +453,11 @@ void TkxSkinMainMenuBarItem::toolBarLook(TBitmap* B, TLook Look) {
     TBitmap* pic = additionalPicture(bar->SkinData(), rec->PictureIndex);
     const Integer w = B->Width(), h = B->Height();
     TCanvas* c = B->Canvas();
-    TRect src = rec->SkinRect;
-    if (Look == TLook::Pressed)
-        src = !emptyRect(rec->DownSkinRect) ? rec->DownSkinRect : !emptyRect(rec->ActiveSkinRect) ? rec->ActiveSkinRect : rec->SkinRect;
-    else if (Look == TLook::Hot)
-        src = !emptyRect(rec->ActiveSkinRect) ? rec->ActiveSkinRect : rec->SkinRect;
-    const TkxNinePartGeometry& geo = *rec;
-    const TkxNinePartGeometry placed = geo.Grown(w - rec->SkinRect.Width(), h - rec->SkinRect.Height());
+    const TkxNinePartGeometry placed = rec->Grown(w - rec->SkinRect.Width(), h - rec->SkinRect.Height());
     if (Look == TLook::Normal && bar->ToolBarModeItemTransparent()) bar->BarImage(B, ObjectRect);
-    else if (pic) {
-        TBitmap part;
-        CreateSkinImage(geo, placed, &part, pic, src, w, h, true, *rec);
-        c->Draw(0, 0, &part);
-    }
+    else if (pic)
+        SkinRenderer().SkinFace(c, bar->SkinData(), rec, FaceState(Look == TLook::Pressed, Look == TLook::Hot),
+                                Rect(0, 0, w, h));
     TFont* f = c->Font();
     if (bar->UseSkinFont()) {
         f->SetName(rec->FontName);
@@ -564,15 +547,7 @@ void TkxSkinMainMenuBarItem::DefaultDraw(TCanvas* Cnvs) {
     b.SetPixelFormat(pf24bit);
     b.SetSize(w, h);
     TCanvas* c = b.Canvas();
-    if (FDown || FMouseIn || Active) {
-        c->Brush()->SetColor(kPressedFrame);
-        c->FillRect(Rect(0, 0, w, h));
-        c->Brush()->SetColor(FDown ? kPressedFill : kHotFill);
-        c->FillRect(Rect(1, 1, w - 1, h - 1));
-    } else {
-        c->Brush()->SetColor(clBtnFace);
-        c->FillRect(Rect(0, 0, w, h));
-    }
+    SkinRenderer().CaptionButton(c, FaceState(FDown, FMouseIn || Active), Rect(0, 0, w, h));
     c->Font()->Assign(Parent->DefItemFont());
     c->Font()->SetCharSet(charsetOf(Parent->SkinData(), Parent->DefItemFont()));
     if (MenuItem && !MenuItem->Enabled()) c->Font()->SetColor(clBtnShadow);

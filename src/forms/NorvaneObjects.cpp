@@ -8,6 +8,7 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 #include "bitmap/kxeffbmp.h"
 #include "bitmap/kxeffbmpEffects.h"
 #include "system/KXUtilsSystem.h"
@@ -459,16 +460,7 @@ void TkxSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs) {
     TBitmap b;
     b.SetSize(w, h);
     TCanvas* c = b.Canvas();
-    const TRect r(0, 0, w, h);
-    if (FMouseIn) {
-        c->Brush()->SetColor(FDown ? TColor(0xE4BCA2) : TColor(0xF3D4C1));
-        c->FillRect(r);
-        c->Brush()->SetColor(TColor(0xB76B3B));
-        c->FrameRect(r);
-    } else {
-        c->Brush()->SetColor(clBtnFace);
-        c->FillRect(r);
-    }
+    SkinRenderer().CaptionButton(c, FaceState(FDown && FMouseIn, FMouseIn), Rect(0, 0, w, h));
     const Integer x = w / 2 - 5, y = h / 2 - 4;
     const TColor colour = Enabled ? clBtnText : clBtnShadow;
     switch (Command) {

@@ -8,15 +8,13 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 #include "bitmap/kxeffbmpEffects.h"
 #include "system/KXUtilsSystem.h"
 
 namespace kx {
 
 namespace {
-
-// Built-in hot fill: red 193, green 212, blue 243.
-constexpr TColor kHotFill = 0xF3D4C1;
 
 TBitmap* pictureOf(TkxSkinData* SD, Integer Index) {
     if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->FActivePictures.size())) return nullptr;
@@ -36,15 +34,6 @@ void drawArrowGlyph(TCanvas* C, Integer X, Integer Y, TColor Color) {
         C->MoveTo(X + i, Y + i);
         C->LineTo(X + i, Y + 7 - i);
     }
-}
-
-void drawDotGlyph(TCanvas* C, Integer X, Integer Y, TColor Color) {
-    C->Pen()->SetStyle(psSolid);
-    C->Pen()->SetColor(Color);
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(Color);
-    C->Ellipse(X, Y, X + 6, Y + 6);
-    C->Brush()->SetStyle(bsClear);
 }
 
 // The caption-button glyphs the skinner's own items carry by name.
@@ -290,10 +279,10 @@ void TkxSkinMenuItem::drawContent(TBitmap* B, bool L, bool Stretched) {
                           : IR;
         if (!drawNamedGlyph(C, MenuItem->Name(), P.X, P.Y, color) && MenuItem->Checked()) {
             if (MenuItem->RadioItem()) {
-                if (emptyRect(MI->RadioImageRect)) drawDotGlyph(C, P.X, P.Y + 1, color);
+                if (emptyRect(MI->RadioImageRect)) SkinRenderer().Mark(C, kxmkDot, P.X, P.Y + 1, color);
                 else DrawSkinRadioImage(C, glyphR, L);
             } else {
-                if (emptyRect(MI->CheckImageRect)) DrawCheckImage(C, P.X, P.Y, color);
+                if (emptyRect(MI->CheckImageRect)) SkinRenderer().Mark(C, kxmkCheck, P.X, P.Y, color);
                 else DrawSkinCheckImage(C, glyphR, L);
             }
         }
@@ -396,16 +385,9 @@ void TkxSkinMenuItem::DefaultDraw(TCanvas* Cnvs) {
     const bool L = look();
     const bool sep = IsSeparator();
     TColor color = clWindowText;
-    C->Brush()->SetStyle(bsSolid);
-    if (L && !sep) {
-        C->Brush()->SetColor(kHotFill);
-        C->FillRect(Rect(0, 0, W, H));
-    } else {
-        C->Brush()->SetColor(clWindow);
-        C->FillRect(Rect(0, 0, GW, H));
-        C->FillRect(Rect(GW, 0, W, H));
-        if (!MenuItem->Enabled()) color = clBtnShadow;
-    }
+    const TkxFaceState state = FaceState(false, L && !sep);
+    SkinRenderer().MenuItem(C, state, Rect(0, 0, W, H));
+    if (state == kxfsIdle && !MenuItem->Enabled()) color = clBtnShadow;
     if (sep) {
         C->Pen()->SetStyle(psSolid);
         C->Pen()->SetColor(clBtnShadow);
@@ -451,8 +433,8 @@ void TkxSkinMenuItem::DefaultDraw(TCanvas* Cnvs) {
         if (bmp) C->Draw(X, Y, bmp);
         else il->Draw(C, X, Y, MenuItem->ImageIndex(), MenuItem->Enabled());
     } else if (!drawNamedGlyph(C, MenuItem->Name(), R0.Left + 2, midY(R0) - 4, color) && MenuItem->Checked()) {
-        if (MenuItem->RadioItem()) drawDotGlyph(C, R0.Left + 3, midY(R0) - 3, color);
-        else DrawCheckImage(C, R0.Left + 3, midY(R0) - 4, color);
+        if (MenuItem->RadioItem()) SkinRenderer().Mark(C, kxmkDot, R0.Left + 3, midY(R0) - 3, color);
+        else SkinRenderer().Mark(C, kxmkCheck, R0.Left + 3, midY(R0) - 4, color);
     }
     output(Cnvs, &b, true);
 }

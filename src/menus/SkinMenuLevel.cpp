@@ -8,6 +8,7 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 #include "bitmap/kxeffbmpEffects.h"
 #include "system/KXUtilsSystem.h"
 
@@ -378,12 +379,7 @@ void TkxSkinPopupWindow::CreateRealImage(TBitmap* B, bool DrawItemsArea) {
     } else {
         B->SetPixelFormat(pf24bit);
         B->SetSize(W, H);
-        TCanvas* c = B->Canvas();
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(clWindow);
-        c->FillRect(Rect(0, 0, W, H));
-        c->Brush()->SetColor(clBtnShadow);
-        c->FrameRect(Rect(0, 0, W, H));
+        SkinRenderer().Frame(B->Canvas(), Rect(0, 0, W, H));
     }
     if (AlphaBlend && !CheckW2KWXP() && ESc && !B->Empty()) {
         auto e = TkxEffectBmp::CreateFromhWnd(B->Handle());
@@ -475,7 +471,7 @@ void TkxSkinPopupWindow::DrawUpMarker(TCanvas* Cnvs) {
         DrawScrollArea(Cnvs, r);
         DrawArrowImage(Cnvs, r, ScrollCode == 1 ? PW->ScrollMarkerActiveColor : PW->ScrollMarkerColor, 3);
     } else {
-        DrawArrowImage(Cnvs, Rect(3, 3, Width() - 3, 13), ScrollCode == 1 ? clBtnText : clBtnShadow, 3);
+        SkinRenderer().Arrow(Cnvs, Rect(3, 3, Width() - 3, 13), ScrollCode == 1 ? clBtnText : clBtnShadow, 3);
     }
 }
 
@@ -485,8 +481,8 @@ void TkxSkinPopupWindow::DrawDownMarker(TCanvas* Cnvs) {
         DrawScrollArea(Cnvs, r);
         DrawArrowImage(Cnvs, r, ScrollCode == 2 ? PW->ScrollMarkerActiveColor : PW->ScrollMarkerColor, 4);
     } else {
-        DrawArrowImage(Cnvs, Rect(3, Height() - 10, Width() - 3, Height() - 3),
-                       ScrollCode == 2 ? clBtnText : clBtnShadow, 4);
+        SkinRenderer().Arrow(Cnvs, Rect(3, Height() - 10, Width() - 3, Height() - 3),
+                             ScrollCode == 2 ? clBtnText : clBtnShadow, 4);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "menus/SkinMenus.h"
 #include "hint/SkinHint.h"
 #include "graphics/KXUtilsImages.h"
+#include "graphics/SkinRenderer.h"
 #include "system/KXUtilsSystem.h"
 #include "skindata/SkinDataRecordsAll.h"
 
@@ -573,24 +574,9 @@ void TkxSkinImagesMenuPopupWindow::Paint() {
 }
 
 void TkxSkinImagesMenuPopupWindow::DrawActiveItem(const TRect& R, TCanvas* C, bool ADown) {
-    const Integer w = RectWidth(R), h = RectHeight(R);
-    if (w <= 0 || h <= 0) return;
-    auto* rec = dynamic_cast<TkxDataSkinButtonControl*>(buttonRecord());
-    TBitmap* pic = rec ? skinPicture(ImagesMenu->SkinData(), rec->PictureIndex) : nullptr;
-    if (rec && pic) {
-        TRect src = ADown && !IsRectEmpty(rec->DownSkinRect) ? rec->DownSkinRect : rec->ActiveSkinRect;
-        if (IsRectEmpty(src)) src = rec->SkinRect;
-        const TkxNinePartGeometry& g = *rec;
-        TBitmap img;
-        CreateSkinImage(g, g.ForSize(rec->SkinRect, w, h), &img, pic, src, w, h, true, *rec);
-        C->Draw(R.Left, R.Top, &img);
-        return;
-    }
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(static_cast<TColor>(0xB76B3B));
-    C->FrameRect(R);
-    C->Brush()->SetColor(static_cast<TColor>(ADown ? 0xE4BCA2 : 0xF3D4C1));
-    C->FillRect(Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1));
+    if (RectWidth(R) <= 0 || RectHeight(R) <= 0) return;
+    SkinRenderer().Face(C, ImagesMenu->SkinData(), dynamic_cast<TkxDataSkinButtonControl*>(buttonRecord()),
+                        FaceState(ADown, true), R);
 }
 
 void TkxSkinImagesMenuPopupWindow::DrawItemCaption(const String& S, const TRect& R, TCanvas* C, bool AActive,
