@@ -42,21 +42,6 @@ R* controlRecord(const TkxSkinData* SD, const String& Name) {
     return skinctrls::RecordAs<R>(SD, SD->GetControlIndex(Name));
 }
 
-void morphInto(TBitmap* Normal, TBitmap* Hot, Double Kf, TMorphKind Kind) {
-    auto a = TkxEffectBmp::CreateFromhWnd(Normal->Handle());
-    auto h = TkxEffectBmp::CreateFromhWnd(Hot->Handle());
-    switch (Kind) {
-    case mkDefault: a->Morph(h.get(), Kf); break;
-    case mkGradient: a->MorphGrad(h.get(), Kf); break;
-    case mkLeftGradient: a->MorphLeftGrad(h.get(), Kf); break;
-    case mkRightGradient: a->MorphRightGrad(h.get(), Kf); break;
-    case mkLeftSlide: a->MorphLeftSlide(h.get(), Kf); break;
-    case mkRightSlide: a->MorphRightSlide(h.get(), Kf); break;
-    case mkPush: a->MorphPush(h.get(), Kf); break;
-    }
-    a->Draw(Normal->Canvas()->Handle(), 0, 0);
-}
-
 void copyPart(TCanvas* Dest, const TRect& At, TBitmap* Picture, const TRect& Src) {
     BitBlt(Dest->Handle(), At.Left, At.Top, Src.Width(), Src.Height(), Picture->Canvas()->Handle(), Src.Left, Src.Top,
            SRCCOPY);
@@ -129,11 +114,11 @@ void TkxMenuBarObject::MouseLeave() {
 }
 
 bool TkxMenuBarObject::CanMorphing() const {
-    return (!FDown || emptyRect(DownRect)) && ((Active && FMorphKf < 1) || (!Active && FMorphKf > 0));
+    return (!FDown || emptyRect(DownRect)) && FMorphKf.Running(Active);
 }
 
 void TkxMenuBarObject::DoMorphing() {
-    SetMorphKf(FMorphKf + (Active ? 0.2 : -0.2));
+    FMorphKf.Step(Active);
     Parent->DrawSkinObject(this);
 }
 
@@ -166,7 +151,7 @@ void TkxSkinMainMenuBarButton::Draw(TCanvas* Cnvs) {
         h.SetSize(SkinRect.Width(), SkinRect.Height());
         copyPart(a.Canvas(), Rect(0, 0, 0, 0), Picture, SkinRect);
         copyPart(h.Canvas(), Rect(0, 0, 0, 0), Picture, ActiveSkinRect);
-        morphInto(&a, &h, FMorphKf, MorphKind);
+        MorphBitmap(&a, &h, FMorphKf, MorphKind);
         BitBlt(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top, a.Width(), a.Height(), a.Canvas()->Handle(), 0, 0,
                SRCCOPY);
         return;
@@ -548,7 +533,7 @@ void TkxSkinMainMenuBarItem::Draw(TCanvas* Cnvs) {
         hot.SetSize(w, h);
         look(&b, TLook::Normal);
         look(&hot, TLook::Hot);
-        morphInto(&b, &hot, FMorphKf, MorphKind);
+        MorphBitmap(&b, &hot, FMorphKf, MorphKind);
     } else {
         look(&b, Active ? TLook::Hot : TLook::Normal);
     }

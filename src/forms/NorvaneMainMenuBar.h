@@ -54,10 +54,10 @@ public:
     virtual bool CanMorphing() const;
     bool EnableMorphing() const;
     void DoMorphing();
-    void SetMorphKf(Double Value) { FMorphKf = std::clamp(Value, 0.0, 1.0); }
+    void SetMorphKf(Double Value) { FMorphKf = Value; }
 
     TkxSkinMainMenuBar* Parent;
-    Double FMorphKf = 0;
+    TkxMorphValue FMorphKf;
     bool FMouseIn = false;
     TBitmap* Picture = nullptr;
     bool FDown = false;

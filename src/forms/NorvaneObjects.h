@@ -10,6 +10,8 @@
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Types.h"
+#include "graphics/SkinMorph.h"
+#include "graphics/SkinObjectHost.h"
 #include "skindata/SkinData.h"
 
 namespace kx {
@@ -60,7 +62,7 @@ public:
     void SetMorphKf(double Value);
 
     TkxNorvane* Parent = nullptr;
-    double FMorphKf = 0;
+    TkxMorphValue FMorphKf;
     bool FMouseIn = false;
     TkxSkinData* SD = nullptr;
     String IDName;
@@ -387,5 +389,11 @@ public:
     TRect DownSkinRect{};
     String RestoreHint, FTempHint;
 };
+
+// The frame objects' host, the skinner's and a full layered border's: an
+// object hears of the pointer while it is enabled and shown, and its hint
+// shows while the form is active.
+using TkxFrameObjectHost = TkxObjectHost<TkxActiveSkinObject>;
+void BindFrameObjectHost(TkxFrameObjectHost& Host, TkxNorvane& N);
 
 } // namespace kx

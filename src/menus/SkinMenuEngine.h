@@ -14,6 +14,8 @@
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
+#include "graphics/SkinMorph.h"
+#include "graphics/SkinObjectHost.h"
 #include "skindata/SkinData.h"
 
 namespace kx {
@@ -60,7 +62,7 @@ public:
     TkxSkinPopupWindow* Parent = nullptr;
     TkxDataSkinMenuItem* MI = nullptr;
     TBitmap* ActivePicture = nullptr;
-    double FMorphKf = 0;
+    TkxMorphValue FMorphKf;
     TMenuItem* MenuItem = nullptr;
     TRect ObjectRect{};
     bool Active = false;
