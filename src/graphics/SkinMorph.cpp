@@ -9,7 +9,12 @@ namespace kx {
 
 bool TkxMorphValue::Step(bool ToHot) {
     if (!Running(ToHot)) return false;
-    const Integer fifths = static_cast<Integer>(std::lround(FValue * kSteps)) + (ToHot ? 1 : -1);
+    // The next fifth in the direction of travel; a value a rounding error
+    // off a fifth counts as on it.
+    constexpr Double slack = 1e-9;
+    const Double at = FValue * kSteps;
+    const Integer fifths = ToHot ? static_cast<Integer>(std::floor(at + slack)) + 1
+                                 : static_cast<Integer>(std::ceil(at - slack)) - 1;
     *this = static_cast<Double>(fifths) / kSteps;
     return true;
 }
