@@ -117,13 +117,11 @@ void TkxNorvane::TestMouse() {
 }
 
 void TkxNorvane::TestMorph() {
-    bool stepped = false;
-    for (size_t i = 0; i < ObjectList.size(); ++i) {
-        TkxActiveSkinObject* o = ObjectList[i].get();
-        if (!o->EnableMorphing() || !o->CanMorphing()) continue;
-        o->DoMorphing();
-        stepped = true;
-    }
+    const bool stepped = ObjectHost.Tick(static_cast<Integer>(ObjectList.size()), [](TkxActiveSkinObject& O) {
+        if (!O.EnableMorphing() || !O.CanMorphing()) return false;
+        O.DoMorphing();
+        return true;
+    });
     if (!stepped) MorphTimer->SetEnabled(false);
 }
 

@@ -731,6 +731,24 @@ TkxSkinMainMenuBar::TkxSkinMainMenuBar(TComponent* AOwner)
     MouseTimer = newTimer(this, 50, [this] { TestMouse(); });
     MorphTimer = newTimer(this, 25, [this] { TestMorph(); });
     AnimateTimer = newTimer(this, 25, [this] { TestAnimate(); });
+    ObjectHost.ItemAt = [this](Integer I) -> TkxMenuBarObject* {
+        return I >= 0 && size_t(I) < ObjectList.size() ? ObjectList[size_t(I)].get() : nullptr;
+    };
+    ObjectHost.HitTest = [this](const TPoint& P) {
+        for (Integer i = 0; i < static_cast<Integer>(ObjectList.size()); ++i)
+            if (ObjectList[size_t(i)]->Enabled && ObjectList[size_t(i)]->ObjectRect.Contains(P)) return i;
+        // The item whose drop-down is open stays hot off the items.
+        if (MenuActive && dynamic_cast<TkxSkinMainMenuBarItem*>(ObjectHost.HotItem())) return ObjectHost.Hot;
+        return Integer(-1);
+    };
+    ObjectHost.OnLeave = [](TkxMenuBarObject& O) {
+        if (O.Enabled) O.MouseLeave();
+        return true;
+    };
+    ObjectHost.OnEnter = [](TkxMenuBarObject& O) {
+        if (O.Enabled) O.MouseEnter();
+        return true;
+    };
 }
 
 TkxSkinMainMenuBar::~TkxSkinMainMenuBar() { ObjectList.clear(); }
@@ -1294,28 +1312,8 @@ void TkxSkinMainMenuBar::WMCloseSkinMenu(TMessage&) { CloseSysMenu(); }
 
 void TkxSkinMainMenuBar::TestActive(Integer X, Integer Y) {
     if (ObjectList.empty()) return;
-    OldActiveObject = ActiveObject;
     const TPoint p = Point(X, Y);
-    Integer hit = -1;
-    for (Integer i = 0; i < static_cast<Integer>(ObjectList.size()); ++i) {
-        const TkxMenuBarObject* o = ObjectList[size_t(i)].get();
-        if (o->Enabled && o->ObjectRect.Contains(p)) {
-            hit = i;
-            break;
-        }
-    }
-    if (hit < 0 && OldActiveObject >= 0 && OldActiveObject < static_cast<Integer>(ObjectList.size()) &&
-        dynamic_cast<TkxSkinMainMenuBarItem*>(ObjectList[size_t(OldActiveObject)].get()) && MenuActive)
-        hit = OldActiveObject;
-    if (MouseCaptureObject != -1 && hit != MouseCaptureObject) hit = -1;
-    if (hit >= static_cast<Integer>(ObjectList.size())) hit = -1;
-    ActiveObject = hit;
-    if (OldActiveObject != ActiveObject) {
-        if (OldActiveObject >= 0 && OldActiveObject < static_cast<Integer>(ObjectList.size()) &&
-            ObjectList[size_t(OldActiveObject)]->Enabled)
-            ObjectList[size_t(OldActiveObject)]->MouseLeave();
-        if (ActiveObject >= 0 && ObjectList[size_t(ActiveObject)]->Enabled) ObjectList[size_t(ActiveObject)]->MouseEnter();
-    }
+    ObjectHost.Test(p);
     if (Scroll && FScrollMenu && HandleAllocated()) {
         const bool in = GetMarkerRect().Contains(p);
         if (in != MarkerActive) {
@@ -1338,12 +1336,11 @@ void TkxSkinMainMenuBar::TestMouse() {
 }
 
 void TkxSkinMainMenuBar::TestMorph() {
-    bool stepped = false;
-    for (auto& o : ObjectList)
-        if (o->EnableMorphing() && o->CanMorphing()) {
-            o->DoMorphing();
-            stepped = true;
-        }
+    const bool stepped = ObjectHost.Tick(static_cast<Integer>(ObjectList.size()), [](TkxMenuBarObject& O) {
+        if (!O.EnableMorphing() || !O.CanMorphing()) return false;
+        O.DoMorphing();
+        return true;
+    });
     if (!stepped) MorphTimer->SetEnabled(false);
 }
 

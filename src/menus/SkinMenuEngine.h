@@ -148,7 +148,6 @@ public:
     Integer GlyphWidth = 16;
     TBitmap* WindowPicture = nullptr;
     TBitmap* MaskPicture = nullptr;
-    Integer OldActiveItem = -1;
     TTimer* MouseTimer = nullptr;
     TTimer* MorphTimer = nullptr;
     TkxSkinMenu* ParentMenu = nullptr;
@@ -160,7 +159,10 @@ public:
     Byte AlphaBlendValue = 200;
     bool AlphaBlendAnimation = false;
     std::vector<std::unique_ptr<TkxSkinMenuItem>> ItemList;
-    Integer ActiveItem = -1;
+    // The items' hover; the names below are its state.
+    TkxObjectHost<TkxSkinMenuItem> ItemHost;
+    Integer& ActiveItem = ItemHost.Hot;
+    Integer& OldActiveItem = ItemHost.Old;
     std::unique_ptr<TBitmap> FPaintBuffer;
 
     Integer ItemCount() const { return static_cast<Integer>(ItemList.size()); }

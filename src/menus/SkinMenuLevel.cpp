@@ -45,6 +45,22 @@ TkxSkinPopupWindow::TkxSkinPopupWindow(TComponent* AOwner, TkxSkinMenu* AParentM
     MouseTimer = newTimer(this, 50, [this](TObject*) { TestMouse(); });
     MorphTimer = newTimer(this, 20, [this](TObject*) { TestMorph(); });
     WT = newTimer(this, 100, [this](TObject*) { WTProc(); });
+    ItemHost.ItemAt = [this](Integer I) { return Item(I); };
+    // The last hot item stays hot while the pointer is off the items.
+    ItemHost.HitTest = [this](const TPoint& P) {
+        for (Integer i = 0; i < ItemCount(); ++i)
+            if (Item(i)->FVisible && PtInRect(Item(i)->ObjectRect, P)) return i;
+        return ActiveItem < ItemCount() ? ActiveItem : Integer(-1);
+    };
+    ItemHost.OnLeave = [this](TkxSkinMenuItem& It) {
+        std::weak_ptr<bool> alive = FAlive;
+        if (It.Selectable()) It.MouseLeave();
+        return !alive.expired() && !FRetired;
+    };
+    ItemHost.OnEnter = [](TkxSkinMenuItem& It) {
+        if (It.Selectable()) It.MouseEnter(false);
+        return true;
+    };
     if (ParentMenu) {
         AlphaBlend = ParentMenu->AlphaBlend;
         AlphaBlendValue = ParentMenu->AlphaBlendValue;
@@ -559,13 +575,7 @@ void TkxSkinPopupWindow::TestActive(Integer X, Integer Y) {
         }
     }
     if (ItemList.empty()) return;
-    OldActiveItem = ActiveItem;
-    for (Integer i = 0; i < ItemCount(); ++i)
-        if (Item(i)->FVisible && PtInRect(Item(i)->ObjectRect, Point(X, Y))) {
-            ActiveItem = i;
-            break;
-        }
-    if (ActiveItem >= ItemCount()) ActiveItem = -1;
+    const TkxHoverState::TChange change = ItemHost.Point(ItemHost.HitTest(Point(X, Y)));
     if (ActiveItem == OldActiveItem) {
         TkxSkinMenuItem* it = ActiveMenuItem();
         if (it && it->WaitCommand) {
@@ -574,10 +584,7 @@ void TkxSkinPopupWindow::TestActive(Integer X, Integer Y) {
         }
         return;
     }
-    std::weak_ptr<bool> alive = FAlive;
-    if (TkxSkinMenuItem* old = Item(OldActiveItem); old && old->Selectable()) old->MouseLeave();
-    if (alive.expired() || FRetired) return;
-    if (TkxSkinMenuItem* it = ActiveMenuItem(); it && it->Selectable()) it->MouseEnter(false);
+    ItemHost.Tell(change);
 }
 
 bool TkxSkinPopupWindow::GetActive(Integer X, Integer Y) {
@@ -695,24 +702,25 @@ void TkxSkinPopupWindow::TestMorph() {
         MorphTimer->SetEnabled(false);
         return;
     }
-    bool changed = false;
-    for (auto& it : ItemList) {
-        if (it->CanMorphing()) {
-            it->DoMorphing();
-            changed = true;
+    const bool changed = ItemHost.Tick(ItemCount(), [this](TkxSkinMenuItem& It) {
+        bool stepped = false;
+        if (It.CanMorphing()) {
+            It.DoMorphing();
+            stepped = true;
         }
-        if (it->EnableAnimation()) {
-            if (it->Active && it->CurrentFrame <= it->MI->FrameCount) {
-                ++it->CurrentFrame;
-                it->Draw(Canvas());
-                changed = true;
-            } else if (!it->Active && it->CurrentFrame > 0) {
-                --it->CurrentFrame;
-                it->Draw(Canvas());
-                changed = true;
+        if (It.EnableAnimation()) {
+            if (It.Active && It.CurrentFrame <= It.MI->FrameCount) {
+                ++It.CurrentFrame;
+                It.Draw(Canvas());
+                stepped = true;
+            } else if (!It.Active && It.CurrentFrame > 0) {
+                --It.CurrentFrame;
+                It.Draw(Canvas());
+                stepped = true;
             }
         }
-    }
+        return stepped;
+    });
     if (!changed) MorphTimer->SetEnabled(false);
 }
 
