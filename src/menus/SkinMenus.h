@@ -12,6 +12,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
+#include "graphics/SkinObjectHost.h"
 #include "skindata/SkinData.h"
 
 namespace kx {
@@ -205,8 +206,10 @@ public:
     TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
     TRect NewItemsRect{};
     HRGN FRgn = nullptr;
-    Integer MouseInItem = -1;
-    Integer OldMouseInItem = -1;
+    // The items' hover; the names below are its state.
+    TkxObjectHost<TkxImagesMenuItem> ItemHost;
+    Integer& MouseInItem = ItemHost.Hot;
+    Integer& OldMouseInItem = ItemHost.Old;
     bool FDown = false;
     bool FItemDown = false;
 

@@ -124,6 +124,18 @@ TkxSkinImagesMenuPopupWindow::TkxSkinImagesMenuPopupWindow(TkxSkinImagesMenu* AO
     : TCustomControl(nullptr), ImagesMenu(AOwner) {
     SetVisible(false);
     SetCtl3D(false);
+    ItemHost.ItemAt = [this](Integer I) { return ImagesMenu && I < count() ? item(I) : nullptr; };
+    ItemHost.HitTest = [this](const TPoint& P) { return GetItemFromPoint(P); };
+    ItemHost.OnLeave = ItemHost.OnEnter = [this](TkxImagesMenuItem&) {
+        Invalidate();
+        return true;
+    };
+    ItemHost.OnHint = [this](TkxImagesMenuItem& It, bool Show) {
+        TkxSkinHint* h = ImagesMenu->SkinHint();
+        if (!Show || !ImagesMenu->ShowHints() || !h) return;
+        h->HideHint();
+        if (!It.Hint().empty()) h->ActivateHint2(It.Hint());
+    };
 }
 
 TkxSkinImagesMenuPopupWindow::~TkxSkinImagesMenuPopupWindow() {
@@ -386,8 +398,8 @@ void TkxSkinImagesMenuPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
 
 void TkxSkinImagesMenuPopupWindow::setHot(Integer Index) {
     if (Index == MouseInItem) return;
-    MouseInItem = Index;
-    OldMouseInItem = Index;
+    // The keys move the hot item without the pointer's notices.
+    ItemHost.Point(Index);
     Invalidate();
 }
 
@@ -472,18 +484,9 @@ void TkxSkinImagesMenuPopupWindow::FindUp() {
 // ---- mouse ----
 
 void TkxSkinImagesMenuPopupWindow::TestActive(Integer X, Integer Y) {
-    MouseInItem = GetItemFromPoint(Point(X, Y));
+    const TkxHoverState::TChange change = ItemHost.Point(GetItemFromPoint(Point(X, Y)));
     if (MouseInItem == -1) hideHint();
-    if (MouseInItem != OldMouseInItem) {
-        OldMouseInItem = MouseInItem;
-        Invalidate();
-        TkxSkinHint* h = ImagesMenu->SkinHint();
-        if (ImagesMenu->ShowHints() && h && MouseInItem != -1) {
-            h->HideHint();
-            const String& hint = item(MouseInItem)->Hint();
-            if (!hint.empty()) h->ActivateHint2(hint);
-        }
-    }
+    ItemHost.Tell(change);
 }
 
 void TkxSkinImagesMenuPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y) {
@@ -539,8 +542,7 @@ void TkxSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
 void TkxSkinImagesMenuPopupWindow::CMMouseLeave(TMessage& Message) {
     (void)Message;
     hideHint();
-    MouseInItem = -1;
-    OldMouseInItem = -1;
+    ItemHost.Reset();
     Invalidate();
 }
 
