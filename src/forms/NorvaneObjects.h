@@ -264,8 +264,15 @@ public:
 
     bool DefaultCaption = false;
     String Caption;
-    Integer ActiveTab = -1, OldActiveTab = -1;
-    Integer ActiveQuickButton = -1, OldActiveQuickButton = -1;
+    // The caption tabs' and quick buttons' hot items. Their items' hot
+    // flags follow the hot index as a level (a flag cleared by a press or a
+    // closed menu comes back while the pointer stays), so the hosts carry
+    // no notices.
+    TkxHoverState TabHost, QuickHost;
+    Integer& ActiveTab = TabHost.Hot;
+    Integer& OldActiveTab = TabHost.Old;
+    Integer& ActiveQuickButton = QuickHost.Hot;
+    Integer& OldActiveQuickButton = QuickHost.Old;
     Integer MouseCaptureQuickButton = -1;
     Integer PopupMenuQuickButton = -1;
     String FTextValue;
