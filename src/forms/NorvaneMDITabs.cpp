@@ -294,20 +294,17 @@ TkxSkinMDITabsBar::TkxSkinMDITabsBar(TComponent* AOwner)
         return I >= 0 && size_t(I) < ObjectList.size() ? ObjectList[size_t(I)].get() : nullptr;
     };
     TabHost.HitTest = [this](const TPoint& P) { return GetTabIndex(P.X, P.Y); };
-    TabHost.OnLeave = [this](TkxMDITab& T) {
-        if (!T.Visible) return true;
-        T.MouseIn = false;
-        RedrawTab(&T);
-        if (OnTabMouseLeave) OnTabMouseLeave(&T);
-        return true;
+    auto hover = [this](bool In) {
+        return [this, In](TkxMDITab& T) {
+            if (!T.Visible) return true;
+            T.MouseIn = In;
+            RedrawTab(&T);
+            if (const auto& event = In ? OnTabMouseEnter : OnTabMouseLeave) event(&T);
+            return true;
+        };
     };
-    TabHost.OnEnter = [this](TkxMDITab& T) {
-        if (!T.Visible) return true;
-        T.MouseIn = true;
-        RedrawTab(&T);
-        if (OnTabMouseEnter) OnTabMouseEnter(&T);
-        return true;
-    };
+    TabHost.OnLeave = hover(false);
+    TabHost.OnEnter = hover(true);
 }
 
 TkxSkinMDITabsBar::~TkxSkinMDITabsBar() {
