@@ -16,6 +16,7 @@
 #include "platform/graphics/ImageList.h"
 #include "graphics/SkinMorph.h"
 #include "graphics/SkinObjectHost.h"
+#include "menus/SkinPopupLevelWindow.h"
 #include "skindata/SkinData.h"
 
 namespace kx {
@@ -89,8 +90,8 @@ private:
 
 // One level of an open menu: a pop-up tool window that never takes the
 // activation.
-class TkxSkinPopupWindow : public TCustomControl {
-    KX_MESSAGE_MAP(TkxSkinPopupWindow, TCustomControl)
+class TkxSkinPopupWindow : public TkxSkinPopupLevelWindow {
+    KX_MESSAGE_MAP(TkxSkinPopupWindow, TkxSkinPopupLevelWindow)
 
 public:
     TkxSkinPopupWindow(TComponent* AOwner, TkxSkinMenu* AParentMenu, TkxDataSkinPopupWindow* AData);
@@ -138,16 +139,11 @@ public:
     bool Scroll = false;
     bool Scroll2 = false;
     Integer ScrollCode = 0;
-    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
-    TRect NewItemsRect{};
-    HRGN FRgn = nullptr;
     Integer ShowX = 0, ShowY = 0;
     TTimer* WT = nullptr;
     Integer OMX = -1, OMY = -1;
     TCustomImageList* ImgL = nullptr;
     Integer GlyphWidth = 16;
-    TBitmap* WindowPicture = nullptr;
-    TBitmap* MaskPicture = nullptr;
     TTimer* MouseTimer = nullptr;
     TTimer* MorphTimer = nullptr;
     TkxSkinMenu* ParentMenu = nullptr;
@@ -174,10 +170,8 @@ public:
     bool Retired() const { return FRetired; }
 
 protected:
-    void CreateParams(TCreateParams& Params) override;
     void Paint() override {}
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void WMMouseActivate(TMessage& Message);
     void WMEraseBkgnd(TMessage& Message);
     void WMTimer(TMessage& Message);
 

@@ -33,13 +33,12 @@ TTimer* newTimer(TComponent* Owner, Cardinal Interval, TNotifyEvent OnTimer) {
 } // namespace
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinPopupWindow)
-    KX_MESSAGE(WM_MOUSEACTIVATE, WMMouseActivate)
     KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
     KX_MESSAGE(WM_TIMER, WMTimer)
 KX_END_MESSAGE_MAP
 
 TkxSkinPopupWindow::TkxSkinPopupWindow(TComponent* AOwner, TkxSkinMenu* AParentMenu, TkxDataSkinPopupWindow* AData)
-    : TCustomControl(AOwner), ParentMenu(AParentMenu) {
+    : TkxSkinPopupLevelWindow(AOwner), ParentMenu(AParentMenu) {
     SetVisible(false);
     SetCtl3D(false);
     MouseTimer = newTimer(this, 50, [this](TObject*) { TestMouse(); });
@@ -85,13 +84,6 @@ TkxSkinPopupWindow::~TkxSkinPopupWindow() {
     if (FRgn) DeleteObject(FRgn);
     FRgn = nullptr;
 }
-
-void TkxSkinPopupWindow::CreateParams(TCreateParams& Params) {
-    TCustomControl::CreateParams(Params);
-    NonActivatingPopupParams(Params);
-}
-
-void TkxSkinPopupWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
 
 void TkxSkinPopupWindow::WMEraseBkgnd(TMessage& Message) {
     PaintMenu(reinterpret_cast<HDC>(Message.WParam));
@@ -432,15 +424,7 @@ void TkxSkinPopupWindow::PaintMenu(HDC DC) {
     BitBlt(DC, 0, 0, Width(), Height(), c->Handle(), 0, 0, SRCCOPY);
 }
 
-void TkxSkinPopupWindow::SetMenuWindowRegion() {
-    if (!PW || !MaskPicture) return;
-    HRGN rgn = nullptr;
-    CreateSkinRegion(rgn, PW->LTPoint, PW->RTPoint, PW->LBPoint, PW->RBPoint, PW->ItemsRect, NewLTPoint, NewRTPoint,
-                     NewLBPoint, NewRBPoint, NewItemsRect, MaskPicture, Width(), Height());
-    SetWindowRgn(WindowHandle(), rgn, TRUE);
-    if (FRgn) DeleteObject(FRgn);
-    FRgn = rgn;
-}
+void TkxSkinPopupWindow::SetMenuWindowRegion() { cutRegion(PW); }
 
 // ---- scrolling ----
 

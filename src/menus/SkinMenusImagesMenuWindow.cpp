@@ -115,13 +115,12 @@ TkxSkinImagesMenu::~TkxSkinImagesMenu() {
 // ---- the window ----
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinImagesMenuPopupWindow)
-    KX_MESSAGE(WM_MOUSEACTIVATE, WMMouseActivate)
     KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
     KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
 KX_END_MESSAGE_MAP
 
 TkxSkinImagesMenuPopupWindow::TkxSkinImagesMenuPopupWindow(TkxSkinImagesMenu* AOwner)
-    : TCustomControl(nullptr), ImagesMenu(AOwner) {
+    : TkxSkinPopupLevelWindow(nullptr), ImagesMenu(AOwner) {
     SetVisible(false);
     SetCtl3D(false);
     ItemHost.ItemAt = [this](Integer I) { return ImagesMenu && I < count() ? item(I) : nullptr; };
@@ -144,21 +143,6 @@ TkxSkinImagesMenuPopupWindow::~TkxSkinImagesMenuPopupWindow() {
     if (FRgn) DeleteObject(FRgn);
     FRgn = nullptr;
 }
-
-void NonActivatingPopupParams(TCreateParams& Params) {
-    Params.Style = WS_POPUP;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-    Params.WndParent = nullptr;
-    Params.WindowClass.style |= CS_SAVEBITS;
-    if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
-}
-
-void TkxSkinImagesMenuPopupWindow::CreateParams(TCreateParams& Params) {
-    TCustomControl::CreateParams(Params);
-    NonActivatingPopupParams(Params);
-}
-
-void TkxSkinImagesMenuPopupWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
 
 void TkxSkinImagesMenuPopupWindow::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 
@@ -267,16 +251,7 @@ void TkxSkinImagesMenuPopupWindow::CreateMenu() {
     }
 }
 
-void TkxSkinImagesMenuPopupWindow::SetMenuWindowRegion() {
-    TkxDataSkinPopupWindow* pw = record();
-    if (!pw || !MaskPicture) return;
-    HRGN rgn = nullptr;
-    CreateSkinRegion(rgn, pw->LTPoint, pw->RTPoint, pw->LBPoint, pw->RBPoint, pw->ItemsRect, NewLTPoint, NewRTPoint,
-                     NewLBPoint, NewRBPoint, NewItemsRect, MaskPicture, Width(), Height());
-    SetWindowRgn(WindowHandle(), rgn, TRUE);
-    if (FRgn) DeleteObject(FRgn);
-    FRgn = rgn;
-}
+void TkxSkinImagesMenuPopupWindow::SetMenuWindowRegion() { cutRegion(record()); }
 
 // ---- showing and hiding ----
 
