@@ -447,7 +447,9 @@ TEST_F(Combos, TheScrollBarAskedForIsTheListsNotTheFrames) {
         EXPECT_EQ(edges, frame.Right - frame.Left - 100);
         COMBOBOXINFO info;
         ASSERT_TRUE(GetComboBoxInfo(h, &info));
-        if (style != csSimple) EXPECT_EQ(info.rcButton.Right, client.Right);
+        if (style != csSimple) {
+            EXPECT_EQ(info.rcButton.Right, client.Right);
+        }
         delete c;
     }
 }
