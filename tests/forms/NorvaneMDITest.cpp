@@ -149,8 +149,8 @@ TEST_F(NorvaneMDI, CascadeStepsByTheCaptionAndKeepsFixedChildrensSize) {
     PumpUntilIdle();
     MainNRV->Cascade();
     docs = Children();
-    EXPECT_EQ(Of(docs[1]).Left - Of(docs[2]).Left, std::max<Integer>(MainNRV->NewClRect.Top, 1));
-    EXPECT_EQ(Of(docs[0]).Left - Of(docs[1]).Left, std::max<Integer>(MainNRV->NewClRect.Top, 1));
+    EXPECT_EQ(Of(docs[1]).Left - Of(docs[2]).Left, std::max<Integer>(MainNRV->NewClRect().Top, 1));
+    EXPECT_EQ(Of(docs[0]).Left - Of(docs[1]).Left, std::max<Integer>(MainNRV->NewClRect().Top, 1));
     MainNRV->SetSkinData(nullptr);
 }
 
