@@ -429,7 +429,6 @@ TEST_F(DemoWindowTest, TheMainMenuBarOpensItsSkinnedDropDownAndTheSkinnedHintSho
     TRunningDemo run(Server(), std::to_string(size.Width) + "x" + std::to_string(size.Height));
     ASSERT_NO_FATAL_FAILURE(run.Check());
     TX11Client& client = run.Client;
-    const uint64_t window = run.Window;
     run.MoveTo(hot);
     std::string why;
     EXPECT_TRUE(run.Shows(before, why)) << "the bars and the hint: " << why;
