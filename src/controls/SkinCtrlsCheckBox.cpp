@@ -182,7 +182,7 @@ void TkxSkinCheckRadioBox::DoMorph() {
         if (MorphTimer) MorphTimer->SetEnabled(false);
         return;
     }
-    if (!StepMorph(FMorphKf, Hot()) && MorphTimer) MorphTimer->SetEnabled(false);
+    if (!FMorphKf.Step(Hot()) && MorphTimer) MorphTimer->SetEnabled(false);
     Repaint();
 }
 
@@ -425,7 +425,7 @@ void TkxSkinCheckRadioBox::Paint() {
         auto a = image(SkinRect, false), b = image(ActiveSkinRect, true);
         auto ea = TkxEffectBmp::CreateFromhWnd(a->Handle());
         auto eb = TkxEffectBmp::CreateFromhWnd(b->Handle());
-        MorphBy(ea.get(), eb.get(), FMorphKf, MorphKind);
+        MorphEffect(ea.get(), eb.get(), FMorphKf, MorphKind);
         ea->Draw(a->Canvas()->Handle(), 0, 0);
         shown = std::move(a);
     } else {

@@ -280,6 +280,21 @@ TkxSkinMDITabsBar::TkxSkinMDITabsBar(TComponent* AOwner)
     FListMenu = new TkxSkinPopupMenu(this);
     FHideListMenu = new TkxSkinPopupMenu(this);
     SetBounds(Left(), Top(), 150, 21);
+    TabHost.ItemAt = [this](Integer I) -> TkxMDITab* {
+        return I >= 0 && size_t(I) < ObjectList.size() ? ObjectList[size_t(I)].get() : nullptr;
+    };
+    TabHost.HitTest = [this](const TPoint& P) { return GetTabIndex(P.X, P.Y); };
+    auto hover = [this](bool In) {
+        return [this, In](TkxMDITab& T) {
+            if (!T.Visible) return true;
+            T.MouseIn = In;
+            RedrawTab(&T);
+            if (const auto& event = In ? OnTabMouseEnter : OnTabMouseLeave) event(&T);
+            return true;
+        };
+    };
+    TabHost.OnLeave = hover(false);
+    TabHost.OnEnter = hover(true);
 }
 
 TkxSkinMDITabsBar::~TkxSkinMDITabsBar() {
@@ -699,23 +714,9 @@ void TkxSkinMDITabsBar::MDIItemClick(TObject* Sender, const String& Suffix) {
 
 void TkxSkinMDITabsBar::TestActive(Integer X, Integer Y) {
     const Integer N = static_cast<Integer>(ObjectList.size());
-    ActiveTabIndex = GetTabIndex(X, Y);
+    const TkxHoverState::TChange change = TabHost.Point(TabHost.HitTest(Point(X, Y)));
     const bool changed = ActiveTabIndex != OldTabIndex;
-    if (changed) {
-        if (OldTabIndex >= 0 && OldTabIndex < N && ObjectList[OldTabIndex]->Visible) {
-            TkxMDITab* o = ObjectList[OldTabIndex].get();
-            o->MouseIn = false;
-            RedrawTab(o);
-            if (OnTabMouseLeave) OnTabMouseLeave(o);
-        }
-        if (ActiveTabIndex >= 0 && ObjectList[ActiveTabIndex]->Visible) {
-            TkxMDITab* t = ObjectList[ActiveTabIndex].get();
-            t->MouseIn = true;
-            RedrawTab(t);
-            if (OnTabMouseEnter) OnTabMouseEnter(t);
-        }
-        OldTabIndex = ActiveTabIndex;
-    }
+    TabHost.Tell(change);
     if (FShowCloseButtons && ActiveTabIndex >= 0) {
         TkxMDITab* t = ObjectList[ActiveTabIndex].get();
         const bool over = within(t->ButtonRect, X - t->ObjectRect.Left, Y - t->ObjectRect.Top);

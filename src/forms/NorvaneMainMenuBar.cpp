@@ -41,21 +41,6 @@ R* controlRecord(const TkxSkinData* SD, const String& Name) {
     return skinctrls::RecordAs<R>(SD, SD->GetControlIndex(Name));
 }
 
-void morphInto(TBitmap* Normal, TBitmap* Hot, Double Kf, TMorphKind Kind) {
-    auto a = TkxEffectBmp::CreateFromhWnd(Normal->Handle());
-    auto h = TkxEffectBmp::CreateFromhWnd(Hot->Handle());
-    switch (Kind) {
-    case mkDefault: a->Morph(h.get(), Kf); break;
-    case mkGradient: a->MorphGrad(h.get(), Kf); break;
-    case mkLeftGradient: a->MorphLeftGrad(h.get(), Kf); break;
-    case mkRightGradient: a->MorphRightGrad(h.get(), Kf); break;
-    case mkLeftSlide: a->MorphLeftSlide(h.get(), Kf); break;
-    case mkRightSlide: a->MorphRightSlide(h.get(), Kf); break;
-    case mkPush: a->MorphPush(h.get(), Kf); break;
-    }
-    a->Draw(Normal->Canvas()->Handle(), 0, 0);
-}
-
 void copyPart(TCanvas* Dest, const TRect& At, TBitmap* Picture, const TRect& Src) {
     BitBlt(Dest->Handle(), At.Left, At.Top, Src.Width(), Src.Height(), Picture->Canvas()->Handle(), Src.Left, Src.Top,
            SRCCOPY);
@@ -128,11 +113,11 @@ void TkxMenuBarObject::MouseLeave() {
 }
 
 bool TkxMenuBarObject::CanMorphing() const {
-    return (!FDown || emptyRect(DownRect)) && ((Active && FMorphKf < 1) || (!Active && FMorphKf > 0));
+    return (!FDown || emptyRect(DownRect)) && FMorphKf.Running(Active);
 }
 
 void TkxMenuBarObject::DoMorphing() {
-    SetMorphKf(FMorphKf + (Active ? 0.2 : -0.2));
+    FMorphKf.Step(Active);
     Parent->DrawSkinObject(this);
 }
 
@@ -165,7 +150,7 @@ void TkxSkinMainMenuBarButton::Draw(TCanvas* Cnvs) {
         h.SetSize(SkinRect.Width(), SkinRect.Height());
         copyPart(a.Canvas(), Rect(0, 0, 0, 0), Picture, SkinRect);
         copyPart(h.Canvas(), Rect(0, 0, 0, 0), Picture, ActiveSkinRect);
-        morphInto(&a, &h, FMorphKf, MorphKind);
+        MorphBitmap(&a, &h, FMorphKf, MorphKind);
         BitBlt(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top, a.Width(), a.Height(), a.Canvas()->Handle(), 0, 0,
                SRCCOPY);
         return;
@@ -531,7 +516,7 @@ void TkxSkinMainMenuBarItem::Draw(TCanvas* Cnvs) {
         hot.SetSize(w, h);
         look(&b, TLook::Normal);
         look(&hot, TLook::Hot);
-        morphInto(&b, &hot, FMorphKf, MorphKind);
+        MorphBitmap(&b, &hot, FMorphKf, MorphKind);
     } else {
         look(&b, Active ? TLook::Hot : TLook::Normal);
     }
@@ -721,6 +706,24 @@ TkxSkinMainMenuBar::TkxSkinMainMenuBar(TComponent* AOwner)
     MouseTimer = newTimer(this, 50, [this] { TestMouse(); });
     MorphTimer = newTimer(this, 25, [this] { TestMorph(); });
     AnimateTimer = newTimer(this, 25, [this] { TestAnimate(); });
+    ObjectHost.ItemAt = [this](Integer I) -> TkxMenuBarObject* {
+        return I >= 0 && size_t(I) < ObjectList.size() ? ObjectList[size_t(I)].get() : nullptr;
+    };
+    ObjectHost.HitTest = [this](const TPoint& P) {
+        for (Integer i = 0; i < static_cast<Integer>(ObjectList.size()); ++i)
+            if (ObjectList[size_t(i)]->Enabled && ObjectList[size_t(i)]->ObjectRect.Contains(P)) return i;
+        // The item whose drop-down is open stays hot off the items.
+        if (MenuActive && dynamic_cast<TkxSkinMainMenuBarItem*>(ObjectHost.HotItem())) return ObjectHost.Hot;
+        return Integer(-1);
+    };
+    ObjectHost.OnLeave = [](TkxMenuBarObject& O) {
+        if (O.Enabled) O.MouseLeave();
+        return true;
+    };
+    ObjectHost.OnEnter = [](TkxMenuBarObject& O) {
+        if (O.Enabled) O.MouseEnter();
+        return true;
+    };
 }
 
 TkxSkinMainMenuBar::~TkxSkinMainMenuBar() { ObjectList.clear(); }
@@ -1284,28 +1287,8 @@ void TkxSkinMainMenuBar::WMCloseSkinMenu(TMessage&) { CloseSysMenu(); }
 
 void TkxSkinMainMenuBar::TestActive(Integer X, Integer Y) {
     if (ObjectList.empty()) return;
-    OldActiveObject = ActiveObject;
     const TPoint p = Point(X, Y);
-    Integer hit = -1;
-    for (Integer i = 0; i < static_cast<Integer>(ObjectList.size()); ++i) {
-        const TkxMenuBarObject* o = ObjectList[size_t(i)].get();
-        if (o->Enabled && o->ObjectRect.Contains(p)) {
-            hit = i;
-            break;
-        }
-    }
-    if (hit < 0 && OldActiveObject >= 0 && OldActiveObject < static_cast<Integer>(ObjectList.size()) &&
-        dynamic_cast<TkxSkinMainMenuBarItem*>(ObjectList[size_t(OldActiveObject)].get()) && MenuActive)
-        hit = OldActiveObject;
-    if (MouseCaptureObject != -1 && hit != MouseCaptureObject) hit = -1;
-    if (hit >= static_cast<Integer>(ObjectList.size())) hit = -1;
-    ActiveObject = hit;
-    if (OldActiveObject != ActiveObject) {
-        if (OldActiveObject >= 0 && OldActiveObject < static_cast<Integer>(ObjectList.size()) &&
-            ObjectList[size_t(OldActiveObject)]->Enabled)
-            ObjectList[size_t(OldActiveObject)]->MouseLeave();
-        if (ActiveObject >= 0 && ObjectList[size_t(ActiveObject)]->Enabled) ObjectList[size_t(ActiveObject)]->MouseEnter();
-    }
+    ObjectHost.Test(p);
     if (Scroll && FScrollMenu && HandleAllocated()) {
         const bool in = GetMarkerRect().Contains(p);
         if (in != MarkerActive) {
@@ -1328,12 +1311,11 @@ void TkxSkinMainMenuBar::TestMouse() {
 }
 
 void TkxSkinMainMenuBar::TestMorph() {
-    bool stepped = false;
-    for (auto& o : ObjectList)
-        if (o->EnableMorphing() && o->CanMorphing()) {
-            o->DoMorphing();
-            stepped = true;
-        }
+    const bool stepped = ObjectHost.Tick(static_cast<Integer>(ObjectList.size()), [](TkxMenuBarObject& O) {
+        if (!O.EnableMorphing() || !O.CanMorphing()) return false;
+        O.DoMorphing();
+        return true;
+    });
     if (!stepped) MorphTimer->SetEnabled(false);
 }
 

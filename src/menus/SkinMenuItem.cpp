@@ -53,22 +53,6 @@ bool isHeader(TMenuItem* MI) {
     return !MI->Enabled() && c.size() > 1 && c.front() == '-' && c.back() == '-';
 }
 
-void morphInto(TBitmap* A, TBitmap* B, double Kf, TMorphKind Kind) {
-    auto a = TkxEffectBmp::CreateFromhWnd(A->Handle());
-    auto b = TkxEffectBmp::CreateFromhWnd(B->Handle());
-    if (!a || !b) return;
-    switch (Kind) {
-    case mkDefault: a->Morph(b.get(), Kf); break;
-    case mkGradient: a->MorphGrad(b.get(), Kf); break;
-    case mkLeftGradient: a->MorphLeftGrad(b.get(), Kf); break;
-    case mkRightGradient: a->MorphRightGrad(b.get(), Kf); break;
-    case mkLeftSlide: a->MorphLeftSlide(b.get(), Kf); break;
-    case mkRightSlide: a->MorphRightSlide(b.get(), Kf); break;
-    case mkPush: a->MorphPush(b.get(), Kf); break;
-    }
-    a->Draw(A->Canvas()->Handle(), 0, 0);
-}
-
 } // namespace
 
 TkxSkinMenuItem::TkxSkinMenuItem(TkxSkinPopupWindow* AParent, TMenuItem* AMenuItem, TkxDataSkinMenuItem* AData)
@@ -116,7 +100,7 @@ void TkxSkinMenuItem::Draw(TCanvas* Cnvs) {
         TBitmap hot;
         compose(&b, false, nullptr, false);
         compose(&hot, true, nullptr, false);
-        if (b.Width() == hot.Width() && b.Height() == hot.Height()) morphInto(&b, &hot, FMorphKf, MI->MorphKind);
+        if (b.Width() == hot.Width() && b.Height() == hot.Height()) MorphBitmap(&b, &hot, FMorphKf, MI->MorphKind);
     }
     output(Cnvs, &b, true);
 }
@@ -136,7 +120,7 @@ void TkxSkinMenuItem::ResizeDraw(TCanvas* Cnvs) {
         TBitmap hot;
         compose(&b, false, nullptr, true);
         compose(&hot, true, nullptr, true);
-        if (b.Width() == hot.Width() && b.Height() == hot.Height()) morphInto(&b, &hot, FMorphKf, MI->MorphKind);
+        if (b.Width() == hot.Width() && b.Height() == hot.Height()) MorphBitmap(&b, &hot, FMorphKf, MI->MorphKind);
     }
     output(Cnvs, &b, false);
 }
@@ -458,15 +442,13 @@ bool TkxSkinMenuItem::CanMorphing() {
         FMorphKf = 0;
     }
     if (!EnableMorphing()) return false;
-    return FVisible && ((look() && FMorphKf < 1) || (!look() && FMorphKf > 0));
+    return FVisible && FMorphKf.Running(look());
 }
 
-void TkxSkinMenuItem::SetMorphKf(double Value) { FMorphKf = std::clamp(Value, 0.0, 1.0); }
+void TkxSkinMenuItem::SetMorphKf(double Value) { FMorphKf = Value; }
 
 void TkxSkinMenuItem::DoMorphing() {
-    // Steps of a fifth, kept exact so that the ends are reached.
-    const Integer fifths = static_cast<Integer>(std::lround(FMorphKf * 5)) + (look() ? 1 : -1);
-    SetMorphKf(fifths / 5.0);
+    FMorphKf.Step(look());
     Draw(Parent->Canvas());
 }
 

@@ -116,15 +116,26 @@ TkxSkinImagesMenu::~TkxSkinImagesMenu() {
 // ---- the window ----
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinImagesMenuPopupWindow)
-    KX_MESSAGE(WM_MOUSEACTIVATE, WMMouseActivate)
     KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
     KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
 KX_END_MESSAGE_MAP
 
 TkxSkinImagesMenuPopupWindow::TkxSkinImagesMenuPopupWindow(TkxSkinImagesMenu* AOwner)
-    : TCustomControl(nullptr), ImagesMenu(AOwner) {
+    : TkxSkinPopupLevelWindow(nullptr), ImagesMenu(AOwner) {
     SetVisible(false);
     SetCtl3D(false);
+    ItemHost.ItemAt = [this](Integer I) { return ImagesMenu && I < count() ? item(I) : nullptr; };
+    ItemHost.HitTest = [this](const TPoint& P) { return GetItemFromPoint(P); };
+    ItemHost.OnLeave = ItemHost.OnEnter = [this](TkxImagesMenuItem&) {
+        Invalidate();
+        return true;
+    };
+    ItemHost.OnHint = [this](TkxImagesMenuItem& It, bool Show) {
+        TkxSkinHint* h = ImagesMenu->SkinHint();
+        if (!Show || !ImagesMenu->ShowHints() || !h) return;
+        h->HideHint();
+        if (!It.Hint().empty()) h->ActivateHint2(It.Hint());
+    };
 }
 
 TkxSkinImagesMenuPopupWindow::~TkxSkinImagesMenuPopupWindow() {
@@ -133,21 +144,6 @@ TkxSkinImagesMenuPopupWindow::~TkxSkinImagesMenuPopupWindow() {
     if (FRgn) DeleteObject(FRgn);
     FRgn = nullptr;
 }
-
-void NonActivatingPopupParams(TCreateParams& Params) {
-    Params.Style = WS_POPUP;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-    Params.WndParent = nullptr;
-    Params.WindowClass.style |= CS_SAVEBITS;
-    if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
-}
-
-void TkxSkinImagesMenuPopupWindow::CreateParams(TCreateParams& Params) {
-    TCustomControl::CreateParams(Params);
-    NonActivatingPopupParams(Params);
-}
-
-void TkxSkinImagesMenuPopupWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
 
 void TkxSkinImagesMenuPopupWindow::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 
@@ -256,16 +252,7 @@ void TkxSkinImagesMenuPopupWindow::CreateMenu() {
     }
 }
 
-void TkxSkinImagesMenuPopupWindow::SetMenuWindowRegion() {
-    TkxDataSkinPopupWindow* pw = record();
-    if (!pw || !MaskPicture) return;
-    HRGN rgn = nullptr;
-    CreateSkinRegion(rgn, pw->LTPoint, pw->RTPoint, pw->LBPoint, pw->RBPoint, pw->ItemsRect, NewLTPoint, NewRTPoint,
-                     NewLBPoint, NewRBPoint, NewItemsRect, MaskPicture, Width(), Height());
-    SetWindowRgn(WindowHandle(), rgn, TRUE);
-    if (FRgn) DeleteObject(FRgn);
-    FRgn = rgn;
-}
+void TkxSkinImagesMenuPopupWindow::SetMenuWindowRegion() { cutRegion(record()); }
 
 // ---- showing and hiding ----
 
@@ -387,8 +374,8 @@ void TkxSkinImagesMenuPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
 
 void TkxSkinImagesMenuPopupWindow::setHot(Integer Index) {
     if (Index == MouseInItem) return;
-    MouseInItem = Index;
-    OldMouseInItem = Index;
+    // The keys move the hot item without the pointer's notices.
+    ItemHost.Point(Index);
     Invalidate();
 }
 
@@ -473,18 +460,9 @@ void TkxSkinImagesMenuPopupWindow::FindUp() {
 // ---- mouse ----
 
 void TkxSkinImagesMenuPopupWindow::TestActive(Integer X, Integer Y) {
-    MouseInItem = GetItemFromPoint(Point(X, Y));
+    const TkxHoverState::TChange change = ItemHost.Point(GetItemFromPoint(Point(X, Y)));
     if (MouseInItem == -1) hideHint();
-    if (MouseInItem != OldMouseInItem) {
-        OldMouseInItem = MouseInItem;
-        Invalidate();
-        TkxSkinHint* h = ImagesMenu->SkinHint();
-        if (ImagesMenu->ShowHints() && h && MouseInItem != -1) {
-            h->HideHint();
-            const String& hint = item(MouseInItem)->Hint();
-            if (!hint.empty()) h->ActivateHint2(hint);
-        }
-    }
+    ItemHost.Tell(change);
 }
 
 void TkxSkinImagesMenuPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y) {
@@ -540,8 +518,7 @@ void TkxSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
 void TkxSkinImagesMenuPopupWindow::CMMouseLeave(TMessage& Message) {
     (void)Message;
     hideHint();
-    MouseInItem = -1;
-    OldMouseInItem = -1;
+    ItemHost.Reset();
     Invalidate();
 }
 
