@@ -117,10 +117,14 @@ int TEditText::NextLine(int Pos, int& Width) const {
     int breakWidth = 0;
     while (i < n) {
         const char16_t c = t[i];
-        if (static_cast<unsigned>(c) - 33u < 95u && ascii) {
-            // A printable ASCII character: the common case, taken first.
+        if (static_cast<unsigned>(c) - 32u < 95u && ascii) {
+            // Printable ASCII and the space: the common case, taken first.
+            // A space never breaks the line (blanks hang past the edge) but
+            // marks where it may; it is kept without a branch, as spaces
+            // come too irregularly to predict.
             const int w = ascii[c];
-            if (x + w > wrap && i > Pos) {
+            const bool blank = c == u' ';
+            if (!blank && x + w > wrap && i > Pos) {
                 if (breakAt > Pos) {
                     Width = breakWidth;
                     return breakAt;
@@ -130,6 +134,8 @@ int TEditText::NextLine(int Pos, int& Width) const {
             }
             x += w;
             ++i;
+            breakAt = blank ? i : breakAt;
+            breakWidth = blank ? x : breakWidth;
             continue;
         }
         if (IsBreak(c)) {

@@ -1,7 +1,7 @@
 #include "platform/rtl/Encoding.h"
 
 #include <algorithm>
-
+#include <cstdint>
 #include <cstring>
 
 namespace kx {
@@ -264,26 +264,36 @@ WideString UTF8ToUTF16(const String& S) { return UTF8ToUTF16(S.data(), S.size())
 
 WideString UTF8ToUTF16(const char* S, size_t Count) {
     const auto* s = reinterpret_cast<const unsigned char*>(S);
-    WideString out;
-    out.reserve(Count);
-    for (size_t i = 0; i < Count;) {
-        // Runs of ASCII, the bulk of most text, copy straight across.
-        size_t j = i;
-        while (j < Count && s[j] < 0x80) ++j;
-        if (j > i) {
-            out.append(s + i, s + j);
-            i = j;
+    // A byte gives at most one unit (only a four-byte sequence gives two),
+    // so the result is written in place and cut to length at the end.
+    WideString out(Count, u'\0');
+    WideChar* o = out.data();
+    size_t i = 0;
+    while (i < Count) {
+        // Eight ASCII bytes at a time: the bulk of most text.
+        while (i + 8 <= Count) {
+            uint64_t v;
+            std::memcpy(&v, s + i, 8);
+            if (v & 0x8080808080808080ull) break;
+            for (int k = 0; k < 8; ++k) o[k] = s[i + k];
+            o += 8;
+            i += 8;
+        }
+        if (i >= Count) break;
+        if (s[i] < 0x80) {
+            *o++ = s[i++];
             continue;
         }
         char32_t c = decodeUTF8(s, Count, i);
         if (c >= 0x10000) {
             c -= 0x10000;
-            out += static_cast<WideChar>(0xD800 + (c >> 10));
-            out += static_cast<WideChar>(0xDC00 + (c & 0x3FF));
+            *o++ = static_cast<WideChar>(0xD800 + (c >> 10));
+            *o++ = static_cast<WideChar>(0xDC00 + (c & 0x3FF));
         } else {
-            out += static_cast<WideChar>(c);
+            *o++ = static_cast<WideChar>(c);
         }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

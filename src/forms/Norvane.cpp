@@ -828,7 +828,7 @@ bool TkxNorvane::InForm(const TPoint& P) const {
 }
 
 bool TkxNorvane::PtInMask(const TPoint& P) const {
-    const TRect& m = NewMaskRectArea;
+    const TRect& m = NewMaskRectArea();
     auto black = [](TBitmap& B, Integer X, Integer Y) {
         if (X < 0 || Y < 0 || X >= B.Width() || Y >= B.Height()) return false;
         return (B.Canvas()->Pixels(X, Y) & 0xFFFFFF) == BlackColor;

@@ -6,8 +6,7 @@
 //
 // The frame's painting, its objects' mouse handling, the skin change walk,
 // the window states, MDI, the form menus and the layered border are reached
-// through the skinner's own methods; where those come later, the method is
-// named here and says what it does until then.
+// through the skinner's own methods, each in its own source file.
 #pragma once
 
 #include <functional>
@@ -21,6 +20,7 @@
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
+#include "forms/NorvaneGeometry.h"
 #include "forms/NorvaneLayerBorder.h"
 #include "forms/NorvaneObjects.h"
 #include "forms/NorvaneSkinFrame.h"
@@ -639,16 +639,29 @@ public:
     Integer FOldFormLeft = 0, FOldFormTop = 0;
     TRect FOldFormBounds{};
     Integer FOldFullBorder = -1;
-    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
-    TRect NewClRect{}, NewCaptionRect{}, NewButtonsRect{}, NewMaskRectArea{}, NewMainMenuRect{}, NewIconRect{};
+    // The frame's rectangles and points on the form's size (CalcRects);
+    // read through the accessors below.
+    const TkxFrameGeometry& Geometry() const { return FGeometry; }
+    // As the nine-part builders take it.
+    const TkxNinePartGeometry& NewGeometry() const { return FGeometry; }
+    const TPoint& NewLTPoint() const { return FGeometry.LTPoint; }
+    const TPoint& NewRTPoint() const { return FGeometry.RTPoint; }
+    const TPoint& NewLBPoint() const { return FGeometry.LBPoint; }
+    const TPoint& NewRBPoint() const { return FGeometry.RBPoint; }
+    const TRect& NewClRect() const { return FGeometry.ClRect; }
+    const TRect& NewCaptionRect() const { return FGeometry.CaptionRect; }
+    const TRect& NewButtonsRect() const { return FGeometry.ButtonsRect; }
+    const TRect& NewMaskRectArea() const { return FGeometry.MaskRectArea; }
+    const TRect& NewMainMenuRect() const { return FGeometry.MainMenuRect; }
+    const TRect& NewIconRect() const { return FGeometry.IconRect; }
+    const TPoint& NewHitTestLTPoint() const { return FGeometry.HitTestLTPoint; }
+    const TPoint& NewHitTestRTPoint() const { return FGeometry.HitTestRTPoint; }
+    const TPoint& NewHitTestLBPoint() const { return FGeometry.HitTestLBPoint; }
+    const TPoint& NewHitTestRBPoint() const { return FGeometry.HitTestRBPoint; }
+    Integer NewButtonsOffset() const { return FGeometry.ButtonsOffset; }
+    bool NewButtonsInLeft() const { return FGeometry.CapButtonsInLeft; }
+    bool ButtonsInLeft() const { return FGeometry.ButtonsAreaInLeft; }
     TRect NewDefCaptionRect{};
-    // The frame's geometry placed on the form's size, as the nine-part
-    // builders take it.
-    TkxNinePartGeometry NewGeometry() const { return {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}; }
-    Integer NewButtonsOffset = 0;
-    bool NewButtonsInLeft = false;
-    bool ButtonsInLeft = false;
-    TPoint NewHitTestLTPoint{}, NewHitTestRTPoint{}, NewHitTestLBPoint{}, NewHitTestRBPoint{};
     TRect FSizeGripArea{};
     static constexpr TColor BlackColor = 0x000000;
 
@@ -846,21 +859,96 @@ private:
     void mdiScrollChange(bool Horizontal);
     void defaultFormSize();
     void setRegion(HRGN Rgn);
-    void firstSwitch(TMessage& Message, bool& CallOld);
-    void secondSwitch(TMessage& Message);
+    // The window procedure's table: per message the handler before the
+    // form's previous procedure (clearing CallOld keeps that one from
+    // running) and the handler after it; either may be null.
+    struct TMessageRoute {
+        void (TkxNorvane::*Before)(TMessage& Message, bool& CallOld) = nullptr;
+        void (TkxNorvane::*After)(TMessage& Message) = nullptr;
+    };
+    static const TMessageRoute* routeOf(UINT Msg);
+    // Handlers that only pass the message on, or only run F.
+    template <void (TkxNorvane::*F)(TMessage&)>
+    void withMessage(TMessage& Message, bool&) {
+        (this->*F)(Message);
+    }
+    template <void (TkxNorvane::*F)()>
+    void withoutMessage(TMessage&, bool&) {
+        (this->*F)();
+    }
+    // The previous procedure runs now, inside the handler, and not again.
+    void callOldFirst(TMessage& Message, bool& CallOld);
+    void mdiScrollCheck();
+    // The frame's mouse messages: whether the skinner has the frame, the
+    // message's frame point, a press there.
+    bool ncFrame() const;
+    TPoint ncPoint(LPARAM L) const;
+    void ncPress(const TMessage& Message, TMouseButton Button);
+    void paintNCInto(WPARAM W);
+    void wmDestroy(TMessage& Message, bool& CallOld);
+    void wmSize(TMessage& Message, bool& CallOld);
+    void wmActivate(TMessage& Message, bool& CallOld);
+    void wmSetText(TMessage& Message, bool& CallOld);
+    void wmEraseBkgnd(TMessage& Message, bool& CallOld);
+    void wmShowWindow(TMessage& Message, bool& CallOld);
+    void wmSetCursor(TMessage& Message, bool& CallOld);
+    void wmMouseActivate(TMessage& Message, bool& CallOld);
+    void wmGetMinMaxInfo(TMessage& Message, bool& CallOld);
+    void wmWindowPosChanged(TMessage& Message, bool& CallOld);
+    void wmDisplayChange(TMessage& Message, bool& CallOld);
+    void wmNCCalcSize(TMessage& Message, bool& CallOld);
+    void wmNCHitTest(TMessage& Message, bool& CallOld);
+    void wmNCPaint(TMessage& Message, bool& CallOld);
+    void wmNCActivate(TMessage& Message, bool& CallOld);
+    void wmSyncPaint(TMessage& Message, bool& CallOld);
+    void wmSysCommand(TMessage& Message, bool& CallOld);
+    void wmTimer(TMessage& Message, bool& CallOld);
+    void wmSizing(TMessage& Message, bool& CallOld);
+    void wmMoving(TMessage& Message, bool& CallOld);
+    void wmEnterSizeMove(TMessage& Message, bool& CallOld);
+    void wmExitSizeMove(TMessage& Message, bool& CallOld);
+    void wmMDIChildMessage(TMessage& Message, bool& CallOld);
+    void wmMDIQueryMaximized(TMessage& Message, bool& CallOld);
+    void wmChangeFormSkinnable(TMessage& Message, bool& CallOld);
+    void wmShowFromTray(TMessage& Message, bool& CallOld);
+    void cmQuerySkinnedForm(TMessage& Message, bool& CallOld);
+    void cmSmartEffectsStart(TMessage& Message, bool& CallOld);
+    void cmSmartEffectsEnd(TMessage& Message, bool& CallOld);
+    void cmSENCPaint(TMessage& Message, bool& CallOld);
+    void cmBENCPaint(TMessage& Message, bool& CallOld);
+    void wmMoveOrSizeAfter(TMessage& Message);
+    void wmShowWindowAfter(TMessage& Message);
+    void wmNCMouseMoveAfter(TMessage& Message);
+    void wmNCLButtonDownAfter(TMessage& Message);
+    void wmNCLButtonUpAfter(TMessage& Message);
+    void wmNCLButtonDblClkAfter(TMessage& Message);
+    void wmNCRButtonDownAfter(TMessage& Message);
+    void wmNCRButtonUpAfter(TMessage& Message);
+    void wmNCRButtonDblClkAfter(TMessage& Message);
+    void wmMouseMoveAfter(TMessage& Message);
+    void wmLButtonDownAfter(TMessage& Message);
+    void wmLButtonUpAfter(TMessage& Message);
+    void wmLButtonDblClkAfter(TMessage& Message);
+    void wmRButtonDownAfter(TMessage& Message);
+    void wmRButtonUpAfter(TMessage& Message);
+    void wmRButtonDblClkAfter(TMessage& Message);
     void ncCalcSize(TMessage& Message);
-    void wmSize(TMessage& Message);
+    // The skinner's size work, around the previous procedure's.
+    void sizeWork(TMessage& Message);
     void paintBackground(HDC DC, TBitmap* Tile, const TRect& TileRect, bool StretchEffect,
                          TkxStretchType StretchType);
     void paintLogo(HDC DC);
     void paintSizeGrip(TCanvas* Cnvs);
     bool onCaption(const TPoint& P) const;
-    bool nearEdge(const TPoint& P) const;
-    Integer sizingZone(const TPoint& P) const;
+    // The hit tests' inputs beside the geometry, State the window state
+    // the test goes by.
+    TkxFrameHitState hitState(TWindowState State) const;
+    bool nearEdge(const TkxFrameHitState& S, const TPoint& P) const;
     void setLayered(bool On);
     bool fades() const;
     void startFadeIn();
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    TkxFrameGeometry FGeometry;
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 
     bool FMenuButtonVisible = false;

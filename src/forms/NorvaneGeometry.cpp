@@ -5,6 +5,8 @@
 // rectangle here is in window coordinates, non-client area included.
 #include <algorithm>
 
+#include "forms/NorvaneGeometry.h"
+
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenu.h"
 #include "system/KXUtilsSystem.h"
@@ -19,61 +21,61 @@ TRect offset(const TRect& R, Integer DX, Integer DY) {
 
 } // namespace
 
-void TkxNorvane::defaultFormSize() {
-    if (FFormWidth == 0) FFormWidth = FForm->Width();
-    if (FFormHeight == 0) FFormHeight = FForm->Height();
+TkxFrameSkin TkxFrameSkin::From(const TkxSkinData& SD) {
+    TkxFrameSkin s;
+    static_cast<TkxNinePartGeometry&>(s) = SD;
+    s.PictureWidth = SD.FPicture->Width();
+    s.PictureHeight = SD.FPicture->Height();
+    s.CaptionRect = SD.CaptionRect;
+    s.ButtonsRect = SD.ButtonsRect;
+    s.MaskRectArea = SD.MaskRectArea;
+    s.MainMenuRect = SD.MainMenuRect;
+    s.IconRect = SD.IconRect;
+    s.HitTestLTPoint = SD.HitTestLTPoint;
+    s.HitTestRTPoint = SD.HitTestRTPoint;
+    s.HitTestLBPoint = SD.HitTestLBPoint;
+    s.HitTestRBPoint = SD.HitTestRBPoint;
+    s.ButtonsOffset = SD.ButtonsOffset;
+    s.CapButtonsInLeft = SD.CapButtonsInLeft;
+    return s;
 }
 
-bool TkxNorvane::CanScale() const {
-    if (!FSD) return false;
-    return FSD->RBPoint.X != FSD->LTPoint.X && FSD->RBPoint.Y != FSD->LTPoint.Y;
-}
-
-void TkxNorvane::CalcRects() {
-    defaultFormSize();
-    if (!FSD || FSD->Empty) return;
-    const TkxSkinData& s = *FSD;
-    const Integer pw = s.FPicture->Width(), ph = s.FPicture->Height();
-    const Integer dx = FFormWidth - pw, dy = FFormHeight - ph;
-    NewLTPoint = s.LTPoint;
-    NewRTPoint = {s.RTPoint.X + dx, s.RTPoint.Y};
-    NewLBPoint = {s.LBPoint.X, s.LBPoint.Y + dy};
-    NewRBPoint = {s.RBPoint.X + dx, s.RBPoint.Y + dy};
-    NewClRect = {s.ClRect.Left, s.ClRect.Top, s.ClRect.Right + dx, s.ClRect.Bottom + dy};
-    NewCaptionRect = s.CaptionRect;
-    if (!IsNullRect(s.CaptionRect)) NewCaptionRect.Right += dx;
-    NewButtonsRect = s.ButtonsRect;
+TkxFrameGeometry TkxFrameGeometry::Compute(const TkxFrameSkin& s, Integer FormWidth, Integer FormHeight) {
+    const Integer pw = s.PictureWidth, ph = s.PictureHeight;
+    const Integer dx = FormWidth - pw, dy = FormHeight - ph;
+    TkxFrameGeometry g;
+    static_cast<TkxNinePartGeometry&>(g) = s.Grown(dx, dy);
+    g.CaptionRect = s.CaptionRect;
+    if (!IsNullRect(s.CaptionRect)) g.CaptionRect.Right += dx;
+    g.ButtonsRect = s.ButtonsRect;
     const bool buttons = !IsNullRect(s.ButtonsRect);
-    if (buttons && s.ButtonsRect.Left > pw / 2) NewButtonsRect = offset(s.ButtonsRect, dx, 0);
-    // Afresh each time: a later skin with its buttons on the right clears it.
-    ButtonsInLeft = buttons && s.ButtonsRect.Left < pw / 2;
-    NewButtonsInLeft = s.CapButtonsInLeft;
-    NewButtonsOffset = s.ButtonsOffset;
-    NewHitTestLTPoint = s.HitTestLTPoint;
-    NewHitTestRTPoint = {s.HitTestRTPoint.X + dx, s.HitTestRTPoint.Y};
-    NewHitTestLBPoint = {s.HitTestLBPoint.X, s.HitTestLBPoint.Y + dy};
-    NewHitTestRBPoint = {s.HitTestRBPoint.X + dx, s.HitTestRBPoint.Y + dy};
-    NewMaskRectArea = {s.MaskRectArea.Left, s.MaskRectArea.Top, s.MaskRectArea.Right + dx,
-                       s.MaskRectArea.Bottom + dy};
-    NewIconRect = CalcRealObjectRect(s.IconRect);
-    NewMainMenuRect = s.MainMenuRect;
-    if (CanScale()) {
-        NewMainMenuRect.Right += dx;
+    if (buttons && s.ButtonsRect.Left > pw / 2) g.ButtonsRect = offset(s.ButtonsRect, dx, 0);
+    g.ButtonsAreaInLeft = buttons && s.ButtonsRect.Left < pw / 2;
+    g.CapButtonsInLeft = s.CapButtonsInLeft;
+    g.ButtonsOffset = s.ButtonsOffset;
+    g.HitTestLTPoint = s.HitTestLTPoint;
+    g.HitTestRTPoint = {s.HitTestRTPoint.X + dx, s.HitTestRTPoint.Y};
+    g.HitTestLBPoint = {s.HitTestLBPoint.X, s.HitTestLBPoint.Y + dy};
+    g.HitTestRBPoint = {s.HitTestRBPoint.X + dx, s.HitTestRBPoint.Y + dy};
+    g.MaskRectArea = {s.MaskRectArea.Left, s.MaskRectArea.Top, s.MaskRectArea.Right + dx, s.MaskRectArea.Bottom + dy};
+    g.IconRect = g.Place(s, s.IconRect);
+    g.MainMenuRect = s.MainMenuRect;
+    if (s.Stretches()) {
+        g.MainMenuRect.Right += dx;
         // A main menu in the bottom-left corner piece goes down with it.
         if (PtInRect(TRect(0, s.LBPoint.Y, s.LBPoint.X, ph), s.MainMenuRect.TopLeft()))
-            NewMainMenuRect = offset(NewMainMenuRect, 0, dy);
+            g.MainMenuRect = offset(g.MainMenuRect, 0, dy);
     }
+    return g;
 }
 
-TRect TkxNorvane::CalcRealObjectRect(const TRect& R) const {
-    if (!FSD) return R;
-    const TkxSkinData& s = *FSD;
-    const Integer pw = s.FPicture->Width(), ph = s.FPicture->Height();
+TRect TkxFrameGeometry::Place(const TkxFrameSkin& s, const TRect& R) const {
+    const Integer pw = s.PictureWidth, ph = s.PictureHeight;
     const TRect TL(0, 0, s.LTPoint.X, s.LTPoint.Y);
     const TRect TR(s.RTPoint.X, 0, pw, s.RTPoint.Y);
     const TRect BL(0, s.LBPoint.Y, s.LBPoint.X, ph);
     const TRect BR(s.RBPoint.X, s.RBPoint.Y, pw, ph);
-    const Integer dx = NewRBPoint.X - s.RBPoint.X, dy = NewRBPoint.Y - s.RBPoint.Y;
+    const Integer dx = RBPoint.X - s.RBPoint.X, dy = RBPoint.Y - s.RBPoint.Y;
     if (IsNullRect(TL) && IsNullRect(TR) && IsNullRect(BL) && IsNullRect(BR)) return R;
     if (RectInRect(R, TL)) return R;
     if (RectInRect(R, TR)) return offset(R, dx, 0);
@@ -98,11 +100,9 @@ TRect TkxNorvane::CalcRealObjectRect(const TRect& R) const {
     return n;
 }
 
-TRect TkxNorvane::CalcRealObjectRect2(const TRect& R, bool UseAnchors, bool AnchorLeft, bool AnchorTop,
+TRect TkxFrameGeometry::PlaceAnchored(const TkxFrameSkin& s, const TRect& R, bool AnchorLeft, bool AnchorTop,
                                       bool AnchorRight, bool AnchorBottom) const {
-    if (!UseAnchors) return CalcRealObjectRect(R);
-    if (!FSD) return R;
-    const Integer dx = NewRBPoint.X - FSD->RBPoint.X, dy = NewRBPoint.Y - FSD->RBPoint.Y;
+    const Integer dx = RBPoint.X - s.RBPoint.X, dy = RBPoint.Y - s.RBPoint.Y;
     TRect n = R;
     if (AnchorBottom) {
         if (AnchorTop) n.Bottom += dy;
@@ -113,6 +113,33 @@ TRect TkxNorvane::CalcRealObjectRect2(const TRect& R, bool UseAnchors, bool Anch
         else n = offset(n, dx, 0);
     }
     return n;
+}
+
+// ---------------------------------------------------------------------------
+
+void TkxNorvane::defaultFormSize() {
+    if (FFormWidth == 0) FFormWidth = FForm->Width();
+    if (FFormHeight == 0) FFormHeight = FForm->Height();
+}
+
+bool TkxNorvane::CanScale() const { return FSD && TkxFrameSkin::From(*FSD).Stretches(); }
+
+void TkxNorvane::CalcRects() {
+    defaultFormSize();
+    if (!FSD || FSD->Empty) return;
+    FGeometry = TkxFrameGeometry::Compute(TkxFrameSkin::From(*FSD), FFormWidth, FFormHeight);
+}
+
+TRect TkxNorvane::CalcRealObjectRect(const TRect& R) const {
+    if (!FSD) return R;
+    return FGeometry.Place(TkxFrameSkin::From(*FSD), R);
+}
+
+TRect TkxNorvane::CalcRealObjectRect2(const TRect& R, bool UseAnchors, bool AnchorLeft, bool AnchorTop,
+                                      bool AnchorRight, bool AnchorBottom) const {
+    if (!UseAnchors) return CalcRealObjectRect(R);
+    if (!FSD) return R;
+    return FGeometry.PlaceAnchored(TkxFrameSkin::From(*FSD), R, AnchorLeft, AnchorTop, AnchorRight, AnchorBottom);
 }
 
 TkxSkinCaptionMenuButton* TkxNorvane::GetCaptionMenuButton() const { return FindObject<TkxSkinCaptionMenuButton>(); }
@@ -129,14 +156,14 @@ void TkxNorvane::CalcAllRealObjectRect() {
                                                                           : NullRect();
     if (!FSupportNCArea) return;
 
-    const bool noButtons = IsNullRect(NewButtonsRect);
+    const bool noButtons = IsNullRect(NewButtonsRect());
     Integer x = 0, y = 0;
-    if (noButtons && !IsNullRect(NewCaptionRect)) {
-        y = NewCaptionRect.Top;
-        x = NewButtonsInLeft ? NewCaptionRect.Left : NewCaptionRect.Right;
+    if (noButtons && !IsNullRect(NewCaptionRect())) {
+        y = NewCaptionRect().Top;
+        x = NewButtonsInLeft() ? NewCaptionRect().Left : NewCaptionRect().Right;
     } else if (!noButtons) {
-        y = NewButtonsRect.Top;
-        x = NewButtonsInLeft ? NewButtonsRect.Left : NewButtonsRect.Right;
+        y = NewButtonsRect().Top;
+        x = NewButtonsInLeft() ? NewButtonsRect().Left : NewButtonsRect().Right;
     } else {
         return;
     }
@@ -161,13 +188,13 @@ void TkxNorvane::CalcAllRealObjectRect() {
         Integer w = 0, h = 0;
         sizeOf(o, w, h);
         o.ObjectRect = {x - w, y, x, y + h};
-        x -= NewButtonsOffset + w;
+        x -= NewButtonsOffset() + w;
     };
     auto placeLeft = [&](TkxActiveSkinObject& o) {
         Integer w = 0, h = 0;
         sizeOf(o, w, h);
         o.ObjectRect = {x, y, x + w, y + h};
-        x += NewButtonsOffset + w;
+        x += NewButtonsOffset() + w;
     };
     static const TStdCommand order[] = {cmClose, cmMaximize, cmMinimize, cmRollUp, cmMinimizeToTray};
     auto placeRow = [&](auto&& Place) {
@@ -182,23 +209,23 @@ void TkxNorvane::CalcAllRealObjectRect() {
     };
 
     TkxSkinCaptionObject* caption = FindObject<TkxSkinCaptionObject>();
-    if (!NewButtonsInLeft) {
+    if (!NewButtonsInLeft()) {
         placeRow(placeRight);
-        if (caption && noButtons) caption->ObjectRect.Right = x + NewButtonsOffset;
-        x = NewCaptionRect.Left;
+        if (caption && noButtons) caption->ObjectRect.Right = x + NewButtonsOffset();
+        x = NewCaptionRect().Left;
         if (TkxActiveSkinObject* sys = find(cmSysMenu)) {
             Integer w = 0, h = 0;
             sizeOf(*sys, w, h);
-            const Integer top = RectHeight(NewCaptionRect) / 2 + NewCaptionRect.Top - h / 2;
+            const Integer top = RectHeight(NewCaptionRect()) / 2 + NewCaptionRect().Top - h / 2;
             sys->ObjectRect = {x, top, x + w, top + h};
-            x += NewButtonsOffset + w;
+            x += NewButtonsOffset() + w;
         }
-        if (caption) caption->ObjectRect.Left = x - NewButtonsOffset;
+        if (caption) caption->ObjectRect.Left = x - NewButtonsOffset();
     } else {
         placeRow(placeLeft);
         if (noButtons)
             if (TkxActiveSkinObject* sys = find(cmSysMenu)) placeLeft(*sys);
-        if (caption && noButtons) caption->ObjectRect.Left = x + NewButtonsOffset;
+        if (caption && noButtons) caption->ObjectRect.Left = x + NewButtonsOffset();
     }
 
     TkxSkinCaptionMenuButton* menuButton = GetCaptionMenuButton();
@@ -242,7 +269,7 @@ void TkxNorvane::CalcDefRects() {
 void TkxNorvane::PointToNCPoint(TPoint& P) const {
     if (isMDIChild()) {
         P = FForm->ScreenToClient(P);
-        if (FSkinSupport) P = {P.X + NewClRect.Left, P.Y + NewClRect.Top};
+        if (FSkinSupport) P = {P.X + NewClRect().Left, P.Y + NewClRect().Top};
         else P = {P.X + 3, P.Y + GetDefCaptionHeight() + 3};
     } else {
         P = {P.X - FForm->Left(), P.Y - FForm->Top()};

@@ -118,7 +118,7 @@ void TkxNorvane::TestMouse() {
         }
         TPoint p = c;
         PointToNCPoint(p);
-        if (!PtInRect(NewClRect, p)) TestActive(p.X, p.Y, true);
+        if (!PtInRect(NewClRect(), p)) TestActive(p.X, p.Y, true);
         else if (ActiveObject != -1) TestActive(-1, -1, true);
         return;
     }

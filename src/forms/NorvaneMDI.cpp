@@ -252,7 +252,7 @@ void TkxNorvane::Cascade() {
     const TRect r = GetMDIWorkArea();
     const Integer w = RectWidth(r), h = RectHeight(r);
     // A skin without a caption would stack every child on the first.
-    const Integer step = std::max<Integer>(FSkinSupport ? NewClRect.Top : GetDefCaptionHeight() + 3, 1);
+    const Integer step = std::max<Integer>(FSkinSupport ? NewClRect().Top : GetDefCaptionHeight() + 3, 1);
     const auto eighty = static_cast<Integer>(std::nearbyint(w * 0.8)); // halves to the even neighbour
     const Integer n = (w - eighty) / step;
     const Integer k = n > count ? count - 1 : n;

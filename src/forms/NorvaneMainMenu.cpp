@@ -44,14 +44,14 @@ Integer TkxSkinMainMenuItem::leftEdge() const {
         if (o.get() == this) break;
         if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get())) left = m->ObjectRect.Right;
     }
-    return left == 0 ? Parent->NewMainMenuRect.Left : left;
+    return left == 0 ? Parent->NewMainMenuRect().Left : left;
 }
 
 void TkxSkinMainMenuItem::Layout(bool UpDate) {
     TkxNorvane* n = Parent;
     const Integer left = leftEdge();
     if (!MenuItem) {
-        ObjectRect = Rect(left, n->NewMainMenuRect.Top, left, n->NewMainMenuRect.Top + RectHeight(SkinRect));
+        ObjectRect = Rect(left, n->NewMainMenuRect().Top, left, n->NewMainMenuRect().Top + RectHeight(SkinRect));
         FDrawRect = ObjectRect;
         TempObjectRect = TRect{};
         return;
@@ -65,14 +65,14 @@ void TkxSkinMainMenuItem::Layout(bool UpDate) {
     const String caption = MenuItem ? MenuItem->Caption() : String();
     KXDrawSkinText(c, caption, tr, n->FForm->DrawTextBiDiModeFlags(DT_CALCRECT | DT_CENTER | DT_SINGLELINE));
     const Integer w = RectWidth(SkinRect) - RectWidth(TextRct) + RectWidth(tr) + 2;
-    ObjectRect = Rect(left, n->NewMainMenuRect.Top, left + w, n->NewMainMenuRect.Top + RectHeight(SkinRect));
+    ObjectRect = Rect(left, n->NewMainMenuRect().Top, left + w, n->NewMainMenuRect().Top + RectHeight(SkinRect));
     FDrawRect = ObjectRect;
     TempObjectRect = TRect{};
-    if (n->SupportNCArea() && !UpDate && ObjectRect.Top > n->NewClRect.Bottom) {
+    if (n->SupportNCArea() && !UpDate && ObjectRect.Top > n->NewClRect().Bottom) {
         TempObjectRect = ObjectRect;
-        OffsetRect(FDrawRect, 0, -n->NewClRect.Bottom);
+        OffsetRect(FDrawRect, 0, -n->NewClRect().Bottom);
     }
-    const bool fits = ObjectRect.Right <= n->NewMainMenuRect.Right;
+    const bool fits = ObjectRect.Right <= n->NewMainMenuRect().Right;
     if (!fits && Visible) {
         OldEnabled = Enabled;
         Enabled = false;
@@ -124,7 +124,7 @@ void TkxSkinMainMenuItem::MenuItemFreed() {
     if (!n->FForm->HandleAllocated()) return;
     HWND h = n->FForm->WindowHandle();
     if (n->SupportNCArea()) RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
-    else InvalidateRect(h, &n->NewMainMenuRect, FALSE);
+    else InvalidateRect(h, &n->NewMainMenuRect(), FALSE);
 }
 
 void TkxSkinMainMenuItem::Draw(TCanvas* Cnvs, bool UpDate) {

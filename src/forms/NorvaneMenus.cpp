@@ -110,7 +110,7 @@ TkxNorvane* TkxNorvane::menuSkinner() {
 
 TRect TkxNorvane::ObjectScreenRect(TRect R) const {
     if (isMDIChild()) {
-        const TPoint off = FSkinSupport ? Point(NewClRect.Left, NewClRect.Top) : Point(3, GetDefCaptionHeight() + 3);
+        const TPoint off = FSkinSupport ? Point(NewClRect().Left, NewClRect().Top) : Point(3, GetDefCaptionHeight() + 3);
         OffsetRect(R, -off.X, -off.Y);
         const TPoint origin = FForm->ClientToScreen(Point(0, 0));
         OffsetRect(R, origin.X, origin.Y);
@@ -369,7 +369,7 @@ void TkxNorvane::UpdateMainMenu(bool ARedraw) {
     CreateMainMenu();
     if (!ARedraw || !FForm->HandleAllocated()) return;
     if (FSupportNCArea) SendMessage(FForm->WindowHandle(), WM_NCPAINT, 0, 0);
-    else InvalidateRect(FForm->WindowHandle(), &NewMainMenuRect, FALSE);
+    else InvalidateRect(FForm->WindowHandle(), &NewMainMenuRect(), FALSE);
 }
 
 TkxDataSkinMainMenuItem* TkxNorvane::mainMenuItemRecord() const {

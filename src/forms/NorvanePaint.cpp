@@ -66,11 +66,11 @@ void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
     // the side strips are not drawn with the frame.
     for (auto& o : ObjectList) {
         if (!o->Visible || !CanObjectTest(o->RollUp)) continue;
-        if (o->ObjectRect.Bottom <= NewClRect.Top) {
+        if (o->ObjectRect.Bottom <= NewClRect().Top) {
             if (!top.Empty()) o->Draw(top.Canvas(), false);
-        } else if (o->ObjectRect.Top >= NewClRect.Bottom && !bottom.Empty()) {
+        } else if (o->ObjectRect.Top >= NewClRect().Bottom && !bottom.Empty()) {
             const TRect kept = o->ObjectRect;
-            o->ObjectRect = {kept.Left, kept.Top - NewClRect.Bottom, kept.Right, kept.Bottom - NewClRect.Bottom};
+            o->ObjectRect = {kept.Left, kept.Top - NewClRect().Bottom, kept.Right, kept.Bottom - NewClRect().Bottom};
             o->Draw(bottom.Canvas(), false);
             o->ObjectRect = kept;
         }
@@ -81,8 +81,8 @@ void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
     HDC dc = AUseExternalDC ? DC : GetWindowDC(FForm->WindowHandle());
     if (!dc) return;
     const int saved = SaveDC(dc);
-    if (RectHeight(NewClRect) > 0)
-        ExcludeClipRect(dc, NewClRect.Left, NewClRect.Top, NewClRect.Right, NewClRect.Bottom);
+    if (RectHeight(NewClRect()) > 0)
+        ExcludeClipRect(dc, NewClRect().Left, NewClRect().Top, NewClRect().Right, NewClRect().Bottom);
     const Integer th = top.Height(), bh = bottom.Height();
     putStrip(dc, 0, 0, top);
     putStrip(dc, 0, th, left);

@@ -96,10 +96,10 @@ void TkxNorvane::CreateNewRegion(bool Scaled) {
         // The mask's own client rectangle takes the frame's.
         TkxNinePartGeometry skin = *FSD, now = NewGeometry();
         skin.ClRect = FSD->MaskRectArea;
-        now.ClRect = NewMaskRectArea;
+        now.ClRect = NewMaskRectArea();
         CreateSkinMask(skin, now, FSD->FMask.get(), RMTop.get(), RMLeft.get(), RMRight.get(), RMBottom.get(),
                        FFormWidth);
-        const TRect& m = NewMaskRectArea;
+        const TRect& m = NewMaskRectArea();
         HRGN top = RMTop->Height() > 0 ? stripRegion(RMTop.get(), 0, 0) : nullptr;
         HRGN bottom = RMBottom->Height() > 0 ? stripRegion(RMBottom.get(), 0, m.Bottom) : nullptr;
         HRGN left = RMLeft->Width() > 0 ? stripRegion(RMLeft.get(), 0, m.Top) : nullptr;
@@ -124,7 +124,7 @@ void TkxNorvane::CreateNewForm(bool Scaled) {
         if (Scaled) CalcAllRealObjectRect();
     }
     CreateNewRegion(Scaled);
-    if (OnChangeClientRect) OnChangeClientRect(NewClRect);
+    if (OnChangeClientRect) OnChangeClientRect(NewClRect());
     if (!FForm->HandleAllocated()) return;
     if (FSupportNCArea) {
         if (!FRgn && FSkinnableForm) SendMessage(FForm->WindowHandle(), WM_NCPAINT, 0, 0);

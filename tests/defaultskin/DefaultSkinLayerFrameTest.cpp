@@ -114,7 +114,7 @@ TEST_F(SkinnedForm, TheDarkStatusStripHoldsOneFrameObjectOfEachKindThatFollowsTh
         ASSERT_NE(o, nullptr) << k.Name;
         EXPECT_TRUE(k.Is(o)) << k.Name;
         // In the bottom strip, moved down with the form's bottom edge.
-        EXPECT_GE(o->ObjectRect.Top, N->NewClRect.Bottom) << k.Name;
+        EXPECT_GE(o->ObjectRect.Top, N->NewClRect().Bottom) << k.Name;
         EXPECT_EQ(o->ObjectRect.Top, o->SkinRect.Top + dy) << k.Name;
         EXPECT_EQ(o->ObjectRect.Width(), o->SkinRect.Width()) << k.Name;
     }

@@ -80,21 +80,21 @@ TEST_F(Geometry, CalcRectsMovesTheRightAndBottomEdgesAndAnchorsTheTopLeft) {
         SizeTo(c.W, c.H);
         const Integer dx = c.W - 100, dy = c.H - 80;
         SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H));
-        EXPECT_EQ(N->NewLTPoint, Point(20, 25));
-        EXPECT_EQ(N->NewRTPoint, Point(80 + dx, 25));
-        EXPECT_EQ(N->NewLBPoint, Point(20, 70 + dy));
-        EXPECT_EQ(N->NewRBPoint, Point(80 + dx, 70 + dy));
-        EXPECT_EQ(N->NewClRect, Rect(4, 25, 96 + dx, 76 + dy));
-        EXPECT_EQ(N->NewCaptionRect, Rect(10, 0, 70 + dx, 20));
-        EXPECT_EQ(N->NewButtonsRect, Rect(72 + dx, 4, 96 + dx, 20));
-        EXPECT_EQ(N->NewButtonsOffset, 2);
-        EXPECT_FALSE(N->ButtonsInLeft);
-        EXPECT_EQ(N->NewHitTestLTPoint, Point(6, 6));
-        EXPECT_EQ(N->NewHitTestRTPoint, Point(94 + dx, 6));
-        EXPECT_EQ(N->NewHitTestLBPoint, Point(6, 74 + dy));
-        EXPECT_EQ(N->NewHitTestRBPoint, Point(94 + dx, 74 + dy));
-        EXPECT_EQ(N->NewMaskRectArea, Rect(3, 3, 97 + dx, 77 + dy));
-        EXPECT_EQ(N->NewIconRect, Rect(2, 2, 18, 18));
+        EXPECT_EQ(N->NewLTPoint(), Point(20, 25));
+        EXPECT_EQ(N->NewRTPoint(), Point(80 + dx, 25));
+        EXPECT_EQ(N->NewLBPoint(), Point(20, 70 + dy));
+        EXPECT_EQ(N->NewRBPoint(), Point(80 + dx, 70 + dy));
+        EXPECT_EQ(N->NewClRect(), Rect(4, 25, 96 + dx, 76 + dy));
+        EXPECT_EQ(N->NewCaptionRect(), Rect(10, 0, 70 + dx, 20));
+        EXPECT_EQ(N->NewButtonsRect(), Rect(72 + dx, 4, 96 + dx, 20));
+        EXPECT_EQ(N->NewButtonsOffset(), 2);
+        EXPECT_FALSE(N->ButtonsInLeft());
+        EXPECT_EQ(N->NewHitTestLTPoint(), Point(6, 6));
+        EXPECT_EQ(N->NewHitTestRTPoint(), Point(94 + dx, 6));
+        EXPECT_EQ(N->NewHitTestLBPoint(), Point(6, 74 + dy));
+        EXPECT_EQ(N->NewHitTestRBPoint(), Point(94 + dx, 74 + dy));
+        EXPECT_EQ(N->NewMaskRectArea(), Rect(3, 3, 97 + dx, 77 + dy));
+        EXPECT_EQ(N->NewIconRect(), Rect(2, 2, 18, 18));
     }
 }
 
@@ -102,19 +102,19 @@ TEST_F(Geometry, ButtonsOnTheLeftAreMarkedAfreshOnEveryCalculation) {
     Skin();
     Small.SD->ButtonsRect = Rect(4, 4, 28, 20);
     SizeTo(300, 200);
-    EXPECT_TRUE(N->ButtonsInLeft);
-    EXPECT_EQ(N->NewButtonsRect, Rect(4, 4, 28, 20));
+    EXPECT_TRUE(N->ButtonsInLeft());
+    EXPECT_EQ(N->NewButtonsRect(), Rect(4, 4, 28, 20));
     // Exactly at the middle: neither moved nor marked.
     Small.SD->ButtonsRect = Rect(50, 4, 74, 20);
     N->CalcRects();
-    EXPECT_FALSE(N->ButtonsInLeft);
-    EXPECT_EQ(N->NewButtonsRect, Rect(50, 4, 74, 20));
+    EXPECT_FALSE(N->ButtonsInLeft());
+    EXPECT_EQ(N->NewButtonsRect(), Rect(50, 4, 74, 20));
     // A later skin with its buttons on the right clears the mark.
     Small.SD->ButtonsRect = Rect(4, 4, 28, 20);
     N->CalcRects();
     Small.SD->ButtonsRect = Rect(72, 4, 96, 20);
     N->CalcRects();
-    EXPECT_FALSE(N->ButtonsInLeft);
+    EXPECT_FALSE(N->ButtonsInLeft());
 }
 
 TEST_F(Geometry, TheMainMenuStretchesOnlyWhenThePictureScales) {
@@ -122,16 +122,16 @@ TEST_F(Geometry, TheMainMenuStretchesOnlyWhenThePictureScales) {
     Small.SD->MainMenuRect = Rect(4, 20, 60, 24);
     SizeTo(300, 200);
     EXPECT_TRUE(N->CanScale());
-    EXPECT_EQ(N->NewMainMenuRect, Rect(4, 20, 260, 24));
+    EXPECT_EQ(N->NewMainMenuRect(), Rect(4, 20, 260, 24));
     // A menu in the bottom-left corner piece goes down with it.
     Small.SD->MainMenuRect = Rect(2, 72, 60, 78);
     N->CalcRects();
-    EXPECT_EQ(N->NewMainMenuRect, Rect(2, 192, 260, 198));
+    EXPECT_EQ(N->NewMainMenuRect(), Rect(2, 192, 260, 198));
     // No stretchable middle: the skin's rectangle stays.
     Small.SD->RBPoint = Point(20, 70);
     N->CalcRects();
     EXPECT_FALSE(N->CanScale());
-    EXPECT_EQ(N->NewMainMenuRect, Rect(2, 72, 60, 78));
+    EXPECT_EQ(N->NewMainMenuRect(), Rect(2, 72, 60, 78));
 }
 
 TEST_F(Geometry, ObjectRectanglesFollowTheCornerPiecesTheyLieIn) {
@@ -311,7 +311,7 @@ TEST_F(Geometry, AMaskWithoutShapeGivesExactlyTheMaskRectangle) {
     SizeTo(250, 150);
     N->CreateNewForm(true);
     const auto in = RegionPixels(250, 150);
-    const TRect m = N->NewMaskRectArea;
+    const TRect m = N->NewMaskRectArea();
     Integer wrong = 0;
     for (Integer y = 0; y < 150; ++y)
         for (Integer x = 0; x < 250; ++x)

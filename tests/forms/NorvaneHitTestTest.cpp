@@ -55,7 +55,7 @@ protected:
 // (6, 6), (154, 6), (6, 119), (154, 119), caption (10, 0, 70, 20).
 TEST_F(HitTest, TheSkinnedFrameWithoutAMask) {
     Skin();
-    ASSERT_EQ(N->NewClRect, Rect(4, 25, 156, 121));
+    ASSERT_EQ(N->NewClRect(), Rect(4, 25, 156, 121));
     Check({{0, 0, HTTOPLEFT},      {5, 2, HTTOPLEFT},     {158, 1, HTTOPRIGHT},  {2, 123, HTBOTTOMLEFT},
            {159, 124, HTBOTTOMRIGHT}, {100, 2, HTTOP},    {30, 2, HTTOP},        {80, 123, HTBOTTOM},
            {1, 60, HTLEFT},        {3, 60, HTLEFT},        {158, 60, HTRIGHT},    {30, 10, HTCAPTION},

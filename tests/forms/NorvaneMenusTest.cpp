@@ -9,6 +9,7 @@
 #include "system/KXUtilsSystem.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "tests/forms/SkinMenuTestSupport.h"
+#include "support/MDIForms.h"
 
 namespace kx::test {
 namespace {
@@ -37,25 +38,8 @@ protected:
     }
     // An MDI main form with its skinner, made the application's main form,
     // and a shown child of it with its own.
-    TkxNorvane* NewMDIFrame() {
-        auto* frame = new TForm(Application());
-        frame->SetFormStyle(fsMDIForm);
-        frame->SetBounds(0, 0, 640, 480);
-        Application()->SetMainForm(frame);
-        auto* skinner = new TkxNorvane(frame);
-        frame->Show();
-        PumpUntilIdle();
-        return skinner;
-    }
-    TkxNorvane* NewMDIChild(const TRect& Bounds) {
-        auto* child = new TForm(Application());
-        child->SetFormStyle(fsMDIChild);
-        child->SetBoundsRect(Bounds);
-        auto* skinner = new TkxNorvane(child);
-        child->Show();
-        PumpUntilIdle();
-        return skinner;
-    }
+    TkxNorvane* NewMDIFrame() { return ShowSkinned(NewMDIMainForm()); }
+    TkxNorvane* NewMDIChild(const TRect& Bounds) { return ShowSkinned(NewMDIChildForm(Bounds)); }
     std::vector<String> Events;
 };
 
@@ -638,7 +622,7 @@ TEST_F(MainMenu, ItemsFollowOneAnotherAndOpenTheirMenusBelowThemselves) {
     ASSERT_EQ(items.size(), 3u);
     SendMessage(F->WindowHandle(), WM_NCPAINT, 0, 0);
     PumpUntilIdle();
-    const TRect mm = N->NewMainMenuRect;
+    const TRect mm = N->NewMainMenuRect();
     EXPECT_EQ(items[0]->ObjectRect.Left, mm.Left);
     EXPECT_EQ(items[1]->ObjectRect.Left, items[0]->ObjectRect.Right);
     EXPECT_EQ(RectHeight(items[0]->ObjectRect), 16);
@@ -1172,8 +1156,8 @@ TEST_F(MainMenu, InTheBottomBorderTheItemsAreDrawnThereAndHitAtTheirPlace) {
     auto items = Items();
     ASSERT_EQ(items.size(), 3u);
     const Integer top = F->Height() - 80 + 55;
-    ASSERT_EQ(N->NewMainMenuRect.Top, top);
-    ASSERT_GT(top, N->NewClRect.Bottom);
+    ASSERT_EQ(N->NewMainMenuRect().Top, top);
+    ASSERT_GT(top, N->NewClRect().Bottom);
     const TSnapshot shot = SnapshotWindow(F->WindowHandle());
     for (TkxSkinMainMenuItem* m : items) {
         EXPECT_EQ(m->ObjectRect.Top, top) << m->IDName;
@@ -1184,7 +1168,7 @@ TEST_F(MainMenu, InTheBottomBorderTheItemsAreDrawnThereAndHitAtTheirPlace) {
     }
     EXPECT_EQ(items[1]->ObjectRect.Left, items[0]->ObjectRect.Right);
     // The top strip shows no item.
-    EXPECT_EQ(shot.ColorAt(N->NewMainMenuRect.Left + 1, 1), RGB(200, 210, 220));
+    EXPECT_EQ(shot.ColorAt(N->NewMainMenuRect().Left + 1, 1), RGB(200, 210, 220));
     const TRect at = items[1]->ObjectRect.Offset(F->Left(), F->Top());
     Click(at.Left + 3, at.Top + 3);
     ASSERT_EQ(Levels(), 1);
@@ -1353,7 +1337,7 @@ TEST_F(MainMenu, AnItemThatDoesNotFitIsHiddenAndDisabledAndComesBackWithItsForme
         frame(900);
         EXPECT_TRUE(items[3]->Visible) << enabled;
         EXPECT_EQ(items[3]->Enabled, enabled);
-        EXPECT_LE(items[3]->ObjectRect.Right, N->NewMainMenuRect.Right);
+        EXPECT_LE(items[3]->ObjectRect.Right, N->NewMainMenuRect().Right);
         Menu->Items()->Remove(wide);
         N->UpdateMainMenu(true);
         delete wide;

@@ -21,6 +21,7 @@ protected:
         F->WindowProc = [this, original](TMessage& m) {
             Seen.push_back(m.Msg);
             if (m.Msg == WM_SIZE && N) WidthSeenBySize = N->FFormWidth;
+            if (N) SizeMoveSeen = N->FSizeMove;
             if (m.Msg == WM_SETCURSOR) CodeSeenBySetCursor = m.LParamLo();
             if (m.Msg == WM_GETMINMAXINFO && m.LParam)
                 MinSeen = reinterpret_cast<MINMAXINFO*>(m.LParam)->ptMinTrackSize;
@@ -39,6 +40,7 @@ protected:
     TkxNorvane* N = nullptr;
     std::vector<UINT> Seen;
     Integer WidthSeenBySize = -1;
+    bool SizeMoveSeen = false;
     Word CodeSeenBySetCursor = 0;
     TPoint MinSeen{};
 };
@@ -94,6 +96,35 @@ TEST_F(WndProc, EachMessageOfTheFirstSwitchIsConsumedOrPassedOnOnce) {
     EXPECT_EQ(Send(WM_MDIQUERYMAXIMIZED), 0);
     EXPECT_EQ(Send(CM_SENCPAINT, 0, 0), KX_PAINTREQUEST_REPLY);
     EXPECT_EQ(Send(CM_BENCPAINT, 0, KX_PAINTREQUEST_TAG), KX_PAINTREQUEST_TAG);
+}
+
+// Each message's work before the previous procedure is done when that
+// procedure sees the message, its work after only once it is through; the
+// size-loop mark shows both, and a message without work of the skinner's
+// passes through once and changes nothing.
+TEST_F(WndProc, WorkBeforeAndAfterThePreviousProcedureRunsOnItsSide) {
+    TSmallSkin skin;
+    N->SetSkinData(skin.SD.get());
+    struct TCase {
+        const char* Name;
+        UINT Msg;
+        bool MarkBefore, SeenByPrevious, MarkAfter;
+    } cases[] = {
+        {"entering the size loop marks it first", WM_ENTERSIZEMOVE, false, true, true},
+        {"leaving it clears the mark first", WM_EXITSIZEMOVE, true, false, false},
+        // The press that ends the loop only clears the mark afterwards.
+        {"a frame press after the loop", WM_NCLBUTTONDOWN, true, true, false},
+        {"a message of no handler", WM_USER + 321, true, true, true},
+    };
+    for (const TCase& c : cases) {
+        N->FSizeMove = c.MarkBefore;
+        SizeMoveSeen = !c.SeenByPrevious;
+        Send(c.Msg, HTNOWHERE, 0);
+        EXPECT_EQ(Reached(c.Msg), 1) << c.Name;
+        EXPECT_EQ(SizeMoveSeen, c.SeenByPrevious) << c.Name;
+        EXPECT_EQ(N->FSizeMove, c.MarkAfter) << c.Name;
+    }
+    N->FSizeMove = false;
 }
 
 TEST_F(WndProc, WithoutSkinnableFormTheFramesMessagesGoToThePreviousProcedure) {

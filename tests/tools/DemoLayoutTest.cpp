@@ -98,7 +98,7 @@ TEST_P(DemoLayout, SectionsPastTheClientAreaLeaveTheBottomOfTheFrameTheSkins) {
     TBitmap& pic = *sd.FPicture;
     const Integer w = form->Width(), h = form->Height(), pw = pic.Width(), ph = pic.Height();
     const Integer dx = w - pw, dy = h - ph;
-    const Integer bottom = n.NewClRect.Bottom;
+    const Integer bottom = n.NewClRect().Bottom;
     bool past = false;
     for (TSectionPanel* panel : form->SectionPanels())
         past = past || (panel->Top() < form->ClientHeight() && panel->Top() + panel->Height() > form->ClientHeight());

@@ -129,7 +129,7 @@ TEST_P(DemoMDISkins, TheDocumentsTileCascadeMaximiseIntoTheWindowAndScroll) {
 
         // Cascaded a caption's height apart, the rearmost at the top left.
         ClickOn(w->CascadeButton);
-        const Integer step = std::max<Integer>(w->Skinner->NewClRect.Top, 1);
+        const Integer step = std::max<Integer>(w->Skinner->NewClRect().Top, 1);
         for (Integer i = 0; i < 3; ++i) {
             TForm* d = w->MDIChildren(i);
             EXPECT_EQ(d->Left(), (2 - i) * step) << d->Name();

@@ -105,7 +105,7 @@ TEST_F(GalleryMenus, TheGallerysMainMenuShowsInItsFrameAndItsItemsRun) {
         form->Skinner->FindObjectIf([](TkxActiveSkinObject& o) { return o.IDName == "MainView"; });
     ASSERT_NE(view, nullptr);
     const TRect s = view->ObjectRect.Offset(form->Left(), form->Top());
-    EXPECT_GE(view->ObjectRect.Left, form->Skinner->NewMainMenuRect.Left);
+    EXPECT_GE(view->ObjectRect.Left, form->Skinner->NewMainMenuRect().Left);
     Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
     ASSERT_EQ(Engine(form)->LevelCount(), 1);
     EXPECT_EQ(Point(LevelRect(form).Left, LevelRect(form).Top), Point(s.Left, s.Bottom));

@@ -51,6 +51,37 @@ TEST(Encoding, AppendUTF8WritesEachLengthAtItsBoundaries) {
     }
 }
 
+// Text is converted eight ASCII bytes at a time: whatever stands at or
+// across the edge of such a block (a sequence of two, three or four bytes,
+// a malformed or cut-off one) converts as the decoder, called once per
+// character, says.
+TEST(Encoding, UTF16ConversionAgreesWithTheDecoderAcrossEveryBlockEdge) {
+    auto byDecoder = [](const String& in) {
+        WideString w;
+        const char* p = in.data();
+        const char* const end = p + in.size();
+        while (p < end) {
+            char32_t c = DecodeUTF8(p, end);
+            if (c >= 0x10000) {
+                c -= 0x10000;
+                w += static_cast<WideChar>(0xD800 + (c >> 10));
+                w += static_cast<WideChar>(0xDC00 + (c & 0x3FF));
+            } else {
+                w += static_cast<WideChar>(c);
+            }
+        }
+        return w;
+    };
+    const String pieces[] = {"\xC3\xA9", "\xE2\x82\xAC", kClef, "\xFF", "\xE2\x82", "\xF0\x9D\x84", "\x80"};
+    for (const String& piece : pieces)
+        for (size_t before = 0; before <= 17; ++before)
+            for (size_t after : {0, 1, 7, 8, 9}) {
+                const String in = String(before, 'a') + piece + String(after, 'z');
+                EXPECT_EQ(UTF8ToUTF16(in), byDecoder(in)) << before << " + piece + " << after;
+            }
+    for (size_t n = 0; n <= 20; ++n) EXPECT_EQ(UTF8ToUTF16(String(n, 'q')), WideString(n, u'q'));
+}
+
 // The one decoder, one call at a time: what each call gives and how far it
 // moves. The input is copied to a buffer exactly as long as it, so that a
 // read past the end is caught by the address sanitizer.
