@@ -5,6 +5,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Properties.h"
+#include "platform/controls/DragDropInternal.h"
 #include "platform/controls/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Scope.h"
@@ -171,6 +172,7 @@ KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
 KX_MESSAGE(CM_HITTEST, CMHitTest)
 KX_MESSAGE(CM_MOUSEWHEEL, CMMouseWheel)
 KX_MESSAGE(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged)
+KX_MESSAGE(CM_DRAG, CMDrag)
 KX_END_MESSAGE_MAP
 
 TControl::TControl(TComponent* AOwner)
@@ -188,6 +190,7 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl() {
     Destroying();
+    DragControlDestroyed(this);
     if (gMouseControl == this) gMouseControl = nullptr;
     if (gCaptureControl == this) {
         gCaptureControl = nullptr;
@@ -298,7 +301,14 @@ void TControl::WndProc(TMessage& Message) {
         switch (Message.Msg) {
         case WM_MOUSEMOVE: Application()->HintMouseMessage(this, Message); break;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: FControlState.Include(csLButtonDown); break;
+        case WM_LBUTTONDBLCLK:
+            // The press starts the drag instead of reaching the control.
+            if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning)) {
+                BeginAutoDrag();
+                return;
+            }
+            FControlState.Include(csLButtonDown);
+            break;
         case WM_LBUTTONUP: FControlState.Exclude(csLButtonDown); break;
         default: break;
         }

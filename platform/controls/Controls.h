@@ -34,6 +34,9 @@ class TControl;
 class TCustomForm;
 class TControlCanvas;
 class TControlActionLink;
+class TDragObject;
+class TBaseDragControlObject;
+class TDragImageList;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 using TAlignSet = TSet<TAlign>;
@@ -153,7 +156,37 @@ using TDragOverEvent =
     std::function<void(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, Integer X, Integer Y)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, Integer X, Integer Y)>;
-using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
+// The handler may give a drag object of its own (it stays the handler's to
+// free); without one the drag carries a TDragControlObject of the control.
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+
+// What CM_DRAG asks of a control (WParam); LParam is a TDragRec*.
+enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
+struct TDragRec {
+    TPoint Pos; // the pointer on the screen
+    TDragObject* Source = nullptr;
+    TObject* Target = nullptr;
+    bool Docking = false;
+};
+
+// The pointer's settings, as Mouse() gives them to every control: how far a
+// press must move before a drag that waits for it starts, and whether an
+// automatic drag starts at once instead.
+class TMouse {
+public:
+    bool DragImmediate() const { return FDragImmediate; }
+    void SetDragImmediate(bool Value) { FDragImmediate = Value; }
+    Integer DragThreshold() const { return FDragThreshold; }
+    void SetDragThreshold(Integer Value) { FDragThreshold = Value; }
+    TPoint CursorPos() const;
+    void SetCursorPos(const TPoint& Value);
+
+private:
+    bool FDragImmediate = true;
+    Integer FDragThreshold = 5;
+};
+// Made on first use; ResetApplication puts the defaults back.
+TMouse* Mouse();
 using TWndMethod = std::function<void(TMessage& Message)>;
 
 // Minimum and maximum sizes; 0 means no limit.
@@ -381,8 +414,8 @@ public:
     TCanResizeEvent OnCanResize;
     TContextPopupEvent OnContextPopup;
     TConstrainedResizeEvent OnConstrainedResize;
-    // Dragging and docking are not implemented; the properties and events
-    // exist so that form files and code that set them work.
+    // Drag and drop inside the application (DragDrop.cpp); docking is not
+    // implemented, its properties exist so that form files that set them load.
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
     TEndDragEvent OnEndDrag;
@@ -407,6 +440,18 @@ public:
     void SetDragKind(TDragKind Value) { FDragKind = Value; }
     TCursor DragCursor() const { return FDragCursor; }
     void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    // Starts dragging the control: at once, or once the pointer has moved
+    // Threshold pixels (-1: Mouse()'s) from where it is. Nothing happens
+    // while another drag runs. The pointer is captured until the left
+    // button comes up (a drop), or Escape or a right press cancels.
+    void BeginDrag(bool Immediate, Integer Threshold = -1);
+    bool Dragging() const;
+    // Ends this control's drag: dropped where the pointer is, or cancelled.
+    void EndDrag(bool Drop);
+    // What a target does when a drag comes to it: OnDragDrop.
+    virtual void DragDrop(TObject* Source, Integer X, Integer Y);
+    // The images a drag of this control shows (none by default).
+    virtual TDragImageList* GetDragImages() { return nullptr; }
     // Performs CM_CHANGED with the control, which containers hear.
     void Changed();
 
@@ -443,6 +488,21 @@ protected:
     virtual void MouseLeave() { if (OnMouseLeave) OnMouseLeave(this); }
     virtual void DoContextPopup(TPoint MousePos, bool& Handled);
     virtual TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
+
+    // Drag and drop. BeginAutoDrag starts the drag of DragMode dmAutomatic
+    // on a left press. DragOver answers whether the control takes what is
+    // dragged over it (X, Y in its client coordinates); by default it does
+    // when it has an OnDragOver, which may say otherwise. DoStartDrag and
+    // DoEndDrag come at the two ends of the control's own drag (Target null
+    // when the drop was refused or the drag cancelled); DragCanceled before
+    // DoEndDrag when it did not drop.
+    friend class TBaseDragControlObject;
+    virtual void BeginAutoDrag();
+    virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
+    virtual void DragCanceled() {}
+    void CMDrag(TMessage& Message);
 
     // Message handlers.
     void WMLButtonDown(TWMMouse& Message);
@@ -512,6 +572,9 @@ protected:
     bool FIsControl = false;
     TControlActionLink* FActionLink = nullptr;
 };
+
+// Ends the drag that runs, if one does, without a drop.
+void CancelDrag();
 
 // The control that has the mouse captured, windowless ones included.
 TControl* GetCaptureControl();

@@ -6,6 +6,8 @@
 
 #include "platform/classes/Properties.h"
 #include "platform/controls/Dialogs.h"
+#include "platform/controls/DragDrop.h"
+#include "platform/controls/DragDropInternal.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/display/Presenter.h"
 #include "platform/display/x11/X11DesktopPresenter.h"
@@ -43,6 +45,7 @@ TScreen* Screen() {
 }
 
 void ResetApplication() {
+    ResetDragAndDrop();
     TApplication* app = gApplication;
     gApplication = nullptr;
     delete app;
@@ -1375,7 +1378,7 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
         wnd = Msg.hwnd;
         while (wnd && !FindControl(wnd)) wnd = GetParent(wnd);
         if (!wnd) wnd = Msg.hwnd;
-    } else if (!FindControl(wnd)) {
+    } else if (!FindControl(wnd) && !IsDragCaptureWindow(wnd)) {
         return false;
     }
     if (!wnd) return false;

@@ -70,6 +70,7 @@ KX_BEGIN_MESSAGE_MAP(TCustomListBox)
 KX_MESSAGE(CN_COMMAND, CNCommand)
 KX_MESSAGE(CN_DRAWITEM, CNDrawItem)
 KX_MESSAGE(CN_MEASUREITEM, CNMeasureItem)
+KX_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown)
 KX_MESSAGE(WM_SIZE, WMSize)
 KX_END_MESSAGE_MAP
 
@@ -385,6 +386,34 @@ void TCustomListBox::CNMeasureItem(TMessage& Message) {
 
 void TCustomListBox::MeasureItem(Integer Index, Integer& Height) {
     if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+void TCustomListBox::WndProc(TMessage& Message) {
+    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && DragMode() == dmAutomatic &&
+        !ComponentState().Contains(csDesigning) && !Dragging()) {
+        TWMMouse m{{Message}};
+        if (IsControlMouseMsg(m)) return;
+        FControlState.Include(csLButtonDown);
+        Dispatch(Message);
+        return;
+    }
+    TWinControl::WndProc(Message);
+}
+
+void TCustomListBox::WMLButtonDown(TWMMouse& Message) {
+    const TShiftState shift = MouseKeysToShiftState(Message.Keys());
+    const bool automatic = DragMode() == dmAutomatic;
+    // A press on a selected item of a multiple-selection list drags the
+    // selection as it stands, without selecting anew.
+    if (automatic && FMultiSelect && (!shift.Contains(ssShift) || shift.Contains(ssCtrl))) {
+        const Integer item = ItemAtPos(Message.Pos(), true);
+        if (item >= 0 && Selected(item)) {
+            BeginDrag(false);
+            return;
+        }
+    }
+    InheritedMessage<TCustomListBox>(Message);
+    if (automatic && !(FMultiSelect && (shift.Contains(ssCtrl) || shift.Contains(ssShift)))) BeginDrag(false);
 }
 
 void TCustomListBox::WMSize(TWMSize& Message) {

@@ -357,9 +357,13 @@ protected:
     // The window's messages, read without creating a window for a const read.
     LRESULT Send(UINT Msg, WPARAM WParam, LPARAM LParam) const;
 
+    // With DragMode dmAutomatic the list takes its own presses: it selects
+    // first and then starts the drag, waiting for the pointer to move.
+    void WndProc(TMessage& Message) override;
     void CNCommand(TWMCommand& Message);
     void CNDrawItem(TMessage& Message);
     void CNMeasureItem(TMessage& Message);
+    void WMLButtonDown(TWMMouse& Message);
     void WMSize(TWMSize& Message);
     void SetColumnWidth();
 

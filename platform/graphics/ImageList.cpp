@@ -332,4 +332,59 @@ bool TCustomImageList::GetBitmap(Integer Index, TBitmap* Image) {
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// The drag image
+
+namespace {
+// The one list whose image a drag carries, as the system keeps one.
+TDragImageList* gDragImageList = nullptr;
+} // namespace
+
+TDragImageList::~TDragImageList() {
+    if (gDragImageList == this) gDragImageList = nullptr;
+}
+
+bool TDragImageList::SetDragImage(Integer Index, Integer HotSpotX, Integer HotSpotY) {
+    if (Index < 0 || Index >= Count()) return false;
+    dragIndex_ = Index;
+    dragHotspot_ = {HotSpotX, HotSpotY};
+    return true;
+}
+
+bool TDragImageList::BeginDrag(HWND Window, Integer X, Integer Y) {
+    if (dragIndex_ < 0 || dragIndex_ >= Count()) return false;
+    if (gDragImageList && gDragImageList != this) gDragImageList->EndDrag();
+    gDragImageList = this;
+    dragging_ = true;
+    dragShown_ = true;
+    dragWindow_ = Window;
+    dragPos_ = {X, Y};
+    return true;
+}
+
+bool TDragImageList::DragMove(Integer X, Integer Y) {
+    if (!dragging_) return false;
+    dragPos_ = {X, Y};
+    return true;
+}
+
+void TDragImageList::ShowDragImage() {
+    if (dragging_) dragShown_ = true;
+}
+
+void TDragImageList::HideDragImage() {
+    if (dragging_) dragShown_ = false;
+}
+
+bool TDragImageList::EndDrag() {
+    if (!dragging_) return false;
+    dragging_ = false;
+    dragShown_ = false;
+    dragWindow_ = nullptr;
+    if (gDragImageList == this) gDragImageList = nullptr;
+    return true;
+}
+
+BOOL ImageList_EndDrag() { return gDragImageList && gDragImageList->EndDrag() ? TRUE : FALSE; }
+
 } // namespace kx

@@ -98,9 +98,47 @@ private:
     mutable HIMAGELIST handle_ = nullptr;
 };
 
-class TImageList : public TCustomImageList {
+// An image list that can carry one of its images along with the pointer
+// during a drag. As on the system there is one drag image at a time:
+// BeginDrag on another list ends the one before. The drag image is kept as
+// state (which image, where, whether it shows); nothing composites it.
+class TDragImageList : public TCustomImageList {
 public:
     using TCustomImageList::TCustomImageList;
+    ~TDragImageList() override;
+
+    // The image dragged and its hot spot, the point of the image that sits
+    // under the pointer; false (nothing changes) for an index not in the list.
+    bool SetDragImage(Integer Index, Integer HotSpotX, Integer HotSpotY);
+    Integer DragImageIndex() const { return dragIndex_; }
+    TPoint DragHotspot() const { return dragHotspot_; }
+    // Starts the drag image at (X, Y) of Window (null: the screen) and shows
+    // it; false when the list holds no such image.
+    bool BeginDrag(HWND Window, Integer X, Integer Y);
+    // Moves the image's hot spot to (X, Y) of the drag's window.
+    bool DragMove(Integer X, Integer Y);
+    void ShowDragImage();
+    void HideDragImage();
+    bool EndDrag();
+    bool Dragging() const { return dragging_; }
+    // The image shows: the drag runs and it is not hidden.
+    bool DragImageShowing() const { return dragging_ && dragShown_; }
+    HWND DragWindow() const { return dragWindow_; }
+    // Where the hot spot is, in the drag window's coordinates.
+    TPoint DragPos() const { return dragPos_; }
+
+private:
+    Integer dragIndex_ = 0;
+    TPoint dragHotspot_;
+    bool dragging_ = false;
+    bool dragShown_ = false;
+    HWND dragWindow_ = nullptr;
+    TPoint dragPos_;
+};
+
+class TImageList : public TDragImageList {
+public:
+    using TDragImageList::TDragImageList;
 };
 
 // The list of a handle; null for a stale or foreign one.
@@ -109,6 +147,8 @@ BOOL ImageList_GetIconSize(HIMAGELIST Handle, int* cx, int* cy);
 int ImageList_GetImageCount(HIMAGELIST Handle);
 // Draws image Index at X, Y of DC (ILD_ style); false for a bad handle or index.
 BOOL ImageList_Draw(HIMAGELIST Handle, int Index, HDC DC, int X, int Y, UINT Style);
+// Ends the drag image, whichever list shows it; false when none does.
+BOOL ImageList_EndDrag();
 
 // Draw styles passed to DoDraw (the system image list's ILD_ values).
 constexpr UINT ILD_NORMAL = 0x0000;

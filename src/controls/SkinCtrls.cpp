@@ -28,18 +28,6 @@ void MixWithParent(TControl* Control, TBitmap* B, Byte AlphaBlendValue, HDC DC) 
     own->Draw(DC, 0, 0);
 }
 
-void MorphBy(TkxEffectBmp* A, const TkxEffectBmp* B, Double Kf, TMorphKind Kind) {
-    switch (Kind) {
-    case mkDefault: A->Morph(B, Kf); break;
-    case mkGradient: A->MorphGrad(B, Kf); break;
-    case mkLeftGradient: A->MorphLeftGrad(B, Kf); break;
-    case mkRightGradient: A->MorphRightGrad(B, Kf); break;
-    case mkLeftSlide: A->MorphLeftSlide(B, Kf); break;
-    case mkRightSlide: A->MorphRightSlide(B, Kf); break;
-    case mkPush: A->MorphPush(B, Kf); break;
-    }
-}
-
 void LinkImagesMenu(TComponent* Button, TkxSkinImagesMenu*& Field, TkxSkinImagesMenu* Value,
                     const std::shared_ptr<bool>& Alive, std::function<void()> Repaint) {
     if (Field && Field != Value) Field->RemoveFreeNotification(Button);

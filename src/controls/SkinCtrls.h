@@ -14,6 +14,7 @@
 #include "platform/graphics/Graphics.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinMorph.h"
 #include "system/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
 #include "skindata/SkinDataLink.h"
@@ -546,7 +547,7 @@ protected:
     bool FRepeatMode = false;
     Integer FRepeatInterval = 100;
     bool FAllowAllUp = false, FAllowAllUpCheck = false;
-    Double FMorphKf = 0;
+    TkxMorphValue FMorphKf;
     bool FDown = false, FMouseIn = false, FMouseDown = false;
     Integer FGroupIndex = 0;
     std::unique_ptr<TBitmap> FGlyph;

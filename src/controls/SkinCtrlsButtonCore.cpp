@@ -394,7 +394,7 @@ void TkxSkinButtonCore<S>::DoMorph() {
         StopMorph();
         return;
     }
-    if (!skinctrls::StepMorph(FMorphKf, hot)) StopMorph();
+    if (!FMorphKf.Step(hot)) StopMorph();
     this->Repaint();
 }
 
@@ -614,7 +614,7 @@ void TkxSkinButtonCore<S>::PaintButtonImage() {
         CreateButtonImage(hot.get(), ActiveSkinRect, false, true);
         auto a = TkxEffectBmp::CreateFromhWnd(B->Handle());
         auto b = TkxEffectBmp::CreateFromhWnd(hot->Handle());
-        skinctrls::MorphBy(a.get(), b.get(), FMorphKf, MorphKind);
+        MorphEffect(a.get(), b.get(), FMorphKf, MorphKind);
         if (!this->FAlphaBlend) {
             a->Draw(this->Canvas()->Handle(), 0, 0);
             return;

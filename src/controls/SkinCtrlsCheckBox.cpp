@@ -182,7 +182,7 @@ void TkxSkinCheckRadioBox::DoMorph() {
         if (MorphTimer) MorphTimer->SetEnabled(false);
         return;
     }
-    if (!StepMorph(FMorphKf, Hot()) && MorphTimer) MorphTimer->SetEnabled(false);
+    if (!FMorphKf.Step(Hot()) && MorphTimer) MorphTimer->SetEnabled(false);
     Repaint();
 }
 
@@ -300,12 +300,13 @@ void TkxSkinCheckRadioBox::DrawDefaultBox(TCanvas* C) {
     const Integer H = Height();
     const TRect box = Rect(3, H / 2 - 7, 17, H / 2 + 7);
     // The box is white inside; only its frame lights up under the pointer.
-    DrawBuiltInFace(C, box, kxfsIdle, FMouseIn ? kxDefFrameHotColor : clBtnShadow, clWindow);
-    if (FState == cbGrayed && !FRadio) DrawCheckImage(C, 7, H / 2 - 4, clGrayText);
+    TkxSkinRenderer& r = SkinRenderer();
+    r.Frame(C, box, FMouseIn ? kxDefFrameHotColor : clBtnShadow);
+    if (FState == cbGrayed && !FRadio) r.Mark(C, kxmkCheck, 7, H / 2 - 4, clGrayText);
     else if (FChecked) {
         const TColor ink = Enabled() ? clBlack : clBtnShadow;
-        if (FRadio) DrawRadioImage(C, 7, H / 2 - 3, ink);
-        else DrawCheckImage(C, 7, H / 2 - 4, ink);
+        if (FRadio) r.Mark(C, kxmkRadio, 7, H / 2 - 3, ink);
+        else r.Mark(C, kxmkCheck, 7, H / 2 - 4, ink);
     }
 }
 
@@ -424,7 +425,7 @@ void TkxSkinCheckRadioBox::Paint() {
         auto a = image(SkinRect, false), b = image(ActiveSkinRect, true);
         auto ea = TkxEffectBmp::CreateFromhWnd(a->Handle());
         auto eb = TkxEffectBmp::CreateFromhWnd(b->Handle());
-        MorphBy(ea.get(), eb.get(), FMorphKf, MorphKind);
+        MorphEffect(ea.get(), eb.get(), FMorphKf, MorphKind);
         ea->Draw(a->Canvas()->Handle(), 0, 0);
         shown = std::move(a);
     } else {

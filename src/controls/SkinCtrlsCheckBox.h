@@ -111,7 +111,7 @@ protected:
     bool FFlat = true;
     bool FDown = false, FMouseIn = false, FClicksDisabled = false;
     std::unique_ptr<TTimer> MorphTimer;
-    Double FMorphKf = 0;
+    TkxMorphValue FMorphKf;
 };
 
 class TkxSkinCheckBox : public TkxSkinCheckRadioBox {

@@ -3,15 +3,9 @@
 // scroll bar's arrow or thumb, a check box's box, a panel's caption button),
 // and the font of its text.
 //
-// Every element of the built-in look is a one-pixel frame around a fill,
-// chosen by the element's state:
-//
-//   state        frame                 fill
-//   kxfsIdle     IdleFrame (clBtnShadow) IdleFill (clBtnFace)
-//   kxfsHot      kxDefFrameHotColor    kxDefHotColor      (mouse over, focused)
-//   kxfsPressed  kxDefFrameHotColor    kxDefDownColor
-//
-// A control asks for the state of an element with FaceState(Pressed, Hot)
+// The faces are the skin renderer's (graphics/SkinRenderer.h, where the
+// state table stands), shared with the menus and the form's frame objects:
+// a control asks for the state of an element with FaceState(Pressed, Hot)
 // (pressed wins over hot) and paints it with DrawBuiltInFace; the few
 // elements whose idle look differs (the speed button's frame is clBtnFace
 // darkened, a roll-up panel's idle button has no frame) pass their own idle
@@ -25,32 +19,12 @@
 //   DrawBuiltInFace(C, r, kxfsIdle, Darker(clBtnFace, 15));                 // its own idle frame
 #pragma once
 
+#include "graphics/SkinRenderer.h"
 #include "platform/graphics/Graphics.h"
 
 namespace kx {
 
 class TkxSkinData;
-
-// The three fixed colours of the built-in look (0x00BBGGRR).
-constexpr TColor kxDefFrameHotColor = 0xB76B3B;
-constexpr TColor kxDefHotColor = 0xF3D4C1;
-constexpr TColor kxDefDownColor = 0xE4BCA2;
-
-enum TkxFaceState { kxfsIdle, kxfsHot, kxfsPressed };
-
-inline TkxFaceState FaceState(bool Pressed, bool Hot) { return Pressed ? kxfsPressed : Hot ? kxfsHot : kxfsIdle; }
-
-struct TkxFaceColors {
-    TColor Frame;
-    TColor Fill;
-};
-
-TkxFaceColors BuiltInFaceColors(TkxFaceState State, TColor IdleFrame = clBtnShadow, TColor IdleFill = clBtnFace);
-
-// R of C framed and filled in the colours of State. The brush is left solid,
-// in the fill colour.
-void DrawBuiltInFace(TCanvas* C, const TRect& R, TkxFaceState State, TColor IdleFrame = clBtnShadow,
-                     TColor IdleFill = clBtnFace);
 
 // C's font becomes DefaultFont, in the character set of SkinData's resource
 // strings when it has some; clBtnShadow when the control is not Enabled.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "controls/SkinCtrls.h"
+#include "graphics/SkinMorph.h"
 
 namespace kx {
 class TkxEffectBmp;
@@ -25,8 +26,6 @@ bool IsDeviceContext(WPARAM W);
 // Mixes B with the parent's image under Control (own weight
 // AlphaBlendValue / 255) and draws the result at 0,0 of DC.
 void MixWithParent(TControl* Control, TBitmap* B, Byte AlphaBlendValue, HDC DC);
-// Moves A toward B by Kf with the transition of Kind.
-void MorphBy(TkxEffectBmp* A, const TkxEffectBmp* B, Double Kf, TMorphKind Kind);
 
 // Makes Value the button's image-grid menu in Field: free notification
 // moves to it, and its change event repaints the button while Alive holds.
@@ -39,22 +38,6 @@ TkxImagesMenuItem* ShownMenuItem(const TkxSkinImagesMenu* Menu, bool UseImage);
 // step a tick; the repeat of a held button starts after half a second.
 constexpr Cardinal kMorphInterval = 20;
 constexpr Cardinal kRepeatDelay = 500;
-constexpr Double kMorphStep = 0.2;
-
-// One morph step towards the hot (1) or idle (0) look. False once the look
-// has arrived: the morph timer is then stopped.
-inline bool StepMorph(Double& Kf, bool Hot) {
-    if (Hot && Kf < 1) {
-        Kf = std::min<Double>(1, Kf + kMorphStep);
-        return true;
-    }
-    if (!Hot && Kf > 0) {
-        Kf = std::max<Double>(0, Kf - kMorphStep);
-        return true;
-    }
-    Kf = Hot ? 1 : 0;
-    return false;
-}
 
 // A timer firing every Interval milliseconds (at least 1) into OnTick.
 inline std::unique_ptr<TTimer> NewTimer(Cardinal Interval, std::function<void()> OnTick) {

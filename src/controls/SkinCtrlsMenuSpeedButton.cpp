@@ -7,6 +7,7 @@
 #include "menus/SkinMenus.h"
 #include "menus/SkinPopupMenu.h"
 #include "graphics/KXUtilsGlyphs.h"
+#include "graphics/SkinRenderer.h"
 
 namespace kx {
 
@@ -73,16 +74,8 @@ void TkxSkinMenuSpeedButton::DrawResizeButton(TkxDataSkinButtonControl* Control,
                                               bool AMouseIn, bool ADown) {
     const Integer w = RectWidth(R), h = RectHeight(R);
     if (!Control || w <= 0 || h <= 0 || !FSD) return;
-    // A record without its picture is a damaged skin: nothing to draw from.
-    TBitmap* pic = FSD.Picture(Control->PictureIndex);
-    if (!pic) return;
-    const TRect active = nonEmpty(Control->ActiveSkinRect) ? Control->ActiveSkinRect : Control->SkinRect;
-    const TRect down = nonEmpty(Control->DownSkinRect) ? Control->DownSkinRect : active;
-    const TRect src = ADown && AMouseIn ? down : AMouseIn ? active : Control->SkinRect;
-    const TkxNinePartGeometry& g = *Control;
-    TBitmap img;
-    CreateSkinImage(g, g.Place(Control->SkinRect, w, h), &img, pic, src, w, h, true, *Control);
-    Cnvs->Draw(R.Left, R.Top, &img);
+    // A record without its picture (a damaged skin) draws nothing.
+    SkinRenderer().SkinFace(Cnvs, FSD, Control, FaceState(ADown && AMouseIn, AMouseIn), R);
 }
 
 void TkxSkinMenuSpeedButton::CreateNewStyleControlSkinResizeImage(TBitmap* B, bool ADown, bool AMouseIn) {

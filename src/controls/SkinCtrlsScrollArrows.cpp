@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/KXUtilsGlyphs.h"
+#include "graphics/SkinRenderer.h"
 #include "controls/SkinCtrlsInternal.h"
 
 namespace kx::skinctrls {
@@ -306,36 +307,19 @@ bool TScrollArrows::BENCPaint(TMessage& Message) {
 
 void TScrollArrows::DrawButton(TCanvas* C, Integer Index) {
     const TkxControlButton& b = Buttons[Index];
-    const Integer w = RectWidth(b.R), h = RectHeight(b.R);
-    if (w <= 0 || h <= 0) return;
-    TBitmap image;
-    image.SetPixelFormat(pf32bit);
-    image.SetSize(w, h);
+    if (RectWidth(b.R) <= 0 || RectHeight(b.R) <= 0) return;
     const bool pressedLook = (b.Down && b.MouseIn) || (b.MouseIn && FHotScroll);
     TColor arrow = clBtnText;
-    TBitmap* picture = ButtonData ? SkinDataStoredPicture(SkinData, ButtonData->PictureIndex) : nullptr;
-    if (picture) {
-        const TkxDataSkinButtonControl& r = *ButtonData;
-        TRect from = r.SkinRect;
-        arrow = r.FontColor;
-        if (pressedLook && !IsRectEmpty(r.DownSkinRect)) {
-            from = r.DownSkinRect;
-            arrow = r.DownFontColor;
-        } else if (b.MouseIn && !IsRectEmpty(r.ActiveSkinRect)) {
-            from = r.ActiveSkinRect;
-            arrow = r.ActiveFontColor;
-        }
-        CreateSkinImage(r, r.Place(r.SkinRect, w, h), &image, picture, from, w, h, true, r);
-    } else {
-        TCanvas* ic = image.Canvas();
-        ic->Brush()->SetColor(pressedLook ? TColor(0xE4BCA2) : b.MouseIn ? TColor(0xF3D4C1) : clBtnFace);
-        ic->FillRect(Rect(0, 0, w, h));
-        ic->Brush()->SetColor(pressedLook || b.MouseIn ? TColor(0xB76B3B) : clBtnShadow);
-        ic->FrameRect(Rect(0, 0, w, h));
+    const TkxDataSkinButtonControl* r = ButtonData && SkinDataStoredPicture(SkinData, ButtonData->PictureIndex) ? ButtonData
+                                                                                                        : nullptr;
+    if (r) {
+        arrow = r->FontColor;
+        if (pressedLook && !IsRectEmpty(r->DownSkinRect)) arrow = r->DownFontColor;
+        else if (b.MouseIn && !IsRectEmpty(r->ActiveSkinRect)) arrow = r->ActiveFontColor;
     }
+    SkinRenderer().ScrollPart(C, SkinData, r, FaceState(pressedLook, b.MouseIn), b.R);
     const Integer code = Vertical() ? (Index == 0 ? 3 : 4) : (Index == 0 ? 1 : 2);
-    DrawArrowImage(image.Canvas(), Rect(0, 0, w, h), arrow, code);
-    C->Draw(b.R.Left, b.R.Top, &image);
+    SkinRenderer().Arrow(C, b.R, arrow, code);
 }
 
 } // namespace kx::skinctrls

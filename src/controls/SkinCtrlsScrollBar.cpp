@@ -319,11 +319,11 @@ void TkxSkinScrollBar::DrawButton(TCanvas* C, Integer Index) {
     const bool thumb = Index == 0;
     const bool pressed = thumb ? (b.Down || IsFocused()) : (b.Down && b.MouseIn);
     if (FIndex == -1) {
-        DrawBuiltInFace(C, b.R, FaceState(pressed, b.MouseIn));
+        SkinRenderer().ScrollPart(C, nullptr, nullptr, FaceState(pressed, b.MouseIn), b.R);
         if (!thumb) {
             const bool h = Horizontal();
             const Integer code = Index == 1 ? (h ? 2 : 4) : (h ? 1 : 3);
-            DrawArrowImage(C, b.R, clBlack, code);
+            SkinRenderer().Arrow(C, b.R, clBlack, code);
         }
         return;
     }

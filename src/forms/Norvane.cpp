@@ -341,6 +341,8 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     MouseTimer = timer(50);
     MouseTimer->OnTimer = [this](TObject*) { TestMouse(); };
     MorphTimer->OnTimer = [this](TObject*) { TestMorph(); };
+    BindFrameObjectHost(ObjectHost, *this);
+    ObjectHost.HitTest = [this](const TPoint& P) { return ObjectAt(P.X, P.Y); };
     AnimateTimer = timer(25);
     AnimateTimer->OnTimer = [this](TObject*) { TestAnimate(); };
     OldBoundsRect = NullRect();

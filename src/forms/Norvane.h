@@ -668,7 +668,11 @@ public:
     // Interaction state.
     bool FFormActive = false;
     bool OldActive = false;
-    Integer ActiveObject = -1, OldActiveObject = -1, MouseCaptureObject = -1;
+    // The frame objects' hover and hold; the names below are its state.
+    TkxFrameObjectHost ObjectHost;
+    Integer& ActiveObject = ObjectHost.Hot;
+    Integer& OldActiveObject = ObjectHost.Old;
+    Integer& MouseCaptureObject = ObjectHost.Captured;
     bool MouseIn = false;
     bool InMenu = false;
     bool InMainMenu = false;

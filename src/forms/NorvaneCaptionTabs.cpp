@@ -213,15 +213,10 @@ void TkxSkinCaptionObject::TestActive(Integer X, Integer Y) {
     const TPoint p{X, Y};
     TkxCaptionTabs* tabs = Parent->CaptionTabs();
     if (tabs->Count() > 0) {
-        OldActiveTab = ActiveTab;
-        ActiveTab = -1;
-        for (Integer i = 0; i < tabs->Count(); ++i) {
-            TkxCaptionTab* t = tabs->Items(i);
-            if (t->Visible() && PtInRect(t->ItemRect, p)) {
-                ActiveTab = i;
-                break;
-            }
-        }
+        Integer hit = -1;
+        for (Integer i = 0; i < tabs->Count() && hit == -1; ++i)
+            if (tabs->Items(i)->Visible() && PtInRect(tabs->Items(i)->ItemRect, p)) hit = i;
+        TabHost.Point(hit);
         bool changed = ActiveTab != OldActiveTab;
         for (Integer i = 0; i < tabs->Count(); ++i) {
             TkxCaptionTab* t = tabs->Items(i);
@@ -234,15 +229,10 @@ void TkxSkinCaptionObject::TestActive(Integer X, Integer Y) {
     }
     TkxQuickButtonItems* items = Parent->QuickButtons();
     if (items->Count() == 0) return;
-    OldActiveQuickButton = ActiveQuickButton;
-    ActiveQuickButton = -1;
-    for (Integer i = 0; i < items->Count(); ++i) {
-        TkxQuickButtonItem* q = items->Items(i);
-        if (q->Enabled() && q->Visible() && PtInRect(q->ItemRect, p)) {
-            ActiveQuickButton = i;
-            break;
-        }
-    }
+    Integer hit = -1;
+    for (Integer i = 0; i < items->Count() && hit == -1; ++i)
+        if (TkxQuickButtonItem* q = items->Items(i); q->Enabled() && q->Visible() && PtInRect(q->ItemRect, p)) hit = i;
+    QuickHost.Point(hit);
     bool changed = false;
     for (Integer i = 0; i < items->Count(); ++i) {
         if (i == PopupMenuQuickButton) continue;

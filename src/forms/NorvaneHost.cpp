@@ -70,26 +70,7 @@ void TkxNorvane::TestActive(Integer X, Integer Y, bool AMouseIn) {
     if (CanShowBorderLayer() && FBorderLayer->Visible() && FBorderLayer->FData && FBorderLayer->FData->FullBorder)
         return;
     if (FSupportNCArea && FForm->BorderStyle() == bsNone) return;
-    OldActiveObject = ActiveObject;
-    ActiveObject = AMouseIn ? ObjectAt(X, Y) : -1;
-    // A held object keeps every other one cold.
-    if (MouseCaptureObject != -1 && MouseCaptureObject != ActiveObject) ActiveObject = -1;
-    const size_t count = ObjectList.size();
-    if (!validIndex(ActiveObject, count)) ActiveObject = -1;
-    if (OldActiveObject == ActiveObject) return;
-    std::weak_ptr<bool> alive = FAlive;
-    if (validIndex(OldActiveObject, count)) {
-        TkxActiveSkinObject* old = ObjectList[size_t(OldActiveObject)].get();
-        if (old->Enabled && old->Visible) old->MouseLeave();
-        if (alive.expired()) return;
-        if (FShowObjectHint && FSkinHint && !old->Hint.empty()) HideObjectHint();
-    }
-    if (validIndex(ActiveObject, ObjectList.size())) {
-        TkxActiveSkinObject* now = ObjectList[size_t(ActiveObject)].get();
-        if (now->Enabled && now->Visible) now->MouseEnter();
-        if (alive.expired()) return;
-        if (FFormActive && FShowObjectHint && FSkinHint && !now->Hint.empty()) ShowObjectHintText(now->Hint);
-    }
+    ObjectHost.Test({X, Y}, AMouseIn);
 }
 
 void TkxNorvane::TestCursors() {
@@ -136,13 +117,11 @@ void TkxNorvane::TestMouse() {
 }
 
 void TkxNorvane::TestMorph() {
-    bool stepped = false;
-    for (size_t i = 0; i < ObjectList.size(); ++i) {
-        TkxActiveSkinObject* o = ObjectList[i].get();
-        if (!o->EnableMorphing() || !o->CanMorphing()) continue;
-        o->DoMorphing();
-        stepped = true;
-    }
+    const bool stepped = ObjectHost.Tick(static_cast<Integer>(ObjectList.size()), [](TkxActiveSkinObject& O) {
+        if (!O.EnableMorphing() || !O.CanMorphing()) return false;
+        O.DoMorphing();
+        return true;
+    });
     if (!stepped) MorphTimer->SetEnabled(false);
 }
 

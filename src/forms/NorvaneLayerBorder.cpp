@@ -72,6 +72,18 @@ TkxFormLayerBorder::TkxFormLayerBorder(TComponent* AOwner)
     MouseTimer->SetEnabled(false);
     MouseTimer->SetInterval(500);
     MouseTimer->OnTimer = [this](TObject*) { CheckMouse(); };
+    if (!NRV) return;
+    BindFrameObjectHost(ObjectHost, *NRV);
+    // The full border goes by the objects' own places and masks alone.
+    ObjectHost.HitTest = [n = NRV](const TPoint& P) {
+        for (size_t i = 0; i < n->ObjectList.size(); ++i) {
+            const TkxActiveSkinObject& o = *n->ObjectList[i];
+            if (o.Enabled && o.Visible && PtInRect(o.ObjectRect, P) &&
+                o.InActiveMask(P.X - o.ObjectRect.Left, P.Y - o.ObjectRect.Top))
+                return static_cast<Integer>(i);
+        }
+        return Integer(-1);
+    };
 }
 
 TkxFormLayerBorder::~TkxFormLayerBorder() { freeWindows(); }
@@ -506,35 +518,7 @@ void TkxFormLayerBorder::TestActive(Integer X, Integer Y) {
         NRV->PreviewMode || NRV->isMaximizedMDIChild())
         return;
     if (NRV->SupportNCArea() && FForm && FForm->BorderStyle() == bsNone) return;
-    OldActiveObject = ActiveObject;
-    ActiveObject = -1;
-    for (size_t i = 0; i < NRV->ObjectList.size(); ++i) {
-        const TkxActiveSkinObject& o = *NRV->ObjectList[i];
-        if (o.Enabled && o.Visible && PtInRect(o.ObjectRect, {X, Y}) &&
-            o.InActiveMask(X - o.ObjectRect.Left, Y - o.ObjectRect.Top)) {
-            ActiveObject = static_cast<Integer>(i);
-            break;
-        }
-    }
-    if (MouseCaptureObject != -1 && MouseCaptureObject != ActiveObject) ActiveObject = -1;
-    if (OldActiveObject == ActiveObject) return;
-    std::weak_ptr<bool> alive = NRV->Alive();
-    const size_t count = NRV->ObjectList.size();
-    TkxNorvane* n = NRV;
-    if (OldActiveObject >= 0 && size_t(OldActiveObject) < count) {
-        TkxActiveSkinObject* old = n->ObjectList[size_t(OldActiveObject)].get();
-        if (old->Enabled && old->Visible) old->MouseLeave();
-        if (alive.expired()) return;
-        if (n->ShowObjectHint() && n->SkinHint() && !old->Hint.empty()) n->HideObjectHint();
-    }
-    if (ActiveObject >= 0 && size_t(ActiveObject) < n->ObjectList.size()) {
-        TkxActiveSkinObject* now = n->ObjectList[size_t(ActiveObject)].get();
-        if (now->Enabled && now->Visible) now->MouseEnter();
-        if (alive.expired()) return;
-        // An inactive form's border shows its objects hot but no hints.
-        if (n->FFormActive && n->ShowObjectHint() && n->SkinHint() && !now->Hint.empty())
-            n->ShowObjectHintText(now->Hint);
-    }
+    ObjectHost.Test({X, Y});
 }
 
 void TkxFormLayerBorder::CheckMouse() {

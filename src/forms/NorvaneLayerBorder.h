@@ -13,12 +13,14 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
 #include "bitmap/kxeffbmp.h"
+#include "graphics/SkinObjectHost.h"
 #include "skindata/SkinData.h"
 
 namespace kx {
 
 class TkxNorvane;
 class TkxFormLayerBorder;
+class TkxActiveSkinObject;
 
 enum TkxFormLayerBorderType { kxflLeft, kxflTop, kxflRight, kxflBottom };
 enum TkxFormLayerBorderHit {
@@ -145,7 +147,11 @@ public:
     Integer LeftSize = 0, TopSize = 0, RightSize = 0, BottomSize = 0;
     Integer HitTopLeftX = 0, HitTopLeftY = 0, HitTopRightX = 0, HitTopRightY = 0;
     Integer HitBottomLeftX = 0, HitBottomLeftY = 0, HitBottomRightX = 0, HitBottomRightY = 0;
-    Integer OldActiveObject = -1, ActiveObject = -1, MouseCaptureObject = -1;
+    // A full border's own hover and hold over the skinner's frame objects.
+    TkxObjectHost<TkxActiveSkinObject> ObjectHost;
+    Integer& ActiveObject = ObjectHost.Hot;
+    Integer& OldActiveObject = ObjectHost.Old;
+    Integer& MouseCaptureObject = ObjectHost.Captured;
     Integer FCurrentAlphaBlendValue = -1;
     Integer FCurrentInActiveAlphaBlendValue = -1;
 

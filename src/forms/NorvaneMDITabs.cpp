@@ -9,6 +9,7 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 
 namespace kx {
 
@@ -44,8 +45,6 @@ KX_END_MESSAGE_MAP
 
 namespace {
 constexpr Integer kListButton = 15;
-constexpr TColor kHot = 0xF3D4C1;
-constexpr TColor kActive = 0xE4BCA2;
 const char* const kListSuffix = "_NRVCHILDITEMBAR";
 const char* const kHideListSuffix = "_NRVCHILDITEMBARHIDE";
 
@@ -55,19 +54,12 @@ bool within(const TRect& R, Integer X, Integer Y) {
     return X >= R.Left && X <= R.Right && Y >= R.Top && Y <= R.Bottom;
 }
 
-// The button record's nine-part image of W x H from the state rectangle of
-// the look (pressed, hot or normal), and the font colour that goes with it.
+// The button record's look of W x H in the state of Pressed and Hot, as an
+// image to draw a glyph on, and the font colour that goes with it.
 bool buttonLook(TkxDataSkinButtonControl* R, TkxSkinData* SD, bool Pressed, bool Hot, Integer W, Integer H,
                 TBitmap* Dest, TColor& Colour) {
-    TBitmap* pic = R ? SkinDataPicture(SD, R->PictureIndex) : nullptr;
-    if (!pic || W <= 0 || H <= 0) return false;
-    const TRect hot = nonEmpty(R->ActiveSkinRect) ? R->ActiveSkinRect : R->SkinRect;
-    TRect src = R->SkinRect;
-    Colour = R->FontColor;
-    if (Pressed) src = nonEmpty(R->DownSkinRect) ? R->DownSkinRect : hot, Colour = R->DownFontColor;
-    else if (Hot) src = hot, Colour = R->ActiveFontColor;
-    const TkxNinePartGeometry& g = *R;
-    CreateSkinImage(g, g.Place(R->SkinRect, W, H), Dest, pic, src, W, H, true, *R);
+    if (!SkinRenderer().SkinFaceImage(Dest, SD, R, FaceState(Pressed, Hot), W, H)) return false;
+    Colour = Pressed ? R->DownFontColor : Hot ? R->ActiveFontColor : R->FontColor;
     return true;
 }
 } // namespace
@@ -166,9 +158,7 @@ void TkxMDITab::builtInDraw(TCanvas* C) {
     img.SetPixelFormat(pf24bit);
     img.SetSize(W, H);
     TCanvas* c = img.Canvas();
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(Active ? kActive : MouseIn ? kHot : clBtnFace);
-    c->FillRect(Rect(0, 0, W, H));
+    SkinRenderer().Tab(c, FaceState(Active, MouseIn), Rect(0, 0, W, H));
     TRect caption, close;
     captionAndClose(W, H, 0, 2, caption, close);
     c->Font()->Assign(TabsBar->DefaultFont());
@@ -278,6 +268,21 @@ TkxSkinMDITabsBar::TkxSkinMDITabsBar(TComponent* AOwner)
     FListMenu = new TkxSkinPopupMenu(this);
     FHideListMenu = new TkxSkinPopupMenu(this);
     SetBounds(Left(), Top(), 150, 21);
+    TabHost.ItemAt = [this](Integer I) -> TkxMDITab* {
+        return I >= 0 && size_t(I) < ObjectList.size() ? ObjectList[size_t(I)].get() : nullptr;
+    };
+    TabHost.HitTest = [this](const TPoint& P) { return GetTabIndex(P.X, P.Y); };
+    auto hover = [this](bool In) {
+        return [this, In](TkxMDITab& T) {
+            if (!T.Visible) return true;
+            T.MouseIn = In;
+            RedrawTab(&T);
+            if (const auto& event = In ? OnTabMouseEnter : OnTabMouseLeave) event(&T);
+            return true;
+        };
+    };
+    TabHost.OnLeave = hover(false);
+    TabHost.OnEnter = hover(true);
 }
 
 TkxSkinMDITabsBar::~TkxSkinMDITabsBar() {
@@ -519,10 +524,8 @@ void TkxSkinMDITabsBar::DrawAddButton(TCanvas* C) {
     if (!FShowAddButton || !nonEmpty(FAddButtonRect)) return;
     const Integer w = RectWidth(FAddButtonRect), h = RectHeight(FAddButtonRect);
     if (FIndex == -1) {
-        C->Brush()->SetStyle(bsSolid);
-        C->Brush()->SetColor(FAddButtonActive ? kHot : clBtnFace);
-        C->FillRect(FAddButtonRect);
-        DrawArrowImage(C, FAddButtonRect, clBtnText, 5);
+        SkinRenderer().Tab(C, FaceState(false, FAddButtonActive), FAddButtonRect);
+        SkinRenderer().Arrow(C, FAddButtonRect, clBtnText, 5);
         return;
     }
     TBitmap img;
@@ -699,23 +702,9 @@ void TkxSkinMDITabsBar::MDIItemClick(TObject* Sender, const String& Suffix) {
 
 void TkxSkinMDITabsBar::TestActive(Integer X, Integer Y) {
     const Integer N = static_cast<Integer>(ObjectList.size());
-    ActiveTabIndex = GetTabIndex(X, Y);
+    const TkxHoverState::TChange change = TabHost.Point(TabHost.HitTest(Point(X, Y)));
     const bool changed = ActiveTabIndex != OldTabIndex;
-    if (changed) {
-        if (OldTabIndex >= 0 && OldTabIndex < N && ObjectList[OldTabIndex]->Visible) {
-            TkxMDITab* o = ObjectList[OldTabIndex].get();
-            o->MouseIn = false;
-            RedrawTab(o);
-            if (OnTabMouseLeave) OnTabMouseLeave(o);
-        }
-        if (ActiveTabIndex >= 0 && ObjectList[ActiveTabIndex]->Visible) {
-            TkxMDITab* t = ObjectList[ActiveTabIndex].get();
-            t->MouseIn = true;
-            RedrawTab(t);
-            if (OnTabMouseEnter) OnTabMouseEnter(t);
-        }
-        OldTabIndex = ActiveTabIndex;
-    }
+    TabHost.Tell(change);
     if (FShowCloseButtons && ActiveTabIndex >= 0) {
         TkxMDITab* t = ObjectList[ActiveTabIndex].get();
         const bool over = within(t->ButtonRect, X - t->ObjectRect.Left, Y - t->ObjectRect.Top);

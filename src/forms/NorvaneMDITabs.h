@@ -124,7 +124,11 @@ public:
 
     // The tabs in display order.
     std::vector<std::unique_ptr<TkxMDITab>> ObjectList;
-    Integer ActiveTabIndex = -1, OldTabIndex = -1, DragIndex = -1;
+    // The tabs' hover; the names below are its state.
+    TkxObjectHost<TkxMDITab> TabHost;
+    Integer& ActiveTabIndex = TabHost.Hot;
+    Integer& OldTabIndex = TabHost.Old;
+    Integer DragIndex = -1;
     bool FDown = false, IsDrag = false;
     Integer DX = 0, TabDX = 0;
     Integer FInVisibleCount = 0;

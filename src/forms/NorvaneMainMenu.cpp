@@ -144,18 +144,7 @@ void TkxSkinMainMenuItem::Draw(TCanvas* Cnvs, bool UpDate) {
             TBitmap hot;
             image(&b, SkinRect, normal);
             image(&hot, ActiveSkinRect, ActiveFontColor);
-            auto a = TkxEffectBmp::CreateFromhWnd(b.Handle());
-            auto h = TkxEffectBmp::CreateFromhWnd(hot.Handle());
-            switch (MorphKind) {
-            case mkDefault: a->Morph(h.get(), FMorphKf); break;
-            case mkGradient: a->MorphGrad(h.get(), FMorphKf); break;
-            case mkLeftGradient: a->MorphLeftGrad(h.get(), FMorphKf); break;
-            case mkRightGradient: a->MorphRightGrad(h.get(), FMorphKf); break;
-            case mkLeftSlide: a->MorphLeftSlide(h.get(), FMorphKf); break;
-            case mkRightSlide: a->MorphRightSlide(h.get(), FMorphKf); break;
-            case mkPush: a->MorphPush(h.get(), FMorphKf); break;
-            }
-            a->Draw(b.Canvas()->Handle(), 0, 0);
+            MorphBitmap(&b, &hot, FMorphKf, MorphKind);
         }
         BitBlt(Cnvs->Handle(), FDrawRect.Left, FDrawRect.Top, b.Width(), b.Height(), b.Canvas()->Handle(), 0, 0,
                SRCCOPY);

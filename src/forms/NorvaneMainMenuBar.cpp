@@ -9,6 +9,7 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 #include "bitmap/kxeffbmpEffects.h"
 #include "platform/classes/Properties.h"
 #include "system/KXUtilsSystem.h"
@@ -20,7 +21,6 @@ namespace {
 
 bool emptyRect(const TRect& R) { return R.Right - R.Left <= 0 || R.Bottom - R.Top <= 0; }
 
-const TColor kPressedFrame = RGB(59, 107, 183), kPressedFill = RGB(162, 188, 228), kHotFill = RGB(193, 212, 243);
 
 bool skinLoaded(const TkxSkinData* SD) { return SD && !SD->Empty; }
 
@@ -28,21 +28,6 @@ bool skinLoaded(const TkxSkinData* SD) { return SD && !SD->Empty; }
 // name stay built in.
 TkxDataSkinObject* objectRecord(const TkxSkinData* SD, const String& Name) {
     return Name.empty() ? nullptr : SkinObjectRecord<TkxDataSkinObject>(SD, Name);
-}
-
-void morphInto(TBitmap* Normal, TBitmap* Hot, Double Kf, TMorphKind Kind) {
-    auto a = TkxEffectBmp::CreateFromhWnd(Normal->Handle());
-    auto h = TkxEffectBmp::CreateFromhWnd(Hot->Handle());
-    switch (Kind) {
-    case mkDefault: a->Morph(h.get(), Kf); break;
-    case mkGradient: a->MorphGrad(h.get(), Kf); break;
-    case mkLeftGradient: a->MorphLeftGrad(h.get(), Kf); break;
-    case mkRightGradient: a->MorphRightGrad(h.get(), Kf); break;
-    case mkLeftSlide: a->MorphLeftSlide(h.get(), Kf); break;
-    case mkRightSlide: a->MorphRightSlide(h.get(), Kf); break;
-    case mkPush: a->MorphPush(h.get(), Kf); break;
-    }
-    a->Draw(Normal->Canvas()->Handle(), 0, 0);
 }
 
 void copyPart(TCanvas* Dest, const TRect& At, TBitmap* Picture, const TRect& Src) {
@@ -115,11 +100,11 @@ void TkxMenuBarObject::MouseLeave() {
 }
 
 bool TkxMenuBarObject::CanMorphing() const {
-    return (!FDown || emptyRect(DownRect)) && ((Active && FMorphKf < 1) || (!Active && FMorphKf > 0));
+    return (!FDown || emptyRect(DownRect)) && FMorphKf.Running(Active);
 }
 
 void TkxMenuBarObject::DoMorphing() {
-    SetMorphKf(FMorphKf + (Active ? 0.2 : -0.2));
+    FMorphKf.Step(Active);
     Parent->DrawSkinObject(this);
 }
 
@@ -152,7 +137,7 @@ void TkxSkinMainMenuBarButton::Draw(TCanvas* Cnvs) {
         h.SetSize(SkinRect.Width(), SkinRect.Height());
         copyPart(a.Canvas(), Rect(0, 0, 0, 0), Picture, SkinRect);
         copyPart(h.Canvas(), Rect(0, 0, 0, 0), Picture, ActiveSkinRect);
-        morphInto(&a, &h, FMorphKf, MorphKind);
+        MorphBitmap(&a, &h, FMorphKf, MorphKind);
         BitBlt(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top, a.Width(), a.Height(), a.Canvas()->Handle(), 0, 0,
                SRCCOPY);
         return;
@@ -168,15 +153,7 @@ void TkxSkinMainMenuBarButton::DefaultDraw(TCanvas* Cnvs) {
     b.SetSize(w, h);
     TCanvas* c = b.Canvas();
     const bool pressed = FDown && FMouseIn;
-    if (pressed || FMouseIn) {
-        c->Brush()->SetColor(kPressedFrame);
-        c->FillRect(Rect(0, 0, w, h));
-        c->Brush()->SetColor(pressed ? kPressedFill : kHotFill);
-        c->FillRect(Rect(1, 1, w - 1, h - 1));
-    } else {
-        c->Brush()->SetColor(clBtnFace);
-        c->FillRect(Rect(0, 0, w, h));
-    }
+    SkinRenderer().CaptionButton(c, FaceState(pressed, FMouseIn), Rect(0, 0, w, h));
     const TColor ink = Enabled ? clBtnText : clBtnShadow;
     const Integer x = w / 2 - 5 + (pressed ? 1 : 0), y = h / 2 - 4 + (pressed ? 1 : 0);
     switch (Command) {
@@ -448,19 +425,12 @@ void TkxSkinMainMenuBarItem::toolBarLook(TBitmap* B, TLook Look) {
     TBitmap* pic = SkinDataStoredPicture(bar->SkinData(), rec->PictureIndex);
     const Integer w = B->Width(), h = B->Height();
     TCanvas* c = B->Canvas();
-    TRect src = rec->SkinRect;
-    if (Look == TLook::Pressed)
-        src = !emptyRect(rec->DownSkinRect) ? rec->DownSkinRect : !emptyRect(rec->ActiveSkinRect) ? rec->ActiveSkinRect : rec->SkinRect;
-    else if (Look == TLook::Hot)
-        src = !emptyRect(rec->ActiveSkinRect) ? rec->ActiveSkinRect : rec->SkinRect;
     const TkxNinePartGeometry& geo = *rec;
     const TkxNinePartGeometry placed = geo.Place(rec->SkinRect, w, h);
     if (Look == TLook::Normal && bar->ToolBarModeItemTransparent()) bar->BarImage(B, ObjectRect);
-    else if (pic) {
-        TBitmap part;
-        CreateSkinImage(geo, placed, &part, pic, src, w, h, true, *rec);
-        c->Draw(0, 0, &part);
-    }
+    else if (pic)
+        SkinRenderer().SkinFace(c, bar->SkinData(), rec, FaceState(Look == TLook::Pressed, Look == TLook::Hot),
+                                Rect(0, 0, w, h));
     TFont* f = c->Font();
     if (bar->UseSkinFont()) {
         f->SetName(rec->FontName);
@@ -534,7 +504,7 @@ void TkxSkinMainMenuBarItem::Draw(TCanvas* Cnvs) {
         hot.SetSize(w, h);
         look(&b, TLook::Normal);
         look(&hot, TLook::Hot);
-        morphInto(&b, &hot, FMorphKf, MorphKind);
+        MorphBitmap(&b, &hot, FMorphKf, MorphKind);
     } else {
         look(&b, Active ? TLook::Hot : TLook::Normal);
     }
@@ -550,15 +520,7 @@ void TkxSkinMainMenuBarItem::DefaultDraw(TCanvas* Cnvs) {
     b.SetPixelFormat(pf24bit);
     b.SetSize(w, h);
     TCanvas* c = b.Canvas();
-    if (FDown || FMouseIn || Active) {
-        c->Brush()->SetColor(kPressedFrame);
-        c->FillRect(Rect(0, 0, w, h));
-        c->Brush()->SetColor(FDown ? kPressedFill : kHotFill);
-        c->FillRect(Rect(1, 1, w - 1, h - 1));
-    } else {
-        c->Brush()->SetColor(clBtnFace);
-        c->FillRect(Rect(0, 0, w, h));
-    }
+    SkinRenderer().CaptionButton(c, FaceState(FDown, FMouseIn || Active), Rect(0, 0, w, h));
     c->Font()->Assign(Parent->DefItemFont());
     c->Font()->SetCharSet(charsetOf(Parent->SkinData(), Parent->DefItemFont()));
     if (MenuItem && !MenuItem->Enabled()) c->Font()->SetColor(clBtnShadow);
@@ -732,6 +694,24 @@ TkxSkinMainMenuBar::TkxSkinMainMenuBar(TComponent* AOwner)
     MouseTimer = newTimer(this, 50, [this] { TestMouse(); });
     MorphTimer = newTimer(this, 25, [this] { TestMorph(); });
     AnimateTimer = newTimer(this, 25, [this] { TestAnimate(); });
+    ObjectHost.ItemAt = [this](Integer I) -> TkxMenuBarObject* {
+        return I >= 0 && size_t(I) < ObjectList.size() ? ObjectList[size_t(I)].get() : nullptr;
+    };
+    ObjectHost.HitTest = [this](const TPoint& P) {
+        for (Integer i = 0; i < static_cast<Integer>(ObjectList.size()); ++i)
+            if (ObjectList[size_t(i)]->Enabled && ObjectList[size_t(i)]->ObjectRect.Contains(P)) return i;
+        // The item whose drop-down is open stays hot off the items.
+        if (MenuActive && dynamic_cast<TkxSkinMainMenuBarItem*>(ObjectHost.HotItem())) return ObjectHost.Hot;
+        return Integer(-1);
+    };
+    ObjectHost.OnLeave = [](TkxMenuBarObject& O) {
+        if (O.Enabled) O.MouseLeave();
+        return true;
+    };
+    ObjectHost.OnEnter = [](TkxMenuBarObject& O) {
+        if (O.Enabled) O.MouseEnter();
+        return true;
+    };
 }
 
 TkxSkinMainMenuBar::~TkxSkinMainMenuBar() { ObjectList.clear(); }
@@ -1295,28 +1275,8 @@ void TkxSkinMainMenuBar::WMCloseSkinMenu(TMessage&) { CloseSysMenu(); }
 
 void TkxSkinMainMenuBar::TestActive(Integer X, Integer Y) {
     if (ObjectList.empty()) return;
-    OldActiveObject = ActiveObject;
     const TPoint p = Point(X, Y);
-    Integer hit = -1;
-    for (Integer i = 0; i < static_cast<Integer>(ObjectList.size()); ++i) {
-        const TkxMenuBarObject* o = ObjectList[size_t(i)].get();
-        if (o->Enabled && o->ObjectRect.Contains(p)) {
-            hit = i;
-            break;
-        }
-    }
-    if (hit < 0 && OldActiveObject >= 0 && OldActiveObject < static_cast<Integer>(ObjectList.size()) &&
-        dynamic_cast<TkxSkinMainMenuBarItem*>(ObjectList[size_t(OldActiveObject)].get()) && MenuActive)
-        hit = OldActiveObject;
-    if (MouseCaptureObject != -1 && hit != MouseCaptureObject) hit = -1;
-    if (hit >= static_cast<Integer>(ObjectList.size())) hit = -1;
-    ActiveObject = hit;
-    if (OldActiveObject != ActiveObject) {
-        if (OldActiveObject >= 0 && OldActiveObject < static_cast<Integer>(ObjectList.size()) &&
-            ObjectList[size_t(OldActiveObject)]->Enabled)
-            ObjectList[size_t(OldActiveObject)]->MouseLeave();
-        if (ActiveObject >= 0 && ObjectList[size_t(ActiveObject)]->Enabled) ObjectList[size_t(ActiveObject)]->MouseEnter();
-    }
+    ObjectHost.Test(p);
     if (Scroll && FScrollMenu && HandleAllocated()) {
         const bool in = GetMarkerRect().Contains(p);
         if (in != MarkerActive) {
@@ -1339,12 +1299,11 @@ void TkxSkinMainMenuBar::TestMouse() {
 }
 
 void TkxSkinMainMenuBar::TestMorph() {
-    bool stepped = false;
-    for (auto& o : ObjectList)
-        if (o->EnableMorphing() && o->CanMorphing()) {
-            o->DoMorphing();
-            stepped = true;
-        }
+    const bool stepped = ObjectHost.Tick(static_cast<Integer>(ObjectList.size()), [](TkxMenuBarObject& O) {
+        if (!O.EnableMorphing() || !O.CanMorphing()) return false;
+        O.DoMorphing();
+        return true;
+    });
     if (!stepped) MorphTimer->SetEnabled(false);
 }
 

@@ -54,10 +54,10 @@ public:
     virtual bool CanMorphing() const;
     bool EnableMorphing() const;
     void DoMorphing();
-    void SetMorphKf(Double Value) { FMorphKf = std::clamp(Value, 0.0, 1.0); }
+    void SetMorphKf(Double Value) { FMorphKf = Value; }
 
     TkxSkinMainMenuBar* Parent;
-    Double FMorphKf = 0;
+    TkxMorphValue FMorphKf;
     bool FMouseIn = false;
     TBitmap* Picture = nullptr;
     bool FDown = false;
@@ -223,7 +223,11 @@ class TkxSkinMainMenuBar : public TkxSkinControl, public IkxMDIMenuBar {
     void BarImage(TBitmap* B, const TRect& R);
 
     std::vector<std::unique_ptr<TkxMenuBarObject>> ObjectList;
-    Integer ActiveObject = -1, OldActiveObject = -1, MouseCaptureObject = -1;
+    // The items' hover and hold; the names below are its state.
+    TkxObjectHost<TkxMenuBarObject> ObjectHost;
+    Integer& ActiveObject = ObjectHost.Hot;
+    Integer& OldActiveObject = ObjectHost.Old;
+    Integer& MouseCaptureObject = ObjectHost.Captured;
     bool MenuActive = false;
     bool Scroll = false;
     bool MarkerActive = false;

@@ -8,6 +8,7 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 #include "bitmap/kxeffbmp.h"
 #include "bitmap/kxeffbmpEffects.h"
 #include "system/KXUtilsSystem.h"
@@ -72,15 +73,7 @@ void TkxActiveSkinObject::drawMorph(TCanvas* Cnvs, TBitmap* NormalSource, const 
     if (!Cnvs || w <= 0 || h <= 0 || !InsidePicture(NormalSource, Normal) || !InsidePicture(HotSource, Hot)) return;
     auto a = effectOf(NormalSource, Normal, w, h);
     auto b = effectOf(HotSource, Hot, w, h);
-    switch (MorphKind) {
-        case mkDefault: a->Morph(b.get(), FMorphKf); break;
-        case mkGradient: a->MorphGrad(b.get(), FMorphKf); break;
-        case mkLeftGradient: a->MorphLeftGrad(b.get(), FMorphKf); break;
-        case mkRightGradient: a->MorphRightGrad(b.get(), FMorphKf); break;
-        case mkLeftSlide: a->MorphLeftSlide(b.get(), FMorphKf); break;
-        case mkRightSlide: a->MorphRightSlide(b.get(), FMorphKf); break;
-        case mkPush: a->MorphPush(b.get(), FMorphKf); break;
-    }
+    MorphEffect(a.get(), b.get(), FMorphKf, MorphKind);
     a->Draw(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top);
 }
 
@@ -95,12 +88,12 @@ bool TkxActiveSkinObject::EnableMorphing() const {
     return !(Parent->CanShowBorderLayer() && SD->LayerFrame && SD->LayerFrame->FullBorder);
 }
 
-bool TkxActiveSkinObject::CanMorphing() const { return Active ? FMorphKf < 1 : FMorphKf > 0; }
+bool TkxActiveSkinObject::CanMorphing() const { return FMorphKf.Running(Active); }
 
-void TkxActiveSkinObject::SetMorphKf(double Value) { FMorphKf = Value < 0 ? 0 : Value > 1 ? 1 : Value; }
+void TkxActiveSkinObject::SetMorphKf(double Value) { FMorphKf = Value; }
 
 void TkxActiveSkinObject::DoMorphing() {
-    SetMorphKf(FMorphKf + (Active ? 0.2 : -0.2));
+    FMorphKf.Step(Active);
     Parent->DrawSkinObject(this);
 }
 
@@ -459,16 +452,7 @@ void TkxSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs) {
     TBitmap b;
     b.SetSize(w, h);
     TCanvas* c = b.Canvas();
-    const TRect r(0, 0, w, h);
-    if (FMouseIn) {
-        c->Brush()->SetColor(FDown ? TColor(0xE4BCA2) : TColor(0xF3D4C1));
-        c->FillRect(r);
-        c->Brush()->SetColor(TColor(0xB76B3B));
-        c->FrameRect(r);
-    } else {
-        c->Brush()->SetColor(clBtnFace);
-        c->FillRect(r);
-    }
+    SkinRenderer().CaptionButton(c, FaceState(FDown && FMouseIn, FMouseIn), Rect(0, 0, w, h));
     const Integer x = w / 2 - 5, y = h / 2 - 4;
     const TColor colour = Enabled ? clBtnText : clBtnShadow;
     switch (Command) {
@@ -650,6 +634,29 @@ void TkxSkinAnimateObject::ChangeFrame() {
         if (FFrame == 1) Active = false;
     }
     FInc = 25;
+}
+
+void BindFrameObjectHost(TkxFrameObjectHost& Host, TkxNorvane& N) {
+    TkxNorvane* n = &N;
+    Host.ItemAt = [n](Integer I) -> TkxActiveSkinObject* {
+        return I >= 0 && size_t(I) < n->ObjectList.size() ? n->ObjectList[size_t(I)].get() : nullptr;
+    };
+    Host.OnLeave = [n](TkxActiveSkinObject& O) {
+        std::weak_ptr<bool> alive = n->Alive();
+        if (O.Enabled && O.Visible) O.MouseLeave();
+        return !alive.expired();
+    };
+    Host.OnEnter = [n](TkxActiveSkinObject& O) {
+        std::weak_ptr<bool> alive = n->Alive();
+        if (O.Enabled && O.Visible) O.MouseEnter();
+        return !alive.expired();
+    };
+    Host.OnHint = [n](TkxActiveSkinObject& O, bool Show) {
+        if (!n->ShowObjectHint() || !n->SkinHint() || O.Hint.empty()) return;
+        if (!Show) n->HideObjectHint();
+        // An inactive form shows its objects hot but no hints.
+        else if (n->FFormActive) n->ShowObjectHintText(O.Hint);
+    };
 }
 
 } // namespace kx

@@ -10,6 +10,8 @@
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Types.h"
+#include "graphics/SkinMorph.h"
+#include "graphics/SkinObjectHost.h"
 #include "skindata/SkinData.h"
 
 namespace kx {
@@ -60,7 +62,7 @@ public:
     void SetMorphKf(double Value);
 
     TkxNorvane* Parent = nullptr;
-    double FMorphKf = 0;
+    TkxMorphValue FMorphKf;
     bool FMouseIn = false;
     TkxSkinData* SD = nullptr;
     String IDName;
@@ -262,8 +264,15 @@ public:
 
     bool DefaultCaption = false;
     String Caption;
-    Integer ActiveTab = -1, OldActiveTab = -1;
-    Integer ActiveQuickButton = -1, OldActiveQuickButton = -1;
+    // The caption tabs' and quick buttons' hot items. Their items' hot
+    // flags follow the hot index as a level (a flag cleared by a press or a
+    // closed menu comes back while the pointer stays), so the hosts carry
+    // no notices.
+    TkxHoverState TabHost, QuickHost;
+    Integer& ActiveTab = TabHost.Hot;
+    Integer& OldActiveTab = TabHost.Old;
+    Integer& ActiveQuickButton = QuickHost.Hot;
+    Integer& OldActiveQuickButton = QuickHost.Old;
     Integer MouseCaptureQuickButton = -1;
     Integer PopupMenuQuickButton = -1;
     String FTextValue;
@@ -387,5 +396,11 @@ public:
     TRect DownSkinRect{};
     String RestoreHint, FTempHint;
 };
+
+// The frame objects' host, the skinner's and a full layered border's: an
+// object hears of the pointer while it is enabled and shown, and its hint
+// shows while the form is active.
+using TkxFrameObjectHost = TkxObjectHost<TkxActiveSkinObject>;
+void BindFrameObjectHost(TkxFrameObjectHost& Host, TkxNorvane& N);
 
 } // namespace kx

@@ -14,6 +14,9 @@
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
+#include "graphics/SkinMorph.h"
+#include "graphics/SkinObjectHost.h"
+#include "menus/SkinPopupLevelWindow.h"
 #include "skindata/SkinData.h"
 
 namespace kx {
@@ -60,7 +63,7 @@ public:
     TkxSkinPopupWindow* Parent = nullptr;
     TkxDataSkinMenuItem* MI = nullptr;
     TBitmap* ActivePicture = nullptr;
-    double FMorphKf = 0;
+    TkxMorphValue FMorphKf;
     TMenuItem* MenuItem = nullptr;
     TRect ObjectRect{};
     bool Active = false;
@@ -87,8 +90,8 @@ private:
 
 // One level of an open menu: a pop-up tool window that never takes the
 // activation.
-class TkxSkinPopupWindow : public TCustomControl {
-    KX_MESSAGE_MAP(TkxSkinPopupWindow, TCustomControl)
+class TkxSkinPopupWindow : public TkxSkinPopupLevelWindow {
+    KX_MESSAGE_MAP(TkxSkinPopupWindow, TkxSkinPopupLevelWindow)
 
 public:
     TkxSkinPopupWindow(TComponent* AOwner, TkxSkinMenu* AParentMenu, TkxDataSkinPopupWindow* AData);
@@ -136,17 +139,11 @@ public:
     bool Scroll = false;
     bool Scroll2 = false;
     Integer ScrollCode = 0;
-    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
-    TRect NewItemsRect{};
-    HRGN FRgn = nullptr;
     Integer ShowX = 0, ShowY = 0;
     TTimer* WT = nullptr;
     Integer OMX = -1, OMY = -1;
     TCustomImageList* ImgL = nullptr;
     Integer GlyphWidth = 16;
-    TBitmap* WindowPicture = nullptr;
-    TBitmap* MaskPicture = nullptr;
-    Integer OldActiveItem = -1;
     TTimer* MouseTimer = nullptr;
     TTimer* MorphTimer = nullptr;
     TkxSkinMenu* ParentMenu = nullptr;
@@ -158,7 +155,10 @@ public:
     Byte AlphaBlendValue = 200;
     bool AlphaBlendAnimation = false;
     std::vector<std::unique_ptr<TkxSkinMenuItem>> ItemList;
-    Integer ActiveItem = -1;
+    // The items' hover; the names below are its state.
+    TkxObjectHost<TkxSkinMenuItem> ItemHost;
+    Integer& ActiveItem = ItemHost.Hot;
+    Integer& OldActiveItem = ItemHost.Old;
     std::unique_ptr<TBitmap> FPaintBuffer;
 
     Integer ItemCount() const { return static_cast<Integer>(ItemList.size()); }
@@ -170,10 +170,8 @@ public:
     bool Retired() const { return FRetired; }
 
 protected:
-    void CreateParams(TCreateParams& Params) override;
     void Paint() override {}
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void WMMouseActivate(TMessage& Message);
     void WMEraseBkgnd(TMessage& Message);
     void WMTimer(TMessage& Message);
 

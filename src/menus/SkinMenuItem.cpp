@@ -9,6 +9,7 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 #include "bitmap/kxeffbmpEffects.h"
 #include "system/KXUtilsSystem.h"
 
@@ -16,8 +17,6 @@ namespace kx {
 
 namespace {
 
-// Built-in hot fill: red 193, green 212, blue 243.
-constexpr TColor kHotFill = 0xF3D4C1;
 
 bool emptyRect(const TRect& R) { return RectWidth(R) <= 0 || RectHeight(R) <= 0; }
 
@@ -31,15 +30,6 @@ void drawArrowGlyph(TCanvas* C, Integer X, Integer Y, TColor Color) {
         C->MoveTo(X + i, Y + i);
         C->LineTo(X + i, Y + 7 - i);
     }
-}
-
-void drawDotGlyph(TCanvas* C, Integer X, Integer Y, TColor Color) {
-    C->Pen()->SetStyle(psSolid);
-    C->Pen()->SetColor(Color);
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(Color);
-    C->Ellipse(X, Y, X + 6, Y + 6);
-    C->Brush()->SetStyle(bsClear);
 }
 
 // The caption-button glyphs the skinner's own items carry by name.
@@ -57,22 +47,6 @@ bool drawNamedGlyph(TCanvas* C, const String& Name, Integer X, Integer Y, TColor
 bool isHeader(TMenuItem* MI) {
     const String& c = MI->Caption();
     return !MI->Enabled() && c.size() > 1 && c.front() == '-' && c.back() == '-';
-}
-
-void morphInto(TBitmap* A, TBitmap* B, double Kf, TMorphKind Kind) {
-    auto a = TkxEffectBmp::CreateFromhWnd(A->Handle());
-    auto b = TkxEffectBmp::CreateFromhWnd(B->Handle());
-    if (!a || !b) return;
-    switch (Kind) {
-    case mkDefault: a->Morph(b.get(), Kf); break;
-    case mkGradient: a->MorphGrad(b.get(), Kf); break;
-    case mkLeftGradient: a->MorphLeftGrad(b.get(), Kf); break;
-    case mkRightGradient: a->MorphRightGrad(b.get(), Kf); break;
-    case mkLeftSlide: a->MorphLeftSlide(b.get(), Kf); break;
-    case mkRightSlide: a->MorphRightSlide(b.get(), Kf); break;
-    case mkPush: a->MorphPush(b.get(), Kf); break;
-    }
-    a->Draw(A->Canvas()->Handle(), 0, 0);
 }
 
 } // namespace
@@ -122,7 +96,7 @@ void TkxSkinMenuItem::Draw(TCanvas* Cnvs) {
         TBitmap hot;
         compose(&b, false, nullptr, false);
         compose(&hot, true, nullptr, false);
-        if (b.Width() == hot.Width() && b.Height() == hot.Height()) morphInto(&b, &hot, FMorphKf, MI->MorphKind);
+        if (b.Width() == hot.Width() && b.Height() == hot.Height()) MorphBitmap(&b, &hot, FMorphKf, MI->MorphKind);
     }
     output(Cnvs, &b, true);
 }
@@ -142,7 +116,7 @@ void TkxSkinMenuItem::ResizeDraw(TCanvas* Cnvs) {
         TBitmap hot;
         compose(&b, false, nullptr, true);
         compose(&hot, true, nullptr, true);
-        if (b.Width() == hot.Width() && b.Height() == hot.Height()) morphInto(&b, &hot, FMorphKf, MI->MorphKind);
+        if (b.Width() == hot.Width() && b.Height() == hot.Height()) MorphBitmap(&b, &hot, FMorphKf, MI->MorphKind);
     }
     output(Cnvs, &b, false);
 }
@@ -285,10 +259,10 @@ void TkxSkinMenuItem::drawContent(TBitmap* B, bool L, bool Stretched) {
                           : IR;
         if (!drawNamedGlyph(C, MenuItem->Name(), P.X, P.Y, color) && MenuItem->Checked()) {
             if (MenuItem->RadioItem()) {
-                if (emptyRect(MI->RadioImageRect)) drawDotGlyph(C, P.X, P.Y + 1, color);
+                if (emptyRect(MI->RadioImageRect)) SkinRenderer().Mark(C, kxmkDot, P.X, P.Y + 1, color);
                 else DrawSkinRadioImage(C, glyphR, L);
             } else {
-                if (emptyRect(MI->CheckImageRect)) DrawCheckImage(C, P.X, P.Y, color);
+                if (emptyRect(MI->CheckImageRect)) SkinRenderer().Mark(C, kxmkCheck, P.X, P.Y, color);
                 else DrawSkinCheckImage(C, glyphR, L);
             }
         }
@@ -389,16 +363,9 @@ void TkxSkinMenuItem::DefaultDraw(TCanvas* Cnvs) {
     const bool L = look();
     const bool sep = IsSeparator();
     TColor color = clWindowText;
-    C->Brush()->SetStyle(bsSolid);
-    if (L && !sep) {
-        C->Brush()->SetColor(kHotFill);
-        C->FillRect(Rect(0, 0, W, H));
-    } else {
-        C->Brush()->SetColor(clWindow);
-        C->FillRect(Rect(0, 0, GW, H));
-        C->FillRect(Rect(GW, 0, W, H));
-        if (!MenuItem->Enabled()) color = clBtnShadow;
-    }
+    const TkxFaceState state = FaceState(false, L && !sep);
+    SkinRenderer().MenuItem(C, state, Rect(0, 0, W, H));
+    if (state == kxfsIdle && !MenuItem->Enabled()) color = clBtnShadow;
     if (sep) {
         C->Pen()->SetStyle(psSolid);
         C->Pen()->SetColor(clBtnShadow);
@@ -444,8 +411,8 @@ void TkxSkinMenuItem::DefaultDraw(TCanvas* Cnvs) {
         if (bmp) C->Draw(X, Y, bmp);
         else il->Draw(C, X, Y, MenuItem->ImageIndex(), MenuItem->Enabled());
     } else if (!drawNamedGlyph(C, MenuItem->Name(), R0.Left + 2, midY(R0) - 4, color) && MenuItem->Checked()) {
-        if (MenuItem->RadioItem()) drawDotGlyph(C, R0.Left + 3, midY(R0) - 3, color);
-        else DrawCheckImage(C, R0.Left + 3, midY(R0) - 4, color);
+        if (MenuItem->RadioItem()) SkinRenderer().Mark(C, kxmkDot, R0.Left + 3, midY(R0) - 3, color);
+        else SkinRenderer().Mark(C, kxmkCheck, R0.Left + 3, midY(R0) - 4, color);
     }
     output(Cnvs, &b, true);
 }
@@ -469,15 +436,13 @@ bool TkxSkinMenuItem::CanMorphing() {
         FMorphKf = 0;
     }
     if (!EnableMorphing()) return false;
-    return FVisible && ((look() && FMorphKf < 1) || (!look() && FMorphKf > 0));
+    return FVisible && FMorphKf.Running(look());
 }
 
-void TkxSkinMenuItem::SetMorphKf(double Value) { FMorphKf = std::clamp(Value, 0.0, 1.0); }
+void TkxSkinMenuItem::SetMorphKf(double Value) { FMorphKf = Value; }
 
 void TkxSkinMenuItem::DoMorphing() {
-    // Steps of a fifth, kept exact so that the ends are reached.
-    const Integer fifths = static_cast<Integer>(std::lround(FMorphKf * 5)) + (look() ? 1 : -1);
-    SetMorphKf(fifths / 5.0);
+    FMorphKf.Step(look());
     Draw(Parent->Canvas());
 }
 

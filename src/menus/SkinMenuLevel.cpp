@@ -8,6 +8,7 @@
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 #include "bitmap/kxeffbmpEffects.h"
 #include "system/KXUtilsSystem.h"
 
@@ -27,18 +28,33 @@ TTimer* newTimer(TComponent* Owner, Cardinal Interval, TNotifyEvent OnTimer) {
 } // namespace
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinPopupWindow)
-    KX_MESSAGE(WM_MOUSEACTIVATE, WMMouseActivate)
     KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
     KX_MESSAGE(WM_TIMER, WMTimer)
 KX_END_MESSAGE_MAP
 
 TkxSkinPopupWindow::TkxSkinPopupWindow(TComponent* AOwner, TkxSkinMenu* AParentMenu, TkxDataSkinPopupWindow* AData)
-    : TCustomControl(AOwner), ParentMenu(AParentMenu) {
+    : TkxSkinPopupLevelWindow(AOwner), ParentMenu(AParentMenu) {
     SetVisible(false);
     SetCtl3D(false);
     MouseTimer = newTimer(this, 50, [this](TObject*) { TestMouse(); });
     MorphTimer = newTimer(this, 20, [this](TObject*) { TestMorph(); });
     WT = newTimer(this, 100, [this](TObject*) { WTProc(); });
+    ItemHost.ItemAt = [this](Integer I) { return Item(I); };
+    // The last hot item stays hot while the pointer is off the items.
+    ItemHost.HitTest = [this](const TPoint& P) {
+        for (Integer i = 0; i < ItemCount(); ++i)
+            if (Item(i)->FVisible && PtInRect(Item(i)->ObjectRect, P)) return i;
+        return ActiveItem < ItemCount() ? ActiveItem : Integer(-1);
+    };
+    ItemHost.OnLeave = [this](TkxSkinMenuItem& It) {
+        std::weak_ptr<bool> alive = FAlive;
+        if (It.Selectable()) It.MouseLeave();
+        return !alive.expired() && !FRetired;
+    };
+    ItemHost.OnEnter = [](TkxSkinMenuItem& It) {
+        if (It.Selectable()) It.MouseEnter(false);
+        return true;
+    };
     if (ParentMenu) {
         AlphaBlend = ParentMenu->AlphaBlend;
         AlphaBlendValue = ParentMenu->AlphaBlendValue;
@@ -63,13 +79,6 @@ TkxSkinPopupWindow::~TkxSkinPopupWindow() {
     if (FRgn) DeleteObject(FRgn);
     FRgn = nullptr;
 }
-
-void TkxSkinPopupWindow::CreateParams(TCreateParams& Params) {
-    TCustomControl::CreateParams(Params);
-    NonActivatingPopupParams(Params);
-}
-
-void TkxSkinPopupWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
 
 void TkxSkinPopupWindow::WMEraseBkgnd(TMessage& Message) {
     PaintMenu(reinterpret_cast<HDC>(Message.WParam));
@@ -372,12 +381,7 @@ void TkxSkinPopupWindow::CreateRealImage(TBitmap* B, bool DrawItemsArea) {
     } else {
         B->SetPixelFormat(pf24bit);
         B->SetSize(W, H);
-        TCanvas* c = B->Canvas();
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(clWindow);
-        c->FillRect(Rect(0, 0, W, H));
-        c->Brush()->SetColor(clBtnShadow);
-        c->FrameRect(Rect(0, 0, W, H));
+        SkinRenderer().Frame(B->Canvas(), Rect(0, 0, W, H));
     }
     if (AlphaBlend && !CheckW2KWXP() && ESc && !B->Empty()) {
         auto e = TkxEffectBmp::CreateFromhWnd(B->Handle());
@@ -410,15 +414,7 @@ void TkxSkinPopupWindow::PaintMenu(HDC DC) {
     BitBlt(DC, 0, 0, Width(), Height(), c->Handle(), 0, 0, SRCCOPY);
 }
 
-void TkxSkinPopupWindow::SetMenuWindowRegion() {
-    if (!PW || !MaskPicture) return;
-    HRGN rgn = nullptr;
-    CreateSkinRegion(rgn, PW->LTPoint, PW->RTPoint, PW->LBPoint, PW->RBPoint, PW->ItemsRect, NewLTPoint, NewRTPoint,
-                     NewLBPoint, NewRBPoint, NewItemsRect, MaskPicture, Width(), Height());
-    SetWindowRgn(WindowHandle(), rgn, TRUE);
-    if (FRgn) DeleteObject(FRgn);
-    FRgn = rgn;
-}
+void TkxSkinPopupWindow::SetMenuWindowRegion() { cutRegion(PW); }
 
 // ---- scrolling ----
 
@@ -469,7 +465,7 @@ void TkxSkinPopupWindow::DrawUpMarker(TCanvas* Cnvs) {
         DrawScrollArea(Cnvs, r);
         DrawArrowImage(Cnvs, r, ScrollCode == 1 ? PW->ScrollMarkerActiveColor : PW->ScrollMarkerColor, 3);
     } else {
-        DrawArrowImage(Cnvs, Rect(3, 3, Width() - 3, 13), ScrollCode == 1 ? clBtnText : clBtnShadow, 3);
+        SkinRenderer().Arrow(Cnvs, Rect(3, 3, Width() - 3, 13), ScrollCode == 1 ? clBtnText : clBtnShadow, 3);
     }
 }
 
@@ -479,8 +475,8 @@ void TkxSkinPopupWindow::DrawDownMarker(TCanvas* Cnvs) {
         DrawScrollArea(Cnvs, r);
         DrawArrowImage(Cnvs, r, ScrollCode == 2 ? PW->ScrollMarkerActiveColor : PW->ScrollMarkerColor, 4);
     } else {
-        DrawArrowImage(Cnvs, Rect(3, Height() - 10, Width() - 3, Height() - 3),
-                       ScrollCode == 2 ? clBtnText : clBtnShadow, 4);
+        SkinRenderer().Arrow(Cnvs, Rect(3, Height() - 10, Width() - 3, Height() - 3),
+                             ScrollCode == 2 ? clBtnText : clBtnShadow, 4);
     }
 }
 
@@ -553,13 +549,7 @@ void TkxSkinPopupWindow::TestActive(Integer X, Integer Y) {
         }
     }
     if (ItemList.empty()) return;
-    OldActiveItem = ActiveItem;
-    for (Integer i = 0; i < ItemCount(); ++i)
-        if (Item(i)->FVisible && PtInRect(Item(i)->ObjectRect, Point(X, Y))) {
-            ActiveItem = i;
-            break;
-        }
-    if (ActiveItem >= ItemCount()) ActiveItem = -1;
+    const TkxHoverState::TChange change = ItemHost.Point(ItemHost.HitTest(Point(X, Y)));
     if (ActiveItem == OldActiveItem) {
         TkxSkinMenuItem* it = ActiveMenuItem();
         if (it && it->WaitCommand) {
@@ -568,10 +558,7 @@ void TkxSkinPopupWindow::TestActive(Integer X, Integer Y) {
         }
         return;
     }
-    std::weak_ptr<bool> alive = FAlive;
-    if (TkxSkinMenuItem* old = Item(OldActiveItem); old && old->Selectable()) old->MouseLeave();
-    if (alive.expired() || FRetired) return;
-    if (TkxSkinMenuItem* it = ActiveMenuItem(); it && it->Selectable()) it->MouseEnter(false);
+    ItemHost.Tell(change);
 }
 
 bool TkxSkinPopupWindow::GetActive(Integer X, Integer Y) {
@@ -689,24 +676,25 @@ void TkxSkinPopupWindow::TestMorph() {
         MorphTimer->SetEnabled(false);
         return;
     }
-    bool changed = false;
-    for (auto& it : ItemList) {
-        if (it->CanMorphing()) {
-            it->DoMorphing();
-            changed = true;
+    const bool changed = ItemHost.Tick(ItemCount(), [this](TkxSkinMenuItem& It) {
+        bool stepped = false;
+        if (It.CanMorphing()) {
+            It.DoMorphing();
+            stepped = true;
         }
-        if (it->EnableAnimation()) {
-            if (it->Active && it->CurrentFrame <= it->MI->FrameCount) {
-                ++it->CurrentFrame;
-                it->Draw(Canvas());
-                changed = true;
-            } else if (!it->Active && it->CurrentFrame > 0) {
-                --it->CurrentFrame;
-                it->Draw(Canvas());
-                changed = true;
+        if (It.EnableAnimation()) {
+            if (It.Active && It.CurrentFrame <= It.MI->FrameCount) {
+                ++It.CurrentFrame;
+                It.Draw(Canvas());
+                stepped = true;
+            } else if (!It.Active && It.CurrentFrame > 0) {
+                --It.CurrentFrame;
+                It.Draw(Canvas());
+                stepped = true;
             }
         }
-    }
+        return stepped;
+    });
     if (!changed) MorphTimer->SetEnabled(false);
 }
 

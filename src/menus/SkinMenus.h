@@ -12,6 +12,8 @@
 #include "platform/controls/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
+#include "graphics/SkinObjectHost.h"
+#include "menus/SkinPopupLevelWindow.h"
 #include "skindata/SkinData.h"
 #include "skindata/SkinDataLink.h"
 
@@ -23,13 +25,6 @@ class TkxDataSkinPopupWindow;
 class TkxDataSkinLabelControl;
 class TkxDataSkinCustomControl;
 class TkxSkinHint;
-
-// The window parameters of a menu's pop-up, over its control's own: an
-// ownerless top-level tool window that keeps the pixels it covers and casts
-// the system's shadow where there is one. Such a window also answers
-// WM_MOUSEACTIVATE with MA_NOACTIVATE, so that the form under the menu
-// keeps the activation.
-void NonActivatingPopupParams(TCreateParams& Params);
 
 class TkxImagesMenuItem : public TCollectionItem {
 public:
@@ -170,8 +165,8 @@ private:
 // The grid's pop-up window: a top-level tool window that never takes the
 // activation, holds the mouse capture and the application's message event
 // while open, and lays out, paints and navigates the menu's items.
-class TkxSkinImagesMenuPopupWindow : public TCustomControl {
-    KX_MESSAGE_MAP(TkxSkinImagesMenuPopupWindow, TCustomControl)
+class TkxSkinImagesMenuPopupWindow : public TkxSkinPopupLevelWindow {
+    KX_MESSAGE_MAP(TkxSkinImagesMenuPopupWindow, TkxSkinPopupLevelWindow)
 
 public:
     explicit TkxSkinImagesMenuPopupWindow(TkxSkinImagesMenu* AOwner);
@@ -201,25 +196,20 @@ public:
 
     TkxSkinImagesMenu* ImagesMenu = nullptr;
     bool FSkinSupport = false;
-    TBitmap* WindowPicture = nullptr;
-    TBitmap* MaskPicture = nullptr;
-    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
-    TRect NewItemsRect{};
-    HRGN FRgn = nullptr;
-    Integer MouseInItem = -1;
-    Integer OldMouseInItem = -1;
+    // The items' hover; the names below are its state.
+    TkxObjectHost<TkxImagesMenuItem> ItemHost;
+    Integer& MouseInItem = ItemHost.Hot;
+    Integer& OldMouseInItem = ItemHost.Old;
     bool FDown = false;
     bool FItemDown = false;
 
 protected:
-    void CreateParams(TCreateParams& Params) override;
     void Paint() override;
     void WndProc(TMessage& Message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void CMMouseLeave(TMessage& Message);
-    void WMMouseActivate(TMessage& Message);
     void WMEraseBkgnd(TMessage& Message);
 
 private:

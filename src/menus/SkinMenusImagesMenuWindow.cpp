@@ -4,6 +4,7 @@
 #include "menus/SkinMenus.h"
 #include "hint/SkinHint.h"
 #include "graphics/KXUtilsImages.h"
+#include "graphics/SkinRenderer.h"
 #include "system/KXUtilsSystem.h"
 #include "skindata/SkinDataRecordsAll.h"
 
@@ -99,15 +100,26 @@ TkxSkinImagesMenu::~TkxSkinImagesMenu() {
 // ---- the window ----
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinImagesMenuPopupWindow)
-    KX_MESSAGE(WM_MOUSEACTIVATE, WMMouseActivate)
     KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
     KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
 KX_END_MESSAGE_MAP
 
 TkxSkinImagesMenuPopupWindow::TkxSkinImagesMenuPopupWindow(TkxSkinImagesMenu* AOwner)
-    : TCustomControl(nullptr), ImagesMenu(AOwner) {
+    : TkxSkinPopupLevelWindow(nullptr), ImagesMenu(AOwner) {
     SetVisible(false);
     SetCtl3D(false);
+    ItemHost.ItemAt = [this](Integer I) { return ImagesMenu && I < count() ? item(I) : nullptr; };
+    ItemHost.HitTest = [this](const TPoint& P) { return GetItemFromPoint(P); };
+    ItemHost.OnLeave = ItemHost.OnEnter = [this](TkxImagesMenuItem&) {
+        Invalidate();
+        return true;
+    };
+    ItemHost.OnHint = [this](TkxImagesMenuItem& It, bool Show) {
+        TkxSkinHint* h = ImagesMenu->SkinHint();
+        if (!Show || !ImagesMenu->ShowHints() || !h) return;
+        h->HideHint();
+        if (!It.Hint().empty()) h->ActivateHint2(It.Hint());
+    };
 }
 
 TkxSkinImagesMenuPopupWindow::~TkxSkinImagesMenuPopupWindow() {
@@ -116,21 +128,6 @@ TkxSkinImagesMenuPopupWindow::~TkxSkinImagesMenuPopupWindow() {
     if (FRgn) DeleteObject(FRgn);
     FRgn = nullptr;
 }
-
-void NonActivatingPopupParams(TCreateParams& Params) {
-    Params.Style = WS_POPUP;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-    Params.WndParent = nullptr;
-    Params.WindowClass.style |= CS_SAVEBITS;
-    if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
-}
-
-void TkxSkinImagesMenuPopupWindow::CreateParams(TCreateParams& Params) {
-    TCustomControl::CreateParams(Params);
-    NonActivatingPopupParams(Params);
-}
-
-void TkxSkinImagesMenuPopupWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
 
 void TkxSkinImagesMenuPopupWindow::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 
@@ -239,16 +236,7 @@ void TkxSkinImagesMenuPopupWindow::CreateMenu() {
     }
 }
 
-void TkxSkinImagesMenuPopupWindow::SetMenuWindowRegion() {
-    TkxDataSkinPopupWindow* pw = record();
-    if (!pw || !MaskPicture) return;
-    HRGN rgn = nullptr;
-    CreateSkinRegion(rgn, pw->LTPoint, pw->RTPoint, pw->LBPoint, pw->RBPoint, pw->ItemsRect, NewLTPoint, NewRTPoint,
-                     NewLBPoint, NewRBPoint, NewItemsRect, MaskPicture, Width(), Height());
-    SetWindowRgn(WindowHandle(), rgn, TRUE);
-    if (FRgn) DeleteObject(FRgn);
-    FRgn = rgn;
-}
+void TkxSkinImagesMenuPopupWindow::SetMenuWindowRegion() { cutRegion(record()); }
 
 // ---- showing and hiding ----
 
@@ -370,8 +358,8 @@ void TkxSkinImagesMenuPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
 
 void TkxSkinImagesMenuPopupWindow::setHot(Integer Index) {
     if (Index == MouseInItem) return;
-    MouseInItem = Index;
-    OldMouseInItem = Index;
+    // The keys move the hot item without the pointer's notices.
+    ItemHost.Point(Index);
     Invalidate();
 }
 
@@ -456,18 +444,9 @@ void TkxSkinImagesMenuPopupWindow::FindUp() {
 // ---- mouse ----
 
 void TkxSkinImagesMenuPopupWindow::TestActive(Integer X, Integer Y) {
-    MouseInItem = GetItemFromPoint(Point(X, Y));
+    const TkxHoverState::TChange change = ItemHost.Point(GetItemFromPoint(Point(X, Y)));
     if (MouseInItem == -1) hideHint();
-    if (MouseInItem != OldMouseInItem) {
-        OldMouseInItem = MouseInItem;
-        Invalidate();
-        TkxSkinHint* h = ImagesMenu->SkinHint();
-        if (ImagesMenu->ShowHints() && h && MouseInItem != -1) {
-            h->HideHint();
-            const String& hint = item(MouseInItem)->Hint();
-            if (!hint.empty()) h->ActivateHint2(hint);
-        }
-    }
+    ItemHost.Tell(change);
 }
 
 void TkxSkinImagesMenuPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y) {
@@ -523,8 +502,7 @@ void TkxSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
 void TkxSkinImagesMenuPopupWindow::CMMouseLeave(TMessage& Message) {
     (void)Message;
     hideHint();
-    MouseInItem = -1;
-    OldMouseInItem = -1;
+    ItemHost.Reset();
     Invalidate();
 }
 
@@ -557,24 +535,9 @@ void TkxSkinImagesMenuPopupWindow::Paint() {
 }
 
 void TkxSkinImagesMenuPopupWindow::DrawActiveItem(const TRect& R, TCanvas* C, bool ADown) {
-    const Integer w = RectWidth(R), h = RectHeight(R);
-    if (w <= 0 || h <= 0) return;
-    auto* rec = dynamic_cast<TkxDataSkinButtonControl*>(buttonRecord());
-    TBitmap* pic = rec ? SkinDataPicture(ImagesMenu->SkinData(), rec->PictureIndex) : nullptr;
-    if (rec && pic) {
-        TRect src = ADown && !IsRectEmpty(rec->DownSkinRect) ? rec->DownSkinRect : rec->ActiveSkinRect;
-        if (IsRectEmpty(src)) src = rec->SkinRect;
-        const TkxNinePartGeometry& g = *rec;
-        TBitmap img;
-        CreateSkinImage(g, g.Place(rec->SkinRect, w, h), &img, pic, src, w, h, true, *rec);
-        C->Draw(R.Left, R.Top, &img);
-        return;
-    }
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(static_cast<TColor>(0xB76B3B));
-    C->FrameRect(R);
-    C->Brush()->SetColor(static_cast<TColor>(ADown ? 0xE4BCA2 : 0xF3D4C1));
-    C->FillRect(Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1));
+    if (RectWidth(R) <= 0 || RectHeight(R) <= 0) return;
+    SkinRenderer().Face(C, ImagesMenu->SkinData(), dynamic_cast<TkxDataSkinButtonControl*>(buttonRecord()),
+                        FaceState(ADown, true), R);
 }
 
 void TkxSkinImagesMenuPopupWindow::DrawItemCaption(const String& S, const TRect& R, TCanvas* C, bool AActive,

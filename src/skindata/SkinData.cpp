@@ -109,7 +109,14 @@ TkxSkinData::TkxSkinData(TComponent* AOwner)
       FSkinColors(std::make_unique<TkxSkinColors>()), FPicture(std::make_unique<TBitmap>()),
       FInActivePicture(std::make_unique<TBitmap>()), FMask(std::make_unique<TBitmap>()),
       FRollUpPicture(std::make_unique<TBitmap>()), FRollUpMask(std::make_unique<TBitmap>()),
-      FActivePicturesNames(std::make_unique<TStringList>()), FCursorsNames(std::make_unique<TStringList>()) {}
+      FActivePicturesNames(std::make_unique<TStringList>()), FCursorsNames(std::make_unique<TStringList>()) {
+    renewLookSerial();
+}
+
+void TkxSkinData::renewLookSerial() {
+    static uint64_t last = 0;
+    FLookSerial = ++last;
+}
 
 TkxSkinData::~TkxSkinData() {
     Empty = true;
@@ -127,6 +134,7 @@ TBitmap* TkxSkinData::ActivePicture(Integer Index) const {
 // Broadcast.
 
 void TkxSkinData::SendSkinDataMessage(UINT M) {
+    renewLookSerial();
     if (BuildMode) return;
     auto wParam = reinterpret_cast<WPARAM>(static_cast<TComponent*>(this));
     TForm* first = nullptr;
@@ -452,6 +460,7 @@ void TkxSkinData::LoadFromDecompressedStream(TStream& Stream) {
 // Clearing.
 
 void TkxSkinData::ClearObjects() {
+    renewLookSerial();
     AreaList.clear();
     ObjectList.clear();
     CtrlList.clear();
@@ -612,6 +621,7 @@ void TkxSkinData::AddBitMap(const String& FileName) {
         b->LoadFromFile(FileName);
     FActivePicturesNames->Add(name);
     FActivePictures.push_back(std::move(b));
+    renewLookSerial();
 }
 
 void TkxSkinData::DeleteBitMap(Integer Index) {
@@ -619,6 +629,7 @@ void TkxSkinData::DeleteBitMap(Integer Index) {
         throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
     FActivePicturesNames->Delete(Index);
     FActivePictures.erase(FActivePictures.begin() + Index);
+    renewLookSerial();
 }
 
 void TkxSkinData::AddSkinArea(const String& AName, const TRect& ARect, bool AUseAnchors, bool AAnchorLeft,

@@ -5,6 +5,7 @@
 // the records of every control and form object.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -118,6 +119,12 @@ public:
     void SetSkinIndex(Integer Value);
     TNotifyEvent OnLoadData;
 
+    // A number no other state of any skin data has had: it changes with
+    // every change of the skin (a load, a clear, a skin-change notice, a
+    // picture added or deleted), so that images built from the skin's
+    // pictures are told from those of an earlier skin at the same address.
+    uint64_t LookSerial() const { return FLookSerial; }
+
     // Public state.
     bool Empty = true;
     bool ChangeSkinDataProcess = false;
@@ -186,6 +193,9 @@ private:
     // answers whether it read a skin. A failure names FileName when given.
     void reload(const std::function<bool()>& Load, const String& FileName = String());
     void setLayeredBordersLike(bool& Field, bool Value, UINT Msg);
+    void renewLookSerial();
+
+    uint64_t FLookSerial = 0;
 
     bool FDlgTreeViewDrawSkin = true;
     String FDlgTreeViewItemSkinDataName = "listbox";

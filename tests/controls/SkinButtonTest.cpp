@@ -364,6 +364,31 @@ TEST_F(SkinButton, MorphingFadesToTheHotLookInFiveTwentyMillisecondSteps) {
     EXPECT_EQ(At(b, 4, 3), from);
 }
 
+TEST_F(SkinButton, LeavingEndsOnTheIdleLookAtTheFifthTickWithNoSliverOfTheHotOne) {
+    auto* r = AddButtonRecord(Skin, kHot, kDown, kDisabled);
+    r->Morphing = true;
+    r->MorphKind = mkLeftSlide;
+    Move(kFormX + 150, kFormY + 100);
+    auto* b = NewButton(Skin);
+    b->SetCanFocused(false);
+    PumpUntilIdle();
+    const COLORREF idle = At(b, 0, 3);
+    TPoint p = On(b);
+    Move(p.X, p.Y);
+    PumpUntilIdle();
+    Advance(20 * 6);
+    ASSERT_EQ(b->MorphKf(), 1);
+    Move(kFormX + 150, kFormY + 100);
+    PumpUntilIdle();
+    Advance(20 * 4);
+    EXPECT_EQ(b->MorphKf(), 0.2);
+    // A slide shows at least one column of the hot look while the factor is
+    // above 0: the fifth tick has to land on 0 itself.
+    Advance(20);
+    EXPECT_EQ(b->MorphKf(), 0);
+    EXPECT_EQ(At(b, 0, 3), idle);
+}
+
 TEST_F(SkinButton, AButtonFreedByItsOwnClickHandlerIsNotTouchedAfterwards) {
     auto* b = NewButton(nullptr);
     b->OnClick = [&](TObject*) {

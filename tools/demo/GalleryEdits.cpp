@@ -74,12 +74,22 @@ void BuildEditsAndLists(TGalleryForm* Form, TSectionPanel* Panel) {
     NewCombo(Form, Panel, "ComboSimple", csSimple, Rect(x2, y + 3 * kRow, x2 + kColumn, bottom))
         ->SetItemIndex(0);
 
-    // A list of one selection over a list of many.
+    // A list of one selection over a list of many. An item dragged from the
+    // upper list onto the lower one is added there, where it is dropped.
     const Integer half = (bottom - y - kColumnGap) / 2;
-    NewList(Form, Panel, "ListSingle", Rect(x3, y, x3 + kColumn, y + half))->SetItemIndex(3);
+    auto* single = NewList(Form, Panel, "ListSingle", Rect(x3, y, x3 + kColumn, y + half));
+    single->SetItemIndex(3);
+    single->SetDragMode(dmAutomatic);
     auto* multi = NewList(Form, Panel, "ListMulti", Rect(x3, bottom - half, x3 + kColumn, bottom));
     multi->SetMultiSelect(true);
     for (Integer i : {1, 2, 5}) multi->SetSelected(i, true);
+    multi->OnDragOver = [single](TObject*, TObject* Source, Integer, Integer, TDragState, bool& Accept) {
+        Accept = Source == single && single->ItemIndex() >= 0;
+    };
+    multi->OnDragDrop = [single, multi](TObject*, TObject* Source, Integer X, Integer Y) {
+        if (Source != single || single->ItemIndex() < 0) return;
+        multi->Items()->Insert(multi->ItemAtPos(Point(X, Y), false), single->Items()->Strings(single->ItemIndex()));
+    };
 }
 
 } // namespace kx::demo

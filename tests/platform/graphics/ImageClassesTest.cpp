@@ -331,6 +331,48 @@ TEST(ImageList, AddDeleteAndSizeChangeClears) {
     EXPECT_GE(changes, 3);
 }
 
+// The drag image is the system's one at a time: a second list's drag ends
+// the first, and ImageList_EndDrag ends whichever runs.
+TEST(ImageList, DragImageIsOneAtATime) {
+    TImageList empty(4, 4), a(4, 4), b(4, 4);
+    auto g = Glyph();
+    a.AddMasked(g.get(), clFuchsia);
+    a.AddMasked(g.get(), clFuchsia);
+    b.AddMasked(g.get(), clFuchsia);
+
+    EXPECT_FALSE(empty.BeginDrag(nullptr, 0, 0));
+    EXPECT_FALSE(a.SetDragImage(2, 1, 1));
+    EXPECT_TRUE(a.SetDragImage(1, 2, 3));
+    EXPECT_EQ(a.DragImageIndex(), 1);
+    EXPECT_EQ(a.DragHotspot(), TPoint(2, 3));
+    EXPECT_FALSE(a.DragMove(5, 5)); // not dragging yet
+
+    ASSERT_TRUE(a.BeginDrag(nullptr, 10, 20));
+    EXPECT_TRUE(a.Dragging());
+    EXPECT_TRUE(a.DragImageShowing());
+    a.HideDragImage();
+    EXPECT_FALSE(a.DragImageShowing());
+    EXPECT_TRUE(a.DragMove(30, 40));
+    EXPECT_EQ(a.DragPos(), TPoint(30, 40));
+    a.ShowDragImage();
+    EXPECT_TRUE(a.DragImageShowing());
+
+    ASSERT_TRUE(b.BeginDrag(nullptr, 1, 1));
+    EXPECT_FALSE(a.Dragging());
+    EXPECT_TRUE(b.Dragging());
+    EXPECT_TRUE(ImageList_EndDrag());
+    EXPECT_FALSE(b.Dragging());
+    EXPECT_FALSE(ImageList_EndDrag());
+    EXPECT_FALSE(b.EndDrag());
+
+    // A list freed while it drags leaves no drag behind.
+    auto c = std::make_unique<TImageList>(4, 4);
+    c->AddMasked(g.get(), clFuchsia);
+    ASSERT_TRUE(c->BeginDrag(nullptr, 0, 0));
+    c.reset();
+    EXPECT_FALSE(ImageList_EndDrag());
+}
+
 TEST(ImageList, DrawEnabledAndDisabled) {
     TImageList list(4, 4);
     auto g = Glyph();
