@@ -17,16 +17,6 @@ namespace kx {
 
 namespace skinctrls {
 
-Integer LookUpRecord(const TkxSkinData* SD, const String& Name) {
-    if (!SD || SD->Empty) return -1;
-    return SD->GetControlIndex(Name);
-}
-
-TBitmap* SkinPicture(const TkxSkinData* SD, Integer Index) {
-    if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->FActivePictures.size())) return nullptr;
-    return SD->FActivePictures[size_t(Index)].get();
-}
-
 void MixWithParent(TControl* Control, TBitmap* B, Byte AlphaBlendValue, HDC DC) {
     TBitmap parent;
     parent.SetPixelFormat(pf32bit);
@@ -186,8 +176,7 @@ const TMessageMap& TkxSkinControlCore<P>::ClassMessageMap() {
 
 template <class P>
 void TkxSkinControlCore<P>::SetSkinData(TkxSkinData* Value) {
-    this->ReplaceLink(FSD, Value);
-    if (Value && !Value->Empty && !Designing()) ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 template <class P>
@@ -209,7 +198,7 @@ void TkxSkinControlCore<P>::SetAlphaBlendValue(Byte Value) {
 
 template <class P>
 void TkxSkinControlCore<P>::GetSkinData() {
-    FIndex = skinctrls::LookUpRecord(FSD, FSkinDataName);
+    FIndex = FSD.Index();
 }
 
 template <class P>
@@ -240,10 +229,7 @@ template <class P>
 void TkxSkinControlCore<P>::Notification(TComponent* AComponent, TOperation Operation) {
     P::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FSD) {
-        FSD = nullptr;
-        FIndex = -1;
-    }
+    if (FSD.Notify(AComponent, Operation)) FIndex = -1;
     if (AComponent == FHintImageList) FHintImageList = nullptr;
 }
 
@@ -406,7 +392,7 @@ void TkxSkinCustomControlCore<S>::GetSkinData() {
     RightStretch = r->RightStretch;
     BottomStretch = r->BottomStretch;
     StretchType = r->StretchType;
-    Picture = skinctrls::SkinPicture(this->FSD, r->PictureIndex);
+    Picture = this->FSD.StoredPicture(r->PictureIndex);
     ResizeMode = GetResizeMode();
 }
 
@@ -582,7 +568,7 @@ void TkxSkinCustomControl::GetSkinData() {
     TkxSkinCustomControlCore::GetSkinData();
     if (FIndex == -1) return;
     auto* r = SkinRecord<TkxDataSkinCustomControl>();
-    MaskPicture = r ? skinctrls::SkinPicture(FSD, r->MaskPictureIndex) : nullptr;
+    MaskPicture = r ? FSD.StoredPicture(r->MaskPictureIndex) : nullptr;
 }
 
 void TkxSkinCustomControl::CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R) {

@@ -17,6 +17,7 @@
 #include "graphics/SkinMorph.h"
 #include "system/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
+#include "skindata/SkinDataLink.h"
 #include "skindata/SkinDataRecordsAll.h"
 #include "controls/SkinCtrlsFace.h"
 
@@ -33,14 +34,6 @@ bool InToolBar(const TControl* Control);
 } // namespace skinctrls
 
 namespace skinctrls {
-// The record at Index of SD when it is of class R (or derives from it), else
-// null.
-template <class R>
-R* RecordAs(const TkxSkinData* SD, Integer Index) {
-    if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->CtrlList.size())) return nullptr;
-    return dynamic_cast<R*>(SD->CtrlList[size_t(Index)].get());
-}
-
 // Off-screen images a control keeps from one paint to the next, so that a
 // paint neither makes nor frees a bitmap unless the size changed.
 class TOffscreenImages {
@@ -108,9 +101,9 @@ public:
     // Links the skin data (free notification) and, unless designing or the
     // skin is empty, re-skins at once.
     virtual void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSkinDataName; }
+    const String& SkinDataName() const { return FSD.Name; }
     // Stores only: the record is taken at the next paint.
-    virtual void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    virtual void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     const String& AreaName() const { return FAreaName; }
     void SetAreaName(const String& Value) { FAreaName = Value; }
     bool DrawDefault() const { return FDrawDefault; }
@@ -162,7 +155,7 @@ protected:
     // The record at the skin index when it is of class R (or derives from it).
     template <class R>
     R* SkinRecord() const {
-        return skinctrls::RecordAs<R>(FSD, FIndex);
+        return SkinRecordAs<R>(FSD, FIndex);
     }
     bool Designing() const { return this->ComponentState().Contains(csDesigning); }
     void ApplySkinCursor();
@@ -171,9 +164,8 @@ protected:
     void WMEraseBkgnd(TWMEraseBkgnd& Message);
     void WMCHECKPARENTBG(TMessage& Message);
 
-    TkxSkinData* FSD = nullptr;
+    TkxSkinDataLink FSD{this};
     String FAreaName;
-    String FSkinDataName;
     bool FDrawDefault = true;
     bool FAlphaBlend = false;
     Byte FAlphaBlendValue = 200;

@@ -43,7 +43,7 @@ TkxSkinButton::TkxSkinButton(TComponent* AOwner)
     style.Exclude(csClickEvents);
     style.Exclude(csDoubleClicks);
     SetControlStyle(style);
-    FSkinDataName = "button";
+    FSD.Name = "button";
     FImageIndex = -1;
     SetBounds(Left(), Top(), 75, 25);
 }
@@ -102,8 +102,8 @@ bool TkxSkinButton::GlowAvailable() const {
 }
 
 void TkxSkinButton::ShowLayer() {
-    TBitmap* image = GlowAvailable() ? skinctrls::SkinPicture(FSD, GlowLayerPictureIndex) : nullptr;
-    TBitmap* mask = image ? skinctrls::SkinPicture(FSD, GlowLayerMaskPictureIndex) : nullptr;
+    TBitmap* image = GlowAvailable() ? FSD.StoredPicture(GlowLayerPictureIndex) : nullptr;
+    TBitmap* mask = image ? FSD.StoredPicture(GlowLayerMaskPictureIndex) : nullptr;
     // A glow picture without its mask is a skin fault: nothing to show. A
     // glow still shown from before (another skin, frames since switched
     // off) goes.

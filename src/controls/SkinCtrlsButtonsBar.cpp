@@ -243,7 +243,7 @@ void TkxSectionItem::Paint() {
     TColor normal = DefaultFont()->Color(), hot = clBlue, glow = 0xFFFF00;
     if (FSD && !FSD->Empty)
         if (auto* label =
-                skinctrls::RecordAs<TkxDataSkinStdLabelControl>(FSD, FSD->GetControlIndex("stdlabel"))) {
+                FSD.Record<TkxDataSkinStdLabelControl>("stdlabel")) {
             normal = label->FontColor;
             hot = label->ActiveFontColor;
             glow = label->ActiveFontColor;

@@ -70,14 +70,14 @@ TkxSkinCheckRadioBox::TkxSkinCheckRadioBox(TComponent* AOwner) : TkxSkinCustomCo
     // OnClick follows the state (SetChecked), not every release.
     SetControlStyle(ControlStyle() - csClickEvents);
     SetBounds(Left(), Top(), 150, 25);
-    FSkinDataName = "checkbox";
+    FSD.Name = "checkbox";
 }
 
 TkxSkinCheckRadioBox::~TkxSkinCheckRadioBox() { StopMorph(); }
 
 TkxSkinRadioButton::TkxSkinRadioButton(TComponent* AOwner) : TkxSkinCheckRadioBox(AOwner) {
     FRadio = true;
-    FSkinDataName = "radiobox";
+    FSD.Name = "radiobox";
 }
 
 void TkxSkinCheckRadioBox::SetWordWrap(bool Value) {
@@ -115,7 +115,7 @@ void TkxSkinCheckRadioBox::SetRadio(bool Value) {
     FRadio = Value;
     if ((FIndex == -1 && FDrawDefault) || Designing()) Repaint();
     if (Designing() && !ComponentState().Contains(csLoading)) {
-        FSkinDataName = Value ? "radiobox" : "checkbox";
+        FSD.Name = Value ? "radiobox" : "checkbox";
         FGroupIndex = Value ? 1 : 0;
     }
 }

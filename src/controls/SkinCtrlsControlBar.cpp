@@ -18,11 +18,10 @@ void TkxControlBarSkinPart::TakeSkinData() {
     FIndex = -1;
     BGPictureIndex = -1;
     FSkinPicture = nullptr;
-    if (!FSD || FSD->Empty) return;
-    const Integer index = FSD->GetControlIndex(FSkinDataName);
-    auto* r = skinctrls::RecordAs<TkxDataSkinControlBar>(FSD, index);
+    const Integer index = FSD.Index();
+    auto* r = SkinRecordAs<TkxDataSkinControlBar>(FSD, index);
     if (!r) return;
-    TBitmap* picture = skinctrls::SkinPicture(FSD, r->PictureIndex);
+    TBitmap* picture = FSD.StoredPicture(r->PictureIndex);
     if (!picture || IsRectEmpty(r->SkinRect) || skinctrls::PartInside(picture, r->SkinRect) != r->SkinRect) return;
     FIndex = index;
     FSkinPicture = picture;
@@ -32,35 +31,23 @@ void TkxControlBarSkinPart::TakeSkinData() {
     RBPt = r->RBPoint;
     SkinRect = r->SkinRect;
     ClRect = r->ClRect;
-    ItemRect = r->ItemRect;
-    BGPictureIndex = r->BGPictureIndex;
     LeftStretch = r->LeftStretch;
     TopStretch = r->TopStretch;
     RightStretch = r->RightStretch;
     BottomStretch = r->BottomStretch;
     StretchEffect = r->StretchEffect;
     StretchType = r->StretchType;
-    ItemStretchEffect = r->ItemStretchEffect;
-    ItemOffset1 = r->ItemOffset1;
-    ItemOffset2 = r->ItemOffset2;
-    ItemTransparent = r->ItemTransparent;
-    ItemTransparentColor = r->ItemTransparentColor;
-    HGripRect = r->HGripRect;
-    VGripRect = r->VGripRect;
-    GripOffset1 = r->GripOffset1;
-    GripOffset2 = r->GripOffset2;
-    GripTransparent = r->GripTransparent;
-    GripTransparentColor = r->GripTransparentColor;
+    static_cast<TkxControlBarLook&>(*this) = *r;
 }
 
 void TkxControlBarSkinPart::PaintFrame(HDC DC, Integer W, Integer H) {
     if (!DC || !FSkinPicture || W <= 0 || H <= 0) return;
-    const Integer sw = SkinRect.Width(), sh = SkinRect.Height();
-    NewLTPoint = LTPt;
-    NewRTPoint = {W + RTPt.X - sw, RTPt.Y};
-    NewLBPoint = {LBPt.X, H + LBPt.Y - sh};
-    NewRBPoint = {W + RBPt.X - sw, H + RBPt.Y - sh};
-    NewClRect = {ClRect.Left, ClRect.Top, W + ClRect.Right - sw, H + ClRect.Bottom - sh};
+    const TkxNinePartGeometry placed = TkxNinePartGeometry{LTPt, RTPt, LBPt, RBPt, ClRect}.Place(SkinRect, W, H);
+    NewLTPoint = placed.LTPoint;
+    NewRTPoint = placed.RTPoint;
+    NewLBPoint = placed.LBPoint;
+    NewRBPoint = placed.RBPoint;
+    NewClRect = placed.ClRect;
     TBitmap left, top, right, bottom;
     CreateSkinBorderImages(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect,
                            &left, &top, &right, &bottom, FSkinPicture, SkinRect, W, H, LeftStretch, TopStretch,
@@ -95,7 +82,7 @@ void TkxControlBarSkinPart::ShrinkByFrame(TMessage& Message) const {
 TBitmap* TkxControlBarSkinPart::BackgroundSource(TRect& Part) const {
     if (BGPictureIndex != -1) {
         // A picture index beyond the skin's list falls back to the client part.
-        if (TBitmap* p = skinctrls::SkinPicture(FSD, BGPictureIndex); p && !p->Empty()) {
+        if (TBitmap* p = FSD.StoredPicture(BGPictureIndex); p && !p->Empty()) {
             Part = Rect(0, 0, p->Width(), p->Height());
             return p;
         }
@@ -195,7 +182,7 @@ KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_MESSAGE(CM_BENCPAINT, CMBENCPaint)
 KX_END_MESSAGE_MAP
 
-TkxSkinControlBar::TkxSkinControlBar(TComponent* AOwner) : TCustomControlBar(AOwner) {
+TkxSkinControlBar::TkxSkinControlBar(TComponent* AOwner) : TCustomControlBar(AOwner), TkxControlBarSkinPart(this) {
     if (ComponentState().Contains(csDesigning)) {
         SetAutoSize(true);
         SetAutoDrag(false);
@@ -221,7 +208,8 @@ void TkxSkinControlBar::ChangeSkinData() {
 }
 
 void TkxSkinControlBar::SetSkinData(TkxSkinData* Value) {
-    ReplaceLink(FSD, Value);
+    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
+    FSD.Set(Value);
     ChangeSkinData();
 }
 
@@ -232,7 +220,7 @@ void TkxSkinControlBar::SetSkinBevel(bool Value) {
 
 void TkxSkinControlBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControlBar::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
 }
 
 void TkxSkinControlBar::PaintNCSkin(HDC DC, bool UseDC) { PaintNCSkinOn(this, DC, UseDC); }
@@ -344,7 +332,7 @@ KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_MESSAGE(CM_BENCPAINT, CMBENCPaint)
 KX_END_MESSAGE_MAP
 
-TkxSkinCoolBar::TkxSkinCoolBar(TComponent* AOwner) : TCoolBar(AOwner) { FSkinBevel = true; }
+TkxSkinCoolBar::TkxSkinCoolBar(TComponent* AOwner) : TCoolBar(AOwner), TkxControlBarSkinPart(this) { FSkinBevel = true; }
 
 TkxSkinCoolBar::~TkxSkinCoolBar() = default;
 
@@ -361,7 +349,8 @@ void TkxSkinCoolBar::ChangeSkinData() {
 }
 
 void TkxSkinCoolBar::SetSkinData(TkxSkinData* Value) {
-    ReplaceLink(FSD, Value);
+    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
+    FSD.Set(Value);
     ChangeSkinData();
 }
 
@@ -372,7 +361,7 @@ void TkxSkinCoolBar::SetSkinBevel(bool Value) {
 
 void TkxSkinCoolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCoolBar::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
 }
 
 void TkxSkinCoolBar::PaintNCSkin(HDC DC, bool UseDC) { PaintNCSkinOn(this, DC, UseDC); }

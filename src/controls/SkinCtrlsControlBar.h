@@ -13,32 +13,24 @@ namespace kx {
 
 // What both bars copy from their record and the frame and background they
 // paint from it.
-class TkxControlBarSkinPart {
+class TkxControlBarSkinPart : public TkxControlBarLook {
 public:
+    // Bar is the bar the part belongs to: it hears of its skin data being freed.
+    explicit TkxControlBarSkinPart(TComponent* Bar) : FSD(Bar, "controlbar") {}
     bool SkinBevel() const { return FSkinBevel; }
     TkxSkinData* SkinData() const { return FSD; }
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& SkinDataName() const { return FSD.Name; }
+    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     Integer SkinIndex() const { return FIndex; }
 
     TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
     TRect SkinRect{}, ClRect{};
     TRect NewClRect{};
     TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
-    TRect ItemRect{};
     TBitmap* FSkinPicture = nullptr;
-    Integer BGPictureIndex = -1;
     bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
     bool StretchEffect = false;
     TkxStretchType StretchType = kxstFull;
-    bool ItemStretchEffect = false;
-    Integer ItemOffset1 = 3, ItemOffset2 = 3;
-    bool ItemTransparent = false;
-    TColor ItemTransparentColor = 0;
-    TRect HGripRect{}, VGripRect{};
-    Integer GripOffset1 = 0, GripOffset2 = 0;
-    bool GripTransparent = false;
-    TColor GripTransparentColor = 0;
 
 protected:
     // The record's state when SkinData names a "controlbar" record with a
@@ -75,8 +67,7 @@ protected:
 
     bool FSkinBevel = false;
     Integer FIndex = -1;
-    TkxSkinData* FSD = nullptr;
-    String FSkinDataName = "controlbar";
+    TkxSkinDataLink FSD;
 };
 
 class TkxSkinControlBar : public TCustomControlBar, public TkxControlBarSkinPart {

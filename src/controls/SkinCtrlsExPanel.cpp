@@ -56,7 +56,7 @@ TkxSkinExPanel::TkxSkinExPanel(TComponent* AOwner)
     FForceBackground = true;
     FDrawbackground = true;
     SetBounds(Left(), Top(), 150, 100);
-    FSkinDataName = "expanel";
+    FSD.Name = "expanel";
 }
 
 TkxSkinExPanel::~TkxSkinExPanel() = default;
@@ -409,8 +409,7 @@ void TkxSkinExPanel::WMNCHitTest(TMessage& Message) {
 void TkxSkinExPanel::DrawResizeButton(TCanvas* C, Integer I) {
     const TkxControlButton& b = Buttons[I];
     TColor glyph = SkinBtnText(FSD);
-    const Integer idx = FSD ? FSD->GetControlIndex("resizetoolbutton") : -1;
-    if (auto* r = RecordAs<TkxDataSkinButtonControl>(FSD, idx)) {
+    if (auto* r = FSD.Record<TkxDataSkinButtonControl>("resizetoolbutton")) {
         const bool pressed = b.Down && b.MouseIn;
         TRect src = r->SkinRect;
         glyph = r->FontColor;
@@ -422,12 +421,11 @@ void TkxSkinExPanel::DrawResizeButton(TCanvas* C, Integer I) {
             glyph = r->ActiveFontColor;
         }
         if (!Enabled()) glyph = r->DisabledFontColor;
-        TBitmap* pic = SkinPicture(FSD, r->PictureIndex);
-        const Integer dw = RectWidth(b.R) - RectWidth(r->SkinRect), dh = RectHeight(b.R) - RectHeight(r->SkinRect);
+        TBitmap* pic = FSD.StoredPicture(r->PictureIndex);
         if (pic && !empty(src)) {
             TBitmap img;
             img.SetPixelFormat(pf32bit);
-            CreateSkinImage(*r, r->Grown(dw, dh), &img, pic, src, RectWidth(b.R), RectHeight(b.R), true, *r);
+            CreateSkinImage(*r, r->Place(r->SkinRect, RectWidth(b.R), RectHeight(b.R)), &img, pic, src, RectWidth(b.R), RectHeight(b.R), true, *r);
             C->Draw(b.R.Left, b.R.Top, &img);
         }
     }
@@ -603,8 +601,8 @@ void TkxSkinExPanel::CreateControlSkinImage(TBitmap* B) {
 }
 
 void TkxSkinExPanel::CreateControlResizeImage(TBitmap* B) {
-    const String own = FSkinDataName;
-    FSkinDataName = "panel";
+    const String own = FSD.Name;
+    FSD.Name = "panel";
     GetSkinData();
     const bool hadPanel = skinned();
     if (hadPanel && Picture) {
@@ -612,7 +610,7 @@ void TkxSkinExPanel::CreateControlResizeImage(TBitmap* B) {
         CalcSize(w, h);
         CreateSkinImage(SkinGeometry(), NewGeometry(), B, Picture, SkinRect, Width(), Height(), true, StretchRules());
     }
-    FSkinDataName = own;
+    FSD.Name = own;
     GetSkinData();
     if (!hadPanel) return;
     TCanvas* C = B->Canvas();

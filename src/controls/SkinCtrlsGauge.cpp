@@ -36,7 +36,7 @@ constexpr TColor kDefaultFillColor = 0x0013B200;
 }
 
 TkxSkinGauge::TkxSkinGauge(TComponent* AOwner) : TkxSkinCustomControl(AOwner) {
-    FSkinDataName = "gauge";
+    FSD.Name = "gauge";
     SetBounds(Left(), Top(), 100, 20);
 }
 
@@ -127,20 +127,7 @@ void TkxSkinGauge::GetSkinData() {
     // A gauge stretched to its own size keeps its rectangle.
     if (!FUseSkinSize) MaskPicture = nullptr;
     FVertical = r->Vertical;
-    ProgressArea = r->ProgressArea;
-    ProgressRect = r->ProgressRect;
-    BeginOffset = r->BeginOffset;
-    EndOffset = r->EndOffset;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    ProgressTransparent = r->ProgressTransparent;
-    ProgressTransparentColor = r->ProgressTransparentColor;
-    ProgressStretch = r->ProgressStretch;
-    ProgressAnimationSkinRect = r->ProgressAnimationSkinRect;
-    ProgressAnimationCountFrames = r->ProgressAnimationCountFrames;
-    ProgressAnimationTimerInterval = r->ProgressAnimationTimerInterval;
+    static_cast<TkxGaugeLook&>(*this) = *r;
 }
 
 void TkxSkinGauge::CalcSize(Integer& W, Integer& H) {

@@ -42,13 +42,12 @@ TkxSkinHeaderControl::TkxSkinHeaderControl(TComponent* AOwner)
 TkxSkinHeaderControl::~TkxSkinHeaderControl() = default;
 
 void TkxSkinHeaderControl::SetSkinData(TkxSkinData* Value) {
-    ReplaceLink(FSD, Value);
-    if (FSD && !FSD->Empty && !ComponentState().Contains(csDesigning)) ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinHeaderControl::Notification(TComponent* AComponent, TOperation Operation) {
     THeaderControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
 }
 
 void TkxSkinHeaderControl::SetDefaultFont(TFont* Value) {
@@ -62,7 +61,7 @@ void TkxSkinHeaderControl::SetDefaultHeight(Integer Value) {
 }
 
 void TkxSkinHeaderControl::GetSkinData() {
-    FIndex = HeaderRecordIndex(FSD, FSkinDataName);
+    FIndex = HeaderRecordIndex(FSD, FSD.Name);
     Look.Take(FSD, FIndex);
     // A record of another class draws nothing of its own.
     if (!Look.Present) FIndex = -1;

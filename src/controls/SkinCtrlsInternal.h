@@ -17,14 +17,12 @@ class TkxImagesMenuItem;
 
 namespace kx::skinctrls {
 
-Integer LookUpRecord(const TkxSkinData* SD, const String& Name);
 // WM_CHECKPARENTBG to every windowed child of Parent, performed on the
 // others: the parent's background changed under them.
 void CheckControlsBackground(TWinControl* Parent);
 // True when W carries a device context of the handle table: outside code
 // hands paint requests a DC in WParam.
 bool IsDeviceContext(WPARAM W);
-TBitmap* SkinPicture(const TkxSkinData* SD, Integer Index);
 // Mixes B with the parent's image under Control (own weight
 // AlphaBlendValue / 255) and draws the result at 0,0 of DC.
 void MixWithParent(TControl* Control, TBitmap* B, Byte AlphaBlendValue, HDC DC);

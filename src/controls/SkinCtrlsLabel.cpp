@@ -467,7 +467,7 @@ KX_END_MESSAGE_MAP
 
 TkxSkinLabel::TkxSkinLabel(TComponent* AOwner) : TkxSkinCustomControl(AOwner) {
     SetBounds(Left(), Top(), 75, 21);
-    FSkinDataName = "label";
+    FSD.Name = "label";
 }
 
 #define KX_LABEL_SETTER(Name, Field, Type)                                                                         \
@@ -643,7 +643,7 @@ KX_END_MESSAGE_MAP
 
 TkxSkinStatusPanel::TkxSkinStatusPanel(TComponent* AOwner)
     : TkxSkinLabel(AOwner), FGlyph(std::make_unique<TBitmap>()) {
-    FSkinDataName = "statuspanel";
+    FSD.Name = "statuspanel";
     SetWidth(120);
 }
 
@@ -737,7 +737,8 @@ void TkxSkinStatusPanel::CreateControlSkinImage(TBitmap* B) {
 TkxSkinBevel::TkxSkinBevel(TComponent* AOwner) : TBevel(AOwner) {}
 
 void TkxSkinBevel::SetSkinData(TkxSkinData* Value) {
-    ReplaceLink(FSD, Value);
+    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
+    FSD.Set(Value);
     ChangeSkinData();
 }
 
@@ -747,11 +748,11 @@ void TkxSkinBevel::SetDividerMode(bool Value) {
 }
 
 void TkxSkinBevel::ChangeSkinData() {
-    FIndex = (!FSD || FSD->Empty) ? -1 : FSD->GetControlIndex(FSkinDataName);
+    FIndex = FSD.Index();
     if (FIndex == -1) {
         LightColor = clBtnHighlight;
         DarkColor = clBtnShadow;
-    } else if (auto* r = skinctrls::RecordAs<TkxDataSkinBevel>(FSD, FIndex)) {
+    } else if (auto* r = SkinRecordAs<TkxDataSkinBevel>(FSD, FIndex)) {
         LightColor = r->LightColor;
         DarkColor = r->DarkColor;
     }
@@ -765,10 +766,7 @@ void TkxSkinBevel::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Intege
 
 void TkxSkinBevel::Notification(TComponent* AComponent, TOperation Operation) {
     TBevel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSD) {
-        FSD = nullptr;
-        ChangeSkinData();
-    }
+    if (FSD.Notify(AComponent, Operation)) ChangeSkinData();
 }
 
 void TkxSkinBevel::Paint() {

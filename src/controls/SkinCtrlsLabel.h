@@ -31,11 +31,11 @@ public:
 
     TkxSkinData* SkinData() const { return FSD; }
     virtual void SetSkinData(TkxSkinData* Value) {
-        this->ReplaceLink(FSD, Value);
+        FSD.Set(Value);
         if (Value) ChangeSkinData();
     }
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& SkinDataName() const { return FSD.Name; }
+    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     TFont* DefaultFont() const { return FDefaultFont.get(); }
     void SetDefaultFont(TFont* Value) { FDefaultFont->Assign(Value); }
     bool UseSkinFont() const { return FUseSkinFont; }
@@ -45,9 +45,9 @@ public:
     Integer SkinIndex() const { return FIndex; }
 
     virtual void GetSkinData() {
-        FIndex = (!FSD || FSD->Empty) ? -1 : FSD->GetControlIndex(FSkinDataName);
+        FIndex = FSD.Index();
         if (FIndex == -1) return;
-        if (auto* r = skinctrls::RecordAs<TkxDataSkinStdLabelControl>(FSD, FIndex)) {
+        if (auto* r = SkinRecordAs<TkxDataSkinStdLabelControl>(FSD, FIndex)) {
             static_cast<TkxFontLook&>(*this) = *r;
             ActiveFontColor = r->ActiveFontColor;
         }
@@ -56,10 +56,7 @@ public:
 
     void Notification(TComponent* AComponent, TOperation Operation) override {
         Base::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == FSD) {
-            FSD = nullptr;
-            FIndex = -1;
-        }
+        if (FSD.Notify(AComponent, Operation)) FIndex = -1;
     }
 
     TColor ActiveFontColor = 0;
@@ -86,8 +83,7 @@ protected:
     }
     bool Designing() const { return this->ComponentState().Contains(csDesigning); }
 
-    TkxSkinData* FSD = nullptr;
-    String FSkinDataName = "stdlabel";
+    TkxSkinDataLink FSD{this, "stdlabel"};
     Integer FIndex = -1;
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;
@@ -320,8 +316,8 @@ public:
     explicit TkxSkinBevel(TComponent* AOwner);
     TkxSkinData* SkinData() const { return FSD; }
     void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& SkinDataName() const { return FSD.Name; }
+    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     bool DividerMode() const { return FDividerMode; }
     void SetDividerMode(bool Value);
     Integer SkinIndex() const { return FIndex; }
@@ -337,8 +333,7 @@ protected:
     void Paint() override;
 
 private:
-    TkxSkinData* FSD = nullptr;
-    String FSkinDataName = "bevel";
+    TkxSkinDataLink FSD{this, "bevel"};
     Integer FIndex = -1;
     bool FDividerMode = false;
 };

@@ -56,14 +56,13 @@ TkxSkinCustomListView::~TkxSkinCustomListView() {
 }
 
 void TkxSkinCustomListView::SetSkinData(TkxSkinData* Value) {
-    ReplaceLink(FSD, Value);
-    if (FSD && !FSD->Empty && !ComponentState().Contains(csDesigning)) ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinCustomListView::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomListView::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
     if (AComponent == FVScrollBar) FVScrollBar = nullptr;
     if (AComponent == FHScrollBar) FHScrollBar = nullptr;
 }
@@ -124,12 +123,12 @@ void TkxSkinCustomListView::Loaded() {
 }
 
 void TkxSkinCustomListView::ChangeSkinData() {
-    FIndex = FSD && !FSD->Empty ? FSD->GetControlIndex(FSkinDataName) : -1;
+    FIndex = FSD.Index();
     if (FIndex < 0) {
         SetColor(FDefaultColor);
         Font()->Assign(FDefaultFont.get());
         FLineColor = clGray;
-    } else if (auto* r = RecordAs<TkxDataSkinListView>(FSD, FIndex)) {
+    } else if (auto* r = SkinRecordAs<TkxDataSkinListView>(FSD, FIndex)) {
         if (FUseSkinFont) SetRecordFont(Font(), r->FontName, r->FontHeight, r->FontStyle);
         else Font()->Assign(FDefaultFont.get());
         Font()->SetColor(r->FontColor);
@@ -540,7 +539,7 @@ void TkxSkinCustomListView::DrawSubItems(TCanvas* C, TListItem* Item, const TRec
 void TkxSkinCustomListView::NewCustomDrawItem(TCustomListView*, TListItem* Item, TCustomDrawState State,
                                               bool& DefaultDraw) {
     if (!FSD || FSD->Empty || ComponentState().Contains(csDesigning) || !Item) return;
-    auto* lb = RecordAs<TkxDataSkinListBox>(FSD, FSD->GetControlIndex(FItemSkinDataName));
+    auto* lb = FSD.Record<TkxDataSkinListBox>(FItemSkinDataName);
     if (!lb) return;
     const TViewStyle style = ViewStyle();
     const bool iconStyle = style == vsIcon;
@@ -570,7 +569,7 @@ void TkxSkinCustomListView::NewCustomDrawItem(TCustomListView*, TListItem* Item,
         TBitmap image;
         image.SetSize(RectWidth(sel), RectHeight(sel));
         const bool focused = Focused();
-        if (TBitmap* picture = SkinPicture(FSD, lb->PictureIndex))
+        if (TBitmap* picture = FSD.StoredPicture(lb->PictureIndex))
             CreateStretchImage(&image, picture, focused ? lb->FocusItemRect : lb->ActiveItemRect, lb->ItemTextRect, true);
         TCanvas* IC = image.Canvas();
         IC->SetFont(Font());
@@ -617,8 +616,8 @@ void TkxSkinCustomListView::NewCustomDrawItem(TCustomListView*, TListItem* Item,
     }
     // The check box.
     if (Checkboxes()) {
-        auto* cr = RecordAs<TkxDataSkinCheckRadioControl>(FSD, FSD->GetControlIndex(FCheckSkinDataName));
-        TBitmap* picture = cr ? SkinPicture(FSD, cr->PictureIndex) : nullptr;
+        auto* cr = FSD.Record<TkxDataSkinCheckRadioControl>(FCheckSkinDataName);
+        TBitmap* picture = cr ? FSD.StoredPicture(cr->PictureIndex) : nullptr;
         if (cr && picture) {
             const TRect part = Item->Checked() ? cr->CheckImageRect : cr->UnCheckImageRect;
             const Integer w = RectWidth(part), h = RectHeight(part);

@@ -62,12 +62,12 @@ void TkxMenuButtonCore<B>::GetSkinData() {
 
 template <class B>
 bool TkxMenuButtonCore<B>::StretchedRecord() const {
-    return this->FSkinDataName == "toolbutton" || this->FSkinDataName == "bigtoolbutton";
+    return this->FSD.Name == "toolbutton" || this->FSD.Name == "bigtoolbutton";
 }
 
 template <class B>
 bool TkxMenuButtonCore<B>::PlainRecord() const {
-    return StretchedRecord() || this->FSkinDataName == "resizebutton" || this->FSkinDataName == "resizetoolbutton";
+    return StretchedRecord() || this->FSD.Name == "resizebutton" || this->FSD.Name == "resizetoolbutton";
 }
 
 template <class B>
@@ -247,7 +247,7 @@ void TkxMenuButtonCore<B>::CreatePlainPart(TBitmap* Bmp, const TRect& R, Integer
         return;
     }
     const TkxNinePartGeometry g = this->SkinGeometry();
-    CreateSkinImage(g, g.ForSize(this->SkinRect, W, H), Bmp, this->Picture, R, W, H, true, this->StretchRules());
+    CreateSkinImage(g, g.Place(this->SkinRect, W, H), Bmp, this->Picture, R, W, H, true, this->StretchRules());
 }
 
 template <class B>
@@ -361,7 +361,7 @@ KX_MESSAGE(WM_CLOSESKINMENU, WMCloseSkinMenuRedraw)
 KX_END_MESSAGE_MAP
 
 TkxSkinMenuButton::TkxSkinMenuButton(TComponent* AOwner) : TkxMenuButtonCore(AOwner) {
-    FSkinDataName = "toolmenubutton";
+    FSD.Name = "toolmenubutton";
     // Space opens the menu here, so the push button leaves it alone.
     FSpaceSupport = false;
 }

@@ -15,13 +15,6 @@ namespace {
 constexpr Integer kStrip = 15;
 
 bool nonEmpty(const TRect& R) { return RectWidth(R) > 0 && RectHeight(R) > 0; }
-
-TkxDataSkinButtonControl* buttonRecord(TkxSkinData* SD, const char* Name) {
-    if (!SD || SD->Empty) return nullptr;
-    const Integer i = SD->GetControlIndex(Name);
-    if (i < 0 || i >= static_cast<Integer>(SD->CtrlList.size())) return nullptr;
-    return dynamic_cast<TkxDataSkinButtonControl*>(SD->CtrlList[i].get());
-}
 } // namespace
 
 KX_PUBLISHED(TkxSkinMenuSpeedButton,
@@ -48,14 +41,14 @@ KX_MESSAGE(WM_CLOSESKINMENU, WMCloseSkinMenuRedraw)
 KX_END_MESSAGE_MAP
 
 TkxSkinMenuSpeedButton::TkxSkinMenuSpeedButton(TComponent* AOwner) : TkxMenuButtonCore(AOwner) {
-    FSkinDataName = "toolmenubutton";
+    FSD.Name = "toolmenubutton";
 }
 
 TkxSkinMenuSpeedButton::~TkxSkinMenuSpeedButton() = default;
 
 void TkxSkinMenuSpeedButton::SetNewStyle(bool Value) {
     FNewStyle = Value;
-    if (Value) FSkinDataName = "resizetoolbutton";
+    if (Value) FSD.Name = "resizetoolbutton";
     Repaint();
 }
 
@@ -93,12 +86,12 @@ void TkxSkinMenuSpeedButton::CreateNewStyleControlSkinResizeImage(TBitmap* B, bo
     const bool split = AMouseIn && FTrackButtonMode;
     TRect main = Rect(0, 0, W, H);
     if (split) main = bottom ? Rect(0, 0, W, H - kStrip) : Rect(0, 0, W - kStrip, H);
-    TkxDataSkinButtonControl* mainRec = buttonRecord(FSD, "resizetoolbutton");
-    if (!mainRec) mainRec = buttonRecord(FSD, "resizebutton");
+    TkxDataSkinButtonControl* mainRec = FSD.Record<TkxDataSkinButtonControl>("resizetoolbutton");
+    if (!mainRec) mainRec = FSD.Record<TkxDataSkinButtonControl>("resizebutton");
     if (!mainRec) return;
     TkxDataSkinButtonControl* stripRec = mainRec;
     if (split) {
-        if (TkxDataSkinButtonControl* r = buttonRecord(FSD, bottom ? "htracktoolbutton" : "vtracktoolbutton")) {
+        if (TkxDataSkinButtonControl* r = FSD.Record<TkxDataSkinButtonControl>(bottom ? "htracktoolbutton" : "vtracktoolbutton")) {
             stripRec = r;
             main = Rect(0, 0, W, H);
         }
@@ -150,7 +143,7 @@ void TkxSkinMenuSpeedButton::DrawMark(TCanvas* C, const TRect& S, bool ADown, bo
 }
 
 void TkxSkinMenuSpeedButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) {
-    if (FNewStyle && FSkinDataName == "resizetoolbutton") {
+    if (FNewStyle && FSD.Name == "resizetoolbutton") {
         CreateNewStyleControlSkinResizeImage(B, ADown, AMouseIn);
         return;
     }

@@ -138,7 +138,7 @@ TkxPageButton::TkxPageButton(TComponent* AOwner, TkxSkinNotebook* ANoteBook, Int
     : TkxSkinSpeedButton(AOwner), FPageIndex(APageIndex), FNoteBook(ANoteBook) {
     SetNumGlyphs(1);
     SetSpacing(5);
-    FSkinDataName = ANoteBook->ButtonSkinDataName();
+    FSD.Name = ANoteBook->ButtonSkinDataName();
 }
 
 void TkxPageButton::ButtonClick() {

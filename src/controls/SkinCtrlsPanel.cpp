@@ -61,7 +61,7 @@ TkxSkinPanel::TkxSkinPanel(TComponent* AOwner) : TkxSkinCustomControl(AOwner), F
     FForceBackground = true;
     SetBounds(Left(), Top(), 150, 150);
     NewClRect = TRect{};
-    FSkinDataName = "panel";
+    FSD.Name = "panel";
     // Until a record gives one, the caption starts at the left.
     Alignment = taLeftJustify;
 }
@@ -380,7 +380,7 @@ void TkxSkinPanel::Paint() {
         PaintTiledClient();
         return;
     }
-    if (BGPictureIndex == -1 || !SkinPicture(FSD, BGPictureIndex)) {
+    if (BGPictureIndex == -1 || !FSD.StoredPicture(BGPictureIndex)) {
         TkxSkinCustomControl::Paint();
         return;
     }
@@ -430,7 +430,7 @@ void TkxSkinPanel::PaintTiledClient() {
 void TkxSkinPanel::PaintBackgroundPicture() {
     Integer w = Width(), h = Height();
     CalcSize(w, h);
-    fillWith(Canvas(), SkinPicture(FSD, BGPictureIndex), Width(), Height(), StretchEffect, StretchType, NewClRect);
+    fillWith(Canvas(), FSD.StoredPicture(BGPictureIndex), Width(), Height(), StretchEffect, StretchType, NewClRect);
 }
 
 void TkxSkinPanel::CreateControlSkinImage(TBitmap* B) {
@@ -558,7 +558,7 @@ void TkxSkinPanel::DrawTransparentCaptionFrame(TBitmap* B) {
     }
     ApplyCharSet(f, FSD, FDefaultFont.get());
     TColor textColour = SkinBtnText(FSD);
-    if (auto* r = RecordAs<TkxDataSkinStdLabelControl>(FSD, FSD ? FSD->GetControlIndex("stdlabel") : -1))
+    if (auto* r = FSD.Record<TkxDataSkinStdLabelControl>("stdlabel"))
         textColour = r->FontColor;
     f->SetColor(textColour);
     KXDrawText(C, text, Rect(X, 0, Width(), H));
@@ -585,8 +585,8 @@ void TkxSkinPanel::DrawTransparentCaptionFrame(TBitmap* B) {
 }
 
 void TkxSkinPanel::CreateControlResizeImage(TBitmap* B) {
-    const String own = FSkinDataName;
-    FSkinDataName = "panel";
+    const String own = FSD.Name;
+    FSD.Name = "panel";
     GetSkinData();
     if (Skinned()) {
         Integer w = Width(), h = Height();
@@ -596,7 +596,7 @@ void TkxSkinPanel::CreateControlResizeImage(TBitmap* B) {
                             StretchRules());
     }
     const bool hadPanel = Skinned();
-    FSkinDataName = own;
+    FSD.Name = own;
     GetSkinData();
     if (!hadPanel) return;
     const Integer bw = RectWidth(NewClRect), bh = FDefaultCaptionHeight - NewClRect.Top - 1;
@@ -701,7 +701,7 @@ KX_BEGIN_MESSAGE_MAP(TkxSkinGroupBox)
 KX_END_MESSAGE_MAP
 
 TkxSkinGroupBox::TkxSkinGroupBox(TComponent* AOwner) : TkxSkinPanel(AOwner) {
-    FSkinDataName = "groupbox";
+    FSD.Name = "groupbox";
     SetCaptionMode(true);
 }
 
@@ -722,7 +722,7 @@ KX_MESSAGE(WM_NCLBUTTONDOWN, WMNCLButtonDown)
 KX_END_MESSAGE_MAP
 
 TkxSkinStatusBar::TkxSkinStatusBar(TComponent* AOwner) : TkxSkinPanel(AOwner) {
-    FSkinDataName = "statusbar";
+    FSD.Name = "statusbar";
     SetAlign(alBottom);
     SetHeight(21);
     SetBorderStyle(bvNone);

@@ -127,7 +127,7 @@ using TkxGaugePaintEvent =
 
 // The skinned progress bar, painted from "gauge" or "vgauge"; a skin can
 // give it a shine that runs over the fill now and then.
-class TkxSkinGauge : public TkxSkinCustomControl {
+class TkxSkinGauge : public TkxSkinCustomControl, public TkxGaugeLook {
     KX_MESSAGE_MAP(TkxSkinGauge, TkxSkinCustomControl)
 
     explicit TkxSkinGauge(TComponent* AOwner);
@@ -171,18 +171,7 @@ class TkxSkinGauge : public TkxSkinCustomControl {
     void ChangeSkinData() override;
     void CalcSize(Integer& W, Integer& H) override;
 
-    TRect ProgressArea{}, ProgressRect{}, NewProgressArea{};
-    Integer BeginOffset = 0, EndOffset = 0;
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0;
-    bool ProgressTransparent = false;
-    TColor ProgressTransparentColor = 0;
-    bool ProgressStretch = false;
-    TRect ProgressAnimationSkinRect{};
-    Integer ProgressAnimationCountFrames = 0;
-    Integer ProgressAnimationTimerInterval = 0;
+    TRect NewProgressArea{};
 
 protected:
     void Paint() override;

@@ -46,14 +46,13 @@ TkxSkinRichEdit::TkxSkinRichEdit(TComponent* AOwner)
 TkxSkinRichEdit::~TkxSkinRichEdit() = default;
 
 void TkxSkinRichEdit::SetSkinData(TkxSkinData* Value) {
-    ReplaceLink(FSD, Value);
-    if (FSD && !FSD->Empty && !ComponentState().Contains(csDesigning)) ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinRichEdit::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomRichEdit::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
     if (AComponent == FVScrollBar) FVScrollBar = nullptr;
     if (AComponent == FHScrollBar) FHScrollBar = nullptr;
 }
@@ -74,12 +73,12 @@ void TkxSkinRichEdit::SetDefaultFont(TFont* Value) {
 }
 
 void TkxSkinRichEdit::ChangeSkinData() {
-    FIndex = FSD && !FSD->Empty ? FSD->GetControlIndex(FSkinDataName) : -1;
+    FIndex = FSD.Index();
     if (FSkinSupport) {
         if (FIndex < 0) {
             SetColor(FDefaultColor);
             Font()->Assign(FDefaultFont.get());
-        } else if (auto* r = RecordAs<TkxDataSkinRichEdit>(FSD, FIndex)) {
+        } else if (auto* r = SkinRecordAs<TkxDataSkinRichEdit>(FSD, FIndex)) {
             SetRecordFont(Font(), r->FontName, r->FontHeight, r->FontStyle);
             Font()->SetColor(r->FontColor);
             SetColor(r->BGColor);

@@ -310,7 +310,7 @@ void TScrollArrows::DrawButton(TCanvas* C, Integer Index) {
     if (RectWidth(b.R) <= 0 || RectHeight(b.R) <= 0) return;
     const bool pressedLook = (b.Down && b.MouseIn) || (b.MouseIn && FHotScroll);
     TColor arrow = clBtnText;
-    const TkxDataSkinButtonControl* r = SkinPicture(SkinData, ButtonData ? ButtonData->PictureIndex : -1) ? ButtonData
+    const TkxDataSkinButtonControl* r = ButtonData && SkinDataStoredPicture(SkinData, ButtonData->PictureIndex) ? ButtonData
                                                                                                         : nullptr;
     if (r) {
         arrow = r->FontColor;

@@ -60,7 +60,7 @@ bool IsArrow(Integer Index) { return Index == 1 || Index == 2; }
 } // namespace
 
 TkxSkinScrollBar::TkxSkinScrollBar(TComponent* AOwner) : TkxSkinCustomControl(AOwner) {
-    FSkinDataName = "hscrollbar";
+    FSD.Name = "hscrollbar";
     FDefaultHeight = 19;
     SetBounds(Left(), Top(), 200, 19);
 }
@@ -160,7 +160,7 @@ void TkxSkinScrollBar::SetBoth(bool Value) {
     FBoth = Value;
     if (!Designing()) {
         if (Value) {
-            FSavedSkinDataName = FSkinDataName;
+            FSavedSkinDataName = FSD.Name;
             SetSkinDataName(FBothSkinDataName);
         } else if (!FSavedSkinDataName.empty()) {
             SetSkinDataName(FSavedSkinDataName);

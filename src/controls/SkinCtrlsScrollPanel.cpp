@@ -51,7 +51,7 @@ TkxSkinScrollPanel::TkxSkinScrollPanel(TComponent* AOwner) : TkxSkinControl(AOwn
     TControlStyle style = ControlStyle();
     style.Include(csAcceptsControls);
     SetControlStyle(style);
-    FSkinDataName = "panel";
+    FSD.Name = "panel";
     FArrows.ScrollControls = [this](Integer D) {
         if (FArrows.ScrollType == stVertical) VScrollControls(D);
         else HScrollControls(D);
@@ -75,8 +75,8 @@ void TkxSkinScrollPanel::GetSkinData() {
         FArrows.ButtonData = nullptr;
         return;
     }
-    PanelData = skinctrls::RecordAs<TkxDataSkinPanelControl>(FSD, FSD->GetControlIndex(FSkinDataName));
-    ButtonData = skinctrls::RecordAs<TkxDataSkinButtonControl>(FSD, FSD->GetControlIndex("resizebutton"));
+    PanelData = FSD.Record<TkxDataSkinPanelControl>(FSD.Name);
+    ButtonData = FSD.Record<TkxDataSkinButtonControl>("resizebutton");
     FArrows.ButtonData = ButtonData;
 }
 
@@ -244,7 +244,7 @@ void TkxSkinScrollPanel::CreateControlDefaultImage(TBitmap* B) {
 // The panel record's client part behind the children; its frame is not drawn.
 void TkxSkinScrollPanel::Paint() {
     GetSkinData();
-    TBitmap* picture = PanelData ? skinctrls::SkinPicture(FSD, PanelData->PictureIndex) : nullptr;
+    TBitmap* picture = PanelData ? FSD.StoredPicture(PanelData->PictureIndex) : nullptr;
     const TRect part = PanelData ? PanelData->ClRect.Offset(PanelData->SkinRect.Left, PanelData->SkinRect.Top)
                                  : TRect{};
     if (!PanelData || IsRectEmpty(skinctrls::PartInside(picture, part))) {

@@ -81,7 +81,7 @@ TkxSkinCustomSlider::TkxSkinCustomSlider(TComponent* AOwner) : TkxSkinControl(AO
         };
         LoadPackageImage(static_cast<TkxSliderImage>(i));
     }
-    FSkinDataName = "slider";
+    FSD.Name = "slider";
     FCreating = false;
     AdjustElements();
 }
@@ -322,7 +322,7 @@ void TkxSkinCustomSlider::GetSkinData() {
     FSkinPicture = nullptr;
     auto* r = SkinRecord<TkxDataSkinSlider>();
     if (!r) return;
-    FSkinPicture = skinctrls::SkinPicture(FSD, r->PictureIndex);
+    FSkinPicture = FSD.StoredPicture(r->PictureIndex);
     HRulerRect = r->HRulerRect;
     HThumbRect = r->HThumbRect;
     VRulerRect = r->VRulerRect;

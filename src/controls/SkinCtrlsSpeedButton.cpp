@@ -29,7 +29,7 @@ KX_END_MESSAGE_MAP
 TkxSkinSpeedButton::TkxSkinSpeedButton(TComponent* AOwner) : TkxSkinButtonCore(AOwner) {
     // Clicks come from the button's own press and release handling.
     SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks});
-    FSkinDataName = "toolbutton";
+    FSD.Name = "toolbutton";
     FImageIndex = 0;
     SetBounds(Left(), Top(), 25, 25);
 }

@@ -11,15 +11,15 @@ namespace kx {
 // ---- the skin part ----
 
 Integer TkxSplitterSkinPart::TakeSkinPart(TkxSkinData* SD, const String& Name) {
-    const Integer index = skinctrls::LookUpRecord(SD, Name);
+    const Integer index = SkinRecordIndex(SD, Name);
     FSkinPicture = nullptr;
-    if (auto* r = skinctrls::RecordAs<TkxDataSkinSplitterControl>(SD, index)) {
+    if (auto* r = SkinRecordAs<TkxDataSkinSplitterControl>(SD, index)) {
         LTPt = r->LTPoint;
         RTPt = r->RTPoint;
         LBPt = r->LBPoint;
         SkinRect = r->SkinRect;
         StretchEffect = r->StretchEffect;
-        FSkinPicture = skinctrls::SkinPicture(SD, r->PictureIndex);
+        FSkinPicture = SkinDataStoredPicture(SD, r->PictureIndex);
         GripperRect = r->GripperRect;
         GripperTransparent = r->GripperTransparent;
         GripperTransparentColor = r->GripperTransparentColor;
@@ -78,7 +78,7 @@ TkxSkinSplitter::TkxSkinSplitter(TComponent* AOwner) : TSplitter(AOwner) {
     SetControlStyle(style);
 }
 
-void TkxSkinSplitter::GetSkinData() { FIndex = TakeSkinPart(FSD, FSkinDataName); }
+void TkxSkinSplitter::GetSkinData() { FIndex = TakeSkinPart(FSD, FSD.Name); }
 
 void TkxSkinSplitter::ChangeSkinData() {
     GetSkinData();
@@ -88,7 +88,8 @@ void TkxSkinSplitter::ChangeSkinData() {
 }
 
 void TkxSkinSplitter::SetSkinData(TkxSkinData* Value) {
-    ReplaceLink(FSD, Value);
+    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
+    FSD.Set(Value);
     ChangeSkinData();
 }
 
@@ -104,12 +105,12 @@ void TkxSkinSplitter::SetTransparent(bool Value) {
 
 void TkxSkinSplitter::RequestAlign() {
     TSplitter::RequestAlign();
-    if (ComponentState().Contains(csDesigning)) FSkinDataName = SplitsRows(Align()) ? "hsplitter" : "vsplitter";
+    if (ComponentState().Contains(csDesigning)) FSD.Name = SplitsRows(Align()) ? "hsplitter" : "vsplitter";
 }
 
 void TkxSkinSplitter::Notification(TComponent* AComponent, TOperation Operation) {
     TSplitter::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
 }
 
 void TkxSkinSplitter::Paint() {
@@ -168,7 +169,7 @@ bool TkxCustomSplitter::DoCanResize(Integer& NewSize) { return FSizing.DoCanResi
 
 void TkxCustomSplitter::RequestAlign() {
     TkxSkinControl::RequestAlign();
-    if (Designing()) FSkinDataName = SplitsRows(Align()) ? "hsplitter" : "vsplitter";
+    if (Designing()) FSD.Name = SplitsRows(Align()) ? "hsplitter" : "vsplitter";
     if (Cursor() == crHSplit || Cursor() == crVSplit) SetCursor(SplitsRows(Align()) ? crVSplit : crHSplit);
 }
 
@@ -207,9 +208,9 @@ KX_REGISTER_CLASSES(TkxSkinSplitter, TkxCustomSplitter, TkxSkinSplitterEx)
 KX_BEGIN_MESSAGE_MAP(TkxSkinSplitterEx)
 KX_END_MESSAGE_MAP
 
-TkxSkinSplitterEx::TkxSkinSplitterEx(TComponent* AOwner) : TkxCustomSplitter(AOwner) { FSkinDataName = "vsplitter"; }
+TkxSkinSplitterEx::TkxSkinSplitterEx(TComponent* AOwner) : TkxCustomSplitter(AOwner) { FSD.Name = "vsplitter"; }
 
-void TkxSkinSplitterEx::GetSkinData() { FIndex = TakeSkinPart(FSD, FSkinDataName); }
+void TkxSkinSplitterEx::GetSkinData() { FIndex = TakeSkinPart(FSD, FSD.Name); }
 
 void TkxSkinSplitterEx::ChangeSkinData() {
     GetSkinData();

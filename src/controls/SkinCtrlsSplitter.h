@@ -44,8 +44,8 @@ class TkxSkinSplitter : public TSplitter, public TkxSplitterSkinPart {
 
     TkxSkinData* SkinData() const { return FSD; }
     void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& SkinDataName() const { return FSD.Name; }
+    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
     Integer SkinIndex() const { return FIndex; }
@@ -60,8 +60,7 @@ protected:
 
     bool FTransparent = false;
     Integer FIndex = -1;
-    TkxSkinData* FSD = nullptr;
-    String FSkinDataName = "vsplitter";
+    TkxSkinDataLink FSD{this, "vsplitter"};
 };
 
 // The sizing of the class library's splitter on the windowed skinned base,

@@ -92,7 +92,7 @@ KX_END_MESSAGE_MAP
 
 TkxSkinToolBar::TkxSkinToolBar(TComponent* AOwner) : TkxSkinPanel(AOwner) {
     SetForcebackGround(false);
-    FSkinDataName = "toolpanel";
+    FSD.Name = "toolpanel";
     FDefaultHeight = 0;
     SetBorderStyle(bvNone);
     FArrows.Active = [this] { return FCanScroll; };
@@ -112,7 +112,7 @@ void TkxSkinToolBar::ForEachSpeedButton(F&& Do) {
 
 void TkxSkinToolBar::GetSkinData() {
     TkxSkinPanel::GetSkinData();
-    ButtonData = FIndex != -1 ? skinctrls::RecordAs<TkxDataSkinButtonControl>(FSD, FSD->GetControlIndex("resizebutton"))
+    ButtonData = FIndex != -1 ? FSD.Record<TkxDataSkinButtonControl>("resizebutton")
                               : nullptr;
     FArrows.ButtonData = ButtonData;
     FArrows.SkinData = FSD;

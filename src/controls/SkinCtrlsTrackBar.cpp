@@ -35,7 +35,7 @@ KX_MESSAGE(CM_WANTSPECIALKEY, CMWantSpecialKey)
 KX_END_MESSAGE_MAP
 
 TkxSkinTrackBar::TkxSkinTrackBar(TComponent* AOwner) : TkxSkinCustomControl(AOwner) {
-    FSkinDataName = "htrackbar";
+    FSD.Name = "htrackbar";
     SetBounds(Left(), Top(), 100, 20);
 }
 

@@ -50,14 +50,13 @@ TkxSkinCustomTreeView::TkxSkinCustomTreeView(TComponent* AOwner)
 TkxSkinCustomTreeView::~TkxSkinCustomTreeView() = default;
 
 void TkxSkinCustomTreeView::SetSkinData(TkxSkinData* Value) {
-    ReplaceLink(FSD, Value);
-    if (FSD && !FSD->Empty && !ComponentState().Contains(csDesigning)) ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinCustomTreeView::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomTreeView::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
     if (AComponent == FVScrollBar) FVScrollBar = nullptr;
     if (AComponent == FHScrollBar) FHScrollBar = nullptr;
     if (AComponent == FButtonImageList) FButtonImageList = nullptr;
@@ -110,19 +109,19 @@ void TkxSkinCustomTreeView::Loaded() {
 
 void TkxSkinCustomTreeView::ChangeSkinData() {
     if (ComponentState().Contains(csLoading)) return;
-    FIndex = FSD && !FSD->Empty ? FSD->GetControlIndex(FSkinDataName) : -1;
+    FIndex = FSD.Index();
     if (FIndex < 0) {
         SetColor(FDefaultColor);
         Font()->Assign(FDefaultFont.get());
         FLineColor = clGray;
-    } else if (auto* r = RecordAs<TkxDataSkinTreeView>(FSD, FIndex)) {
+    } else if (auto* r = SkinRecordAs<TkxDataSkinTreeView>(FSD, FIndex)) {
         if (FUseSkinFont) SetRecordFont(Font(), r->FontName, r->FontHeight, r->FontStyle);
         else Font()->Assign(FDefaultFont.get());
         Font()->SetColor(r->FontColor);
         SetColor(r->BGColor);
         FButtonColor = MiddleColor(r->FontColor, r->BGColor);
         FLineColor = MiddleColor(FButtonColor, r->BGColor);
-        TBitmap* picture = SkinPicture(FSD, r->PictureIndex);
+        TBitmap* picture = FSD.StoredPicture(r->PictureIndex);
         if (picture && !IsRectEmpty(r->ExpandImageRect) && !IsRectEmpty(r->NoExpandImageRect)) {
             auto cut = [picture](const TRect& R) {
                 auto b = std::make_unique<TBitmap>();
@@ -355,7 +354,7 @@ void TkxSkinCustomTreeView::NewAdvancedCustomDrawItem(TCustomTreeView*, TTreeNod
                                                       TCustomDrawStage, bool&, bool& DefaultDraw) {
     if (!FSD || FSD->Empty || !Node) return;
     const Integer itemIndex = FSD->GetControlIndex(FItemSkinDataName);
-    auto* lb = RecordAs<TkxDataSkinListBox>(FSD, itemIndex);
+    auto* lb = SkinRecordAs<TkxDataSkinListBox>(FSD, itemIndex);
     if (!lb) return;
     DefaultDraw = false;
     TCanvas* C = Canvas();
@@ -385,7 +384,7 @@ void TkxSkinCustomTreeView::NewAdvancedCustomDrawItem(TCustomTreeView*, TTreeNod
     TBitmap image;
     image.SetSize(RectWidth(text), RectHeight(text));
     const bool focused = Focused();
-    TBitmap* picture = SkinPicture(FSD, lb->PictureIndex);
+    TBitmap* picture = FSD.StoredPicture(lb->PictureIndex);
     if (picture) CreateStretchImage(&image, picture, focused ? lb->FocusItemRect : lb->ActiveItemRect, lb->ItemTextRect, true);
     TCanvas* IC = image.Canvas();
     IC->SetFont(Font());

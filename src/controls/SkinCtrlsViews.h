@@ -68,8 +68,8 @@ class TkxSkinHeaderControl : public THeaderControl {
 
     TkxSkinData* SkinData() const { return FSD; }
     void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& SkinDataName() const { return FSD.Name; }
+    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     TFont* DefaultFont() const { return FDefaultFont.get(); }
     void SetDefaultFont(TFont* Value);
     bool UseSkinFont() const { return FUseSkinFont; }
@@ -120,8 +120,7 @@ private:
     THeaderSection* SectionAt(Integer Index) const;
     Integer FontHeightOf(TCanvas* C) const;
 
-    TkxSkinData* FSD = nullptr;
-    String FSkinDataName = "header";
+    TkxSkinDataLink FSD{this, "header"};
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;
     Integer FDefaultHeight = 0;
@@ -138,8 +137,8 @@ class TkxSkinCustomTreeView : public TCustomTreeView {
 
     TkxSkinData* SkinData() const { return FSD; }
     void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& SkinDataName() const { return FSD.Name; }
+    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     const String& ItemSkinDataName() const { return FItemSkinDataName; }
     void SetItemSkinDataName(const String& Value) { FItemSkinDataName = Value; }
     const String& CheckSkinDataName() const { return FCheckSkinDataName; }
@@ -199,8 +198,7 @@ private:
     // whose second half fades out.
     void FadedLine(Integer X1, Integer X2, Integer Y);
 
-    TkxSkinData* FSD = nullptr;
-    String FSkinDataName = "treeview";
+    TkxSkinDataLink FSD{this, "treeview"};
     String FItemSkinDataName = "listbox";
     String FCheckSkinDataName = "checkbox";
     bool FDrawSkin = false;
@@ -234,8 +232,8 @@ class TkxSkinCustomListView : public TCustomListView {
 
     TkxSkinData* SkinData() const { return FSD; }
     void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& SkinDataName() const { return FSD.Name; }
+    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     const String& HeaderSkinDataName() const { return FHeaderSkinDataName; }
     void SetHeaderSkinDataName(const String& Value) { FHeaderSkinDataName = Value; }
     const String& ItemSkinDataName() const { return FItemSkinDataName; }
@@ -307,8 +305,7 @@ private:
     void DrawSubItems(TCanvas* C, TListItem* Item, const TRect& Bounds, Integer DX, Integer DY, TCustomDrawState State,
                       bool OnSelection);
 
-    TkxSkinData* FSD = nullptr;
-    String FSkinDataName = "listview";
+    TkxSkinDataLink FSD{this, "listview"};
     String FHeaderSkinDataName = "header";
     String FItemSkinDataName = "listbox";
     String FCheckSkinDataName = "checkbox";
@@ -339,8 +336,8 @@ class TkxSkinRichEdit : public TCustomRichEdit {
 
     TkxSkinData* SkinData() const { return FSD; }
     void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) { FSkinDataName = Value; }
+    const String& SkinDataName() const { return FSD.Name; }
+    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     bool SkinSupport() const { return FSkinSupport; }
     void SetSkinSupport(bool Value) { FSkinSupport = Value; }
     TFont* DefaultFont() const { return FDefaultFont.get(); }
@@ -385,8 +382,7 @@ private:
     void VScrollUp(TObject* Sender);
     void VScrollDown(TObject* Sender);
 
-    TkxSkinData* FSD = nullptr;
-    String FSkinDataName = "richedit";
+    TkxSkinDataLink FSD{this, "richedit"};
     bool FSkinSupport = false;
     std::unique_ptr<TFont> FDefaultFont;
     TColor FDefaultColor = clWindow;

@@ -21,7 +21,7 @@ Integer HeaderRecordIndex(const TkxSkinData* SD, const String& Name) {
 
 void TkxHeaderLook::Take(const TkxSkinData* SD, Integer Index) {
     *this = TkxHeaderLook{};
-    auto* r = RecordAs<TkxDataSkinButtonControl>(SD, Index);
+    auto* r = SkinRecordAs<TkxDataSkinButtonControl>(SD, Index);
     if (!r) return;
     Present = true;
     G = *r;
@@ -29,7 +29,7 @@ void TkxHeaderLook::Take(const TkxSkinData* SD, Integer Index) {
     SkinRect = r->SkinRect;
     ActiveSkinRect = IsRectEmpty(r->ActiveSkinRect) ? r->SkinRect : r->ActiveSkinRect;
     DownSkinRect = IsRectEmpty(r->DownSkinRect) ? ActiveSkinRect : r->DownSkinRect;
-    Picture = SkinPicture(SD, r->PictureIndex);
+    Picture = SkinDataStoredPicture(SD, r->PictureIndex);
     FontName = r->FontName;
     FontHeight = r->FontHeight;
     FontStyle = r->FontStyle;
@@ -41,7 +41,7 @@ void TkxHeaderLook::Take(const TkxSkinData* SD, Integer Index) {
 void TkxHeaderLook::Render(const TRect& R, TBitmap* B, Integer W, Integer H) const {
     if (!Picture || W <= 0 || H <= 0 || IsRectEmpty(R)) return;
     if (NinePart()) {
-        CreateSkinImage(G, G.ForSize(R, W, H), B, Picture, R, W, H, true, Rules);
+        CreateSkinImage(G, G.Place(R, W, H), B, Picture, R, W, H, true, Rules);
         return;
     }
     CreateHSkinImage(G.LTPoint.X, RectWidth(R) - G.RTPoint.X, B, Picture, R, W, RectHeight(R), Rules.StretchEffect);

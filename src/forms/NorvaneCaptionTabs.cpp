@@ -19,20 +19,13 @@ bool validIndex(Integer I, Integer Count) { return I >= 0 && I < Count; }
 // The control record behind the quick buttons' hot and pressed looks.
 TkxDataSkinButtonControl* quickButtonRecord(TkxSkinData* SD) {
     if (!SD) return nullptr;
-    for (const char* name : {"officequickbutton", "resizetoolbutton"}) {
-        const Integer i = SD->GetControlIndex(name);
-        if (i >= 0 && static_cast<size_t>(i) < SD->CtrlList.size())
-            return dynamic_cast<TkxDataSkinButtonControl*>(SD->CtrlList[size_t(i)].get());
-    }
+    // The first name the skin has decides, even when its record is of another kind.
+    for (const char* name : {"officequickbutton", "resizetoolbutton"})
+        if (const Integer i = SD->GetControlIndex(name); i >= 0) return SkinRecordAs<TkxDataSkinButtonControl>(SD, i);
     return nullptr;
 }
 
-TkxDataSkinCaptionTab* tabRecord(TkxSkinData* SD) {
-    if (!SD) return nullptr;
-    const Integer i = SD->GetIndex("captiontab");
-    if (i < 0 || static_cast<size_t>(i) >= SD->ObjectList.size()) return nullptr;
-    return dynamic_cast<TkxDataSkinCaptionTab*>(SD->ObjectList[size_t(i)].get());
-}
+TkxDataSkinCaptionTab* tabRecord(TkxSkinData* SD) { return SkinObjectRecord<TkxDataSkinCaptionTab>(SD, "captiontab"); }
 
 } // namespace
 

@@ -53,11 +53,16 @@ TkxFrameGeometry TkxFrameGeometry::Compute(const TkxFrameSkin& s, Integer FormWi
     g.ButtonsAreaInLeft = buttons && s.ButtonsRect.Left < pw / 2;
     g.CapButtonsInLeft = s.CapButtonsInLeft;
     g.ButtonsOffset = s.ButtonsOffset;
-    g.HitTestLTPoint = s.HitTestLTPoint;
-    g.HitTestRTPoint = {s.HitTestRTPoint.X + dx, s.HitTestRTPoint.Y};
-    g.HitTestLBPoint = {s.HitTestLBPoint.X, s.HitTestLBPoint.Y + dy};
-    g.HitTestRBPoint = {s.HitTestRBPoint.X + dx, s.HitTestRBPoint.Y + dy};
-    g.MaskRectArea = {s.MaskRectArea.Left, s.MaskRectArea.Top, s.MaskRectArea.Right + dx, s.MaskRectArea.Bottom + dy};
+    // The hit-test corners and the mask's area grow as a nine-part geometry
+    // of their own, the area in the client's place.
+    const TkxNinePartGeometry hitTest =
+        TkxNinePartGeometry{s.HitTestLTPoint, s.HitTestRTPoint, s.HitTestLBPoint, s.HitTestRBPoint, s.MaskRectArea}
+            .Grown(dx, dy);
+    g.HitTestLTPoint = hitTest.LTPoint;
+    g.HitTestRTPoint = hitTest.RTPoint;
+    g.HitTestLBPoint = hitTest.LBPoint;
+    g.HitTestRBPoint = hitTest.RBPoint;
+    g.MaskRectArea = hitTest.ClRect;
     g.IconRect = g.Place(s, s.IconRect);
     g.MainMenuRect = s.MainMenuRect;
     if (s.Stretches()) {

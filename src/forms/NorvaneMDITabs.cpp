@@ -54,19 +54,6 @@ bool within(const TRect& R, Integer X, Integer Y) {
     return X >= R.Left && X <= R.Right && Y >= R.Top && Y <= R.Bottom;
 }
 
-TkxDataSkinButtonControl* buttonRecord(TkxSkinData* SD, const char* Name) {
-    if (!SD || SD->Empty) return nullptr;
-    const Integer i = SD->GetControlIndex(Name);
-    if (i < 0 || i >= static_cast<Integer>(SD->CtrlList.size())) return nullptr;
-    return dynamic_cast<TkxDataSkinButtonControl*>(SD->CtrlList[i].get());
-}
-
-TBitmap* pictureOf(TkxSkinData* SD, Integer Index) {
-    if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->FActivePictures.size())) return nullptr;
-    TBitmap* b = SD->FActivePictures[Index].get();
-    return b && !b->Empty() ? b : nullptr;
-}
-
 // The button record's look of W x H in the state of Pressed and Hot, as an
 // image to draw a glyph on, and the font colour that goes with it.
 bool buttonLook(TkxDataSkinButtonControl* R, TkxSkinData* SD, bool Pressed, bool Hot, Integer W, Integer H,
@@ -157,7 +144,8 @@ void TkxMDITab::DrawCloseButton(TCanvas* Cnvs, const TRect& R) {
     }
     TBitmap img;
     TColor colour = 0;
-    if (!buttonLook(buttonRecord(b->SkinData(), "resizetoolbutton"), b->SkinData(), pressed, ButtonMouseIn, cs, cs,
+    TkxSkinData* sd = b->SkinData();
+    if (!buttonLook(SkinRecord<TkxDataSkinButtonControl>(sd, "resizetoolbutton"), sd, pressed, ButtonMouseIn, cs, cs,
                     &img, colour))
         return;
     DrawCloseImage(img.Canvas(), cs / 2 - 5, cs / 2 - 5, colour);
@@ -225,13 +213,13 @@ void TkxMDITab::ResizeDraw(TCanvas* Cnvs) {
 
 void TkxMDITab::ButtonDraw(TCanvas* Cnvs) {
     TkxSkinMDITabsBar* b = TabsBar;
-    TkxDataSkinButtonControl* r = buttonRecord(b->SkinData(), "resizebutton");
+    TkxDataSkinButtonControl* r = SkinRecord<TkxDataSkinButtonControl>(b->SkinData(), "resizebutton");
     const Integer W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
     TBitmap img;
     TColor colour = 0;
     if (!buttonLook(r, b->SkinData(), Active, MouseIn, W, H, &img, colour)) return;
     TCanvas* c = img.Canvas();
-    TRect caption = r->ForSize(r->SkinRect, W, H).ClRect;
+    TRect caption = r->Place(r->SkinRect, W, H).ClRect;
     TRect close{};
     if (b->ShowCloseButtons()) {
         caption.Right -= b->FCloseSize + 3;
@@ -273,7 +261,7 @@ void TkxMDITab::Draw(TCanvas* Cnvs) {
 
 TkxSkinMDITabsBar::TkxSkinMDITabsBar(TComponent* AOwner)
     : TkxSkinControl(AOwner), FDefaultFont(std::make_unique<TFont>()) {
-    FSkinDataName = "tab";
+    FSD.Name = "tab";
     FDefaultFont->SetName("Tahoma");
     FDefaultFont->SetHeight(13);
     FDefaultFont->SetStyle({});
@@ -415,7 +403,7 @@ void TkxSkinMDITabsBar::GetSkinData() {
     auto* r = SkinRecord<TkxDataSkinTabControl>();
     if (!r) return;
     FHasRecord = true;
-    Picture = pictureOf(FSD, r->PictureIndex);
+    Picture = SkinDataPicture(FSD, r->PictureIndex);
     TabRect = r->TabRect;
     ActiveTabRect = nonEmpty(r->ActiveTabRect) ? r->ActiveTabRect : r->TabRect;
     MouseInTabRect = nonEmpty(r->MouseInTabRect) ? r->MouseInTabRect : r->TabRect;
@@ -542,8 +530,8 @@ void TkxSkinMDITabsBar::DrawAddButton(TCanvas* C) {
     }
     TBitmap img;
     TColor colour = 0;
-    if (!buttonLook(buttonRecord(FSD, "resizetoolbutton"), FSD, FAddButtonDown && FAddButtonActive, FAddButtonActive, w,
-                    h, &img, colour))
+    if (!buttonLook(FSD.Record<TkxDataSkinButtonControl>("resizetoolbutton"), FSD, FAddButtonDown && FAddButtonActive,
+                    FAddButtonActive, w, h, &img, colour))
         return;
     DrawArrowImage(img.Canvas(), Rect(0, 0, w, h), colour, 5);
     C->Draw(FAddButtonRect.Left, FAddButtonRect.Top, &img);

@@ -21,24 +21,13 @@ namespace {
 
 bool emptyRect(const TRect& R) { return R.Right - R.Left <= 0 || R.Bottom - R.Top <= 0; }
 
-TBitmap* additionalPicture(const TkxSkinData* SD, Integer Index) {
-    if (!SD || Index < 0 || Index >= SD->ActivePictureCount()) return nullptr;
-    return SD->ActivePicture(Index);
-}
 
 bool skinLoaded(const TkxSkinData* SD) { return SD && !SD->Empty; }
 
+// An empty name names no object here: the bar's objects without a skin
+// name stay built in.
 TkxDataSkinObject* objectRecord(const TkxSkinData* SD, const String& Name) {
-    if (!skinLoaded(SD) || Name.empty()) return nullptr;
-    const Integer i = SD->GetIndex(Name);
-    if (i < 0 || i >= static_cast<Integer>(SD->ObjectList.size())) return nullptr;
-    return SD->ObjectList[size_t(i)].get();
-}
-
-template <class R>
-R* controlRecord(const TkxSkinData* SD, const String& Name) {
-    if (!skinLoaded(SD)) return nullptr;
-    return skinctrls::RecordAs<R>(SD, SD->GetControlIndex(Name));
+    return Name.empty() ? nullptr : SkinObjectRecord<TkxDataSkinObject>(SD, Name);
 }
 
 void copyPart(TCanvas* Dest, const TRect& At, TBitmap* Picture, const TRect& Src) {
@@ -65,15 +54,13 @@ TFontCharset charsetOf(const TkxSkinData* SD, const TFont* Fallback) {
 // TkxSkinMainMenu
 
 void TkxSkinMainMenu::SetSkinData(TkxSkinData* Value) {
-    if (FSD == Value) return;
-    if (FSD) FSD->RemoveFreeNotification(this);
-    FSD = Value;
-    if (FSD) FSD->FreeNotification(this);
+    // The bar reads the menu's skin when it builds its items: nothing to re-skin here.
+    FSD.Set(Value);
 }
 
 void TkxSkinMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TMainMenu::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
 }
 
 // ---------------------------------------------------------------------------
@@ -82,7 +69,7 @@ void TkxSkinMainMenu::Notification(TComponent* AComponent, TOperation Operation)
 TkxMenuBarObject::TkxMenuBarObject(TkxSkinMainMenuBar* AParent, TkxDataSkinObject* AData) : Parent(AParent) {
     if (!AData) return;
     IDName = AData->IDName;
-    Picture = additionalPicture(Parent->SkinData(), AData->ActivePictureIndex);
+    Picture = SkinDataStoredPicture(Parent->SkinData(), AData->ActivePictureIndex);
     SkinRect = AData->SkinRect;
     ActiveSkinRect = AData->ActiveSkinRect;
     DownRect = ActiveSkinRect;
@@ -433,12 +420,13 @@ void TkxSkinMainMenuBarItem::skinLook(TBitmap* B, const TRect& R, TLook Look) {
 
 void TkxSkinMainMenuBarItem::toolBarLook(TBitmap* B, TLook Look) {
     TkxSkinMainMenuBar* bar = Parent;
-    auto* rec = controlRecord<TkxDataSkinButtonControl>(bar->SkinData(), "resizetoolbutton");
+    auto* rec = SkinRecord<TkxDataSkinButtonControl>(bar->SkinData(), "resizetoolbutton");
     if (!rec) return;
-    TBitmap* pic = additionalPicture(bar->SkinData(), rec->PictureIndex);
+    TBitmap* pic = SkinDataStoredPicture(bar->SkinData(), rec->PictureIndex);
     const Integer w = B->Width(), h = B->Height();
     TCanvas* c = B->Canvas();
-    const TkxNinePartGeometry placed = rec->Grown(w - rec->SkinRect.Width(), h - rec->SkinRect.Height());
+    const TkxNinePartGeometry& geo = *rec;
+    const TkxNinePartGeometry placed = geo.Place(rec->SkinRect, w, h);
     if (Look == TLook::Normal && bar->ToolBarModeItemTransparent()) bar->BarImage(B, ObjectRect);
     else if (pic)
         SkinRenderer().SkinFace(c, bar->SkinData(), rec, FaceState(Look == TLook::Pressed, Look == TLook::Hot),
@@ -696,7 +684,7 @@ KX_REGISTER_CLASSES(TkxSkinMainMenuBar, TkxSkinMainMenu)
 
 TkxSkinMainMenuBar::TkxSkinMainMenuBar(TComponent* AOwner)
     : TkxSkinControl(AOwner), FDefItemFont(std::make_unique<TFont>()) {
-    FSkinDataName = "mainmenubar";
+    FSD.Name = "mainmenubar";
     FDefItemFont->SetName("Tahoma");
     FDefItemFont->SetHeight(13);
     FDefItemFont->SetStyle(TFontStyles{});
@@ -808,7 +796,7 @@ void TkxSkinMainMenuBar::GetSkinData() {
     TrackMarkActiveColor = r->TrackMarkActiveColor;
     StretchEffect = r->StretchEffect;
     ItemTransparent = r->ItemTransparent;
-    Picture = additionalPicture(FSD, r->PictureIndex);
+    Picture = SkinDataStoredPicture(FSD, r->PictureIndex);
 }
 
 void TkxSkinMainMenuBar::BeforeChangeSkinData() {
@@ -1202,13 +1190,13 @@ void TkxSkinMainMenuBar::BarImage(TBitmap* B, const TRect& R) {
 }
 
 void TkxSkinMainMenuBar::paintToolPanel(TBitmap* B) {
-    auto* rec = controlRecord<TkxDataSkinCustomControl>(FSD, "resizetoolpanel");
-    if (!rec) rec = controlRecord<TkxDataSkinCustomControl>(FSD, "panel");
+    auto* rec = FSD.Record<TkxDataSkinCustomControl>("resizetoolpanel");
+    if (!rec) rec = FSD.Record<TkxDataSkinCustomControl>("panel");
     if (!rec) return;
-    TBitmap* pic = additionalPicture(FSD, rec->PictureIndex);
+    TBitmap* pic = SkinDataStoredPicture(FSD, rec->PictureIndex);
     if (!pic) return;
     const TkxNinePartGeometry& geo = *rec;
-    const TkxNinePartGeometry placed = geo.Grown(Width() - rec->SkinRect.Width(), Height() - rec->SkinRect.Height());
+    const TkxNinePartGeometry placed = geo.Place(rec->SkinRect, Width(), Height());
     TBitmap part;
     CreateSkinImage(geo, placed, &part, pic, rec->SkinRect, Width(), Height(), true, *rec);
     B->Canvas()->Draw(0, 0, &part);

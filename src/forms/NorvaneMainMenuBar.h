@@ -32,7 +32,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    TkxSkinData* FSD = nullptr;
+    TkxSkinDataLink FSD{this};
 };
 
 // ---------------------------------------------------------------------------

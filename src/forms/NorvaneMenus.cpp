@@ -373,10 +373,7 @@ void TkxNorvane::UpdateMainMenu(bool ARedraw) {
 }
 
 TkxDataSkinMainMenuItem* TkxNorvane::mainMenuItemRecord() const {
-    if (!FSD || FSD->Empty) return nullptr;
-    const Integer i = FSD->GetIndex("MAINMENUITEM");
-    if (i < 0 || i >= static_cast<Integer>(FSD->ObjectList.size())) return nullptr;
-    return dynamic_cast<TkxDataSkinMainMenuItem*>(FSD->ObjectList[i].get());
+    return SkinObjectRecord<TkxDataSkinMainMenuItem>(FSD, "MAINMENUITEM");
 }
 
 void TkxNorvane::CreateMainMenu() {

@@ -388,7 +388,7 @@ void CreateStretchImage(TBitmap* Dest, TBitmap* Picture, const TRect& SkinRect, 
     if (!Dest) return;
     const Integer W = Dest->Width(), H = Dest->Height();
     const TkxNinePartGeometry skin = TkxNinePartGeometry::AroundClient(ClRect);
-    CreateSkinImage(skin, skin.ForSize(SkinRect, W, H), Dest, Picture, SkinRect, W, H, FillClient,
+    CreateSkinImage(skin, skin.Place(SkinRect, W, H), Dest, Picture, SkinRect, W, H, FillClient,
                     TkxStretchRules::Stretched());
 }
 

@@ -18,7 +18,7 @@ namespace kx {
 // the builders size them. Pixels no part reaches are 0.
 //
 // The nine-part builders take the geometry on the skin rectangle (Skin), the
-// same geometry placed on the new image (New, most often Skin.ForSize(...))
+// same geometry placed on the new image (New, most often Skin.Place(...))
 // and the stretch rules; the forms that spell out every point and rule hand
 // over to them.
 

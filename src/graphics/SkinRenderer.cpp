@@ -96,7 +96,7 @@ const TBitmap* TkxSkinRenderer::NinePart(const TkxSkinData* SD, const TkxNinePar
     e->Src = Src;
     e->W = W;
     e->H = H;
-    CreateSkinImage(Geometry, Geometry.ForSize(SkinRect, W, H), &e->Image, Picture, Src, W, H, true, Rules);
+    CreateSkinImage(Geometry, Geometry.Place(SkinRect, W, H), &e->Image, Picture, Src, W, H, true, Rules);
     ++FBuilds;
     if (FCache.size() >= MaxCachedImages) FCache.erase(FCache.begin());
     FCache.push_back(std::move(e));

@@ -210,11 +210,12 @@ void TkxSkinHintWindow::addFrame(Integer& W, Integer& H, Integer Margin) {
         H += r.RTPoint.Y - (r.RBPoint.Y + dh);
         dh = H - ph;
     }
-    NewClRect = Rect(r.ClRect.Left, r.ClRect.Top, r.ClRect.Right + dw, r.ClRect.Bottom + dh);
-    NewLTPoint = r.LTPoint;
-    NewRTPoint = Point(r.RTPoint.X + dw, r.RTPoint.Y);
-    NewLBPoint = Point(r.LBPoint.X, r.LBPoint.Y + dh);
-    NewRBPoint = Point(r.RBPoint.X + dw, r.RBPoint.Y + dh);
+    const TkxNinePartGeometry placed = TkxNinePartGeometry(r).Place(Rect(0, 0, pw, ph), W, H);
+    NewClRect = placed.ClRect;
+    NewLTPoint = placed.LTPoint;
+    NewRTPoint = placed.RTPoint;
+    NewLBPoint = placed.LBPoint;
+    NewRBPoint = placed.RBPoint;
 }
 
 TRect TkxSkinHintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void* AData) {
@@ -535,10 +536,8 @@ void TkxSkinHint::SetActive(bool Value) {
 }
 
 void TkxSkinHint::SetSkinData(TkxSkinData* Value) {
-    if (FSD == Value) return;
-    if (FSD) FSD->RemoveFreeNotification(this);
-    FSD = Value;
-    if (FSD) FSD->FreeNotification(this);
+    // A hint reads its skin each time it shows: nothing to re-skin here.
+    FSD.Set(Value);
 }
 
 void TkxSkinHint::SetAlphaBlendSupport(bool Value) {
@@ -549,7 +548,7 @@ void TkxSkinHint::SetAlphaBlendSupport(bool Value) {
 void TkxSkinHint::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
     if (AComponent == FHintImageList) FHintImageList = nullptr;
     if (AComponent == HW) HW = nullptr;
     if (AComponent == HintTimer) HintTimer = nullptr;

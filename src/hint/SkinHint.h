@@ -13,6 +13,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageList.h"
 #include "skindata/SkinData.h"
+#include "skindata/SkinDataLink.h"
 
 namespace kx {
 
@@ -180,7 +181,7 @@ private:
     bool holdsAppHint() const;
 
     bool FActive = true;
-    TkxSkinData* FSD = nullptr;
+    TkxSkinDataLink FSD{this};
     bool FAlphaBlendSupport = true;
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;

@@ -2,6 +2,7 @@
 // submenu delay, and the order in which the opener, the form and the
 // chosen command hear of a close.
 #include "menus/SkinMenuEngine.h"
+#include "skindata/SkinDataLink.h"
 
 #include <algorithm>
 
@@ -29,12 +30,8 @@ bool CanMenuClose(UINT Msg) {
 }
 
 TkxDataSkinMenuItem* FindMenuItemRecord(TkxSkinData* SD) {
-    if (!SD || SD->Empty) return nullptr;
-    for (const char* name : {"MENUITEM", "menuitem"}) {
-        const Integer i = SD->GetIndex(name);
-        if (i >= 0 && i < static_cast<Integer>(SD->ObjectList.size()))
-            if (auto* r = dynamic_cast<TkxDataSkinMenuItem*>(SD->ObjectList[i].get())) return r;
-    }
+    for (const char* name : {"MENUITEM", "menuitem"})
+        if (auto* r = SkinObjectRecord<TkxDataSkinMenuItem>(SD, name)) return r;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "menus/SkinMenuEngine.h"
+#include "skindata/SkinDataLink.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
@@ -16,11 +17,6 @@ namespace kx {
 
 namespace {
 
-TBitmap* pictureOf(TkxSkinData* SD, Integer Index) {
-    if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->FActivePictures.size())) return nullptr;
-    TBitmap* b = SD->FActivePictures[Index].get();
-    return b && !b->Empty() ? b : nullptr;
-}
 
 bool emptyRect(const TRect& R) { return RectWidth(R) <= 0 || RectHeight(R) <= 0; }
 
@@ -60,7 +56,7 @@ TkxSkinMenuItem::TkxSkinMenuItem(TkxSkinPopupWindow* AParent, TMenuItem* AMenuIt
     if (!MI) return;
     SkinRect = MI->SkinRect;
     ActiveSkinRect = MI->ActiveSkinRect;
-    ActivePicture = pictureOf(Parent ? Parent->SD : nullptr, MI->ActivePictureIndex);
+    ActivePicture = SkinDataPicture(Parent ? Parent->SD : nullptr, MI->ActivePictureIndex);
     if (!ActivePicture) SkinRect = ActiveSkinRect = TRect{};
 }
 
@@ -278,13 +274,11 @@ void TkxSkinMenuItem::drawHeader(TBitmap* B, bool Stretched) {
     if (!p->PW || !p->SD) return;
     TkxDataSkinLabelControl* rec = nullptr;
     for (const char* name : {"menuheader", "label"}) {
-        const Integer i = p->SD->GetControlIndex(name);
-        if (i >= 0 && i < static_cast<Integer>(p->SD->CtrlList.size()))
-            rec = dynamic_cast<TkxDataSkinLabelControl*>(p->SD->CtrlList[i].get());
+        rec = SkinRecord<TkxDataSkinLabelControl>(p->SD, name);
         if (rec) break;
     }
     if (!rec) return;
-    TBitmap* pic = pictureOf(p->SD, rec->PictureIndex);
+    TBitmap* pic = SkinDataPicture(p->SD, rec->PictureIndex);
     if (!pic || emptyRect(rec->SkinRect)) return;
     const String text = MenuItem->Caption().substr(1, MenuItem->Caption().size() - 2);
     const UINT flags = p->ParentMenu->FForm

@@ -18,12 +18,6 @@ namespace {
 constexpr UINT_PTR kScrollTimer = 1;
 constexpr Integer kMarker = 10;
 
-TBitmap* skinPicture(TkxSkinData* SD, Integer Index) {
-    if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->FActivePictures.size())) return nullptr;
-    TBitmap* b = SD->FActivePictures[Index].get();
-    return b && !b->Empty() ? b : nullptr;
-}
-
 TTimer* newTimer(TComponent* Owner, Cardinal Interval, TNotifyEvent OnTimer) {
     auto* t = new TTimer(Owner);
     t->SetEnabled(false);
@@ -69,11 +63,11 @@ TkxSkinPopupWindow::TkxSkinPopupWindow(TComponent* AOwner, TkxSkinMenu* AParentM
     // A level without a usable window picture has nothing to be skinned
     // with: it takes the built-in look.
     TkxSkinData* sd = ParentMenu ? ParentMenu->SkinData : nullptr;
-    if (AData && AData->WindowPictureIndex != -1 && skinPicture(sd, AData->WindowPictureIndex)) {
+    if (AData && AData->WindowPictureIndex != -1 && SkinDataPicture(sd, AData->WindowPictureIndex)) {
         PW = AData;
         SD = sd;
-        WindowPicture = skinPicture(sd, AData->WindowPictureIndex);
-        MaskPicture = skinPicture(sd, AData->MaskPictureIndex);
+        WindowPicture = SkinDataPicture(sd, AData->WindowPictureIndex);
+        MaskPicture = SkinDataPicture(sd, AData->MaskPictureIndex);
     }
 }
 
@@ -496,7 +490,7 @@ void TkxSkinPopupWindow::DrawScrollArea(TCanvas* Cnvs, const TRect& R) {
         BitBlt(b.Canvas()->Handle(), 0, 0, RectWidth(R), RectHeight(R), FPaintBuffer->Canvas()->Handle(), R.Left,
                R.Top, SRCCOPY);
     } else {
-        TBitmap* pic = skinPicture(SD, mi->ActivePictureIndex);
+        TBitmap* pic = SkinDataPicture(SD, mi->ActivePictureIndex);
         if (!pic) return;
         CreateHSkinImage(mi->ItemLO, mi->ItemRO, &b, pic, mi->SkinRect, RectWidth(R), RectHeight(R),
                          mi->InActiveStretchEffect);

@@ -15,6 +15,7 @@
 #include "graphics/SkinObjectHost.h"
 #include "menus/SkinPopupLevelWindow.h"
 #include "skindata/SkinData.h"
+#include "skindata/SkinDataLink.h"
 
 namespace kx {
 
@@ -148,7 +149,7 @@ private:
 
     TCustomImageList* FImages = nullptr;
     TkxSkinHint* FSkinHint = nullptr;
-    TkxSkinData* FSD = nullptr;
+    TkxSkinDataLink FSD{this};
     bool FShowHints = true;
     std::unique_ptr<TkxImagesMenuItems> FImagesItems;
     Integer FItemIndex = -1;

@@ -89,11 +89,8 @@ void TkxSkinImagesMenu::SetSkinHint(TkxSkinHint* Value) {
     relink(old, Value);
 }
 
-void TkxSkinImagesMenu::SetSkinData(TkxSkinData* Value) {
-    TComponent* old = FSD;
-    FSD = Value;
-    relink(old, Value);
-}
+// The menu reads its skin each time it opens: nothing to re-skin here.
+void TkxSkinImagesMenu::SetSkinData(TkxSkinData* Value) { FSD.Set(Value); }
 
 void TkxSkinImagesMenu::SetImagesItems(TkxImagesMenuItems* Value) { FImagesItems->Assign(Value); }
 
@@ -113,7 +110,7 @@ void TkxSkinImagesMenu::Notification(TComponent* AComponent, TOperation Operatio
     if (Operation != opRemove) return;
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FSkinHint) FSkinHint = nullptr;
-    if (AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
 }
 
 } // namespace kx

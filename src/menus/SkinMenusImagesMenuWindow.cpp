@@ -13,26 +13,10 @@ namespace kx {
 namespace {
 constexpr Integer kMargin = 5;
 
-TBitmap* skinPicture(TkxSkinData* SD, Integer Index) {
-    if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->FActivePictures.size())) return nullptr;
-    TBitmap* b = SD->FActivePictures[Index].get();
-    return b && !b->Empty() ? b : nullptr;
-}
-
-TkxDataSkinControl* controlRecord(TkxSkinData* SD, const char* Name) {
-    if (!SD || SD->Empty) return nullptr;
-    const Integer i = SD->GetControlIndex(Name);
-    if (i < 0 || i >= static_cast<Integer>(SD->CtrlList.size())) return nullptr;
-    return SD->CtrlList[i].get();
-}
 // The skin's menu-item record: "menuitem", else "MENUITEM".
 TkxDataSkinMenuItem* menuItemRecord(TkxSkinData* SD) {
-    if (!SD || SD->Empty) return nullptr;
-    for (const char* name : {"menuitem", "MENUITEM"}) {
-        const Integer i = SD->GetIndex(name);
-        if (i >= 0 && i < static_cast<Integer>(SD->ObjectList.size()))
-            if (auto* r = dynamic_cast<TkxDataSkinMenuItem*>(SD->ObjectList[i].get())) return r;
-    }
+    for (const char* name : {"menuitem", "MENUITEM"})
+        if (auto* r = SkinObjectRecord<TkxDataSkinMenuItem>(SD, name)) return r;
     return nullptr;
 }
 } // namespace
@@ -157,12 +141,12 @@ TkxDataSkinCustomControl* TkxSkinImagesMenuPopupWindow::buttonRecord() const {
     if (!FSkinSupport) return nullptr;
     TkxSkinData* sd = ImagesMenu->SkinData();
     for (const char* name : {"menuitembutton", "resizebutton"})
-        if (auto* r = dynamic_cast<TkxDataSkinButtonControl*>(controlRecord(sd, name))) return r;
+        if (auto* r = SkinRecord<TkxDataSkinButtonControl>(sd, name)) return r;
     return nullptr;
 }
 
 TkxDataSkinLabelControl* TkxSkinImagesMenuPopupWindow::GetLabelDataControl() const {
-    return ImagesMenu ? dynamic_cast<TkxDataSkinLabelControl*>(controlRecord(ImagesMenu->SkinData(), "label"))
+    return ImagesMenu ? SkinRecord<TkxDataSkinLabelControl>(ImagesMenu->SkinData(), "label")
                       : nullptr;
 }
 
@@ -227,8 +211,8 @@ Integer TkxSkinImagesMenuPopupWindow::GetItemFromPoint(const TPoint& P) const {
 void TkxSkinImagesMenuPopupWindow::CreateMenu() {
     TkxDataSkinPopupWindow* pw = record();
     TkxSkinData* sd = ImagesMenu->SkinData();
-    WindowPicture = pw ? skinPicture(sd, pw->WindowPictureIndex) : nullptr;
-    MaskPicture = pw && WindowPicture ? skinPicture(sd, pw->MaskPictureIndex) : nullptr;
+    WindowPicture = pw ? SkinDataPicture(sd, pw->WindowPictureIndex) : nullptr;
+    MaskPicture = pw && WindowPicture ? SkinDataPicture(sd, pw->MaskPictureIndex) : nullptr;
     FSkinSupport = WindowPicture != nullptr;
     AssignItemRects();
     TCustomImageList* il = ImagesMenu->Images();
@@ -529,7 +513,7 @@ void TkxSkinImagesMenuPopupWindow::Paint() {
     const Integer W = Width(), H = Height();
     if (W <= 0 || H <= 0) return;
     TkxDataSkinPopupWindow* pw = record();
-    FSkinSupport = pw && WindowPicture && skinPicture(ImagesMenu->SkinData(), pw->WindowPictureIndex) == WindowPicture;
+    FSkinSupport = pw && WindowPicture && SkinDataPicture(ImagesMenu->SkinData(), pw->WindowPictureIndex) == WindowPicture;
     const Integer selected = ImagesMenu->ShowSelectedItem() ? ImagesMenu->ItemIndex() : -1;
     TBitmap b;
     if (FSkinSupport) {
@@ -593,7 +577,7 @@ void TkxSkinImagesMenuPopupWindow::DrawItems(Integer ActiveIndex, Integer Select
         TkxImagesMenuItem* it = item(i);
         const TRect& R = it->ItemRect;
         if (it->Header()) {
-            TBitmap* pic = label ? skinPicture(sd, label->PictureIndex) : nullptr;
+            TBitmap* pic = label ? SkinDataPicture(sd, label->PictureIndex) : nullptr;
             if (label && pic && !IsRectEmpty(label->SkinRect)) {
                 TBitmap row;
                 const Integer rw = RectWidth(R);

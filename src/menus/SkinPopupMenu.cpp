@@ -19,16 +19,12 @@ bool TkxSkinPopupMenu::OpenForButton(TControl* ACtrl, const TRect& R) {
     return skinner && skinner->HostedSkinMenu() && skinner->HostedSkinMenu()->Visible;
 }
 
-void TkxSkinPopupMenu::SetSkinData(TkxSkinData* Value) {
-    if (FSD == Value) return;
-    if (FSD) FSD->RemoveFreeNotification(this);
-    FSD = Value;
-    if (FSD) FSD->FreeNotification(this);
-}
+// The menu reads its skin each time it opens: nothing to re-skin here.
+void TkxSkinPopupMenu::SetSkinData(TkxSkinData* Value) { FSD.Set(Value); }
 
 void TkxSkinPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TPopupMenu::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSD) FSD = nullptr;
+    FSD.Notify(AComponent, Operation);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 #include "skindata/SkinData.h"
+#include "skindata/SkinDataLink.h"
 
 namespace kx {
 
@@ -59,7 +60,7 @@ public:
 
 private:
     void open(TControl* ACtrl, const TRect& R, bool APopupUp, bool NeedsSkin);
-    TkxSkinData* FSD = nullptr;
+    TkxSkinDataLink FSD{this};
 };
 
 } // namespace kx

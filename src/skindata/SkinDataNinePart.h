@@ -26,8 +26,11 @@ struct TkxNinePartGeometry {
     // rectangle: the left and top parts stay, the right points and the
     // client's right edge move by Dx, the bottom ones by Dy.
     TkxNinePartGeometry Grown(Integer Dx, Integer Dy) const;
-    // Grown to an image NewWidth x NewHeight cut from SkinRect.
-    TkxNinePartGeometry ForSize(const TRect& SkinRect, Integer NewWidth, Integer NewHeight) const {
+    // Placed on an image NewWidth x NewHeight drawn from SkinRect: Grown by
+    // the difference in size. A size below the fixed parts lets the right
+    // and bottom points cross the left and top ones; a caller that must
+    // not cross enlarges its size first.
+    TkxNinePartGeometry Place(const TRect& SkinRect, Integer NewWidth, Integer NewHeight) const {
         return Grown(NewWidth - SkinRect.Width(), NewHeight - SkinRect.Height());
     }
 

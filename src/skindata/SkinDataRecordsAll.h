@@ -229,16 +229,13 @@ public:
     TColor GripperTransparentColor = 0;
 };
 
-class TkxDataSkinGaugeControl : public TkxRecord<TkxDataSkinGaugeControl, TkxDataSkinCustomControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinGaugeControl>& Fields();
-
+// The look of a gauge's fill as its record gives it: the record and the
+// gauge both hold it, so the gauge takes it in one assignment.
+struct TkxGaugeLook {
     TRect ProgressArea{};
     TRect ProgressRect{};
     Integer BeginOffset = 0;
     Integer EndOffset = 0;
-    bool Vertical = false;
     String FontName = "Tahoma";
     Integer FontHeight = 13;
     TFontStyles FontStyle;
@@ -246,13 +243,22 @@ public:
     bool ProgressTransparent = false;
     TColor ProgressTransparentColor = 0;
     bool ProgressStretch = false;
+    TRect ProgressAnimationSkinRect{};
+    Integer ProgressAnimationCountFrames = 0;
+    Integer ProgressAnimationTimerInterval = 0;
+};
+
+class TkxDataSkinGaugeControl : public TkxRecord<TkxDataSkinGaugeControl, TkxDataSkinCustomControl>,
+                                public TkxGaugeLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinGaugeControl>& Fields();
+
+    bool Vertical = false;
     TRect AnimationSkinRect{};
     // Both frame counts are kept as read; the gauges guard their divisions.
     Integer AnimationCountFrames = 0;
     Integer AnimationTimerInterval = 0;
-    TRect ProgressAnimationSkinRect{};
-    Integer ProgressAnimationCountFrames = 0;
-    Integer ProgressAnimationTimerInterval = 0;
     Integer AnimationBeginOffset = 0;
     Integer AnimationEndOffset = 0;
 };
@@ -328,11 +334,10 @@ public:
     TColor PointsColor = 0;
 };
 
-class TkxDataSkinControlBar : public TkxRecord<TkxDataSkinControlBar, TkxDataSkinCustomControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinControlBar>& Fields();
-
+// The bands' and grips' look of a control or cool bar as its record gives
+// it: the record and the bar both hold it, so the bar takes it in one
+// assignment.
+struct TkxControlBarLook {
     TRect ItemRect{};
     Integer BGPictureIndex = -1;
     TRect HGripRect{};
@@ -346,6 +351,13 @@ public:
     TColor ItemTransparentColor = 0;
     bool GripTransparent = false;
     TColor GripTransparentColor = 0;
+};
+
+class TkxDataSkinControlBar : public TkxRecord<TkxDataSkinControlBar, TkxDataSkinCustomControl>,
+                              public TkxControlBarLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinControlBar>& Fields();
 };
 
 class TkxDataSkinTreeView : public TkxRecord<TkxDataSkinTreeView, TkxDataSkinControl> {

@@ -17,9 +17,30 @@ TEST(NinePart, GeometryBuiltFromABorderOrAClient) {
 TEST(NinePart, GrownToANewSize) {
     const TkxNinePartGeometry g{{10, 8}, {31, 9}, {12, 22}, {29, 24}, {6, 5, 34, 26}};
     EXPECT_EQ(g.Grown(57, 41), (TkxNinePartGeometry{{10, 8}, {88, 9}, {12, 63}, {86, 65}, {6, 5, 91, 67}}));
-    EXPECT_EQ(g.ForSize({3, 2, 43, 32}, 97, 71), g.Grown(57, 41));
-    EXPECT_EQ(g.ForSize({3, 2, 43, 32}, 40, 30), g);
+    EXPECT_EQ(g.Place({3, 2, 43, 32}, 97, 71), g.Grown(57, 41));
+    EXPECT_EQ(g.Place({3, 2, 43, 32}, 40, 30), g);
     EXPECT_EQ(g.Grown(-20, -10), (TkxNinePartGeometry{{10, 8}, {11, 9}, {12, 12}, {9, 14}, {6, 5, 14, 16}}));
+}
+
+// Placed on images of a table of sizes drawn from a skin rectangle of
+// 40 x 30 at (3, 2); below the fixed parts (10 + 9 across, 8 + 8 down) the
+// right and bottom points cross the left and top ones.
+TEST(NinePart, PlacedOnATargetSize) {
+    const TkxNinePartGeometry g{{10, 8}, {31, 9}, {12, 22}, {29, 24}, {6, 5, 34, 26}};
+    const TRect skin{3, 2, 43, 32};
+    const struct {
+        Integer W, H;
+        TkxNinePartGeometry Expected;
+    } cases[] = {
+        {40, 30, g},
+        {100, 30, {{10, 8}, {91, 9}, {12, 22}, {89, 24}, {6, 5, 94, 26}}},
+        {40, 75, {{10, 8}, {31, 9}, {12, 67}, {29, 69}, {6, 5, 34, 71}}},
+        {25, 20, {{10, 8}, {16, 9}, {12, 12}, {14, 14}, {6, 5, 19, 16}}},
+        {19, 14, {{10, 8}, {10, 9}, {12, 6}, {8, 8}, {6, 5, 13, 10}}},
+        {5, 4, {{10, 8}, {-4, 9}, {12, -4}, {-6, -2}, {6, 5, -1, 0}}},
+        {0, 0, {{10, 8}, {-9, 9}, {12, -8}, {-11, -6}, {6, 5, -6, -4}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(g.Place(skin, c.W, c.H), c.Expected) << c.W << " x " << c.H;
 }
 
 TEST(NinePart, ResizeModeByTheRecordsPoints) {

@@ -26,8 +26,8 @@ public:
         FEngine->SkinData = ASkin;
         FEngine->MaxMenuItemsInWindow = AMaxItems;
         FEngine->WorkArea = Rect(0, 0, 4096, 4096);
-        FSD = ASkin;
-        if (ASkin) ASkin->FreeNotification(this);
+        // The level is made just below, so the link's re-skin is not wanted.
+        FSD.Set(ASkin);
         makeLevel();
     }
     void BeforeChangeSkinData() override {

@@ -1,0 +1,97 @@
+// What a skinned class holds of its skin: the skin data it is linked to,
+// the name of its record in that skin, and the free notification that
+// clears the link when the skin data is freed first. The record and the
+// pictures are reached through the link, so that every class takes them by
+// the same rules.
+#pragma once
+
+#include "platform/classes/Component.h"
+#include "skindata/SkinData.h"
+
+namespace kx {
+
+// The control record named Name in SD when it is of class R (or derives
+// from it); null without a skin, in an empty skin, for a missing name and
+// for a record of another class.
+Integer SkinRecordIndex(const TkxSkinData* SD, const String& Name);
+template <class R>
+R* SkinRecordAs(const TkxSkinData* SD, Integer Index) {
+    if (!SD || Index < 0 || Index >= static_cast<Integer>(SD->CtrlList.size())) return nullptr;
+    return dynamic_cast<R*>(SD->CtrlList[size_t(Index)].get());
+}
+template <class R>
+R* SkinRecord(const TkxSkinData* SD, const String& Name) {
+    return SkinRecordAs<R>(SD, SkinRecordIndex(SD, Name));
+}
+// The same for the object records (menu items, caption tabs, frame objects).
+template <class R>
+R* SkinObjectRecord(const TkxSkinData* SD, const String& Name) {
+    if (!SD || SD->Empty) return nullptr;
+    const Integer i = SD->GetIndex(Name);
+    if (i < 0 || i >= static_cast<Integer>(SD->ObjectList.size())) return nullptr;
+    return dynamic_cast<R*>(SD->ObjectList[size_t(i)].get());
+}
+
+// The additional picture at Index of SD to draw from: null without a skin,
+// for an index out of range and for a picture that holds no pixels (a
+// picture entry without a file), so that a caller draws its built-in look
+// instead of a blank.
+TBitmap* SkinDataPicture(const TkxSkinData* SD, Integer Index);
+// The picture as the skin stores it, empty or not. The skinned controls'
+// images take this one: for an empty picture their builders still size the
+// image and clear it, which a missing picture does not, and a control then
+// shows that cleared image rather than its built-in look.
+TBitmap* SkinDataStoredPicture(const TkxSkinData* SD, Integer Index);
+
+class TkxSkinDataLink {
+public:
+    // Owner is the component that hears of the skin data being freed: its
+    // Notification passes the news on to Notify.
+    explicit TkxSkinDataLink(TComponent* Owner, String Name = String()) : FOwner(Owner), Name(std::move(Name)) {}
+    TkxSkinDataLink(const TkxSkinDataLink&) = delete;
+    TkxSkinDataLink& operator=(const TkxSkinDataLink&) = delete;
+
+    TkxSkinData* SkinData() const { return FSD; }
+    // The link reads as the skin data it holds.
+    operator TkxSkinData*() const { return FSD; }
+    TkxSkinData* operator->() const { return FSD; }
+
+    // Points the link at Value and moves the owner's free notification to
+    // it. The answer is the re-skin rule every skinned class follows: true
+    // when the owner is to re-read its record and repaint now, that is when
+    // it is not being designed and Value is a skin with content (an empty
+    // one tells its controls once it is loaded) or the link was dropped.
+    bool Set(TkxSkinData* Value);
+    // True when AComponent was the linked skin data being freed: the link
+    // is then clear, and the owner drops what it took from the skin.
+    bool Notify(TComponent* AComponent, TOperation Operation);
+    // The owner re-skins now by the rule Set answers with.
+    bool ReSkinDue() const;
+
+    // The position of the record named Name, -1 without one.
+    Integer Index() const { return SkinRecordIndex(FSD, Name); }
+    template <class R>
+    R* Record() const {
+        return SkinRecord<R>(FSD, Name);
+    }
+    template <class R>
+    R* Record(const String& AName) const {
+        return SkinRecord<R>(FSD, AName);
+    }
+    template <class R>
+    R* ObjectRecord(const String& AName) const {
+        return SkinObjectRecord<R>(FSD, AName);
+    }
+    TBitmap* Picture(Integer Index) const { return SkinDataPicture(FSD, Index); }
+    TBitmap* StoredPicture(Integer Index) const { return SkinDataStoredPicture(FSD, Index); }
+
+private:
+    TComponent* FOwner;
+    TkxSkinData* FSD = nullptr;
+
+public:
+    // The name of the owner's record in the skin (SkinDataName).
+    String Name;
+};
+
+} // namespace kx
