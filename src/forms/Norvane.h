@@ -6,8 +6,7 @@
 //
 // The frame's painting, its objects' mouse handling, the skin change walk,
 // the window states, MDI, the form menus and the layered border are reached
-// through the skinner's own methods; where those come later, the method is
-// named here and says what it does until then.
+// through the skinner's own methods, each in its own source file.
 #pragma once
 
 #include <functional>

@@ -10,7 +10,7 @@
 
 #include "platform/controls/Forms.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/testing/AppFixture.h"
+#include "support/ApplicationFixture.h"
 #include "controls/SkinCtrls.h"
 
 namespace kx::test {
@@ -83,18 +83,8 @@ inline TkxSkinData* NewSkin(TComponent* owner) {
     return sd;
 }
 
-class SkinFixture : public TAppFixture {
+class SkinFixture : public ApplicationFixture {
 protected:
-    void SetUp() override {
-        TAppFixture::SetUp();
-        Application();
-        SetPumpStep([] { return Application()->PumpStep(); });
-    }
-    void TearDown() override {
-        ResetApplication();
-        SetPumpStep(nullptr);
-        TAppFixture::TearDown();
-    }
     TForm* NewForm(TRect bounds, TColor color = RGB(255, 255, 255)) {
         auto* form = new TForm(Application());
         form->SetBorderStyle(bsNone);

@@ -16,7 +16,7 @@
 #include "controls/SkinCtrlsRange.h"
 #include "controls/SkinCtrlsToolBar.h"
 #include "platform/controls/Forms.h"
-#include "platform/testing/AppFixture.h"
+#include "support/ApplicationFixture.h"
 #include "skindata/DefaultSkin.h"
 
 namespace kx::test {
@@ -48,23 +48,16 @@ double Contrast(COLORREF A, COLORREF B) {
 
 constexpr Integer kFormX = 20, kFormY = 20, kAt = 10;
 
-class DefaultSkinLooks : public TAppFixture, public ::testing::WithParamInterface<TSkinCase> {
+class DefaultSkinLooks : public ApplicationFixture, public ::testing::WithParamInterface<TSkinCase> {
 protected:
     void SetUp() override {
-        TAppFixture::SetUp();
-        Application();
-        SetPumpStep([] { return Application()->PumpStep(); });
+        ApplicationFixture::SetUp();
         SD = new TkxSkinData(Application());
         GetParam().Load(SD);
         Form = new TForm(Application());
         Form->SetBorderStyle(bsNone);
         Form->SetBounds(kFormX, kFormY, 400, 300);
         Form->Show();
-    }
-    void TearDown() override {
-        ResetApplication();
-        SetPumpStep(nullptr);
-        TAppFixture::TearDown();
     }
     template <class R>
     R* Record(const char* Name) {

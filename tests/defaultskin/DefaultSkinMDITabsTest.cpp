@@ -10,32 +10,18 @@
 
 #include "DefaultSkinTestSupport.h"
 #include "forms/NorvaneMDITabs.h"
-#include "platform/testing/AppFixture.h"
+#include "support/ApplicationFixture.h"
 #include "skindata/DefaultSkin.h"
+#include "support/MDIForms.h"
 
 namespace kx::test {
 namespace {
 
-class DefaultSkinMDITabs : public TAppFixture {
-protected:
-    void SetUp() override {
-        TAppFixture::SetUp();
-        Application();
-        SetPumpStep([] { return Application()->PumpStep(); });
-    }
-    void TearDown() override {
-        ResetApplication();
-        SetPumpStep(nullptr);
-        TAppFixture::TearDown();
-    }
-};
+class DefaultSkinMDITabs : public ApplicationFixture {};
 
 TEST_F(DefaultSkinMDITabs, TheBarTilesTheStripAndDrawsItsTabsFromTheRecord) {
     for (bool dark : {false, true}) {
-        auto* frame = new TForm(Application());
-        frame->SetFormStyle(fsMDIForm);
-        frame->SetBounds(0, 0, 700, 400);
-        Application()->SetMainForm(frame);
+        auto* frame = NewMDIMainForm(Rect(0, 0, 700, 400));
         frame->Show();
         auto* sd = new TkxSkinData(frame);
         if (dark) LoadDarkSkin(sd);
@@ -46,10 +32,8 @@ TEST_F(DefaultSkinMDITabs, TheBarTilesTheStripAndDrawsItsTabsFromTheRecord) {
         bar->SetSkinData(sd);
         bar->ChangeSkinData();
         for (int i = 0; i < 2; ++i) {
-            auto* child = new TForm(frame);
-            child->SetFormStyle(fsMDIChild);
+            auto* child = NewMDIChildForm(Bounds(30 * i, 60, 200, 120), frame);
             child->SetCaption("");
-            child->SetBounds(30 * i, 60, 200, 120);
             child->Show();
             bar->AddTab(child);
         }
@@ -97,10 +81,7 @@ TEST_F(DefaultSkinMDITabs, TheBarTilesTheStripAndDrawsItsTabsFromTheRecord) {
 // come close to that colour: the text has no background of its own.
 TEST_F(DefaultSkinMDITabs, CaptionsAreDrawnInTheRecordsColoursOverTheTab) {
     for (bool dark : {false, true}) {
-        auto* frame = new TForm(Application());
-        frame->SetFormStyle(fsMDIForm);
-        frame->SetBounds(0, 0, 700, 400);
-        Application()->SetMainForm(frame);
+        auto* frame = NewMDIMainForm(Rect(0, 0, 700, 400));
         frame->Show();
         auto* sd = new TkxSkinData(frame);
         if (dark) LoadDarkSkin(sd);
@@ -112,9 +93,7 @@ TEST_F(DefaultSkinMDITabs, CaptionsAreDrawnInTheRecordsColoursOverTheTab) {
         bar->ChangeSkinData();
         std::vector<TForm*> children;
         for (int i = 0; i < 2; ++i) {
-            auto* child = new TForm(frame);
-            child->SetFormStyle(fsMDIChild);
-            child->SetBounds(30 * i, 60, 200, 120);
+            auto* child = NewMDIChildForm(Bounds(30 * i, 60, 200, 120), frame);
             child->Show();
             bar->AddTab(child);
             children.push_back(child);

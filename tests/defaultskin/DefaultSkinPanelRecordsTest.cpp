@@ -6,25 +6,18 @@
 #include "DefaultSkinTestSupport.h"
 #include "controls/SkinCtrlsPanel.h"
 #include "platform/controls/Forms.h"
-#include "platform/testing/AppFixture.h"
+#include "support/ApplicationFixture.h"
 #include "skindata/DefaultSkin.h"
 
 namespace kx::test {
 namespace {
 
-class DefaultSkinPanels : public TAppFixture {
+class DefaultSkinPanels : public ApplicationFixture {
 protected:
     void SetUp() override {
-        TAppFixture::SetUp();
-        Application();
-        SetPumpStep([] { return Application()->PumpStep(); });
+        ApplicationFixture::SetUp();
         SD = new TkxSkinData(Application());
         LoadDefaultSkin(SD);
-    }
-    void TearDown() override {
-        ResetApplication();
-        SetPumpStep(nullptr);
-        TAppFixture::TearDown();
     }
     template <class R>
     R* Record(const char* Name) {

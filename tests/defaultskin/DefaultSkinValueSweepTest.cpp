@@ -9,7 +9,7 @@
 
 #include "DefaultSkinTestSupport.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/testing/AppFixture.h"
+#include "support/ApplicationFixture.h"
 #include "skindata/DefaultSkin.h"
 #include "skindata/SkinDataRegistry.h"
 #include "tests/fuzz/SkinUse.h"
@@ -129,20 +129,13 @@ std::vector<TNumericKey> NumericKeys(TMemIniFile& Ini, const std::vector<String>
     return keys;
 }
 
-class DefaultSkinValueSweep : public TAppFixture {
+class DefaultSkinValueSweep : public ApplicationFixture {
 protected:
     void SetUp() override {
-        TAppFixture::SetUp();
-        Application();
-        SetPumpStep([] { return Application()->PumpStep(); });
+        ApplicationFixture::SetUp();
         TStringList lines;
         lines.LoadFromFile(KX_DEFAULT_SKIN_INI);
         ini.SetStrings(lines);
-    }
-    void TearDown() override {
-        ResetApplication();
-        SetPumpStep(nullptr);
-        TAppFixture::TearDown();
     }
     // The skin's folder with Text as its INI file.
     String WriteSkin(const String& Text) {

@@ -9,6 +9,7 @@
 
 #include "forms/NorvaneMDITabs.h"
 #include "tests/forms/SkinMenuTestSupport.h"
+#include "support/MDIForms.h"
 
 namespace kx::test {
 namespace {
@@ -17,10 +18,7 @@ class MDITabsBar : public NorvaneFixture {
 protected:
     void SetUp() override {
         NorvaneFixture::SetUp();
-        Frame = new TForm(Application());
-        Frame->SetFormStyle(fsMDIForm);
-        Frame->SetBounds(0, 0, 800, 500);
-        Application()->SetMainForm(Frame);
+        Frame = NewMDIMainForm(Rect(0, 0, 800, 500));
         Frame->Show();
         PumpUntilIdle();
         Bar = new TkxSkinMDITabsBar(Frame);
@@ -29,10 +27,8 @@ protected:
         PumpUntilIdle();
     }
     TForm* AddChild(const String& caption) {
-        auto* child = new TForm(Application());
+        auto* child = NewMDIChildForm(Bounds(20, 40, 200, 150));
         child->SetName("Doc" + std::to_string(Children.size() + 1));
-        child->SetFormStyle(fsMDIChild);
-        child->SetBounds(20, 40, 200, 150);
         child->SetCaption(caption);
         child->OnClose = [this, caption](TObject*, TCloseAction& a) {
             Log.push_back("close " + caption);

@@ -8,6 +8,7 @@
 
 #include "forms/NorvaneMainMenuBar.h"
 #include "tests/forms/SkinMenuTestSupport.h"
+#include "support/MDIForms.h"
 
 namespace kx::test {
 namespace {
@@ -486,13 +487,8 @@ class MdiMenuBar : public MainMenuBarFixture {
 protected:
     void SetUp() override {
         NorvaneFixture::SetUp();
-        F = new TForm(Application());
-        F->SetFormStyle(fsMDIForm);
-        F->SetBounds(0, 0, 640, 480);
-        Application()->SetMainForm(F);
-        N = new TkxNorvane(F);
-        F->Show();
-        PumpUntilIdle();
+        F = NewMDIMainForm();
+        N = ShowSkinned(F);
         Menu = new TMainMenu(F);
         File = AddTo(Menu->Items(), "File", 0);
         AddTo(File, "New");
@@ -507,9 +503,7 @@ protected:
         PumpUntilIdle();
     }
     TForm* NewChild(bool WithMenu, TkxBorderIcons Icons = {kxbiSystemMenu, kxbiMinimize, kxbiMaximize}) {
-        auto* child = new TForm(Application());
-        child->SetFormStyle(fsMDIChild);
-        child->SetBounds(10, 10, 200, 150);
+        auto* child = NewMDIChildForm(Bounds(10, 10, 200, 150));
         child->OnClose = [this](TObject*, TCloseAction& Action) {
             ++Closed;
             Action = caFree;

@@ -9,6 +9,7 @@
 #include "bitmap/kxeffbmp.h"
 #include "system/KXUtilsSystem.h"
 #include "tests/forms/NorvaneTestSupport.h"
+#include "support/MDIForms.h"
 
 namespace kx::test {
 namespace {
@@ -438,23 +439,16 @@ TEST_F(CaptionObject, OnTheLayeredBorderTheTextBecomesOpaqueAndTheRestKeepsItsAl
 }
 
 TEST_F(CaptionObject, AnMDIMainFormShowsItsMaximisedChildsCaption) {
-    auto* frame = new TForm(Application());
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetBounds(0, 0, 640, 480);
+    auto* frame = NewMDIMainForm();
     frame->SetCaption("Main");
-    Application()->SetMainForm(frame);
     auto* main = new TkxNorvane(frame);
     main->SetSkinData(Small.SD.get());
     main->PreviewMode = true;
     frame->Show();
     PumpUntilIdle();
-    auto* doc = new TForm(Application());
-    doc->SetFormStyle(fsMDIChild);
+    auto* doc = NewMDIChildForm(Bounds(10, 10, 200, 150));
     doc->SetCaption("Doc");
-    doc->SetBounds(10, 10, 200, 150);
-    auto* child = new TkxNorvane(doc);
-    doc->Show();
-    PumpUntilIdle();
+    auto* child = ShowSkinned(doc);
     child->FWindowStateInit = wsMaximized;
     Rec.TextRct = Rect(4, 0, 200, 20);
     auto c = std::make_unique<TkxSkinCaptionObject>(main, &Rec);

@@ -9,6 +9,7 @@
 #include "graphics/KXUtilsPaint.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
+#include "support/MDIForms.h"
 
 namespace kx::test {
 namespace {
@@ -21,9 +22,7 @@ protected:
     TMenuItem* Window = nullptr;
 
     void MakeMain(bool WithWindowMenu = false) {
-        Main = new TForm(Application());
-        Main->SetFormStyle(fsMDIForm);
-        Main->SetBounds(0, 0, 640, 480);
+        Main = NewMDIMainForm();
         Main->SetCaption("Main");
         if (WithWindowMenu) {
             Menu = new TMainMenu(Main);
@@ -32,22 +31,14 @@ protected:
             Menu->Items()->Add(Window);
             Main->SetWindowMenu(Window);
         }
-        Application()->SetMainForm(Main);
-        MainNRV = new TkxNorvane(Main);
-        Main->Show();
-        PumpUntilIdle();
+        MainNRV = ShowSkinned(Main);
     }
 
     TkxNorvane* NewChild(const String& Name, TRect R, TComponent* Owner = nullptr) {
-        auto* c = new TForm(Owner ? Owner : Application());
-        c->SetFormStyle(fsMDIChild);
+        auto* c = NewMDIChildForm(R, Owner);
         c->SetName(Name);
         c->SetCaption(Name);
-        c->SetBoundsRect(R);
-        auto* n = new TkxNorvane(c);
-        c->Show();
-        PumpUntilIdle();
-        return n;
+        return ShowSkinned(c);
     }
 
     std::vector<TForm*> Children() const {
@@ -285,10 +276,8 @@ TEST_F(NorvaneMDI, TheMenuBarAndTabsBarHearOfTheChildrenAndARefusingChildStaysIn
     auto* tabs = new TFakeTabsBar(Main);
     MainNRV->SetMainMenuBar(menuBar);
     MainNRV->SetMDITabsBar(tabs);
-    auto* c = new TForm(Application());
-    c->SetFormStyle(fsMDIChild);
+    auto* c = NewMDIChildForm(Bounds(10, 10, 150, 100));
     c->SetName("Refusing");
-    c->SetBounds(10, 10, 150, 100);
     auto* refusing = new TkxNorvane(c);
     refusing->OnAcceptToMDITabsBar = [](bool& Accept) { Accept = false; };
     c->Show();
@@ -509,10 +498,7 @@ TEST_P(NorvaneMDICaption, TheSkinnersWindowOfAnMDIFormHasACaptionStyleOnlyFromVi
     const bool vista = GetParam();
     if (vista) SetWindowsVersion(6, 0, 6000);
     else SetWindowsVersion(5, 1, 2600);
-    Main = new TForm(Application());
-    Main->SetFormStyle(fsMDIForm);
-    Main->SetBounds(0, 0, 640, 480);
-    Application()->SetMainForm(Main);
+    Main = NewMDIMainForm();
     Main->HandleNeeded();
     ASSERT_TRUE(Caption(Main));
     MainNRV = new TkxNorvane(Main);
@@ -521,9 +507,7 @@ TEST_P(NorvaneMDICaption, TheSkinnersWindowOfAnMDIFormHasACaptionStyleOnlyFromVi
     PumpUntilIdle();
     EXPECT_EQ(Caption(Main), vista) << "the main form shown";
     // A shown child, skinned afterwards.
-    auto* c = new TForm(Application());
-    c->SetFormStyle(fsMDIChild);
-    c->SetBoundsRect(Rect(10, 10, 200, 150));
+    auto* c = NewMDIChildForm(Rect(10, 10, 200, 150));
     c->Show();
     PumpUntilIdle();
     ASSERT_TRUE(Caption(c));

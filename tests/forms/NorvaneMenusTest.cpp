@@ -9,6 +9,7 @@
 #include "system/KXUtilsSystem.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "tests/forms/SkinMenuTestSupport.h"
+#include "support/MDIForms.h"
 
 namespace kx::test {
 namespace {
@@ -37,25 +38,8 @@ protected:
     }
     // An MDI main form with its skinner, made the application's main form,
     // and a shown child of it with its own.
-    TkxNorvane* NewMDIFrame() {
-        auto* frame = new TForm(Application());
-        frame->SetFormStyle(fsMDIForm);
-        frame->SetBounds(0, 0, 640, 480);
-        Application()->SetMainForm(frame);
-        auto* skinner = new TkxNorvane(frame);
-        frame->Show();
-        PumpUntilIdle();
-        return skinner;
-    }
-    TkxNorvane* NewMDIChild(const TRect& Bounds) {
-        auto* child = new TForm(Application());
-        child->SetFormStyle(fsMDIChild);
-        child->SetBoundsRect(Bounds);
-        auto* skinner = new TkxNorvane(child);
-        child->Show();
-        PumpUntilIdle();
-        return skinner;
-    }
+    TkxNorvane* NewMDIFrame() { return ShowSkinned(NewMDIMainForm()); }
+    TkxNorvane* NewMDIChild(const TRect& Bounds) { return ShowSkinned(NewMDIChildForm(Bounds)); }
     std::vector<String> Events;
 };
 

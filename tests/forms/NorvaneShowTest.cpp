@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/forms/NorvaneTestSupport.h"
+#include "support/MDIForms.h"
 
 namespace kx::test {
 namespace {
@@ -103,18 +104,10 @@ namespace {
 // A child shown while the main form says one of its children is maximised
 // comes up maximised too, when its border icons allow it.
 TEST_F(ShowWork, AnMDIChildFollowsAMaximisedSiblingOnlyWithTheMaximiseIcon) {
-    auto* frame = new TForm(Application());
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetBounds(0, 0, 640, 480);
-    Application()->SetMainForm(frame);
-    auto* main = new TkxNorvane(frame);
-    frame->Show();
-    PumpUntilIdle();
+    auto* main = ShowSkinned(NewMDIMainForm());
     main->FMDIChildMaximized = true;
     auto child = [&](TkxBorderIcons Icons) {
-        auto* c = new TForm(Application());
-        c->SetFormStyle(fsMDIChild);
-        c->SetBounds(10, 10, 200, 150);
+        auto* c = NewMDIChildForm(Bounds(10, 10, 200, 150));
         auto* n = new TkxNorvane(c);
         n->SetBorderIcons(Icons);
         c->Show();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/controls/Forms.h"
-#include "platform/testing/AppFixture.h"
+#include "support/ApplicationFixture.h"
 #include "forms/Norvane.h"
 
 namespace kx::test {
@@ -69,19 +69,8 @@ struct TSmallSkin {
     }
 };
 
-class NorvaneFixture : public TAppFixture {
+class NorvaneFixture : public ApplicationFixture {
 protected:
-    void SetUp() override {
-        TAppFixture::SetUp();
-        Application();
-        SetPumpStep([] { return Application()->PumpStep(); });
-    }
-    void TearDown() override {
-        ResetApplication();
-        SetPumpStep(nullptr);
-        TAppFixture::TearDown();
-    }
-
     // A sizeable form at a place on the screen, its window made.
     TForm* NewForm(TRect bounds = Rect(100, 100, 400, 300), bool show = true) {
         auto* form = new TForm(Application());

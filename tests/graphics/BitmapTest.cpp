@@ -601,7 +601,7 @@ TEST(KxBitmap, AssignFromAndToTheClassLibrary) {
 }
 
 // Behaviour callers rely on.
-TEST(KxBitmap, SpecifiedBehaviourCallersRelyOn) {
+TEST(KxBitmap, QuirksCallersRelyOn) {
     // DrawGraphic: RGB(255, 0, 255) in the graphic counts as background.
     TBitmap g;
     g.SetPixelFormat(pf32bit);

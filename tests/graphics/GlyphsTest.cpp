@@ -78,7 +78,7 @@ TEST(Glyphs, Arrows) {
         });
         EXPECT_EQ(got, c.Expect) << "code " << c.Code << (c.Three ? " (3 rows)" : "");
     }
-    // The right arrow of the example: (0, 0, 20, 20).
+    // The right arrow in a 20 x 20 rectangle at (0, 0).
     Pixels right;
     addColumn(right, 9, 7, 13);
     addColumn(right, 10, 8, 12);
@@ -144,7 +144,7 @@ TEST(Glyphs, MarksAndCaptionGlyphs) {
     };
     for (const auto& c : cases) EXPECT_EQ(drawn([&](TCanvas* cv) { c.Fn(cv, X, Y, kInk); }), c.Expect) << c.Name;
 
-    // The radio mark of the example fills exactly columns 3 .. 8 and rows 4 .. 9.
+    // The radio mark at (3, 4) fills exactly columns 3 .. 8 and rows 4 .. 9.
     Pixels r34;
     addFill(r34, 3, 4, 8, 9);
     EXPECT_EQ(drawn([](TCanvas* cv) { DrawRadioImage(cv, 3, 4, kInk); }), r34);

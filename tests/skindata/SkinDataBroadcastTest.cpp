@@ -155,7 +155,7 @@ TEST_F(SkinDataBroadcast, AnOwnerFormWithoutAWindowGetsOneFirst) {
     EXPECT_EQ(Forms(), "OABC");
 }
 
-TEST_F(SkinDataBroadcast, ALoadSendsThreeMessagesWithTheSpecifiedState) {
+TEST_F(SkinDataBroadcast, ALoadSendsThreeMessagesWhileTheSkinIsChanging) {
     TkxSkinData d(nullptr);
     d.OnLoadData = [&](TObject*) {
         ++gLoads;

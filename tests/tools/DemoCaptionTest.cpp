@@ -3,17 +3,10 @@
 // library's skins, headless and in the X11 window.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
-#include "GalleryFixture.h"
-#include "Processes.h"
+#include "DemoWindowFixture.h"
 #include "forms/Norvane.h"
-
-#if KX_TEST_HAVE_X11
-#include "platform/display/x11/X11Presenter.h"
-#endif
 
 namespace kx::test {
 namespace {
@@ -112,33 +105,12 @@ TEST_F(GalleryCaption, AClickOnATabSelectsItAndMovesTheSelectedLook) {
 
 #if KX_TEST_HAVE_X11
 
-using TSteady = std::chrono::steady_clock;
-
-bool WaitForSame(TX11Client& Client, uint64_t Window, const TSnapshot& Expected, std::string& Why) {
-    const auto deadline = TSteady::now() + std::chrono::milliseconds(20000);
-    for (;;) {
-        const TSnapshot shown = Client.Grab(Window);
-        size_t differ = 0;
-        if (shown.Width == Expected.Width && shown.Height == Expected.Height) {
-            for (Integer y = 0; y < shown.Height; ++y)
-                for (Integer x = 0; x < shown.Width; ++x)
-                    if (shown.Rgb(x, y) != Expected.Rgb(x, y)) ++differ;
-            if (differ == 0) return true;
-        }
-        if (TSteady::now() >= deadline) {
-            Why = std::to_string(differ) + " pixels differ";
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
+class GalleryCaptionWindow : public DemoWindowFixture {};
 
 // The window shows the caption row as the headless render does, and a
 // click on a tab there selects it as it does headless.
-TEST_F(GalleryCaption, TheWindowShowsTheCaptionRowAndItsTabClickAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    TXvfb server(1024, 768);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+TEST_F(GalleryCaptionWindow, TheWindowShowsTheCaptionRowAndItsTabClickAsHeadless) {
+    ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
     TGalleryForm* form = Open(640, 480);
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
     const TPoint tab = Centre(form->Skinner->CaptionTabs()->Items(2)->ItemRect);
@@ -149,22 +121,13 @@ TEST_F(GalleryCaption, TheWindowShowsTheCaptionRowAndItsTabClickAsHeadless) {
     const TSnapshot after = SnapshotScreen();
     ASSERT_NE(before.Pixels, after.Pixels);
 
-    TChild demo(KX_DEMO_EXE, {"--window", "--size", "640x480"}, {"DISPLAY=" + server.Display()});
-    TX11Client client(server.Display());
-    ASSERT_TRUE(demo.Started());
-    ASSERT_TRUE(client.Connected());
-    ASSERT_TRUE(client.HasXTest());
-    const uint64_t window = client.FindWindow("kxdemo", 10000);
-    ASSERT_NE(window, 0u) << "no kxdemo window appeared";
-    client.MovePointer(window, hot.X, hot.Y);
+    TRunningDemo run(Server(), "640x480");
+    ASSERT_NO_FATAL_FAILURE(run.Check());
+    run.MoveTo(hot);
     std::string why;
-    EXPECT_TRUE(WaitForSame(client, window, before, why)) << why;
-    client.MovePointer(window, tab.X, tab.Y);
-    client.Button(1, true);
-    client.Button(1, false);
-    EXPECT_TRUE(WaitForSame(client, window, after, why)) << why;
-    client.RequestClose(window);
-    EXPECT_EQ(demo.Wait(5000), 0);
+    EXPECT_TRUE(run.Shows(before, why)) << why;
+    EXPECT_TRUE(run.ClickShows(tab, after, why)) << why;
+    EXPECT_EQ(run.Close(), 0);
 }
 
 #endif

@@ -85,8 +85,7 @@ TEST_F(GalleryGlow, AButtonsGlowGoesWhenItsFormIsMinimised) {
 
 TEST_F(GalleryGlow, AButtonsGlowOnItsWayGoesWhenItsFormClosesOrMoves) {
     GlowGoesWhen([](TMDIWindow* w) { w->Close(); }, false);
-    ResetApplication();
-    SetPumpStep([] { return Application()->PumpStep(); });
+    RestartApplication();
     GlowGoesWhen([](TMDIWindow* w) { w->SetBounds(w->Left() + 300, w->Top() + 200, w->Width(), w->Height()); }, false);
 }
 

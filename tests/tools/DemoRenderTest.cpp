@@ -263,8 +263,7 @@ TEST_F(DemoProgramTest, RendersAPngOfTheRequestedSizeThatMatchesTheGallery) {
         for (size_t i = 0; i < here.Pixels.size(); ++i) differ += (here.Pixels[i] & 0xFFFFFF) != (png.Pixels[i] & 0xFFFFFF);
         EXPECT_EQ(differ, 0u) << c.W << "x" << c.H;
         delete form;
-        ResetApplication();
-        Application();
+        RestartApplication();
     }
 }
 

@@ -112,8 +112,7 @@ TEST_F(DemoSkinTest, TheSkinnedControlsShowTheLooksOfTheirStatesFromTheSkin) {
         for (const TCase& c : cases) ExpectLook(s, ScreenRectOf(form, c.Name), sd, *c.Rec, c.Look, c.Name);
         ExpectStaging(form, s);
         delete form;
-        ResetApplication();
-        Application();
+        RestartApplication();
     }
 }
 

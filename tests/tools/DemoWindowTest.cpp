@@ -8,8 +8,7 @@
 #include <unistd.h>
 #include <thread>
 
-#include "GalleryFixture.h"
-#include "Processes.h"
+#include "DemoWindowFixture.h"
 #include "controls/SkinCtrls.h"
 #include "platform/controls/ComCtrlsViews.h"
 #include "platform/win/ShellApi.h"
@@ -34,41 +33,6 @@ namespace {
 using namespace demo;
 using TSteady = std::chrono::steady_clock;
 
-// Polls the window until it shows exactly the expected pixels; on a
-// mismatch at the deadline says how many pixels differ and the first one.
-// How long the real window may take to reach a state: its fades and morphs
-// run on the real clock, which a loaded machine running the sanitizer build
-// stretches far beyond their nominal second.
-constexpr uint32_t kSettleMs = 20000;
-
-bool WaitForPixels(TX11Client& client, uint64_t window, const TSnapshot& expected, uint32_t timeoutMs,
-                   std::string& why) {
-    auto deadline = TSteady::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        TSnapshot shown = client.Grab(window);
-        size_t differ = 0;
-        Integer fx = -1, fy = -1;
-        if (shown.Width == expected.Width && shown.Height == expected.Height) {
-            for (Integer y = 0; y < shown.Height; ++y)
-                for (Integer x = 0; x < shown.Width; ++x)
-                    if (shown.Rgb(x, y) != expected.Rgb(x, y) && differ++ == 0) {
-                        fx = x;
-                        fy = y;
-                    }
-            if (differ == 0) return true;
-        }
-        if (TSteady::now() >= deadline) {
-            char text[200];
-            std::snprintf(text, sizeof text, "window %dx%d, expected %dx%d, %zu pixels differ, first at (%d, %d): %06X != %06X",
-                          int(shown.Width), int(shown.Height), int(expected.Width), int(expected.Height), differ, int(fx),
-                          int(fy), unsigned(shown.Rgb(fx, fy)), unsigned(expected.Rgb(fx, fy)));
-            why = text;
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
 // User and system time of a process so far, from /proc.
 double ProcessCpuMs(int pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
@@ -89,35 +53,10 @@ double ProcessCpuMs(int pid) {
     return (utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-class DemoWindowTest : public GalleryFixture {};
-
-// The demo shown on the server as a child process, with a client that acts
-// as its user.
-struct TRunningDemo {
-    TRunningDemo(const TXvfb& server, const std::string& size, std::vector<std::string> more = {})
-        : Demo(KX_DEMO_EXE, Args(size, std::move(more)), {"DISPLAY=" + server.Display()}), Client(server.Display()) {
-        if (Demo.Started() && Client.Connected()) Window = Client.FindWindow("kxdemo", 10000);
-    }
-    static std::vector<std::string> Args(const std::string& size, std::vector<std::string> more) {
-        std::vector<std::string> args{"--window", "--size", size};
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    }
-    void Check() const {
-        ASSERT_TRUE(Demo.Started());
-        ASSERT_TRUE(Client.Connected());
-        ASSERT_TRUE(Client.HasXTest());
-        ASSERT_NE(Window, 0u) << "no kxdemo window appeared";
-    }
-    TChild Demo;
-    TX11Client Client;
-    uint64_t Window = 0;
-};
+class DemoWindowTest : public DemoWindowFixture {};
 
 TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    TXvfb server(1024, 768);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
 
     // The same states rendered headless here.
     TGalleryForm* form = Open(640, 480);
@@ -137,34 +76,25 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
     const TSnapshot grouped = SnapshotScreen();
     ASSERT_NE(after.Pixels, grouped.Pixels);
 
-    TRunningDemo run(server, "640x480");
+    TRunningDemo run(Server(), "640x480");
     ASSERT_NO_FATAL_FAILURE(run.Check());
     TChild& demo = run.Demo;
-    TX11Client& client = run.Client;
-    const uint64_t window = run.Window;
     // The real pointer goes where the gallery's is, as a user's hand would
     // be, so that no stray pointer event of the server can take it away.
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     std::string why;
-    EXPECT_TRUE(WaitForPixels(client, window, before, kSettleMs, why)) << why;
+    EXPECT_TRUE(run.Shows(before, why)) << why;
 
     // Shown and idle, it waits on the connection instead of spinning.
     const double cpuBefore = ProcessCpuMs(demo.Pid());
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_LT(ProcessCpuMs(demo.Pid()) - cpuBefore, 60.0);
 
-    client.MovePointer(window, at.X, at.Y);
-    client.Button(1, true);
-    client.Button(1, false);
-    EXPECT_TRUE(WaitForPixels(client, window, after, kSettleMs, why)) << why;
-    client.MovePointer(window, group.X, group.Y);
-    client.Button(1, true);
-    client.Button(1, false);
-    EXPECT_TRUE(WaitForPixels(client, window, grouped, kSettleMs, why)) << why;
+    EXPECT_TRUE(run.ClickShows(at, after, why)) << why;
+    EXPECT_TRUE(run.ClickShows(group, grouped, why)) << why;
 
     // Closing the window ends the program normally.
-    client.RequestClose(window);
-    EXPECT_EQ(demo.Wait(5000), 0);
+    EXPECT_EQ(run.Close(), 0);
 }
 
 // The panels, check boxes and labels of the lower rows, in the skin and
@@ -172,10 +102,8 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
 // headless render shows, before and after a check box and a radio button
 // are clicked.
 TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     const TGalleryOptions size;
-    TXvfb server(size.Width, size.Height + 64);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(size.Width, size.Height + 64)) << "Xvfb did not start";
 
     TGalleryForm* form = Open(size.Width, size.Height);
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
@@ -189,22 +117,14 @@ TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
     ASSERT_NE(before.Pixels, after.Pixels);
     ASSERT_TRUE(static_cast<TkxSkinCheckBox*>(form->Find("SkinCheckOff"))->Checked());
 
-    TRunningDemo run(server, std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    TRunningDemo run(Server(), std::to_string(size.Width) + "x" + std::to_string(size.Height));
     ASSERT_NO_FATAL_FAILURE(run.Check());
-    TX11Client& client = run.Client;
-    const uint64_t window = run.Window;
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     std::string why;
-    EXPECT_TRUE(WaitForPixels(client, window, before, kSettleMs, why)) << why;
-    client.MovePointer(window, check.X, check.Y);
-    client.Button(1, true);
-    client.Button(1, false);
-    client.MovePointer(window, radio.X, radio.Y);
-    client.Button(1, true);
-    client.Button(1, false);
-    EXPECT_TRUE(WaitForPixels(client, window, after, kSettleMs, why)) << why;
-    client.RequestClose(window);
-    EXPECT_EQ(run.Demo.Wait(5000), 0);
+    EXPECT_TRUE(run.Shows(before, why)) << why;
+    run.Click(check);
+    EXPECT_TRUE(run.ClickShows(radio, after, why)) << why;
+    EXPECT_EQ(run.Close(), 0);
 }
 
 // The bars and the views in the skin: a section of the buttons bar opened,
@@ -213,10 +133,8 @@ TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
 // one by the keys, and the tree scrolled by the wheel. The window shows what
 // the headless render shows.
 TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     const TGalleryOptions size;
-    TXvfb server(size.Width, size.Height + 64);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(size.Width, size.Height + 64)) << "Xvfb did not start";
 
     TGalleryForm* form = Open(size.Width, size.Height);
     auto* buttons = dynamic_cast<TkxSkinButtonsBar*>(form->Find("SkinButtonsBar"));
@@ -258,47 +176,30 @@ TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     ASSERT_EQ(form->Find("SkinControlBarBand1")->Top(), 32) << "a row of its own";
     ASSERT_EQ(second->BandRect().Left, secondLeft - 10) << "the band before it gave up 10 pixels";
 
-    TRunningDemo run(server, std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    TRunningDemo run(Server(), std::to_string(size.Width) + "x" + std::to_string(size.Height));
     ASSERT_NO_FATAL_FAILURE(run.Check());
     TX11Client& client = run.Client;
-    const uint64_t window = run.Window;
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     std::string why;
-    EXPECT_TRUE(WaitForPixels(client, window, before, kSettleMs, why)) << why;
-    auto click = [&](TPoint p) {
-        client.MovePointer(window, p.X, p.Y);
-        client.Button(1, true);
-        client.Button(1, false);
-    };
-    auto drag = [&](TPoint from, TPoint to) {
-        client.MovePointer(window, from.X, from.Y);
-        client.Button(1, true);
-        client.MovePointer(window, (from.X + to.X) / 2, (from.Y + to.Y) / 2);
-        client.MovePointer(window, to.X, to.Y);
-        client.Button(1, false);
-    };
-    click(notes);
-    drag(grab, drop);
-    drag(grip, gripTo);
-    click(node);
-    client.Key(0xFF54 /* Down */, true);
-    client.Key(0xFF54, false);
+    EXPECT_TRUE(run.Shows(before, why)) << why;
+    run.Click(notes);
+    run.Drag(grab, drop);
+    run.Drag(grip, gripTo);
+    run.Click(node);
+    run.Key(0xFF54 /* Down */);
     client.Button(5, true);
     client.Button(5, false);
-    EXPECT_TRUE(WaitForPixels(client, window, after, kSettleMs, why)) << why;
-    client.RequestClose(window);
-    EXPECT_EQ(run.Demo.Wait(5000), 0);
+    EXPECT_TRUE(run.Shows(after, why)) << why;
+    EXPECT_EQ(run.Close(), 0);
 }
 
 // The gallery's skin choice in the window: the dark skin, no skin and the
 // light skin again, each time the whole window as the headless render
 // shows it after the same click.
 TEST_F(DemoWindowTest, TheSkinChoiceReskinsTheWholeWindowAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     const Integer w = 1280, h = 1024;
-    TXvfb server(w, h + 64);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(w, h + 64)) << "Xvfb did not start";
 
     TGalleryForm* form = Open(w, h);
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
@@ -323,28 +224,20 @@ TEST_F(DemoWindowTest, TheSkinChoiceReskinsTheWholeWindowAsHeadless) {
     ASSERT_NE(steps[0].Shown.Pixels, light.Pixels);
     ASSERT_NE(steps[1].Shown.Pixels, steps[0].Shown.Pixels);
 
-    TRunningDemo run(server, std::to_string(w) + "x" + std::to_string(h));
+    TRunningDemo run(Server(), std::to_string(w) + "x" + std::to_string(h));
     ASSERT_NO_FATAL_FAILURE(run.Check());
-    TX11Client& client = run.Client;
-    const uint64_t window = run.Window;
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     std::string why;
-    EXPECT_TRUE(WaitForPixels(client, window, light, kSettleMs, why)) << why;
+    EXPECT_TRUE(run.Shows(light, why)) << why;
     const char* names[] = {"dark", "none", "light again"};
     for (size_t i = 0; i < steps.size(); ++i) {
-        client.MovePointer(window, steps[i].At.X, steps[i].At.Y);
-        client.Button(1, true);
-        client.Button(1, false);
-        EXPECT_TRUE(WaitForPixels(client, window, steps[i].Shown, kSettleMs, why)) << names[i] << ": " << why;
+        EXPECT_TRUE(run.ClickShows(steps[i].At, steps[i].Shown, why)) << names[i] << ": " << why;
     }
-    client.RequestClose(window);
-    EXPECT_EQ(run.Demo.Wait(5000), 0);
+    EXPECT_EQ(run.Close(), 0);
 }
 
 TEST_F(DemoWindowTest, TheGalleryMovesByItsCaptionLiveAndEndsWhereThePointerWasReleased) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    TXvfb server(1024, 768);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
 
     // Headless: the gallery dragged by its caption to the half-way point,
     // then, in a second gesture, on to the end.
@@ -362,26 +255,24 @@ TEST_F(DemoWindowTest, TheGalleryMovesByItsCaptionLiveAndEndsWhereThePointerWasR
     ASSERT_EQ(TRect(r).TopLeft(), TPoint(100, 80));
     ASSERT_NE(halfWay.Pixels, moved.Pixels);
 
-    TRunningDemo run(server, "640x480");
+    TRunningDemo run(Server(), "640x480");
     ASSERT_NO_FATAL_FAILURE(run.Check());
-    TChild& demo = run.Demo;
     TX11Client& client = run.Client;
     const uint64_t window = run.Window;
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     // One drag with the button held throughout: the window follows while
     // the button is down, not only at the release.
-    client.MovePointer(window, grip.X, grip.Y);
+    run.MoveTo(grip);
     client.Button(1, true);
     for (int i = 1; i <= 5; ++i)
         client.MovePointer(window, grip.X + (half.X - grip.X) * i / 5, grip.Y + (half.Y - grip.Y) * i / 5);
     std::string why;
-    EXPECT_TRUE(WaitForPixels(client, window, halfWay, kSettleMs, why)) << "while held half-way: " << why;
+    EXPECT_TRUE(run.Shows(halfWay, why)) << "while held half-way: " << why;
     for (int i = 1; i <= 5; ++i)
         client.MovePointer(window, half.X + (end.X - half.X) * i / 5, half.Y + (end.Y - half.Y) * i / 5);
     client.Button(1, false);
-    EXPECT_TRUE(WaitForPixels(client, window, moved, kSettleMs, why)) << "after the release: " << why;
-    client.RequestClose(window);
-    EXPECT_EQ(demo.Wait(5000), 0);
+    EXPECT_TRUE(run.Shows(moved, why)) << "after the release: " << why;
+    EXPECT_EQ(run.Close(), 0);
 }
 
 // The caption buttons and the frame of the skinned gallery in the window:
@@ -389,9 +280,7 @@ TEST_F(DemoWindowTest, TheGalleryMovesByItsCaptionLiveAndEndsWhereThePointerWasR
 // the maximise button maximises it, as headless; the close button ends the
 // program.
 TEST_F(DemoWindowTest, TheCaptionButtonsRollUpMaximiseAndCloseTheGalleryAndItsCornerSizesIt) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    TXvfb server(1024, 768);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
 
     TGalleryForm* form = Open(640, 480);
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
@@ -435,39 +324,29 @@ TEST_F(DemoWindowTest, TheCaptionButtonsRollUpMaximiseAndCloseTheGalleryAndItsCo
     const TPoint close = centreOf("closebutton");
     ASSERT_GE(close.X, 0);
 
-    TRunningDemo run(server, "640x480");
+    TRunningDemo run(Server(), "640x480");
     ASSERT_NO_FATAL_FAILURE(run.Check());
     TX11Client& client = run.Client;
     const uint64_t window = run.Window;
-    client.MovePointer(window, hot.X, hot.Y);
-    auto click = [&](TPoint P) {
-        client.MovePointer(window, P.X, P.Y);
-        client.Button(1, true);
-        client.Button(1, false);
-    };
+    run.MoveTo(hot);
     std::string why;
-    click(roll);
-    EXPECT_TRUE(WaitForPixels(client, window, rolled, kSettleMs, why)) << "rolled up: " << why;
-    click(roll);
-    EXPECT_TRUE(WaitForPixels(client, window, unrolled, kSettleMs, why)) << "rolled down: " << why;
-    client.MovePointer(window, corner.X, corner.Y);
+    EXPECT_TRUE(run.ClickShows(roll, rolled, why)) << "rolled up: " << why;
+    EXPECT_TRUE(run.ClickShows(roll, unrolled, why)) << "rolled down: " << why;
+    run.MoveTo(corner);
     client.Button(1, true);
     for (int i = 1; i <= 5; ++i)
         client.MovePointer(window, corner.X + (sized.X - corner.X) * i / 5, corner.Y + (sized.Y - corner.Y) * i / 5);
     client.Button(1, false);
-    EXPECT_TRUE(WaitForPixels(client, window, smaller, kSettleMs, why)) << "sized: " << why;
-    click(max);
-    EXPECT_TRUE(WaitForPixels(client, window, maximised, kSettleMs, why)) << "maximised: " << why;
-    click(close);
+    EXPECT_TRUE(run.Shows(smaller, why)) << "sized: " << why;
+    EXPECT_TRUE(run.ClickShows(max, maximised, why)) << "maximised: " << why;
+    run.Click(close);
     EXPECT_EQ(run.Demo.Wait(10000), 0);
 }
 
 // The gallery's context menu and its system menu open as skinned menus in
 // the window as they do headless, and their commands run there.
 TEST_F(DemoWindowTest, TheContextMenuAndTheSystemMenuOpenSkinnedAndRunTheirCommandsAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    TXvfb server(1024, 768);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
 
     TGalleryForm* form = Open(640, 480);
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
@@ -506,34 +385,24 @@ TEST_F(DemoWindowTest, TheContextMenuAndTheSystemMenuOpenSkinnedAndRunTheirComma
     ASSERT_TRUE(form->Skinner->FRollUpState);
     const TSnapshot rolled = SnapshotScreen();
 
-    TRunningDemo run(server, "640x480");
+    TRunningDemo run(Server(), "640x480");
     ASSERT_NO_FATAL_FAILURE(run.Check());
-    TX11Client& client = run.Client;
-    const uint64_t window = run.Window;
-    auto click = [&](TPoint P, unsigned Button) {
-        client.MovePointer(window, P.X, P.Y);
-        client.Button(Button, true);
-        client.Button(Button, false);
-    };
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     std::string why;
-    click(context, 3);
-    EXPECT_TRUE(WaitForPixels(client, window, contextMenu, kSettleMs, why)) << "context menu: " << why;
-    click(paste, 1);
-    EXPECT_TRUE(WaitForPixels(client, window, pasted, kSettleMs, why)) << "its command: " << why;
-    click(caption, 3);
-    EXPECT_TRUE(WaitForPixels(client, window, systemMenu, kSettleMs, why)) << "system menu: " << why;
-    click(roll, 1);
-    EXPECT_TRUE(WaitForPixels(client, window, rolled, kSettleMs, why)) << "rolled up: " << why;
-    client.RequestClose(window);
-    EXPECT_EQ(run.Demo.Wait(10000), 0);
+    run.Click(context, 3);
+    EXPECT_TRUE(run.Shows(contextMenu, why)) << "context menu: " << why;
+    run.Click(paste, 1);
+    EXPECT_TRUE(run.Shows(pasted, why)) << "its command: " << why;
+    run.Click(caption, 3);
+    EXPECT_TRUE(run.Shows(systemMenu, why)) << "system menu: " << why;
+    run.Click(roll, 1);
+    EXPECT_TRUE(run.Shows(rolled, why)) << "rolled up: " << why;
+    EXPECT_EQ(run.Close(10000), 0);
 }
 
 TEST_F(DemoWindowTest, TheMainMenuBarOpensItsSkinnedDropDownAndTheSkinnedHintShowsAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     const TGalleryOptions size;
-    TXvfb server(size.Width, size.Height + 64);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(size.Width, size.Height + 64)) << "Xvfb did not start";
 
     TGalleryForm* form = Open(size.Width, size.Height);
     auto* bar = dynamic_cast<TkxSkinMainMenuBar*>(form->Find("MenuBarSkinned"));
@@ -557,28 +426,25 @@ TEST_F(DemoWindowTest, TheMainMenuBarOpensItsSkinnedDropDownAndTheSkinnedHintSho
     EXPECT_TRUE(bar->Items()[0]->FDown);
     const TSnapshot opened = SnapshotScreen();
 
-    TRunningDemo run(server, std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    TRunningDemo run(Server(), std::to_string(size.Width) + "x" + std::to_string(size.Height));
     ASSERT_NO_FATAL_FAILURE(run.Check());
     TX11Client& client = run.Client;
     const uint64_t window = run.Window;
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     std::string why;
-    EXPECT_TRUE(WaitForPixels(client, window, before, kSettleMs, why)) << "the bars and the hint: " << why;
-    client.MovePointer(window, fileAt.X, fileAt.Y);
+    EXPECT_TRUE(run.Shows(before, why)) << "the bars and the hint: " << why;
+    run.MoveTo(fileAt);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     client.Button(1, true);
     client.Button(1, false);
-    EXPECT_TRUE(WaitForPixels(client, window, opened, kSettleMs, why)) << "File's drop-down: " << why;
-    client.RequestClose(window);
-    EXPECT_EQ(run.Demo.Wait(10000), 0);
+    EXPECT_TRUE(run.Shows(opened, why)) << "File's drop-down: " << why;
+    EXPECT_EQ(run.Close(10000), 0);
 }
 
 // The gallery's in-frame main menu opens in the window as it does
 // headless, and its item's command runs there.
 TEST_F(DemoWindowTest, TheMainMenuInTheFrameOpensAndRunsItsItemAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    TXvfb server(1024, 768);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
 
     TGalleryForm* form = Open(640, 480);
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
@@ -605,32 +471,20 @@ TEST_F(DemoWindowTest, TheMainMenuInTheFrameOpensAndRunsItsItemAsHeadless) {
     ASSERT_EQ(form->Caption(), "Main menu ran View Close");
     const TSnapshot ran = SnapshotScreen();
 
-    TRunningDemo run(server, "640x480");
+    TRunningDemo run(Server(), "640x480");
     ASSERT_NO_FATAL_FAILURE(run.Check());
-    TX11Client& client = run.Client;
-    const uint64_t window = run.Window;
-    auto click = [&](TPoint P) {
-        client.MovePointer(window, P.X, P.Y);
-        client.Button(1, true);
-        client.Button(1, false);
-    };
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     std::string why;
-    click(viewAt);
-    EXPECT_TRUE(WaitForPixels(client, window, opened, kSettleMs, why)) << "main menu: " << why;
-    click(closeAt);
-    EXPECT_TRUE(WaitForPixels(client, window, ran, kSettleMs, why)) << "its command: " << why;
-    client.RequestClose(window);
-    EXPECT_EQ(run.Demo.Wait(10000), 0);
+    EXPECT_TRUE(run.ClickShows(viewAt, opened, why)) << "main menu: " << why;
+    EXPECT_TRUE(run.ClickShows(closeAt, ran, why)) << "its command: " << why;
+    EXPECT_EQ(run.Close(10000), 0);
 }
 
 // The gallery's MDI window over it (kxdemo --mdi): its skinned documents
 // tile, maximise into the window, cascade and scroll from its buttons in the
 // X11 window as they do headless.
 TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileMaximiseCascadeAndScrollInTheWindowAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    TXvfb server(1024, 768);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
 
     TGalleryForm* form = Open(800, 600);
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
@@ -661,30 +515,18 @@ TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileMaximiseCascadeAndScrollInTheWi
     ASSERT_TRUE(w->Skinner->FMDIHScrollBar->Visible());
     const TSnapshot pushed = SnapshotScreen();
 
-    TRunningDemo run(server, "800x600", {"--mdi"});
+    TRunningDemo run(Server(), "800x600", {"--mdi"});
     ASSERT_NO_FATAL_FAILURE(run.Check());
-    TX11Client& client = run.Client;
-    const uint64_t window = run.Window;
-    auto click = [&](TPoint P) {
-        client.MovePointer(window, P.X, P.Y);
-        client.Button(1, true);
-        client.Button(1, false);
-    };
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     std::string why;
-    EXPECT_TRUE(WaitForPixels(client, window, opened, kSettleMs, why)) << "opened: " << why;
-    click(tile);
-    EXPECT_TRUE(WaitForPixels(client, window, tiled, kSettleMs, why)) << "tiled: " << why;
-    click(maximise);
-    EXPECT_TRUE(WaitForPixels(client, window, maximised, kSettleMs, why)) << "maximised: " << why;
-    click(maximise);
-    click(cascade);
-    EXPECT_TRUE(WaitForPixels(client, window, cascaded, kSettleMs, why)) << "cascaded: " << why;
-    click(push);
-    EXPECT_TRUE(WaitForPixels(client, window, pushed, kSettleMs, why)) << "pushed out: " << why;
+    EXPECT_TRUE(run.Shows(opened, why)) << "opened: " << why;
+    EXPECT_TRUE(run.ClickShows(tile, tiled, why)) << "tiled: " << why;
+    EXPECT_TRUE(run.ClickShows(maximise, maximised, why)) << "maximised: " << why;
+    run.Click(maximise);
+    EXPECT_TRUE(run.ClickShows(cascade, cascaded, why)) << "cascaded: " << why;
+    EXPECT_TRUE(run.ClickShows(push, pushed, why)) << "pushed out: " << why;
     // Closing the X window ends the program, the MDI window open or not.
-    client.RequestClose(window);
-    EXPECT_EQ(run.Demo.Wait(10000), 0);
+    EXPECT_EQ(run.Close(10000), 0);
 }
 
 // The MDI window's tabs bar in the X11 window, in each of the library's
@@ -694,10 +536,8 @@ TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileMaximiseCascadeAndScrollInTheWi
 class DemoWindowSkins : public DemoWindowTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(DemoWindowSkins, TheMDIWindowsTabsActivateAndCloseTheirDocumentsInTheWindowAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     const Integer W = 1280, H = 1536;
-    TXvfb server(W, H);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(W, H)) << "Xvfb did not start";
     const char* skin = GetParam();
     {
         struct TStep {
@@ -733,21 +573,15 @@ TEST_P(DemoWindowSkins, TheMDIWindowsTabsActivateAndCloseTheirDocumentsInTheWind
             ASSERT_EQ(w->MDIChildCount(), 2);
         }
 
-        TRunningDemo run(server, std::to_string(W) + "x" + std::to_string(H));
+        TRunningDemo run(Server(), std::to_string(W) + "x" + std::to_string(H));
         ASSERT_NO_FATAL_FAILURE(run.Check());
-        TX11Client& client = run.Client;
-        const uint64_t window = run.Window;
-        client.MovePointer(window, hot.X, hot.Y);
+        run.MoveTo(hot);
         const char* names[] = {"skin chosen", "MDI window opened", "first tab", "closed by its tab"};
         std::string why;
         for (size_t i = 0; i < steps.size(); ++i) {
-            client.MovePointer(window, steps[i].At.X, steps[i].At.Y);
-            client.Button(1, true);
-            client.Button(1, false);
-            EXPECT_TRUE(WaitForPixels(client, window, steps[i].Shown, kSettleMs, why)) << names[i] << ": " << why;
+            EXPECT_TRUE(run.ClickShows(steps[i].At, steps[i].Shown, why)) << names[i] << ": " << why;
         }
-        client.RequestClose(window);
-        EXPECT_EQ(run.Demo.Wait(10000), 0);
+        EXPECT_EQ(run.Close(10000), 0);
     }
 }
 
@@ -755,23 +589,18 @@ INSTANTIATE_TEST_SUITE_P(BothSkins, DemoWindowSkins, testing::Values("SkinLight"
                          [](const auto& info) { return std::string(info.param + 4); });
 
 // The presenter in this process, on a private server.
-class X11PresenterTest : public GalleryFixture {
+class X11PresenterTest : public DemoWindowFixture {
 protected:
     void TearDown() override {
         // The connection goes before the server does.
         SetPresenter(nullptr);
-        GalleryFixture::TearDown();
-        server_.reset();
+        DemoWindowFixture::TearDown();
     }
-    std::unique_ptr<TXvfb> server_;
 };
 
 TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    server_ = std::make_unique<TXvfb>(800, 600);
-    const TXvfb& server = *server_;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    auto owned = std::make_unique<TX11Presenter>(server.Display(), "presenter-test");
+    ASSERT_TRUE(StartServer(800, 600)) << "Xvfb did not start";
+    auto owned = std::make_unique<TX11Presenter>(Server().Display(), "presenter-test");
     TX11Presenter* presenter = owned.get();
     bool closed = false;
     presenter->OnClose = [&] { closed = true; };
@@ -779,7 +608,7 @@ TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
 
     TGalleryForm* form = Open(800, 600);
     PresentScreen();
-    TX11Client client(server.Display());
+    TX11Client client(Server().Display());
     ASSERT_TRUE(client.Connected());
     const uint64_t window = client.FindWindow("presenter-test", 5000);
     ASSERT_NE(window, 0u);
@@ -903,10 +732,8 @@ TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
 }
 
 TEST_F(X11PresenterTest, ANotifyIconShowsInTheStripAndItsClickReachesTheWindow) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    server_ = std::make_unique<TXvfb>(640, 480);
-    ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
-    auto owned = std::make_unique<TX11Presenter>(server_->Display(), "tray-test");
+    ASSERT_TRUE(StartServer(640, 480)) << "Xvfb did not start";
+    auto owned = std::make_unique<TX11Presenter>(Server().Display(), "tray-test");
     TX11Presenter* presenter = owned.get();
     SetPresenter(std::move(owned));
     Desktop::SetScreenSize(640, 480);
@@ -923,7 +750,7 @@ TEST_F(X11PresenterTest, ANotifyIconShowsInTheStripAndItsClickReachesTheWindow) 
     ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
     PumpUntilIdle();
     PresentScreen();
-    TX11Client client(server_->Display());
+    TX11Client client(Server().Display());
     ASSERT_TRUE(client.Connected());
     const uint64_t window = client.FindWindow("tray-test", 5000);
     ASSERT_NE(window, 0u);
@@ -946,13 +773,11 @@ TEST_F(X11PresenterTest, ANotifyIconShowsInTheStripAndItsClickReachesTheWindow) 
 }
 
 TEST_F(X11PresenterTest, TheWindowFollowsTheScreenSize) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    server_ = std::make_unique<TXvfb>(800, 600);
-    ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
-    auto owned = std::make_unique<TX11Presenter>(server_->Display(), "resize-test");
+    ASSERT_TRUE(StartServer(800, 600)) << "Xvfb did not start";
+    auto owned = std::make_unique<TX11Presenter>(Server().Display(), "resize-test");
     TX11Presenter* presenter = owned.get();
     SetPresenter(std::move(owned));
-    TX11Client client(server_->Display());
+    TX11Client client(Server().Display());
     ASSERT_TRUE(client.Connected());
     // No pixels: no window, and a zero wait does not block.
     presenter->Present(TSurface{}, {TRect{0, 0, 10, 10}});
@@ -980,7 +805,10 @@ TEST_F(X11PresenterTest, TheWindowFollowsTheScreenSize) {
     }
 }
 
-TEST_F(X11PresenterTest, AnUnreachableDisplayIsAClearError) {
+// Without a server to reach.
+class X11PresenterWithoutServer : public GalleryFixture {};
+
+TEST_F(X11PresenterWithoutServer, AnUnreachableDisplayIsAClearError) {
     EXPECT_THROW(TX11Presenter(":65000", "nowhere"), Exception);
     // The program says so and fails.
     TChild demo(KX_DEMO_EXE, {"--window"}, {"DISPLAY=:65000"}, true);
@@ -988,9 +816,7 @@ TEST_F(X11PresenterTest, AnUnreachableDisplayIsAClearError) {
 }
 
 TEST_F(DemoWindowTest, TheRangeControlsAnswerMouseKeysAndWheelAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    TXvfb server(1024, 768);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
 
     // Headless: the skinned bar's thumb dragged, the built-in vertical bar's
     // increase arrow clicked, the skinned slider's ruler clicked right of its
@@ -1038,40 +864,30 @@ TEST_F(DemoWindowTest, TheRangeControlsAnswerMouseKeysAndWheelAsHeadless) {
     ASSERT_EQ(slider->Value(), sliderValue + 20);
     ASSERT_EQ(track->Value(), trackValue + 1);
 
-    TRunningDemo run(server, "1024x720");
+    TRunningDemo run(Server(), "1024x720");
     ASSERT_NO_FATAL_FAILURE(run.Check());
     TX11Client& client = run.Client;
     const uint64_t window = run.Window;
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     std::string why;
-    client.MovePointer(window, thumb.X, thumb.Y);
+    run.MoveTo(thumb);
     client.Button(1, true);
     for (int i = 1; i <= 5; ++i) client.MovePointer(window, thumb.X + 6 * i, thumb.Y);
     client.Button(1, false);
-    EXPECT_TRUE(WaitForPixels(client, window, steps[0], kSettleMs, why)) << "thumb dragged: " << why;
-    auto click = [&](TPoint p) {
-        client.MovePointer(window, p.X, p.Y);
-        client.Button(1, true);
-        client.Button(1, false);
-    };
-    click(arrow);
-    EXPECT_TRUE(WaitForPixels(client, window, steps[1], kSettleMs, why)) << "arrow clicked: " << why;
-    click(ruler);
-    EXPECT_TRUE(WaitForPixels(client, window, steps[2], kSettleMs, why)) << "ruler clicked: " << why;
-    client.Key(0xFF53 /* Right */, true);
-    client.Key(0xFF53, false);
-    EXPECT_TRUE(WaitForPixels(client, window, steps[3], kSettleMs, why)) << "right arrow key: " << why;
-    click(knob);
-    EXPECT_TRUE(WaitForPixels(client, window, steps[4], kSettleMs, why)) << "track bar focused: " << why;
+    EXPECT_TRUE(run.Shows(steps[0], why)) << "thumb dragged: " << why;
+    EXPECT_TRUE(run.ClickShows(arrow, steps[1], why)) << "arrow clicked: " << why;
+    EXPECT_TRUE(run.ClickShows(ruler, steps[2], why)) << "ruler clicked: " << why;
+    run.Key(0xFF53 /* Right */);
+    EXPECT_TRUE(run.Shows(steps[3], why)) << "right arrow key: " << why;
+    EXPECT_TRUE(run.ClickShows(knob, steps[4], why)) << "track bar focused: " << why;
     client.Button(5, true);
     client.Button(5, false);
-    EXPECT_TRUE(WaitForPixels(client, window, steps[5], kSettleMs, why)) << "wheel turned: " << why;
-    client.RequestClose(window);
-    EXPECT_EQ(run.Demo.Wait(5000), 0);
+    EXPECT_TRUE(run.Shows(steps[5], why)) << "wheel turned: " << why;
+    EXPECT_EQ(run.Close(), 0);
 }
 
 // The README's example: Run() shows its form on the X display by itself.
-class ExampleWindowTest : public GalleryFixture {
+class ExampleWindowTest : public DemoWindowFixture {
 protected:
     // The example's form, built here the same way and shown headless.
     TForm* OpenExampleForm() {
@@ -1098,16 +914,14 @@ protected:
 };
 
 TEST_F(ExampleWindowTest, RunShowsTheFormInAnX11WindowAndItsButtonEndsTheProgram) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    TXvfb server; // the size of the virtual screen
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer()) << "Xvfb did not start";
     TForm* form = OpenExampleForm();
     const TSnapshot expected = SnapshotScreen();
     const TRect ok = ScreenRectOf(dynamic_cast<TControl*>(form->FindComponent("OK")));
 
-    TChild example(KX_EXAMPLE_EXE, {}, {"DISPLAY=" + server.Display()});
+    TChild example(KX_EXAMPLE_EXE, {}, {"DISPLAY=" + Server().Display()});
     ASSERT_TRUE(example.Started());
-    TX11Client client(server.Display());
+    TX11Client client(Server().Display());
     ASSERT_TRUE(client.Connected());
     ASSERT_TRUE(client.HasXTest());
     // The window takes the main form's caption.
@@ -1134,7 +948,7 @@ TEST(Example, TheReadmeShowsTheExampleAsItStands) {
     EXPECT_EQ(readme.substr(start + 7, end - start - 7), ReadText(KX_SOURCE_DIR "/examples/hello.cpp"));
 }
 
-TEST_F(ExampleWindowTest, WithoutADisplayOrWithASkinThatCannotBeLoadedItSaysWhy) {
+TEST(Example, WithoutADisplayOrWithASkinThatCannotBeLoadedItSaysWhy) {
     TRunResult r = RunProgram(KX_EXAMPLE_EXE, {}, 20000, {"DISPLAY="});
     EXPECT_EQ(r.Code, 1) << r.Out;
     EXPECT_NE(r.Out.find("DISPLAY is not set"), std::string::npos) << r.Out;
@@ -1188,9 +1002,7 @@ TEST(X11Keys, KeySymsThatAreCharacters) {
 // button's context menu and its command, then the picker's colour grid and
 // the colour chosen in it.
 TEST_F(DemoWindowTest, TheMenuButtonsOpenTheirMenusInTheWindowAsHeadless) {
-    if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    TXvfb server(1280, 1536);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(StartServer(1280, 1536)) << "Xvfb did not start";
 
     TGalleryForm* form = Open(1280, 1536);
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
@@ -1231,27 +1043,15 @@ TEST_F(DemoWindowTest, TheMenuButtonsOpenTheirMenusInTheWindowAsHeadless) {
     ASSERT_EQ(grid->ItemIndex(), 2);
     const TSnapshot chosen = SnapshotScreen();
 
-    TRunningDemo run(server, "1280x1536");
+    TRunningDemo run(Server(), "1280x1536");
     ASSERT_NO_FATAL_FAILURE(run.Check());
-    TX11Client& client = run.Client;
-    const uint64_t window = run.Window;
-    auto click = [&](TPoint P) {
-        client.MovePointer(window, P.X, P.Y);
-        client.Button(1, true);
-        client.Button(1, false);
-    };
-    client.MovePointer(window, hot.X, hot.Y);
+    run.MoveTo(hot);
     std::string why;
-    click(menu);
-    EXPECT_TRUE(WaitForPixels(client, window, contextMenu, kSettleMs, why)) << "context menu: " << why;
-    click(paste);
-    EXPECT_TRUE(WaitForPixels(client, window, pasted, kSettleMs, why)) << "its command: " << why;
-    click(pick);
-    EXPECT_TRUE(WaitForPixels(client, window, gridOpen, kSettleMs, why)) << "colour grid: " << why;
-    click(swatch);
-    EXPECT_TRUE(WaitForPixels(client, window, chosen, kSettleMs, why)) << "colour chosen: " << why;
-    client.RequestClose(window);
-    EXPECT_EQ(run.Demo.Wait(5000), 0);
+    EXPECT_TRUE(run.ClickShows(menu, contextMenu, why)) << "context menu: " << why;
+    EXPECT_TRUE(run.ClickShows(paste, pasted, why)) << "its command: " << why;
+    EXPECT_TRUE(run.ClickShows(pick, gridOpen, why)) << "colour grid: " << why;
+    EXPECT_TRUE(run.ClickShows(swatch, chosen, why)) << "colour chosen: " << why;
+    EXPECT_EQ(run.Close(), 0);
 }
 
 } // namespace

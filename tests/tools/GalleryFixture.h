@@ -12,7 +12,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/rtl/Streams.h"
-#include "platform/testing/AppFixture.h"
+#include "support/ApplicationFixture.h"
 #include "tools/demo/Gallery.h"
 #include "tools/demo/GalleryControls.h"
 #include "system/KXUtilsSystem.h"
@@ -36,18 +36,8 @@ inline std::string ReadText(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-class GalleryFixture : public TAppFixture {
+class GalleryFixture : public ApplicationFixture {
 protected:
-    void SetUp() override {
-        TAppFixture::SetUp();
-        Application();
-        SetPumpStep([] { return Application()->PumpStep(); });
-    }
-    void TearDown() override {
-        ResetApplication();
-        SetPumpStep(nullptr);
-        TAppFixture::TearDown();
-    }
 
     demo::TGalleryForm* Open(Integer width = 1024, Integer height = 720, const String& skin = String()) {
         demo::TGalleryOptions options;

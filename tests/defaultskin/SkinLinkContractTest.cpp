@@ -1,0 +1,342 @@
+// What every class that links a skin data component promises: it holds the
+// link it is given, drops it when the skin data is freed (and paints on
+// without it), re-skins from one skin to another, goes back to its built-in
+// look when the link is cleared, and has a built-in look of its own. A new
+// skinned class joins the suite with one line in the table below.
+//
+// Looks are compared with an independent instance of the same class on the
+// same spot of a fresh screen: one that never had a skin, or one that only
+// ever had the skin in question.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsButtonsBar.h"
+#include "controls/SkinCtrlsCheckBox.h"
+#include "controls/SkinCtrlsControlBar.h"
+#include "controls/SkinCtrlsExPanel.h"
+#include "controls/SkinCtrlsLabel.h"
+#include "controls/SkinCtrlsNotebook.h"
+#include "controls/SkinCtrlsPanel.h"
+#include "controls/SkinCtrlsRange.h"
+#include "controls/SkinCtrlsScrollPanel.h"
+#include "controls/SkinCtrlsSplitter.h"
+#include "controls/SkinCtrlsToolBar.h"
+#include "controls/SkinCtrlsViews.h"
+#include "forms/Norvane.h"
+#include "forms/NorvaneMDITabs.h"
+#include "forms/NorvaneMainMenuBar.h"
+#include "forms/NorvaneSkinFrame.h"
+#include "hint/SkinHint.h"
+#include "menus/SkinMenus.h"
+#include "menus/SkinPopupMenu.h"
+#include "skindata/DefaultSkin.h"
+#include "support/ApplicationFixture.h"
+
+namespace kx::test {
+namespace {
+
+constexpr Integer kFormX = 40, kFormY = 40, kAt = 12;
+// Long enough for every fade and morph a link change starts.
+constexpr uint32_t kSettleMs = 3000;
+constexpr TColor kFormColor = RGB(200, 40, 90);
+
+// One instance made for the suite: Root is what the test frees to be rid of
+// it, Obj the component that links the skin.
+struct TMade {
+    TComponent* Root = nullptr;
+    TComponent* Obj = nullptr;
+};
+
+struct TLinkCase {
+    std::string Name;
+    std::function<TMade(TForm*)> Make;
+    std::function<void(TComponent*, TkxSkinData*)> Link;
+    std::function<TkxSkinData*(TComponent*)> Linked;
+    // Puts a control back on its spot, as a skin may have sized it.
+    std::function<void(TComponent*)> Place;
+    // What a class needs told after a link change to show its new look
+    // (nothing for most).
+    std::function<void(TComponent*)> Relook = [](TComponent*) {};
+    // Whether its built-in look shows on the form, and whether the default
+    // skins change it.
+    bool ShowsBuiltIn = true;
+    bool ShowsSkin = true;
+};
+
+void PrintTo(const TLinkCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+// Two looks the same, or where and how much they differ.
+::testing::AssertionResult SameLook(const TSnapshot& A, const TSnapshot& B) {
+    if (A.Width != B.Width || A.Height != B.Height)
+        return ::testing::AssertionFailure() << "screens of different sizes";
+    size_t differ = 0;
+    Integer fx = 0, fy = 0;
+    for (Integer y = 0; y < A.Height; ++y)
+        for (Integer x = 0; x < A.Width; ++x)
+            if (A.Rgb(x, y) != B.Rgb(x, y) && differ++ == 0) {
+                fx = x;
+                fy = y;
+            }
+    if (differ == 0) return ::testing::AssertionSuccess();
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%d, %d): %06X != %06X", differ,
+                  int(fx), int(fy), unsigned(A.Rgb(fx, fy)), unsigned(B.Rgb(fx, fy)));
+    return ::testing::AssertionFailure() << text;
+}
+
+template <class C> void LinkTo(TLinkCase& c) {
+    c.Link = [](TComponent* o, TkxSkinData* sd) { static_cast<C*>(o)->SetSkinData(sd); };
+    c.Linked = [](TComponent* o) { return static_cast<C*>(o)->SkinData(); };
+}
+
+// A control of class C on the form at (kAt, kAt), W x H, with a caption
+// where it has one and what Prepare gives it.
+template <class C>
+TLinkCase Control(const char* Name, Integer W, Integer H, std::function<void(C*)> Prepare = nullptr) {
+    TLinkCase c;
+    c.Name = Name;
+    c.Place = [W, H](TComponent* o) { static_cast<C*>(o)->SetBounds(kAt, kAt, W, H); };
+    c.Make = [place = c.Place, Prepare](TForm* f) {
+        auto* ctl = new C(f);
+        ctl->SetParent(f);
+        if constexpr (requires { ctl->SetCaption(String()); }) ctl->SetCaption("Ag");
+        if (Prepare) Prepare(ctl);
+        place(ctl);
+        return TMade{ctl, ctl};
+    };
+    LinkTo<C>(c);
+    return c;
+}
+
+// A component of class C owned by the form.
+template <class C> TLinkCase Component(const char* Name, bool Painted) {
+    TLinkCase c;
+    c.Name = Name;
+    c.Make = [](TForm* f) {
+        auto* o = new C(f);
+        return TMade{o, o};
+    };
+    c.Place = [](TComponent*) {};
+    c.ShowsBuiltIn = c.ShowsSkin = Painted;
+    LinkTo<C>(c);
+    return c;
+}
+
+// The frame skinner, on a frame that fills the form's client.
+TLinkCase FrameSkinner() {
+    // What it paints does not reach the screen on a frame of a plain form;
+    // its pixels are held to the skin in the frame skinner's own tests.
+    TLinkCase c = Component<TkxSkinFrame>("TkxSkinFrame", false);
+    c.Make = [](TForm* f) {
+        auto* frame = new TFrame(f);
+        frame->SetParent(f);
+        frame->SetBounds(0, 0, 200, 120);
+        return TMade{frame, new TkxSkinFrame(frame)};
+    };
+    return c;
+}
+
+// These show a link that was cleared or whose skin was freed only once told
+// of the change, as the skin-change walk of their form tells them; the
+// others show it by themselves.
+template <class C> TLinkCase Told(TLinkCase c) {
+    c.Relook = [](TComponent* o) { static_cast<C*>(o)->ChangeSkinData(); };
+    return c;
+}
+TLinkCase BuiltInUnseen(TLinkCase c) {
+    c.ShowsBuiltIn = false;
+    return c;
+}
+
+std::vector<TLinkCase> Cases() {
+    return {
+        Control<TkxSkinButton>("TkxSkinButton", 90, 30),
+        Control<TkxSkinSpeedButton>("TkxSkinSpeedButton", 40, 30),
+        Control<TkxSkinMenuButton>("TkxSkinMenuButton", 90, 30),
+        Control<TkxSkinMenuSpeedButton>("TkxSkinMenuSpeedButton", 60, 30),
+        Control<TkxSkinCheckBox>("TkxSkinCheckBox", 110, 24),
+        Control<TkxSkinRadioButton>("TkxSkinRadioButton", 110, 24),
+        Control<TkxSkinRadioGroup>("TkxSkinRadioGroup", 140, 90),
+        Control<TkxSkinCheckGroup>("TkxSkinCheckGroup", 140, 90),
+        Control<TkxSkinPanel>("TkxSkinPanel", 140, 90),
+        Control<TkxSkinPaintPanel>("TkxSkinPaintPanel", 140, 90),
+        Control<TkxSkinGroupBox>("TkxSkinGroupBox", 140, 90),
+        Control<TkxSkinStatusBar>("TkxSkinStatusBar", 160, 24),
+        Control<TkxSkinExPanel>("TkxSkinExPanel", 140, 90),
+        Control<TkxSkinNotebook>("TkxSkinNotebook", 140, 90),
+        Control<TkxSkinToolBar>("TkxSkinToolBar", 160, 30),
+        Control<TkxSkinButtonsBar>("TkxSkinButtonsBar", 120, 140),
+        Control<TkxSkinControlBar>("TkxSkinControlBar", 160, 40),
+        Control<TkxSkinCoolBar>("TkxSkinCoolBar", 160, 40),
+        Control<TkxSkinStdLabel>("TkxSkinStdLabel", 100, 20),
+        Control<TkxSkinTextLabel>("TkxSkinTextLabel", 100, 20,
+                                  [](TkxSkinTextLabel* l) { l->Lines()->Add("Ag"); }),
+        Control<TkxSkinButtonLabel>("TkxSkinButtonLabel", 100, 24),
+        Control<TkxSkinLabel>("TkxSkinLabel", 100, 24),
+        Control<TkxSkinStatusPanel>("TkxSkinStatusPanel", 100, 24),
+        Control<TkxSkinBevel>("TkxSkinBevel", 100, 40),
+        Control<TkxSkinScrollBar>("TkxSkinScrollBar", 140, 18),
+        Control<TkxSkinGauge>("TkxSkinGauge", 140, 20),
+        Control<TkxSkinTrackBar>("TkxSkinTrackBar", 140, 30),
+        Told<TkxSkinSlider>(Control<TkxSkinSlider>("TkxSkinSlider", 140, 40)),
+        Control<TkxSkinScrollPanel>("TkxSkinScrollPanel", 140, 60),
+        // The class library's splitter paints nothing of its own.
+        BuiltInUnseen(Control<TkxSkinSplitter>("TkxSkinSplitter", 6, 80)),
+        Control<TkxSkinSplitterEx>("TkxSkinSplitterEx", 6, 80),
+        Control<TkxSkinHeaderControl>("TkxSkinHeaderControl", 160, 22),
+        Told<TkxSkinTreeView>(Control<TkxSkinTreeView>("TkxSkinTreeView", 150, 90)),
+        Told<TkxSkinListView>(Control<TkxSkinListView>("TkxSkinListView", 150, 90)),
+        Told<TkxSkinRichEdit>(Control<TkxSkinRichEdit>("TkxSkinRichEdit", 150, 60,
+                                                       [](TkxSkinRichEdit* r) { r->SetSkinSupport(true); })),
+        Control<TkxSkinMainMenuBar>("TkxSkinMainMenuBar", 180, 24),
+        Control<TkxSkinMDITabsBar>("TkxSkinMDITabsBar", 180, 26),
+        Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
+        Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
+        Component<TkxSkinHint>("TkxSkinHint", false),
+        Component<TkxSkinMainMenu>("TkxSkinMainMenu", false),
+        Told<TkxNorvane>(Component<TkxNorvane>("TkxNorvane", true)),
+        FrameSkinner(),
+    };
+}
+
+class SkinLinkContract : public ApplicationFixture, public ::testing::WithParamInterface<TLinkCase> {
+protected:
+    void SetUp() override {
+        ApplicationFixture::SetUp();
+        Form = new TForm(Application());
+        Form->SetBounds(kFormX, kFormY, 260, 200);
+        // Unlike any face of the built-in looks, so that each shows.
+        Form->SetColor(kFormColor);
+        Form->Show();
+        PumpUntilIdle();
+        Light = new TkxSkinData(Application());
+        LoadDefaultSkin(Light);
+        Dark = new TkxSkinData(Application());
+        LoadDarkSkin(Dark);
+    }
+
+    TMade Make() {
+        TMade m = GetParam().Make(Form);
+        PumpUntilIdle();
+        return m;
+    }
+    void Link(const TMade& m, TkxSkinData* sd) {
+        GetParam().Link(m.Obj, sd);
+        GetParam().Relook(m.Obj);
+        PumpUntilIdle();
+    }
+    TkxSkinData* Linked(const TMade& m) const { return GetParam().Linked(m.Obj); }
+    // The screen once everything the last change started has settled, with
+    // the instance on its spot and painted afresh.
+    TSnapshot Look(const TMade& m) {
+        if (m.Obj) GetParam().Place(m.Obj);
+        Form->Invalidate();
+        RedrawWindow(Form->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+        PumpUntilIdle();
+        Advance(kSettleMs);
+        PumpUntilIdle();
+        return SnapshotScreen();
+    }
+    static void Free(const TMade& m) {
+        delete m.Root;
+        PumpUntilIdle();
+    }
+    // The look of an instance that only ever had Skin (none: the built-in look).
+    TSnapshot LookWithOnly(TkxSkinData* Skin) {
+        const TMade m = Make();
+        if (Skin) Link(m, Skin);
+        TSnapshot look = Look(m);
+        Free(m);
+        return look;
+    }
+
+    TForm* Form = nullptr;
+    TkxSkinData* Light = nullptr;
+    TkxSkinData* Dark = nullptr;
+};
+
+TEST_P(SkinLinkContract, WithoutASkinItHasABuiltInLookOfItsOwn) {
+    const TSnapshot bare = Look(TMade{nullptr, nullptr});
+    const TMade m = Make();
+    EXPECT_EQ(Linked(m), nullptr);
+    const TSnapshot builtIn = Look(m);
+    if (GetParam().ShowsBuiltIn) {
+        EXPECT_FALSE(SameLook(builtIn, bare)) << "nothing of it shows";
+    }
+    Free(m);
+    // Freed, it leaves the form as it found it.
+    EXPECT_TRUE(SameLook(Look(TMade{nullptr, nullptr}), bare));
+}
+
+TEST_P(SkinLinkContract, FreeingTheSkinDropsTheLinkAndItPaintsOnInItsBuiltInLook) {
+    const TSnapshot builtIn = LookWithOnly(nullptr);
+    const TMade m = Make();
+    Link(m, Dark);
+    EXPECT_EQ(Linked(m), Dark);
+    if (GetParam().ShowsSkin) {
+        EXPECT_FALSE(SameLook(Look(m), builtIn)) << "the skin does not show";
+    }
+    delete Dark;
+    Dark = nullptr;
+    EXPECT_EQ(Linked(m), nullptr);
+    GetParam().Relook(m.Obj);
+    EXPECT_TRUE(SameLook(Look(m), builtIn));
+    // And it takes a skin again.
+    Link(m, Light);
+    EXPECT_EQ(Linked(m), Light);
+}
+
+TEST_P(SkinLinkContract, FreedBeforeItsSkinItLeavesTheSkinWhole) {
+    const TMade m = Make();
+    Link(m, Light);
+    Free(m);
+    // The skin still tells its users of a change: none of them is a freed one.
+    Light->SendSkinDataMessage(WM_CHANGESKINDATA);
+    PumpUntilIdle();
+    delete Light;
+    Light = nullptr;
+    PumpUntilIdle();
+}
+
+TEST_P(SkinLinkContract, ReskinnedItLooksAsIfItHadOnlyTheNewSkin) {
+    const TSnapshot darkOnly = LookWithOnly(Dark);
+    const TSnapshot lightOnly = LookWithOnly(Light);
+    if (GetParam().ShowsSkin) {
+        EXPECT_FALSE(SameLook(darkOnly, lightOnly)) << "the two skins look alike";
+    }
+    const TMade m = Make();
+    Link(m, Light);
+    Link(m, Dark);
+    EXPECT_EQ(Linked(m), Dark);
+    EXPECT_TRUE(SameLook(Look(m), darkOnly));
+    Link(m, Light);
+    EXPECT_EQ(Linked(m), Light);
+    EXPECT_TRUE(SameLook(Look(m), lightOnly));
+}
+
+TEST_P(SkinLinkContract, ClearingTheLinkGivesTheBuiltInLook) {
+    const TSnapshot builtIn = LookWithOnly(nullptr);
+    const TMade m = Make();
+    Link(m, Dark);
+    Link(m, nullptr);
+    EXPECT_EQ(Linked(m), nullptr);
+    EXPECT_TRUE(SameLook(Look(m), builtIn));
+    // The skin it let go of no longer reaches it.
+    delete Dark;
+    Dark = nullptr;
+    EXPECT_TRUE(SameLook(Look(m), builtIn));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySkinnedClass, SkinLinkContract, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<TLinkCase>& i) { return i.param.Name; });
+
+} // namespace
+} // namespace kx::test
