@@ -55,11 +55,15 @@ TForm* NewGalleryDialog(TGalleryForm* Gallery) {
     d->SetName("GalleryDialog");
     d->SetCaption("A dialog built in code");
     d->SetBorderStyle(bsDialog);
+    d->SetBorderIcons(TBorderIcons{biSystemMenu});
     d->SetPosition(poMainFormCenter);
     d->SetClientWidth(300);
     d->SetClientHeight(110);
-    NewLabel(d, d, "DialogText", Bounds(16, 16, 268, 36), "The gallery waits for an answer: OK or Cancel, Enter or Escape.")
-        ->SetWordWrap(true);
+    auto* text = NewLabel(d, d, "DialogText", Bounds(16, 16, 268, 36),
+                          "The gallery waits for an answer: OK or Cancel, Enter or Escape.");
+    text->SetAutoSize(false);
+    text->SetWordWrap(true);
+    text->SetTransparent(true);
     auto* ok = Put(d, new TButton(d), "DialogOK", Bounds(116, 68, 80, 26));
     ok->SetCaption("OK");
     ok->SetDefault(true);
@@ -68,8 +72,23 @@ TForm* NewGalleryDialog(TGalleryForm* Gallery) {
     cancel->SetCaption("Cancel");
     cancel->SetCancel(true);
     cancel->SetModalResult(mrCancel);
+    // Laid out against the client as it is when shown: a skinned frame
+    // takes more room than the system's, and the dialog grows by what it
+    // takes so that its contents keep their size.
+    d->OnShow = [d, text, ok, cancel](TObject*) {
+        if (d->ClientHeight() < 110 || d->ClientWidth() < 300) {
+            d->SetClientHeight(110);
+            d->SetClientWidth(300);
+        }
+        const Integer w = d->ClientWidth(), h = d->ClientHeight();
+        text->SetBounds(16, 16, w - 32, 36);
+        cancel->SetBounds(w - 96, h - 42, 80, 26);
+        ok->SetBounds(w - 184, h - 42, 80, 26);
+    };
     if (TkxSkinData* skin = Gallery->Skin(); skin && !skin->Empty) {
         auto* skinner = new TkxNorvane(d);
+        // A dialog's frame has its close button only.
+        skinner->SetBorderIcons(TkxBorderIcons{kxbiSystemMenu});
         skinner->SetSkinData(skin);
     }
     return d;
