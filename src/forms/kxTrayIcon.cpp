@@ -467,7 +467,12 @@ void TkxTrayIcon::UnhookForm() { FFormHook.Remove(); }
 
 void TkxTrayIcon::HookFormProc(TMessage& Msg) {
     if (Msg.Msg == WM_ACTIVATE && (LOWORD(Msg.WParam) == WA_ACTIVE || LOWORD(Msg.WParam) == WA_CLICKACTIVE)) {
-        if (TWinControl* ac = Screen()->ActiveControl(); ac && ac->HandleAllocated()) {
+        // A control of a form that has just been hidden (a modal dialog
+        // closing hands the activation back here) is still the screen's
+        // active control: focusing it would send the keys to a window
+        // nobody sees, and activate the hidden form again.
+        if (TWinControl* ac = Screen()->ActiveControl();
+            ac && ac->HandleAllocated() && IsWindowVisible(ac->WindowHandle())) {
             TWinControl* p = ac->Parent() ? ac->Parent() : ac;
             const HWND other = reinterpret_cast<HWND>(Msg.LParam);
             if (!(p->HandleAllocated() && p->WindowHandle() == other)) SetFocus(ac->WindowHandle());

@@ -8,6 +8,7 @@
 #include "tools/demo/GalleryFrameObjects.h"
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/GalleryEdits.h"
+#include "tools/demo/GalleryTabs.h"
 #include "tools/demo/GalleryRange.h"
 #include "tools/demo/GalleryViews.h"
 #include "tools/demo/GallerySkinned.h"
@@ -341,6 +342,7 @@ std::vector<TGallerySection> GallerySections() {
         {"A skinned form in its layered border", {290, 218}, BuildSkinnedFormSection},
         {"Skinned check boxes and groups", {412, 214}, BuildSkinChecks},
         {"Edits, lists and combos", {470, 200}, BuildEditsAndLists},
+        {"Tabs, pages, up-down, image and a dialog", {350, 200}, BuildTabsAndDialog},
     };
     return list;
 }
