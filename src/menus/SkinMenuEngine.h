@@ -84,6 +84,7 @@ private:
     void drawHeader(TBitmap* B, bool Stretched);
     void drawSkinGlyph(TCanvas* Cnvs, const TRect& R, const TRect& Src);
     void output(TCanvas* Cnvs, TBitmap* B, bool Mix);
+    void drawComposed(TCanvas* Cnvs, bool Stretched);
     TRect frameRect(Integer N) const;
     TFont* defaultFont() const;
 };

@@ -81,27 +81,14 @@ void TkxSkinMenuItem::Draw(TCanvas* Cnvs) {
         ResizeDraw(Cnvs);
         return;
     }
-    const Integer W = RectWidth(ObjectRect);
-    TBitmap b;
-    const bool L = look();
-    if (IsSeparator()) {
-        CreateHSkinImage(MI->DividerLO, MI->DividerRO, &b, ActivePicture, MI->DividerRect, W, 0,
-                         MI->DividerStretchEffect);
-    } else if (EnableAnimation() && CurrentFrame >= 1 && CurrentFrame <= MI->FrameCount) {
-        const TRect f = frameRect(CurrentFrame);
-        compose(&b, L, &f, false);
-    } else if (!EnableMorphing() || (L && FMorphKf >= 1) || (!L && FMorphKf <= 0)) {
-        compose(&b, L, nullptr, false);
-    } else {
-        TBitmap hot;
-        compose(&b, false, nullptr, false);
-        compose(&hot, true, nullptr, false);
-        if (b.Width() == hot.Width() && b.Height() == hot.Height()) MorphBitmap(&b, &hot, FMorphKf, MI->MorphKind);
-    }
-    output(Cnvs, &b, true);
+    drawComposed(Cnvs, false);
 }
 
-void TkxSkinMenuItem::ResizeDraw(TCanvas* Cnvs) {
+void TkxSkinMenuItem::ResizeDraw(TCanvas* Cnvs) { drawComposed(Cnvs, true); }
+
+// At the skin's size a translucent level's background is blended into the
+// image; stretched to the item's size (UseSkinSize off) it is drawn as it is.
+void TkxSkinMenuItem::drawComposed(TCanvas* Cnvs, bool Stretched) {
     TBitmap b;
     const bool L = look();
     if (IsSeparator()) {
@@ -109,16 +96,16 @@ void TkxSkinMenuItem::ResizeDraw(TCanvas* Cnvs) {
                          MI->DividerStretchEffect);
     } else if (EnableAnimation() && CurrentFrame >= 1 && CurrentFrame <= MI->FrameCount) {
         const TRect f = frameRect(CurrentFrame);
-        compose(&b, L, &f, true);
+        compose(&b, L, &f, Stretched);
     } else if (!EnableMorphing() || (L && FMorphKf >= 1) || (!L && FMorphKf <= 0)) {
-        compose(&b, L, nullptr, true);
+        compose(&b, L, nullptr, Stretched);
     } else {
         TBitmap hot;
-        compose(&b, false, nullptr, true);
-        compose(&hot, true, nullptr, true);
+        compose(&b, false, nullptr, Stretched);
+        compose(&hot, true, nullptr, Stretched);
         if (b.Width() == hot.Width() && b.Height() == hot.Height()) MorphBitmap(&b, &hot, FMorphKf, MI->MorphKind);
     }
-    output(Cnvs, &b, false);
+    output(Cnvs, &b, !Stretched);
 }
 
 TRect TkxSkinMenuItem::frameRect(Integer N) const {
