@@ -1,0 +1,4 @@
+// The edit, list and combo unit: skinned edits and memos, list boxes, combo
+// boxes with their drop-down list, and the value edits built on them. Each
+// family has a topic header of its own; including this one gives them all.
+#pragma once
