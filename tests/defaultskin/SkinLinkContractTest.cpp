@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "boxcontrols/SkinTabs.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -192,6 +193,14 @@ std::vector<TLinkCase> Cases() {
         BuiltInUnseen(Control<TkxSkinSplitter>("TkxSkinSplitter", 6, 80)),
         Control<TkxSkinSplitterEx>("TkxSkinSplitterEx", 6, 80),
         Control<TkxSkinHeaderControl>("TkxSkinHeaderControl", 160, 22),
+        Control<TkxSkinPageControl>("TkxSkinPageControl", 160, 90,
+                                    [](TkxSkinPageControl* p) {
+                                        auto* s = new TkxSkinTabSheet(p->Owner());
+                                        s->SetPageControl(p);
+                                        s->SetCaption("Ag");
+                                    }),
+        Control<TkxSkinTabControl>("TkxSkinTabControl", 160, 90,
+                                   [](TkxSkinTabControl* t) { t->Tabs()->Add("Ag"); t->Tabs()->Add("Bc"); }),
         Told<TkxSkinTreeView>(Control<TkxSkinTreeView>("TkxSkinTreeView", 150, 90)),
         Told<TkxSkinListView>(Control<TkxSkinListView>("TkxSkinListView", 150, 90)),
         Told<TkxSkinRichEdit>(Control<TkxSkinRichEdit>("TkxSkinRichEdit", 150, 60,

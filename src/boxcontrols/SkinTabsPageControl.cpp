@@ -1,0 +1,618 @@
+// The skinned page control and its sheets.
+#include <algorithm>
+
+#include "boxcontrols/SkinTabs.h"
+#include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsBackground.h"
+#include "forms/NorvaneSkinFrame.h"
+#include "platform/classes/Properties.h"
+#include "system/KXMessages.h"
+#include "system/KXUtilsSystem.h"
+
+namespace kx {
+
+KX_PUBLISHED(TkxSkinCustomTabSheet, Prop("WallPaper", &TkxSkinCustomTabSheet::WallPaper,
+                                         &TkxSkinCustomTabSheet::SetWallPaper));
+
+KX_PUBLISHED(TkxSkinPageControl,
+             Prop("SkinData", &TkxSkinPageControl::SkinData, &TkxSkinPageControl::SetSkinData),
+             Prop("SkinDataName", &TkxSkinPageControl::SkinDataName, &TkxSkinPageControl::SetSkinDataName),
+             Prop("DefaultFont", &TkxSkinPageControl::DefaultFont, &TkxSkinPageControl::SetDefaultFont),
+             Prop("UseSkinFont", &TkxSkinPageControl::UseSkinFont, &TkxSkinPageControl::SetUseSkinFont),
+             Prop("DefaultItemHeight", &TkxSkinPageControl::DefaultItemHeight,
+                  &TkxSkinPageControl::SetDefaultItemHeight),
+             Prop("ButtonTabSkinDataName", &TkxSkinPageControl::ButtonTabSkinDataName,
+                  &TkxSkinPageControl::SetButtonTabSkinDataName),
+             Prop("MouseWheelSupport", &TkxSkinPageControl::MouseWheelSupport,
+                  &TkxSkinPageControl::SetMouseWheelSupport),
+             Prop("TabExtededDraw", &TkxSkinPageControl::TabExtededDraw, &TkxSkinPageControl::SetTabExtededDraw),
+             Prop("TabMargin", &TkxSkinPageControl::TabMargin, &TkxSkinPageControl::SetTabMargin).Default(-1),
+             Prop("TabSpacing", &TkxSkinPageControl::TabSpacing, &TkxSkinPageControl::SetTabSpacing).Default(1),
+             Prop("TabLayout", &TkxSkinPageControl::TabLayout, &TkxSkinPageControl::SetTabLayout)
+                 .Default(blGlyphLeft),
+             Prop("TextInHorizontal", &TkxSkinPageControl::TextInHorizontal,
+                  &TkxSkinPageControl::SetTextInHorizontal),
+             Prop("FreeOnClose", &TkxSkinPageControl::FreeOnClose, &TkxSkinPageControl::SetFreeOnClose),
+             Prop("ShowCloseButtons", &TkxSkinPageControl::ShowCloseButtons,
+                  &TkxSkinPageControl::SetShowCloseButtons),
+             Prop("Images", &TkxSkinPageControl::Images, &TkxSkinPageControl::SetImages),
+             Prop("TabsBGTransparent", &TkxSkinPageControl::TabsBGTransparent,
+                  &TkxSkinPageControl::SetTabsBGTransparent),
+             Event("OnClose", &TkxSkinPageControl::OnClose), Event("OnAfterClose", &TkxSkinPageControl::OnAfterClose));
+
+KX_REGISTER_CLASSES(TkxSkinTabSheet, TkxSkinPageControl)
+
+KX_BEGIN_MESSAGE_MAP(TkxSkinCustomTabSheet)
+KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
+KX_MESSAGE(WM_SIZE, WMSize)
+KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
+KX_END_MESSAGE_MAP
+
+KX_BEGIN_MESSAGE_MAP(TkxSkinPageControl)
+KX_MESSAGE(WM_PAINT, WMPaint)
+KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
+KX_MESSAGE(WM_SIZE, WMSizeMsg)
+KX_MESSAGE(WM_HSCROLL, WMHScroll)
+KX_MESSAGE(WM_CHECKPARENTBG, WMCheckParentBG)
+KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
+KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
+KX_END_MESSAGE_MAP
+
+namespace {
+
+// The skin walk reaches the page control through its entry.
+const bool registered = [] {
+    RegisterSkinWalkClass(kxwcPageControl, SkinWalkHookOf<TkxSkinPageControl>());
+    return true;
+}();
+
+void tile(TCanvas* C, TBitmap* P, Integer W, Integer H) {
+    if (P) skinctrls::DrawBackgroundPart(C, P, Rect(0, 0, P->Width(), P->Height()), W, H, false, kxstFull);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TkxSkinCustomTabSheet
+
+TkxSkinCustomTabSheet::TkxSkinCustomTabSheet(TComponent* AOwner)
+    : TTabSheet(AOwner), FWallPaper(std::make_unique<TBitmap>()) {
+    SetAlign(alClient);
+    TControlStyle s = ControlStyle();
+    s.Include(csAcceptsControls);
+    s.Include(csNoDesignVisible);
+    SetControlStyle(s);
+    SetVisible(false);
+}
+
+TkxSkinCustomTabSheet::~TkxSkinCustomTabSheet() { SetPageControl(nullptr); }
+
+void TkxSkinCustomTabSheet::CreateParams(TCreateParams& Params) {
+    TTabSheet::CreateParams(Params);
+    Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+TkxSkinPageControl* TkxSkinCustomTabSheet::SkinPageControl() const {
+    return dynamic_cast<TkxSkinPageControl*>(PageControl());
+}
+
+void TkxSkinCustomTabSheet::SetWallPaper(TBitmap* Value) {
+    FWallPaper->Assign(Value);
+    if (ComponentState().Contains(csDesigning)) Invalidate();
+}
+
+void TkxSkinCustomTabSheet::PaintBG(HDC DC) {
+    const Integer w = Width(), h = Height();
+    TkxSkinPageControl* pc = SkinPageControl();
+    if (!DC || w < 1 || h < 1 || !pc) return;
+    pc->GetSkinData();
+    TCanvas c;
+    c.SetHandle(DC);
+    if (!FWallPaper->Empty()) {
+        tile(&c, FWallPaper.get(), w, h);
+    } else {
+        const TkxTabSkin& skin = pc->Skin();
+        TBitmap* bg = skin.Usable && skin.BGPictureIndex >= 0 ? SkinDataPicture(pc->SkinData(), skin.BGPictureIndex)
+                                                              : nullptr;
+        if (bg) {
+            skinctrls::DrawBackgroundPart(&c, bg, Rect(0, 0, bg->Width(), bg->Height()), w, h,
+                                          skin.Rules.StretchEffect, skin.Rules.StretchType);
+        } else if (!skin.Usable) {
+            c.Brush()->SetColor(clBtnFace);
+            c.FillRect(Rect(0, 0, w, h));
+        } else if (skin.Rules.StretchEffect) {
+            // A stretched client part spans the whole control, so that the
+            // sheet shows its share of one picture.
+            skinctrls::DrawBackgroundPart(&c, skin.Picture, skin.ClientPart(), pc->Width(), pc->Height(), true,
+                                          skin.Rules.StretchType);
+        } else {
+            skinctrls::DrawBackgroundPart(&c, skin.Picture, skin.ClientPart(), w, h, false, kxstFull);
+        }
+    }
+    c.SetHandle(nullptr);
+}
+
+void TkxSkinCustomTabSheet::CheckControlsBackground() {
+    for (Integer i = 0; i < ControlCount(); ++i)
+        if (auto* wc = dynamic_cast<TWinControl*>(Controls(i))) wc->Perform(WM_CHECKPARENTBG, 0, 0);
+}
+
+void TkxSkinCustomTabSheet::WMEraseBkgnd(TMessage& Message) {
+    PaintBG(reinterpret_cast<HDC>(Message.WParam));
+    Message.Result = 1;
+}
+
+void TkxSkinCustomTabSheet::WMSize(TMessage& Message) {
+    InheritedMessage<TTabSheet>(Message);
+    Invalidate();
+    TkxSkinPageControl* pc = SkinPageControl();
+    if (pc && pc->SkinData() && !pc->SkinData()->Empty) {
+        pc->GetSkinData();
+        if (pc->Skin().Rules.StretchEffect) CheckControlsBackground();
+    }
+}
+
+void TkxSkinCustomTabSheet::CMSENCPaint(TMessage& Message) { Message.Result = KX_PAINTREQUEST_REPLY; }
+
+// ---------------------------------------------------------------------------
+// TkxSkinPageControl
+
+TkxSkinPageControl::TkxSkinPageControl(TComponent* AOwner)
+    : TPageControl(AOwner), FDefaultFont(std::make_unique<TFont>()),
+      FTempImages(std::make_unique<TCustomImageList>(1, 1)) {
+    for (TFont* f : {FDefaultFont.get(), Font()}) {
+        f->SetName("Tahoma");
+        f->SetHeight(13);
+        f->SetColor(clBtnText);
+        f->SetStyle({});
+    }
+    SetCtl3D(false);
+    SetImagesValue(FTempImages.get());
+}
+
+TkxSkinPageControl::~TkxSkinPageControl() = default;
+
+void TkxSkinPageControl::SetSkinData(TkxSkinData* Value) {
+    if (FSD.Set(Value)) ChangeSkinData();
+}
+
+void TkxSkinPageControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TPageControl::Notification(AComponent, Operation);
+    // A freed skin leaves the built-in look, tab height and font behind.
+    if (FSD.Notify(AComponent, Operation) && !ComponentState().Contains(csDestroying)) ChangeSkinData();
+    if (Operation == opRemove && AComponent && AComponent == FOpt.Images) FOpt.Images = nullptr;
+}
+
+void TkxSkinPageControl::GetSkinData() { FSkin.Read(FSD); }
+
+Integer TkxSkinPageControl::GetCloseSize() const {
+    return FSkin.Usable && !IsNullRect(FSkin.CloseButtonRect) ? FSkin.CloseButtonRect.Width() : 14;
+}
+
+void TkxSkinPageControl::GrowReservedRoom(Integer Delta) {
+    if (Delta == 0) return;
+    const bool across = TabPosition() == tpTop || TabPosition() == tpBottom;
+    const Integer w = std::max(1, FTempImages->Width() + (across ? Delta : 0));
+    const Integer h = std::max(1, FTempImages->Height() + (across ? 0 : Delta));
+    FTempImages->SetSize(w, h);
+    // The native control measures the list when it is handed over.
+    SetImagesValue(nullptr);
+    SetImagesValue(FTempImages.get());
+}
+
+void TkxSkinPageControl::ChangeSkinData() {
+    GetSkinData();
+    if (FOpt.ShowCloseButtons) {
+        const Integer old = FOpt.CloseSize;
+        FOpt.CloseSize = GetCloseSize();
+        GrowReservedRoom(FOpt.CloseSize - old);
+    }
+    TkxSkinData* sd = FSD;
+    if (!FSkin.Usable) {
+        Font()->Assign(FDefaultFont.get());
+    } else {
+        if (FOpt.UseSkinFont) {
+            Font()->SetName(FSkin.FontName);
+            Font()->SetHeight(FSkin.FontHeight);
+            Font()->SetStyle(FSkin.FontStyle);
+        } else {
+            Font()->Assign(FDefaultFont.get());
+        }
+        Font()->SetColor(FSkin.FontColor);
+    }
+    ApplyCharSet(Font(), sd, FDefaultFont.get());
+    UpDateTabs();
+    if (ActivePage()) ActivePage()->Repaint();
+    Invalidate();
+}
+
+void TkxSkinPageControl::SetItemSize(Integer W, Integer H) {
+    if (HandleAllocated()) SendMessage(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(WORD(W), WORD(H)));
+}
+
+Integer TkxSkinPageControl::ItemHeight() const {
+    return TabHeight() > 0 ? TabHeight() : FSkin.Usable ? FSkin.TabRect.Height() : FDefaultItemHeight;
+}
+
+void TkxSkinPageControl::UpDateTabs() {
+    SetItemSize(TabWidth(), ItemHeight());
+    Realign();
+}
+
+// A window made again (a new tab position or style) forgets the item size.
+void TkxSkinPageControl::CreateWnd() {
+    TPageControl::CreateWnd();
+    SetItemSize(TabWidth(), ItemHeight());
+}
+
+void TkxSkinPageControl::Loaded() {
+    TPageControl::Loaded();
+    if (!FSkin.Usable) UpDateTabs();
+}
+
+void TkxSkinPageControl::SetDefaultItemHeight(Integer Value) {
+    FDefaultItemHeight = Value;
+    if (!FSkin.Usable) {
+        SetItemSize(TabWidth(), Value);
+        Realign();
+    }
+}
+
+void TkxSkinPageControl::SetTabExtededDraw(bool Value) {
+    FOpt.TabExtededDraw = Value;
+    Invalidate();
+}
+
+void TkxSkinPageControl::SetTabMargin(Integer Value) {
+    if (Value < -1 || Value == FOpt.TabMargin) return;
+    FOpt.TabMargin = Value;
+    Repaint();
+}
+
+void TkxSkinPageControl::SetTabSpacing(Integer Value) {
+    if (Value == FOpt.TabSpacing) return;
+    FOpt.TabSpacing = Value;
+    Repaint();
+}
+
+void TkxSkinPageControl::SetTabLayout(TkxButtonLayout Value) {
+    if (Value == FOpt.TabLayout) return;
+    FOpt.TabLayout = Value;
+    Repaint();
+}
+
+void TkxSkinPageControl::SetTextInHorizontal(bool Value) {
+    FOpt.TextInHorizontal = Value;
+    Invalidate();
+}
+
+void TkxSkinPageControl::SetTabsBGTransparent(bool Value) {
+    if (FOpt.TabsBGTransparent == Value) return;
+    FOpt.TabsBGTransparent = Value;
+    Invalidate();
+}
+
+void TkxSkinPageControl::SetShowCloseButtons(bool Value) {
+    if (Value != FOpt.ShowCloseButtons) {
+        FOpt.CloseSize = GetCloseSize();
+        GrowReservedRoom(Value ? FOpt.CloseSize : -FOpt.CloseSize);
+    }
+    FOpt.ShowCloseButtons = Value;
+    for (Integer i = 0; i < PageCount(); ++i)
+        if (auto* p = dynamic_cast<TkxSkinCustomTabSheet*>(Pages(i))) p->CloseState() = {};
+    Invalidate();
+}
+
+void TkxSkinPageControl::SetImages(TCustomImageList* Value) {
+    if (FOpt.Images == Value) return;
+    const bool across = TabPosition() == tpTop || TabPosition() == tpBottom;
+    auto size = [across](TCustomImageList* L) { return L ? (across ? L->Width() : L->Height()) : 0; };
+    const Integer delta = size(Value) - size(FOpt.Images);
+    if (FOpt.Images) FOpt.Images->RemoveFreeNotification(this);
+    FOpt.Images = Value;
+    if (Value) Value->FreeNotification(this);
+    GrowReservedRoom(delta);
+    Invalidate();
+}
+
+// --- tabs ------------------------------------------------------------------
+
+Integer TkxSkinPageControl::VisibleTabCount() {
+    Integer n = 0;
+    for (Integer i = 0; i < PageCount(); ++i)
+        if (Pages(i)->TabVisible()) ++n;
+    return n;
+}
+
+bool TkxSkinPageControl::CheckVisibleTabs() const {
+    for (Integer i = 0; i < PageCount(); ++i)
+        if (Pages(i)->TabVisible()) return true;
+    return false;
+}
+
+TTabSheet* TkxSkinPageControl::PageOfTab(Integer I) const {
+    if (I < 0) return nullptr;
+    for (Integer i = 0; i < PageCount(); ++i)
+        if (Pages(i)->TabVisible() && I-- == 0) return Pages(i);
+    return nullptr;
+}
+
+TkxSkinCustomTabSheet* TkxSkinPageControl::SkinPageOfTab(Integer I) const {
+    return dynamic_cast<TkxSkinCustomTabSheet*>(PageOfTab(I));
+}
+
+String TkxSkinPageControl::TabCaption(Integer I) {
+    TTabSheet* p = PageOfTab(I);
+    return p ? p->Caption() : String();
+}
+
+Integer TkxSkinPageControl::TabImage(Integer I) {
+    TTabSheet* p = PageOfTab(I);
+    if (!p || !FOpt.Images) return -1;
+    const Integer i = p->ImageIndex();
+    return i >= 0 && i < FOpt.Images->Count() ? i : -1;
+}
+
+bool TkxSkinPageControl::TabEnabled(Integer I) {
+    TTabSheet* p = PageOfTab(I);
+    return p && p->Enabled();
+}
+
+TkxTabCloseState* TkxSkinPageControl::TabCloseState(Integer I) {
+    TkxSkinCustomTabSheet* p = SkinPageOfTab(I);
+    return p ? &p->CloseState() : nullptr;
+}
+
+Integer TkxSkinPageControl::TabEventIndex(Integer I) {
+    TTabSheet* p = PageOfTab(I);
+    return p ? p->PageIndex() : -1;
+}
+
+TRect TkxSkinPageControl::GetItemRect(Integer Index) {
+    RECT r{};
+    if (HandleAllocated()) SendMessage(Handle(), TCM_GETITEMRECT, WPARAM(Index), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+void TkxSkinPageControl::CorrectItemRect(TRect& R) {
+    if (Style() != tsTabs) return;
+    switch (TabPosition()) {
+    case tpTop: OffsetRect(R, MultiLine() ? 0 : -2, -2); break;
+    case tpBottom: OffsetRect(R, MultiLine() ? 0 : -2, 2); break;
+    case tpLeft: OffsetRect(R, -2, 0); break;
+    case tpRight: OffsetRect(R, 2, 0); break;
+    }
+}
+
+void TkxSkinPageControl::AdjustPageArea(TRect& R) {
+    const Integer w = ClientWidth(), h = ClientHeight();
+    const TTabPosition pos = TabPosition();
+    if (!FSkin.Usable) {
+        switch (pos) {
+        case tpTop: R = Rect(1, R.Top - 5, w - 1, h - 1); break;
+        case tpBottom: R = Rect(1, 1, w - 1, R.Bottom + 3); break;
+        case tpLeft: R = Rect(R.Left - 3, R.Top - 5, w - 1, h - 1); break;
+        case tpRight: R = Rect(R.Left - 3, R.Top - 5, R.Right + 3, h - 1); break;
+        }
+        return;
+    }
+    const Integer l = FSkin.MarginLeft(), t = FSkin.MarginTop(), r = FSkin.MarginRight(), b = FSkin.MarginBottom();
+    switch (pos) {
+    case tpTop: R = Rect(l, R.Top - 6 + t, w - r, h - b); break;
+    case tpBottom: R = Rect(l, R.Top - 4 + t, w - r, R.Bottom + 4 - b); break;
+    case tpLeft: R = Rect(R.Left - 4 + l, R.Top - 4 + t, w - r, h - b); break;
+    case tpRight: R = Rect(l, R.Top - 4 + t, R.Right + 4 - r, h - b); break;
+    }
+}
+
+void TkxSkinPageControl::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case TCM_ADJUSTRECT:
+        TPageControl::WndProc(Message);
+        if (auto* rc = reinterpret_cast<RECT*>(Message.LParam)) {
+            TRect r = *rc;
+            AdjustPageArea(r);
+            *rc = r;
+        }
+        return;
+    case TCM_GETITEMRECT:
+        TPageControl::WndProc(Message);
+        if (auto* rc = reinterpret_cast<RECT*>(Message.LParam); rc && Message.Result) {
+            TRect r = *rc;
+            CorrectItemRect(r);
+            *rc = r;
+        }
+        return;
+    case TCM_SETCURSEL:
+        TPageControl::WndProc(Message);
+        if (!ComponentState().Contains(csLoading)) Invalidate();
+        return;
+    default: TPageControl::WndProc(Message);
+    }
+}
+
+// --- painting --------------------------------------------------------------
+
+void TkxSkinPageControl::WMPaint(TWMPaint& Message) { PaintHandler(Message); }
+
+void TkxSkinPageControl::PaintWindow(HDC DC) {
+    if (Width() <= 0 || Height() <= 0) return;
+    GetSkinData();
+    const int saved = SaveDC(DC);
+    TCanvas c;
+    c.SetHandle(DC);
+    if (!FSkin.Usable) {
+        FPainter.PaintDefaultWindow(&c);
+    } else {
+        // Under the frame and the page the background shows only where no
+        // sheet covers it, as with no pages at all.
+        if (!CheckVisibleTabs()) FPainter.PaintBackground(&c, Width(), Height());
+        FPainter.PaintFrame(&c);
+    }
+    FPainter.DrawTabs(&c);
+    c.SetHandle(nullptr);
+    RestoreDC(DC, saved);
+}
+
+void TkxSkinPageControl::WMEraseBkgnd(TMessage& Message) {
+    if (PageCount() > 0 && CheckVisibleTabs()) {
+        Message.Result = 1;
+        return;
+    }
+    GetSkinData();
+    if (!FSkin.Usable) {
+        InheritedMessage<TPageControl>(Message);
+        return;
+    }
+    TCanvas c;
+    c.SetHandle(reinterpret_cast<HDC>(Message.WParam));
+    FPainter.PaintBackground(&c, Width(), Height());
+    c.SetHandle(nullptr);
+    Message.Result = 1;
+}
+
+void TkxSkinPageControl::WMSizeMsg(TMessage& Message) {
+    GetSkinData();
+    InheritedMessage<TPageControl>(Message);
+}
+
+void TkxSkinPageControl::WMHScroll(TMessage& Message) {
+    InheritedMessage<TPageControl>(Message);
+    Repaint();
+}
+
+void TkxSkinPageControl::WMCheckParentBG(TMessage&) {
+    if (FOpt.TabsBGTransparent) Repaint();
+}
+
+void TkxSkinPageControl::CMSENCPaint(TMessage& Message) { Message.Result = KX_PAINTREQUEST_REPLY; }
+
+void TkxSkinPageControl::CheckControlsBackground() {
+    for (Integer i = 0; i < ControlCount(); ++i)
+        if (auto* wc = dynamic_cast<TWinControl*>(Controls(i))) wc->Perform(WM_CHECKPARENTBG, 0, 0);
+}
+
+void TkxSkinPageControl::Change() {
+    TPageControl::Change();
+    Invalidate();
+    if (ActivePage()) ActivePage()->Invalidate();
+}
+
+// --- mouse -----------------------------------------------------------------
+
+void TkxSkinPageControl::TestActive(Integer X, Integer Y) {
+    FOldActiveTab = FActiveTab;
+    FOldActiveTabIndex = FActiveTabIndex;
+    FActiveTabIndex = -1;
+    const Integer count = VisibleTabCount();
+    for (Integer i = 0; i < count; ++i) {
+        if (PtInRect(GetItemRect(i), TPoint{X, Y})) {
+            FActiveTabIndex = i;
+            FActiveTab = PageOfTab(i)->PageIndex();
+            break;
+        }
+    }
+    const Integer sel = TabIndex();
+    if (FActiveTabIndex != FOldActiveTabIndex) {
+        if (FOldActiveTabIndex != -1 && FOldActiveTabIndex != sel && FOldActiveTabIndex < count) {
+            if (auto* st = TabCloseState(FOldActiveTabIndex)) st->Clear();
+            DrawTabs(Canvas());
+        }
+        if (FActiveTabIndex != -1 && FActiveTabIndex != sel) DrawTabs(Canvas());
+    }
+    if (FActiveTabIndex < 0 || !FOpt.ShowCloseButtons) return;
+    TkxTabCloseState* st = TabCloseState(FActiveTabIndex);
+    if (!st) return;
+    const TRect item = GetItemRect(FActiveTabIndex);
+    TRect c = st->ButtonRect;
+    OffsetRect(c, item.Left, item.Top);
+    const bool in = PtInRect(c, TPoint{X, Y});
+    if (in && !st->ButtonMouseIn) {
+        st->ButtonMouseIn = true;
+        DrawTabs(Canvas());
+    } else if (!in && st->ButtonMouseIn) {
+        st->Clear();
+        DrawTabs(Canvas());
+    }
+}
+
+void TkxSkinPageControl::HotCloseButton(TShiftState, Integer X, Integer Y, bool Down) {
+    if (FActiveTabIndex < 0 || !FOpt.ShowCloseButtons) return;
+    TkxTabCloseState* st = TabCloseState(FActiveTabIndex);
+    if (!st) return;
+    const TRect item = GetItemRect(FActiveTabIndex);
+    TRect c = st->ButtonRect;
+    OffsetRect(c, item.Left, item.Top);
+    if (!PtInRect(c, TPoint{X, Y})) {
+        st->Clear();
+        return;
+    }
+    st->ButtonMouseIn = true;
+    st->ButtonMouseDown = Down;
+    DrawTabs(Canvas());
+    if (!Down) DoClose();
+}
+
+void TkxSkinPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    TPageControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || ComponentState().Contains(csDesigning)) return;
+    TestActive(X, Y);
+    HotCloseButton(Shift, X, Y, true);
+}
+
+void TkxSkinPageControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    TPageControl::MouseUp(Button, Shift, X, Y);
+    if (Button != mbLeft || ComponentState().Contains(csDesigning)) return;
+    TestActive(X, Y);
+    HotCloseButton(Shift, X, Y, false);
+}
+
+void TkxSkinPageControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+    TPageControl::MouseMove(Shift, X, Y);
+    if (!ComponentState().Contains(csDesigning)) TestActive(X, Y);
+}
+
+void TkxSkinPageControl::CMMouseLeave(TMessage& Message) {
+    InheritedMessage<TPageControl>(Message);
+    TestActive(-1, -1);
+    const Integer sel = TabIndex();
+    if (FOldActiveTabIndex != -1 && FOldActiveTabIndex != sel && FOldActiveTabIndex < VisibleTabCount()) {
+        FOldActiveTab = FOldActiveTabIndex = -1;
+        DrawTabs(Canvas());
+    }
+}
+
+void TkxSkinPageControl::DoClose() {
+    TTabSheet* page = ActivePage();
+    if (!page) return;
+    bool canClose = true;
+    if (OnClose) OnClose(page, canClose);
+    if (canClose) {
+        page->SetTabVisible(false);
+        if (FFreeOnClose) delete page;
+        if (OnAfterClose) OnAfterClose(this);
+        return;
+    }
+    POINT pt{};
+    GetCursorPos(&pt);
+    if (WindowFromPoint(pt) != WindowHandle()) {
+        if (auto* sp = dynamic_cast<TkxSkinCustomTabSheet*>(page)) sp->CloseState().Clear();
+        DrawTabs(Canvas());
+    }
+}
+
+bool TkxSkinPageControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
+    const bool handled = TPageControl::DoMouseWheel(Shift, WheelDelta, MousePos);
+    if (!FMouseWheelSupport || !Focused() || !ActivePage() || WheelDelta == 0) return handled;
+    const Integer from = ActivePage()->PageIndex();
+    const Integer step = WheelDelta < 0 ? 1 : -1;
+    for (Integer i = from + step; i >= 0 && i < PageCount(); i += step) {
+        if (Pages(i)->TabVisible()) {
+            SetActivePage(Pages(i));
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace kx
