@@ -38,6 +38,10 @@ void FlipBitmapVert(TBitmap* B);
 void DrawTabImageAndText(TCanvas* Canvas, Integer W, Integer H, const String& Text, TCustomImageList* Images,
                          Integer ImageIndex, bool Enabled, Integer Offset);
 
+// WM_CHECKPARENTBG to each windowed child of Parent, in child order: the
+// background under them moved with a stretched skin.
+void CheckWindowedChildrenBackground(TWinControl* Parent);
+
 // ---------------------------------------------------------------------------
 
 using TkxCloseEvent = std::function<void(TObject* Sender, bool& CanClose)>;

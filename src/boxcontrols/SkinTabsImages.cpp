@@ -3,6 +3,7 @@
 #include "boxcontrols/SkinTabs.h"
 
 #include "bitmap/kxeffbmpEffects.h"
+#include "system/KXMessages.h"
 
 namespace kx {
 
@@ -63,6 +64,12 @@ void DrawTabImageAndText(TCanvas* Canvas, Integer W, Integer H, const String& Te
         KXDrawSkinText(Canvas, Text, r, DT_CENTER);
     }
     if (Images) Images->Draw(Canvas, x0, H / 2 - ih / 2 + Offset, ImageIndex, Enabled);
+}
+
+void CheckWindowedChildrenBackground(TWinControl* Parent) {
+    if (!Parent) return;
+    for (Integer i = 0; i < Parent->ControlCount(); ++i)
+        if (auto* wc = dynamic_cast<TWinControl*>(Parent->Controls(i))) wc->Perform(WM_CHECKPARENTBG, 0, 0);
 }
 
 } // namespace kx

@@ -133,8 +133,7 @@ void TkxSkinCustomTabSheet::PaintBG(HDC DC) {
 }
 
 void TkxSkinCustomTabSheet::CheckControlsBackground() {
-    for (Integer i = 0; i < ControlCount(); ++i)
-        if (auto* wc = dynamic_cast<TWinControl*>(Controls(i))) wc->Perform(WM_CHECKPARENTBG, 0, 0);
+    CheckWindowedChildrenBackground(this);
 }
 
 void TkxSkinCustomTabSheet::WMEraseBkgnd(TMessage& Message) {
@@ -488,8 +487,7 @@ void TkxSkinPageControl::WMCheckParentBG(TMessage&) {
 void TkxSkinPageControl::CMSENCPaint(TMessage& Message) { Message.Result = KX_PAINTREQUEST_REPLY; }
 
 void TkxSkinPageControl::CheckControlsBackground() {
-    for (Integer i = 0; i < ControlCount(); ++i)
-        if (auto* wc = dynamic_cast<TWinControl*>(Controls(i))) wc->Perform(WM_CHECKPARENTBG, 0, 0);
+    CheckWindowedChildrenBackground(this);
 }
 
 void TkxSkinPageControl::Change() {

@@ -346,8 +346,7 @@ void TkxSkinTabControl::WMHScroll(TMessage& Message) {
 }
 
 void TkxSkinTabControl::CheckControlsBackground() {
-    for (Integer i = 0; i < ControlCount(); ++i)
-        if (auto* wc = dynamic_cast<TWinControl*>(Controls(i))) wc->Perform(WM_CHECKPARENTBG, 0, 0);
+    CheckWindowedChildrenBackground(this);
 }
 
 void TkxSkinTabControl::Change() {

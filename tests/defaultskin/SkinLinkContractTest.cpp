@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "boxcontrols/SkinScrollBox.h"
 #include "boxcontrols/SkinTabs.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
@@ -201,6 +202,7 @@ std::vector<TLinkCase> Cases() {
                                     }),
         Control<TkxSkinTabControl>("TkxSkinTabControl", 160, 90,
                                    [](TkxSkinTabControl* t) { t->Tabs()->Add("Ag"); t->Tabs()->Add("Bc"); }),
+        Control<TkxSkinScrollBox>("TkxSkinScrollBox", 120, 80),
         Told<TkxSkinTreeView>(Control<TkxSkinTreeView>("TkxSkinTreeView", 150, 90)),
         Told<TkxSkinListView>(Control<TkxSkinListView>("TkxSkinListView", 150, 90)),
         Told<TkxSkinRichEdit>(Control<TkxSkinRichEdit>("TkxSkinRichEdit", 150, 60,

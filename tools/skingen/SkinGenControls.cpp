@@ -573,6 +573,18 @@ void addTabs(TSkinBuilder& B) {
     r.ActiveFontColor = r.FocusFontColor = r.MouseInFontColor = ToColor(Text);
 }
 
+// The scroll box: a window-coloured plate in a thin outline, its client
+// part tiled behind the scrolled children.
+void addScrollBox(TSkinBuilder& B) {
+    constexpr TSize size{40, 40};
+    constexpr Integer radius = 2;
+    auto p = TSkinBuilder::NewPicture(size.cx, size.cy, Face);
+    DrawRoundBox(*p, Rect(0, 0, size.cx, size.cy), radius, TBoxLook{Window, Window, Border, 0}, Face);
+    auto& r = B.AddControl<TkxDataSkinScrollBoxControl>("scrollbox");
+    r.PictureIndex = B.AddPicture("scrollbox.bmp", *p);
+    SetNinePart(r, Rect(0, 0, size.cx, size.cy), radius + 1);
+}
+
 // ---------------------------------------------------------------------------
 // Records without pictures of their own.
 
@@ -628,6 +640,7 @@ void AddControls(TSkinBuilder& B) {
     addList<TkxDataSkinListBox>(B, "listbox");
     addList<TkxDataSkinCheckListBox>(B, "checklistbox");
     addTabs(B);
+    addScrollBox(B);
     addPlainRecords(B);
     // The splitter's names say which way it divides: "vsplitter" stands between columns.
     addSplitter(B, "vsplitter", true);
