@@ -255,6 +255,12 @@ class TkxSkinPageControl : public TPageControl, public TkxTabStripHost {
     void SetImages(TCustomImageList* Value);
     bool TabsBGTransparent() const { return FOpt.TabsBGTransparent; }
     void SetTabsBGTransparent(bool Value);
+    // A row of tabs moved right by a fixed offset, or centred (which needs
+    // a fixed TabWidth); either puts the tabs on top in one row.
+    Integer TabsOffset() const { return FTabsOffset; }
+    void SetTabsOffset(Integer Value);
+    bool TabsInCenter() const { return FTabsInCenter; }
+    void SetTabsInCenter(bool Value);
 
     TkxCloseEvent OnClose;
     TNotifyEvent OnAfterClose;
@@ -271,6 +277,13 @@ class TkxSkinPageControl : public TPageControl, public TkxTabStripHost {
     void DoClose();
     Integer GetCloseSize() const;
     bool CheckVisibleTabs() const;
+    // How far centred or offset tabs lie right of where the native control
+    // puts them.
+    Integer GetItemOffset();
+    void HideTabs();
+    void ShowTabs();
+    void HideBorderAndTabs();
+    void ShowBorderAndTabs();
     void DrawTabs(TCanvas* C) { FPainter.DrawTabs(C); }
     void CheckControlsBackground();
 
@@ -296,6 +309,8 @@ class TkxSkinPageControl : public TPageControl, public TkxTabStripHost {
     Integer HotTab() override { return FActiveTabIndex; }
     TRect PageArea() override { return DisplayRect(); }
     String ButtonTabRecord() override { return FButtonTabSkinDataName; }
+    bool TabsHidden() override { return FHideTabs; }
+    bool FrameHidden() override { return FHideBorder; }
     TTabPosition TabPos() override { return TabPosition(); }
     TTabStyle TabStyle() override { return Style(); }
     bool IsMultiLine() override { return MultiLine(); }
@@ -323,6 +338,7 @@ private:
     TTabSheet* PageOfTab(Integer I) const;
     TkxSkinCustomTabSheet* SkinPageOfTab(Integer I) const;
     void AdjustPageArea(TRect& R);
+    void AdjustShownPageArea(TRect& R, Integer W, Integer H, TTabPosition Pos);
     void CorrectItemRect(TRect& R);
     // Adds Delta to the room the native control keeps in each tab.
     void GrowReservedRoom(Integer Delta);
@@ -338,6 +354,14 @@ private:
     String FButtonTabSkinDataName = "resizetoolbutton";
     bool FMouseWheelSupport = false;
     bool FFreeOnClose = false;
+    Integer FTabsOffset = 0;
+    bool FTabsInCenter = false;
+    bool FHideTabs = false, FHideBorder = false;
+    // The tab height before the tabs were hidden, -1 while they show.
+    Integer FOldTabHeight = -1;
+    TTabPosition FOldTabPosition = tpTop;
+    bool FOldMultiLine = false;
+    bool Shifted() const { return FTabsInCenter || FTabsOffset > 0; }
     Integer FActiveTab = -1, FActiveTabIndex = -1, FOldActiveTab = -1, FOldActiveTabIndex = -1;
 };
 

@@ -38,6 +38,8 @@ KX_PUBLISHED(TkxSkinPageControl,
              Prop("Images", &TkxSkinPageControl::Images, &TkxSkinPageControl::SetImages),
              Prop("TabsBGTransparent", &TkxSkinPageControl::TabsBGTransparent,
                   &TkxSkinPageControl::SetTabsBGTransparent),
+             Prop("TabsOffset", &TkxSkinPageControl::TabsOffset, &TkxSkinPageControl::SetTabsOffset),
+             Prop("TabsInCenter", &TkxSkinPageControl::TabsInCenter, &TkxSkinPageControl::SetTabsInCenter),
              Event("OnClose", &TkxSkinPageControl::OnClose), Event("OnAfterClose", &TkxSkinPageControl::OnAfterClose));
 
 KX_REGISTER_CLASSES(TkxSkinTabSheet, TkxSkinPageControl)
@@ -381,11 +383,91 @@ void TkxSkinPageControl::CorrectItemRect(TRect& R) {
     case tpLeft: OffsetRect(R, -2, 0); break;
     case tpRight: OffsetRect(R, 2, 0); break;
     }
+    if (Shifted() && TabPosition() == tpTop) OffsetRect(R, GetItemOffset(), 0);
+}
+
+Integer TkxSkinPageControl::GetItemOffset() {
+    if (FTabsOffset > 0) return FTabsOffset;
+    if (TabWidth() == 0) return 0;
+    return std::max(0, Width() / 2 - (VisibleTabCount() * TabWidth()) / 2);
+}
+
+void TkxSkinPageControl::SetTabsOffset(Integer Value) {
+    FTabsOffset = Value;
+    if (Value > 0) {
+        SetTabPosition(tpTop);
+        SetMultiLine(false);
+        SetTabsBGTransparent(true);
+    }
+    Invalidate();
+}
+
+void TkxSkinPageControl::SetTabsInCenter(bool Value) {
+    // Centring needs tabs of one width.
+    FTabsInCenter = Value && TabWidth() != 0;
+    if (FTabsInCenter) {
+        SetTabPosition(tpTop);
+        SetMultiLine(false);
+        SetTabsBGTransparent(true);
+    }
+    Invalidate();
+}
+
+void TkxSkinPageControl::HideTabs() {
+    if (FOldTabHeight != -1 || !CheckVisibleTabs()) return;
+    FHideTabs = true;
+    FOldTabPosition = TabPosition();
+    FOldMultiLine = MultiLine();
+    if (TabPosition() == tpLeft || TabPosition() == tpRight) SetTabPosition(tpTop);
+    SetMultiLine(false);
+    FOldTabHeight = TabHeight();
+    SetTabHeight(1);
+}
+
+void TkxSkinPageControl::ShowTabs() {
+    if (FOldTabHeight == -1) return;
+    SetTabPosition(FOldTabPosition);
+    SetMultiLine(FOldMultiLine);
+    FHideTabs = false;
+    SetTabHeight(SmallInt(FOldTabHeight));
+    if (FOldTabHeight <= 0 && FSkin.Usable) SetItemSize(TabWidth(), FSkin.TabRect.Height());
+    FOldTabHeight = -1;
+    Invalidate();
+}
+
+void TkxSkinPageControl::HideBorderAndTabs() {
+    SetTabPosition(tpTop);
+    FHideTabs = FHideBorder = true;
+    Realign();
+    Invalidate();
+}
+
+void TkxSkinPageControl::ShowBorderAndTabs() {
+    FHideTabs = FHideBorder = false;
+    ShowTabs();
+    Realign();
+    Invalidate();
 }
 
 void TkxSkinPageControl::AdjustPageArea(TRect& R) {
     const Integer w = ClientWidth(), h = ClientHeight();
     const TTabPosition pos = TabPosition();
+    if (FHideBorder) {
+        R = Rect(0, -2, Width(), Height());
+        return;
+    }
+    AdjustShownPageArea(R, w, h, pos);
+    // Hidden tabs leave a row one pixel high: the page takes it.
+    if (!FHideTabs) return;
+    switch (pos) {
+    case tpTop: R.Top -= 1; break;
+    case tpBottom: if (FSkin.Usable) R.Bottom += 1; break;
+    case tpLeft: R.Left -= 1; break;
+    case tpRight: R.Right += 1; break;
+    }
+}
+
+void TkxSkinPageControl::AdjustShownPageArea(TRect& R, Integer w, Integer h, TTabPosition pos) {
     if (!FSkin.Usable) {
         switch (pos) {
         case tpTop: R = Rect(1, R.Top - 5, w - 1, h - 1); break;
@@ -425,6 +507,20 @@ void TkxSkinPageControl::WndProc(TMessage& Message) {
     case TCM_SETCURSEL:
         TPageControl::WndProc(Message);
         if (!ComponentState().Contains(csLoading)) Invalidate();
+        return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCHITTEST:
+        // The native control hit-tests its tabs where it laid them out.
+        if (Shifted())
+            Message.LParam = MAKELPARAM(WORD(SmallInt(LOWORD(Message.LParam)) - GetItemOffset()), HIWORD(Message.LParam));
+        TPageControl::WndProc(Message);
+        return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        TPageControl::WndProc(Message);
+        if (Shifted()) Invalidate();
         return;
     default: TPageControl::WndProc(Message);
     }
@@ -499,6 +595,7 @@ void TkxSkinPageControl::Change() {
 // --- mouse -----------------------------------------------------------------
 
 void TkxSkinPageControl::TestActive(Integer X, Integer Y) {
+    if (FHideTabs) return;
     FOldActiveTab = FActiveTab;
     FOldActiveTabIndex = FActiveTabIndex;
     FActiveTabIndex = -1;
@@ -540,7 +637,7 @@ void TkxSkinPageControl::HotCloseButton(TShiftState, Integer X, Integer Y, bool 
     if (!st) return;
     const TRect item = GetItemRect(FActiveTabIndex);
     TRect c = st->ButtonRect;
-    OffsetRect(c, item.Left, item.Top);
+    OffsetRect(c, item.Left - (Shifted() ? GetItemOffset() : 0), item.Top);
     if (!PtInRect(c, TPoint{X, Y})) {
         st->Clear();
         return;
@@ -553,15 +650,15 @@ void TkxSkinPageControl::HotCloseButton(TShiftState, Integer X, Integer Y, bool 
 
 void TkxSkinPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     TPageControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || ComponentState().Contains(csDesigning)) return;
-    TestActive(X, Y);
+    if (Button != mbLeft || ComponentState().Contains(csDesigning) || FHideTabs) return;
+    if (!Shifted()) TestActive(X, Y);
     HotCloseButton(Shift, X, Y, true);
 }
 
 void TkxSkinPageControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     TPageControl::MouseUp(Button, Shift, X, Y);
-    if (Button != mbLeft || ComponentState().Contains(csDesigning)) return;
-    TestActive(X, Y);
+    if (Button != mbLeft || ComponentState().Contains(csDesigning) || FHideTabs) return;
+    if (!Shifted()) TestActive(X, Y);
     HotCloseButton(Shift, X, Y, false);
 }
 
@@ -572,6 +669,7 @@ void TkxSkinPageControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TkxSkinPageControl::CMMouseLeave(TMessage& Message) {
     InheritedMessage<TPageControl>(Message);
+    if (FHideTabs) return;
     TestActive(-1, -1);
     const Integer sel = TabIndex();
     if (FOldActiveTabIndex != -1 && FOldActiveTabIndex != sel && FOldActiveTabIndex < VisibleTabCount()) {

@@ -140,6 +140,11 @@ protected:
         return SnapshotScreen().Rgb(p.X, p.Y);
     }
     static TPoint Screen(TWinControl* c, Integer x, Integer y) { return c->ClientToScreen(TPoint{x, y}); }
+    static void ClickAt(TWinControl* c, const TPoint& p) {
+        const TPoint s = c->ClientToScreen(p);
+        Click(s.X, s.Y);
+        PumpUntilIdle();
+    }
 };
 
 // Where a pixel of an 8-pixel tab picture with two-pixel ends comes from
@@ -517,6 +522,65 @@ TEST(SkinTabsDefaults, SpacingStartsAtItsStoredDefault) {
     EXPECT_EQ(pc.TabMargin(), -1);
     pc.SetTabMargin(-2);
     EXPECT_EQ(pc.TabMargin(), -1);
+}
+
+
+// Centred and offset rows: the tabs are drawn and hit where they are moved
+// to, though the native control lays them out from the left.
+TEST_F(SkinTabs, CentredAndOffsetRowsMoveTheTabsAndTheirHits) {
+    auto* pc = NewPageControl(3, nullptr, {20, 20, 420, 160});
+    pc->SetTabsInCenter(true);
+    EXPECT_FALSE(pc->TabsInCenter()) << "no fixed tab width";
+    pc->SetTabWidth(80);
+    const TRect before = pc->GetItemRect(0);
+    pc->SetTabsInCenter(true);
+    PumpUntilIdle();
+    ASSERT_TRUE(pc->TabsInCenter());
+    EXPECT_EQ(pc->GetItemOffset(), 200 - 120);
+    EXPECT_EQ(pc->GetItemRect(0).Left, before.Left + 80);
+    const TRect third = pc->GetItemRect(2);
+    ClickAt(pc, TPoint{(third.Left + third.Right) / 2, (third.Top + third.Bottom) / 2});
+    EXPECT_EQ(pc->ActivePageIndex(), 2);
+
+    auto* bottom = NewPageControl(2, nullptr, {20, 180, 420, 300});
+    bottom->SetTabPosition(tpBottom);
+    bottom->SetMultiLine(true);
+    bottom->SetTabsOffset(30);
+    EXPECT_EQ(bottom->TabPosition(), tpTop);
+    EXPECT_FALSE(bottom->MultiLine());
+    EXPECT_TRUE(bottom->TabsBGTransparent());
+    EXPECT_EQ(bottom->GetItemOffset(), 30);
+}
+
+TEST_F(SkinTabs, HidingTabsAndFrameGivesThePagesTheRoom) {
+    auto* empty = NewPageControl(1, SD);
+    empty->Pages(0)->SetTabVisible(false);
+    empty->HideTabs();
+    EXPECT_FALSE(empty->TabsHidden()) << "no visible tab to hide";
+    empty->ShowTabs();
+    EXPECT_FALSE(empty->TabsHidden());
+
+    auto* pc = NewPageControl(2, SD, {240, 20, 440, 140});
+    const TRect onTop = pc->DisplayRect();
+    pc->SetTabPosition(tpLeft);
+    PumpUntilIdle();
+    pc->HideTabs();
+    PumpUntilIdle();
+    EXPECT_TRUE(pc->TabsHidden());
+    EXPECT_EQ(pc->TabPosition(), tpTop);
+    pc->ShowTabs();
+    PumpUntilIdle();
+    EXPECT_EQ(pc->TabPosition(), tpLeft);
+    EXPECT_EQ(pc->GetItemRect(0).Width(), kTab.Height()) << "the skin's tab height again";
+    pc->HideBorderAndTabs();
+    PumpUntilIdle();
+    EXPECT_EQ(pc->DisplayRect(), Rect(0, -2, pc->Width(), pc->Height()));
+    pc->ShowBorderAndTabs();
+    PumpUntilIdle();
+    // The frame comes back round the tabs, which stay on top.
+    EXPECT_FALSE(pc->FrameHidden());
+    EXPECT_EQ(pc->TabPosition(), tpTop);
+    EXPECT_EQ(pc->DisplayRect(), onTop);
 }
 
 } // namespace
