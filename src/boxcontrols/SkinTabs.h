@@ -56,7 +56,21 @@ struct TkxTabCloseState {
     bool ButtonMouseIn = false;
     bool ButtonMouseDown = false;
     void Clear() { ButtonMouseIn = ButtonMouseDown = false; }
+    // The button where it shows, for a tab whose item rectangle is Item.
+    TRect At(const TRect& Item, Integer DX = 0) const;
+    // The pointer moved to P: true when the button's look changed.
+    bool Track(const TRect& Item, const TPoint& P);
+    // The left button went down (Down) or up at P: true when on the button,
+    // which is then drawn pressed or hot; else the state clears.
+    bool Press(const TRect& Item, Integer DX, const TPoint& P, bool Down);
 };
+
+// The native control's tab rectangle moved 2 pixels away from the page
+// (and 2 left along a single row on top or bottom), for tab-style tabs.
+void CorrectTabRect(TRect& R, TTabPosition Pos, bool MultiLine);
+// The room the native control keeps in each tab for an image grows by
+// Delta across the row (top and bottom tabs) or along it (left, right).
+void GrowTabRoom(TCustomImageList* Room, TTabPosition Pos, Integer Delta);
 
 // The control's copy of its "tab" record, with the record's empty state
 // rectangles resolved; Usable is false without skin data, in an empty skin
@@ -168,6 +182,9 @@ public:
     // The frame rectangle: the skin rectangle stretched so that its client
     // rectangle covers the page area.
     TRect FrameRect() { return FrameRect(FHost.PageArea()); }
+    // The page area from the native one R on a client W x H: the skin's
+    // client rectangle lands on it (no margins with NoMargins).
+    TRect PageAreaFrom(const TRect& R, Integer W, Integer H, TTabPosition Pos, bool NoMargins) const;
     TRect FrameRect(const TRect& PageArea);
 
 private:
@@ -338,7 +355,6 @@ private:
     TTabSheet* PageOfTab(Integer I) const;
     TkxSkinCustomTabSheet* SkinPageOfTab(Integer I) const;
     void AdjustPageArea(TRect& R);
-    void AdjustShownPageArea(TRect& R, Integer W, Integer H, TTabPosition Pos);
     void CorrectItemRect(TRect& R);
     // Adds Delta to the room the native control keeps in each tab.
     void GrowReservedRoom(Integer Delta);

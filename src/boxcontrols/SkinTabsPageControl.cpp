@@ -192,10 +192,7 @@ Integer TkxSkinPageControl::GetCloseSize() const {
 
 void TkxSkinPageControl::GrowReservedRoom(Integer Delta) {
     if (Delta == 0) return;
-    const bool across = TabPosition() == tpTop || TabPosition() == tpBottom;
-    const Integer w = std::max(1, FTempImages->Width() + (across ? Delta : 0));
-    const Integer h = std::max(1, FTempImages->Height() + (across ? 0 : Delta));
-    FTempImages->SetSize(w, h);
+    GrowTabRoom(FTempImages.get(), TabPosition(), Delta);
     // The native control measures the list when it is handed over.
     SetImagesValue(nullptr);
     SetImagesValue(FTempImages.get());
@@ -377,12 +374,7 @@ TRect TkxSkinPageControl::GetItemRect(Integer Index) {
 
 void TkxSkinPageControl::CorrectItemRect(TRect& R) {
     if (Style() != tsTabs) return;
-    switch (TabPosition()) {
-    case tpTop: OffsetRect(R, MultiLine() ? 0 : -2, -2); break;
-    case tpBottom: OffsetRect(R, MultiLine() ? 0 : -2, 2); break;
-    case tpLeft: OffsetRect(R, -2, 0); break;
-    case tpRight: OffsetRect(R, 2, 0); break;
-    }
+    CorrectTabRect(R, TabPosition(), MultiLine());
     if (Shifted() && TabPosition() == tpTop) OffsetRect(R, GetItemOffset(), 0);
 }
 
@@ -456,7 +448,7 @@ void TkxSkinPageControl::AdjustPageArea(TRect& R) {
         R = Rect(0, -2, Width(), Height());
         return;
     }
-    AdjustShownPageArea(R, w, h, pos);
+    R = FPainter.PageAreaFrom(R, w, h, pos, false);
     // Hidden tabs leave a row one pixel high: the page takes it.
     if (!FHideTabs) return;
     switch (pos) {
@@ -464,25 +456,6 @@ void TkxSkinPageControl::AdjustPageArea(TRect& R) {
     case tpBottom: if (FSkin.Usable) R.Bottom += 1; break;
     case tpLeft: R.Left -= 1; break;
     case tpRight: R.Right += 1; break;
-    }
-}
-
-void TkxSkinPageControl::AdjustShownPageArea(TRect& R, Integer w, Integer h, TTabPosition pos) {
-    if (!FSkin.Usable) {
-        switch (pos) {
-        case tpTop: R = Rect(1, R.Top - 5, w - 1, h - 1); break;
-        case tpBottom: R = Rect(1, 1, w - 1, R.Bottom + 3); break;
-        case tpLeft: R = Rect(R.Left - 3, R.Top - 5, w - 1, h - 1); break;
-        case tpRight: R = Rect(R.Left - 3, R.Top - 5, R.Right + 3, h - 1); break;
-        }
-        return;
-    }
-    const Integer l = FSkin.MarginLeft(), t = FSkin.MarginTop(), r = FSkin.MarginRight(), b = FSkin.MarginBottom();
-    switch (pos) {
-    case tpTop: R = Rect(l, R.Top - 6 + t, w - r, h - b); break;
-    case tpBottom: R = Rect(l, R.Top - 4 + t, w - r, R.Bottom + 4 - b); break;
-    case tpLeft: R = Rect(R.Left - 4 + l, R.Top - 4 + t, w - r, h - b); break;
-    case tpRight: R = Rect(l, R.Top - 4 + t, R.Right + 4 - r, h - b); break;
     }
 }
 
@@ -618,32 +591,14 @@ void TkxSkinPageControl::TestActive(Integer X, Integer Y) {
     if (FActiveTabIndex < 0 || !FOpt.ShowCloseButtons) return;
     TkxTabCloseState* st = TabCloseState(FActiveTabIndex);
     if (!st) return;
-    const TRect item = GetItemRect(FActiveTabIndex);
-    TRect c = st->ButtonRect;
-    OffsetRect(c, item.Left, item.Top);
-    const bool in = PtInRect(c, TPoint{X, Y});
-    if (in && !st->ButtonMouseIn) {
-        st->ButtonMouseIn = true;
-        DrawTabs(Canvas());
-    } else if (!in && st->ButtonMouseIn) {
-        st->Clear();
-        DrawTabs(Canvas());
-    }
+    if (st->Track(GetItemRect(FActiveTabIndex), TPoint{X, Y})) DrawTabs(Canvas());
 }
 
 void TkxSkinPageControl::HotCloseButton(TShiftState, Integer X, Integer Y, bool Down) {
     if (FActiveTabIndex < 0 || !FOpt.ShowCloseButtons) return;
     TkxTabCloseState* st = TabCloseState(FActiveTabIndex);
     if (!st) return;
-    const TRect item = GetItemRect(FActiveTabIndex);
-    TRect c = st->ButtonRect;
-    OffsetRect(c, item.Left - (Shifted() ? GetItemOffset() : 0), item.Top);
-    if (!PtInRect(c, TPoint{X, Y})) {
-        st->Clear();
-        return;
-    }
-    st->ButtonMouseIn = true;
-    st->ButtonMouseDown = Down;
+    if (!st->Press(GetItemRect(FActiveTabIndex), Shifted() ? GetItemOffset() : 0, TPoint{X, Y}, Down)) return;
     DrawTabs(Canvas());
     if (!Down) DoClose();
 }

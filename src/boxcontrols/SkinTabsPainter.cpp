@@ -91,7 +91,68 @@ TRect TkxTabSkin::ClientPart() const {
 }
 
 // ---------------------------------------------------------------------------
+// Close buttons and the native layout
+
+TRect TkxTabCloseState::At(const TRect& Item, Integer DX) const {
+    TRect c = ButtonRect;
+    OffsetRect(c, Item.Left - DX, Item.Top);
+    return c;
+}
+
+bool TkxTabCloseState::Track(const TRect& Item, const TPoint& P) {
+    const bool in = PtInRect(At(Item), P);
+    if (in == ButtonMouseIn) return false;
+    if (in) ButtonMouseIn = true;
+    else Clear();
+    return true;
+}
+
+bool TkxTabCloseState::Press(const TRect& Item, Integer DX, const TPoint& P, bool Down) {
+    if (!PtInRect(At(Item, DX), P)) {
+        Clear();
+        return false;
+    }
+    ButtonMouseIn = true;
+    ButtonMouseDown = Down;
+    return true;
+}
+
+void CorrectTabRect(TRect& R, TTabPosition Pos, bool MultiLine) {
+    switch (Pos) {
+    case tpTop: OffsetRect(R, MultiLine ? 0 : -2, -2); break;
+    case tpBottom: OffsetRect(R, MultiLine ? 0 : -2, 2); break;
+    case tpLeft: OffsetRect(R, -2, 0); break;
+    case tpRight: OffsetRect(R, 2, 0); break;
+    }
+}
+
+void GrowTabRoom(TCustomImageList* Room, TTabPosition Pos, Integer Delta) {
+    const bool across = Pos == tpTop || Pos == tpBottom;
+    Room->SetSize(std::max(1, Room->Width() + (across ? Delta : 0)), std::max(1, Room->Height() + (across ? 0 : Delta)));
+}
+
+// ---------------------------------------------------------------------------
 // TkxTabPainter
+
+TRect TkxTabPainter::PageAreaFrom(const TRect& R, Integer w, Integer h, TTabPosition Pos, bool NoMargins) const {
+    if (!FSkin.Usable) {
+        switch (Pos) {
+        case tpTop: return Rect(1, R.Top - 5, w - 1, h - 1);
+        case tpBottom: return Rect(1, 1, w - 1, R.Bottom + 3);
+        case tpLeft: return Rect(R.Left - 3, R.Top - 5, w - 1, h - 1);
+        case tpRight: return Rect(R.Left - 3, R.Top - 5, R.Right + 3, h - 1);
+        }
+    }
+    const Integer l = NoMargins ? 0 : FSkin.MarginLeft(), t = NoMargins ? 0 : FSkin.MarginTop();
+    const Integer r = NoMargins ? 0 : FSkin.MarginRight(), b = NoMargins ? 0 : FSkin.MarginBottom();
+    switch (Pos) {
+    case tpTop: return Rect(l, R.Top - 6 + t, w - r, h - b);
+    case tpBottom: return Rect(l, R.Top - 4 + t, w - r, R.Bottom + 4 - b);
+    case tpLeft: return Rect(R.Left - 4 + l, R.Top - 4 + t, w - r, h - b);
+    case tpRight: return Rect(l, R.Top - 4 + t, R.Right + 4 - r, h - b);
+    }
+    return R;
+}
 
 TTabPosition TkxTabPainter::Position() { return FHost.TabPos(); }
 

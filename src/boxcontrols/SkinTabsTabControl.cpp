@@ -91,9 +91,8 @@ Integer TkxSkinTabControl::GetCloseSize() const {
 
 void TkxSkinTabControl::GrowReservedRoom(Integer Delta) {
     if (Delta == 0) return;
-    const bool across = TabPosition() == tpTop || TabPosition() == tpBottom;
-    FTempImages->SetSize(std::max(1, FTempImages->Width() + (across ? Delta : 0)),
-                         std::max(1, FTempImages->Height() + (across ? 0 : Delta)));
+    GrowTabRoom(FTempImages.get(), TabPosition(), Delta);
+    // The native control measures the list when it is handed over.
     SetImagesValue(nullptr);
     SetImagesValue(FTempImages.get());
 }
@@ -237,27 +236,8 @@ TRect TkxSkinTabControl::StripPageArea() {
 }
 
 void TkxSkinTabControl::AdjustPageArea(TRect& R) {
-    const Integer w = ClientWidth(), h = ClientHeight();
-    const TTabPosition pos = TabPosition();
-    if (!FSkin.Usable) {
-        switch (pos) {
-        case tpTop: R = Rect(1, R.Top - 5, w - 1, h - 1); break;
-        case tpBottom: R = Rect(1, 1, w - 1, R.Bottom + 3); break;
-        case tpLeft: R = Rect(R.Left - 3, R.Top - 5, w - 1, h - 1); break;
-        case tpRight: R = Rect(R.Left - 3, R.Top - 5, R.Right + 3, h - 1); break;
-        }
-        return;
-    }
     // A background picture reaches the control's edges: no skin margins.
-    const bool bg = FSkin.BGPictureIndex >= 0;
-    const Integer l = bg ? 0 : FSkin.MarginLeft(), t = bg ? 0 : FSkin.MarginTop();
-    const Integer r = bg ? 0 : FSkin.MarginRight(), b = bg ? 0 : FSkin.MarginBottom();
-    switch (pos) {
-    case tpTop: R = Rect(l, R.Top - 6 + t, w - r, h - b); break;
-    case tpBottom: R = Rect(l, R.Top - 4 + t, w - r, R.Bottom + 4 - b); break;
-    case tpLeft: R = Rect(R.Left - 4 + l, R.Top - 4 + t, w - r, h - b); break;
-    case tpRight: R = Rect(l, R.Top - 4 + t, R.Right + 4 - r, h - b); break;
-    }
+    R = FPainter.PageAreaFrom(R, ClientWidth(), ClientHeight(), TabPosition(), FSkin.BGPictureIndex >= 0);
 }
 
 void TkxSkinTabControl::WndProc(TMessage& Message) {
@@ -274,12 +254,7 @@ void TkxSkinTabControl::WndProc(TMessage& Message) {
         TTabControl::WndProc(Message);
         if (auto* rc = reinterpret_cast<RECT*>(Message.LParam); rc && Message.Result && Style() == tsTabs) {
             TRect r = *rc;
-            switch (TabPosition()) {
-            case tpTop: OffsetRect(r, MultiLine() ? 0 : -2, -2); break;
-            case tpBottom: OffsetRect(r, MultiLine() ? 0 : -2, 2); break;
-            case tpLeft: OffsetRect(r, -2, 0); break;
-            case tpRight: OffsetRect(r, 2, 0); break;
-            }
+            CorrectTabRect(r, TabPosition(), MultiLine());
             *rc = r;
         }
         return;
@@ -372,31 +347,13 @@ void TkxSkinTabControl::TestActive(Integer X, Integer Y) {
     }
     TkxTabCloseState* st = FActiveTab >= 0 ? TabCloseState(FActiveTab) : nullptr;
     if (!st) return;
-    const TRect item = GetItemRect(FActiveTab);
-    TRect c = st->ButtonRect;
-    OffsetRect(c, item.Left, item.Top);
-    const bool in = PtInRect(c, TPoint{X, Y});
-    if (in && !st->ButtonMouseIn) {
-        st->ButtonMouseIn = true;
-        DrawTabs(Canvas());
-    } else if (!in && st->ButtonMouseIn) {
-        st->Clear();
-        DrawTabs(Canvas());
-    }
+    if (st->Track(GetItemRect(FActiveTab), TPoint{X, Y})) DrawTabs(Canvas());
 }
 
 void TkxSkinTabControl::HotCloseButton(TShiftState, Integer X, Integer Y, bool Down) {
     TkxTabCloseState* st = FActiveTab >= 0 ? TabCloseState(FActiveTab) : nullptr;
     if (!st) return;
-    const TRect item = GetItemRect(FActiveTab);
-    TRect c = st->ButtonRect;
-    OffsetRect(c, item.Left, item.Top);
-    if (!PtInRect(c, TPoint{X, Y})) {
-        st->Clear();
-        return;
-    }
-    st->ButtonMouseIn = true;
-    st->ButtonMouseDown = Down;
+    if (!st->Press(GetItemRect(FActiveTab), 0, TPoint{X, Y}, Down)) return;
     DrawTabs(Canvas());
     if (!Down) DoClose();
 }
