@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <clocale>
 #include <cstring>
 #include <thread>
 
@@ -63,9 +64,23 @@ struct TX11Presenter::TImpl {
     bool OwnClip = false, OwnPrimary = false;
     bool ClaimPending = false;
 
+    // Xlib takes the input method's compose table from the character
+    // locale in force when it opens: in the C locale, which a program has
+    // until it sets one, only Latin-1 would compose. The method is opened in
+    // the user's locale, or in C.UTF-8 when that is C too, and the
+    // program's own is put back; what it types comes as UTF-8 either way.
     void OpenInputMethod() {
+        const char* current = std::setlocale(LC_CTYPE, nullptr);
+        const String program = current ? current : "C";
+        auto plain = [](const char* name) { return !name || !std::strcmp(name, "C") || !std::strcmp(name, "POSIX"); };
+        if (plain(program.c_str())) {
+            const char* user = std::setlocale(LC_CTYPE, "");
+            if (plain(user) || !XSupportsLocale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+            if (!XSupportsLocale()) std::setlocale(LC_CTYPE, program.c_str());
+        }
         XSetLocaleModifiers("");
         Im = XOpenIM(Dpy, nullptr, nullptr, nullptr);
+        std::setlocale(LC_CTYPE, program.c_str());
     }
 
     void CreateInputContext() {
