@@ -443,14 +443,19 @@ void TCustomRichEdit::PlaceCaret() {
     Sync();
     int selA = 0, selB = 0;
     GetSelection(selA, selB);
-    // The caret stands at the selection's moving end.
+    // The caret stands at the selection's moving end: where the engine just
+    // put it, or, when the engine did not move it, where it stood before.
     int caret = selB;
     if (selA != selB) {
         POINT now{};
         GetCaretPos(&now);
-        const LRESULT at = SendMessage(h, EM_POSFROMCHAR, static_cast<WPARAM>(selA), 0);
-        if (now.X == GET_X_LPARAM(at) && now.Y == GET_Y_LPARAM(at)) caret = selA;
+        auto engineAt = [&](int pos) {
+            const LRESULT at = SendMessage(h, EM_POSFROMCHAR, static_cast<WPARAM>(pos), 0);
+            return now.X == GET_X_LPARAM(at) && now.Y == GET_Y_LPARAM(at);
+        };
+        if (engineAt(selA) || (!engineAt(selB) && FCaretAt == selA)) caret = selA;
     }
+    FCaretAt = caret;
     RECT fmt{};
     SendMessage(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
     HDC dc = GetDC(h);
@@ -459,8 +464,8 @@ void TCustomRichEdit::PlaceCaret() {
     const int caretLine = static_cast<int>(SendMessage(h, EM_LINEFROMCHAR, static_cast<WPARAM>(caret), 0));
     int line = static_cast<int>(SendMessage(h, EM_GETFIRSTVISIBLELINE, 0, 0));
     int y = fmt.Top;
-    // Lines above the view, or so far below it that laying out the lines
-    // between is not worth it, leave the caret at the format rectangle's edge.
+    // A caret above the view stands just above the format rectangle, one
+    // below it just under the view: the lines beyond are not laid out.
     if (caretLine < line) y = fmt.Top - 1 - fonts.Of(def).Height;
     for (; line < caretLine && y < fmt.Bottom; ++line) y += LayLine(h, dc, FDoc, def, fmt, fonts, line, 0, 0).Height;
     int x = fmt.Left, top = y, height = fonts.Of(def).Height;

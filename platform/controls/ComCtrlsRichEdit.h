@@ -142,6 +142,7 @@ private:
     mutable std::optional<TRichCharFormat> FCaretFormat;
     mutable int FCaretFormatAt = -1;
     int FCaretHeight = 0; // of the caret made here, 0 when the engine made it
+    int FCaretAt = -1;    // the position it was last placed at
     bool FPlainText = false;
 };
 

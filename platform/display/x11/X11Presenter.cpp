@@ -132,7 +132,8 @@ struct TX11Presenter::TImpl {
     bool IsTextType(Atom type) const { return type == Utf8 || type == XA_STRING || type == TextAtom; }
 
     // Another program's clipboard text, asked for and waited on (a second
-    // at most, and a second for each piece of a large text sent in pieces).
+    // at most, and a second for each piece of a large text sent in pieces,
+    // ten in all).
     bool FetchClipboard(String& text) {
         if (OwnClip) {
             text = ClipText;
@@ -166,9 +167,13 @@ struct TX11Presenter::TImpl {
         if (data) XFree(data);
         // In pieces: deleting the property (done by the read) asked for the
         // first; each one written is read and deleted, until an empty one.
+        // An owner that trickles its pieces holds the application ten
+        // seconds at most.
+        const TClockPoint whole = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         String received;
         for (;;) {
-            if (!WaitForEvent(IsNewTransferValue, reinterpret_cast<XPointer>(this), second(), ev)) return false;
+            if (!WaitForEvent(IsNewTransferValue, reinterpret_cast<XPointer>(this), std::min(second(), whole), ev))
+                return false;
             data = nullptr;
             if (XGetWindowProperty(Dpy, Win, Transfer, 0, long(kMaxClipBytes / 4), True, AnyPropertyType, &type,
                                    &format, &count, &after, &data) != Success)
@@ -225,6 +230,9 @@ struct TX11Presenter::TImpl {
         for (size_t i = Sending.size(); i-- > 0;)
             if (Sending[i].Requestor == requestor && Sending[i].Property == property)
                 Sending.erase(Sending.begin() + std::ptrdiff_t(i));
+        // Each holds a copy of the text: requestors that ask again and again
+        // do not grow that without end.
+        while (Sending.size() >= 16) EndSend(0);
         XErrorHandler old = XSetErrorHandler(IgnoreErrors);
         if (requestor != Win) XSelectInput(Dpy, requestor, PropertyChangeMask);
         const long length = long(text.size());

@@ -312,6 +312,20 @@ TEST_F(RichEdits, TheCaretFollowsTheFontSizesOfItsLine) {
     EXPECT_EQ(ShownCaret(Rich->Handle()), cases[2].Expected);
     press(VK_RIGHT);
     EXPECT_EQ(ShownCaret(Rich->Handle()), cases[3].Expected);
+    // With a selection it stands at the end that moved, also after the
+    // selection's format changes.
+    press(VK_END);
+    KeyDown(VK_SHIFT);
+    for (int i = 0; i < 3; ++i) press(VK_LEFT);
+    KeyUp(VK_SHIFT);
+    EXPECT_EQ(ShownCaret(Rich->Handle()), cases[3].Expected);
+    Rich->SelAttributes()->SetColor(RGB(0, 0, 160));
+    EXPECT_EQ(ShownCaret(Rich->Handle()), cases[3].Expected);
+    press(VK_HOME);
+    KeyDown(VK_SHIFT);
+    for (int i = 0; i < 4; ++i) press(VK_RIGHT);
+    KeyUp(VK_SHIFT);
+    EXPECT_EQ(ShownCaret(Rich->Handle()), cases[4].Expected);
     // A bare caret given a size of its own is as tall as the text it would
     // type, on the same baseline, and so is what it types.
     Select(1, 1);
