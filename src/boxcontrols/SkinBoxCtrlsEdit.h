@@ -9,7 +9,9 @@
 #include "menus/SkinPopupMenu.h"
 #include "platform/controls/Mask.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/ImageList.h"
 #include "skindata/SkinData.h"
+#include "skindata/SkinDataLink.h"
 
 namespace kx {
 
@@ -108,7 +110,8 @@ private:
 };
 
 // The numeric inner edit: only the characters of a number, Up and Down (and
-// the wheel) as OnUpClick and OnDownClick.
+// the wheel) as OnUpClick and OnDownClick. OnMouseEnter and OnMouseLeave
+// are the class library's.
 class TkxSkinNumEdit : public TkxCustomEdit {
     KX_MESSAGE_MAP(TkxSkinNumEdit, TkxCustomEdit)
 
@@ -120,8 +123,6 @@ class TkxSkinNumEdit : public TkxCustomEdit {
 
     TNotifyEvent OnUpClick;
     TNotifyEvent OnDownClick;
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
     // The number may have a fractional part.
     bool Float = false;
 
@@ -129,11 +130,196 @@ protected:
     void KeyPress(char& Key) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void WMMouseWheel(TMessage& Message);
-    void CMMouseEnter(TMessage& Message);
-    void CMMouseLeave(TMessage& Message);
 
 private:
     bool FEditorEnabled = true;
+};
+
+// The button part of a combo box and an image button of an edit: its
+// rectangle, and whether the mouse is in it and it is held.
+struct TkxCBButtonX {
+    TRect R{};
+    bool MouseIn = false;
+    bool Down = false;
+};
+
+class TkxDataSkinEditControl;
+
+// The skinned single-line edit: its frame in the non-client area from the
+// "edit" (or, in button mode, "buttonedit") record or in a built-in look,
+// the text area's background from the same record, a frame button in
+// button mode, two image buttons inside the text area, and a hover of its
+// own that a 100 ms poll ends.
+class TkxSkinCustomEdit : public TkxCustomEdit {
+    KX_MESSAGE_MAP(TkxSkinCustomEdit, TkxCustomEdit)
+
+    explicit TkxSkinCustomEdit(TComponent* AOwner);
+    ~TkxSkinCustomEdit() override;
+
+    TkxSkinData* SkinData() const { return FSD; }
+    void SetSkinData(TkxSkinData* Value);
+    const String& SkinDataName() const { return FSD.Name; }
+    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
+    TColor DefaultColor() const { return FDefaultColor; }
+    void SetDefaultColor(TColor Value);
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    void SetDefaultFont(TFont* Value);
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    Integer DefaultWidth() const { return FDefaultWidth; }
+    void SetDefaultWidth(Integer Value);
+    Integer DefaultHeight() const { return FDefaultHeight; }
+    void SetDefaultHeight(Integer Value);
+    bool ButtonMode() const { return FButtonMode; }
+    void SetButtonMode(bool Value);
+    bool AlphaBlend() const { return FAlphaBlend; }
+    void SetAlphaBlend(bool Value);
+    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(Byte Value);
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    Integer ButtonImageIndex() const { return FButtonImageIndex; }
+    void SetButtonImageIndex(Integer Value);
+    Integer LeftImageIndex() const { return FLeftImageIndex; }
+    void SetLeftImageIndex(Integer Value);
+    Integer LeftImageHotIndex() const { return FLeftImageHotIndex; }
+    void SetLeftImageHotIndex(Integer Value) { FLeftImageHotIndex = Value; }
+    Integer LeftImageDownIndex() const { return FLeftImageDownIndex; }
+    void SetLeftImageDownIndex(Integer Value) { FLeftImageDownIndex = Value; }
+    Integer RightImageIndex() const { return FRightImageIndex; }
+    void SetRightImageIndex(Integer Value);
+    Integer RightImageHotIndex() const { return FRightImageHotIndex; }
+    void SetRightImageHotIndex(Integer Value) { FRightImageHotIndex = Value; }
+    Integer RightImageDownIndex() const { return FRightImageDownIndex; }
+    void SetRightImageDownIndex(Integer Value) { FRightImageDownIndex = Value; }
+
+    void GetSkinData();
+    virtual void ChangeSkinData();
+    void CalcEditHeight(Integer& H);
+    void AdjustEditHeight();
+    void CalcRects();
+    void InvalidateNC();
+    void SetParentImage();
+    void DrawSkinEdit(TCanvas* Canvas);
+    void DrawSkinEdit2(TCanvas* Canvas);
+    void DrawResizeButton(TCanvas* Canvas, const TRect& R);
+    void DrawEditBackGround(TCanvas* Canvas);
+    void DoPaint() override;
+    void AdjustTextRect(bool Apply);
+    void DrawButtonImages(TCanvas* Canvas);
+    bool CheckActivation() const;
+    // The edit's own hover steps.
+    void CMMouseEnter();
+    void CMMouseLeave();
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+
+    TkxCBButtonX LeftButton;
+    TkxCBButtonX RightButton;
+    TNotifyEvent OnButtonClick;
+    TNotifyEvent OnLeftButtonClick;
+    TNotifyEvent OnRightButtonClick;
+
+    // Geometry and state, window coordinates.
+    TRect FButtonRect{};
+    TRect FEditRect{};
+    bool FButtonDown = false;
+    bool FButtonActive = false;
+    bool FMouseIn = false;
+    Integer FIndex = -1;
+
+    // Copied from the record.
+    TBitmap* Picture = nullptr;
+    Integer LOffset = 0;
+    Integer ROffset = 0;
+    TRect ClRect{};
+    TRect SkinRect{};
+    TRect ActiveSkinRect{};
+    String FontName;
+    TFontStyles FontStyle;
+    Integer FontHeight = 0;
+    TColor FontColor = 0;
+    TColor DisabledFontColor = 0;
+    TColor ActiveFontColor = 0;
+    TRect ButtonRect{};
+    TRect ActiveButtonRect{};
+    TRect DownButtonRect{};
+    TRect UnEnabledButtonRect{};
+    bool StretchEffect = false;
+
+    static constexpr UINT_PTR kHoverTimer = 1;
+    static constexpr LRESULT kHitLeftImage = 104;
+    static constexpr LRESULT kHitRightImage = 105;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    // The platform's own enter and leave do not reach the events: the
+    // edit's hover tells them.
+    void MouseEnter() override {}
+    void MouseLeave() override {}
+
+    void WMNCCalcSize(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
+    void WMPaint(TWMPaint& Message);
+    void WMSize(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void WMCheckParentBG(TMessage& Message);
+    void CMSENCPaint(TMessage& Message);
+    void CMBENCPaint(TMessage& Message);
+    void WMNCHitTest(TMessage& Message);
+    void WMNCLButtonDown(TMessage& Message);
+    void WMNCLButtonDblClk(TMessage& Message);
+    void WMNCLButtonUp(TMessage& Message);
+    void WMNCMouseMove(TMessage& Message);
+    void WMMouseMove(TMessage& Message);
+    void WMTimer(TMessage& Message);
+    void WMDestroy(TMessage& Message);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+
+private:
+    bool Skinned() const { return FIndex != -1; }
+    // The frame onto DC, the text area left out when Exclude is set.
+    void PaintFrame(HDC DC, bool Exclude);
+    void PaintDisabled(HDC DC);
+    void ApplyStateFontColor();
+    void NudgeWidth();
+    void NCPress(TMessage& Message, bool Double);
+    // The image under the edit for alpha blending, while one paint runs.
+    std::unique_ptr<TBitmap> ParentImage;
+    void MixAndDraw(TCanvas* Canvas, TBitmap* Own, Integer DX, Integer DY);
+
+    TkxSkinDataLink FSD{this, "edit"};
+    TColor FDefaultColor = clWindow;
+    bool FButtonMode = false;
+    bool FAlphaBlend = false;
+    Byte FAlphaBlendValue = 0;
+    std::unique_ptr<TFont> FDefaultFont;
+    bool FUseSkinFont = true;
+    Integer FDefaultWidth = 0;
+    Integer FDefaultHeight = 0;
+    TCustomImageList* FImages = nullptr;
+    Integer FButtonImageIndex = -1;
+    Integer FLeftImageIndex = -1;
+    Integer FLeftImageHotIndex = -1;
+    Integer FLeftImageDownIndex = -1;
+    Integer FRightImageIndex = -1;
+    Integer FRightImageHotIndex = -1;
+    Integer FRightImageDownIndex = -1;
+};
+
+class TkxSkinEdit : public TkxSkinCustomEdit {
+public:
+    using TkxSkinCustomEdit::TkxSkinCustomEdit;
+};
+
+class TkxSkinMaskEdit : public TkxSkinEdit {
+public:
+    using TkxSkinEdit::TkxSkinEdit;
 };
 
 } // namespace kx

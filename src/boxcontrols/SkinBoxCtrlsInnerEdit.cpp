@@ -304,8 +304,6 @@ void TkxCustomEdit::WMLButtonDown(TMessage& Message) {
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinNumEdit)
 KX_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel)
-KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
-KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
 KX_END_MESSAGE_MAP
 
 TkxSkinNumEdit::TkxSkinNumEdit(TComponent* AOwner) : TkxCustomEdit(AOwner) {}
@@ -355,18 +353,6 @@ void TkxSkinNumEdit::WMMouseWheel(TMessage& Message) {
     } else if (delta > 0 && OnDownClick) {
         OnDownClick(this);
     }
-}
-
-void TkxSkinNumEdit::CMMouseEnter(TMessage& Message) {
-    InheritedMessage<TkxSkinNumEdit>(Message);
-    if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this))
-        if (OnMouseEnter) OnMouseEnter(this);
-}
-
-void TkxSkinNumEdit::CMMouseLeave(TMessage& Message) {
-    InheritedMessage<TkxSkinNumEdit>(Message);
-    if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this))
-        if (OnMouseLeave) OnMouseLeave(this);
 }
 
 } // namespace kx

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "boxcontrols/SkinBoxCtrls.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -196,6 +197,7 @@ std::vector<TLinkCase> Cases() {
         Told<TkxSkinListView>(Control<TkxSkinListView>("TkxSkinListView", 150, 90)),
         Told<TkxSkinRichEdit>(Control<TkxSkinRichEdit>("TkxSkinRichEdit", 150, 60,
                                                        [](TkxSkinRichEdit* r) { r->SetSkinSupport(true); })),
+        Control<TkxSkinEdit>("TkxSkinEdit", 120, 22, [](TkxSkinEdit* e) { e->SetText("Ag"); }),
         Control<TkxSkinMainMenuBar>("TkxSkinMainMenuBar", 180, 24),
         Control<TkxSkinMDITabsBar>("TkxSkinMDITabsBar", 180, 26),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),

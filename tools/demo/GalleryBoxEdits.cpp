@@ -1,0 +1,66 @@
+#include "tools/demo/GalleryBoxEdits.h"
+
+#include "boxcontrols/SkinBoxCtrls.h"
+#include "controls/SkinCtrls.h"
+
+namespace kx::demo {
+namespace {
+
+constexpr Integer kHalfWidth = 198, kEditWidth = 104, kRow = 26;
+
+struct THalf {
+    TGalleryForm* Form;
+    TSectionPanel* Panel;
+    TkxSkinData* Skin;
+    String Prefix;
+    TPoint Origin;
+};
+
+template <typename T> T* Put(const THalf& h, T* control, const String& name, const TRect& bounds) {
+    control->SetName(h.Prefix + name);
+    control->SetParent(h.Panel);
+    control->SetBoundsRect(bounds);
+    return control;
+}
+
+TkxSkinEdit* NewEdit(const THalf& h, const String& name, Integer row, const String& text) {
+    auto* e = new TkxSkinEdit(h.Form);
+    Put(h, e, name, Bounds(h.Origin.X, h.Origin.Y + row * kRow, kEditWidth, 22));
+    e->SetText(text);
+    e->SetSkinData(h.Skin);
+    return e;
+}
+
+void BuildEdits(const THalf& h) {
+    auto* typed = NewEdit(h, "EditTyped", 0, "Typed into");
+    typed->SetSelStart(5);
+    // Shown as the mouse over it would show it, without a poll ending it.
+    auto* hot = NewEdit(h, "EditHot", 1, "Hot");
+    hot->FMouseIn = true;
+    if (hot->SkinData() && hot->FIndex != -1) hot->Font()->SetColor(hot->ActiveFontColor);
+    auto* ro = NewEdit(h, "EditReadOnly", 2, "Read-only");
+    ro->SetReadOnly(true);
+    auto* off = NewEdit(h, "EditDisabled", 3, "Disabled");
+    off->SetEnabled(false);
+    auto* b = new TkxSkinEdit(h.Form);
+    b->SetButtonMode(true);
+    b->SetSkinDataName("buttonedit");
+    Put(h, b, "EditButton", Bounds(h.Origin.X, h.Origin.Y + 4 * kRow, kEditWidth, 22));
+    b->SetText("Button mode");
+    b->SetSkinData(h.Skin);
+}
+
+void BuildHalf(const THalf& h) {
+    if (h.Skin) h.Panel->AddSkinBackdrop(Bounds(h.Origin.X - 2, h.Origin.Y - 2, kHalfWidth, 5 * kRow + 2));
+    BuildEdits(h);
+}
+
+} // namespace
+
+void BuildBoxEdits(TGalleryForm* Form, TSectionPanel* Panel) {
+    const TRect area = Panel->ContentRect();
+    BuildHalf({Form, Panel, Form->Skin(), "BoxSkin", TPoint{area.Left + 4, area.Top + 4}});
+    BuildHalf({Form, Panel, nullptr, "BoxPlain", TPoint{area.Left + 4 + kHalfWidth + 6, area.Top + 4}});
+}
+
+} // namespace kx::demo
