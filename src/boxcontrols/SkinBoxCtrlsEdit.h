@@ -39,6 +39,27 @@ void BuildEditContextMenu(TkxSkinPopupMenu* Menu, const TkxResourceStrData* Strs
 // Whether the clipboard holds text that is not empty.
 bool ClipboardHasText();
 
+// What the edits and the memos share of their painting and input.
+namespace editshare {
+// Paints Control W x H off-screen through WM_ERASEBKGND and WM_PAINT with
+// the memory DC (StopDraw set meanwhile) and copies it onto Target; shows
+// the caret afterwards when Caret is set.
+void PaintBuffered(TWinControl* Control, bool& StopDraw, HDC Target, Integer W, Integer H, bool Caret);
+// The same onto the window's own DC, the caret hidden meanwhile.
+void PaintBufferedToWindow(TWinControl* Control, bool& StopDraw, Integer W, Integer H);
+// Marks the edit window so that it refuses the user's edits, or not.
+void SetRefusesEdits(TWinControl* Control, bool Refuses);
+// A colour request answered with the text alone over what is painted.
+void TransparentColorRequest(TControl* Control, TMessage& Message);
+// Own mixed with the part of Under (the parent's image under the whole
+// control, or none) below it at DX, DY, and drawn at (0, 0) of Canvas:
+// Alpha 255 shows only Own, 0 only the parent.
+void MixAndDraw(TCanvas* Canvas, TBitmap* Own, TBitmap* Under, Integer DX, Integer DY, Byte Alpha);
+// Where a context menu opens: the point, or the control's centre when it
+// was asked for from the keyboard.
+TPoint ContextMenuPoint(TControl* Control, TPoint Pos);
+} // namespace editshare
+
 // The single-line text box of the library's edits: a mask edit that can
 // paint its own background under the system's text, double-buffered, shows
 // a skinned context menu of the edit commands, keeps a read-only mode of its
@@ -79,8 +100,6 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void Change() override;
-    // Paints Width x Height (or the client size) through the two messages.
-    void PaintBuffered(HDC Target, Integer W, Integer H, bool Caret);
     // The application's main form for an MDI child, else the parent form.
     TCustomForm* MenuForm() const;
 
@@ -101,9 +120,6 @@ protected:
     bool FStopDraw = false;
 
 private:
-    // Marks the window so that its own editing refuses the user's edits.
-    void ApplyReadOnly();
-
     bool FReadOnly = false;
     bool FEditTransparent = false;
     TkxSkinPopupMenu* FSysPopupMenu = nullptr;
@@ -291,7 +307,6 @@ private:
     void NCPress(TMessage& Message, bool Double);
     // The image under the edit for alpha blending, while one paint runs.
     std::unique_ptr<TBitmap> ParentImage;
-    void MixAndDraw(TCanvas* Canvas, TBitmap* Own, Integer DX, Integer DY);
 
     TkxSkinDataLink FSD{this, "edit"};
     TColor FDefaultColor = clWindow;

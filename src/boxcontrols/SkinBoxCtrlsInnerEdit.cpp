@@ -3,6 +3,9 @@
 // read-only mode, and Enter and Escape as dialog keys.
 #include "boxcontrols/SkinBoxCtrlsEdit.h"
 
+#include "bitmap/kxeffbmp.h"
+#include "bitmap/kxeffbmpEffects.h"
+
 #include "forms/Norvane.h"
 #include "graphics/KXUtilsPaint.h"
 #include "platform/controls/Clipbrd.h"
@@ -47,6 +50,66 @@ void BuildEditContextMenu(TkxSkinPopupMenu* Menu, const TkxResourceStrData* Strs
     add(caption("EDIT_SELECTALL", KX_Edit_SelectAll), !State.AllSelected, Commands.SelectAll);
 }
 
+namespace editshare {
+
+void PaintBuffered(TWinControl* Control, bool& StopDraw, HDC Target, Integer W, Integer H, bool Caret) {
+    StopDraw = true;
+    HDC mem = CreateCompatibleDC(Target);
+    HBITMAP bmp = CreateCompatibleBitmap(Target, W + 1, H + 1);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    TScopeExit done([&] {
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+        DeleteDC(mem);
+        if (Caret) ShowCaret(Control->Handle());
+        StopDraw = false;
+    });
+    SendMessage(Control->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
+    SendMessage(Control->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+    BitBlt(Target, 0, 0, W, H, mem, 0, 0, SRCCOPY);
+}
+
+void PaintBufferedToWindow(TWinControl* Control, bool& StopDraw, Integer W, Integer H) {
+    HWND h = Control->Handle();
+    HideCaret(h);
+    HDC dc = GetDC(h);
+    TScopeExit release([&] { ReleaseDC(h, dc); });
+    PaintBuffered(Control, StopDraw, dc, W, H, true);
+}
+
+void SetRefusesEdits(TWinControl* Control, bool Refuses) {
+    if (!Control->HandleAllocated()) return;
+    if (Refuses) SetProp(Control->Handle(), kEditRefuseEditsProp, reinterpret_cast<HANDLE>(1));
+    else RemoveProp(Control->Handle(), kEditRefuseEditsProp);
+}
+
+void TransparentColorRequest(TControl* Control, TMessage& Message) {
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ColorToRGB(Control->Font()->Color()));
+    Message.Result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+}
+
+void MixAndDraw(TCanvas* Canvas, TBitmap* Own, TBitmap* Under, Integer DX, Integer DY, Byte Alpha) {
+    TBitmap under;
+    under.SetPixelFormat(pf32bit);
+    under.SetSize(Own->Width(), Own->Height());
+    if (Under) under.Canvas()->Draw(-DX, -DY, Under);
+    Own->SetPixelFormat(pf32bit);
+    auto own = TkxEffectBmp::CreateFromhWnd(Own->Handle());
+    auto parent = TkxEffectBmp::CreateFromhWnd(under.Handle());
+    own->Morph(parent.get(), 1.0 - Alpha / 255.0);
+    own->Draw(Canvas->Handle(), 0, 0);
+}
+
+TPoint ContextMenuPoint(TControl* Control, TPoint Pos) {
+    if (Pos.X >= 0 && Pos.Y >= 0) return Pos;
+    const TPoint o = Control->ClientToScreen(TPoint{0, 0});
+    return TPoint{o.X + Control->Width() / 2, o.Y + Control->Height() / 2};
+}
+
+} // namespace editshare
+
 // ---------------------------------------------------------------------------
 // TkxCustomEdit
 
@@ -84,13 +147,7 @@ TkxCustomEdit::~TkxCustomEdit() {
 
 void TkxCustomEdit::SetReadOnly(bool Value) {
     FReadOnly = Value;
-    ApplyReadOnly();
-}
-
-void TkxCustomEdit::ApplyReadOnly() {
-    if (!HandleAllocated()) return;
-    if (FReadOnly) SetProp(Handle(), kEditRefuseEditsProp, reinterpret_cast<HANDLE>(1));
-    else RemoveProp(Handle(), kEditRefuseEditsProp);
+    editshare::SetRefusesEdits(this, FReadOnly);
 }
 
 void TkxCustomEdit::SetEditTransparent(bool Value) {
@@ -110,7 +167,7 @@ void TkxCustomEdit::CreateParams(TCreateParams& Params) {
 
 void TkxCustomEdit::CreateWnd() {
     TCustomMaskEdit::CreateWnd();
-    ApplyReadOnly();
+    editshare::SetRefusesEdits(this, FReadOnly);
 }
 
 void TkxCustomEdit::Change() {
@@ -118,34 +175,12 @@ void TkxCustomEdit::Change() {
     if (FEditTransparent) DoPaint();
 }
 
-void TkxCustomEdit::PaintBuffered(HDC Target, Integer W, Integer H, bool Caret) {
-    FStopDraw = true;
-    HDC mem = CreateCompatibleDC(Target);
-    HBITMAP bmp = CreateCompatibleBitmap(Target, W + 1, H + 1);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    TScopeExit done([&] {
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-        DeleteDC(mem);
-        if (Caret) ShowCaret(Handle());
-        FStopDraw = false;
-    });
-    SendMessage(Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
-    SendMessage(Handle(), WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
-    BitBlt(Target, 0, 0, W, H, mem, 0, 0, SRCCOPY);
-}
-
 void TkxCustomEdit::DoPaint() {
-    if (!HandleAllocated()) return;
-    HideCaret(Handle());
-    HDC dc = GetDC(Handle());
-    TScopeExit release([&] { ReleaseDC(Handle(), dc); });
-    PaintBuffered(dc, Width(), Height(), true);
+    if (HandleAllocated()) editshare::PaintBufferedToWindow(this, FStopDraw, Width(), Height());
 }
 
 void TkxCustomEdit::DoPaint2(HDC DC) {
-    if (!HandleAllocated()) return;
-    PaintBuffered(DC, Width(), Height(), false);
+    if (HandleAllocated()) editshare::PaintBuffered(this, FStopDraw, DC, Width(), Height(), false);
 }
 
 void TkxCustomEdit::WMPaint(TWMPaint& Message) {
@@ -185,14 +220,8 @@ void TkxCustomEdit::WMEraseBkgnd(TWMEraseBkgnd& Message) {
 }
 
 void TkxCustomEdit::CNCtlColor(TMessage& Message) {
-    if (ComponentState().Contains(csDesigning) || !FEditTransparent) {
-        DefaultHandler(Message);
-        return;
-    }
-    HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ColorToRGB(Font()->Color()));
-    Message.Result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    if (ComponentState().Contains(csDesigning) || !FEditTransparent) DefaultHandler(Message);
+    else editshare::TransparentColorRequest(this, Message);
 }
 
 void TkxCustomEdit::WMChar(TWMKey& Message) {
@@ -259,11 +288,7 @@ void TkxCustomEdit::WMContextMenu(TWMContextMenu& Message) {
         return;
     }
     CreateSysPopupMenu();
-    TPoint p = Message.Pos();
-    if (p.X < 0 || p.Y < 0) {
-        const TPoint o = ClientToScreen(TPoint{0, 0});
-        p = TPoint{o.X + Width() / 2, o.Y + Height() / 2};
-    }
+    const TPoint p = editshare::ContextMenuPoint(this, Message.Pos());
     Message.Result() = 1;
     FSysPopupMenu->Popup2(this, p.X, p.Y);
 }

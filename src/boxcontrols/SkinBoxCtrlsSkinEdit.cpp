@@ -3,8 +3,6 @@
 // in the built-in look.
 #include <algorithm>
 
-#include "bitmap/kxeffbmp.h"
-#include "bitmap/kxeffbmpEffects.h"
 #include "boxcontrols/SkinBoxCtrlsEdit.h"
 #include "controls/SkinCtrlsShared.h"
 #include "forms/NorvaneSkinFrame.h"
@@ -363,20 +361,6 @@ void TkxSkinCustomEdit::SetParentImage() {
     GetParentImage(this, ParentImage->Canvas());
 }
 
-// Own mixed with the parent's image under it (moved by DX, DY) by the
-// alpha value: 255 shows only the edit, 0 only the parent.
-void TkxSkinCustomEdit::MixAndDraw(TCanvas* Canvas, TBitmap* Own, Integer DX, Integer DY) {
-    TBitmap under;
-    under.SetPixelFormat(pf32bit);
-    under.SetSize(Own->Width(), Own->Height());
-    if (ParentImage) under.Canvas()->Draw(-DX, -DY, ParentImage.get());
-    Own->SetPixelFormat(pf32bit);
-    auto own = TkxEffectBmp::CreateFromhWnd(Own->Handle());
-    auto parent = TkxEffectBmp::CreateFromhWnd(under.Handle());
-    own->Morph(parent.get(), 1.0 - FAlphaBlendValue / 255.0);
-    own->Draw(Canvas->Handle(), 0, 0);
-}
-
 void TkxSkinCustomEdit::DrawSkinEdit(TCanvas* Canvas) {
     const Integer w = Width(), h = Height();
     if (w <= 0 || h <= 0) return;
@@ -412,7 +396,7 @@ void TkxSkinCustomEdit::DrawSkinEdit(TCanvas* Canvas) {
     if (FButtonMode && FImages && FButtonImageIndex >= 0 && FButtonImageIndex < FImages->Count())
         FImages->Draw(c, FButtonRect.Left + FButtonRect.Width() / 2 - FImages->Width() / 2,
                       FButtonRect.Top + FButtonRect.Height() / 2 - FImages->Height() / 2, FButtonImageIndex, Enabled());
-    if (FAlphaBlend) MixAndDraw(Canvas, &b, 0, 0);
+    if (FAlphaBlend) editshare::MixAndDraw(Canvas, &b, ParentImage.get(), 0, 0, FAlphaBlendValue);
     else Canvas->Draw(0, 0, &b);
 }
 
@@ -430,7 +414,7 @@ void TkxSkinCustomEdit::DrawSkinEdit2(TCanvas* Canvas) {
     b.SetSize(w, h);
     CreateStretchImage(&b, Picture, (FMouseIn || Focused()) ? ActiveSkinRect : SkinRect, ClRect, true);
     if (FButtonMode) DrawResizeButton(b.Canvas(), FButtonRect);
-    if (FAlphaBlend) MixAndDraw(Canvas, &b, 0, 0);
+    if (FAlphaBlend) editshare::MixAndDraw(Canvas, &b, ParentImage.get(), 0, 0, FAlphaBlendValue);
     else Canvas->Draw(0, 0, &b);
 }
 
@@ -476,7 +460,7 @@ void TkxSkinCustomEdit::DrawEditBackGround(TCanvas* Canvas) {
     if (!Skinned() || !Picture) {
         b.Canvas()->Brush()->SetColor(FDefaultColor);
         b.Canvas()->FillRect(Rect(0, 0, ew, eh));
-        if (FAlphaBlend) MixAndDraw(Canvas, &b, FEditRect.Left, FEditRect.Top);
+        if (FAlphaBlend) editshare::MixAndDraw(Canvas, &b, ParentImage.get(), FEditRect.Left, FEditRect.Top, FAlphaBlendValue);
         else Canvas->Draw(0, 0, &b);
         return;
     }
@@ -493,16 +477,12 @@ void TkxSkinCustomEdit::DrawEditBackGround(TCanvas* Canvas) {
         stretched.Canvas()->StretchDraw(Rect(0, 0, ew, eh), &b);
         shown = &stretched;
     }
-    if (FAlphaBlend) MixAndDraw(Canvas, shown, FEditRect.Left, FEditRect.Top);
+    if (FAlphaBlend) editshare::MixAndDraw(Canvas, shown, ParentImage.get(), FEditRect.Left, FEditRect.Top, FAlphaBlendValue);
     else Canvas->Draw(0, 0, shown);
 }
 
 void TkxSkinCustomEdit::DoPaint() {
-    if (!HandleAllocated()) return;
-    HideCaret(Handle());
-    HDC dc = GetDC(Handle());
-    TScopeExit release([&] { ReleaseDC(Handle(), dc); });
-    PaintBuffered(dc, ClientWidth(), ClientHeight(), true);
+    if (HandleAllocated()) editshare::PaintBufferedToWindow(this, FStopDraw, ClientWidth(), ClientHeight());
 }
 
 void TkxSkinCustomEdit::PaintFrame(HDC DC, bool Exclude) {

@@ -2,6 +2,7 @@
 
 #include "boxcontrols/SkinBoxCtrls.h"
 #include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsRange.h"
 
 namespace kx::demo {
 namespace {
@@ -50,9 +51,26 @@ void BuildEdits(const THalf& h) {
     b->SetSkinData(h.Skin);
 }
 
+// A memo with more lines than it shows and its skinned scroll bar.
+void BuildMemo(const THalf& h) {
+    constexpr Integer kBar = 16, kMemoWidth = kHalfWidth - kEditWidth - 8 - kBar, kMemoHeight = 5 * kRow - 4;
+    const Integer x = h.Origin.X + kEditWidth + 6;
+    auto* bar = new TkxSkinScrollBar(h.Form);
+    bar->SetKind(sbVertical);
+    bar->SetSkinDataName("vscrollbar");
+    Put(h, bar, "MemoV", Bounds(x + kMemoWidth, h.Origin.Y, kBar, kMemoHeight));
+    bar->SetSkinData(h.Skin);
+    auto* m = new TkxSkinMemo(h.Form);
+    Put(h, m, "Memo", Bounds(x, h.Origin.Y, kMemoWidth, kMemoHeight));
+    m->SetText("A memo\r\ntyped into,\r\nwith more\r\nlines than\r\nit shows:\r\nits bar\r\nfollows the\r\ntext as it\r\nscrolls,\r\nline by\r\nline.");
+    m->SetVScrollBar(bar);
+    m->SetSkinData(h.Skin);
+}
+
 void BuildHalf(const THalf& h) {
     if (h.Skin) h.Panel->AddSkinBackdrop(Bounds(h.Origin.X - 2, h.Origin.Y - 2, kHalfWidth, 5 * kRow + 2));
     BuildEdits(h);
+    BuildMemo(h);
 }
 
 } // namespace
