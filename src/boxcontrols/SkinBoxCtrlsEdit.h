@@ -337,4 +337,42 @@ public:
     using TkxSkinEdit::TkxSkinEdit;
 };
 
+enum TkxURLState { kxstIN, kxstOUT };
+enum TkxURLLinkType { kxltHTTP, kxltMail };
+KX_ENUM(TkxURLLinkType, kxltHTTP, kxltMail);
+
+// A skinned edit whose text is a link: underlined under a hand cursor while
+// the mouse is over the text, opened by a left click through the desktop's
+// opener (an address it refuses gives a beep).
+class TkxSkinURLEdit : public TkxSkinEdit {
+    KX_MESSAGE_MAP(TkxSkinURLEdit, TkxSkinEdit)
+
+    explicit TkxSkinURLEdit(TComponent* AOwner);
+
+    bool Execute() const { return FExecute; }
+    void SetExecute(bool Value) { FExecute = Value; }
+    TkxURLLinkType LinkType() const { return FLinkType; }
+    void SetLinkType(TkxURLLinkType Value) { FLinkType = Value; }
+    // X (client coordinates) lies over the text as measured when the mouse came.
+    bool InText(Integer X) const { return X < FTextWidth; }
+    TkxURLState State() const { return FState; }
+
+protected:
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void CMMouseEnterMsg(TMessage& Message);
+    void CMMouseLeaveMsg(TMessage& Message);
+
+private:
+    void LinkLook(bool On);
+    // The text's width in the edit's font: the hot zone from the left edge.
+    Integer FTextWidth = 0;
+    bool FExecute = true;
+    bool FCanExecute = false;
+    bool FBtnDown = false;
+    TkxURLState FState = kxstOUT;
+    TkxURLLinkType FLinkType = kxltHTTP;
+};
+
 } // namespace kx
