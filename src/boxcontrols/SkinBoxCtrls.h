@@ -4,3 +4,4 @@
 #pragma once
 #include "boxcontrols/SkinBoxCtrlsEdit.h"
 #include "boxcontrols/SkinBoxCtrlsMemo.h"
+#include "boxcontrols/SkinBoxCtrlsPassword.h"
