@@ -54,6 +54,80 @@ const bool kxMemoWalkEntry = [] {
 bool NullRect(const TRect& R) { return R.Left == 0 && R.Top == 0 && R.Right == 0 && R.Bottom == 0; }
 } // namespace
 
+namespace editshare {
+
+void SyncScrollBars(TWinControl* Memo, TkxSkinScrollBar* V, TkxSkinScrollBar* H) {
+    if (!Memo->HandleAllocated()) return;
+    auto sync = [Memo](TkxSkinScrollBar* bar, int which) {
+        if (!bar) return;
+        if (!Memo->Enabled()) {
+            bar->SetEnabled(false);
+            return;
+        }
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(Memo->Handle(), which, &si);
+        // Both bars take the same test: a page short of the whole range.
+        if (static_cast<Integer>(si.nPage) < si.nMax + 1) {
+            bar->SetRange(0, si.nMax, si.nPos, static_cast<Integer>(si.nPage));
+            if (!bar->Enabled()) bar->SetEnabled(true);
+        } else {
+            bar->SetRange(0, 0, 0, 0);
+            if (bar->Enabled()) bar->SetEnabled(false);
+        }
+    };
+    sync(V, SB_VERT);
+    sync(H, SB_HORZ);
+}
+
+TkxEditMenuState MemoMenuState(TCustomMemo* Memo, bool ReadOnly) {
+    TkxEditMenuState st;
+    st.CanUndo = Memo->CanUndo();
+    st.HasSelection = Memo->SelLength() > 0;
+    st.ReadOnly = ReadOnly;
+    st.ClipboardHasText = ClipboardHasText();
+    st.AllSelected = Memo->SelText() == Memo->Text();
+    return st;
+}
+
+void OpenMemoMenu(TCustomMemo* Memo, TkxSkinPopupMenu*& Menu, const TkxSkinData* SD, bool ReadOnly, TPoint Pos) {
+    delete Menu;
+    Menu = new TkxSkinPopupMenu(Memo);
+    TCustomForm* form = GetParentForm(Memo);
+    if (auto* f = dynamic_cast<TForm*>(form); f && f->FormStyle() == fsMDIChild && Application()->MainForm())
+        form = Application()->MainForm();
+    Menu->ComponentForm = form;
+    BuildEditContextMenu(Menu, SD ? SD->ResourceStrData() : nullptr, MemoMenuState(Memo, ReadOnly),
+                         {[Memo] { Memo->Undo(); }, [Memo] { Memo->CutToClipboard(); },
+                          [Memo] { Memo->CopyToClipboard(); }, [Memo] { Memo->PasteFromClipboard(); },
+                          [Memo] { Memo->ClearSelection(); }, [Memo] { Memo->SelectAll(); }});
+    if (Pos.X >= 0 && Pos.Y >= 0) Menu->Popup2(Memo, Pos.X, Pos.Y);
+}
+
+void DrawDisabledLines(TCustomMemo* Memo, TCanvas* Canvas, TRect Area) {
+    const Integer h = Canvas->TextHeight("Wq");
+    const Integer n = h == 0 ? 1 : Memo->ClientHeight() / h;
+    const auto first = static_cast<Integer>(SendMessage(Memo->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+    const TAlignment a = Memo->Alignment();
+    const UINT align = a == taRightJustify ? DT_RIGHT : a == taCenter ? DT_CENTER : DT_LEFT;
+    for (Integer i = 0; i < n - 1; ++i) {
+        const Integer line = first + i;
+        if (line >= Memo->Lines()->Count()) break;
+        RECT rr = Area;
+        DrawText(Canvas->Handle(), Memo->Lines()->Strings(line), -1, &rr, align | DT_NOPREFIX);
+        Area.Top += h;
+    }
+}
+
+TColor MemoDisabledColor(const TkxSkinData* SD, bool Skinned) {
+    if (!Skinned) return clGrayText;
+    auto* edit = SkinRecord<TkxDataSkinEditControl>(SD, "edit");
+    return edit ? edit->DisabledFontColor : clGrayText;
+}
+
+} // namespace editshare
+
 KX_BEGIN_MESSAGE_MAP(TkxSkinMemo)
 KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
 KX_MESSAGE(WM_NCHITTEST, WMNCHitTest)
@@ -243,11 +317,7 @@ void TkxSkinMemo::ChangeSkinData() {
     if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
-TColor TkxSkinMemo::GetDisabledFontColor() const {
-    if (!Skinned()) return clGrayText;
-    auto* edit = FSD.Record<TkxDataSkinEditControl>("edit");
-    return edit ? edit->DisabledFontColor : clGrayText;
-}
+TColor TkxSkinMemo::GetDisabledFontColor() const { return editshare::MemoDisabledColor(FSD, Skinned()); }
 
 // ---- painting ----
 
@@ -405,19 +475,7 @@ void TkxSkinMemo::PaintDisabled(HDC DC) {
         c.Font()->SetColor(Skinned() ? off : clGrayText);
     }
     ApplyCharSet(c.Font(), FSD, FDefaultFont.get());
-    const Integer h = c.TextHeight("Wq");
-    const Integer n = h == 0 ? 1 : ClientHeight() / h;
-    const auto first = static_cast<Integer>(SendMessage(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
-    const UINT align = Alignment() == taRightJustify ? DT_RIGHT : Alignment() == taCenter ? DT_CENTER : DT_LEFT;
-    TRect r = FTextArea;
-    for (Integer i = 0; i < n - 1; ++i) {
-        const Integer line = first + i;
-        if (line >= Lines()->Count()) break;
-        const String text = Lines()->Strings(line);
-        RECT rr = r;
-        DrawText(c.Handle(), text, -1, &rr, align | DT_NOPREFIX);
-        r.Top += h;
-    }
+    editshare::DrawDisabledLines(this, &c, FTextArea);
 }
 
 void TkxSkinMemo::WMPaint(TWMPaint& Message) {
@@ -500,30 +558,7 @@ void TkxSkinMemo::MouseLeave() {
 
 // ---- the scroll bars ----
 
-void TkxSkinMemo::UpDateScrollRange() {
-    if (!HandleAllocated()) return;
-    auto sync = [this](TkxSkinScrollBar* bar, int which) {
-        if (!bar) return;
-        if (!Enabled()) {
-            bar->SetEnabled(false);
-            return;
-        }
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_ALL;
-        GetScrollInfo(Handle(), which, &si);
-        // Both bars take the same test: a page short of the whole range.
-        if (static_cast<Integer>(si.nPage) < si.nMax + 1) {
-            bar->SetRange(0, si.nMax, si.nPos, static_cast<Integer>(si.nPage));
-            if (!bar->Enabled()) bar->SetEnabled(true);
-        } else {
-            bar->SetRange(0, 0, 0, 0);
-            if (bar->Enabled()) bar->SetEnabled(false);
-        }
-    };
-    sync(FVScrollBar, SB_VERT);
-    sync(FHScrollBar, SB_HORZ);
-}
+void TkxSkinMemo::UpDateScrollRange() { editshare::SyncScrollBars(this, FVScrollBar, FHScrollBar); }
 
 void TkxSkinMemo::OnVScrollBarChange(TObject*) {
     if (HandleAllocated() && FVScrollBar)
@@ -663,23 +698,8 @@ void TkxSkinMemo::CMEnabledChanged(TMessage& Message) {
 // ---- the context menu ----
 
 void TkxSkinMemo::CreateSysPopupMenu() {
-    delete FSysPopupMenu;
-    FSysPopupMenu = new TkxSkinPopupMenu(this);
-    TCustomForm* form = GetParentForm(this);
-    if (auto* f = dynamic_cast<TForm*>(form); f && f->FormStyle() == fsMDIChild && Application()->MainForm())
-        form = Application()->MainForm();
-    FSysPopupMenu->ComponentForm = form;
     // The memo's own skin gives its texts.
-    const TkxResourceStrData* strs = FSD ? FSD->ResourceStrData() : nullptr;
-    TkxEditMenuState st;
-    st.CanUndo = CanUndo();
-    st.HasSelection = SelLength() > 0;
-    st.ReadOnly = FReadOnly;
-    st.ClipboardHasText = ClipboardHasText();
-    st.AllSelected = SelText() == Text();
-    BuildEditContextMenu(FSysPopupMenu, strs, st,
-                         {[this] { DoUndo(); }, [this] { DoCut(); }, [this] { DoCopy(); }, [this] { DoPaste(); },
-                          [this] { DoDelete(); }, [this] { DoSelectAll(); }});
+    editshare::OpenMemoMenu(this, FSysPopupMenu, FSD, FReadOnly, TPoint{-1, -1});
 }
 
 void TkxSkinMemo::DoUndo() { Undo(); }
@@ -694,10 +714,8 @@ void TkxSkinMemo::WMContextMenu(TWMContextMenu& Message) {
         InheritedMessage<TkxSkinMemo>(Message);
         return;
     }
-    CreateSysPopupMenu();
-    const TPoint p = editshare::ContextMenuPoint(this, Message.Pos());
     Message.Result() = 1;
-    FSysPopupMenu->Popup2(this, p.X, p.Y);
+    editshare::OpenMemoMenu(this, FSysPopupMenu, FSD, FReadOnly, editshare::ContextMenuPoint(this, Message.Pos()));
 }
 
 void TkxSkinMemo::WMAfterDispatch(TMessage&) {

@@ -13,6 +13,23 @@
 
 namespace kx {
 
+namespace editshare {
+// Copies a memo's vertical and horizontal scroll information to its linked
+// bars: a bar whose page is short of the whole range shows it, any other is
+// reset and disabled; a disabled memo disables its bars.
+void SyncScrollBars(TWinControl* Memo, TkxSkinScrollBar* V, TkxSkinScrollBar* H);
+// What the memo's context menu may do now.
+TkxEditMenuState MemoMenuState(TCustomMemo* Memo, bool ReadOnly);
+// Builds Menu for Memo (owner form: the main form for an MDI child) with
+// the texts of SD's resource strings and opens it at Pos.
+void OpenMemoMenu(TCustomMemo* Memo, TkxSkinPopupMenu*& Menu, const TkxSkinData* SD, bool ReadOnly, TPoint Pos);
+// A disabled memo's text drawn by itself: from the first visible line, one
+// line fewer than fit, into Area moving down by the height of "Wq".
+void DrawDisabledLines(TCustomMemo* Memo, TCanvas* Canvas, TRect Area);
+// The disabled text colour: the "edit" record's, else clGrayText.
+TColor MemoDisabledColor(const TkxSkinData* SD, bool Skinned);
+} // namespace editshare
+
 class TkxSkinMemo : public TCustomMemo {
     KX_MESSAGE_MAP(TkxSkinMemo, TCustomMemo)
 
@@ -149,6 +166,78 @@ private:
     bool FUseSkinFont = true;
     bool FUseSkinFontColor = true;
     bool FTransparent = false;
+    TkxSkinScrollBar* FVScrollBar = nullptr;
+    TkxSkinScrollBar* FHScrollBar = nullptr;
+    TkxSkinPopupMenu* FSysPopupMenu = nullptr;
+};
+
+// The frameless memo: the system memo's own editing and painting with the
+// "memo" record's font and colours (the active ones while hovered or
+// focused), no frame and no system bars, two linked skinned scroll bars,
+// its text drawn by itself while disabled, and the skinned context menu.
+class TkxSkinMemo2 : public TMemo {
+    KX_MESSAGE_MAP(TkxSkinMemo2, TMemo)
+
+    explicit TkxSkinMemo2(TComponent* AOwner);
+    ~TkxSkinMemo2() override;
+
+    TkxSkinData* SkinData() const { return FSD; }
+    void SetSkinData(TkxSkinData* Value);
+    const String& SkinDataName() const { return FSD.Name; }
+    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    void SetDefaultFont(TFont* Value);
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    bool UseSkinFontColor() const { return FUseSkinFontColor; }
+    void SetUseSkinFontColor(bool Value) { FUseSkinFontColor = Value; }
+    TkxSkinScrollBar* VScrollBar() const { return FVScrollBar; }
+    void SetVScrollBar(TkxSkinScrollBar* Value);
+    TkxSkinScrollBar* HScrollBar() const { return FHScrollBar; }
+    void SetHScrollBar(TkxSkinScrollBar* Value);
+
+    void GetSkinData();
+    void ChangeSkinData();
+    void UpDateScrollRange() { editshare::SyncScrollBars(this, FVScrollBar, FHScrollBar); }
+    TkxSkinPopupMenu* SysPopupMenu() const { return FSysPopupMenu; }
+    void CreateSysPopupMenu();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    bool FMouseIn = false;
+    Integer FIndex = -1;
+    String FontName;
+    TFontStyles FontStyle;
+    Integer FontHeight = 0;
+    TColor FontColor = 0, ActiveFontColor = 0, BGColor = 0, ActiveBGColor = 0;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Change() override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void WndProc(TMessage& Message) override;
+
+    void WMNCCalcSize(TMessage& Message);
+    void WMNCHitTest(TMessage& Message);
+    void CMSENCPaint(TMessage& Message);
+    void WMPaint(TWMPaint& Message);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+    void WMMouseWheel(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CNCommand(TMessage& Message);
+    void WMContextMenu(TWMContextMenu& Message);
+    void WMAfterDispatch(TMessage& Message);
+
+private:
+    bool Skinned() const { return FIndex != -1; }
+    void Colours(bool Active);
+    void BarChanged(TkxSkinScrollBar* Bar, UINT Msg);
+
+    TkxSkinDataLink FSD{this, "memo"};
+    std::unique_ptr<TFont> FDefaultFont;
+    bool FUseSkinFont = true;
+    bool FUseSkinFontColor = true;
     TkxSkinScrollBar* FVScrollBar = nullptr;
     TkxSkinScrollBar* FHScrollBar = nullptr;
     TkxSkinPopupMenu* FSysPopupMenu = nullptr;

@@ -200,6 +200,7 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinEdit>("TkxSkinEdit", 120, 22, [](TkxSkinEdit* e) { e->SetText("Ag"); }),
         Control<TkxSkinMemo>("TkxSkinMemo", 120, 60, [](TkxSkinMemo* m) { m->SetText("Ag\r\nline two"); }),
         Control<TkxSkinPasswordEdit>("TkxSkinPasswordEdit", 121, 22, [](TkxSkinPasswordEdit* p) { p->SetText("pw"); }),
+        Control<TkxSkinMemo2>("TkxSkinMemo2", 120, 60, [](TkxSkinMemo2* m) { m->SetText("Ag\r\nline two"); }),
         Control<TkxSkinMainMenuBar>("TkxSkinMainMenuBar", 180, 24),
         Control<TkxSkinMDITabsBar>("TkxSkinMDITabsBar", 180, 26),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),

@@ -51,17 +51,28 @@ void BuildEdits(const THalf& h) {
     b->SetSkinData(h.Skin);
 }
 
-// A memo with more lines than it shows and its skinned scroll bar.
+// A password edit and a URL edit, and below them a memo with more lines
+// than it shows and its skinned scroll bar.
 void BuildMemo(const THalf& h) {
-    constexpr Integer kBar = 16, kMemoWidth = kHalfWidth - kEditWidth - 8 - kBar, kMemoHeight = 5 * kRow - 4;
+    constexpr Integer kBar = 16, kColumn = kHalfWidth - kEditWidth - 8, kMemoWidth = kColumn - kBar,
+                      kMemoHeight = 3 * kRow - 4;
     const Integer x = h.Origin.X + kEditWidth + 6;
+    auto* pw = new TkxSkinPasswordEdit(h.Form);
+    Put(h, pw, "Password", Bounds(x, h.Origin.Y, kColumn, 22));
+    pw->SetText("secret");
+    pw->SetSkinData(h.Skin);
+    auto* url = new TkxSkinURLEdit(h.Form);
+    Put(h, url, "URLEdit", Bounds(x, h.Origin.Y + kRow, kColumn, 22));
+    url->SetText("https://example.com/");
+    url->SetSkinData(h.Skin);
+    const Integer y = h.Origin.Y + 2 * kRow;
     auto* bar = new TkxSkinScrollBar(h.Form);
     bar->SetKind(sbVertical);
     bar->SetSkinDataName("vscrollbar");
-    Put(h, bar, "MemoV", Bounds(x + kMemoWidth, h.Origin.Y, kBar, kMemoHeight));
+    Put(h, bar, "MemoV", Bounds(x + kMemoWidth, y, kBar, kMemoHeight));
     bar->SetSkinData(h.Skin);
     auto* m = new TkxSkinMemo(h.Form);
-    Put(h, m, "Memo", Bounds(x, h.Origin.Y, kMemoWidth, kMemoHeight));
+    Put(h, m, "Memo", Bounds(x, y, kMemoWidth, kMemoHeight));
     m->SetText("A memo\r\ntyped into,\r\nwith more\r\nlines than\r\nit shows:\r\nits bar\r\nfollows the\r\ntext as it\r\nscrolls,\r\nline by\r\nline.");
     m->SetVScrollBar(bar);
     m->SetSkinData(h.Skin);
