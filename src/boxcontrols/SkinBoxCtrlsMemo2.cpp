@@ -125,7 +125,9 @@ void TkxSkinMemo2::GetSkinData() {
 void TkxSkinMemo2::ChangeSkinData() {
     GetSkinData();
     if (!Skinned()) {
+        // Back to the memo's own colours: nothing of an old skin stays.
         Font()->Assign(FDefaultFont.get());
+        SetColor(clWindow);
     } else {
         if (FUseSkinFont) SetRecordFont(Font(), FontName, FontHeight, FontStyle);
         else Font()->Assign(FDefaultFont.get());

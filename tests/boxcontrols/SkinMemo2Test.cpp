@@ -177,6 +177,7 @@ TEST_F(SkinMemo2, TheSkinWalkReachesIt) {
     Skin = nullptr;
     EXPECT_EQ(M->SkinData(), nullptr);
     EXPECT_EQ(M->Font()->Name(), "Tahoma");
+    EXPECT_EQ(M->Color(), clWindow) << "the old skin's background goes with it";
 }
 
 } // namespace
