@@ -61,10 +61,14 @@ void TkxNorvane::CheckMenuVisible(UINT Msg) {
 
 void TkxNorvane::CancelMessageToControls() {
     if (!isMDIForm() || !FForm->Visible() || !stateEmpty()) return;
+    // The skinned edits stand above the form skinner: their entry in the
+    // skin walk's table names them.
+    const TkxSkinWalkHook& edits = SkinWalkClass(kxwcCustomEdit);
     for (Integer i = 0; i < FForm->ComponentCount(); ++i) {
         auto* c = dynamic_cast<TControl*>(FForm->Components(i));
         if (!c || !c->Visible() || !c->Enabled()) continue;
-        if (dynamic_cast<TkxSkinControl*>(c) || dynamic_cast<TFrame*>(c)) c->Perform(CM_CANCELMODE, 0, 0);
+        if (dynamic_cast<TkxSkinControl*>(c) || dynamic_cast<TFrame*>(c) || (edits.Is && edits.Is(c)))
+            c->Perform(CM_CANCELMODE, 0, 0);
     }
 }
 

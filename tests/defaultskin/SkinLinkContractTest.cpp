@@ -17,6 +17,7 @@
 
 #include "boxcontrols/SkinScrollBox.h"
 #include "boxcontrols/SkinTabs.h"
+#include "boxcontrols/SkinBoxCtrls.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -207,6 +208,10 @@ std::vector<TLinkCase> Cases() {
         Told<TkxSkinListView>(Control<TkxSkinListView>("TkxSkinListView", 150, 90)),
         Told<TkxSkinRichEdit>(Control<TkxSkinRichEdit>("TkxSkinRichEdit", 150, 60,
                                                        [](TkxSkinRichEdit* r) { r->SetSkinSupport(true); })),
+        Control<TkxSkinEdit>("TkxSkinEdit", 120, 22, [](TkxSkinEdit* e) { e->SetText("Ag"); }),
+        Control<TkxSkinMemo>("TkxSkinMemo", 120, 60, [](TkxSkinMemo* m) { m->SetText("Ag\r\nline two"); }),
+        Control<TkxSkinPasswordEdit>("TkxSkinPasswordEdit", 121, 22, [](TkxSkinPasswordEdit* p) { p->SetText("pw"); }),
+        Control<TkxSkinMemo2>("TkxSkinMemo2", 120, 60, [](TkxSkinMemo2* m) { m->SetText("Ag\r\nline two"); }),
         Control<TkxSkinMainMenuBar>("TkxSkinMainMenuBar", 180, 24),
         Control<TkxSkinMDITabsBar>("TkxSkinMDITabsBar", 180, 26),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),

@@ -20,6 +20,7 @@
 #include "tools/demo/GalleryMenuBar.h"
 #include "tools/demo/GallerySkins.h"
 #include "tools/demo/GalleryMDI.h"
+#include "tools/demo/GalleryBoxEdits.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -345,6 +346,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Edits, lists and combos", {470, 200}, BuildEditsAndLists},
         {"Tabs, pages, up-down, image and a dialog", {350, 200}, BuildTabsAndDialog},
         {"Skinned pages, tabs and scroll box: in the skin (left) and built in (right)", {690, 240}, BuildSkinTabsAndScrollBox},
+        {"Skinned edits and memos: in the skin (left) and built in (right)", {412, 172}, BuildBoxEdits},
     };
     return list;
 }
