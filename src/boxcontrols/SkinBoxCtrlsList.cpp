@@ -616,8 +616,12 @@ void TkxSkinCustomListBox::SetBounds(Integer ALeft, Integer ATop, Integer AWidth
 }
 
 void TkxSkinCustomListBox::Notification(TComponent* AComponent, TOperation Operation) {
+    const bool linked = FSD.SkinData() != nullptr;
     TkxSkinCustomControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+    // The item height, the layout and the bars came from the skin that is
+    // going: they are taken again without it.
+    if (linked && !FSD.SkinData() && ListBox && !ComponentState().Contains(csDestroying)) ChangeSkinData();
 }
 
 void TkxSkinCustomListBox::WMSize(TMessage& Message) {

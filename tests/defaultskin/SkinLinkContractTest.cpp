@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "boxcontrols/SkinBoxCtrls.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -196,6 +197,12 @@ std::vector<TLinkCase> Cases() {
         Told<TkxSkinListView>(Control<TkxSkinListView>("TkxSkinListView", 150, 90)),
         Told<TkxSkinRichEdit>(Control<TkxSkinRichEdit>("TkxSkinRichEdit", 150, 60,
                                                        [](TkxSkinRichEdit* r) { r->SetSkinSupport(true); })),
+        Control<TkxSkinListBox>("TkxSkinListBox", 150, 90,
+                                [](TkxSkinListBox* l) {
+                                    l->SetCaptionMode(true);
+                                    for (const char* s : {"one", "two", "three", "four", "five"}) l->Items()->Add(s);
+                                    l->SetItemIndex(1);
+                                }),
         Control<TkxSkinMainMenuBar>("TkxSkinMainMenuBar", 180, 24),
         Control<TkxSkinMDITabsBar>("TkxSkinMDITabsBar", 180, 26),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
