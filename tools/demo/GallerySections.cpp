@@ -9,6 +9,7 @@
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/GalleryEdits.h"
 #include "tools/demo/GalleryTabs.h"
+#include "tools/demo/GalleryBoxLists.h"
 #include "tools/demo/GalleryRange.h"
 #include "tools/demo/GalleryViews.h"
 #include "tools/demo/GallerySkinned.h"
@@ -343,6 +344,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned check boxes and groups", {412, 214}, BuildSkinChecks},
         {"Edits, lists and combos", {470, 200}, BuildEditsAndLists},
         {"Tabs, pages, up-down, image and a dialog", {350, 200}, BuildTabsAndDialog},
+        {"Skinned list boxes: in the skin (top) and built in (bottom)", {412, 200}, BuildSkinLists},
     };
     return list;
 }
