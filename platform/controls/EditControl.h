@@ -36,6 +36,12 @@ void RegisterEditClass();
 // need instead of disabling them (the rich edit's class sets it).
 constexpr const char* kEditHideNoScrollProp = "kx.EditHideNoScroll";
 
+// A window carrying this property refuses every edit from the user (typing,
+// Backspace and Delete, cut, paste, clear, undo) as a read-only one does,
+// while it keeps the colours and the caret of an editable window; copying
+// still works. The library's edits keep a read-only mode of their own on it.
+constexpr const char* kEditRefuseEditsProp = "kx.EditRefuseEdits";
+
 // ---- styles ----
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_CENTER = 0x0001;

@@ -449,7 +449,9 @@ bool FitInput(TEditWnd*& s, std::u16string& with) {
     return true;
 }
 
-bool ReadOnly(TEditWnd* s) { return (s->Style() & ES_READONLY) != 0; }
+bool ReadOnly(TEditWnd* s) {
+    return (s->Style() & ES_READONLY) != 0 || GetProp(s->Hwnd, kEditRefuseEditsProp) != nullptr;
+}
 
 void SetText(TEditWnd* s, const char* utf8) {
     std::u16string t = ToUTF16(utf8);

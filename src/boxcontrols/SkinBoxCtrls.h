@@ -2,5 +2,5 @@
 // boxes with their drop-down list, and the value edits built on them. Each
 // family has a topic header of its own; including this one gives them all.
 #pragma once
-
+#include "boxcontrols/SkinBoxCtrlsEdit.h"
 #include "boxcontrols/SkinBoxCtrlsList.h"
