@@ -4,3 +4,4 @@
 #pragma once
 #include "boxcontrols/SkinBoxCtrlsEdit.h"
 #include "boxcontrols/SkinBoxCtrlsList.h"
+#include "boxcontrols/SkinBoxCtrlsCombo.h"
