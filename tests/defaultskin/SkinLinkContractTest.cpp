@@ -203,6 +203,11 @@ std::vector<TLinkCase> Cases() {
                                     for (const char* s : {"one", "two", "three", "four", "five"}) l->Items()->Add(s);
                                     l->SetItemIndex(1);
                                 }),
+        Control<TkxSkinComboBox>("TkxSkinComboBox", 140, 22,
+                                 [](TkxSkinComboBox* c) {
+                                     for (const char* s : {"one", "two", "three"}) c->Items()->Add(s);
+                                     c->SetItemIndex(1);
+                                 }),
         Control<TkxSkinMainMenuBar>("TkxSkinMainMenuBar", 180, 24),
         Control<TkxSkinMDITabsBar>("TkxSkinMDITabsBar", 180, 26),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),

@@ -1,7 +1,8 @@
-// The skinned list boxes' section: each list stands in the skin (top row)
-// and in the built-in look (bottom row), with an item chosen so that the
-// selected look shows; the caption buttons step the captioned list's
-// choice, the bars scroll the lists that overflow.
+// The skinned list and combo boxes' section: each stands in the skin (top
+// row) and in the built-in look (bottom row), with an item chosen so that
+// the selected look shows; the caption buttons step the captioned list's
+// choice, the bars scroll the lists that overflow, the combo boxes drop
+// their lists down.
 #include "tools/demo/GalleryBoxLists.h"
 
 #include <string>
@@ -11,7 +12,7 @@
 namespace kx::demo {
 namespace {
 
-constexpr Integer kW = 126, kH = 78, kGap = 8;
+constexpr Integer kW = 126, kH = 66, kGap = 8, kComboH = 20;
 
 TkxSkinListBox* List(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Name, Integer X,
                      Integer Y, Integer Count, Integer Chosen) {
@@ -27,6 +28,18 @@ TkxSkinListBox* List(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin
     return l;
 }
 
+TkxSkinComboBox* Combo(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Name, Integer X,
+                       Integer Y) {
+    auto* c = new TkxSkinComboBox(Form);
+    c->SetName(Name);
+    c->SetParent(Panel);
+    c->SetBounds(X, Y, kW, kComboH);
+    c->SetSkinData(Skin);
+    for (const char* s : {"Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig", "Grape", "Hazel", "Kiwi"})
+        c->Items()->Add(s);
+    return c;
+}
+
 void Row(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Prefix, Integer Y) {
     const TRect c = Panel->ContentRect();
     Integer x = c.Left;
@@ -37,8 +50,15 @@ void Row(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const Stri
     auto* columns = List(Form, Panel, Skin, Prefix + "ColumnsList", x, Y, 24, 5);
     columns->SetColumns(2);
     x += kW + kGap;
-    auto* plain = List(Form, Panel, Skin, Prefix + "PlainList", x, Y, 3, 0);
-    plain->SetEnabled(Skin != nullptr);
+    // A combo box of each style: fixed, with an edit, and a tool button.
+    Combo(Form, Panel, Skin, Prefix + "FixedCombo", x, Y)->SetItemIndex(1);
+    auto* edit = Combo(Form, Panel, Skin, Prefix + "EditCombo", x, Y + (kH - kComboH) / 2);
+    edit->SetStyle(kxcbEditStyle);
+    edit->SetItemIndex(2);
+    auto* tool = Combo(Form, Panel, Skin, Prefix + "ToolCombo", x, Y + kH - kComboH);
+    tool->SetToolButtonStyle(true);
+    tool->SetItemIndex(3);
+    tool->SetEnabled(Skin != nullptr);
 }
 
 } // namespace
