@@ -888,9 +888,11 @@ void TkxSkinCustomComboBox::EditWindowProcHook(TMessage& Message) {
         const WPARAM key = Message.WParam;
         if (cs == SHIFTJIS_CHARSET || cs == GB2312_CHARSET || cs == CHINESEBIG5_CHARSET) {
             if (key == VK_DELETE || key == VK_BACK) break;
-            // A selection survives keys that typed nothing: only a key
-            // that produced a character replaces it.
-            if (key >= 0x30 && !(GetKeyState(VK_CONTROL) < 0) && FEdit) FEdit->SetSelText(String());
+            // A selection survives keys that typed nothing (Ctrl+C, Shift
+            // and the arrows, Tab): only a key that produced a character
+            // replaces it.
+            if (FCharTyped && FEdit) FEdit->SetSelText(String());
+            FCharTyped = false;
             FEditWindowProc.CallPrevious(Message);
             if (FAutoComplete) FindLBItemFromEdit();
             return;
@@ -902,6 +904,9 @@ void TkxSkinCustomComboBox::EditWindowProcHook(TMessage& Message) {
         }
         break;
     }
+    case WM_CHAR:
+        FCharTyped = Message.WParam >= 0x20;
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         if (open) CloseUp(false);

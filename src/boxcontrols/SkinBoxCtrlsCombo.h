@@ -209,6 +209,8 @@ protected:
     TkxPopupListBox* FListBox = nullptr;
     TkxCustomEdit* FEdit = nullptr;
     bool FromEdit = false;
+    // The last key typed a character into the inner edit.
+    bool FCharTyped = false;
     TWindowProcHook FListBoxWindowProc;
     TWindowProcHook FEditWindowProc;
 

@@ -422,6 +422,39 @@ TEST_F(SkinComboBox, TypingInTheEditCompletesFromTheItemsAndSelectsTheCompletion
     EXPECT_EQ(C->Text(), "banana");
 }
 
+// With a far-east character set the key-up deletes the edit's selection
+// only after a key that typed a character.
+TEST_F(SkinComboBox, AFarEastCompletionSurvivesKeysThatTypeNothing) {
+    auto* strs = new TkxResourceStrData(Form);
+    strs->SetCharSet(SHIFTJIS_CHARSET);
+    TkxSkinData* sd = NewSkin(Form);
+    sd->SetResourceStrData(strs);
+    C->Items()->Clear();
+    for (const char* s : {"apple", "cherry"}) C->Items()->Add(s);
+    C->SetSkinData(sd);
+    C->SetStyle(kxcbEditStyle);
+    C->Edit()->SetFocus();
+    PumpUntilIdle();
+    Advance(300);
+    Type("c");
+    PumpUntilIdle();
+    ASSERT_EQ(C->Edit()->Text(), "cherry");
+    ASSERT_EQ(C->GetSelLength(), 5);
+    struct Keys {
+        const char* Name;
+        std::vector<UINT> Down;
+    } cases[] = {{"Ctrl+C", {VK_CONTROL, 'C'}}, {"Shift+Right", {VK_SHIFT, VK_RIGHT}}, {"Left", {VK_LEFT}}};
+    for (const Keys& k : cases) {
+        SCOPED_TRACE(k.Name);
+        Advance(300);
+        for (UINT v : k.Down) KeyDown(v);
+        for (auto it = k.Down.rbegin(); it != k.Down.rend(); ++it) KeyUp(*it);
+        PumpUntilIdle();
+        EXPECT_EQ(C->Edit()->Text(), "cherry");
+    }
+    C->SetSkinData(nullptr);
+}
+
 TEST_F(SkinComboBox, WithoutAutoCompleteTheTypedTextStaysAndTheListOnlyScrolls) {
     C->SetAutoComplete(false);
     C->SetStyle(kxcbEditStyle);
