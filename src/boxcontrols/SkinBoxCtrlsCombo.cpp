@@ -1044,6 +1044,80 @@ void TkxSkinCustomComboBox::DrawSkinItem(TCanvas* C, TBitmap* Body) {
     C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
 }
 
+void TkxSkinCustomComboBox::DrawResizeButton(TCanvas* C) {
+    TkxDataSkinButtonControl* r = nullptr;
+    for (const char* name : {"combobutton", "editbutton", "resizebutton"})
+        if ((r = FSD.Record<TkxDataSkinButtonControl>(name))) break;
+    TBitmap* pic = r ? FSD.StoredPicture(r->PictureIndex) : nullptr;
+    const Integer w = RectWidth(Button.R), h = RectHeight(Button.R);
+    if (!pic || w <= 0 || h <= 0) return;
+    const bool pressed = Button.Down && Button.MouseIn;
+    const TRect active = IsNull(r->ActiveSkinRect) ? r->SkinRect : r->ActiveSkinRect;
+    const TRect down = IsNull(r->DownSkinRect) ? active : r->DownSkinRect;
+    const TRect& from = pressed ? down : Button.MouseIn ? active : r->SkinRect;
+    const TkxNinePartGeometry g{r->LTPoint, r->RTPoint, r->LBPoint, r->RBPoint, r->ClRect};
+    const TkxStretchRules rules{r->LeftStretch, r->TopStretch, r->RightStretch, r->BottomStretch, r->StretchEffect,
+                                r->StretchType};
+    TBitmap b;
+    CreateSkinImage(g, g.Place(r->SkinRect, w, h), &b, pic, from, w, h, true, rules);
+    const TColor arrow = pressed ? r->DownFontColor : Button.MouseIn ? r->ActiveFontColor : r->FontColor;
+    if (IsNull(r->MenuMarkerRect)) {
+        if (Enabled()) DrawArrowImage(b.Canvas(), pressed ? Rect(0, 2, w, h) : Rect(0, 0, w, h), arrow, 4);
+    } else if (Picture) {
+        TRect m = r->MenuMarkerRect;
+        if (pressed && !IsNull(r->MenuMarkerDownRect)) m = r->MenuMarkerDownRect;
+        else if (Button.MouseIn && !IsNull(r->MenuMarkerActiveRect)) m = r->MenuMarkerActiveRect;
+        TBitmap marker;
+        marker.SetSize(RectWidth(m), RectHeight(m));
+        marker.Canvas()->CopyRect(Rect(0, 0, marker.Width(), marker.Height()), Picture->Canvas(), m);
+        marker.SetTransparentColor(r->MenuMarkerTransparentColor);
+        marker.SetTransparent(true);
+        b.Canvas()->Draw((w - marker.Width()) / 2, (h - marker.Height()) / 2 + (pressed ? 1 : 0), &marker);
+    }
+    C->Draw(Button.R.Left, Button.R.Top, &b);
+}
+
+void TkxSkinCustomComboBox::DrawResizeSkinItem(TCanvas* C, TBitmap* Body) {
+    const Integer w = RectWidth(CBItem.R), h = RectHeight(CBItem.R);
+    if (w <= 0 || h <= 0) return;
+    const bool focus = hasFocus();
+    TBitmap b;
+    b.SetSize(w, h);
+    const auto inset = [](const TRect& R, Integer D) { return Rect(R.Left + D, R.Top + D, R.Right - D, R.Bottom - D); };
+    if (focus && !IsNull(FocusItemRect)) {
+        TRect inner = inset(ItemTextRect, 1);
+        inner.Right -= RectWidth(SItemRect) - RectWidth(FocusItemRect);
+        inner.Top -= RectHeight(SItemRect) - RectHeight(FocusItemRect);
+        CreateStretchImage(&b, Picture, FocusItemRect, inner, true);
+    } else if (FMouseIn && !IsNull(ActiveItemRect) && !IsNull(ActiveSkinRect)) {
+        TRect inner = ItemTextRect;
+        inner.Right -= RectWidth(SItemRect) - RectWidth(ActiveItemRect);
+        inner.Top -= RectHeight(SItemRect) - RectHeight(ActiveItemRect);
+        CreateStretchImage(&b, Picture, ActiveItemRect, inner, true);
+    } else if (!IsNull(SItemRect)) {
+        CreateStretchImage(&b, Picture, SItemRect, ItemTextRect, true);
+    } else {
+        b.Canvas()->CopyRect(Rect(0, 0, w, h), Body->Canvas(), CBItem.R);
+    }
+    TRect tr = ItemTextRect;
+    tr.Right += w - RectWidth(!IsNull(SItemRect) ? SItemRect : ClRect);
+    tr.Bottom += Height() - RectHeight(SkinRect);
+    TCanvas* bc = b.Canvas();
+    if (FUseSkinFont) {
+        bc->Font()->SetName(FontName);
+        bc->Font()->SetStyle(FontStyle);
+        bc->Font()->SetHeight(FontHeight);
+    } else {
+        bc->Font()->Assign(DefaultFont());
+    }
+    ApplyCharSet(bc->Font(), SkinData(), DefaultFont());
+    bc->Font()->SetColor(focus ? FocusFontColor : (FMouseIn && !IsNull(ActiveSkinRect)) ? ActiveFontColor : FontColor);
+    bc->Brush()->SetStyle(bsClear);
+    if (!OnComboBoxDrawItem && focus && ShowFocus) DrawSkinFocusRect(bc, Rect(0, 0, w, h));
+    DrawItemIn(bc, tr, w, h);
+    C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
+}
+
 void TkxSkinCustomComboBox::CreateControlDefaultImage(TBitmap* B) {
     CalcRects();
     TCanvas* C = B->Canvas();
@@ -1115,8 +1189,11 @@ void TkxSkinCustomComboBox::CreateControlSkinImage(TBitmap* B) {
     } else {
         TkxSkinCustomControl::CreateControlSkinImage(B);
     }
-    DrawButton(B->Canvas());
-    if (FStyle == kxcbFixedStyle) DrawSkinItem(B->Canvas(), B);
+    if (FUseSkinSize) DrawButton(B->Canvas());
+    else DrawResizeButton(B->Canvas());
+    if (FStyle != kxcbFixedStyle) return;
+    if (FUseSkinSize) DrawSkinItem(B->Canvas(), B);
+    else DrawResizeSkinItem(B->Canvas(), B);
 }
 
 } // namespace kx

@@ -174,6 +174,8 @@ protected:
     void DrawItemIn(TCanvas* C, const TRect& TextRect, Integer W, Integer H);
     void DrawDefaultItem(TCanvas* C);
     void DrawSkinItem(TCanvas* C, TBitmap* Body);
+    void DrawResizeButton(TCanvas* C);
+    void DrawResizeSkinItem(TCanvas* C, TBitmap* Body);
 
     void WMSize(TMessage& Message);
     void WMTimer(TMessage& Message);

@@ -491,6 +491,47 @@ TEST_F(SkinComboBox, TheBuiltInLookFillsTheButtonByStateAndShowsTheChosenItem) {
     EXPECT_EQ(At(C, C->CBItem.R.Left, C->CBItem.R.Top), Rgb(clHighlight));
 }
 
+// A combo record over the coded picture: a nine-part body 30 x 20 with the
+// button at its right and the text part inside its borders.
+TkxDataSkinComboBox* AddComboRecord(TkxSkinData* sd) {
+    auto r = std::make_unique<TkxDataSkinComboBox>("combobox");
+    r->PictureIndex = 0;
+    r->SkinRect = Rect(0, 0, 30, 20);
+    r->LTPoint = Point(3, 3);
+    r->RTPoint = Point(20, 3);
+    r->LBPoint = Point(3, 17);
+    r->RBPoint = Point(20, 17);
+    r->ClRect = Rect(3, 3, 20, 17);
+    r->ButtonRect = Rect(21, 2, 28, 18);
+    auto* raw = r.get();
+    sd->CtrlList.push_back(std::move(r));
+    return raw;
+}
+
+TEST_F(SkinComboBox, TheSkinnedLookTakesTheButtonAndTheTextPartFromThePicture) {
+    TkxSkinData* sd = NewSkin(Form);
+    auto* r = AddComboRecord(sd);
+    r->ActiveButtonRect = Rect(0, 14, 7, 30);
+    r->SItemRect = Rect(4, 16, 10, 30);
+    C->SetItemIndex(-1);
+    C->SetSkinData(sd);
+    C->SetWidth(110);
+    PumpUntilIdle();
+    ASSERT_EQ(C->Button.R, Rect(101, 2, 108, 18));
+    // The normal button is part of the body: its right part, 80 further on.
+    EXPECT_EQ(At(C, 103, 5), CodedPixel(23, 5));
+    // The text part tiles the item strip across.
+    for (Integer x : {0, 5, 6, 40}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(At(C, 3 + x, 3 + 4), CodedPixel(4 + x % 6, 16 + 4));
+    }
+    MoveTo(C, 103, 5);
+    PumpUntilIdle();
+    EXPECT_EQ(At(C, 103, 5), CodedPixel(2, 17));
+    C->SetSkinData(nullptr);
+    delete sd;
+}
+
 TEST_F(SkinComboBox, AWideComboBoxMovesItsRightHandButtonAndGrowsItsTextPart) {
     TkxSkinData* sd = NewSkin(Form);
     auto r = std::make_unique<TkxDataSkinComboBox>("combobox");
