@@ -457,13 +457,7 @@ void TkxSkinCustomComboBox::EditChange(TObject*) {
 
 void TkxSkinCustomComboBox::AdjustEditPos() {
     if (!FEdit) return;
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, FEdit->Font()->Handle());
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    const Integer h = tm.tmHeight;
+    const Integer h = FontTextHeight(FEdit->Font());
     FEdit->SetBounds(CBItem.R.Left, CBItem.R.Top + (RectHeight(CBItem.R) - h) / 2, RectWidth(CBItem.R), h);
 }
 

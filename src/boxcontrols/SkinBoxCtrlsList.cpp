@@ -39,6 +39,16 @@ Integer TabStopOf(const String& S) {
 
 } // namespace
 
+Integer FontTextHeight(TFont* F) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, F->Handle());
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return std::max<Integer>(1, tm.tmHeight);
+}
+
 // ---------------------------------------------------------------------------
 // The inner list
 
@@ -130,7 +140,13 @@ void TkxListBox::WndProc(TMessage& Message) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING:
     case LB_DELETESTRING:
+    case LB_RESETCONTENT:
         SkinListBox->UpDateScrollBar();
+        break;
+    case WM_SETREDRAW:
+        // Items added between BeginUpdate and EndUpdate reach the scroll
+        // range only now.
+        if (Message.WParam) SkinListBox->UpDateScrollBar();
         break;
     case WM_LBUTTONDBLCLK:
         SkinListBox->ListBoxDblClick();
@@ -248,7 +264,7 @@ void TkxListBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState Stat
 
 void TkxListBox::drawItemLooked(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) {
     if (IsNull(R)) return;
-    if (!SkinListBox->hasRecord()) DrawDefaultItem(Cnvs, Index, State, R);
+    if (!SkinListBox->skinnedItems()) DrawDefaultItem(Cnvs, Index, State, R);
     else if (SkinListBox->UseSkinItemHeight()) DrawSkinItem(Cnvs, Index, State, R);
     else DrawStretchSkinItem(Cnvs, Index, State, R);
 }
@@ -587,15 +603,17 @@ void TkxSkinCustomListBox::skinBar(TkxSkinScrollBar* Bar, bool Horizontal) {
 void TkxSkinCustomListBox::ChangeSkinData() {
     TkxSkinCustomControl::ChangeSkinData();
     FStopUpDateHScrollBar = true;
-    // An item height of 0 from the skin would divide below: the built-in
-    // height stays then.
+    // An item height of 0 from the skin or the property would divide
+    // below: the font's item height is taken then.
     if (!hasRecord()) {
-        ListBox->SetItemHeight(FDefaultItemHeight);
         Font()->Assign(DefaultFont());
-    } else if (FUseSkinItemHeight && RectHeight(SItemRect) > 0) {
+        ListBox->SetItemHeight(FDefaultItemHeight > 0 ? FDefaultItemHeight : FontTextHeight(ListBox->Font()));
+    } else if (!skinnedItems()) {
+        ListBox->SetItemHeight(FontTextHeight(ListBox->Font()));
+    } else if (FUseSkinItemHeight) {
         ListBox->SetItemHeight(RectHeight(SItemRect));
     } else {
-        ListBox->SetItemHeight(FDefaultItemHeight);
+        ListBox->SetItemHeight(FDefaultItemHeight > 0 ? FDefaultItemHeight : FontTextHeight(ListBox->Font()));
     }
     if (ScrollBar) skinBar(ScrollBar, false);
     if (HScrollBar) skinBar(HScrollBar, true);
@@ -913,7 +931,8 @@ void TkxSkinCustomListBox::SetAlignment(TAlignment Value) {
 
 void TkxSkinCustomListBox::SetDefaultItemHeight(Integer Value) {
     FDefaultItemHeight = Value;
-    if (Value > 0 && (!hasRecord() || !FUseSkinItemHeight)) ListBox->SetItemHeight(Value);
+    if (hasRecord() && FUseSkinItemHeight && skinnedItems()) return;
+    ListBox->SetItemHeight(Value > 0 ? Value : FontTextHeight(ListBox->Font()));
 }
 
 void TkxSkinCustomListBox::SetItems(TStrings* Value) {

@@ -18,6 +18,10 @@ namespace kx {
 
 class TkxSkinCustomListBox;
 
+// The text-metric height of F, measured on a screen device context: the
+// height a list gives its items from its font.
+Integer FontTextHeight(TFont* F);
+
 // Owner drawing of one item into an off-screen bitmap of the item.
 using TkxDrawSkinItemEvent = std::function<void(TObject* Sender, TCanvas* Cnvs, Integer Index, Integer ItemWidth,
                                                 Integer ItemHeight, const TRect& TxtRect, TOwnerDrawState State)>;
@@ -269,6 +273,9 @@ protected:
 private:
     friend class TkxListBox;
     bool hasRecord() const { return FIndex != -1; }
+    // A record whose item picture has no height is painted in the built-in
+    // look at the font's item height.
+    bool skinnedItems() const { return hasRecord() && Picture && RectHeight(SItemRect) > 0; }
     TkxDataSkinListBox* listRecord() const;
     // R of the record placed on the control's size by the caption rule.
     TRect placeRecordRect(const TRect& R) const;

@@ -117,6 +117,17 @@ TEST_F(SkinListBox, TheVerticalBarComesWithTheFirstItemThatDoesNotFitWithAPageOf
     EXPECT_EQ(l->ScrollBar, nullptr);
 }
 
+TEST_F(SkinListBox, ItemsAddedInOneUpdateShowTheBarAtTheEndOfIt) {
+    auto* l = NewList(0);
+    l->Items()->BeginUpdate();
+    for (int i = 0; i < 12; ++i) l->Items()->Add("item");
+    l->Items()->EndUpdate();
+    ASSERT_NE(l->ScrollBar, nullptr);
+    EXPECT_EQ(l->ScrollBar->PageSize(), 5);
+    l->Items()->Clear();
+    EXPECT_EQ(l->ScrollBar, nullptr);
+}
+
 TEST_F(SkinListBox, ARowCountSizesTheControlAndShowsABarOnlyBeyondIt) {
     auto* l = NewList(5);
     l->SetRowCount(5);
@@ -170,13 +181,22 @@ TEST_F(SkinListBox, ShrinkingTheListMovesTheScrolledTextFurtherLeftAndGrowingBri
     EXPECT_EQ(l->ListBox->FHorizontalExtentValue, 0);
 }
 
-TEST_F(SkinListBox, AnEmptySkinItemHeightFallsBackToTheDefaultItemHeight) {
+TEST_F(SkinListBox, AnItemHeightOfZeroFallsBackToTheFontsItemHeightAndTheBuiltInItems) {
+    const Integer fontH = FontTextHeight(NewList(0)->ListBox->Font());
     TkxSkinData* sd = NewSkin(Form);
     AddListRecord(sd, 0);
     auto* l = NewList(30, 120, 120, sd);
-    EXPECT_EQ(l->ListBox->ItemHeight(), 20);
+    EXPECT_EQ(l->ListBox->ItemHeight(), fontH);
     ASSERT_NE(l->ScrollBar, nullptr);
-    EXPECT_EQ(l->ScrollBar->PageSize(), RectHeight(l->ListRect) / 20);
+    EXPECT_EQ(l->ScrollBar->PageSize(), RectHeight(l->ListRect) / fontH);
+    // The items show in the built-in look: the chosen one highlighted.
+    l->SetItemIndex(0);
+    PumpUntilIdle();
+    EXPECT_EQ(At(l, l->ListBox->Left() + 60, l->ListBox->Top() + 1), Rgb(clHighlight));
+    // The same from the property, without a skin.
+    auto* plain = NewList(3);
+    plain->SetDefaultItemHeight(0);
+    EXPECT_EQ(plain->ListBox->ItemHeight(), fontH);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 namespace kx::demo {
 namespace {
 
-constexpr Integer kW = 126, kH = 66, kGap = 8, kComboH = 20;
+constexpr Integer kW = 126, kH = 62, kGap = 8, kComboH = 20;
 
 TkxSkinListBox* List(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Name, Integer X,
                      Integer Y, Integer Count, Integer Chosen) {

@@ -344,7 +344,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned check boxes and groups", {412, 214}, BuildSkinChecks},
         {"Edits, lists and combos", {470, 200}, BuildEditsAndLists},
         {"Tabs, pages, up-down, image and a dialog", {350, 200}, BuildTabsAndDialog},
-        {"Skinned lists and combos: skin above, built in below", {412, 182}, BuildSkinLists},
+        {"Skinned lists and combos: skin above, built in below", {412, 172}, BuildSkinLists},
     };
     return list;
 }
