@@ -5,3 +5,5 @@
 #include "boxcontrols/SkinBoxCtrlsEdit.h"
 #include "boxcontrols/SkinBoxCtrlsMemo.h"
 #include "boxcontrols/SkinBoxCtrlsPassword.h"
+#include "boxcontrols/SkinBoxCtrlsList.h"
+#include "boxcontrols/SkinBoxCtrlsCombo.h"

@@ -212,6 +212,17 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinMemo>("TkxSkinMemo", 120, 60, [](TkxSkinMemo* m) { m->SetText("Ag\r\nline two"); }),
         Control<TkxSkinPasswordEdit>("TkxSkinPasswordEdit", 121, 22, [](TkxSkinPasswordEdit* p) { p->SetText("pw"); }),
         Control<TkxSkinMemo2>("TkxSkinMemo2", 120, 60, [](TkxSkinMemo2* m) { m->SetText("Ag\r\nline two"); }),
+        Control<TkxSkinListBox>("TkxSkinListBox", 150, 90,
+                                [](TkxSkinListBox* l) {
+                                    l->SetCaptionMode(true);
+                                    for (const char* s : {"one", "two", "three", "four", "five"}) l->Items()->Add(s);
+                                    l->SetItemIndex(1);
+                                }),
+        Control<TkxSkinComboBox>("TkxSkinComboBox", 140, 22,
+                                 [](TkxSkinComboBox* c) {
+                                     for (const char* s : {"one", "two", "three"}) c->Items()->Add(s);
+                                     c->SetItemIndex(1);
+                                 }),
         Control<TkxSkinMainMenuBar>("TkxSkinMainMenuBar", 180, 24),
         Control<TkxSkinMDITabsBar>("TkxSkinMDITabsBar", 180, 26),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),

@@ -10,6 +10,7 @@
 #include "tools/demo/GalleryEdits.h"
 #include "tools/demo/GalleryTabs.h"
 #include "tools/demo/GalleryBoxTabs.h"
+#include "tools/demo/GalleryBoxLists.h"
 #include "tools/demo/GalleryRange.h"
 #include "tools/demo/GalleryViews.h"
 #include "tools/demo/GallerySkinned.h"
@@ -347,6 +348,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Tabs, pages, up-down, image and a dialog", {350, 200}, BuildTabsAndDialog},
         {"Skinned pages, tabs and scroll box: in the skin (left) and built in (right)", {690, 240}, BuildSkinTabsAndScrollBox},
         {"Skinned edits and memos: in the skin (left) and built in (right)", {412, 172}, BuildBoxEdits},
+        {"Skinned lists and combos: skin above, built in below", {412, 172}, BuildSkinLists},
     };
     return list;
 }

@@ -1,0 +1,235 @@
+// The skinned combo box and its drop-down list: the drop-down is a skinned
+// list box turned into a pop-up window that never takes activation; the
+// combo box is a view on it (items, selection, images and item painting
+// live in the list), drawn from the "combobox" record with a button part
+// and a text part, in the fixed style drawing the chosen item itself, in
+// the edit style with an inner edit over the text part.
+#pragma once
+
+#include <memory>
+
+#include "boxcontrols/SkinBoxCtrlsEdit.h"
+#include "boxcontrols/SkinBoxCtrlsList.h"
+
+namespace kx {
+
+// The drop-down list of the combo boxes: a pop-up window shown at a point
+// without activation, faded in when its combo box asks for it.
+class TkxPopupListBox : public TkxSkinListBox {
+    KX_MESSAGE_MAP(TkxPopupListBox, TkxSkinListBox)
+
+    explicit TkxPopupListBox(TComponent* AOwner);
+    ~TkxPopupListBox() override;
+
+    // Shows the window at Origin (screen) on top, without activation and
+    // without changing its size; returns when the fade-in has ended.
+    void Show(const TPoint& Origin);
+    void Hide();
+
+    bool FOldAlphaBlend = false;
+    Byte FOldAlphaBlendValue = 0;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void WMMouseActivate(TMessage& Message);
+
+private:
+    // Cleared when the window goes, so that a fade that dispatches the
+    // message which frees it stops touching it.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+enum TkxSkinCustomComboBoxStyle { kxcbEditStyle, kxcbFixedStyle };
+// Value names for form files.
+KX_ENUM(TkxSkinCustomComboBoxStyle, kxcbEditStyle, kxcbFixedStyle);
+
+struct TkxCBItem {
+    TRect R{};
+    TOwnerDrawState State;
+};
+
+struct TkxCBButtonX {
+    TRect R{};
+    bool MouseIn = false;
+    bool Down = false;
+};
+
+class TkxSkinCustomComboBox : public TkxSkinCustomControl {
+    KX_MESSAGE_MAP(TkxSkinCustomComboBox, TkxSkinCustomControl)
+
+    explicit TkxSkinCustomComboBox(TComponent* AOwner);
+    ~TkxSkinCustomComboBox() override;
+
+    virtual void EditWindowProcHook(TMessage& Message);
+    virtual void Change() {}
+
+    Integer ItemIndex() const { return FListBox->ItemIndex(); }
+    void SetItemIndex(Integer Value);
+    TStrings* Items() const { return FListBox->Items(); }
+    void SetItems(TStrings* Value) { FListBox->SetItems(Value); }
+    String Text() const { return Caption(); }
+    void SetText(const String& Value) { SetCaption(Value); }
+    bool Sorted() const { return FListBox->Sorted(); }
+    void SetSorted(bool Value) { FListBox->SetSorted(Value); }
+    Integer DropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(Integer Value) {
+        if (Value > 0) FDropDownCount = Value;
+    }
+    TkxSkinCustomComboBoxStyle Style() const { return FStyle; }
+    void SetStyle(TkxSkinCustomComboBoxStyle Value);
+    bool ToolButtonStyle() const { return FToolButtonStyle; }
+    void SetToolButtonStyle(bool Value);
+    bool UseSkinSize() const { return FUseSkinSize; }
+    void SetUseSkinSize(bool Value);
+    bool AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value) { FHideSelection = Value; }
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value);
+    TColor DefaultColor() const { return FDefaultColor; }
+    void SetDefaultColor(TColor Value);
+    TCustomImageList* Images() const { return FListBox->Images(); }
+    void SetImages(TCustomImageList* Value);
+    Integer ImageIndex() const { return FListBox->ImageIndex(); }
+    void SetImageIndex(Integer Value);
+    Integer ListBoxWidth() const { return FListBoxWidth; }
+    void SetListBoxWidth(Integer Value) { FListBoxWidth = Value; }
+    bool ListBoxAlphaBlend() const { return FListBoxAlphaBlend; }
+    void SetListBoxAlphaBlend(bool Value) { FListBoxAlphaBlend = Value; }
+    bool ListBoxAlphaBlendAnimation() const { return FListBoxAlphaBlendAnimation; }
+    void SetListBoxAlphaBlendAnimation(bool Value) { FListBoxAlphaBlendAnimation = Value; }
+    Byte ListBoxAlphaBlendValue() const { return FListBoxAlphaBlendValue; }
+    void SetListBoxAlphaBlendValue(Byte Value) { FListBoxAlphaBlendValue = Value; }
+    void SetListBoxDrawItem(TkxDrawSkinItemEvent Handler);
+
+    TkxPopupListBox* ListBox() const { return FListBox; }
+    TkxCustomEdit* Edit() const { return FEdit; }
+    bool IsPopupVisible() const { return FListBox->Visible(); }
+    bool CanCancelDropDown() const;
+    Integer GetSelStart() const;
+    void SetSelStart(Integer Value);
+    Integer GetSelLength() const;
+    void SetSelLength(Integer Value);
+
+    void DropDown();
+    void CloseUp(bool Value);
+    void GetSkinData() override;
+    void ChangeSkinData() override;
+    void CalcSize(Integer& W, Integer& H) override;
+    void SetControlRegion() override;
+    void Invalidate() override;
+    void CalcRects();
+
+    TNotifyEvent OnChange, OnClick, OnCloseUp, OnDropDown;
+    TkxDrawSkinItemEvent OnListBoxDrawItem, OnComboBoxDrawItem;
+
+    TkxCBItem CBItem;
+    TkxCBButtonX Button;
+    bool FDropDown = false;
+    Integer FOldItemIndex = -1;
+
+    // The record's copies.
+    TRect ActiveSkinRect{}, SItemRect{}, FocusItemRect{}, ActiveItemRect{}, ItemTextRect{};
+    TRect ButtonRect{}, ActiveButtonRect{}, DownButtonRect{}, UnEnabledButtonRect{};
+    Integer ItemLeftOffset = 0, ItemRightOffset = 0;
+    String FontName = "Tahoma";
+    TFontStyles FontStyle;
+    Integer FontHeight = 13;
+    TColor FontColor = 0, FocusFontColor = 0, ActiveFontColor = 0;
+    String ListBoxName;
+    bool ItemStretchEffect = false, FocusItemStretchEffect = false, ShowFocus = false;
+
+protected:
+    void CreateControlSkinImage(TBitmap* B) override;
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+
+    void ShowEditor();
+    void HideEditor();
+    void EditChange(TObject* Sender);
+    void EditCancelMode(TControl* C);
+    void AdjustEditPos();
+    TColor GetDisabledFontColor() const;
+
+    void ListBoxWindowProcHook(TMessage& Message);
+    void ListBoxMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y);
+    void ProcessListBox();
+    void StartTimer();
+    void StopTimer();
+    void EditUp1(bool AChange);
+    void EditDown1(bool AChange);
+    void EditPageUp1(bool AChange);
+    void EditPageDown1(bool AChange);
+    void EditUp(bool AChange);
+    void EditDown(bool AChange);
+    void FindLBItem(const String& S);
+    void FindLBItemFromEdit();
+
+    void DrawButton(TCanvas* C);
+    void DrawItemIn(TCanvas* C, const TRect& TextRect, Integer W, Integer H);
+    void DrawDefaultItem(TCanvas* C);
+    void DrawSkinItem(TCanvas* C, TBitmap* Body);
+    void DrawResizeButton(TCanvas* C);
+    void DrawResizeSkinItem(TCanvas* C, TBitmap* Body);
+
+    void WMSize(TMessage& Message);
+    void WMTimer(TMessage& Message);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+    void WMMouseWheel(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMTextChanged(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CMCancelMode(TMessage& Message);
+    void CMWantSpecialKey(TMessage& Message);
+
+    bool FToolButtonStyle = false;
+    bool FNumEdit = false;
+    TEditCharCase FCharCase = ecNormal;
+    TColor FDefaultColor = clWindow;
+    bool FUseSkinSize = true;
+    bool WasInLB = false;
+    Integer TimerMode = 0;
+    bool FLBDown = false;
+    bool FHideSelection = true;
+    DWORD FLastTime = 0;
+    String FFilter;
+    bool FAutoComplete = true;
+    bool FListBoxAlphaBlend = false;
+    bool FListBoxAlphaBlendAnimation = false;
+    Byte FListBoxAlphaBlendValue = 200;
+    Integer FListBoxWidth = 0;
+    TkxSkinCustomComboBoxStyle FStyle = kxcbFixedStyle;
+    bool FMouseIn = false;
+    Integer FDropDownCount = 8;
+    TkxPopupListBox* FListBox = nullptr;
+    TkxCustomEdit* FEdit = nullptr;
+    bool FromEdit = false;
+    // The last key typed a character into the inner edit.
+    bool FCharTyped = false;
+    TWindowProcHook FListBoxWindowProc;
+    TWindowProcHook FEditWindowProc;
+
+private:
+    // Cleared when the combo box goes: an event handler may free it, and
+    // the code that fired the event then stops.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    bool hasRecord() const { return FIndex != -1 && SkinRecord<TkxDataSkinComboBox>() != nullptr; }
+    Integer shownIndex() const;
+    bool hasFocus() const;
+    void applyEditFont();
+    void selectAllInEdit();
+};
+
+class TkxSkinComboBox : public TkxSkinCustomComboBox {
+public:
+    using TkxSkinCustomComboBox::TkxSkinCustomComboBox;
+};
+
+} // namespace kx
