@@ -48,12 +48,6 @@ struct TkxCBItem {
     TOwnerDrawState State;
 };
 
-struct TkxCBButtonX {
-    TRect R{};
-    bool MouseIn = false;
-    bool Down = false;
-};
-
 class TkxSkinCustomComboBox : public TkxSkinCustomControl {
     KX_MESSAGE_MAP(TkxSkinCustomComboBox, TkxSkinCustomControl)
 

@@ -37,7 +37,7 @@ TkxDataSkinEditControl* AddEditRecord(TkxSkinData* sd, const String& name, TRect
     return raw;
 }
 
-Integer FontTextHeight(TFont* f) {
+Integer MetricsHeight(TFont* f) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, f->Handle());
     TEXTMETRIC tm{};
@@ -134,7 +134,7 @@ TEST_F(SkinEdit, GeometryFollowsSkinButtonModeAndFontRule) {
         Integer h;
         TRect client, button{};
         if (!c.Skinned) {
-            h = FontTextHeight(e->Font()) + 2 + 4;
+            h = MetricsHeight(e->Font()) + 2 + 4;
             client = c.Button ? Rect(2, 2, w - h - 2, h - 2) : Rect(2, 2, w - 2, h - 2);
             if (c.Button) button = Rect(w - h, 0, w, h);
         } else if (c.UseSkinFont) {
@@ -143,7 +143,7 @@ TEST_F(SkinEdit, GeometryFollowsSkinButtonModeAndFontRule) {
             client = Rect(3, 3, w - right, 17);
             if (c.Button) button = String(c.Record) == "buttonedit" ? Rect(w - 6, 3, w - 1, 17) : Rect(8, 3, 12, 17);
         } else {
-            h = FontTextHeight(e->Font()) + (kSkin.Height() - kCl.Height());
+            h = MetricsHeight(e->Font()) + (kSkin.Height() - kCl.Height());
             client = Rect(3, 3, w - 3, h - 3);
         }
         EXPECT_EQ(e->Height(), h) << c.Name;
