@@ -115,7 +115,7 @@ private:
 
 struct TGalleryOptions {
     Integer Width = 1280;
-    Integer Height = 1980;
+    Integer Height = 2100;
     // An INI skin (file or folder) or a compressed skin; empty: the skin
     // built into the demo.
     String SkinPath;
