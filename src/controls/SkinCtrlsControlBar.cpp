@@ -208,9 +208,7 @@ void TkxSkinControlBar::ChangeSkinData() {
 }
 
 void TkxSkinControlBar::SetSkinData(TkxSkinData* Value) {
-    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
-    FSD.Set(Value);
-    ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinControlBar::SetSkinBevel(bool Value) {
@@ -349,9 +347,7 @@ void TkxSkinCoolBar::ChangeSkinData() {
 }
 
 void TkxSkinCoolBar::SetSkinData(TkxSkinData* Value) {
-    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
-    FSD.Set(Value);
-    ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinCoolBar::SetSkinBevel(bool Value) {

@@ -16,7 +16,7 @@ namespace kx {
 class TkxControlBarSkinPart : public TkxControlBarLook {
 public:
     // Bar is the bar the part belongs to: it hears of its skin data being freed.
-    explicit TkxControlBarSkinPart(TComponent* Bar) : FSD(Bar, "controlbar") {}
+    explicit TkxControlBarSkinPart(TComponent* Bar) : FSD(Bar, "controlbar", TkxSkinDataLink::TReSkin::Always) {}
     bool SkinBevel() const { return FSkinBevel; }
     TkxSkinData* SkinData() const { return FSD; }
     const String& SkinDataName() const { return FSD.Name; }

@@ -737,9 +737,7 @@ void TkxSkinStatusPanel::CreateControlSkinImage(TBitmap* B) {
 TkxSkinBevel::TkxSkinBevel(TComponent* AOwner) : TBevel(AOwner) {}
 
 void TkxSkinBevel::SetSkinData(TkxSkinData* Value) {
-    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
-    FSD.Set(Value);
-    ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinBevel::SetDividerMode(bool Value) {
@@ -766,7 +764,7 @@ void TkxSkinBevel::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Intege
 
 void TkxSkinBevel::Notification(TComponent* AComponent, TOperation Operation) {
     TBevel::Notification(AComponent, Operation);
-    if (FSD.Notify(AComponent, Operation)) ChangeSkinData();
+    if (FSD.NotifyReSkin(AComponent, Operation)) ChangeSkinData();
 }
 
 void TkxSkinBevel::Paint() {

@@ -197,8 +197,11 @@ void TkxSkinCustomSlider::SetUseSkinThumb(bool Value) {
 }
 
 void TkxSkinCustomSlider::Notification(TComponent* AComponent, TOperation Operation) {
+    const bool linked = FSD.SkinData() != nullptr;
     TkxSkinControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FThumbImageList) FThumbImageList = nullptr;
+    // The ruler and thumb were built from the freed skin's picture.
+    if (linked && !FSD.SkinData() && !ComponentState().Contains(csDestroying)) ChangeSkinData();
 }
 
 // ---- user pictures ----

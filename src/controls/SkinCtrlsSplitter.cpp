@@ -88,9 +88,7 @@ void TkxSkinSplitter::ChangeSkinData() {
 }
 
 void TkxSkinSplitter::SetSkinData(TkxSkinData* Value) {
-    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
-    FSD.Set(Value);
-    ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinSplitter::SetTransparent(bool Value) {

@@ -60,7 +60,7 @@ protected:
 
     bool FTransparent = false;
     Integer FIndex = -1;
-    TkxSkinDataLink FSD{this, "vsplitter"};
+    TkxSkinDataLink FSD{this, "vsplitter", TkxSkinDataLink::TReSkin::Always};
 };
 
 // The sizing of the class library's splitter on the windowed skinned base,
