@@ -734,7 +734,12 @@ void TkxSkinStatusPanel::CreateControlSkinImage(TBitmap* B) {
 // ---------------------------------------------------------------------------
 // TkxSkinBevel
 
-TkxSkinBevel::TkxSkinBevel(TComponent* AOwner) : TBevel(AOwner) {}
+namespace {
+// The edge colours without a skin.
+constexpr TkxBevelLook kBuiltInBevel{clBtnHighlight, clBtnShadow};
+} // namespace
+
+TkxSkinBevel::TkxSkinBevel(TComponent* AOwner) : TBevel(AOwner), TkxBevelLook(kBuiltInBevel) {}
 
 void TkxSkinBevel::SetSkinData(TkxSkinData* Value) {
     if (FSD.Set(Value)) ChangeSkinData();
@@ -747,13 +752,8 @@ void TkxSkinBevel::SetDividerMode(bool Value) {
 
 void TkxSkinBevel::ChangeSkinData() {
     FIndex = FSD.Index();
-    if (FIndex == -1) {
-        LightColor = clBtnHighlight;
-        DarkColor = clBtnShadow;
-    } else if (auto* r = SkinRecordAs<TkxDataSkinBevel>(FSD, FIndex)) {
-        LightColor = r->LightColor;
-        DarkColor = r->DarkColor;
-    }
+    if (FIndex == -1) static_cast<TkxBevelLook&>(*this) = kBuiltInBevel;
+    else if (auto* r = SkinRecordAs<TkxDataSkinBevel>(FSD, FIndex)) static_cast<TkxBevelLook&>(*this) = *r;
     Repaint();
 }
 

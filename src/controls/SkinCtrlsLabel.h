@@ -310,7 +310,7 @@ private:
 
 // The class library's bevel in the "bevel" record's colours, or a short
 // two-pixel divider.
-class TkxSkinBevel : public TBevel {
+class TkxSkinBevel : public TBevel, public TkxBevelLook {
 public:
     explicit TkxSkinBevel(TComponent* AOwner);
     TkxSkinData* SkinData() const { return FSD; }
@@ -324,9 +324,6 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // Inside a skinned tool bar the bevel keeps its vertical centre.
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
-
-    TColor LightColor = clBtnHighlight;
-    TColor DarkColor = clBtnShadow;
 
 protected:
     void Paint() override;

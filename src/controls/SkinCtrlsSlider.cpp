@@ -326,13 +326,8 @@ void TkxSkinCustomSlider::GetSkinData() {
     auto* r = SkinRecord<TkxDataSkinSlider>();
     if (!r) return;
     FSkinPicture = FSD.StoredPicture(r->PictureIndex);
-    HRulerRect = r->HRulerRect;
-    HThumbRect = r->HThumbRect;
-    VRulerRect = r->VRulerRect;
-    VThumbRect = r->VThumbRect;
+    static_cast<TkxSliderLook&>(*this) = *r;
     SkinEdgeSize = r->EdgeSize;
-    BGColor = r->BGColor;
-    PointsColor = r->PointsColor;
 }
 
 void TkxSkinCustomSlider::BuildSkinRuler(const TRect& R) {

@@ -20,9 +20,7 @@ Integer TkxSplitterSkinPart::TakeSkinPart(TkxSkinData* SD, const String& Name) {
         SkinRect = r->SkinRect;
         StretchEffect = r->StretchEffect;
         FSkinPicture = SkinDataStoredPicture(SD, r->PictureIndex);
-        GripperRect = r->GripperRect;
-        GripperTransparent = r->GripperTransparent;
-        GripperTransparentColor = r->GripperTransparentColor;
+        static_cast<TkxSplitterGripLook&>(*this) = *r;
     }
     return index;
 }
