@@ -368,6 +368,21 @@ void TkxSkinCustomControlCore<S>::SetNewGeometry(const TkxNinePartGeometry& G) {
     NewClRect = G.ClRect;
 }
 
+void TkxSkinPartLook::Take(const TkxDataSkinCustomControl& R) {
+    LTPt = R.LTPoint;
+    RTPt = R.RTPoint;
+    LBPt = R.LBPoint;
+    RBPt = R.RBPoint;
+    SkinRect = R.SkinRect;
+    ClRect = R.ClRect;
+    StretchEffect = R.StretchEffect;
+    LeftStretch = R.LeftStretch;
+    TopStretch = R.TopStretch;
+    RightStretch = R.RightStretch;
+    BottomStretch = R.BottomStretch;
+    StretchType = R.StretchType;
+}
+
 template <class S>
 void TkxSkinCustomControlCore<S>::GetSkinData() {
     S::GetSkinData();
@@ -379,19 +394,8 @@ void TkxSkinCustomControlCore<S>::GetSkinData() {
         Picture = nullptr;
         return;
     }
-    LTPt = r->LTPoint;
-    RTPt = r->RTPoint;
-    LBPt = r->LBPoint;
-    RBPt = r->RBPoint;
-    SkinRect = r->SkinRect;
-    ClRect = r->ClRect;
+    Take(*r);
     this->CursorIndex = r->CursorIndex;
-    StretchEffect = r->StretchEffect;
-    LeftStretch = r->LeftStretch;
-    TopStretch = r->TopStretch;
-    RightStretch = r->RightStretch;
-    BottomStretch = r->BottomStretch;
-    StretchType = r->StretchType;
     Picture = this->FSD.StoredPicture(r->PictureIndex);
     ResizeMode = GetResizeMode();
 }

@@ -215,11 +215,29 @@ class TkxGraphicSkinControl : public TkxSkinControlCore<TGraphicControl> {
     ~TkxGraphicSkinControl() override;
 };
 
+// What a control takes of its record's picture part: the corner points
+// (named ...Point in the record), the skin and client rectangles and the
+// stretch rules, as the nine-part builders take them.
+struct TkxSkinPartLook {
+    TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
+    TRect SkinRect{};
+    TRect ClRect{};
+    bool StretchEffect = false;
+    bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
+    TkxStretchType StretchType = kxstFull;
+
+    void Take(const TkxDataSkinCustomControl& R);
+    TkxNinePartGeometry SkinGeometry() const { return {LTPt, RTPt, LBPt, RBPt, ClRect}; }
+    TkxStretchRules StretchRules() const {
+        return {LeftStretch, TopStretch, RightStretch, BottomStretch, StretchEffect, StretchType};
+    }
+};
+
 // What every control painted from a nine-part record needs, over either
 // twin: the record's corner points and client rectangle, the resize mode,
 // the size rule, the built-in font and size used without a skin.
 template <class TSkinControl>
-class TkxSkinCustomControlCore : public TSkinControl {
+class TkxSkinCustomControlCore : public TSkinControl, public TkxSkinPartLook {
 public:
     using TMessageMapBase = TSkinControl;
     static const TMessageMap& ClassMessageMap();
@@ -260,13 +278,8 @@ public:
     // the windowless one has no region).
     virtual void SetControlRegion() {}
     TkxResizeMode GetResizeMode() const { return kx::GetResizeMode(SkinRect, SkinGeometry()); }
-    // The record's geometry and stretch rules, and the geometry placed on
-    // the control's size, as the nine-part builders take them.
-    TkxNinePartGeometry SkinGeometry() const { return {LTPt, RTPt, LBPt, RBPt, ClRect}; }
+    // The record's geometry placed on the control's size.
     TkxNinePartGeometry NewGeometry() const { return {NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect}; }
-    TkxStretchRules StretchRules() const {
-        return {LeftStretch, TopStretch, RightStretch, BottomStretch, StretchEffect, StretchType};
-    }
     void SetNewGeometry(const TkxNinePartGeometry& G);
     // The horizontal three-part placement on an image Dx wider than the
     // record: the right point and the client's right edge move; the
@@ -281,16 +294,10 @@ public:
     // either covers the image or clears it first.
     bool SkinControlImageCovers(const TBitmap* APicture) const { return ResizeMode == rmNinePart && APicture; }
 
-    TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
-    TRect SkinRect{};
-    TRect ClRect{};
     TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
     TRect NewClRect{};
     TBitmap* Picture = nullptr;
     TkxResizeMode ResizeMode = rmNone;
-    bool StretchEffect = false;
-    bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
-    TkxStretchType StretchType = kxstFull;
 
 protected:
     // The client rectangle filled with clBtnFace.

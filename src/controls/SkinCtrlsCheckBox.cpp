@@ -195,27 +195,13 @@ void TkxSkinCheckRadioBox::GetSkinData() {
     }
     auto* r = SkinRecord<TkxDataSkinCheckRadioControl>();
     if (!r) return;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    ActiveFontColor = r->ActiveFontColor;
-    FrameFontColor = r->FrameFontColor;
-    UnEnabledFontColor = r->UnEnabledFontColor;
-    Morphing = r->Morphing;
-    MorphKind = r->MorphKind;
-    CheckImageArea = r->CheckImageArea;
-    TextArea = r->TextArea;
+    static_cast<TkxCheckRadioLook&>(*this) = *r;
     auto orElse = [](const TRect& a, const TRect& b) { return RectWidth(a) > 0 && RectHeight(a) > 0 ? a : b; };
-    ActiveSkinRect = orElse(r->ActiveSkinRect, SkinRect);
-    CheckImageRect = r->CheckImageRect;
-    UnCheckImageRect = r->UnCheckImageRect;
-    ActiveCheckImageRect = orElse(r->ActiveCheckImageRect, CheckImageRect);
-    UnEnabledCheckImageRect = orElse(r->UnEnabledCheckImageRect, CheckImageRect);
-    ActiveUnCheckImageRect = orElse(r->ActiveUnCheckImageRect, UnCheckImageRect);
-    UnEnabledUnCheckImageRect = orElse(r->UnEnabledUnCheckImageRect, UnCheckImageRect);
-    GrayedCheckImageRect = r->GrayedCheckImageRect;
-    ActiveGrayedCheckImageRect = r->ActiveGrayedCheckImageRect;
+    ActiveSkinRect = orElse(ActiveSkinRect, SkinRect);
+    ActiveCheckImageRect = orElse(ActiveCheckImageRect, CheckImageRect);
+    UnEnabledCheckImageRect = orElse(UnEnabledCheckImageRect, CheckImageRect);
+    ActiveUnCheckImageRect = orElse(ActiveUnCheckImageRect, UnCheckImageRect);
+    UnEnabledUnCheckImageRect = orElse(UnEnabledUnCheckImageRect, UnCheckImageRect);
     if (FFlat) {
         Morphing = false;
         MaskPicture = nullptr;

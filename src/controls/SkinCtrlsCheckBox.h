@@ -10,7 +10,7 @@
 
 namespace kx {
 
-class TkxSkinCheckRadioBox : public TkxSkinCustomControl {
+class TkxSkinCheckRadioBox : public TkxSkinCustomControl, public TkxCheckRadioLook {
     KX_MESSAGE_MAP(TkxSkinCheckRadioBox, TkxSkinCustomControl)
 
     explicit TkxSkinCheckRadioBox(TComponent* AOwner);
@@ -53,17 +53,6 @@ class TkxSkinCheckRadioBox : public TkxSkinCustomControl {
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void WndProc(TMessage& Message) override;
 
-    // Record copies.
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, ActiveFontColor = 0, FrameFontColor = 0, UnEnabledFontColor = 0;
-    TRect ActiveSkinRect{}, CheckImageArea{}, TextArea{};
-    TRect CheckImageRect{}, UnCheckImageRect{}, ActiveCheckImageRect{}, ActiveUnCheckImageRect{};
-    TRect UnEnabledCheckImageRect{}, UnEnabledUnCheckImageRect{}, GrayedCheckImageRect{},
-        ActiveGrayedCheckImageRect{};
-    bool Morphing = false;
-    TMorphKind MorphKind = mkDefault;
     TRect CIRect{}, NewTextArea{};
 
 protected:

@@ -25,24 +25,13 @@ void TkxControlBarSkinPart::TakeSkinData() {
     if (!picture || IsRectEmpty(r->SkinRect) || skinctrls::PartInside(picture, r->SkinRect) != r->SkinRect) return;
     FIndex = index;
     FSkinPicture = picture;
-    LTPt = r->LTPoint;
-    RTPt = r->RTPoint;
-    LBPt = r->LBPoint;
-    RBPt = r->RBPoint;
-    SkinRect = r->SkinRect;
-    ClRect = r->ClRect;
-    LeftStretch = r->LeftStretch;
-    TopStretch = r->TopStretch;
-    RightStretch = r->RightStretch;
-    BottomStretch = r->BottomStretch;
-    StretchEffect = r->StretchEffect;
-    StretchType = r->StretchType;
+    Take(*r);
     static_cast<TkxControlBarLook&>(*this) = *r;
 }
 
 void TkxControlBarSkinPart::PaintFrame(HDC DC, Integer W, Integer H) {
     if (!DC || !FSkinPicture || W <= 0 || H <= 0) return;
-    const TkxNinePartGeometry placed = TkxNinePartGeometry{LTPt, RTPt, LBPt, RBPt, ClRect}.Place(SkinRect, W, H);
+    const TkxNinePartGeometry placed = SkinGeometry().Place(SkinRect, W, H);
     NewLTPoint = placed.LTPoint;
     NewRTPoint = placed.RTPoint;
     NewLBPoint = placed.LBPoint;
@@ -208,9 +197,7 @@ void TkxSkinControlBar::ChangeSkinData() {
 }
 
 void TkxSkinControlBar::SetSkinData(TkxSkinData* Value) {
-    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
-    FSD.Set(Value);
-    ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinControlBar::SetSkinBevel(bool Value) {
@@ -349,9 +336,7 @@ void TkxSkinCoolBar::ChangeSkinData() {
 }
 
 void TkxSkinCoolBar::SetSkinData(TkxSkinData* Value) {
-    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
-    FSD.Set(Value);
-    ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinCoolBar::SetSkinBevel(bool Value) {

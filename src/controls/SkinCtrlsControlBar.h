@@ -13,24 +13,19 @@ namespace kx {
 
 // What both bars copy from their record and the frame and background they
 // paint from it.
-class TkxControlBarSkinPart : public TkxControlBarLook {
+class TkxControlBarSkinPart : public TkxControlBarLook, public TkxSkinPartLook {
 public:
     // Bar is the bar the part belongs to: it hears of its skin data being freed.
-    explicit TkxControlBarSkinPart(TComponent* Bar) : FSD(Bar, "controlbar") {}
+    explicit TkxControlBarSkinPart(TComponent* Bar) : FSD(Bar, "controlbar", TkxSkinDataLink::TReSkin::Always) {}
     bool SkinBevel() const { return FSkinBevel; }
     TkxSkinData* SkinData() const { return FSD; }
     const String& SkinDataName() const { return FSD.Name; }
     void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     Integer SkinIndex() const { return FIndex; }
 
-    TPoint LTPt{}, RTPt{}, LBPt{}, RBPt{};
-    TRect SkinRect{}, ClRect{};
     TRect NewClRect{};
     TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
     TBitmap* FSkinPicture = nullptr;
-    bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
-    bool StretchEffect = false;
-    TkxStretchType StretchType = kxstFull;
 
 protected:
     // The record's state when SkinData names a "controlbar" record with a

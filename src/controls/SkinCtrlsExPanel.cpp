@@ -179,37 +179,16 @@ void TkxSkinExPanel::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     auto* r = SkinRecord<TkxDataSkinExPanelControl>();
     if (!r) return;
-    auto orElse = [](const TRect& a, const TRect& b) { return empty(a) ? b : a; };
-    CaptionRect = r->CaptionRect;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    RollHSkinRect = r->RollHSkinRect;
-    RollVSkinRect = r->RollVSkinRect;
-    RollLeftOffset = r->RollLeftOffset;
-    RollRightOffset = r->RollRightOffset;
-    RollTopOffset = r->RollTopOffset;
-    RollBottomOffset = r->RollBottomOffset;
-    RollVCaptionRect = r->RollVCaptionRect;
-    RollHCaptionRect = r->RollHCaptionRect;
-    CloseButtonRect = r->CloseButtonRect;
-    CloseButtonActiveRect = r->CloseButtonActiveRect;
-    CloseButtonDownRect = r->CloseButtonDownRect;
-    HRollButtonRect = r->HRollButtonRect;
-    HRollButtonActiveRect = orElse(r->HRollButtonActiveRect, HRollButtonRect);
-    HRollButtonDownRect = orElse(r->HRollButtonDownRect, HRollButtonActiveRect);
-    HRestoreButtonRect = r->HRestoreButtonRect;
-    HRestoreButtonActiveRect = orElse(r->HRestoreButtonActiveRect, HRestoreButtonRect);
-    HRestoreButtonDownRect = orElse(r->HRestoreButtonDownRect, HRestoreButtonActiveRect);
-    VRollButtonRect = r->VRollButtonRect;
-    VRollButtonActiveRect = orElse(r->VRollButtonActiveRect, VRollButtonRect);
-    VRollButtonDownRect = orElse(r->VRollButtonDownRect, VRollButtonActiveRect);
-    VRestoreButtonRect = r->VRestoreButtonRect;
-    VRestoreButtonActiveRect = orElse(r->VRestoreButtonActiveRect, VRestoreButtonRect);
-    VRestoreButtonDownRect = orElse(r->VRestoreButtonDownRect, VRestoreButtonActiveRect);
-    ButtonsTransparent = r->ButtonsTransparent;
-    ButtonsTransparentColor = r->ButtonsTransparentColor;
+    static_cast<TkxExPanelLook&>(*this) = *r;
+    // An empty hot part is the plain one, an empty pressed part the hot one.
+    auto fill = [](TRect& Plain, TRect& Active, TRect& Down) {
+        if (empty(Active)) Active = Plain;
+        if (empty(Down)) Down = Active;
+    };
+    fill(HRollButtonRect, HRollButtonActiveRect, HRollButtonDownRect);
+    fill(HRestoreButtonRect, HRestoreButtonActiveRect, HRestoreButtonDownRect);
+    fill(VRollButtonRect, VRollButtonActiveRect, VRollButtonDownRect);
+    fill(VRestoreButtonRect, VRestoreButtonActiveRect, VRestoreButtonDownRect);
 }
 
 void TkxSkinExPanel::ChangeSkinData() {

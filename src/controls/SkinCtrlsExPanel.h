@@ -11,7 +11,7 @@ namespace kx {
 
 enum TkxExPanelRollKind { rkRollHorizontal, rkRollVertical };
 
-class TkxSkinExPanel : public TkxSkinCustomControl {
+class TkxSkinExPanel : public TkxSkinCustomControl, public TkxExPanelLook {
     KX_MESSAGE_MAP(TkxSkinExPanel, TkxSkinCustomControl)
 
     explicit TkxSkinExPanel(TComponent* AOwner);
@@ -66,20 +66,6 @@ class TkxSkinExPanel : public TkxSkinCustomControl {
     TkxControlButton Buttons[2];
     Integer ActiveButton = -1, OldActiveButton = -1, CaptureButton = -1;
 
-    // Record copies.
-    TRect CaptionRect{}, RollHSkinRect{}, RollVSkinRect{}, RollVCaptionRect{}, RollHCaptionRect{};
-    Integer RollLeftOffset = 0, RollRightOffset = 0, RollTopOffset = 0, RollBottomOffset = 0;
-    TRect CloseButtonRect{}, CloseButtonActiveRect{}, CloseButtonDownRect{};
-    TRect HRollButtonRect{}, HRollButtonActiveRect{}, HRollButtonDownRect{};
-    TRect HRestoreButtonRect{}, HRestoreButtonActiveRect{}, HRestoreButtonDownRect{};
-    TRect VRollButtonRect{}, VRollButtonActiveRect{}, VRollButtonDownRect{};
-    TRect VRestoreButtonRect{}, VRestoreButtonActiveRect{}, VRestoreButtonDownRect{};
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0;
-    bool ButtonsTransparent = false;
-    TColor ButtonsTransparentColor = 0;
 
 protected:
     void Paint() override;

@@ -734,12 +734,15 @@ void TkxSkinStatusPanel::CreateControlSkinImage(TBitmap* B) {
 // ---------------------------------------------------------------------------
 // TkxSkinBevel
 
-TkxSkinBevel::TkxSkinBevel(TComponent* AOwner) : TBevel(AOwner) {}
+namespace {
+// The edge colours without a skin.
+constexpr TkxBevelLook kBuiltInBevel{clBtnHighlight, clBtnShadow};
+} // namespace
+
+TkxSkinBevel::TkxSkinBevel(TComponent* AOwner) : TBevel(AOwner), TkxBevelLook(kBuiltInBevel) {}
 
 void TkxSkinBevel::SetSkinData(TkxSkinData* Value) {
-    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
-    FSD.Set(Value);
-    ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinBevel::SetDividerMode(bool Value) {
@@ -749,13 +752,8 @@ void TkxSkinBevel::SetDividerMode(bool Value) {
 
 void TkxSkinBevel::ChangeSkinData() {
     FIndex = FSD.Index();
-    if (FIndex == -1) {
-        LightColor = clBtnHighlight;
-        DarkColor = clBtnShadow;
-    } else if (auto* r = SkinRecordAs<TkxDataSkinBevel>(FSD, FIndex)) {
-        LightColor = r->LightColor;
-        DarkColor = r->DarkColor;
-    }
+    if (FIndex == -1) static_cast<TkxBevelLook&>(*this) = kBuiltInBevel;
+    else if (auto* r = SkinRecordAs<TkxDataSkinBevel>(FSD, FIndex)) static_cast<TkxBevelLook&>(*this) = *r;
     Repaint();
 }
 
@@ -766,7 +764,7 @@ void TkxSkinBevel::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Intege
 
 void TkxSkinBevel::Notification(TComponent* AComponent, TOperation Operation) {
     TBevel::Notification(AComponent, Operation);
-    if (FSD.Notify(AComponent, Operation)) ChangeSkinData();
+    if (FSD.NotifyReSkin(AComponent, Operation)) ChangeSkinData();
 }
 
 void TkxSkinBevel::Paint() {

@@ -31,8 +31,7 @@ public:
 
     TkxSkinData* SkinData() const { return FSD; }
     virtual void SetSkinData(TkxSkinData* Value) {
-        FSD.Set(Value);
-        if (Value) ChangeSkinData();
+        if (FSD.Set(Value)) ChangeSkinData();
     }
     const String& SkinDataName() const { return FSD.Name; }
     void SetSkinDataName(const String& Value) { FSD.Name = Value; }
@@ -83,7 +82,7 @@ protected:
     }
     bool Designing() const { return this->ComponentState().Contains(csDesigning); }
 
-    TkxSkinDataLink FSD{this, "stdlabel"};
+    TkxSkinDataLink FSD{this, "stdlabel", TkxSkinDataLink::TReSkin::WhenGiven};
     Integer FIndex = -1;
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;
@@ -311,7 +310,7 @@ private:
 
 // The class library's bevel in the "bevel" record's colours, or a short
 // two-pixel divider.
-class TkxSkinBevel : public TBevel {
+class TkxSkinBevel : public TBevel, public TkxBevelLook {
 public:
     explicit TkxSkinBevel(TComponent* AOwner);
     TkxSkinData* SkinData() const { return FSD; }
@@ -326,14 +325,11 @@ public:
     // Inside a skinned tool bar the bevel keeps its vertical centre.
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
-    TColor LightColor = clBtnHighlight;
-    TColor DarkColor = clBtnShadow;
-
 protected:
     void Paint() override;
 
 private:
-    TkxSkinDataLink FSD{this, "bevel"};
+    TkxSkinDataLink FSD{this, "bevel", TkxSkinDataLink::TReSkin::Always};
     Integer FIndex = -1;
     bool FDividerMode = false;
 };

@@ -62,7 +62,7 @@ void TkxSkinCustomListView::SetSkinData(TkxSkinData* Value) {
 void TkxSkinCustomListView::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomListView::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    FSD.Notify(AComponent, Operation);
+    if (FSD.NotifyReSkin(AComponent, Operation)) ChangeSkinData();
     if (AComponent == FVScrollBar) FVScrollBar = nullptr;
     if (AComponent == FHScrollBar) FHScrollBar = nullptr;
 }

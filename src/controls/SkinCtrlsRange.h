@@ -201,7 +201,7 @@ private:
 };
 
 // The skinned track bar, painted from "htrackbar" or "trackbar".
-class TkxSkinTrackBar : public TkxSkinCustomControl {
+class TkxSkinTrackBar : public TkxSkinCustomControl, public TkxTrackBarLook {
     KX_MESSAGE_MAP(TkxSkinTrackBar, TkxSkinCustomControl)
 
     explicit TkxSkinTrackBar(TComponent* AOwner);
@@ -239,9 +239,6 @@ class TkxSkinTrackBar : public TkxSkinCustomControl {
     Integer OMPos = 0, OldBOffset = 0;
     TRect NewTrackArea{};
     bool FClicksDisabled = false;
-    TRect ActiveSkinRect{}, TrackArea{}, ButtonRect{}, ActiveButtonRect{};
-    bool ButtonTransparent = false;
-    TColor ButtonTransparentColor = 0;
 
 protected:
     void CreateControlDefaultImage(TBitmap* B) override;
@@ -281,7 +278,7 @@ KX_ENUM(TkxSliderImage, siHThumb, siHRuler, siVThumb, siVRuler);
 // A slider with a ruler, a thumb and tick marks, drawn from the "slider"
 // record or from four pictures: the package's, or the application's own,
 // which the form file keeps.
-class TkxSkinCustomSlider : public TkxSkinControl {
+class TkxSkinCustomSlider : public TkxSkinControl, public TkxSliderLook {
     KX_MESSAGE_MAP(TkxSkinCustomSlider, TkxSkinControl)
 
     explicit TkxSkinCustomSlider(TComponent* AOwner);
@@ -366,9 +363,7 @@ class TkxSkinCustomSlider : public TkxSkinControl {
     TPoint FRulerOrg{};
     TRect FThumbRect{};
     TRect FPointsRect{};
-    TRect HRulerRect{}, HThumbRect{}, VRulerRect{}, VThumbRect{};
     Integer SkinEdgeSize = 0;
-    TColor BGColor = 0, PointsColor = 0;
 
 protected:
     virtual void ThumbMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);

@@ -52,7 +52,7 @@ void TkxSkinRichEdit::SetSkinData(TkxSkinData* Value) {
 void TkxSkinRichEdit::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomRichEdit::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    FSD.Notify(AComponent, Operation);
+    if (FSD.NotifyReSkin(AComponent, Operation)) ChangeSkinData();
     if (AComponent == FVScrollBar) FVScrollBar = nullptr;
     if (AComponent == FHScrollBar) FHScrollBar = nullptr;
 }

@@ -197,8 +197,11 @@ void TkxSkinCustomSlider::SetUseSkinThumb(bool Value) {
 }
 
 void TkxSkinCustomSlider::Notification(TComponent* AComponent, TOperation Operation) {
+    const bool linked = FSD.SkinData() != nullptr;
     TkxSkinControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FThumbImageList) FThumbImageList = nullptr;
+    // The ruler and thumb were built from the freed skin's picture.
+    if (linked && !FSD.SkinData() && !ComponentState().Contains(csDestroying)) ChangeSkinData();
 }
 
 // ---- user pictures ----
@@ -323,13 +326,8 @@ void TkxSkinCustomSlider::GetSkinData() {
     auto* r = SkinRecord<TkxDataSkinSlider>();
     if (!r) return;
     FSkinPicture = FSD.StoredPicture(r->PictureIndex);
-    HRulerRect = r->HRulerRect;
-    HThumbRect = r->HThumbRect;
-    VRulerRect = r->VRulerRect;
-    VThumbRect = r->VThumbRect;
+    static_cast<TkxSliderLook&>(*this) = *r;
     SkinEdgeSize = r->EdgeSize;
-    BGColor = r->BGColor;
-    PointsColor = r->PointsColor;
 }
 
 void TkxSkinCustomSlider::BuildSkinRuler(const TRect& R) {

@@ -20,9 +20,7 @@ Integer TkxSplitterSkinPart::TakeSkinPart(TkxSkinData* SD, const String& Name) {
         SkinRect = r->SkinRect;
         StretchEffect = r->StretchEffect;
         FSkinPicture = SkinDataStoredPicture(SD, r->PictureIndex);
-        GripperRect = r->GripperRect;
-        GripperTransparent = r->GripperTransparent;
-        GripperTransparentColor = r->GripperTransparentColor;
+        static_cast<TkxSplitterGripLook&>(*this) = *r;
     }
     return index;
 }
@@ -88,9 +86,7 @@ void TkxSkinSplitter::ChangeSkinData() {
 }
 
 void TkxSkinSplitter::SetSkinData(TkxSkinData* Value) {
-    // Re-skins on every call, a missing or empty skin included: that sets the built-in look.
-    FSD.Set(Value);
-    ChangeSkinData();
+    if (FSD.Set(Value)) ChangeSkinData();
 }
 
 void TkxSkinSplitter::SetTransparent(bool Value) {

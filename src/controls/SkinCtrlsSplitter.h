@@ -10,15 +10,12 @@
 namespace kx {
 
 // What both painted splitters copy from their record, and how they paint it.
-class TkxSplitterSkinPart {
+class TkxSplitterSkinPart : public TkxSplitterGripLook {
 public:
     TPoint LTPt{}, RTPt{}, LBPt{};
     TRect SkinRect{};
     bool StretchEffect = false;
     TBitmap* FSkinPicture = nullptr;
-    TRect GripperRect{};
-    bool GripperTransparent = false;
-    TColor GripperTransparentColor = 0;
 
 protected:
     // The record's index in SD (-1 without skin data, with an empty skin or
@@ -60,7 +57,7 @@ protected:
 
     bool FTransparent = false;
     Integer FIndex = -1;
-    TkxSkinDataLink FSD{this, "vsplitter"};
+    TkxSkinDataLink FSD{this, "vsplitter", TkxSkinDataLink::TReSkin::Always};
 };
 
 // The sizing of the class library's splitter on the windowed skinned base,

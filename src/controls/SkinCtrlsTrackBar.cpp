@@ -114,13 +114,9 @@ void TkxSkinTrackBar::GetSkinData() {
     if (FIndex == -1) return;
     auto* r = SkinRecord<TkxDataSkinTrackBarControl>();
     if (!r) return;
-    ActiveSkinRect = r->ActiveSkinRect;
+    static_cast<TkxTrackBarLook&>(*this) = *r;
+    if (IsRectEmpty(ActiveButtonRect)) ActiveButtonRect = ButtonRect;
     FVertical = r->Vertical;
-    ButtonRect = r->ButtonRect;
-    ActiveButtonRect = IsRectEmpty(r->ActiveButtonRect) ? r->ButtonRect : r->ActiveButtonRect;
-    TrackArea = r->TrackArea;
-    ButtonTransparent = r->ButtonTransparent;
-    ButtonTransparentColor = r->ButtonTransparentColor;
 }
 
 void TkxSkinTrackBar::CalcSize(Integer& W, Integer& H) {

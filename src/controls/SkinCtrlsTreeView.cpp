@@ -56,7 +56,7 @@ void TkxSkinCustomTreeView::SetSkinData(TkxSkinData* Value) {
 void TkxSkinCustomTreeView::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomTreeView::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    FSD.Notify(AComponent, Operation);
+    if (FSD.NotifyReSkin(AComponent, Operation)) ChangeSkinData();
     if (AComponent == FVScrollBar) FVScrollBar = nullptr;
     if (AComponent == FHScrollBar) FHScrollBar = nullptr;
     if (AComponent == FButtonImageList) FButtonImageList = nullptr;

@@ -19,16 +19,13 @@ namespace kx {
 namespace skinctrls {
 // A header record's copy: the button record named Name, else
 // "resizetoolbutton"; Present is false without one (built-in look).
-struct TkxHeaderLook {
+struct TkxHeaderLook : TkxFontLook {
     bool Present = false;
     TkxNinePartGeometry G;
     TkxStretchRules Rules;
     TRect SkinRect{}, ActiveSkinRect{}, DownSkinRect{};
     TBitmap* Picture = nullptr;
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0, ActiveFontColor = 0, DownFontColor = 0;
+    TColor ActiveFontColor = 0, DownFontColor = 0;
 
     // Takes the record (index Index, or -1 for none) as the header uses it.
     void Take(const TkxSkinData* SD, Integer Index);

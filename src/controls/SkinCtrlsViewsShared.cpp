@@ -30,10 +30,7 @@ void TkxHeaderLook::Take(const TkxSkinData* SD, Integer Index) {
     ActiveSkinRect = IsRectEmpty(r->ActiveSkinRect) ? r->SkinRect : r->ActiveSkinRect;
     DownSkinRect = IsRectEmpty(r->DownSkinRect) ? ActiveSkinRect : r->DownSkinRect;
     Picture = SkinDataStoredPicture(SD, r->PictureIndex);
-    FontName = r->FontName;
-    FontHeight = r->FontHeight;
-    FontStyle = r->FontStyle;
-    FontColor = r->FontColor;
+    static_cast<TkxFontLook&>(*this) = *r;
     ActiveFontColor = r->ActiveFontColor;
     DownFontColor = r->DownFontColor;
 }

@@ -21,6 +21,11 @@ bool TkxSkinDataLink::Set(TkxSkinData* Value) {
         FSD = Value;
         if (FSD) FSD->FreeNotification(FOwner);
     }
+    switch (FRule) {
+    case TReSkin::Always: return true;
+    case TReSkin::WhenGiven: return Value != nullptr;
+    case TReSkin::WhenSkinned: break;
+    }
     return dropped ? !FOwner->ComponentState().Contains(csDesigning) : ReSkinDue();
 }
 
@@ -32,6 +37,10 @@ bool TkxSkinDataLink::Notify(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove || !FSD || AComponent != FSD) return false;
     FSD = nullptr;
     return true;
+}
+
+bool TkxSkinDataLink::NotifyReSkin(TComponent* AComponent, TOperation Operation) {
+    return Notify(AComponent, Operation) && !FOwner->ComponentState().Contains(csDestroying);
 }
 
 } // namespace kx

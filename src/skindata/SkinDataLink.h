@@ -45,9 +45,18 @@ TBitmap* SkinDataStoredPicture(const TkxSkinData* SD, Integer Index);
 
 class TkxSkinDataLink {
 public:
+    // When a new link asks its owner to re-skin. Most classes wait for a
+    // skin with content and leave the designer alone (WhenSkinned); the
+    // windowless labels re-skin for every skin they are given, empty or
+    // designed (WhenGiven); the splitter, the bars and the bevel re-skin on
+    // every call, a cleared link included, because that is where a built-in
+    // look takes its colours or a splitter its default thickness (Always).
+    enum class TReSkin { WhenSkinned, WhenGiven, Always };
+
     // Owner is the component that hears of the skin data being freed: its
     // Notification passes the news on to Notify.
-    explicit TkxSkinDataLink(TComponent* Owner, String Name = String()) : FOwner(Owner), Name(std::move(Name)) {}
+    explicit TkxSkinDataLink(TComponent* Owner, String Name = String(), TReSkin Rule = TReSkin::WhenSkinned)
+        : FOwner(Owner), FRule(Rule), Name(std::move(Name)) {}
     TkxSkinDataLink(const TkxSkinDataLink&) = delete;
     TkxSkinDataLink& operator=(const TkxSkinDataLink&) = delete;
 
@@ -57,15 +66,20 @@ public:
     TkxSkinData* operator->() const { return FSD; }
 
     // Points the link at Value and moves the owner's free notification to
-    // it. The answer is the re-skin rule every skinned class follows: true
-    // when the owner is to re-read its record and repaint now, that is when
-    // it is not being designed and Value is a skin with content (an empty
-    // one tells its controls once it is loaded) or the link was dropped.
+    // it. The answer is the owner's re-skin rule: true when the owner is to
+    // re-read its record and repaint now. By WhenSkinned that is when it is
+    // not being designed and Value is a skin with content (an empty one
+    // tells its controls once it is loaded) or the link was dropped.
     bool Set(TkxSkinData* Value);
     // True when AComponent was the linked skin data being freed: the link
     // is then clear, and the owner drops what it took from the skin.
     bool Notify(TComponent* AComponent, TOperation Operation);
-    // The owner re-skins now by the rule Set answers with.
+    // Notify for an owner that copies its look out of the record: true when
+    // the link was cleared and the owner, not going away itself, is to
+    // re-skin into its built-in look now.
+    bool NotifyReSkin(TComponent* AComponent, TOperation Operation);
+    // Whether a skinned owner (the WhenSkinned rule) re-skins now from the
+    // skin it links.
     bool ReSkinDue() const;
 
     // The position of the record named Name, -1 without one.
@@ -87,6 +101,7 @@ public:
 
 private:
     TComponent* FOwner;
+    TReSkin FRule;
     TkxSkinData* FSD = nullptr;
 
 public:

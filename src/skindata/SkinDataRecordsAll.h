@@ -38,11 +38,7 @@ struct TkxFontLook {
 // The look of a push or speed button as its record gives it: the record
 // and the button both hold it, so a button takes its record's look in one
 // assignment.
-struct TkxButtonLook {
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
+struct TkxButtonLook : TkxFontLook {
     TColor ActiveFontColor = 0;
     TColor DisabledFontColor = 0;
     TColor DownFontColor = 0;
@@ -89,16 +85,10 @@ public:
     TRect TrackButtonRect{};
 };
 
-class TkxDataSkinCheckRadioControl
-    : public TkxRecord<TkxDataSkinCheckRadioControl, TkxDataSkinCustomControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinCheckRadioControl>& Fields();
-
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
+// The look of a check or radio box as its record gives it, held by the
+// record and the box alike. The box fills empty hot and disabled parts from
+// the calmer ones after taking it.
+struct TkxCheckRadioLook : TkxFontLook {
     TColor ActiveFontColor = 0;
     TColor UnEnabledFontColor = 0;
     TColor FrameFontColor = 0;
@@ -115,6 +105,14 @@ public:
     TRect UnEnabledUnCheckImageRect{};
     TRect GrayedCheckImageRect{};
     TRect ActiveGrayedCheckImageRect{};
+};
+
+class TkxDataSkinCheckRadioControl
+    : public TkxRecord<TkxDataSkinCheckRadioControl, TkxDataSkinCustomControl>,
+      public TkxCheckRadioLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinCheckRadioControl>& Fields();
 };
 
 // The look of a panel (and a status bar's grip) as its record gives it,
@@ -146,11 +144,10 @@ public:
     static const TkxRecordFields<TkxDataSkinPanelControl>& Fields();
 };
 
-class TkxDataSkinExPanelControl : public TkxRecord<TkxDataSkinExPanelControl, TkxDataSkinCustomControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinExPanelControl>& Fields();
-
+// The look of an expanding panel's caption, rolled bands and buttons as its
+// record gives it, held by the record and the panel alike. The panel fills
+// empty hot and pressed buttons from the calmer ones after taking it.
+struct TkxExPanelLook : TkxFontLook {
     TRect RollHSkinRect{};
     TRect RollVSkinRect{};
     Integer RollLeftOffset = 0;
@@ -175,12 +172,15 @@ public:
     TRect VRestoreButtonActiveRect{};
     TRect VRestoreButtonDownRect{};
     TRect CaptionRect{};
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
     bool ButtonsTransparent = false;
     TColor ButtonsTransparentColor = 0;
+};
+
+class TkxDataSkinExPanelControl : public TkxRecord<TkxDataSkinExPanelControl, TkxDataSkinCustomControl>,
+                                  public TkxExPanelLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinExPanelControl>& Fields();
 };
 
 class TkxDataSkinLabelControl : public TkxRecord<TkxDataSkinLabelControl, TkxDataSkinCustomControl>,
@@ -210,23 +210,32 @@ public:
     TColor ActiveFontColor = 0xFF0000;
 };
 
-class TkxDataSkinBevel : public TkxRecord<TkxDataSkinBevel, TkxDataSkinControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinBevel>& Fields();
-
+// A bevel's two edge colours as its record gives them, held by the record
+// and the bevel alike.
+struct TkxBevelLook {
     TColor LightColor = 0;
     TColor DarkColor = 0;
 };
 
-class TkxDataSkinSplitterControl : public TkxRecord<TkxDataSkinSplitterControl, TkxDataSkinCustomControl> {
+class TkxDataSkinBevel : public TkxRecord<TkxDataSkinBevel, TkxDataSkinControl>, public TkxBevelLook {
 public:
     using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinSplitterControl>& Fields();
+    static const TkxRecordFields<TkxDataSkinBevel>& Fields();
+};
 
+// A splitter's grip as its record gives it, held by the record and both
+// painted splitters alike.
+struct TkxSplitterGripLook {
     TRect GripperRect{};
     bool GripperTransparent = false;
     TColor GripperTransparentColor = 0;
+};
+
+class TkxDataSkinSplitterControl : public TkxRecord<TkxDataSkinSplitterControl, TkxDataSkinCustomControl>,
+                                   public TkxSplitterGripLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinSplitterControl>& Fields();
 };
 
 // The look of a gauge's fill as its record gives it: the record and the
@@ -263,18 +272,25 @@ public:
     Integer AnimationEndOffset = 0;
 };
 
-class TkxDataSkinTrackBarControl : public TkxRecord<TkxDataSkinTrackBarControl, TkxDataSkinCustomControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinTrackBarControl>& Fields();
-
+// A track bar's track and button as its record gives them, held by the
+// record and the track bar alike; the track bar fills an empty hot button
+// from the plain one after taking it.
+struct TkxTrackBarLook {
     TRect ActiveSkinRect{};
     TRect TrackArea{};
     TRect ButtonRect{};
     TRect ActiveButtonRect{};
-    bool Vertical = false;
     bool ButtonTransparent = false;
     TColor ButtonTransparentColor = 0;
+};
+
+class TkxDataSkinTrackBarControl : public TkxRecord<TkxDataSkinTrackBarControl, TkxDataSkinCustomControl>,
+                                   public TkxTrackBarLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinTrackBarControl>& Fields();
+
+    bool Vertical = false;
 };
 
 // The look of a scroll bar as its record gives it, held by the record and
@@ -320,18 +336,24 @@ public:
     Integer BGPictureIndex = -1;
 };
 
-class TkxDataSkinSlider : public TkxRecord<TkxDataSkinSlider, TkxDataSkinControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinSlider>& Fields();
-
+// A slider's rulers, thumbs and colours as its record gives them, held by
+// the record and the slider alike (the edge size goes by another name in
+// each).
+struct TkxSliderLook {
     TColor BGColor = 0;
     TRect HRulerRect{};
     TRect HThumbRect{};
     TRect VRulerRect{};
     TRect VThumbRect{};
-    Integer EdgeSize = 0;
     TColor PointsColor = 0;
+};
+
+class TkxDataSkinSlider : public TkxRecord<TkxDataSkinSlider, TkxDataSkinControl>, public TkxSliderLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinSlider>& Fields();
+
+    Integer EdgeSize = 0;
 };
 
 // The bands' and grips' look of a control or cool bar as its record gives

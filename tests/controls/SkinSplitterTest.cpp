@@ -235,5 +235,29 @@ TEST_F(SkinSplitter, SkinnedLooksThicknessAndRecordNames) {
     delete designed;
 }
 
+// Without a skin both splitters take their default thickness once told of
+// their (missing) skin data, whatever their bounds were; a transparent one
+// takes it in a skin too.
+TEST_F(SkinSplitter, WithoutASkinTheDefaultThickness) {
+    auto* sd = NewSkin(Form);
+    auto r = std::make_unique<TkxDataSkinSplitterControl>("vsplitter");
+    r->PictureIndex = 0;
+    r->SkinRect = Rect(2, 0, 8, 20);
+    sd->CtrlList.push_back(std::move(r));
+
+    auto* s = Layout<TkxSkinSplitter>(alLeft);
+    s->SetWidth(3);
+    s->SetDefaultSize(7);
+    s->SetSkinData(nullptr);
+    EXPECT_EQ(s->Width(), 7) << "never linked";
+    s->SetSkinData(sd);
+    EXPECT_EQ(s->Width(), 6);
+    s->SetSkinData(nullptr);
+    EXPECT_EQ(s->Width(), 7) << "cleared";
+    s->SetTransparent(true);
+    s->SetSkinData(sd);
+    EXPECT_EQ(s->Width(), 7) << "transparent";
+}
+
 } // namespace
 } // namespace kx::test

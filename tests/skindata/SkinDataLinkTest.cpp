@@ -10,7 +10,8 @@ namespace {
 // for, as every skinned class does in SetSkinData and Notification.
 class TLinkOwner : public TComponent {
 public:
-    explicit TLinkOwner(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TLinkOwner(TComponent* AOwner, TkxSkinDataLink::TReSkin Rule = TkxSkinDataLink::TReSkin::WhenSkinned)
+        : TComponent(AOwner), Link(this, "button", Rule) {}
     void SetSkinData(TkxSkinData* Value) {
         if (Link.Set(Value)) ++ReSkins;
     }
@@ -18,7 +19,7 @@ public:
         TComponent::Notification(AComponent, Operation);
         if (Link.Notify(AComponent, Operation)) ++Dropped;
     }
-    TkxSkinDataLink Link{this, "button"};
+    TkxSkinDataLink Link;
     Integer ReSkins = 0;
     Integer Dropped = 0;
 };
@@ -95,6 +96,35 @@ TEST(SkinDataLink, ReSkinRule) {
         owner.SetDesigning(c.Designing);
         EXPECT_EQ(owner.Link.Set(c.To), c.ReSkin)
             << "designing " << c.Designing << " from " << c.From << " to " << c.To;
+        EXPECT_EQ(owner.Link.SkinData(), c.To);
+    }
+}
+
+// The two other rules: one that re-skins for every skin given, empty or
+// designed, but not for a cleared link, and one that re-skins on every call.
+TEST(SkinDataLink, ReSkinRulesOfTheLabelsAndOfTheSplittersBarsAndBevel) {
+    using R = TkxSkinDataLink::TReSkin;
+    TkxSkinData loaded(nullptr), empty(nullptr);
+    FillSkin(loaded);
+    const struct {
+        R Rule;
+        bool Designing;
+        TkxSkinData* From;
+        TkxSkinData* To;
+        bool ReSkin;
+    } cases[] = {
+        {R::WhenGiven, false, nullptr, &loaded, true}, {R::WhenGiven, false, nullptr, &empty, true},
+        {R::WhenGiven, true, nullptr, &loaded, true},  {R::WhenGiven, false, &loaded, nullptr, false},
+        {R::WhenGiven, false, nullptr, nullptr, false}, {R::Always, false, nullptr, nullptr, true},
+        {R::Always, false, &loaded, nullptr, true},    {R::Always, false, nullptr, &empty, true},
+        {R::Always, true, nullptr, &loaded, true},     {R::Always, true, &loaded, &loaded, true},
+    };
+    for (const auto& c : cases) {
+        TLinkOwner owner(nullptr, c.Rule);
+        owner.Link.Set(c.From);
+        owner.SetDesigning(c.Designing);
+        EXPECT_EQ(owner.Link.Set(c.To), c.ReSkin) << "rule " << int(c.Rule) << " designing " << c.Designing
+                                                  << " from " << c.From << " to " << c.To;
         EXPECT_EQ(owner.Link.SkinData(), c.To);
     }
 }
