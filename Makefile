@@ -38,7 +38,9 @@ RANDOM_SEED ?=
 random-input: build-test
 	KX_RANDOM_SEED=$(RANDOM_SEED) build/test/tools/kxrandominput --seconds $(RANDOM_SECONDS)
 
-bench: deps
+# Qt Widgets, when installed, gives the benchmarks their peer.
+bench:
+	@./scripts/install-deps --bench
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKX_BENCH=ON -DKX_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build/bench -j$(JOBS)
 	./scripts/run-benchmarks build/bench/bench

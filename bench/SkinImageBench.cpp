@@ -48,7 +48,7 @@ struct Skin {
 void build(TBitmap& dest, TBitmap& pic, bool stretch) {
     const TRect skinRect{0, 0, kS, kS};
     const TkxNinePartGeometry parts = TkxNinePartGeometry::Border(kS, kS, kB);
-    CreateSkinImage(parts, parts.ForSize(skinRect, kW, kH), &dest, &pic, skinRect, kW, kH, true,
+    CreateSkinImage(parts, parts.Place(skinRect, kW, kH), &dest, &pic, skinRect, kW, kH, true,
                     {stretch, stretch, stretch, stretch, stretch, kxstFull});
 }
 

@@ -598,7 +598,8 @@ void TBitmap::Changed() {
 }
 
 void TBitmap::LoadFromStream(TStream& Stream) {
-    const std::vector<Byte> bytes = ReadBmpBytes(Stream);
+    std::vector<Byte> scratch;
+    const std::span<const Byte> bytes = ReadBmpSpan(Stream, scratch);
     // Skins' pictures are 24-bit files: their rows are the section's rows.
     TBmpRows24 rows;
     if (PlainBmp24Rows(bytes.data(), bytes.size(), rows)) {

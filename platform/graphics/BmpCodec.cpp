@@ -331,6 +331,13 @@ TRawImage DecodeBmp(const Byte* data, size_t size) {
     return decodeDib(data + 14, size - 14, offBits - 14, 0, nullptr);
 }
 
+SIZE BmpFileSize(const Byte* data, size_t size) {
+    if (size < 14) truncated();
+    if (data[0] != 'B' || data[1] != 'M') invalid("not a BMP file");
+    const InfoHeader h = parseHeader(data + 14, size - 14);
+    return SIZE(static_cast<Integer>(h.Width), static_cast<Integer>(h.Height));
+}
+
 bool PlainBmp24Rows(const Byte* data, size_t size, TBmpRows24& out) {
     // Anything DecodeBmp would refuse, or decode otherwise than by taking the
     // rows as they stand, goes to DecodeBmp.
@@ -351,6 +358,22 @@ bool PlainBmp24Rows(const Byte* data, size_t size, TBmpRows24& out) {
     return true;
 }
 
+namespace {
+
+// The length of the BMP file whose headers head holds (the file header and
+// the info header of hs bytes), checked against the Available bytes from
+// its start.
+size_t bmpFileLength(const Byte* head, uint32_t hs, Int64 available) {
+    InfoHeader h = parseHeader(head + 14, hs);
+    const Int64 fileSize = rd32(head + 2), offBits = rd32(head + 10);
+    Int64 length = std::max(offBits + bitsLength(h), fileSize);
+    if (length > available || offBits < 14 + Int64{hs}) truncated();
+    if (length > 0x7FFFFFFF) invalid("size");
+    return static_cast<size_t>(length);
+}
+
+} // namespace
+
 std::vector<Byte> ReadBmpBytes(TStream& stream) {
     Byte head[14 + 124];
     stream.ReadBuffer(head, 18);
@@ -358,21 +381,33 @@ std::vector<Byte> ReadBmpBytes(TStream& stream) {
     uint32_t hs = rd32(head + 14);
     if (!knownHeaderSize(hs)) invalid("unknown header size");
     stream.ReadBuffer(head + 18, static_cast<Integer>(hs - 4));
-    InfoHeader h = parseHeader(head + 14, hs);
-    const Int64 fileSize = rd32(head + 2), offBits = rd32(head + 10);
-    const Int64 remaining = stream.Size() - stream.Position() + 14 + hs;
-    Int64 length = std::max(offBits + bitsLength(h), fileSize);
-    if (length > remaining || offBits < 14 + Int64{hs}) truncated();
-    if (length > 0x7FFFFFFF) invalid("size");
-    std::vector<Byte> buffer(static_cast<size_t>(length));
+    const size_t length = bmpFileLength(head, hs, stream.Size() - stream.Position() + 14 + hs);
+    std::vector<Byte> buffer(length);
     std::memcpy(buffer.data(), head, 14 + hs);
     stream.ReadBuffer(buffer.data() + 14 + hs, static_cast<Integer>(length - 14 - hs));
     return buffer;
 }
 
+std::span<const Byte> ReadBmpSpan(TStream& stream, std::vector<Byte>& scratch) {
+    if (auto* memory = dynamic_cast<TCustomMemoryStream*>(&stream)) {
+        const Int64 at = memory->Position(), available = memory->Size() - at;
+        const Byte* head = static_cast<const Byte*>(memory->Memory()) + (at >= 0 ? at : 0);
+        // Headers cut short fail below, as a stream of any kind fails.
+        if (at >= 0 && available >= 18 && head[0] == 'B' && head[1] == 'M' && knownHeaderSize(rd32(head + 14)) &&
+            available >= 14 + Int64{rd32(head + 14)}) {
+            const size_t length = bmpFileLength(head, rd32(head + 14), available);
+            memory->SetPosition(at + static_cast<Int64>(length));
+            return {head, length};
+        }
+    }
+    scratch = ReadBmpBytes(stream);
+    return scratch;
+}
+
 TRawImage ReadBmp(TStream& stream) {
-    const std::vector<Byte> buffer = ReadBmpBytes(stream);
-    return DecodeBmp(buffer.data(), buffer.size());
+    std::vector<Byte> scratch;
+    const std::span<const Byte> bytes = ReadBmpSpan(stream, scratch);
+    return DecodeBmp(bytes.data(), bytes.size());
 }
 
 std::vector<Byte> EncodeBmp(const TRawImage& image, Integer bpp) {

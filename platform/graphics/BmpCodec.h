@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/RawImage.h"
@@ -27,6 +28,13 @@ TRawImage DecodeDib(const Byte* data, size_t size, size_t bitsOffset = 0, Intege
 TRawImage ReadBmp(TStream& stream);
 // The same bytes, not decoded.
 std::vector<Byte> ReadBmpBytes(TStream& stream);
+// The same bytes where a memory stream holds them, else read into Scratch;
+// either way the stream ends after them.
+std::span<const Byte> ReadBmpSpan(TStream& stream, std::vector<Byte>& scratch);
+
+// The width and height the headers of a complete BMP file give, checked
+// as DecodeBmp checks them, without decoding its pixels.
+SIZE BmpFileSize(const Byte* data, size_t size);
 
 // The rows of a BMP file of 24-bit colours without compression or palette,
 // as they stand in the file (blue, green, red, rows padded to 4 bytes), for

@@ -107,6 +107,7 @@ public:
         if (!blocks_.empty() && (blocks_.size() > 1 || !blocks_[0].lines.empty())) modified = true;
         blocks_.clear();
         index_.clear();
+        loading_ = nullptr;
     }
 
     const IniLine* Find(const String& section, const String& ident) const {
@@ -233,8 +234,11 @@ public:
     void LoadFile(const String& fileName, TEncoding* given) {
         TMemoryStream ms;
         ms.LoadFromFile(fileName);
-        const Byte* p = static_cast<const Byte*>(ms.Memory());
-        size_t n = static_cast<size_t>(ms.Size());
+        LoadBytes(static_cast<const Byte*>(ms.Memory()), static_cast<size_t>(ms.Size()), given);
+    }
+
+    // A file's bytes, read in the encoding its mark or its bytes show.
+    void LoadBytes(const Byte* p, size_t n, TEncoding* given) {
         TEncoding* enc = given;
         size_t mark = TEncoding::GetBufferEncoding(p, n, enc);
         String text = enc ? enc->GetString(p + mark, n - mark) : DecodeText(p, n, &enc);
@@ -260,6 +264,7 @@ public:
 private:
     std::vector<IniBlock> blocks_;
     std::unordered_map<String, IniSection, NameHash, NameEqual> index_;
+    IniSection* loading_ = nullptr; // the section of the last header read
 
     const IniSection* section_(const String& section) const {
         auto it = index_.find(trimmed(section));
@@ -269,6 +274,7 @@ private:
     void startLoad() {
         blocks_.clear();
         index_.clear();
+        loading_ = nullptr;
         blocks_.push_back(IniBlock{});
     }
 
@@ -282,7 +288,9 @@ private:
             b.name = String(trimmed(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
             b.raw = String(raw);
             blocks_.push_back(std::move(b));
-            index_[blocks_.back().name].blocks.push_back(blocks_.size() - 1);
+            // A map's values stay where they are as it grows.
+            loading_ = &index_[blocks_.back().name];
+            loading_->blocks.push_back(blocks_.size() - 1);
             return;
         }
         IniLine line{String(raw), {}, {}, false};
@@ -297,7 +305,7 @@ private:
         IniBlock& block = blocks_.back();
         block.lines.push_back(std::move(line));
         if (block.header && block.lines.back().key) {
-            IniSection& s = index_.find(std::string_view(block.name))->second;
+            IniSection& s = loading_ ? *loading_ : index_.find(std::string_view(block.name))->second;
             const IniPlace at{blocks_.size() - 1, block.lines.size() - 1};
             if (s.keys.emplace(block.lines.back().name, at).second) s.order.push_back(at);
         }
@@ -314,11 +322,13 @@ private:
         b.name = name;
         b.raw = "[" + name + "]";
         blocks_.push_back(std::move(b));
-        index_[name].blocks.push_back(blocks_.size() - 1);
+        loading_ = &index_[name];
+        loading_->blocks.push_back(blocks_.size() - 1);
     }
 
     void reindex() {
         index_.clear();
+        loading_ = nullptr;
         for (size_t b = 0; b < blocks_.size(); ++b) {
             if (!blocks_[b].header) continue;
             IniSection& s = index_[blocks_[b].name];
@@ -450,6 +460,21 @@ void TMemIniFile::SetStrings(const TStrings* List) {
     if (br == "\r\n" || br == "\n" || br == "\r") data_->Load(*List);
     else data_->Load(List->Text());
     data_->modified = true;
+}
+
+void TMemIniFile::LoadFromStream(TStream& Stream, TEncoding* AEncoding) {
+    // A memory stream's bytes are read where they stand.
+    if (auto* memory = dynamic_cast<TCustomMemoryStream*>(&Stream)) {
+        const Int64 at = std::clamp<Int64>(memory->Position(), 0, memory->Size());
+        data_->LoadBytes(static_cast<const Byte*>(memory->Memory()) + at, static_cast<size_t>(memory->Size() - at),
+                         AEncoding);
+        memory->SetPosition(memory->Size());
+        return;
+    }
+    TMemoryStream copy;
+    const Int64 left = Stream.Size() - Stream.Position();
+    if (left > 0) copy.CopyFrom(Stream, left);
+    data_->LoadBytes(static_cast<const Byte*>(copy.Memory()), static_cast<size_t>(copy.Size()), AEncoding);
 }
 
 void TMemIniFile::Clear() {

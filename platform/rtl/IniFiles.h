@@ -28,6 +28,7 @@ namespace kx {
 KX_DECLARE_EXCEPTION(EIniFileException, Exception);
 
 class TStrings;
+class TStream;
 
 namespace detail {
 class IniData;
@@ -109,6 +110,9 @@ public:
     // Replaces the content by the lines of List; counts as a change.
     void SetStrings(const TStrings* List);
     void SetStrings(const TStrings& List) { SetStrings(&List); }
+    // Replaces the content by the text from Stream's position to its end,
+    // read as a file is (its encoding kept, not a change).
+    void LoadFromStream(TStream& Stream, TEncoding* AEncoding = nullptr);
     void Clear();
     bool Modified() const;
     TEncoding* Encoding() const;

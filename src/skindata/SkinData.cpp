@@ -7,6 +7,7 @@
 
 #include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
+#include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Icons.h"
 #include "platform/graphics/JpegImage.h"
 #include "platform/rtl/Scope.h"
@@ -14,7 +15,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Windows.h"
 #include "system/KXUtilsSystem.h"
+#include "skindata/SkinDataCompressed.h"
 #include "skindata/SkinFiles.h"
+#include "skindata/kxzlibcompress.h"
 
 namespace kx {
 
@@ -407,25 +410,69 @@ void TkxSkinData::LoadFromFile(const String& FileName) {
     }, FileName);
 }
 
+namespace {
+
+// The main pictures of a decompressed skin of this version, in the order
+// they stand: the form picture, the inactive one (2 and 3), the mask and the
+// roll-up picture and mask (1 and 2).
+std::vector<TBitmap*> layoutPictures(Integer Version, TBitmap* Picture, TBitmap* InActive, TBitmap* Mask,
+                                     TBitmap* RollUp, TBitmap* RollUpMask) {
+    std::vector<TBitmap*> order{Picture};
+    if (Version == 2 || Version == 3) order.push_back(InActive);
+    order.push_back(Mask);
+    if (Version == 1 || Version == 2) {
+        order.push_back(RollUp);
+        order.push_back(RollUpMask);
+    }
+    return order;
+}
+
+// An empty flag, then for 0 a BMP file image.
+bool readFlag(TStream& Stream) {
+    Byte flag = 1;
+    Stream.ReadBuffer(&flag, 1);
+    return flag == 0;
+}
+
+} // namespace
+
+bool ReadCompressedSkinFrame(std::span<const Byte> Skn, Integer& PictureWidth, TRect& ClientRect) {
+    TBytesStream bytes(TBytes(Skn.begin(), Skn.end()));
+    TkxCompressedStoredSkin stored(nullptr);
+    stored.LoadFromCompressStream(bytes);
+    if (stored.GetEmpty()) return false;
+    TInflatedStream layout(*stored.FCompressedStream);
+    const Integer version = ReadInt32LE(layout);
+    if (version >= 4) return false;
+    std::vector<Byte> scratch;
+    Integer width = 0;
+    const size_t slots = layoutPictures(version, nullptr, nullptr, nullptr, nullptr, nullptr).size();
+    for (size_t i = 0; i < slots; ++i) {
+        if (!readFlag(layout)) continue;
+        const std::span<const Byte> file = ReadBmpSpan(layout, scratch);
+        // The picture's width stands in its info header, whichever kind.
+        if (i == 0) width = BmpFileSize(file.data(), file.size()).cx;
+    }
+    const Integer count = ReadInt32LE(layout);
+    for (Integer i = 0; i < count; ++i) ReadBmpSpan(layout, scratch);
+    TMemIniFile ini("");
+    ini.LoadFromStream(layout);
+    PictureWidth = width;
+    ClientRect = SkinIni::ReadRect(ini, "FORMINFO", "clientrect");
+    return width > 0;
+}
+
 void TkxSkinData::LoadFromDecompressedStream(TStream& Stream) {
     reload([&] {
         Stream.SetPosition(0);
         const Integer version = ReadInt32LE(Stream);
         if (version >= 4) return false;
-        auto readFlagged = [&](TBitmap& B) {
-            Byte flag = 1;
-            Stream.ReadBuffer(&flag, 1);
-            if (flag == 0)
-                B.LoadFromStream(Stream);
+        for (TBitmap* b : layoutPictures(version, FPicture.get(), FInActivePicture.get(), FMask.get(),
+                                         FRollUpPicture.get(), FRollUpMask.get())) {
+            if (readFlag(Stream))
+                b->LoadFromStream(Stream);
             else
-                B.Assign(nullptr);
-        };
-        readFlagged(*FPicture);
-        if (version == 2 || version == 3) readFlagged(*FInActivePicture);
-        readFlagged(*FMask);
-        if (version == 1 || version == 2) {
-            readFlagged(*FRollUpPicture);
-            readFlagged(*FRollUpMask);
+                b->Assign(nullptr);
         }
         const Integer count = ReadInt32LE(Stream);
         for (Integer i = 0; i < count; ++i) {
@@ -440,10 +487,8 @@ void TkxSkinData::LoadFromDecompressedStream(TStream& Stream) {
             }
             FActivePictures.push_back(std::move(b));
         }
-        TStringList lines;
-        lines.LoadFromStream(Stream, nullptr);
         TMemIniFile ini("");
-        ini.SetStrings(lines);
+        ini.LoadFromStream(Stream);
         readVersion(ini);
         readPictureNames(ini);
         SkinIni::ReadStrings1(ini, "PICTURES", "activepictures", *FActivePicturesNames);

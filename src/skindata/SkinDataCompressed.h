@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
@@ -20,6 +21,12 @@ namespace kx {
 
 class TkxSkinData;
 class TkxCompressedSkinList;
+
+// The width of a compressed skin's form picture and the client rectangle of
+// its form, from the .skn bytes without loading the skin: its pictures are
+// skipped, not decoded, and no record but the form's is read. False for
+// an empty skin or one without a form picture; damage raises as a load does.
+bool ReadCompressedSkinFrame(std::span<const Byte> Skn, Integer& PictureWidth, TRect& ClientRect);
 
 class TkxCompressedStoredSkin : public TComponent {
 public:

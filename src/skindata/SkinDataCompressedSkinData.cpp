@@ -32,8 +32,7 @@ void TkxSkinData::LoadCompressedStoredSkin(TkxCompressedStoredSkin* AStoredSkin)
     if (!AStoredSkin || AStoredSkin->GetEmpty()) return;
     // Decompressed before the skin is touched: a damaged stream raises and
     // leaves the current skin in place.
-    TMemoryStream layout;
-    AStoredSkin->DeCompressToStream(layout);
+    TInflatedStream layout(*AStoredSkin->FCompressedStream);
     LoadFromDecompressedStream(layout);
 }
 

@@ -1,7 +1,10 @@
 #include "skindata/kxzlibcompress.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+
+#include "platform/rtl/Scope.h"
 
 namespace kx {
 
@@ -191,6 +194,32 @@ void CompressStream(TStream& Source, TStream& Dest) {
     }
     c.Finish();
 }
+
+TInflatedStream::TInflatedStream(TStream& Source) {
+    Source.SetPosition(0);
+    TDecompressionStream d(Source);
+    TScopeExit failed([&] { std::free(data_); });
+    size_t size = 0, capacity = 0;
+    for (;;) {
+        if (size == capacity) {
+            // Doubling keeps the moves few; a large block grows in place.
+            capacity = std::max<size_t>(capacity * 2, size_t{1} << 16);
+            void* p = std::realloc(data_, capacity);
+            if (!p) throw EOutOfMemory("Out of memory");
+            data_ = static_cast<Byte*>(p);
+        }
+        const size_t room = std::min<size_t>(capacity - size, size_t{1} << 30);
+        const Integer n = d.Read(data_ + size, static_cast<Integer>(room));
+        if (n == 0) break;
+        size += static_cast<size_t>(n);
+    }
+    failed.Dismiss();
+    SetPointer(data_, static_cast<Int64>(size));
+}
+
+TInflatedStream::~TInflatedStream() { std::free(data_); }
+
+Integer TInflatedStream::Write(const void*, Integer) { throw EStreamError("Stream write error"); }
 
 void DeCompressStream(TStream& Dest, TStream& Source) {
     Source.SetPosition(0);

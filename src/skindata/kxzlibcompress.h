@@ -93,6 +93,22 @@ private:
     bool streamEnd_ = false;
 };
 
+// The bytes the zlib stream at Source's position 0 inflates to, read-only,
+// inflated where they stay: no buffer between zlib and the reader. Damage
+// raises as DeCompressStream does.
+class TInflatedStream : public TCustomMemoryStream {
+public:
+    explicit TInflatedStream(TStream& Source);
+    ~TInflatedStream() override;
+    TInflatedStream(const TInflatedStream&) = delete;
+    TInflatedStream& operator=(const TInflatedStream&) = delete;
+    // Raises EStreamError: the bytes are what the zlib stream holds.
+    Integer Write(const void* Buffer, Integer Count) override;
+
+private:
+    Byte* data_ = nullptr;
+};
+
 // Compresses all of Source (from its position 0) into Dest at the best level.
 void CompressStream(TStream& Source, TStream& Dest);
 // Decompresses the zlib stream at Source's position 0 into Dest at Dest's

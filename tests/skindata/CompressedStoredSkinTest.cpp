@@ -491,3 +491,39 @@ TEST_F(CompressedStoredSkin, FileNameSettersLoadOnlyInTheDesigner) {
     EXPECT_EQ(t.CompressedFileName(), "skin.skn");
     EXPECT_EQ(storedBytes(t), storedBytes(s));
 }
+
+TEST_F(CompressedStoredSkin, TheFrameIsReadFromTheBytesAsALoadReadsIt) {
+    TkxSkinData a(nullptr);
+    a.LoadFromFile(writeSkin());
+    a.SaveToCompressedFile(dir / "out.skn");
+    TMemoryStream file;
+    file.LoadFromFile(dir / "out.skn");
+    const std::vector<Byte> skn = bytesOf(file);
+    TkxSkinData loaded(nullptr);
+    loaded.LoadFromCompressedFile(dir / "out.skn");
+    ASSERT_GT(loaded.FPicture->Width(), 0);
+    Integer width = 0;
+    TRect client;
+    ASSERT_TRUE(ReadCompressedSkinFrame(skn, width, client));
+    EXPECT_EQ(width, loaded.FPicture->Width());
+    EXPECT_EQ(client, loaded.ClRect);
+    EXPECT_EQ(client, TRect(5, 5, 35, 25));
+
+    // Without a form picture there is no frame to tell; an empty skin has none either.
+    TkxSkinData bare(nullptr);
+    bare.LoadFromFile(writeSkin());
+    bare.FPicture->Assign(nullptr);
+    bare.SaveToCompressedFile(dir / "bare.skn");
+    TMemoryStream bareFile;
+    bareFile.LoadFromFile(dir / "bare.skn");
+    EXPECT_FALSE(ReadCompressedSkinFrame(bytesOf(bareFile), width, client));
+    const Byte emptySkin[8] = {2, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(ReadCompressedSkinFrame(emptySkin, width, client));
+
+    // Bytes cut short or damaged raise, as loading them does.
+    for (size_t keep : {size_t{4}, size_t{12}, skn.size() / 2, skn.size() - 1}) {
+        SCOPED_TRACE(keep);
+        const std::vector<Byte> cut(skn.begin(), skn.begin() + static_cast<std::ptrdiff_t>(keep));
+        EXPECT_THROW(ReadCompressedSkinFrame(cut, width, client), Exception);
+    }
+}

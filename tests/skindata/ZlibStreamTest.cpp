@@ -43,6 +43,17 @@ std::vector<Byte> decompress(const std::vector<Byte>& z) {
     return bytesOf(dst);
 }
 
+// The same through the stream that inflates in place.
+std::vector<Byte> inflated(const std::vector<Byte>& z) {
+    TMemoryStream src;
+    fill(src, z);
+    src.SetPosition(src.Size()); // it reads from the start whatever the position
+    TInflatedStream s(src);
+    EXPECT_EQ(s.Position(), 0);
+    auto* p = static_cast<const Byte*>(s.Memory());
+    return std::vector<Byte>(p, p + s.Size());
+}
+
 // Records the size of every write it is given.
 class TRecordingStream : public TMemoryStream {
 public:
@@ -71,6 +82,7 @@ TEST(ZlibStream, RoundTripsAcrossBufferBoundariesAndAgreesWithZlibItself) {
         std::vector<Byte> data = randomBytes(n, static_cast<unsigned>(n), n > 4096 ? 256 : 7);
         std::vector<Byte> z = compress(data);
         EXPECT_EQ(decompress(z), data);
+        EXPECT_EQ(inflated(z), data);
         // An independent decoder reads the same bytes.
         std::vector<Byte> out(n + 1);
         uLongf outLen = static_cast<uLongf>(out.size());
@@ -244,6 +256,7 @@ TEST(ZlibStream, TruncatedAndDamagedStreamsRaiseCompressionError) {
         SCOPED_TRACE(cut);
         std::vector<Byte> t(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(cut));
         expectRaises<EDecompressionError>([&] { decompress(t); }, "compression error");
+        expectRaises<EDecompressionError>([&] { inflated(t); }, "compression error");
     }
     struct Damage {
         size_t At;
@@ -254,6 +267,7 @@ TEST(ZlibStream, TruncatedAndDamagedStreamsRaiseCompressionError) {
         std::vector<Byte> t = z;
         t[dmg.At] ^= dmg.Xor;
         expectRaises<EDecompressionError>([&] { decompress(t); }, "compression error");
+        expectRaises<EDecompressionError>([&] { inflated(t); }, "compression error");
     }
     // A stream asking for a preset dictionary cannot be read either.
     std::vector<Byte> dictStream(64);
@@ -307,4 +321,21 @@ TEST(ZlibStream, TheDefaultCapStopsAStreamThatUnpacksBeyond512MiB) {
     // ... one byte more is not.
     Byte b;
     expectRaises<EDecompressionError>([&] { d.Read(&b, 1); }, "compression error");
+}
+
+TEST(ZlibStream, AnInflatedStreamGrowsPastItsFirstBlockAndTakesNoWrites) {
+    // Several doublings of its block, at a size that is no power of two.
+    std::vector<Byte> data = randomBytes(1000003, 9, 5);
+    TMemoryStream src;
+    fill(src, compress(data));
+    TInflatedStream s(src);
+    ASSERT_EQ(s.Size(), static_cast<Int64>(data.size()));
+    EXPECT_EQ(std::memcmp(s.Memory(), data.data(), data.size()), 0);
+    std::vector<Byte> tail(10);
+    s.SetPosition(s.Size() - 10);
+    s.ReadBuffer(tail.data(), 10);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), data.end() - 10));
+    const Byte b = 1;
+    EXPECT_THROW(s.Write(&b, 1), EStreamError);
+    EXPECT_EQ(s.Size(), static_cast<Int64>(data.size()));
 }

@@ -11,6 +11,7 @@
 #include "forms/Norvane.h"
 #include "system/KXUtilsSystem.h"
 #include "skindata/SkinData.h"
+#include "skindata/SkinDataCompressed.h"
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/GalleryFrameObjects.h"
 #include "tools/demo/Skin.h"
@@ -164,17 +165,17 @@ namespace {
 
 // How much narrower than the form the frame of each of the gallery's
 // built-in skins but the one it shows leaves its client area: the client
-// area already tells the shown skin's frame, and loading a skin (its
-// pictures decoded) is the costly part of this.
+// area already tells the shown skin's frame, and the others' frames are read
+// from their bytes, without decoding their pictures.
 std::vector<Integer> OtherBuiltInFrameWidths(TGallerySkin Shown) {
     std::vector<Integer> found;
-    const std::pair<TGallerySkin, bool (*)(TkxSkinData*)> skins[] = {{gsLight, LoadBuiltInSkin},
-                                                                       {gsDark, LoadBuiltInDarkSkin}};
-    for (const auto& [which, load] : skins) {
+    for (TGallerySkin which : {gsLight, gsDark}) {
         if (which == Shown) continue;
-        TkxSkinData skin(nullptr);
-        if (load(&skin) && skin.FPicture && !IsNullRect(skin.ClRect))
-            found.push_back(skin.FPicture->Width() - skin.ClRect.Width());
+        Integer pictureWidth = 0;
+        TRect client;
+        const std::span<const Byte> bytes = BuiltInSkinBytes(which == gsDark);
+        if (!bytes.empty() && ReadCompressedSkinFrame(bytes, pictureWidth, client) && !IsNullRect(client))
+            found.push_back(pictureWidth - client.Width());
     }
     return found;
 }

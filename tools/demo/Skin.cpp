@@ -148,9 +148,11 @@ bool loadBuiltIn([[maybe_unused]] TkxSkinData* SkinData, [[maybe_unused]] void (
 #if KX_DEMO_DEFAULT_SKIN
 bool LoadBuiltInSkin(TkxSkinData* SkinData) { return loadBuiltIn(SkinData, LoadDefaultSkin); }
 bool LoadBuiltInDarkSkin(TkxSkinData* SkinData) { return loadBuiltIn(SkinData, LoadDarkSkin); }
+std::span<const Byte> BuiltInSkinBytes(bool Dark) { return Dark ? DarkSkinData() : DefaultSkinData(); }
 #else
 bool LoadBuiltInSkin(TkxSkinData* SkinData) { return loadBuiltIn(SkinData, nullptr); }
 bool LoadBuiltInDarkSkin(TkxSkinData* SkinData) { return loadBuiltIn(SkinData, nullptr); }
+std::span<const Byte> BuiltInSkinBytes(bool) { return {}; }
 #endif
 
 bool PackSkin(const String& IniPath, const String& SknPath, String& Message) {

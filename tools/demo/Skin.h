@@ -4,6 +4,8 @@
 // is not one; the demo tells the user which file failed and why in both.
 #pragma once
 
+#include <span>
+
 #include "platform/rtl/Types.h"
 
 namespace kx {
@@ -28,6 +30,8 @@ bool LoadSkin(TkxSkinData* SkinData, const String& Path, String& Message);
 bool LoadBuiltInSkin(TkxSkinData* SkinData);
 // The same for the library's dark skin.
 bool LoadBuiltInDarkSkin(TkxSkinData* SkinData);
+// The .skn bytes of the light or the dark built-in skin; none without them.
+std::span<const Byte> BuiltInSkinBytes(bool Dark);
 
 // kxdemo pack INI SKN: the INI skin loaded and written as a compressed skin.
 bool PackSkin(const String& IniPath, const String& SknPath, String& Message);

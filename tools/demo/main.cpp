@@ -119,14 +119,17 @@ int RenderToPng(const TArgs& a) {
         Application()->ProcessMessages();
         Clock::Advance(demo::kGallerySettleMs);
     }
-    TSnapshot shot = SnapshotScreen();
+    // The composed screen is written as it stands, not copied first.
+    const TSurface& screen = ComposeScreen();
+    const Integer width = screen.Width, height = screen.Height;
+    const bool written = SaveSurfaceToPng(screen, a.Out, paOpaque);
     ResetApplication();
-    if (!SaveSurfaceToPng(shot.Surface(), a.Out, paOpaque)) {
+    if (!written) {
         std::fprintf(stderr, "kxdemo: cannot write %s\n", a.Out.c_str());
         return 1;
     }
     auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("kxdemo: %dx%d gallery written to %s in %.0f ms\n", int(shot.Width), int(shot.Height), a.Out.c_str(), ms);
+    std::printf("kxdemo: %dx%d gallery written to %s in %.0f ms\n", int(width), int(height), a.Out.c_str(), ms);
     return 0;
 }
 

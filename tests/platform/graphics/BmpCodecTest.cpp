@@ -10,6 +10,7 @@
 #include "platform/graphics/PngCodec.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/graphics/CodecTestUtil.h"
+#include "tests/platform/rtl/OpaqueStream.h"
 
 namespace kx {
 namespace {
@@ -237,6 +238,48 @@ TEST(BmpDecode, TwentyFourBitFilesLoadIntoBitmapsInBothRowOrders) {
                 EXPECT_EQ(row[3 * x + 2], Byte(c >> 16)) << x << "," << y;
             }
         }
+    }
+}
+
+using kx::test::TOpaqueStream;
+
+TEST(BmpDecode, FilesInARowReadAlikeFromMemoryAndFromOtherStreams) {
+    // A 24-bit file, a paletted one, then bytes that are no file.
+    TRawImage colours;
+    colours.Allocate(3, 2);
+    for (size_t i = 0; i < colours.Pixels.size(); ++i) colours.Pixels[i] = 0xFF000000u | uint32_t(0x10203 * (i + 1));
+    TRawImage indexed;
+    indexed.Allocate(5, 1);
+    indexed.Palette = {0xFF000000u, 0xFFFFFFFFu};
+    indexed.Indices = {0, 1, 1, 0, 1};
+    for (size_t i = 0; i < 5; ++i) indexed.Pixels[i] = indexed.Palette[indexed.Indices[i]];
+    const std::vector<Byte> first = EncodeBmp(colours, 24), second = EncodeBmp(indexed, 1);
+    std::vector<Byte> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    all.insert(all.end(), {'t', 'a', 'i', 'l'});
+
+    TBytesStream memory(all);
+    TOpaqueStream opaque(all.data(), all.size());
+    for (TStream* s : {static_cast<TStream*>(&memory), static_cast<TStream*>(&opaque)}) {
+        std::vector<Byte> scratch;
+        std::span<const Byte> one = ReadBmpSpan(*s, scratch);
+        EXPECT_TRUE(std::equal(one.begin(), one.end(), first.begin(), first.end()));
+        EXPECT_EQ(s->Position(), static_cast<Int64>(first.size()));
+        // Where the stream holds the bytes, they are read where they stand.
+        EXPECT_EQ(scratch.empty(), s == &memory);
+        TRawImage two = ReadBmp(*s);
+        EXPECT_EQ(two.Pixels, indexed.Pixels);
+        EXPECT_EQ(s->Position(), static_cast<Int64>(first.size() + second.size()));
+        EXPECT_THROW(ReadBmp(*s), EReadError); // four bytes cannot hold the headers
+    }
+    // Cut anywhere, either kind of stream refuses the file alike.
+    for (size_t keep : {size_t{10}, size_t{18}, size_t{40}, size_t{54}, first.size() - 1}) {
+        SCOPED_TRACE(keep);
+        const std::vector<Byte> cut(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(keep));
+        TBytesStream m(cut);
+        TOpaqueStream o(cut.data(), cut.size());
+        EXPECT_THROW(ReadBmp(m), EReadError);
+        EXPECT_THROW(ReadBmp(o), EReadError);
     }
 }
 

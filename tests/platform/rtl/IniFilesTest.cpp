@@ -7,8 +7,10 @@
 #include <functional>
 #include <vector>
 
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/platform/rtl/OpaqueStream.h"
 #include "tests/platform/rtl/TempDir.h"
 
 namespace kx {
@@ -264,6 +266,33 @@ TEST(MemIniFile, UpdateFileWritesOnlyAfterAChange) {
     EXPECT_EQ(missing.ReadString("a", "b", "d"), "d");
     missing.UpdateFile();
     EXPECT_FALSE(FileExists(dir.File("none.ini"))) << "nothing to write, nothing created";
+}
+
+using kx::test::TOpaqueStream;
+
+TEST(MemIniFile, LoadFromStreamReadsTheRestOfTheStreamAsAFileIsRead) {
+    // Bytes before the position are not the text's; a section given twice
+    // is one, its first key winning.
+    const String bytes = "junk\xEF\xBB\xBF[Skin]\r\nname = v\xC3\xA4lue\n[other]\nk=1\r[SKIN]\nname=later\nmore=2";
+    TMemoryStream memory;
+    memory.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    TOpaqueStream opaque(bytes.data(), bytes.size());
+    for (TStream* s : {static_cast<TStream*>(&memory), static_cast<TStream*>(&opaque)}) {
+        s->SetPosition(4);
+        TMemIniFile ini("");
+        ini.WriteString("gone", "x", "1");
+        ini.LoadFromStream(*s);
+        EXPECT_EQ(ini.ReadString("skin", "NAME", ""), "v\xC3\xA4lue");
+        EXPECT_EQ(ini.ReadInteger("Skin", "more", 0), 2);
+        EXPECT_EQ(ini.ReadInteger("other", "k", 0), 1);
+        EXPECT_FALSE(ini.ValueExists("gone", "x"));
+        EXPECT_EQ(ini.Encoding(), TEncoding::UTF8());
+        EXPECT_FALSE(ini.Modified());
+        EXPECT_EQ(s->Position(), s->Size());
+        // Writes after it go where they go after a file's text.
+        ini.WriteString("other", "k2", "3");
+        EXPECT_EQ(textOf(ini), "[Skin]\r\nname = v\xC3\xA4lue\r\n[other]\r\nk=1\r\nk2=3\r\n[SKIN]\r\nname=later\r\nmore=2\r\n");
+    }
 }
 
 TEST(MemIniFile, KeepsTheEncodingItWasReadIn) {
