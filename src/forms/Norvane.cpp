@@ -345,7 +345,6 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     ObjectHost.HitTest = [this](const TPoint& P) { return ObjectAt(P.X, P.Y); };
     AnimateTimer = timer(25);
     AnimateTimer->OnTimer = [this](TObject*) { TestAnimate(); };
-    OldBoundsRect = NullRect();
     ActiveObject = OldActiveObject = MouseCaptureObject = -1;
 
     // Taking the border icons re-creates a window the form has; a hidden
@@ -418,8 +417,8 @@ TkxNorvane::~TkxNorvane() {
 
 void TkxNorvane::Loaded() {
     TComponent::Loaded();
-    if (FWindowStateInit != FWindowState && !ComponentState().Contains(csDesigning) && FSupportNCArea)
-        SetWindowState(FWindowStateInit);
+    if (FWindowStateInit() != FWindowState() && !ComponentState().Contains(csDesigning) && FSupportNCArea)
+        SetWindowState(FWindowStateInit());
 }
 
 void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
@@ -657,7 +656,7 @@ void TkxNorvane::SetSupportNCArea(bool Value) {
 
 bool TkxNorvane::isMDIChild() const { return FForm->FormStyle() == fsMDIChild; }
 bool TkxNorvane::isMDIForm() const { return FForm->FormStyle() == fsMDIForm; }
-bool TkxNorvane::isMaximizedMDIChild() const { return isMDIChild() && FWindowStateInit == wsMaximized; }
+bool TkxNorvane::isMaximizedMDIChild() const { return isMDIChild() && FWindowStateInit() == wsMaximized; }
 
 bool TkxNorvane::CanShowBorderLayer() const {
     return FSD && !FSD->Empty && FSD->ShowLayeredBorders() && FSD->LayerFrame &&

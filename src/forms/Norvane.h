@@ -24,6 +24,7 @@
 #include "forms/NorvaneLayerBorder.h"
 #include "forms/NorvaneObjects.h"
 #include "forms/NorvaneSkinFrame.h"
+#include "forms/NorvaneWindowStates.h"
 #include "menus/SkinMenuEngine.h"
 #include "menus/SkinPopupMenu.h"
 #include "graphics/KXUtilsPaint.h"
@@ -176,6 +177,8 @@ class TkxNorvane : public TComponent, public TkxMenuHost {
     // The border's windows size and move the form as the frame would.
     friend class TkxFormLayerWindow;
     friend class TkxFormLayerBorder;
+    // Tests set a state directly to check what depends on it alone.
+    friend struct TkxNorvaneTestAccess;
 
 public:
     // AOwner must be a form: anything else raises EInvalidCast.
@@ -409,7 +412,7 @@ public:
     // The skinned popup menu of the caption menu button.
     TComponent* MenuButtonPopupMenu() const { return FMenuButtonPopupMenu; }
     void SetMenuButtonPopupMenu(TComponent* Value) { setLink(FMenuButtonPopupMenu, Value); }
-    TWindowState WindowState() const { return FWindowStateInit; }
+    TWindowState WindowState() const { return FStates.Wanted(); }
     void SetWindowState(TWindowState Value);
     bool ShowMDIScrollBars() const { return FShowMDIScrollBars; }
     void SetShowMDIScrollBars(bool Value) { FShowMDIScrollBars = Value; }
@@ -617,15 +620,16 @@ public:
     bool FInChangeSkinData = false;
     bool FUseRibbon = false;
 
-    // Window state.
-    TWindowState FWindowStateInit = wsNormal;
-    TWindowState FWindowState = wsNormal;
-    TRect OldBoundsRect{};
-    bool FRollUpState = false;
-    bool MaxRollUpState = false;
-    bool FRollUpBeforeMaximize = false;
-    Integer OldHeight = 0;
-    bool FStartShow = true;
+    // The window state, kept by its own part; read through these.
+    const TkxFormWindowStates& States() const { return FStates; }
+    TWindowState FWindowStateInit() const { return FStates.Wanted(); }
+    TWindowState FWindowState() const { return FStates.Applied(); }
+    const TRect& OldBoundsRect() const { return FStates.RestoreBounds(); }
+    bool FRollUpState() const { return FStates.RolledUp(); }
+    bool MaxRollUpState() const { return FStates.RolledUpWhileMaximized(); }
+    bool FRollUpBeforeMaximize() const { return FStates.RolledUpBeforeMaximize(); }
+    Integer OldHeight() const { return FStates.HeightBeforeRollUp(); }
+    bool FStartShow() const { return FStates.FirstShow(); }
     bool FMDIChildMaximized = false;
     bool FInMaximizeAll = false;
     bool FInRestoreAll = false;
@@ -953,6 +957,7 @@ private:
     void startFadeIn();
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     TkxFrameGeometry FGeometry;
+    TkxFormWindowStates FStates;
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 
     bool FMenuButtonVisible = false;

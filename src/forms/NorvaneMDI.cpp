@@ -104,7 +104,7 @@ bool TkxNorvane::mdiMessage(TMessage& Message) {
     switch (Message.Msg) {
     case WM_MDICHILDFITWORKAREA:
         // A child fits itself; the message goes on.
-        if (isMDIChild() && FWindowState == wsMaximized) {
+        if (isMDIChild() && FWindowState() == wsMaximized) {
             const TRect r = GetMDIWorkArea();
             FForm->SetBounds(0, 0, RectWidth(r), RectHeight(r));
         }
@@ -167,7 +167,7 @@ void TkxNorvane::RestoreAllExcept(HWND AFormHandle) {
         TkxNorvane* n = GetNorvaneComponent(f);
         if (!n) continue;
         if (n->WindowState() != wsNormal) n->SetWindowState(wsNormal);
-        if (n->FRollUpState && n->WindowState() == wsNormal) n->SetRollUpState(false);
+        if (n->FRollUpState() && n->WindowState() == wsNormal) n->SetRollUpState(false);
     }
 }
 

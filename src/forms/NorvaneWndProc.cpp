@@ -273,7 +273,7 @@ void TkxNorvane::wmDestroy(TMessage&, bool&) {
     MouseTimer->SetEnabled(false);
     AnimateTimer->SetEnabled(false);
     if (isMDIChild()) {
-        FWindowStateInit = FWindowState = wsNormal;
+        FStates.Reset();
         if (TForm* main = Application()->MainForm(); main && main != FForm && main->HandleAllocated()) {
             SendMessage(main->WindowHandle(), WM_MDICHECKMAXIMIZED, 0, 0);
             CheckMDIMainMenu();
@@ -356,7 +356,7 @@ void TkxNorvane::wmSetCursor(TMessage& Message, bool&) {
 void TkxNorvane::wmMouseActivate(TMessage&, bool&) {
     if (FSkinnableForm && isMDIChild() && GetMDIChildNorvaneComponent2() == this && !FFormActive) {
         FFormActive = true;
-        FormChangeActive(FWindowState != wsMaximized);
+        FormChangeActive(FWindowState() != wsMaximized);
     }
 }
 
@@ -438,7 +438,7 @@ void TkxNorvane::wmNCActivate(TMessage& Message, bool& CallOld) {
 
 void TkxNorvane::wmSyncPaint(TMessage& Message, bool& CallOld) {
     HWND h = FForm->WindowHandle();
-    if (FSkinnableForm && FRollUpState && FSupportNCArea) {
+    if (FSkinnableForm && FRollUpState() && FSupportNCArea) {
         SendMessage(h, WM_NCPAINT, 0, 0);
         Message.Result = 0;
         CallOld = false;
@@ -454,7 +454,7 @@ void TkxNorvane::wmSysCommand(TMessage& Message, bool& CallOld) {
     } else if (FSkinnableForm && (Message.WParam & 0xFFF0) == SC_MINIMIZE) {
         CallOld = false;
         SM_Min();
-    } else if ((Message.WParam & 0xFFF0) == SC_RESTORE && FSkinnableForm && FWindowState != wsNormal &&
+    } else if ((Message.WParam & 0xFFF0) == SC_RESTORE && FSkinnableForm && FWindowState() != wsNormal &&
                !minimizedBySystem(FForm)) {
         CallOld = false;
         SetWindowState(wsNormal);
@@ -491,7 +491,7 @@ void TkxNorvane::wmSizing(TMessage& Message, bool& CallOld) {
 void TkxNorvane::wmMoving(TMessage& Message, bool&) {
     if (FSkinnableForm && Message.LParam) {
         auto* r = reinterpret_cast<RECT*>(Message.LParam);
-        if (FWindowState == wsMaximized && !isMDIChild()) {
+        if (FWindowState() == wsMaximized && !isMDIChild()) {
             *r = FForm->BoundsRect();
         } else if (FMagnetic) {
             Integer x = r->Left, y = r->Top;

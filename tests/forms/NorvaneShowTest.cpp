@@ -66,7 +66,7 @@ TEST_F(ShowWork, AFormFirstShownMaximisedIsNotPlaced) {
     f->Show();
     PumpUntilIdle();
     // Still to be placed, when it is first restored.
-    EXPECT_TRUE(N->FStartShow);
+    EXPECT_TRUE(N->FStartShow());
     const TRect m = MonitorRect(f, false);
     EXPECT_NE(f->Left(), m.Left + m.Width() / 2 - 201 / 2);
 }
