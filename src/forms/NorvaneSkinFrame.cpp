@@ -72,17 +72,19 @@ const TkxSkinWalkHook* FindSkinWalkClass(TControl* C, const TkxSkinWalkClass* Or
 // ---------------------------------------------------------------------------
 // TkxSkinComponent
 
-void TkxSkinComponent::SetSkinData(TkxSkinData* Value) { ReplaceLink(FSkinData, Value); }
+void TkxSkinComponent::SetSkinData(TkxSkinData* Value) { FSkinData.Set(Value); }
 
 void TkxSkinComponent::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == FSkinData) FSkinData = nullptr;
+    FSkinData.Notify(AComponent, Operation);
 }
 
 // ---------------------------------------------------------------------------
 // TkxSkinFrame
 
 TkxSkinFrame::TkxSkinFrame(TComponent* AOwner) : TkxSkinComponent(AOwner) {
+    // The frame hears of a skin data once, whichever of its links holds it.
+    FCtrlsSkinData.ShareNoticeWith(FSkinData);
     FFrame = dynamic_cast<TFrame*>(AOwner);
     if (!FFrame) return;
     FFrame->SetAutoScroll(false);
@@ -96,16 +98,13 @@ TkxSkinFrame::~TkxSkinFrame() { OldWindowProc.Remove(); }
 
 void TkxSkinFrame::SetCtrlsSkinData(TkxSkinData* Value) {
     if (FCtrlsSkinData == Value) return;
-    // One notice serves both links when they point to the same skin data.
-    if (FCtrlsSkinData && FCtrlsSkinData != FSkinData) FCtrlsSkinData->RemoveFreeNotification(this);
-    FCtrlsSkinData = Value;
-    if (FCtrlsSkinData) FCtrlsSkinData->FreeNotification(this);
+    FCtrlsSkinData.Set(Value);
     if (!Designing() && FFrame) UpdateSkinCtrls(FFrame);
 }
 
 void TkxSkinFrame::Notification(TComponent* AComponent, TOperation Operation) {
     TkxSkinComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == FCtrlsSkinData) FCtrlsSkinData = nullptr;
+    FCtrlsSkinData.Notify(AComponent, Operation);
 }
 
 void TkxSkinFrame::UpdateSkinCtrls(TWinControl* WC) {

@@ -7,6 +7,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/Forms.h"
 #include "skindata/SkinData.h"
+#include "skindata/SkinDataLink.h"
 
 namespace kx {
 
@@ -88,7 +89,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     bool Designing() const { return ComponentState().Contains(csDesigning); }
 
-    TkxSkinData* FSkinData = nullptr;
+    TkxSkinDataLink FSkinData{this};
 };
 
 // Dropped on a frame, it makes the frame look like part of a skinned form:
@@ -121,7 +122,7 @@ private:
     TFrame* FFrame = nullptr;
     TWindowProcHook OldWindowProc;
     bool FDrawBackground = true;
-    TkxSkinData* FCtrlsSkinData = nullptr;
+    TkxSkinDataLink FCtrlsSkinData{this};
 };
 
 } // namespace kx
