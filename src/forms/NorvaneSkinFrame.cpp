@@ -89,7 +89,10 @@ TkxSkinFrame::TkxSkinFrame(TComponent* AOwner) : TkxSkinComponent(AOwner) {
     if (!FFrame) return;
     FFrame->SetAutoScroll(false);
     FFrame->SetAutoSize(false);
-    if (!Designing()) OldWindowProc.Install(FFrame, [this](TMessage& m) { NewWndProc(m); });
+    if (Designing()) return;
+    OldWindowProc.Install(FFrame, [this](TMessage& m) { NewWndProc(m); });
+    // A frame on screen already was erased in its own look.
+    FFrame->Invalidate();
 }
 
 // The hook gives the frame its procedure back only while that procedure is
@@ -102,9 +105,16 @@ void TkxSkinFrame::SetCtrlsSkinData(TkxSkinData* Value) {
     if (!Designing() && FFrame) UpdateSkinCtrls(FFrame);
 }
 
+void TkxSkinFrame::SetSkinData(TkxSkinData* Value) {
+    if (FSkinData.Set(Value)) ChangeSkinData();
+}
+
 void TkxSkinFrame::Notification(TComponent* AComponent, TOperation Operation) {
+    const bool freed = AComponent && AComponent == FSkinData.SkinData();
     TkxSkinComponent::Notification(AComponent, Operation);
     FCtrlsSkinData.Notify(AComponent, Operation);
+    // The frame goes back to the button face at once.
+    if (freed && !FSkinData && !ComponentState().Contains(csDestroying)) ChangeSkinData();
 }
 
 void TkxSkinFrame::UpdateSkinCtrls(TWinControl* WC) {

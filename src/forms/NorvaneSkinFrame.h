@@ -105,6 +105,9 @@ public:
     void SetDrawBackground(bool Value) { FDrawBackground = Value; }
     TkxSkinData* CtrlsSkinData() const { return FCtrlsSkinData; }
     void SetCtrlsSkinData(TkxSkinData* Value);
+    // The frame's background is painted only when the frame is erased, so
+    // a new look asks for an erase.
+    void SetSkinData(TkxSkinData* Value) override;
 
     // Hands CtrlsSkinData to every skinned control WC owns.
     void UpdateSkinCtrls(TWinControl* WC);

@@ -132,9 +132,7 @@ template <class C> TLinkCase Component(const char* Name, bool Painted) {
 
 // The frame skinner, on a frame that fills the form's client.
 TLinkCase FrameSkinner() {
-    // What it paints does not reach the screen on a frame of a plain form;
-    // its pixels are held to the skin in the frame skinner's own tests.
-    TLinkCase c = Component<TkxSkinFrame>("TkxSkinFrame", false);
+    TLinkCase c = Component<TkxSkinFrame>("TkxSkinFrame", true);
     c.Make = [](TForm* f) {
         auto* frame = new TFrame(f);
         frame->SetParent(f);
