@@ -307,6 +307,8 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     FForm = dynamic_cast<TForm*>(AOwner);
     if (!FForm) throw EInvalidCast("Invalid class typecast");
 
+    // The skinner hears of a skin data once, whichever of its links holds it.
+    FMSD.ShareNoticeWith(FSD);
     FQuickButtons = std::make_unique<TkxQuickButtonItems>(this);
     FCaptionTabs = std::make_unique<TkxCaptionTabs>(this);
     FIsLayerEnabled = CheckW2KWXP();
@@ -427,14 +429,16 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
     auto drop = [AComponent](auto*& Field) {
         if (Field && static_cast<TComponent*>(Field) == AComponent) Field = nullptr;
     };
-    if (FSD == AComponent) {
+    if (FSD.Notify(AComponent, Operation)) {
         // The frame objects point into the skin's records and pictures.
-        FSD = nullptr;
         FSkinSupport = false;
         MorphTimer->SetEnabled(false);
         AnimateTimer->SetEnabled(false);
         ClearObjects();
         FBorderLayer->InitFrame(nullptr, FForm);
+        if (!ComponentState().Contains(csDestroying) && !FForm->ComponentState().Contains(csDestroying) &&
+            !loadingOrDesigning() && FForm->HandleAllocated())
+            PostMessage(FForm->WindowHandle(), WM_SKINDATAFREED, 0, 0);
     }
     forgetLinkedMenu(AComponent);
     // The item may be half destroyed: it is only compared. It stands for one
@@ -447,7 +451,7 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
             m->MenuItemFreed();
             break;
         }
-    drop(FMSD);
+    FMSD.Notify(AComponent, Operation);
     drop(FMainMenu);
     drop(FFormMenu);
     drop(FSystemMenu);

@@ -187,7 +187,7 @@ public:
 
     // ---- what its skinned menus ask of it ----
     TkxSkinMenu* HostedSkinMenu() const override { return SkinMenu; }
-    TkxSkinData* HostedMenusSkinData() const override { return FMSD ? FMSD : FSD; }
+    TkxSkinData* HostedMenusSkinData() const override { return FMSD ? FMSD.SkinData() : FSD.SkinData(); }
     TCustomForm* HostForm() const override { return FForm; }
     void HostedMenuOpen() override { SkinMenuOpen(); }
     void HostedMenuClose() override { SkinMenuClose(); }
@@ -520,7 +520,7 @@ public:
     TkxSkinData* SkinData() const { return FSD; }
     void SetSkinData(TkxSkinData* Value);
     TkxSkinData* MenusSkinData() const { return FMSD; }
-    void SetMenusSkinData(TkxSkinData* Value) { setLink(FMSD, Value); }
+    void SetMenusSkinData(TkxSkinData* Value) { FMSD.Set(Value); }
     Integer MinHeight() const { return FMinHeight; }
     void SetMinHeight(Integer Value) { FMinHeight = Value; }
     Integer MinWidth() const { return FMinWidth; }
@@ -1002,8 +1002,11 @@ private:
     // The form's own menu, taken from it on show.
     TMainMenu* FFormMenu = nullptr;
     TPopupMenu* FSystemMenu = nullptr;
-    TkxSkinData* FSD = nullptr;
-    TkxSkinData* FMSD = nullptr;
+    TkxSkinDataLink FSD{this};
+    TkxSkinDataLink FMSD{this};
+    // The built-in frame after the skin was freed is built once the freeing
+    // is over: the form's controls may still hold that skin meanwhile.
+    void skinDataFreed(TMessage& Message, bool& CallOld);
     Integer FMinHeight = 0, FMinWidth = 0, FMaxHeight = 0, FMaxWidth = 0;
     bool FSizeable = true;
     bool FDraggAble = false, FNCDraggAble = true;

@@ -284,7 +284,7 @@ void TkxNorvane::ChangeSkinData() {
 }
 
 void TkxNorvane::SetSkinData(TkxSkinData* Value) {
-    setLink(FSD, Value);
+    FSD.Set(Value);
     if (Value && !isMDIChild()) FSkinnableForm = Value->SkinnableForm();
     if (auto* tray = dynamic_cast<TkxSkinPopupMenu*>(FSysTrayMenu); tray && Value) tray->SetSkinData(Value);
     if (!ComponentState().Contains(csDesigning)) ChangeSkinData();

@@ -221,6 +221,7 @@ const TkxNorvane::TMessageRoute* TkxNorvane::routeOf(UINT Msg) {
         {WM_CHANGELAYEREDBORDERS, {&TkxNorvane::withMessage<&TkxNorvane::WMChangeLayeredBorders>, nullptr}},
         {WM_CHANGEAEROBLUR, {&TkxNorvane::withMessage<&TkxNorvane::WMChangeAeroBlur>, nullptr}},
         {WM_CLOSESKINMENU, {&TkxNorvane::withoutMessage<&TkxNorvane::SkinMenuClose>, nullptr}},
+        {WM_SKINDATAFREED, {&TkxNorvane::skinDataFreed, nullptr}},
         {WM_MDICHILDFITWORKAREA, {&TkxNorvane::wmMDIChildMessage, nullptr}},
         {WM_MDICHILDMAXIMIZED, {&TkxNorvane::wmMDIChildMessage, nullptr}},
         {WM_MDICHECKMAXIMIZED, {&TkxNorvane::wmMDIChildMessage, nullptr}},
@@ -545,6 +546,12 @@ void TkxNorvane::wmMDIQueryMaximized(TMessage& Message, bool& CallOld) {
 void TkxNorvane::wmChangeFormSkinnable(TMessage& Message, bool&) {
     if (!FUseRibbon && FSD && reinterpret_cast<TkxSkinData*>(Message.WParam) == FSD && !isMDIChild())
         SetSkinnableForm(FSD->SkinnableForm());
+}
+
+void TkxNorvane::skinDataFreed(TMessage&, bool& CallOld) {
+    CallOld = false;
+    // A skin linked since has re-skinned the form already.
+    if (!FSD) ChangeSkinData();
 }
 
 void TkxNorvane::wmShowFromTray(TMessage&, bool&) {

@@ -200,7 +200,7 @@ std::vector<TLinkCase> Cases() {
         Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
         Component<TkxSkinHint>("TkxSkinHint", false),
         Component<TkxSkinMainMenu>("TkxSkinMainMenu", false),
-        Told<TkxNorvane>(Component<TkxNorvane>("TkxNorvane", true)),
+        Component<TkxNorvane>("TkxNorvane", true),
         FrameSkinner(),
     };
 }
