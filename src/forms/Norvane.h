@@ -24,6 +24,7 @@
 #include "forms/NorvaneLayerBorder.h"
 #include "forms/NorvaneObjects.h"
 #include "forms/NorvaneSkinFrame.h"
+#include "forms/NorvaneMDIHost.h"
 #include "forms/NorvaneWindowStates.h"
 #include "menus/SkinMenuEngine.h"
 #include "menus/SkinPopupMenu.h"
@@ -347,7 +348,7 @@ public:
     // The part of the main form's client its aligned bars leave free.
     TRect GetMDIWorkArea() const;
     TForm* GetMaximizeMDIChild() const;
-    bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
+    bool IsMDIChildMaximized() const { return FMDI.ChildMaximized(); }
     void InitMDIScrollBars();
     void GetMDIScrollInfo(bool AUpdate);
     void AdjustMDIScrollBars();
@@ -630,13 +631,6 @@ public:
     bool FRollUpBeforeMaximize() const { return FStates.RolledUpBeforeMaximize(); }
     Integer OldHeight() const { return FStates.HeightBeforeRollUp(); }
     bool FStartShow() const { return FStates.FirstShow(); }
-    bool FMDIChildMaximized = false;
-    bool FInMaximizeAll = false;
-    bool FInRestoreAll = false;
-    bool FStopCheckChildMove = false;
-    HWND ChangeVisibleChildHanle = nullptr;
-    Integer FOldHSrollBarPosition = 0;
-    Integer FOldVSrollBarPosition = 0;
 
     // Geometry cache.
     Integer FFormWidth = 0, FFormHeight = 0, FFormLeft = 0, FFormTop = 0;
@@ -958,6 +952,7 @@ private:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     TkxFrameGeometry FGeometry;
     TkxFormWindowStates FStates;
+    TkxMDIHostState FMDI;
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 
     bool FMenuButtonVisible = false;

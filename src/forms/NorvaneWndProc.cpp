@@ -539,7 +539,7 @@ void TkxNorvane::wmMDIChildMessage(TMessage& Message, bool& CallOld) {
 }
 
 void TkxNorvane::wmMDIQueryMaximized(TMessage& Message, bool& CallOld) {
-    Message.Result = isMDIForm() && FMDIChildMaximized ? 1 : 0;
+    Message.Result = isMDIForm() && FMDI.ChildMaximized() ? 1 : 0;
     CallOld = false;
 }
 

@@ -105,7 +105,7 @@ namespace {
 // comes up maximised too, when its border icons allow it.
 TEST_F(ShowWork, AnMDIChildFollowsAMaximisedSiblingOnlyWithTheMaximiseIcon) {
     auto* main = ShowSkinned(NewMDIMainForm());
-    main->FMDIChildMaximized = true;
+    MDIOf(main).SetChildMaximized(true);
     auto child = [&](TkxBorderIcons Icons) {
         auto* c = NewMDIChildForm(Bounds(10, 10, 200, 150));
         auto* n = new TkxNorvane(c);
