@@ -307,6 +307,8 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     FForm = dynamic_cast<TForm*>(AOwner);
     if (!FForm) throw EInvalidCast("Invalid class typecast");
 
+    // The skinner hears of a skin data once, whichever of its links holds it.
+    FMSD.ShareNoticeWith(FSD);
     FQuickButtons = std::make_unique<TkxQuickButtonItems>(this);
     FCaptionTabs = std::make_unique<TkxCaptionTabs>(this);
     FIsLayerEnabled = CheckW2KWXP();
@@ -345,7 +347,6 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     ObjectHost.HitTest = [this](const TPoint& P) { return ObjectAt(P.X, P.Y); };
     AnimateTimer = timer(25);
     AnimateTimer->OnTimer = [this](TObject*) { TestAnimate(); };
-    OldBoundsRect = NullRect();
     ActiveObject = OldActiveObject = MouseCaptureObject = -1;
 
     // Taking the border icons re-creates a window the form has; a hidden
@@ -418,8 +419,8 @@ TkxNorvane::~TkxNorvane() {
 
 void TkxNorvane::Loaded() {
     TComponent::Loaded();
-    if (FWindowStateInit != FWindowState && !ComponentState().Contains(csDesigning) && FSupportNCArea)
-        SetWindowState(FWindowStateInit);
+    if (FWindowStateInit() != FWindowState() && !ComponentState().Contains(csDesigning) && FSupportNCArea)
+        SetWindowState(FWindowStateInit());
 }
 
 void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
@@ -428,14 +429,16 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
     auto drop = [AComponent](auto*& Field) {
         if (Field && static_cast<TComponent*>(Field) == AComponent) Field = nullptr;
     };
-    if (FSD == AComponent) {
+    if (FSD.Notify(AComponent, Operation)) {
         // The frame objects point into the skin's records and pictures.
-        FSD = nullptr;
         FSkinSupport = false;
         MorphTimer->SetEnabled(false);
         AnimateTimer->SetEnabled(false);
         ClearObjects();
         FBorderLayer->InitFrame(nullptr, FForm);
+        if (!ComponentState().Contains(csDestroying) && !FForm->ComponentState().Contains(csDestroying) &&
+            !loadingOrDesigning() && FForm->HandleAllocated())
+            PostMessage(FForm->WindowHandle(), WM_SKINDATAFREED, 0, 0);
     }
     forgetLinkedMenu(AComponent);
     // The item may be half destroyed: it is only compared. It stands for one
@@ -448,7 +451,7 @@ void TkxNorvane::Notification(TComponent* AComponent, TOperation Operation) {
             m->MenuItemFreed();
             break;
         }
-    drop(FMSD);
+    FMSD.Notify(AComponent, Operation);
     drop(FMainMenu);
     drop(FFormMenu);
     drop(FSystemMenu);
@@ -657,7 +660,7 @@ void TkxNorvane::SetSupportNCArea(bool Value) {
 
 bool TkxNorvane::isMDIChild() const { return FForm->FormStyle() == fsMDIChild; }
 bool TkxNorvane::isMDIForm() const { return FForm->FormStyle() == fsMDIForm; }
-bool TkxNorvane::isMaximizedMDIChild() const { return isMDIChild() && FWindowStateInit == wsMaximized; }
+bool TkxNorvane::isMaximizedMDIChild() const { return isMDIChild() && FWindowStateInit() == wsMaximized; }
 
 bool TkxNorvane::CanShowBorderLayer() const {
     return FSD && !FSD->Empty && FSD->ShowLayeredBorders() && FSD->LayerFrame &&

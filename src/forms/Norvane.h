@@ -24,6 +24,8 @@
 #include "forms/NorvaneLayerBorder.h"
 #include "forms/NorvaneObjects.h"
 #include "forms/NorvaneSkinFrame.h"
+#include "forms/NorvaneMDIHost.h"
+#include "forms/NorvaneWindowStates.h"
 #include "menus/SkinMenuEngine.h"
 #include "menus/SkinPopupMenu.h"
 #include "graphics/KXUtilsPaint.h"
@@ -176,6 +178,8 @@ class TkxNorvane : public TComponent, public TkxMenuHost {
     // The border's windows size and move the form as the frame would.
     friend class TkxFormLayerWindow;
     friend class TkxFormLayerBorder;
+    // Tests set a state directly to check what depends on it alone.
+    friend struct TkxNorvaneTestAccess;
 
 public:
     // AOwner must be a form: anything else raises EInvalidCast.
@@ -184,7 +188,7 @@ public:
 
     // ---- what its skinned menus ask of it ----
     TkxSkinMenu* HostedSkinMenu() const override { return SkinMenu; }
-    TkxSkinData* HostedMenusSkinData() const override { return FMSD ? FMSD : FSD; }
+    TkxSkinData* HostedMenusSkinData() const override { return FMSD ? FMSD.SkinData() : FSD.SkinData(); }
     TCustomForm* HostForm() const override { return FForm; }
     void HostedMenuOpen() override { SkinMenuOpen(); }
     void HostedMenuClose() override { SkinMenuClose(); }
@@ -344,7 +348,7 @@ public:
     // The part of the main form's client its aligned bars leave free.
     TRect GetMDIWorkArea() const;
     TForm* GetMaximizeMDIChild() const;
-    bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
+    bool IsMDIChildMaximized() const { return FMDI.ChildMaximized(); }
     void InitMDIScrollBars();
     void GetMDIScrollInfo(bool AUpdate);
     void AdjustMDIScrollBars();
@@ -409,7 +413,7 @@ public:
     // The skinned popup menu of the caption menu button.
     TComponent* MenuButtonPopupMenu() const { return FMenuButtonPopupMenu; }
     void SetMenuButtonPopupMenu(TComponent* Value) { setLink(FMenuButtonPopupMenu, Value); }
-    TWindowState WindowState() const { return FWindowStateInit; }
+    TWindowState WindowState() const { return FStates.Wanted(); }
     void SetWindowState(TWindowState Value);
     bool ShowMDIScrollBars() const { return FShowMDIScrollBars; }
     void SetShowMDIScrollBars(bool Value) { FShowMDIScrollBars = Value; }
@@ -517,7 +521,7 @@ public:
     TkxSkinData* SkinData() const { return FSD; }
     void SetSkinData(TkxSkinData* Value);
     TkxSkinData* MenusSkinData() const { return FMSD; }
-    void SetMenusSkinData(TkxSkinData* Value) { setLink(FMSD, Value); }
+    void SetMenusSkinData(TkxSkinData* Value) { FMSD.Set(Value); }
     Integer MinHeight() const { return FMinHeight; }
     void SetMinHeight(Integer Value) { FMinHeight = Value; }
     Integer MinWidth() const { return FMinWidth; }
@@ -617,22 +621,16 @@ public:
     bool FInChangeSkinData = false;
     bool FUseRibbon = false;
 
-    // Window state.
-    TWindowState FWindowStateInit = wsNormal;
-    TWindowState FWindowState = wsNormal;
-    TRect OldBoundsRect{};
-    bool FRollUpState = false;
-    bool MaxRollUpState = false;
-    bool FRollUpBeforeMaximize = false;
-    Integer OldHeight = 0;
-    bool FStartShow = true;
-    bool FMDIChildMaximized = false;
-    bool FInMaximizeAll = false;
-    bool FInRestoreAll = false;
-    bool FStopCheckChildMove = false;
-    HWND ChangeVisibleChildHanle = nullptr;
-    Integer FOldHSrollBarPosition = 0;
-    Integer FOldVSrollBarPosition = 0;
+    // The window state, kept by its own part; read through these.
+    const TkxFormWindowStates& States() const { return FStates; }
+    TWindowState FWindowStateInit() const { return FStates.Wanted(); }
+    TWindowState FWindowState() const { return FStates.Applied(); }
+    const TRect& OldBoundsRect() const { return FStates.RestoreBounds(); }
+    bool FRollUpState() const { return FStates.RolledUp(); }
+    bool MaxRollUpState() const { return FStates.RolledUpWhileMaximized(); }
+    bool FRollUpBeforeMaximize() const { return FStates.RolledUpBeforeMaximize(); }
+    Integer OldHeight() const { return FStates.HeightBeforeRollUp(); }
+    bool FStartShow() const { return FStates.FirstShow(); }
 
     // Geometry cache.
     Integer FFormWidth = 0, FFormHeight = 0, FFormLeft = 0, FFormTop = 0;
@@ -953,6 +951,8 @@ private:
     void startFadeIn();
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     TkxFrameGeometry FGeometry;
+    TkxFormWindowStates FStates;
+    TkxMDIHostState FMDI;
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 
     bool FMenuButtonVisible = false;
@@ -997,8 +997,11 @@ private:
     // The form's own menu, taken from it on show.
     TMainMenu* FFormMenu = nullptr;
     TPopupMenu* FSystemMenu = nullptr;
-    TkxSkinData* FSD = nullptr;
-    TkxSkinData* FMSD = nullptr;
+    TkxSkinDataLink FSD{this};
+    TkxSkinDataLink FMSD{this};
+    // The built-in frame after the skin was freed is built once the freeing
+    // is over: the form's controls may still hold that skin meanwhile.
+    void skinDataFreed(TMessage& Message, bool& CallOld);
     Integer FMinHeight = 0, FMinWidth = 0, FMaxHeight = 0, FMaxWidth = 0;
     bool FSizeable = true;
     bool FDraggAble = false, FNCDraggAble = true;

@@ -19,7 +19,7 @@ bool TkxSkinAnimateObject::RestoreState() const {
     switch (Command) {
         case cmMaximize: return Parent->WindowState() == wsMaximized;
         case cmMinimize: return Parent->WindowState() == wsMinimized;
-        case cmRollUp: return Parent->FRollUpState;
+        case cmRollUp: return Parent->FRollUpState();
         default: return false;
     }
 }
@@ -79,7 +79,7 @@ void TkxSkinAnimateObject::HideLayer() {
 
 void TkxSkinAnimateObject::MouseEnter() {
     if (Command != cmDefault && Parent) {
-        const bool undoes = (Command == cmRollUp && Parent->FRollUpState) ||
+        const bool undoes = (Command == cmRollUp && Parent->FRollUpState()) ||
                             (Command == cmMinimize && Parent->WindowState() == wsMinimized) ||
                             (Command == cmMaximize && Parent->WindowState() == wsMaximized);
         Hint = !RestoreHint.empty() && undoes ? RestoreHint : FTempHint;
@@ -160,7 +160,7 @@ void TkxSkinAnimateObject::DoClose() {
     if (Parent) Parent->FForm->Close();
 }
 
-void TkxSkinAnimateObject::DoRollUp() { Parent->SetRollUpState(!Parent->FRollUpState); }
+void TkxSkinAnimateObject::DoRollUp() { Parent->SetRollUpState(!Parent->FRollUpState()); }
 
 void TkxSkinAnimateObject::DoMinToTray() { Parent->MinimizeToTray(); }
 

@@ -117,7 +117,7 @@ TkxFrameHitState TkxNorvane::hitState(TWindowState State) const {
     s.FormHeight = FForm->Height();
     s.Minimized = State == wsMinimized;
     s.Maximized = State == wsMaximized;
-    s.RolledUp = FRollUpState;
+    s.RolledUp = FRollUpState();
     s.Sizeable = FSizeable;
     s.HotObject = ActiveObject >= 0;
     s.SizeMoving = FSizeMove;
@@ -132,19 +132,19 @@ bool TkxNorvane::nearEdge(const TkxFrameHitState& S, const TPoint& P) const {
 }
 
 Integer TkxNorvane::NewNCHitTest(const TPoint& P) {
-    const TkxFrameHitState s = hitState(FWindowStateInit);
+    const TkxFrameHitState s = hitState(FWindowStateInit());
     return FrameHitTest(FGeometry, s, P, onCaption(P), nearEdge(s, P));
 }
 
 Integer TkxNorvane::NewDefNCHitTest(const TPoint& P) {
     defaultFormSize();
     CalcDefRects();
-    return DefaultFrameHitTest(hitState(FWindowState), GetDefCaptionHeight(), NewDefCaptionRect, P);
+    return DefaultFrameHitTest(hitState(FWindowState()), GetDefCaptionHeight(), NewDefCaptionRect, P);
 }
 
 Integer TkxNorvane::NewHitTest(const TPoint& P) {
     if (!FSD || FSD->Empty) return HTCLIENT;
-    const TkxFrameHitState s = hitState(FWindowStateInit);
+    const TkxFrameHitState s = hitState(FWindowStateInit());
     return PictureHitTest(FGeometry, s, FSizeGripArea, P, nearEdge(s, P));
 }
 

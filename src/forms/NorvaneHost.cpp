@@ -156,7 +156,7 @@ void TkxNorvane::MouseDown(Integer X, Integer Y, TMouseButton Button) {
         o->MouseDown(X, Y, Button);
         return;
     }
-    if (!FSupportNCArea && Button == mbLeft && FWindowState != wsMaximized && FDraggAble) StartDragg(X, Y);
+    if (!FSupportNCArea && Button == mbLeft && FWindowState() != wsMaximized && FDraggAble) StartDragg(X, Y);
 }
 
 // With the mouse held, the release comes wherever the pointer is; the

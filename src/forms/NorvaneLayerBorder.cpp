@@ -583,7 +583,7 @@ void TkxFormLayerWindow::CreateParams(TCreateParams& Params) {
 
 bool TkxFormLayerWindow::CanChangeSize() const {
     const TkxNorvane* n = FLayerBorder ? FLayerBorder->NRV : nullptr;
-    return n && n->IsSizeAble() && !n->FRollUpState && n->FWindowStateInit == wsNormal;
+    return n && n->IsSizeAble() && !n->FRollUpState() && n->FWindowStateInit() == wsNormal;
 }
 
 TkxFormLayerBorderHit TkxFormLayerWindow::GetHitMode(Integer X, Integer Y) {
@@ -788,7 +788,7 @@ void TkxFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
     if (!b.FData->HitTestEnable) return;
     if (!CanChangeSize() && FHitMode != kxflCaption && FHitMode != kxflObject) return;
     FInProcessMessages = false;
-    FDown = Button == mbLeft && FHitMode != kxflObject && FHitMode != kxflhNone && n->FWindowStateInit != wsMaximized;
+    FDown = Button == mbLeft && FHitMode != kxflObject && FHitMode != kxflhNone && n->FWindowStateInit() != wsMaximized;
     POINT c{};
     GetCursorPos(&c);
     MousePos1 = MousePos2 = c;
@@ -852,17 +852,17 @@ void TkxFormLayerWindow::WMLButtonDblClk(TMessage& Message) {
             if (auto* s = dynamic_cast<TkxSkinStdButtonObject*>(active); s && s->Command == cmSysMenu) FForm->Close();
         } else if (hit == kxflCaption) {
             const bool sizeable = n->IsSizeAble();
-            if (sizeable && n->FWindowStateInit == wsMinimized) {
+            if (sizeable && n->FWindowStateInit() == wsMinimized) {
                 n->SetWindowState(wsNormal);
-            } else if (sizeable && n->FWindowStateInit == wsNormal && !n->FRollUpState &&
+            } else if (sizeable && n->FWindowStateInit() == wsNormal && !n->FRollUpState() &&
                        n->BorderIcons().Contains(kxbiMaximize)) {
                 FDown = false;
                 n->SetWindowState(wsMaximized);
-            } else if (sizeable && n->FWindowStateInit == wsMaximized && !n->MaxRollUpState) {
+            } else if (sizeable && n->FWindowStateInit() == wsMaximized && !n->MaxRollUpState()) {
                 FDown = false;
                 n->SetWindowState(wsNormal);
             } else {
-                n->SetRollUpState(!n->FRollUpState);
+                n->SetRollUpState(!n->FRollUpState());
             }
         }
     }

@@ -104,27 +104,25 @@ bool TkxNorvane::mdiMessage(TMessage& Message) {
     switch (Message.Msg) {
     case WM_MDICHILDFITWORKAREA:
         // A child fits itself; the message goes on.
-        if (isMDIChild() && FWindowState == wsMaximized) {
+        if (isMDIChild() && FWindowState() == wsMaximized) {
             const TRect r = GetMDIWorkArea();
             FForm->SetBounds(0, 0, RectWidth(r), RectHeight(r));
         }
         return false;
     case WM_MDICHILDMAXIMIZED:
         if (!isMDIForm()) return false;
-        if (!FInMaximizeAll) {
-            FMDIChildMaximized = true;
+        if (!FMDI.InMaximizeAll()) {
+            FMDI.SetChildMaximized(true);
             repaintFrame();
             if (IkxMDIMenuBar* bar = mdiMenuBar()) bar->MDIChildMaximize();
-            FInMaximizeAll = true;
-            MaximizeAll();
-            FInMaximizeAll = false;
+            FMDI.MaximizingAll([this] { MaximizeAll(); });
             GetMDIScrollInfo(true);
         }
         return true;
     case WM_MDICHECKMAXIMIZED:
         if (!isMDIForm()) return false;
-        if (!FInRestoreAll) {
-            if (!GetMaximizeMDIChild()) FMDIChildMaximized = false;
+        if (!FMDI.InRestoreAll()) {
+            if (!GetMaximizeMDIChild()) FMDI.SetChildMaximized(false);
             repaintFrame();
             if (IkxMDIMenuBar* bar = mdiMenuBar()) bar->MDIChildRestore();
             GetMDIScrollInfo(true);
@@ -132,21 +130,18 @@ bool TkxNorvane::mdiMessage(TMessage& Message) {
         return true;
     case WM_MDICHECKSCROLLBARS:
         if (!isMDIForm()) return false;
-        if (!FStopCheckChildMove) {
-            ChangeVisibleChildHanle = reinterpret_cast<HWND>(Message.WParam);
-            GetMDIScrollInfo(true);
-            ChangeVisibleChildHanle = nullptr;
-        }
+        if (!FMDI.MovingChildren())
+            FMDI.ChildChanging(reinterpret_cast<HWND>(Message.WParam), [this] { GetMDIScrollInfo(true); });
         return true;
     case WM_MDIRESTOREALL:
     case WM_MDIRESTOREALLEXCEPT:
         if (!isMDIForm()) return false;
-        if (!FInRestoreAll && FMDIChildMaximized) {
-            FInRestoreAll = true;
-            if (Message.Msg == WM_MDIRESTOREALL) RestoreAll();
-            else RestoreAllExcept(reinterpret_cast<HWND>(Message.WParam));
-            FInRestoreAll = false;
-            FMDIChildMaximized = false;
+        if (!FMDI.InRestoreAll() && FMDI.ChildMaximized()) {
+            FMDI.RestoringAll([&] {
+                if (Message.Msg == WM_MDIRESTOREALL) RestoreAll();
+                else RestoreAllExcept(reinterpret_cast<HWND>(Message.WParam));
+            });
+            FMDI.SetChildMaximized(false);
             if (Message.Msg == WM_MDIRESTOREALLEXCEPT) FForm->Next();
             repaintFrame();
             if (IkxMDIMenuBar* bar = mdiMenuBar()) bar->MDIChildRestore();
@@ -167,7 +162,7 @@ void TkxNorvane::RestoreAllExcept(HWND AFormHandle) {
         TkxNorvane* n = GetNorvaneComponent(f);
         if (!n) continue;
         if (n->WindowState() != wsNormal) n->SetWindowState(wsNormal);
-        if (n->FRollUpState && n->WindowState() == wsNormal) n->SetRollUpState(false);
+        if (n->FRollUpState() && n->WindowState() == wsNormal) n->SetRollUpState(false);
     }
 }
 
@@ -299,33 +294,31 @@ void TkxNorvane::InitMDIScrollBars() {
     };
     FMDIHScrollBar = make(sbHorizontal, "hscrollbar");
     FMDIVScrollBar = make(sbVertical, "vscrollbar");
-    FOldHSrollBarPosition = FOldVSrollBarPosition = 0;
+    FMDI.ForgetPositions();
 }
 
 void TkxNorvane::mdiScrollChange(bool Horizontal) {
     TkxSkinScrollBar* bar = Horizontal ? FMDIHScrollBar : FMDIVScrollBar;
     if (!bar) return;
-    Integer& old = Horizontal ? FOldHSrollBarPosition : FOldVSrollBarPosition;
-    if (bar->Position() == old) return;
-    const Integer distance = old - bar->Position();
-    old = bar->Position();
+    if (bar->Position() == FMDI.KeptPosition(Horizontal)) return;
+    const Integer distance = FMDI.ScrolledTo(Horizontal, bar->Position());
     if (Horizontal) MDIHScroll(distance);
     else MDIVScroll(distance);
 }
 
 void TkxNorvane::MDIHScroll(Integer Distance) {
-    FStopCheckChildMove = true;
-    for (TForm* f : mdiChildren(FForm))
-        if (f->Visible()) f->SetLeft(f->Left() + Distance);
-    FStopCheckChildMove = false;
+    FMDI.MoveChildren([&] {
+        for (TForm* f : mdiChildren(FForm))
+            if (f->Visible()) f->SetLeft(f->Left() + Distance);
+    });
     GetMDIScrollInfo(false);
 }
 
 void TkxNorvane::MDIVScroll(Integer Distance) {
-    FStopCheckChildMove = true;
-    for (TForm* f : mdiChildren(FForm))
-        if (f->Visible()) f->SetTop(f->Top() + Distance);
-    FStopCheckChildMove = false;
+    FMDI.MoveChildren([&] {
+        for (TForm* f : mdiChildren(FForm))
+            if (f->Visible()) f->SetTop(f->Top() + Distance);
+    });
     GetMDIScrollInfo(false);
 }
 
@@ -348,7 +341,7 @@ void TkxNorvane::GetMDIScrollInfo(bool AUpdate) {
     // A bar that comes or goes changes the room left for the other; the
     // second pass settles it.
     for (int pass = 0; pass < 2; ++pass) {
-        if (FMDIChildMaximized || !FShowMDIScrollBars) {
+        if (FMDI.ChildMaximized() || !FShowMDIScrollBars) {
             hb->SetVisible(false);
             vb->SetVisible(false);
             return;
@@ -357,7 +350,7 @@ void TkxNorvane::GetMDIScrollInfo(bool AUpdate) {
         const Integer w = RectWidth(r), h = RectHeight(r);
         Integer minLeft = 100000, minTop = 100000, maxRight = -100000, maxBottom = -100000;
         for (TForm* f : mdiChildren(FForm)) {
-            if (!f->Visible() || (f->HandleAllocated() && f->WindowHandle() == ChangeVisibleChildHanle)) continue;
+            if (!f->Visible() || (f->HandleAllocated() && f->WindowHandle() == FMDI.ChangingChild())) continue;
             minLeft = std::min(minLeft, f->Left());
             minTop = std::min(minTop, f->Top());
             maxRight = std::max(maxRight, f->Left() + f->Width());
@@ -401,9 +394,9 @@ void TkxNorvane::GetMDIScrollInfo(bool AUpdate) {
             Bar->SetLargeChange(Bar->PageSize());
         };
         if (hb->Visible())
-            setRange(hb, w, minLeft, maxRight, w - (vb->Visible() ? vb->Width() : 0), FOldHSrollBarPosition);
+            setRange(hb, w, minLeft, maxRight, w - (vb->Visible() ? vb->Width() : 0), FMDI.KeptPosition(true));
         if (vb->Visible())
-            setRange(vb, h, minTop, maxBottom, h - (hb->Visible() ? hb->Height() : 0), FOldVSrollBarPosition);
+            setRange(vb, h, minTop, maxBottom, h - (hb->Visible() ? hb->Height() : 0), FMDI.KeptPosition(false));
         if (!vb->Visible() && !hb->Visible()) changed = false;
         if (!changed) return;
     }

@@ -51,15 +51,15 @@ TMenuItem* TkxNorvane::newCloseItem(TComponent* AOwner) {
 void TkxNorvane::CreateSysMenu() {
     TMenuItem* root = FSysMenu->Items();
     root->Clear();
-    const TWindowState ws = FWindowState;
+    const TWindowState ws = FWindowState();
     if (ws != wsMinimized && FBorderIcons.Contains(kxbiMinimize))
         root->Add(newSysItem(FSysMenu, "NRV_MINITEM", "MI_MINCAPTION", KX_MI_MINCAPTION, &TkxNorvane::SM_Min));
     if (ws != wsMaximized && FBorderIcons.Contains(kxbiMaximize))
         root->Add(newSysItem(FSysMenu, "NRV_MAXITEM", "MI_MAXCAPTION", KX_MI_MAXCAPTION, &TkxNorvane::SM_Max));
-    if (ws != wsNormal || FRollUpState)
+    if (ws != wsNormal || FRollUpState())
         root->Add(newSysItem(FSysMenu, "NRV_RESTORE", "MI_RESTORECAPTION", KX_MI_RESTORECAPTION,
                              &TkxNorvane::SM_Restore));
-    if ((!isMDIChild() || ws != wsMaximized) && !FRollUpState && ws != wsMinimized && FBorderIcons.Contains(biRollUp))
+    if ((!isMDIChild() || ws != wsMaximized) && !FRollUpState() && ws != wsMinimized && FBorderIcons.Contains(biRollUp))
         root->Add(newSysItem(FSysMenu, "NRV_ROLLUP", "MI_ROLLUPCAPTION", KX_MI_ROLLUPCAPTION, &TkxNorvane::SM_RollUp));
     if (FBorderIcons.Contains(biMinimizeToTray))
         root->Add(newSysItem(FSysMenu, "NRV_MINTOTRAY", "MI_MINTOTRAYCAPTION", KX_MI_MINTOTRAYCAPTION,
@@ -77,16 +77,16 @@ void TkxNorvane::CreateUserSysMenu() {
     TMenuItem* root = FSystemMenu->Items();
     for (Integer i = root->Count() - 1; i >= 0; --i)
         if (isSkinnerItem(root->Items(i)->Name())) root->Delete(i);
-    const TWindowState ws = FWindowState;
+    const TWindowState ws = FWindowState();
     if (FBorderIcons.Contains(biMinimizeToTray))
         root->Insert(0, newSysItem(FSystemMenu, "NRV_MINTOTRAY", "MI_MINTOTRAYCAPTION", KX_MI_MINTOTRAYCAPTION,
                                    &TkxNorvane::SM_MinToTray));
-    if ((!isMDIChild() || ws != wsMaximized) && !FRollUpState && ws != wsMinimized && FBorderIcons.Contains(biRollUp))
+    if ((!isMDIChild() || ws != wsMaximized) && !FRollUpState() && ws != wsMinimized && FBorderIcons.Contains(biRollUp))
         root->Insert(0, newSysItem(FSystemMenu, "NRV_ROLLUP", "MI_ROLLUPCAPTION", KX_MI_ROLLUPCAPTION,
                                    &TkxNorvane::SM_RollUp));
     if (ws != wsMaximized && FBorderIcons.Contains(kxbiMaximize))
         root->Insert(0, newSysItem(FSystemMenu, "NRV_MAXITEM", "MI_MAXCAPTION", KX_MI_MAXCAPTION, &TkxNorvane::SM_Max));
-    if (ws != wsNormal || FRollUpState)
+    if (ws != wsNormal || FRollUpState())
         root->Insert(0, newSysItem(FSystemMenu, "NRV_RESTORE", "MI_RESTORECAPTION", KX_MI_RESTORECAPTION,
                                    &TkxNorvane::SM_Restore));
     if (ws != wsMinimized && FBorderIcons.Contains(kxbiMinimize))
@@ -157,7 +157,7 @@ void TkxNorvane::SM_Min() {
 void TkxNorvane::SM_Max() { SetWindowState(wsMaximized); }
 
 void TkxNorvane::SM_Restore() {
-    if (FRollUpState && (FWindowState == wsMaximized || FWindowState == wsNormal)) SetRollUpState(false);
+    if (FRollUpState() && (FWindowState() == wsMaximized || FWindowState() == wsNormal)) SetRollUpState(false);
     else SetWindowState(wsNormal);
 }
 

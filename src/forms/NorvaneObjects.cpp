@@ -392,7 +392,7 @@ bool TkxSkinStdButtonObject::RestoreState() const {
     switch (Command) {
         case cmMaximize: return Parent->WindowState() == wsMaximized;
         case cmMinimize: return Parent->WindowState() == wsMinimized && Application()->MainForm() != Parent->FForm;
-        case cmRollUp: return Parent->FRollUpState;
+        case cmRollUp: return Parent->FRollUpState();
         default: return false;
     }
 }
@@ -467,7 +467,7 @@ void TkxSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs) {
             break;
         case cmSysMenu: DrawSysMenuImage(c, x, y, colour); break;
         case cmRollUp:
-            if (Parent->FRollUpState) DrawRestoreRollUpImage(c, x, y, colour);
+            if (Parent->FRollUpState()) DrawRestoreRollUpImage(c, x, y, colour);
             else DrawRollUpImage(c, x, y, colour);
             break;
         case cmMinimizeToTray: DrawMTImage(c, x, y, colour); break;
@@ -549,7 +549,7 @@ void TkxSkinStdButtonObject::MouseUp(Integer X, Integer Y, TMouseButton Button) 
 
 void TkxSkinStdButtonObject::MouseEnter() {
     if (Command != cmDefault) {
-        const bool restore = (Command == cmRollUp && Parent && Parent->FRollUpState) ||
+        const bool restore = (Command == cmRollUp && Parent && Parent->FRollUpState()) ||
                              (Command == cmMinimize && Parent && Parent->WindowState() == wsMinimized) ||
                              (Command == cmMaximize && Parent && Parent->WindowState() == wsMaximized);
         Hint = !RestoreHint.empty() && restore ? RestoreHint : FTempHint;
@@ -593,7 +593,7 @@ bool DoCaptionCommand(TkxNorvane& N, TStdCommand Command, TkxActiveSkinObject* G
             if (N.AlwaysMinimizeToTray()) N.MinimizeToTray();
             else ToggleMinimized(N, Glow);
             return true;
-        case cmRollUp: N.SetRollUpState(!N.FRollUpState); return true;
+        case cmRollUp: N.SetRollUpState(!N.FRollUpState()); return true;
         case cmMinimizeToTray:
             N.TestActive(-1, -1, false);
             N.MinimizeToTray();

@@ -48,7 +48,7 @@ bool TkxNorvane::GetFormActive() const {
     return FFormActive && FForm->Active();
 }
 
-bool TkxNorvane::CanObjectTest(bool ARollUp) const { return FSupportNCArea ? !ARollUp : ARollUp == FRollUpState; }
+bool TkxNorvane::CanObjectTest(bool ARollUp) const { return FSupportNCArea ? !ARollUp : ARollUp == FRollUpState(); }
 
 void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
     if (!CanNCSupport() || !FForm->HandleAllocated()) return;
@@ -198,7 +198,7 @@ void TkxNorvane::Paint(HDC DC) {
     CalcAllRealObjectRect();
     TBitmap image;
     TBitmap* roll = FSD->FRollUpPicture.get();
-    if (FRollUpState && !roll->Empty()) {
+    if (FRollUpState() && !roll->Empty()) {
         if (FSD->RollUpLeftPoint.X < FSD->RollUpRightPoint.X)
             CreateHSkinImage(FSD->RollUpLeftPoint.X, roll->Width() - FSD->RollUpRightPoint.X, &image, roll,
                              Rect(0, 0, roll->Width(), roll->Height()), FForm->Width(), roll->Height(), true);
@@ -216,8 +216,8 @@ void TkxNorvane::Paint(HDC DC) {
         // The roll-up objects belong to the rolled-up picture, the others
         // to the whole one.
         for (auto& o : ObjectList)
-            if (o->Visible && o->RollUp == FRollUpState) o->Draw(image.Canvas(), false);
-        if (FWindowStateInit == wsNormal) paintSizeGrip(image.Canvas());
+            if (o->Visible && o->RollUp == FRollUpState()) o->Draw(image.Canvas(), false);
+        if (FWindowStateInit() == wsNormal) paintSizeGrip(image.Canvas());
         canvas.Draw(0, 0, &image);
     }
     canvas.SetHandle(nullptr);

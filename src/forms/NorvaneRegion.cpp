@@ -46,7 +46,7 @@ void TkxNorvane::setRegion(HRGN Rgn) {
 
 bool TkxNorvane::IsNullHeight() const {
     if (!FSD || !FSD->LayerFrame || !FSD->LayerFrame->FullBorder) return false;
-    return FRollUpState || (FWindowStateInit == wsMinimized && Application()->MainForm() != FForm);
+    return FRollUpState() || (FWindowStateInit() == wsMinimized && Application()->MainForm() != FForm);
 }
 
 bool TkxNorvane::CanNCSupport() const {
@@ -83,7 +83,7 @@ void TkxNorvane::CreateNewRegion(bool Scaled) {
         setRegion(nullptr);
         return;
     }
-    if ((loaded && FSD->FMask->Empty()) || (isMDIChild() && FWindowStateInit == wsMaximized)) {
+    if ((loaded && FSD->FMask->Empty()) || (isMDIChild() && FWindowStateInit() == wsMaximized)) {
         setRegion(CreateRectRgn(0, 0, FFormWidth, FFormHeight));
         return;
     }
@@ -145,7 +145,7 @@ void TkxNorvane::CreateNewForm(bool Scaled) {
 // Size limits.
 
 Integer TkxNorvane::GetMinWidth() const {
-    const bool minimized = FWindowState == wsMinimized;
+    const bool minimized = FWindowState() == wsMinimized;
     if (FSupportNCArea) {
         if (!FSkinSupport || !FSD) return FMinWidth > 0 ? FMinWidth : 130;
         const Integer pw = FSD->FPicture->Width();
@@ -159,7 +159,7 @@ Integer TkxNorvane::GetMinWidth() const {
 }
 
 Integer TkxNorvane::GetMinHeight() const {
-    const bool free = !FRollUpState && FWindowState != wsMinimized;
+    const bool free = !FRollUpState() && FWindowState() != wsMinimized;
     if (FSupportNCArea) {
         if (!FSkinSupport || !FSD) {
             const Integer h = GetDefCaptionHeight() + 6;
@@ -208,7 +208,7 @@ TPoint TkxNorvane::GetMinimizeCoord() const {
     auto taken = [&](Integer X, Integer Y) {
         for (TForm* f : others) {
             if (!f->Visible() || f->Left() != X || f->Top() != Y) continue;
-            if (TkxNorvane* n = GetNorvaneComponent(f); n && n->FWindowStateInit == wsMinimized) return true;
+            if (TkxNorvane* n = GetNorvaneComponent(f); n && n->FWindowStateInit() == wsMinimized) return true;
         }
         return false;
     };

@@ -122,7 +122,7 @@ void TkxNorvane::ResizeWork() {
         }
         return;
     }
-    if (FRollUpState) return;
+    if (FRollUpState()) return;
     const TRect c = FForm->ClientRect();
     if (CanScale() || (c.Width() == FSD->FPicture->Width() && c.Height() == FSD->FPicture->Height())) {
         if (CanShowBorderLayer()) FBorderLayer->SetBoundsWithForm();
@@ -223,11 +223,11 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
             if (!alive.expired()) OnAppRestore();
         };
     }
-    if (FStartShow) {
+    if (FStartShow()) {
         if (FPositionInMonitor == kxppDefault) {
-            FStartShow = false;
-        } else if (FWindowState == wsNormal) {
-            FStartShow = false;
+            FStates.Placed();
+        } else if (FWindowState() == wsNormal) {
+            FStates.Placed();
             ApplyPositionInMonitor();
         }
     }
@@ -262,8 +262,8 @@ void TkxNorvane::ShowWindowWork(bool AShow) {
                 SetWindowState(wsMaximized);
     // The skinner shows the form's main menu itself.
     CheckFormMenu();
-    if (FWindowStateInit != FWindowState && !ComponentState().Contains(csDesigning) && !FSupportNCArea)
-        SetWindowState(FWindowStateInit);
+    if (FWindowStateInit() != FWindowState() && !ComponentState().Contains(csDesigning) && !FSupportNCArea)
+        SetWindowState(FWindowStateInit());
 }
 
 // Steps of about a fifteenth of the way, one whenever more than 5 ms have

@@ -228,9 +228,9 @@ void TkxNorvane::ChangeSkinData() {
         if (FForm->HandleAllocated())
             SetWindowPos(FForm->WindowHandle(), nullptr, 0, 0, 0, 0,
                          SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (FRollUpState || FWindowState == wsMinimized)
+        if (FRollUpState() || FWindowState() == wsMinimized)
             if (FForm->Height() != GetMinHeight()) FForm->SetHeight(GetMinHeight());
-        if (FWindowState == wsMinimized && FForm->Width() != GetMinWidth()) FForm->SetWidth(GetMinWidth());
+        if (FWindowState() == wsMinimized && FForm->Width() != GetMinWidth()) FForm->SetWidth(GetMinWidth());
         FFormWidth = FForm->Width();
         FFormHeight = FForm->Height();
         if (isMDIForm())
@@ -250,17 +250,17 @@ void TkxNorvane::ChangeSkinData() {
     } else if (FSkinSupport) {
         const bool scale = CanScale();
         // A skin without a roll-up picture cannot show the form rolled up.
-        if (FRollUpState && FSD->FRollUpPicture->Empty()) {
-            FRollUpState = false;
-            if (OldHeight > 0) FForm->SetHeight(OldHeight);
+        if (FRollUpState() && FSD->FRollUpPicture->Empty()) {
+            FStates.DropRollUp();
+            if (OldHeight() > 0) FForm->SetHeight(OldHeight());
         }
-        if (!FRollUpState) CheckSize();
+        if (!FRollUpState()) CheckSize();
         LoadObjects();
         CheckObjects();
         FBorderLayer->InitFrame(FSD, FForm);
         FInChangeSkinData = true;
         if (OnChangeSkinData) OnChangeSkinData(this);
-        if (!FRollUpState && (scale || (FForm->ClientWidth() == FSD->FPicture->Width() &&
+        if (!FRollUpState() && (scale || (FForm->ClientWidth() == FSD->FPicture->Width() &&
                                         FForm->ClientHeight() == FSD->FPicture->Height())))
             CreateNewForm(scale);
         CalcAllRealObjectRect();
@@ -277,14 +277,14 @@ void TkxNorvane::ChangeSkinData() {
         FBorderLayer->SetBoundsWithForm();
     }
     CorrectFormBounds();
-    if (!FRollUpState && FSupportNCArea) {
+    if (!FRollUpState() && FSupportNCArea) {
         if (ClientWidth() > 0) FForm->SetClientWidth(ClientWidth());
         if (ClientHeight() > 0) FForm->SetClientHeight(ClientHeight());
     }
 }
 
 void TkxNorvane::SetSkinData(TkxSkinData* Value) {
-    setLink(FSD, Value);
+    FSD.Set(Value);
     if (Value && !isMDIChild()) FSkinnableForm = Value->SkinnableForm();
     if (auto* tray = dynamic_cast<TkxSkinPopupMenu*>(FSysTrayMenu); tray && Value) tray->SetSkinData(Value);
     if (!ComponentState().Contains(csDesigning)) ChangeSkinData();
@@ -299,7 +299,7 @@ void TkxNorvane::SetSkinnableForm(bool Value) {
     if ((isMDIForm() && FForm->MDIChildCount() > 0) || ComponentState().Contains(csDesigning)) return;
     const bool mdiMain = isMDIForm();
     bool wasMaximized = false;
-    if (FWindowState == wsMaximized && FSkinnableForm) {
+    if (FWindowState() == wsMaximized && FSkinnableForm) {
         if (!mdiMain) FForm->Hide();
         SetWindowState(wsNormal);
         wasMaximized = true;
@@ -357,7 +357,7 @@ void TkxNorvane::CorrectFormBounds() {
         FForm->SetBounds(b.Left + l.LeftSize, b.Top + l.TopSize, b.Right - l.LeftSize - l.RightSize,
                          b.Bottom - l.TopSize - l.BottomSize);
     } else if (FOldFullBorder == 1) {
-        FForm->SetBounds(b.Left, b.Top, b.Right, FRollUpState ? GetMinHeight() : b.Bottom);
+        FForm->SetBounds(b.Left, b.Top, b.Right, FRollUpState() ? GetMinHeight() : b.Bottom);
     }
     FOldFullBorder = -1;
     FOldFormBounds = Rect(-1, -1, -1, -1);

@@ -72,22 +72,27 @@ const TkxSkinWalkHook* FindSkinWalkClass(TControl* C, const TkxSkinWalkClass* Or
 // ---------------------------------------------------------------------------
 // TkxSkinComponent
 
-void TkxSkinComponent::SetSkinData(TkxSkinData* Value) { ReplaceLink(FSkinData, Value); }
+void TkxSkinComponent::SetSkinData(TkxSkinData* Value) { FSkinData.Set(Value); }
 
 void TkxSkinComponent::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == FSkinData) FSkinData = nullptr;
+    FSkinData.Notify(AComponent, Operation);
 }
 
 // ---------------------------------------------------------------------------
 // TkxSkinFrame
 
 TkxSkinFrame::TkxSkinFrame(TComponent* AOwner) : TkxSkinComponent(AOwner) {
+    // The frame hears of a skin data once, whichever of its links holds it.
+    FCtrlsSkinData.ShareNoticeWith(FSkinData);
     FFrame = dynamic_cast<TFrame*>(AOwner);
     if (!FFrame) return;
     FFrame->SetAutoScroll(false);
     FFrame->SetAutoSize(false);
-    if (!Designing()) OldWindowProc.Install(FFrame, [this](TMessage& m) { NewWndProc(m); });
+    if (Designing()) return;
+    OldWindowProc.Install(FFrame, [this](TMessage& m) { NewWndProc(m); });
+    // A frame on screen already was erased in its own look.
+    FFrame->Invalidate();
 }
 
 // The hook gives the frame its procedure back only while that procedure is
@@ -96,16 +101,20 @@ TkxSkinFrame::~TkxSkinFrame() { OldWindowProc.Remove(); }
 
 void TkxSkinFrame::SetCtrlsSkinData(TkxSkinData* Value) {
     if (FCtrlsSkinData == Value) return;
-    // One notice serves both links when they point to the same skin data.
-    if (FCtrlsSkinData && FCtrlsSkinData != FSkinData) FCtrlsSkinData->RemoveFreeNotification(this);
-    FCtrlsSkinData = Value;
-    if (FCtrlsSkinData) FCtrlsSkinData->FreeNotification(this);
+    FCtrlsSkinData.Set(Value);
     if (!Designing() && FFrame) UpdateSkinCtrls(FFrame);
 }
 
+void TkxSkinFrame::SetSkinData(TkxSkinData* Value) {
+    if (FSkinData.Set(Value)) ChangeSkinData();
+}
+
 void TkxSkinFrame::Notification(TComponent* AComponent, TOperation Operation) {
+    const bool freed = AComponent && AComponent == FSkinData.SkinData();
     TkxSkinComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == FCtrlsSkinData) FCtrlsSkinData = nullptr;
+    FCtrlsSkinData.Notify(AComponent, Operation);
+    // The frame goes back to the button face at once.
+    if (freed && !FSkinData && !ComponentState().Contains(csDestroying)) ChangeSkinData();
 }
 
 void TkxSkinFrame::UpdateSkinCtrls(TWinControl* WC) {

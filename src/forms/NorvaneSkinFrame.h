@@ -7,6 +7,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/Forms.h"
 #include "skindata/SkinData.h"
+#include "skindata/SkinDataLink.h"
 
 namespace kx {
 
@@ -88,7 +89,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     bool Designing() const { return ComponentState().Contains(csDesigning); }
 
-    TkxSkinData* FSkinData = nullptr;
+    TkxSkinDataLink FSkinData{this};
 };
 
 // Dropped on a frame, it makes the frame look like part of a skinned form:
@@ -104,6 +105,9 @@ public:
     void SetDrawBackground(bool Value) { FDrawBackground = Value; }
     TkxSkinData* CtrlsSkinData() const { return FCtrlsSkinData; }
     void SetCtrlsSkinData(TkxSkinData* Value);
+    // The frame's background is painted only when the frame is erased, so
+    // a new look asks for an erase.
+    void SetSkinData(TkxSkinData* Value) override;
 
     // Hands CtrlsSkinData to every skinned control WC owns.
     void UpdateSkinCtrls(TWinControl* WC);
@@ -121,7 +125,7 @@ private:
     TFrame* FFrame = nullptr;
     TWindowProcHook OldWindowProc;
     bool FDrawBackground = true;
-    TkxSkinData* FCtrlsSkinData = nullptr;
+    TkxSkinDataLink FCtrlsSkinData{this};
 };
 
 } // namespace kx

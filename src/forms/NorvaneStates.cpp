@@ -28,32 +28,32 @@ void showGrip(TComponent* StatusBar, bool Show) {
 // ---- window states ----
 
 void TkxNorvane::SetWindowState(TWindowState Value) {
-    FWindowStateInit = Value;
+    FStates.Want(Value);
     if (loadingOrDesigning()) return;
     // Under the system's own frame the system's states apply.
     if (!FSkinnableForm) {
         FForm->SetWindowState(Value);
-        FWindowState = Value;
+        FStates.Apply(Value);
         return;
     }
     SetWindowStateTemp(Value);
-    FWindowStateInit = FWindowState;
+    FStates.SettleOnApplied();
 }
 
 void TkxNorvane::SetWindowStateTemp(TWindowState Value) {
-    if (Value == FWindowState) return;
-    const TWindowState previous = FWindowState;
+    if (Value == FWindowState()) return;
+    const TWindowState previous = FWindowState();
     // The application minimises its main form; the form keeps its state.
-    if (!(Value == wsMinimized && Application()->MainForm() == FForm)) FWindowState = Value;
+    if (!(Value == wsMinimized && Application()->MainForm() == FForm)) FStates.Apply(Value);
     switch (Value) {
     case wsNormal:
-        if (previous == wsMaximized && FRollUpState && !FRollUpBeforeMaximize) SetRollUpState(false);
-        FRollUpBeforeMaximize = false;
+        if (previous == wsMaximized && FRollUpState() && !FRollUpBeforeMaximize()) SetRollUpState(false);
+        FStates.LeavingMaximize();
         DoNormalize();
         break;
     case wsMinimized: DoMinimize(); break;
     case wsMaximized:
-        FRollUpBeforeMaximize = FRollUpState;
+        FStates.Maximizing();
         DoMaximize();
         break;
     }
@@ -66,7 +66,7 @@ void TkxNorvane::DoMinimize() {
             FBorderLayer->Hide();
         Application()->Minimize();
     } else {
-        if (IsNullRect(OldBoundsRect)) OldBoundsRect = FForm->BoundsRect();
+        FStates.Leaving(FForm->BoundsRect());
         const TPoint p = GetMinimizeCoord();
         if (fullBorder(FBorderLayer))
             FForm->SetBounds(p.X + FBorderLayer->LeftSize,
@@ -84,7 +84,7 @@ void TkxNorvane::DoMinimize() {
 
 void TkxNorvane::DoMaximize() {
     if (!FSupportNCArea && FIsDragging) EndDragg();
-    if (IsNullRect(OldBoundsRect)) OldBoundsRect = FForm->BoundsRect();
+    FStates.Leaving(FForm->BoundsRect());
     if (isMDIChild()) {
         MouseTimer->SetEnabled(false);
         TestActive(-1, -1, false);
@@ -116,14 +116,14 @@ void TkxNorvane::DoMaximize() {
 }
 
 void TkxNorvane::DoNormalize() {
-    MaxRollUpState = false;
+    FStates.Normalizing();
     // A form first shown in another state has no bounds of its own yet.
-    const TRect old = IsNullRect(OldBoundsRect) ? FForm->BoundsRect() : OldBoundsRect;
+    const TRect old = IsNullRect(OldBoundsRect()) ? FForm->BoundsRect() : OldBoundsRect();
     if (FSupportNCArea) {
         if (CanShowBorderLayer() && !FBorderLayer->Visible()) ShowBorderWithForm();
         const Integer w = FForm->Width(), h = FForm->Height();
-        if (FStartShow) {
-            FStartShow = false;
+        if (FStates.FirstShow()) {
+            FStates.Placed();
             const TPoint p = GetPositionInMonitor(old.Left, old.Top, RectWidth(old), RectHeight(old));
             FForm->SetBounds(p.X, p.Y, RectWidth(old), RectHeight(old));
         } else {
@@ -144,7 +144,7 @@ void TkxNorvane::DoNormalize() {
         FForm->SetBoundsRect(old);
         MouseTimer->SetEnabled(true);
     }
-    OldBoundsRect = NullRect();
+    FStates.Normalized();
     showGrip(FStatusBar, true);
     if (OnRestore) OnRestore(this);
 }
@@ -161,18 +161,18 @@ void TkxNorvane::UpDateForm() {
 void TkxNorvane::CheckWindowState() {
     if (ActiveObject < 0 || static_cast<size_t>(ActiveObject) >= ObjectList.size() || !FNCDraggAble) return;
     if (!dynamic_cast<TkxSkinCaptionObject*>(ObjectList[size_t(ActiveObject)].get())) return;
-    if (FRollUpState) SetRollUpState(false);
-    else if (FSizeable) SetWindowState(FWindowState == wsNormal ? wsMaximized : wsNormal);
+    if (FRollUpState()) SetRollUpState(false);
+    else if (FSizeable) SetWindowState(FWindowState() == wsNormal ? wsMaximized : wsNormal);
     else SetRollUpState(true);
 }
 
 void TkxNorvane::CaptionDoubleClick() {
     const bool sizeable = IsSizeAble();
-    if (sizeable && FWindowState == wsMinimized) SetWindowState(wsNormal);
-    else if (sizeable && FWindowState != wsMaximized && !FRollUpState && FBorderIcons.Contains(kxbiMaximize))
+    if (sizeable && FWindowState() == wsMinimized) SetWindowState(wsNormal);
+    else if (sizeable && FWindowState() != wsMaximized && !FRollUpState() && FBorderIcons.Contains(kxbiMaximize))
         SetWindowState(wsMaximized);
-    else if (sizeable && FWindowState == wsMaximized && !MaxRollUpState) SetWindowState(wsNormal);
-    else if (FRollUpState) SetRollUpState(false);
+    else if (sizeable && FWindowState() == wsMaximized && !MaxRollUpState()) SetWindowState(wsNormal);
+    else if (FRollUpState()) SetRollUpState(false);
     else SetRollUpState(true);
 }
 
@@ -180,16 +180,15 @@ void TkxNorvane::CaptionDoubleClick() {
 
 void TkxNorvane::SetRollUpState(bool Value) {
     if ((!FSkinSupport && !FSupportNCArea) || !FBorderIcons.Contains(biRollUp)) return;
-    if (FRollUpState && FWindowState == wsMaximized && !MaxRollUpState) return;
-    if (FWindowState == wsMinimized) return;
+    if (FRollUpState() && FWindowState() == wsMaximized && !MaxRollUpState()) return;
+    if (FWindowState() == wsMinimized) return;
     // A second roll-up would keep the caption bar's height as the one to
     // come back to.
-    if (Value == FRollUpState) return;
-    if (FWindowState == wsMaximized) MaxRollUpState = Value;
-    FRollUpState = Value;
+    if (Value == FRollUpState()) return;
+    FStates.RollUp(Value);
     if (FSupportNCArea) {
         if (Value) {
-            OldHeight = FForm->Height();
+            FStates.KeepHeight(FForm->Height());
             CreateRollUpForm2();
         } else if (FClientHeight != 0) {
             FForm->SetClientHeight(FClientHeight);
@@ -198,11 +197,11 @@ void TkxNorvane::SetRollUpState(bool Value) {
         }
     } else {
         if (!FSD || FSD->FRollUpPicture->Empty()) {
-            FRollUpState = false;
+            FStates.DropRollUp();
             return;
         }
         if (Value) {
-            OldHeight = FForm->Height();
+            FStates.KeepHeight(FForm->Height());
             CreateRollUpForm();
         } else {
             RestoreRollUpForm();
@@ -214,12 +213,12 @@ void TkxNorvane::SetRollUpState(bool Value) {
 void TkxNorvane::CreateRollUpForm2() {
     if (fullBorder(FBorderLayer) && FForm->Height() == GetMinHeight()) {
         FForm->SetHeight(GetMinHeight() + 1);
-        OldHeight = FForm->Height();
+        FStates.KeepHeight(FForm->Height());
     }
     FForm->SetHeight(GetMinHeight());
 }
 
-void TkxNorvane::RestoreRollUpForm2() { FForm->SetHeight(OldHeight); }
+void TkxNorvane::RestoreRollUpForm2() { FForm->SetHeight(OldHeight()); }
 
 bool TkxNorvane::rollUpStretchable() const { return FSD && FSD->RollUpLeftPoint.X < FSD->RollUpRightPoint.X; }
 
@@ -295,7 +294,7 @@ void TkxNorvane::RestoreRollUpForm() {
     MorphTimer->SetEnabled(false);
     for (TControl* c : VisibleControls) c->Show();
     VisibleControls.clear();
-    if (CanScale()) FForm->SetHeight(OldHeight);
+    if (CanScale()) FForm->SetHeight(OldHeight());
     CheckSize();
     MouseTimer->SetEnabled(true);
     MorphTimer->SetEnabled(true);

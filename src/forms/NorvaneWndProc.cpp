@@ -225,6 +225,7 @@ const TkxNorvane::TMessageRoute* TkxNorvane::routeOf(UINT Msg) {
         {WM_CHANGELAYEREDBORDERS, {&TkxNorvane::withMessage<&TkxNorvane::WMChangeLayeredBorders>, nullptr}},
         {WM_CHANGEAEROBLUR, {&TkxNorvane::withMessage<&TkxNorvane::WMChangeAeroBlur>, nullptr}},
         {WM_CLOSESKINMENU, {&TkxNorvane::withoutMessage<&TkxNorvane::SkinMenuClose>, nullptr}},
+        {WM_SKINDATAFREED, {&TkxNorvane::skinDataFreed, nullptr}},
         {WM_MDICHILDFITWORKAREA, {&TkxNorvane::wmMDIChildMessage, nullptr}},
         {WM_MDICHILDMAXIMIZED, {&TkxNorvane::wmMDIChildMessage, nullptr}},
         {WM_MDICHECKMAXIMIZED, {&TkxNorvane::wmMDIChildMessage, nullptr}},
@@ -277,7 +278,7 @@ void TkxNorvane::wmDestroy(TMessage&, bool&) {
     MouseTimer->SetEnabled(false);
     AnimateTimer->SetEnabled(false);
     if (isMDIChild()) {
-        FWindowStateInit = FWindowState = wsNormal;
+        FStates.Reset();
         if (TForm* main = Application()->MainForm(); main && main != FForm && main->HandleAllocated()) {
             SendMessage(main->WindowHandle(), WM_MDICHECKMAXIMIZED, 0, 0);
             CheckMDIMainMenu();
@@ -360,7 +361,7 @@ void TkxNorvane::wmSetCursor(TMessage& Message, bool&) {
 void TkxNorvane::wmMouseActivate(TMessage&, bool&) {
     if (FSkinnableForm && isMDIChild() && GetMDIChildNorvaneComponent2() == this && !FFormActive) {
         FFormActive = true;
-        FormChangeActive(FWindowState != wsMaximized);
+        FormChangeActive(FWindowState() != wsMaximized);
     }
 }
 
@@ -442,7 +443,7 @@ void TkxNorvane::wmNCActivate(TMessage& Message, bool& CallOld) {
 
 void TkxNorvane::wmSyncPaint(TMessage& Message, bool& CallOld) {
     HWND h = FForm->WindowHandle();
-    if (FSkinnableForm && FRollUpState && FSupportNCArea) {
+    if (FSkinnableForm && FRollUpState() && FSupportNCArea) {
         SendMessage(h, WM_NCPAINT, 0, 0);
         Message.Result = 0;
         CallOld = false;
@@ -458,7 +459,7 @@ void TkxNorvane::wmSysCommand(TMessage& Message, bool& CallOld) {
     } else if (FSkinnableForm && (Message.WParam & 0xFFF0) == SC_MINIMIZE) {
         CallOld = false;
         SM_Min();
-    } else if ((Message.WParam & 0xFFF0) == SC_RESTORE && FSkinnableForm && FWindowState != wsNormal &&
+    } else if ((Message.WParam & 0xFFF0) == SC_RESTORE && FSkinnableForm && FWindowState() != wsNormal &&
                !minimizedBySystem(FForm)) {
         CallOld = false;
         SetWindowState(wsNormal);
@@ -495,7 +496,7 @@ void TkxNorvane::wmSizing(TMessage& Message, bool& CallOld) {
 void TkxNorvane::wmMoving(TMessage& Message, bool&) {
     if (FSkinnableForm && Message.LParam) {
         auto* r = reinterpret_cast<RECT*>(Message.LParam);
-        if (FWindowState == wsMaximized && !isMDIChild()) {
+        if (FWindowState() == wsMaximized && !isMDIChild()) {
             *r = FForm->BoundsRect();
         } else if (FMagnetic) {
             Integer x = r->Left, y = r->Top;
@@ -542,13 +543,19 @@ void TkxNorvane::wmMDIChildMessage(TMessage& Message, bool& CallOld) {
 }
 
 void TkxNorvane::wmMDIQueryMaximized(TMessage& Message, bool& CallOld) {
-    Message.Result = isMDIForm() && FMDIChildMaximized ? 1 : 0;
+    Message.Result = isMDIForm() && FMDI.ChildMaximized() ? 1 : 0;
     CallOld = false;
 }
 
 void TkxNorvane::wmChangeFormSkinnable(TMessage& Message, bool&) {
     if (!FUseRibbon && FSD && reinterpret_cast<TkxSkinData*>(Message.WParam) == FSD && !isMDIChild())
         SetSkinnableForm(FSD->SkinnableForm());
+}
+
+void TkxNorvane::skinDataFreed(TMessage&, bool& CallOld) {
+    CallOld = false;
+    // A skin linked since has re-skinned the form already.
+    if (!FSD) ChangeSkinData();
 }
 
 void TkxNorvane::wmShowFromTray(TMessage&, bool&) {

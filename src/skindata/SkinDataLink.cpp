@@ -17,7 +17,7 @@ TBitmap* SkinDataStoredPicture(const TkxSkinData* SD, Integer Index) { return SD
 bool TkxSkinDataLink::Set(TkxSkinData* Value) {
     const bool dropped = FSD && !Value;
     if (FSD != Value) {
-        if (FSD) FSD->RemoveFreeNotification(FOwner);
+        if (FSD && !(FSibling && FSibling->FSD == FSD)) FSD->RemoveFreeNotification(FOwner);
         FSD = Value;
         if (FSD) FSD->FreeNotification(FOwner);
     }

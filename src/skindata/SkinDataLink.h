@@ -71,6 +71,12 @@ public:
     // not being designed and Value is a skin with content (an empty one
     // tells its controls once it is loaded) or the link was dropped.
     bool Set(TkxSkinData* Value);
+    // Two links of one owner: the owner hears of a skin data once, so a link
+    // letting go of a skin the other still holds leaves the notice on it.
+    void ShareNoticeWith(TkxSkinDataLink& Other) {
+        FSibling = &Other;
+        Other.FSibling = this;
+    }
     // True when AComponent was the linked skin data being freed: the link
     // is then clear, and the owner drops what it took from the skin.
     bool Notify(TComponent* AComponent, TOperation Operation);
@@ -103,6 +109,7 @@ private:
     TComponent* FOwner;
     TReSkin FRule;
     TkxSkinData* FSD = nullptr;
+    const TkxSkinDataLink* FSibling = nullptr;
 
 public:
     // The name of the owner's record in the skin (SkinDataName).

@@ -16,6 +16,8 @@ constexpr UINT WM_CHANGERESSTRDATA = 1274;
 constexpr UINT WM_CHANGEFORMSKINNABLE = 1294;
 constexpr UINT WM_CHANGELAYEREDBORDERS = 1427;
 constexpr UINT WM_CHANGEAEROBLUR = 1428;
+// Posted by a form skinner to its form when its skin data was freed.
+constexpr UINT WM_SKINDATAFREED = 1429;
 
 // The menu engine to the control or form that opened a menu: the menu
 // closed; a chosen command has run.

@@ -135,9 +135,7 @@ template <class C> TLinkCase Component(const char* Name, bool Painted) {
 
 // The frame skinner, on a frame that fills the form's client.
 TLinkCase FrameSkinner() {
-    // What it paints does not reach the screen on a frame of a plain form;
-    // its pixels are held to the skin in the frame skinner's own tests.
-    TLinkCase c = Component<TkxSkinFrame>("TkxSkinFrame", false);
+    TLinkCase c = Component<TkxSkinFrame>("TkxSkinFrame", true);
     c.Make = [](TForm* f) {
         auto* frame = new TFrame(f);
         frame->SetParent(f);
@@ -228,7 +226,7 @@ std::vector<TLinkCase> Cases() {
         Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
         Component<TkxSkinHint>("TkxSkinHint", false),
         Component<TkxSkinMainMenu>("TkxSkinMainMenu", false),
-        Told<TkxNorvane>(Component<TkxNorvane>("TkxNorvane", true)),
+        Component<TkxNorvane>("TkxNorvane", true),
         FrameSkinner(),
     };
 }

@@ -153,9 +153,9 @@ TEST_F(CaptionButtons, TheCommandsRunOnAReleaseOverThePressedButton) {
     EXPECT_EQ(roll->ObjectRect, Rect(86, 4, 102, 20));
     UpDateFormNCNow();
     ClickAt(Mid(roll).X, Mid(roll).Y);
-    EXPECT_TRUE(N->FRollUpState);
+    EXPECT_TRUE(N->FRollUpState());
     ClickAt(Mid(roll).X, Mid(roll).Y);
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
 
     const TPoint mx = Mid(max);
     ClickAt(mx.X, mx.Y);
@@ -318,16 +318,16 @@ TEST_F(CaptionButtons, AMinimisedMainFormsButtonKeepsItsPlainImages) {
         return b.Canvas()->Pixels(m.X, m.Y);
     };
     ASSERT_NE(Application()->MainForm(), F);
-    N->FWindowStateInit = wsMinimized;
+    StatesOf(N).Want(wsMinimized);
     EXPECT_EQ(drawn(min), kRestore);
     TForm* main = Application()->MainForm();
     Application()->SetMainForm(F);
     EXPECT_EQ(drawn(min), kNormal);
     Application()->SetMainForm(main);
     // A button without restore rectangles keeps its images in any state.
-    N->FWindowStateInit = wsMaximized;
+    StatesOf(N).Want(wsMaximized);
     EXPECT_EQ(drawn(max), kNormal);
-    N->FWindowStateInit = wsNormal;
+    StatesOf(N).Want(wsNormal);
 }
 
 TEST_F(CaptionButtons, ADisabledButtonShowsItsDisabledImageAndTakesNoPress) {

@@ -449,7 +449,7 @@ TEST_F(CaptionObject, AnMDIMainFormShowsItsMaximisedChildsCaption) {
     auto* doc = NewMDIChildForm(Bounds(10, 10, 200, 150));
     doc->SetCaption("Doc");
     auto* child = ShowSkinned(doc);
-    child->FWindowStateInit = wsMaximized;
+    StatesOf(child).Want(wsMaximized);
     Rec.TextRct = Rect(4, 0, 200, 20);
     auto c = std::make_unique<TkxSkinCaptionObject>(main, &Rec);
     c->ObjectRect = Rect(10, 0, 150, 20);

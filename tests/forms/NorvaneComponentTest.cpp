@@ -164,6 +164,30 @@ TEST_F(Norvane, LinksAreDroppedWhenTheirComponentsGo) {
     EXPECT_EQ(n->SkinHint(), nullptr);
 }
 
+// The frame's and the menus' skin data may be one. Moving either link away
+// from it leaves the other holding it, and that one still hears of its end.
+TEST_F(Norvane, ASkinLinkMovedAwayLeavesTheOtherHearingOfTheSkinsEnd) {
+    struct TCase {
+        const char* Moved;
+        void (TkxNorvane::*Move)(TkxSkinData*);
+        TkxSkinData* (TkxNorvane::*Kept)() const;
+    };
+    for (const TCase& c : {TCase{"SkinData", &TkxNorvane::SetSkinData, &TkxNorvane::MenusSkinData},
+                           TCase{"MenusSkinData", &TkxNorvane::SetMenusSkinData, &TkxNorvane::SkinData}}) {
+        SCOPED_TRACE(c.Moved);
+        TForm* f = NewForm();
+        auto* n = new TkxNorvane(f);
+        TSmallSkin shared, other;
+        n->SetSkinData(shared.SD.get());
+        n->SetMenusSkinData(shared.SD.get());
+        (n->*c.Move)(other.SD.get());
+        EXPECT_EQ((n->*c.Kept)(), shared.SD.get());
+        shared.SD.reset();
+        EXPECT_EQ((n->*c.Kept)(), nullptr);
+        delete f;
+    }
+}
+
 // ---- the window procedure's takeover ----
 
 TEST_F(Norvane, TheFormsMessagesPassThroughTheSkinnerAndWindowRecreationKeepsIt) {

@@ -356,7 +356,7 @@ TEST_F(Geometry, UnderAFullLayeredBorderTheFormIsAPlainRectangleOrASliver) {
     EXPECT_TRUE(RegionPixels(240, 160)[0][0]);
     // Rolled up with no roll-up height of the layer: one pixel on Windows 7
     // and later, nothing before.
-    N->FRollUpState = true;
+    StatesOf(N).RollUp(true);
     N->FIsW7 = true;
     N->CreateNewRegion(true);
     EXPECT_EQ(RegionBox(), Rect(0, 0, 240, 1));
@@ -390,9 +390,9 @@ TEST_F(Geometry, SizeLimitsWithoutASkin) {
     N->SetMinHeight(90);
     EXPECT_EQ(N->GetMinWidth(), 200);
     EXPECT_EQ(N->GetMinHeight(), 90);
-    N->FRollUpState = true;
+    StatesOf(N).RollUp(true);
     EXPECT_EQ(N->GetMinHeight(), 25);
-    N->FRollUpState = false;
+    StatesOf(N).RollUp(false);
     F->SetBorderStyle(bsSizeToolWin);
     N->SetMinHeight(0);
     EXPECT_EQ(N->GetMinHeight(), 21);
@@ -412,10 +412,10 @@ TEST_F(Geometry, SizeLimitsWithASkin) {
     EXPECT_EQ(N->GetMinWidth(), 150);
     EXPECT_EQ(N->GetMinHeight(), 50);
     // Minimised, the application's larger minimum is ignored.
-    N->FWindowState = wsMinimized;
+    StatesOf(N).Apply(wsMinimized);
     EXPECT_EQ(N->GetMinWidth(), 100);
     EXPECT_EQ(N->GetMinHeight(), 29);
-    N->FWindowState = wsNormal;
+    StatesOf(N).Apply(wsNormal);
     // The skin's own minimum, unless the application's is larger.
     Small.SD->FormMinWidth = 120;
     Small.SD->FormMinHeight = 40;
@@ -423,10 +423,10 @@ TEST_F(Geometry, SizeLimitsWithASkin) {
     N->SetMinHeight(30);
     EXPECT_EQ(N->GetMinWidth(), 120);
     EXPECT_EQ(N->GetMinHeight(), 40);
-    N->FWindowState = wsMinimized;
+    StatesOf(N).Apply(wsMinimized);
     N->SetMinWidth(150);
     EXPECT_EQ(N->GetMinWidth(), 120);
-    N->FWindowState = wsNormal;
+    StatesOf(N).Apply(wsNormal);
     // The picture mode: the picture, or the smaller application minimum.
     N->SetSupportNCArea(false);
     N->SetMinWidth(0);
@@ -470,7 +470,7 @@ TEST_F(Geometry, MinimisedFormsTileAlongTheBottomOfTheWorkAreaAndStartOverAtTheT
     auto minimised = [&](TPoint At) {
         TForm* f = NewForm(Rect(At.X, At.Y, At.X + 130, At.Y + 25));
         auto* n = new TkxNorvane(f);
-        n->FWindowStateInit = wsMinimized;
+        StatesOf(n).Want(wsMinimized);
         f->SetBounds(At.X, At.Y, 130, 25);
     };
     EXPECT_EQ(N->GetMinimizeCoord(), Point(0, 35));
@@ -493,7 +493,7 @@ TEST_F(Geometry, AZeroTileNeverLoops) {
     Desktop::SetMonitors({{Rect(0, 0, 40, 30), Rect(0, 0, 40, 30)}});
     TForm* f = NewForm(Rect(0, 29, 10, 30));
     auto* n = new TkxNorvane(f);
-    n->FWindowStateInit = wsMinimized;
+    StatesOf(n).Want(wsMinimized);
     f->SetBounds(0, 29, 10, 1);
     const TPoint p = N->GetMinimizeCoord();
     EXPECT_EQ(p, Point(1, 29));

@@ -76,15 +76,15 @@ TEST_F(HitTest, WithAMaskTheSizingBandFollowsTheShape) {
 
 TEST_F(HitTest, StatesWithoutSizingZones) {
     Skin();
-    N->FWindowStateInit = wsMaximized;
+    StatesOf(N).Want(wsMaximized);
     Check({{0, 0, HTOBJECT}, {30, 2, HTCAPTION}, {50, 60, HTCLIENT}, {1, 60, HTOBJECT}});
-    N->FWindowStateInit = wsNormal;
+    StatesOf(N).Want(wsNormal);
     N->SetSizeable(false);
     Check({{0, 0, HTOBJECT}, {30, 2, HTCAPTION}, {50, 60, HTCLIENT}});
     N->SetSizeable(true);
-    N->FRollUpState = true;
+    StatesOf(N).RollUp(true);
     Check({{50, 60, HTOBJECT}, {30, 10, HTCAPTION}, {0, 0, HTOBJECT}});
-    N->FRollUpState = false;
+    StatesOf(N).RollUp(false);
     // Without NCDraggAble the caption is just a frame part.
     N->SetNCDraggAble(false);
     Check({{30, 10, HTOBJECT}, {0, 0, HTTOPLEFT}});
@@ -99,13 +99,13 @@ TEST_F(HitTest, StatesWithoutSizingZones) {
 
 TEST_F(HitTest, MinimisedOrRolledUpOnlyTheCaptionMovesTheForm) {
     Skin();
-    N->FWindowStateInit = wsMinimized;
+    StatesOf(N).Want(wsMinimized);
     Check({{30, 10, HTCAPTION}, {0, 0, HTOBJECT}, {50, 60, HTOBJECT}, {159, 124, HTOBJECT}, {100, 10, HTOBJECT}});
-    N->FWindowStateInit = wsNormal;
+    StatesOf(N).Want(wsNormal);
     N->SetNCDraggAble(false);
-    N->FRollUpState = true;
+    StatesOf(N).RollUp(true);
     Check({{30, 10, HTOBJECT}});
-    N->FRollUpState = false;
+    StatesOf(N).RollUp(false);
     N->SetNCDraggAble(true);
 }
 
@@ -138,7 +138,7 @@ TEST_F(HitTest, TheBuiltInFramesBandsAreThreePixels) {
     Check({{0, 0, HTTOPLEFT},   {198, 1, HTTOPRIGHT}, {1, 148, HTBOTTOMLEFT}, {199, 149, HTBOTTOMRIGHT},
            {2, 60, HTLEFT},     {198, 75, HTRIGHT},   {100, 2, HTTOP},        {100, 148, HTBOTTOM},
            {3, 60, HTCLIENT},   {197, 75, HTOBJECT},  {100, 10, HTCAPTION}, {100, 20, HTOBJECT}, {196, 146, HTCLIENT}});
-    N->FWindowState = wsMaximized;
+    StatesOf(N).Apply(wsMaximized);
     Check({{0, 0, HTOBJECT}, {2, 60, HTOBJECT}, {100, 10, HTCAPTION}, {50, 60, HTCLIENT}});
 }
 
@@ -152,7 +152,7 @@ TEST_F(HitTest, ThePictureModeSizesByTheEdgesAndTheGrip) {
     EXPECT_EQ(N->NewHitTest(Point(30, 10)), HTCLIENT);
     EXPECT_EQ(N->NewHitTest(Point(50, 60)), HTCLIENT);
     EXPECT_EQ(N->NewHitTest(Point(150, 120)), HTBOTTOMRIGHT); // the grip, moved with the corner
-    N->FWindowStateInit = wsMaximized;
+    StatesOf(N).Want(wsMaximized);
     EXPECT_EQ(N->NewHitTest(Point(0, 0)), HTCLIENT);
 }
 

@@ -369,7 +369,7 @@ TEST_F(LayerBorder, TheTopEdgeSizesTheFormWithItsBottomKeptAndTheBorderFollows) 
 
 TEST_F(LayerBorder, AMaximisedFormCannotBeSizedThroughTheBorder) {
     ShowForm();
-    N->FWindowStateInit = wsMaximized;
+    StatesOf(N).Want(wsMaximized);
     Move(295, 350);
     PumpUntilIdle();
     Press();
@@ -380,7 +380,7 @@ TEST_F(LayerBorder, AMaximisedFormCannotBeSizedThroughTheBorder) {
     Release();
     PumpUntilIdle();
     EXPECT_EQ(F->BoundsRect(), Rect(300, 300, 500, 450));
-    N->FWindowStateInit = wsNormal;
+    StatesOf(N).Want(wsNormal);
 }
 
 TEST_F(LayerBorder, WithoutABorderRectangleTheWindowsLetThePointerThrough) {
@@ -797,7 +797,7 @@ TEST_F(FullBorderQuickButtons, AQuickButtonIsNoGripAndIsLetGoWhenTheFormGoesInac
     DoubleClick(290 + 43, 290 + 7);
     PumpUntilIdle();
     EXPECT_EQ(N->WindowState(), wsNormal);
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
     // Beside it, on the caption, a double click maximises the form.
     Advance(1000);
     DoubleClick(290 + 120, 290 + 7);

@@ -94,12 +94,12 @@ TEST_F(FormMenus, ARightClickOnTheCaptionOpensTheSystemMenuAndItsCommandsRun) {
     // Roll up, then Restore unrolls.
     Click(Caption().X, Caption().Y, ibRight);
     KeyDown('L');
-    EXPECT_TRUE(N->FRollUpState);
+    EXPECT_TRUE(N->FRollUpState());
     TGesture().KeyDown(VK_MENU).Key(VK_SPACE).KeyUp(VK_MENU).Run();
     ASSERT_EQ(Levels(), 1);
     EXPECT_EQ(ShownNames(), (std::vector<String>{"NRV_MINITEM", "NRV_MAXITEM", "NRV_RESTORE", "-", "NRV_CLOSE"}));
     KeyDown('R');
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
 }
 
 TEST_F(FormMenus, DisableSystemMenuKeepsTheRightClickAndAltSpaceClosed) {

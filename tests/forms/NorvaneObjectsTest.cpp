@@ -176,13 +176,13 @@ TEST_F(FrameObjects, TheBuiltInFrameDrawsItsButtonsWithTheirGlyphsInEachLook) {
     ClickOn(max);
     EXPECT_EQ(N->WindowState(), wsNormal);
     ClickOn(roll);
-    EXPECT_TRUE(N->FRollUpState);
+    EXPECT_TRUE(N->FRollUpState());
     MoveTo({60, 8});
     Advance(60);
     PumpUntilIdle();
     expectLook(roll, clBtnFace, false, DrawRestoreRollUpImage, "rolled up");
     ClickOn(roll);
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
     ClickOn(close);
     EXPECT_FALSE(F->Visible());
 }
@@ -394,20 +394,20 @@ TEST_F(FrameObjects, ADoubleClickOnTheCaptionTakesTheFirstRuleThatApplies) {
     EXPECT_EQ(N->WindowState(), wsMaximized);
     doubleClick();
     EXPECT_EQ(N->WindowState(), wsNormal);
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
     // Rolled up, the unroll comes before the maximise.
     N->SetRollUpState(true);
     PumpUntilIdle();
     doubleClick();
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
     EXPECT_EQ(N->WindowState(), wsNormal);
     // Without the maximise icon: roll up and down.
     N->SetBorderIcons({kxbiSystemMenu, kxbiMinimize, biRollUp});
     doubleClick();
-    EXPECT_TRUE(N->FRollUpState);
+    EXPECT_TRUE(N->FRollUpState());
     EXPECT_EQ(N->WindowState(), wsNormal);
     doubleClick();
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
     // Minimised and sizeable: the first rule restores, whatever else holds.
     N->SetBorderIcons({kxbiSystemMenu, kxbiMinimize, kxbiMaximize, biRollUp});
     N->SetWindowState(wsMinimized);

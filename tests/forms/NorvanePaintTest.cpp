@@ -363,14 +363,14 @@ TEST_F(FramePaint, ThePictureFormIsThePictureItsObjectsAndTheGrip) {
         EXPECT_EQ(wrong, 0);
     };
     expect(false, true);
-    N->FWindowStateInit = wsMaximized;
+    StatesOf(N).Want(wsMaximized);
     expect(false, false);
-    N->FWindowStateInit = wsNormal;
+    StatesOf(N).Want(wsNormal);
     // Rolled up without a roll-up picture: the normal picture, with the
     // roll-up objects on it.
-    N->FRollUpState = true;
+    StatesOf(N).RollUp(true);
     expect(true, true);
-    N->FRollUpState = false;
+    StatesOf(N).RollUp(false);
 }
 
 // Rolled up with a roll-up picture, the picture form is that picture in
@@ -388,7 +388,7 @@ TEST_F(FramePaint, ARolledUpPictureFormIsTheRollUpPictureInThreeParts) {
     F->SetBorderStyle(bsNone);
     F->SetBounds(100, 100, 120, 80);
     Skin();
-    N->FRollUpState = true;
+    StatesOf(N).RollUp(true);
     const Integer w = F->Width();
     TBitmap b;
     b.SetPixelFormat(pf24bit);
@@ -409,7 +409,7 @@ TEST_F(FramePaint, ARolledUpPictureFormIsTheRollUpPictureInThreeParts) {
         }
         EXPECT_EQ(last, 24 * 8);
     }
-    N->FRollUpState = false;
+    StatesOf(N).RollUp(false);
 }
 
 } // namespace

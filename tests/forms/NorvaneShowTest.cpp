@@ -66,7 +66,7 @@ TEST_F(ShowWork, AFormFirstShownMaximisedIsNotPlaced) {
     f->Show();
     PumpUntilIdle();
     // Still to be placed, when it is first restored.
-    EXPECT_TRUE(N->FStartShow);
+    EXPECT_TRUE(N->FStartShow());
     const TRect m = MonitorRect(f, false);
     EXPECT_NE(f->Left(), m.Left + m.Width() / 2 - 201 / 2);
 }
@@ -105,7 +105,7 @@ namespace {
 // comes up maximised too, when its border icons allow it.
 TEST_F(ShowWork, AnMDIChildFollowsAMaximisedSiblingOnlyWithTheMaximiseIcon) {
     auto* main = ShowSkinned(NewMDIMainForm());
-    main->FMDIChildMaximized = true;
+    MDIOf(main).SetChildMaximized(true);
     auto child = [&](TkxBorderIcons Icons) {
         auto* c = NewMDIChildForm(Bounds(10, 10, 200, 150));
         auto* n = new TkxNorvane(c);

@@ -402,7 +402,7 @@ TEST_F(SkinWalk, SwitchingSkinnableFormKeepsAMaximisedFormMaximisedInEitherFrame
 
     n->SetSkinnableForm(true);
     PumpUntilIdle();
-    EXPECT_EQ(n->FWindowState, wsMaximized);
+    EXPECT_EQ(n->FWindowState(), wsMaximized);
     EXPECT_TRUE(f->Visible());
     EXPECT_TRUE(f->BorderIcons().Empty());
     EXPECT_EQ(ClientInWindow(f), skinned);

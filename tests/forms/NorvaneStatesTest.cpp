@@ -82,11 +82,11 @@ TEST_F(WindowStates, MaximiseMinimiseRestoreReturnsToTheBoundsBeforeTheMaximise)
     EXPECT_EQ(F->Width(), N->GetMinWidth());
     EXPECT_EQ(F->Height(), N->GetMinHeight());
     EXPECT_EQ(F->Top(), 728 - N->GetMinHeight());
-    EXPECT_EQ(N->OldBoundsRect, Rect(120, 90, 420, 310));
+    EXPECT_EQ(N->OldBoundsRect(), Rect(120, 90, 420, 310));
     N->SetWindowState(wsNormal);
     PumpUntilIdle();
     EXPECT_EQ(F->BoundsRect(), Rect(120, 90, 420, 310));
-    EXPECT_TRUE(IsNullRect(N->OldBoundsRect));
+    EXPECT_TRUE(IsNullRect(N->OldBoundsRect()));
     EXPECT_EQ(log, (std::vector<String>{"min", "restore"}));
 }
 
@@ -114,7 +114,7 @@ TEST_F(WindowStates, TheApplicationMinimisesItsMainFormWhichKeepsItsState) {
     PumpUntilIdle();
     EXPECT_EQ(N->WindowState(), wsNormal);
     EXPECT_EQ(log, (std::vector<String>{"app", "form"}));
-    EXPECT_TRUE(IsNullRect(N->OldBoundsRect));
+    EXPECT_TRUE(IsNullRect(N->OldBoundsRect()));
     Application()->Restore();
     PumpUntilIdle();
     EXPECT_EQ(F->BoundsRect(), before);
@@ -226,7 +226,7 @@ TEST_F(WindowStates, RollUpLeavesTheCaptionBarAndComesBackToItsHeight) {
     N->OnChangeRollUpState = [&](TObject*) { ++changes; };
     N->SetRollUpState(true);
     PumpUntilIdle();
-    EXPECT_TRUE(N->FRollUpState);
+    EXPECT_TRUE(N->FRollUpState());
     // The frame without its client: the picture's height less the client's.
     EXPECT_EQ(F->Height(), TSmallSkin::H - (76 - 25));
     EXPECT_EQ(F->Width(), 300);
@@ -242,11 +242,11 @@ TEST_F(WindowStates, RollUpLeavesTheCaptionBarAndComesBackToItsHeight) {
     // Without the roll-up icon, and while minimised, nothing happens.
     N->SetBorderIcons({kxbiSystemMenu, kxbiMinimize, kxbiMaximize});
     N->SetRollUpState(true);
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
     N->SetBorderIcons({kxbiSystemMenu, kxbiMinimize, kxbiMaximize, biRollUp});
     N->SetWindowState(wsMinimized);
     N->SetRollUpState(true);
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
     EXPECT_EQ(changes, 2);
 }
 
@@ -257,25 +257,25 @@ TEST_F(WindowStates, RestoringAMaximisedFormKeepsOnlyTheRollUpFromBeforeTheMaxim
     Skin(Rect(100, 100, 400, 300));
     N->SetRollUpState(true);
     N->SetWindowState(wsMaximized);
-    EXPECT_TRUE(N->FRollUpBeforeMaximize);
+    EXPECT_TRUE(N->FRollUpBeforeMaximize());
     // A rolled-up maximised form whose roll-up came first does not unroll.
     N->SetRollUpState(false);
-    EXPECT_TRUE(N->FRollUpState);
+    EXPECT_TRUE(N->FRollUpState());
     N->SetWindowState(wsNormal);
     PumpUntilIdle();
-    EXPECT_TRUE(N->FRollUpState);
+    EXPECT_TRUE(N->FRollUpState());
     EXPECT_EQ(F->BoundsRect(), Rect(100, 100, 400, 100 + bar));
     delete F;
     // Rolled up only while maximised: restored, it is unrolled.
     Skin(Rect(100, 100, 400, 300));
     N->SetWindowState(wsMaximized);
     N->SetRollUpState(true);
-    EXPECT_TRUE(N->MaxRollUpState);
+    EXPECT_TRUE(N->MaxRollUpState());
     EXPECT_EQ(F->Height(), bar);
     N->SetWindowState(wsNormal);
     PumpUntilIdle();
-    EXPECT_FALSE(N->FRollUpState);
-    EXPECT_FALSE(N->MaxRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
+    EXPECT_FALSE(N->MaxRollUpState());
     EXPECT_EQ(F->BoundsRect(), Rect(100, 100, 400, 300));
 }
 
@@ -293,7 +293,7 @@ TEST_F(WindowStates, AFormFirstShownMaximisedIsPlacedOnItsMonitorWhenFirstRestor
     PumpUntilIdle();
     // Its own size, in the middle of the work area.
     EXPECT_EQ(F->BoundsRect(), Bounds(512 - 201 / 2, 364 - 131 / 2, 201, 131));
-    EXPECT_FALSE(N->FStartShow);
+    EXPECT_FALSE(N->FStartShow());
     // Later restores return to the bounds it had.
     F->SetBounds(30, 40, 201, 131);
     N->SetWindowState(wsMaximized);
@@ -577,7 +577,7 @@ TEST_F(WindowStates, APictureFormRollsUpToItsRollUpPictureAndHidesItsControls) {
     N->SetSkinData(Small.SD.get());
     PumpUntilIdle();
     N->SetRollUpState(true);
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
     EXPECT_TRUE(child->Visible());
     // A roll-up picture 100 x 24, not stretchable, and its mask: black but
     // for a 4-pixel notch at the top-left.
@@ -591,7 +591,7 @@ TEST_F(WindowStates, APictureFormRollsUpToItsRollUpPictureAndHidesItsControls) {
     mask.Canvas()->FillRect(Rect(0, 0, 4, 4));
     N->SetRollUpState(true);
     PumpUntilIdle();
-    EXPECT_TRUE(N->FRollUpState);
+    EXPECT_TRUE(N->FRollUpState());
     EXPECT_EQ(F->ClientWidth(), 100);
     EXPECT_EQ(F->ClientHeight(), 24);
     EXPECT_FALSE(child->Visible());
@@ -604,7 +604,7 @@ TEST_F(WindowStates, APictureFormRollsUpToItsRollUpPictureAndHidesItsControls) {
     DeleteObject(region);
     N->SetRollUpState(false);
     PumpUntilIdle();
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
     EXPECT_TRUE(child->Visible());
     EXPECT_TRUE(N->VisibleControls.empty());
 }

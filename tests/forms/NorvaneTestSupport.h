@@ -12,7 +12,18 @@
 #include "support/ApplicationFixture.h"
 #include "forms/Norvane.h"
 
+namespace kx {
+struct TkxNorvaneTestAccess {
+    static TkxFormWindowStates& States(TkxNorvane* N) { return N->FStates; }
+    static TkxMDIHostState& MDI(TkxNorvane* N) { return N->FMDI; }
+};
+} // namespace kx
+
 namespace kx::test {
+
+// A window state set directly, for what depends on the state alone.
+inline TkxFormWindowStates& StatesOf(TkxNorvane* N) { return TkxNorvaneTestAccess::States(N); }
+inline TkxMDIHostState& MDIOf(TkxNorvane* N) { return TkxNorvaneTestAccess::MDI(N); }
 
 // A 100 x 80 frame picture: corners of 20 x 25 (top) and 20 x 10 (bottom),
 // client (4, 25, 96, 76), caption (10, 0, 70, 20), buttons (72, 4, 96, 20).

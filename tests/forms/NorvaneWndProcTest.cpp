@@ -380,10 +380,10 @@ TEST_F(WndProc, DoubleClicksOnTheCaptionOfAFixedFormRollItUpAndDown) {
     F->SetBorderStyle(bsSingle);
     const Integer height = F->Height();
     Send(WM_NCLBUTTONDBLCLK, HTCAPTION, MakeLParam(200, 110));
-    EXPECT_TRUE(N->FRollUpState);
+    EXPECT_TRUE(N->FRollUpState());
     EXPECT_EQ(F->Height(), N->GetDefCaptionHeight() + 6);
     Send(WM_NCLBUTTONDBLCLK, HTCAPTION, MakeLParam(200, 110));
-    EXPECT_FALSE(N->FRollUpState);
+    EXPECT_FALSE(N->FRollUpState());
     EXPECT_EQ(F->Height(), height);
 }
 

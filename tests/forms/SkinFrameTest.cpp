@@ -250,5 +250,31 @@ TEST_F(SkinFrame, CtrlsSkinDataReachesTheSkinnedControlsTheFrameOwnsAtAnyDepth) 
     EXPECT_EQ(fs->SkinData(), nullptr);
 }
 
+// The two links may hold one skin data. Moving either of them away from it
+// leaves the other holding it, and that one still hears of its end.
+TEST_F(SkinFrame, ALinkMovedAwayLeavesTheOtherHearingOfTheSkinsEnd) {
+    struct TCase {
+        const char* Moved;
+        void (TkxSkinFrame::*Move)(TkxSkinData*);
+        TkxSkinData* (TkxSkinFrame::*Kept)() const;
+    };
+    for (const TCase& c : {TCase{"SkinData", &TkxSkinFrame::SetSkinData, &TkxSkinFrame::CtrlsSkinData},
+                           TCase{"CtrlsSkinData", &TkxSkinFrame::SetCtrlsSkinData, &TkxSkinFrame::SkinData}}) {
+        SCOPED_TRACE(c.Moved);
+        auto shared = std::make_unique<TkxSkinData>(nullptr);
+        TSmallSkin other;
+        auto* fs = new TkxSkinFrame(Frame);
+        fs->SetSkinData(shared.get());
+        fs->SetCtrlsSkinData(shared.get());
+        (fs->*c.Move)(other.SD.get());
+        EXPECT_EQ((fs->*c.Kept)(), shared.get());
+        shared.reset();
+        EXPECT_EQ((fs->*c.Kept)(), nullptr);
+        // The one moved away is untouched by the other's end.
+        (fs->*c.Move)(nullptr);
+        delete fs;
+    }
+}
+
 } // namespace
 } // namespace kx::test

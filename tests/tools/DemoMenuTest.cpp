@@ -51,7 +51,7 @@ TEST_F(GalleryMenus, TheCaptionsRightClickOpensTheSkinnedSystemMenuWhoseRollUpRu
     const TPoint roll = ItemNamed(form, "NRV_ROLLUP");
     Click(roll.X, roll.Y);
     EXPECT_EQ(Engine(form)->LevelCount(), 0);
-    EXPECT_TRUE(form->Skinner->FRollUpState);
+    EXPECT_TRUE(form->Skinner->FRollUpState());
 }
 
 TEST_F(GalleryMenus, AltSpaceAndTheCaptionIconOpenTheSystemMenuBelowTheIcon) {

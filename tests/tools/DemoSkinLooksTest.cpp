@@ -49,13 +49,13 @@ TEST_P(DemoSkinLooks, TheRollUpButtonFoldsTheFormToItsFrameWithNoSliceOfItsClien
     Click(roll.X, roll.Y);
     Advance(kGallerySettleMs);
     PumpUntilIdle();
-    ASSERT_TRUE(form->Skinner->FRollUpState);
+    ASSERT_TRUE(form->Skinner->FRollUpState());
     EXPECT_EQ(form->Height(), frame);
     EXPECT_EQ(form->ClientHeight(), 0);
     Click(roll.X, roll.Y);
     Advance(kGallerySettleMs);
     PumpUntilIdle();
-    EXPECT_FALSE(form->Skinner->FRollUpState);
+    EXPECT_FALSE(form->Skinner->FRollUpState());
     EXPECT_EQ(form->Height(), 600);
 }
 

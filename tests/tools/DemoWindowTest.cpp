@@ -295,11 +295,11 @@ TEST_F(DemoWindowTest, TheCaptionButtonsRollUpMaximiseAndCloseTheGalleryAndItsCo
     ASSERT_GE(roll.X, 0);
     Click(roll.X, roll.Y);
     Advance(kGallerySettleMs);
-    ASSERT_TRUE(form->Skinner->FRollUpState);
+    ASSERT_TRUE(form->Skinner->FRollUpState());
     const TSnapshot rolled = SnapshotScreen();
     Click(roll.X, roll.Y);
     Advance(kGallerySettleMs);
-    ASSERT_FALSE(form->Skinner->FRollUpState);
+    ASSERT_FALSE(form->Skinner->FRollUpState());
     const TSnapshot unrolled = SnapshotScreen();
     ASSERT_NE(rolled.Pixels, unrolled.Pixels);
     // Sized by its bottom-right corner (the first point of the rounded
@@ -382,7 +382,7 @@ TEST_F(DemoWindowTest, TheContextMenuAndTheSystemMenuOpenSkinnedAndRunTheirComma
     ASSERT_GE(roll.X, 0);
     Click(roll.X, roll.Y);
     Advance(kGallerySettleMs);
-    ASSERT_TRUE(form->Skinner->FRollUpState);
+    ASSERT_TRUE(form->Skinner->FRollUpState());
     const TSnapshot rolled = SnapshotScreen();
 
     TRunningDemo run(Server(), "640x480");
