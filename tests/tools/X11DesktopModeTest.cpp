@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "Processes.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/graphics/Icons.h"
 #include "platform/testing/AppFixture.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Windows.h"
@@ -47,15 +49,27 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
     }
 }
 
-// A window whose frame "the library draws": its top 20 pixels are its caption.
+int workAreaSettings = 0;
+
+// A window whose frame "the library draws": its top 20 pixels are its
+// caption, with a minimise and a maximise button in its last 40, and its
+// bottom-right 10 pixels the sizing corner.
 LRESULT SkinnedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCHITTEST) {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         ScreenToClient(hwnd, &p);
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        if (p.Y >= 0 && p.Y < 20 && p.X >= c.Right - 20) return HTMAXBUTTON;
+        if (p.Y >= 0 && p.Y < 20 && p.X >= c.Right - 40) return HTMINBUTTON;
         if (p.Y >= 0 && p.Y < 20) return HTCAPTION;
+        if (p.X >= c.Right - 10 && p.Y >= c.Bottom - 10 && p.X < c.Right && p.Y < c.Bottom) return HTBOTTOMRIGHT;
     }
+    if (msg == WM_SETTINGCHANGE && wp == SPI_SETWORKAREA) ++workAreaSettings;
     return DefWindowProc(hwnd, msg, wp, lp);
 }
+
+bool Has(const std::vector<String>& list, const char* item) { return std::find(list.begin(), list.end(), item) != list.end(); }
 
 class X11DesktopModeTest : public TAppFixture {
 protected:
@@ -146,8 +160,28 @@ protected:
         return h;
     }
     void FormAndDialog();
-    // A press on the skinned caption and a drag of (70, 40).
-    void CaptionDragMoves();
+    // A press at a point of the skinned window and a drag of (70, 40).
+    void DragMoves(TPoint from, TRect expected);
+    // Minimise, maximise and restore from the skinned caption's buttons and
+    // from the window system; with a manager, from the manager too.
+    void StatesKeptInStep();
+    TRect XRect(HWND hwnd) {
+        std::vector<TX11WindowFacts> all = ListX11Windows(server_->Display());
+        const TX11WindowFacts* f = Facts(all, hwnd);
+        return f ? f->Rect : TRect{};
+    }
+    TX11WindowFacts FactsOf(HWND hwnd) {
+        std::vector<TX11WindowFacts> all = ListX11Windows(server_->Display());
+        const TX11WindowFacts* f = Facts(all, hwnd);
+        return f ? *f : TX11WindowFacts{};
+    }
+    void Click(TX11Client& client, HWND hwnd, Integer x, Integer y) {
+        client.MovePointer(presenter_->WindowOf(hwnd), x, y);
+        Until([] { return false; }, 60);
+        client.Button(1, true);
+        Until([] { return false; }, 60);
+        client.Button(1, false);
+    }
 
     std::unique_ptr<TXvfb> server_;
     std::unique_ptr<TChild> wm_;
@@ -236,7 +270,7 @@ void X11DesktopModeTest::FormAndDialog() {
     }));
 }
 
-void X11DesktopModeTest::CaptionDragMoves() {
+void X11DesktopModeTest::DragMoves(TPoint from, TRect expected) {
     Clock::SetMode(cmReal); // the move loop waits for the user's input on the real clock
     Open();
     HWND skinned = Make(0, WS_POPUP, "Skinned", Bounds(100, 100, 200, 150));
@@ -252,14 +286,14 @@ void X11DesktopModeTest::CaptionDragMoves() {
     }));
     const uint64_t id = presenter_->WindowOf(skinned);
     const uint64_t screen = presenter_->WindowOf(anchor); // the pointer goes relative to (0, 0)
-    client.MovePointer(id, 50, 10);
+    client.MovePointer(id, from.X, from.Y);
     Until([] { return false; }, 100);
     if (X11WindowManagerRunning(server_->Display())) {
         // The manager takes the press over and moves the window itself.
         client.Button(1, true);
         Until([] { return false; }, 200);
         for (int step = 1; step <= 5; ++step) {
-            client.MovePointer(screen, 150 + 14 * step, 110 + 8 * step);
+            client.MovePointer(screen, 100 + from.X + 14 * step, 100 + from.Y + 8 * step);
             Until([] { return false; }, 40);
         }
         client.Button(1, false);
@@ -267,17 +301,74 @@ void X11DesktopModeTest::CaptionDragMoves() {
         // Our own move loop takes the input it finds queued, and this thread
         // is the loop's: the whole drag is queued first.
         client.Button(1, true);
-        for (int step = 1; step <= 5; ++step) client.MovePointer(screen, 150 + 14 * step, 110 + 8 * step);
+        for (int step = 1; step <= 5; ++step) client.MovePointer(screen, 100 + from.X + 14 * step, 100 + from.Y + 8 * step);
         client.Button(1, false);
         client.Sync();
     }
     RECT r{};
-    EXPECT_TRUE(Until([&] { return GetWindowRect(skinned, &r) && r.Left == 170 && r.Top == 140; })) << r.Left << "," << r.Top;
+    EXPECT_TRUE(Until([&] { return GetWindowRect(skinned, &r) && TRect(r) == expected; }))
+        << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
+    EXPECT_TRUE(Until([&] { return XRect(skinned) == expected; })) << Describe(ListX11Windows(server_->Display()));
+}
+
+void X11DesktopModeTest::StatesKeptInStep() {
+    Clock::SetMode(cmReal);
+    Open();
+    const bool manager = X11WindowManagerRunning(server_->Display());
+    const TRect normal = Bounds(100, 100, 200, 150);
+    HWND w = Make(0, WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, "States", normal);
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(client.HasXTest());
+    ASSERT_TRUE(Until([&] { return FactsOf(w).Viewable && XRect(w) == normal; }));
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+
+    // The caption's minimise button: the X window goes to the manager's
+    // icons, or off the screen without a manager.
+    Click(client, w, 165, 10);
+    EXPECT_TRUE(Until([&] { return IsIconic(w) != 0; }));
     EXPECT_TRUE(Until([&] {
-        all = ListX11Windows(server_->Display());
-        const TX11WindowFacts* s = Facts(all, skinned);
-        return s && s->Rect == Bounds(170, 140, 200, 150);
-    }));
+        TX11WindowFacts f = FactsOf(w);
+        return !f.Viewable && (!manager || f.WmState == 3);
+    })) << Describe(ListX11Windows(server_->Display()));
+    // Restored, it comes back where it was.
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_TRUE(Until([&] {
+        TX11WindowFacts f = FactsOf(w);
+        return f.Viewable && f.Rect == normal && (!manager || f.WmState == 1);
+    })) << Describe(ListX11Windows(server_->Display()));
+    // The maximise button: the work area, as the manager's maximised state.
+    Click(client, w, 185, 10);
+    EXPECT_TRUE(Until([&] { return IsZoomed(w) != 0; }));
+    EXPECT_TRUE(Until([&] {
+        TX11WindowFacts f = FactsOf(w);
+        return f.Rect == TRect(work) &&
+               (!manager || (Has(f.States, "_NET_WM_STATE_MAXIMIZED_VERT") && Has(f.States, "_NET_WM_STATE_MAXIMIZED_HORZ")));
+    })) << Describe(ListX11Windows(server_->Display()));
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_TRUE(Until([&] {
+        TX11WindowFacts f = FactsOf(w);
+        return f.Rect == normal && !Has(f.States, "_NET_WM_STATE_MAXIMIZED_VERT");
+    })) << Describe(ListX11Windows(server_->Display()));
+    if (!manager) return;
+
+    // The manager's own requests, as a task bar makes them, come back as
+    // the window system's states.
+    const uint64_t id = presenter_->WindowOf(w);
+    AskX11WindowManager(server_->Display(), id, "_NET_WM_STATE",
+                        {"1", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "2"});
+    EXPECT_TRUE(Until([&] { return IsZoomed(w) != 0; }));
+    AskX11WindowManager(server_->Display(), id, "WM_CHANGE_STATE", {"3"});
+    EXPECT_TRUE(Until([&] { return IsIconic(w) != 0; }));
+    AskX11WindowManager(server_->Display(), id, "_NET_ACTIVE_WINDOW", {"2", "0", "0"});
+    EXPECT_TRUE(Until([&] { return !IsIconic(w) && IsZoomed(w) && GetActiveWindow() == w; }))
+        << IsIconic(w) << IsZoomed(w) << (GetActiveWindow() == w);
+    AskX11WindowManager(server_->Display(), id, "_NET_WM_STATE",
+                        {"0", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "2"});
+    EXPECT_TRUE(Until([&] { return !IsZoomed(w) && XRect(w) == normal; })) << Describe(ListX11Windows(server_->Display()));
+    RECT r{};
+    EXPECT_TRUE(GetWindowRect(w, &r));
+    EXPECT_EQ(TRect(r), normal);
 }
 
 TEST_F(X11DesktopModeTest, FormAndDialogWithoutWindowManager) { FormAndDialog(); }
@@ -287,11 +378,91 @@ TEST_F(X11DesktopModeTest, FormAndDialogUnderAWindowManager) {
     FormAndDialog();
 }
 
-TEST_F(X11DesktopModeTest, CaptionDragMovesWithoutWindowManager) { CaptionDragMoves(); }
+TEST_F(X11DesktopModeTest, CaptionDragMovesWithoutWindowManager) { DragMoves({50, 10}, Bounds(170, 140, 200, 150)); }
 
 TEST_F(X11DesktopModeTest, CaptionDragIsTheWindowManagersUnderOne) {
     if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
-    CaptionDragMoves();
+    DragMoves({50, 10}, Bounds(170, 140, 200, 150));
+}
+
+TEST_F(X11DesktopModeTest, BorderDragSizesWithoutWindowManager) { DragMoves({195, 145}, Bounds(100, 100, 270, 190)); }
+
+TEST_F(X11DesktopModeTest, BorderDragIsTheWindowManagersUnderOne) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    DragMoves({195, 145}, Bounds(100, 100, 270, 190));
+}
+
+TEST_F(X11DesktopModeTest, StatesKeptInStepWithoutWindowManager) { StatesKeptInStep(); }
+
+TEST_F(X11DesktopModeTest, StatesKeptInStepUnderAWindowManager) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    StatesKeptInStep();
+}
+
+TEST_F(X11DesktopModeTest, WorkAreaAndIconsComeFromTheDesktop) {
+    Open();
+    HWND plain = Make(0, WS_POPUP, "Plain", Bounds(10, 10, 100, 80));
+    HWND own = Make(0, WS_POPUP, "Own icon", Bounds(200, 10, 100, 80));
+    // Two by two pixels: opaque red, half green, clear, opaque blue.
+    TIconFrame frame;
+    frame.Image.Width = frame.Image.Height = 2;
+    frame.Image.Pixels = {0xFFFF0000u, 0x8000FF00u, 0x00000000u, 0xFF0000FFu};
+    frame.HasAlpha = true;
+    HICON icon = CreateIconFromFrame(frame, false);
+    SendMessage(own, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    std::vector<TX11WindowFacts> all;
+    ASSERT_TRUE(Until([&] {
+        all = ListX11Windows(server_->Display());
+        const TX11WindowFacts* p = Facts(all, plain);
+        const TX11WindowFacts* o = Facts(all, own);
+        return p && o && p->Viewable && !p->Icon.empty() && !o->Icon.empty();
+    }));
+    EXPECT_EQ(Facts(all, own)->Icon, (std::vector<uint32_t>{2, 2, 0xFFFF0000u, 0x8000FF00u, 0x00000000u, 0xFF0000FFu}));
+    // Without one of its own a window shows the application's icon, in each of its sizes.
+    const std::vector<uint32_t>& stock = Facts(all, plain)->Icon;
+    size_t at = 0, sizes = 0;
+    while (at + 2 <= stock.size() && stock[at] > 0 && stock[at + 1] > 0) {
+        at += 2 + size_t(stock[at]) * stock[at + 1];
+        ++sizes;
+    }
+    EXPECT_EQ(at, stock.size()) << "whole entries of width, height and pixels";
+    EXPECT_GE(sizes, 1u);
+
+    // A panel taking the top 30 and bottom 30 pixels: the work area shrinks,
+    // and every top-level window hears of it.
+    workAreaSettings = 0;
+    SetX11RootCardinals(server_->Display(), "_NET_WORKAREA", {0, 30, 800, 540});
+    RECT work{};
+    EXPECT_TRUE(Until([&] { return SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) && TRect(work) == TRect(0, 30, 800, 570); }))
+        << work.Left << "," << work.Top << " " << work.Right << "," << work.Bottom;
+    EXPECT_EQ(workAreaSettings, 2);
+    // Maximised, a frameless window fills it.
+    ShowWindow(plain, SW_MAXIMIZE);
+    EXPECT_TRUE(Until([&] { return XRect(plain) == TRect(0, 30, 800, 570); })) << Describe(ListX11Windows(server_->Display()));
+    SendMessage(own, WM_SETICON, ICON_BIG, 0);
+    DestroyIcon(icon);
+}
+
+TEST_F(X11DesktopModeTest, ActivationGoesBothWaysUnderAWindowManager) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    Open();
+    HWND a = Make(0, WS_POPUP, "A", Bounds(10, 10, 200, 150));
+    HWND b = Make(0, WS_POPUP, "B", Bounds(300, 10, 200, 150));
+    ASSERT_TRUE(Until([&] { return FactsOf(a).Viewable && FactsOf(b).Viewable; }));
+    SetActiveWindow(a);
+    ASSERT_TRUE(Until([&] { return X11InputFocus(server_->Display()) == presenter_->WindowOf(a); }));
+    // A task bar activates B through the manager.
+    AskX11WindowManager(server_->Display(), presenter_->WindowOf(b), "_NET_ACTIVE_WINDOW", {"2", "0", "0"});
+    EXPECT_TRUE(Until([&] { return GetActiveWindow() == b; }));
+    // Another program's window made active leaves none of ours active.
+    TX11ForeignWindow other(server_->Display(), Bounds(100, 300, 200, 100), "Another program");
+    ASSERT_TRUE(other.Id());
+    Until([] { return false; }, 200);
+    AskX11WindowManager(server_->Display(), other.Id(), "_NET_ACTIVE_WINDOW", {"2", "0", "0"});
+    EXPECT_TRUE(Until([&] { return GetActiveWindow() == nullptr; }));
+    // The window system activating A takes the keyboard back.
+    SetActiveWindow(a);
+    EXPECT_TRUE(Until([&] { return X11InputFocus(server_->Display()) == presenter_->WindowOf(a) && GetActiveWindow() == a; }));
 }
 
 } // namespace

@@ -74,6 +74,9 @@ struct TX11WindowFacts {
     bool Undecorated = false; // _MOTIF_WM_HINTS asks for no decoration
     bool Viewable = false;
     TRect Rect;             // root coordinates
+    long WmState = -1;      // WM_STATE as the manager set it (1 normal, 3 iconic), -1 none
+    std::vector<String> States;   // the _NET_WM_STATE atoms' names
+    std::vector<uint32_t> Icon;   // _NET_WM_ICON's cardinals
 };
 
 // The windows below the root (looking inside window-manager frames) that
@@ -84,5 +87,26 @@ std::vector<TX11WindowFacts> ListX11Windows(const String& display);
 uint64_t X11InputFocus(const String& display);
 // An EWMH window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
 bool X11WindowManagerRunning(const String& display);
+// As a pager or task bar asks the window manager: a client message of this
+// type about the window, sent to the root; each item of data is a number or
+// the name of an atom.
+void AskX11WindowManager(const String& display, uint64_t window, const String& type, const std::vector<String>& data);
+// Sets a 32-bit cardinal property of the root window (as a panel changing
+// _NET_WORKAREA would).
+void SetX11RootCardinals(const String& display, const String& property, const std::vector<long>& values);
+
+// A plain window of another program on the display, mapped while it lives.
+class TX11ForeignWindow {
+public:
+    TX11ForeignWindow(const String& display, const TRect& rect, const String& title);
+    ~TX11ForeignWindow();
+    TX11ForeignWindow(const TX11ForeignWindow&) = delete;
+    TX11ForeignWindow& operator=(const TX11ForeignWindow&) = delete;
+    uint64_t Id() const { return id_; }
+
+private:
+    void* display_ = nullptr;
+    uint64_t id_ = 0;
+};
 
 } // namespace kx
