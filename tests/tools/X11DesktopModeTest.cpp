@@ -443,6 +443,76 @@ TEST_F(X11DesktopModeTest, WorkAreaAndIconsComeFromTheDesktop) {
     DestroyIcon(icon);
 }
 
+COLORREF spotColor = 0x000000FF;
+
+// Green with a 10 x 10 spot at (10, 10) in spotColor.
+LRESULT SpotProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT all{};
+        GetClientRect(hwnd, &all);
+        RECT spot{10, 10, 20, 20};
+        HBRUSH green = CreateSolidBrush(0x0000FF00), brush = CreateSolidBrush(spotColor);
+        FillRect(dc, &all, green);
+        FillRect(dc, &spot, brush);
+        DeleteObject(green);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(X11DesktopModeTest, EachWindowPutsOnlyWhatChangedInIt) {
+    Open();
+    WNDCLASS wc;
+    wc.lpfnWndProc = SpotProc;
+    wc.lpszClassName = "SpotWindow";
+    ASSERT_TRUE(RegisterClass(&wc));
+    spotColor = 0x000000FF;
+    HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200));
+    HWND above = Make(0, WS_POPUP, "Above", Bounds(100, 80, 150, 100), nullptr, "SpotWindow");
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(Until([&] { return client.Grab(presenter_->WindowOf(above)).Rgb(15, 15) == 0xFF0000u; }));
+    Until([] { return false; }, 100);
+    auto quiet = [&] {
+        const uint64_t b = presenter_->PutsTo(below), a = presenter_->PutsTo(above);
+        Until([] { return false; }, 100);
+        return std::pair{presenter_->PutsTo(below) - b, presenter_->PutsTo(above) - a};
+    };
+    ASSERT_EQ(quiet(), (std::pair<uint64_t, uint64_t>{0, 0}));
+
+    // Painted again alike: nothing goes to the server.
+    InvalidateRect(above, nullptr, TRUE);
+    EXPECT_EQ(quiet(), (std::pair<uint64_t, uint64_t>{0, 0}));
+    // The spot changes: one band of the window above, none of the one
+    // beneath, though the change lies over it on the screen.
+    spotColor = 0x00FF0000;
+    InvalidateRect(above, nullptr, TRUE);
+    EXPECT_EQ(quiet(), (std::pair<uint64_t, uint64_t>{0, 1}));
+    EXPECT_EQ(client.Grab(presenter_->WindowOf(above)).Rgb(15, 15), 0x0000FFu);
+
+    // The window beneath exposed: its own exposed rectangles only.
+    const uint64_t aboveBefore = presenter_->PutsTo(above);
+    client.ClearAndExpose(presenter_->WindowOf(below));
+    EXPECT_TRUE(Until([&] { return presenter_->PutsTo(below) > 0; }));
+    Until([] { return false; }, 100);
+    EXPECT_EQ(presenter_->PutsTo(above), aboveBefore);
+    EXPECT_EQ(client.Grab(presenter_->WindowOf(below)).Rgb(10, 10), 0x00FF00u);
+
+    // Moved, the window above sends nothing; the one beneath puts back
+    // what it uncovered, from what it shows.
+    const uint64_t belowBefore = presenter_->PutsTo(below);
+    SetWindowPos(above, nullptr, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(Until([&] { return XRect(above) == Bounds(400, 300, 150, 100); }));
+    Until([] { return false; }, 100);
+    EXPECT_EQ(presenter_->PutsTo(above), aboveBefore);
+    EXPECT_GT(presenter_->PutsTo(below), belowBefore);
+    EXPECT_EQ(client.Grab(presenter_->WindowOf(below)).Rgb(100, 60), 0x00FF00u);
+    EXPECT_EQ(client.Grab(presenter_->WindowOf(above)).Rgb(15, 15), 0x0000FFu);
+}
+
 TEST_F(X11DesktopModeTest, ActivationGoesBothWaysUnderAWindowManager) {
     if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
     Open();

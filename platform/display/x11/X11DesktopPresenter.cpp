@@ -63,6 +63,10 @@ struct TXWindow {
     ::Window TransientFor = 0;
     TShowState State = ssNormal; // what the X side was last told or told us
     HICON Icon = nullptr;        // the icon last given to the window manager
+    // What the X window shows: its surface as last put, Width x Height.
+    std::vector<uint32_t> Shown;
+    Integer ShownWidth = 0, ShownHeight = 0;
+    uint64_t Puts = 0;
 };
 
 TShowState ShowStateOf(HWND hwnd) {
@@ -176,6 +180,7 @@ struct TX11DesktopPresenter::TImpl {
             if (w.Hwnd == h) return &w;
         return nullptr;
     }
+    const TXWindow* Find(HWND h) const { return const_cast<TImpl*>(this)->Find(h); }
 
     // A 32-bit property's items (atoms, windows, cardinals); empty when it
     // is missing or of another type.
@@ -317,6 +322,8 @@ struct TX11DesktopPresenter::TImpl {
         w.Asked.clear();
         w.State = ssNormal;
         w.Icon = nullptr;
+        w.Shown.clear();
+        w.ShownWidth = w.ShownHeight = 0;
     }
 
     // _NET_WM_STATE's change of one or two states (1 add, 0 remove); before
@@ -413,15 +420,41 @@ struct TX11DesktopPresenter::TImpl {
         w.Mapped = false;
     }
 
-    // Puts part of the window (window coordinates) from its surface.
-    void Put(const TXWindow& w, const TSurface& s, TRect r) {
-        r = r.Intersected({0, 0, std::min(s.Width, w.Rect.Width()), std::min(s.Height, w.Rect.Height())});
-        if (r.IsEmpty() || !s.Bits || !w.Id || !w.Mapped) return;
-        XImage* image = x11::WrapPixels(Dpy, Vis, s.Bits, s.Width, s.Height, s.Stride * 4);
+    // Puts part of what the window shows (window coordinates).
+    void Put(TXWindow& w, TRect r) {
+        r = r.Intersected({0, 0, w.ShownWidth, w.ShownHeight});
+        if (r.IsEmpty() || !w.Id || !w.Mapped) return;
+        XImage* image = x11::WrapPixels(Dpy, Vis, w.Shown.data(), w.ShownWidth, w.ShownHeight, w.ShownWidth * 4);
         if (!image) return;
         XPutImage(Dpy, w.Id, Gc, image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()), unsigned(r.Height()));
         x11::FreeWrapped(image);
         ++Puts;
+        ++w.Puts;
+    }
+
+    // Puts what changed of the window's surface inside these rectangles
+    // (window coordinates): a window drawn over by another, or drawn again
+    // alike, sends nothing. A new size shows whole.
+    void Update(TXWindow& w, const TSurface& s, const std::vector<TRect>& parts) {
+        if (!w.Id || !w.Mapped || !s.Bits) return;
+        const Integer width = std::min(s.Width, w.Rect.Width()), height = std::min(s.Height, w.Rect.Height());
+        if (width <= 0 || height <= 0) return;
+        bool all = false;
+        if (width != w.ShownWidth || height != w.ShownHeight) {
+            w.ShownWidth = width;
+            w.ShownHeight = height;
+            w.Shown.assign(size_t(width) * size_t(height), 0);
+            all = true;
+        }
+        const TRect whole{0, 0, width, height};
+        std::vector<TRect> bands;
+        for (const TRect& part : all ? std::vector<TRect>{whole} : parts) {
+            const TRect r = part.Intersected(whole);
+            if (r.IsEmpty()) continue;
+            std::vector<TRect> b = x11::CopyChanges(s.Bits, s.Stride, w.Shown.data(), width, r, all);
+            bands.insert(bands.end(), b.begin(), b.end());
+        }
+        for (const TRect& b : bands) Put(w, b);
     }
 
     void Sync(const std::vector<TDesktopWindow>& shown) {
@@ -627,14 +660,12 @@ struct TX11DesktopPresenter::TImpl {
     // True when the event was input, a close or a move the window system took.
     bool Handle(XEvent& ev) {
         switch (ev.type) {
-            case Expose: {
-                TXWindow* w = Find(ev.xexpose.window);
-                if (!w) return false;
-                const std::vector<TDesktopWindow> list = Desktop::TopLevelWindows();
-                if (const TDesktopWindow* d = Shown(list, w->Hwnd))
-                    Put(*w, d->Surface, Bounds(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height));
+            case Expose:
+                // What the server lost is put again from what the window
+                // shows; what changed since comes with the next present.
+                if (TXWindow* w = Find(ev.xexpose.window))
+                    Put(*w, Bounds(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height));
                 return false;
-            }
             case MotionNotify: {
                 while (XEventsQueued(Dpy, QueuedAfterReading) > 0) {
                     XEvent next;
@@ -745,14 +776,16 @@ void TX11DesktopPresenter::Present(const TSurface&, const std::vector<TRect>& da
     TImpl& s = *impl_;
     const std::vector<TDesktopWindow> shown = Desktop::TopLevelWindows();
     s.Sync(shown);
-    for (const TXWindow& w : s.Windows) {
+    for (TXWindow& w : s.Windows) {
         if (!w.Mapped) continue;
         const TDesktopWindow* d = s.Shown(shown, w.Hwnd);
         if (!d) continue;
+        std::vector<TRect> parts;
         for (const TRect& r : damage) {
             const TRect part = r.Intersected(d->Rect);
-            if (!part.IsEmpty()) s.Put(w, d->Surface, part.Offset(-d->Rect.Left, -d->Rect.Top));
+            if (!part.IsEmpty()) parts.push_back(part.Offset(-d->Rect.Left, -d->Rect.Top));
         }
+        s.Update(w, d->Surface, parts);
     }
     XFlush(s.Dpy);
 }
@@ -787,6 +820,11 @@ uint64_t TX11DesktopPresenter::WindowOf(HWND hwnd) const {
 }
 
 uint64_t TX11DesktopPresenter::PutCount() const { return impl_->Puts; }
+
+uint64_t TX11DesktopPresenter::PutsTo(HWND hwnd) const {
+    const TXWindow* w = impl_->Find(hwnd);
+    return w ? w->Puts : 0;
+}
 
 bool DesktopPresentationRequested() {
     const char* mode = std::getenv("KX_X11_MODE");

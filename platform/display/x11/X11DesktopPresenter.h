@@ -49,8 +49,10 @@ public:
 
     // The X window of a top-level window (0 when it has none), for tests.
     uint64_t WindowOf(HWND hwnd) const;
-    // Rectangles put so far (damage and exposure), for tests.
+    // Rectangles put so far (damage and exposure), in all and into the
+    // window of one top-level window, for tests.
     uint64_t PutCount() const;
+    uint64_t PutsTo(HWND hwnd) const;
 
 private:
     struct TImpl;
