@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "Processes.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/controls/StdCtrlsLists.h"
 #include "platform/graphics/Icons.h"
 #include "platform/testing/AppFixture.h"
 #include "platform/win/Clock.h"
@@ -165,6 +167,7 @@ protected:
     // Minimise, maximise and restore from the skinned caption's buttons and
     // from the window system; with a manager, from the manager too.
     void StatesKeptInStep();
+    void PopupsCloseOnAnotherProgram();
     TRect XRect(HWND hwnd) {
         std::vector<TX11WindowFacts> all = ListX11Windows(server_->Display());
         const TX11WindowFacts* f = Facts(all, hwnd);
@@ -462,6 +465,82 @@ LRESULT SpotProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// A drop-down list and a menu open over another program's window; a click
+// on that window closes each.
+void X11DesktopModeTest::PopupsCloseOnAnotherProgram() {
+    Clock::SetMode(cmReal);
+    Open();
+    const std::string display = server_->Display();
+    TX11ForeignWindow other(display, Bounds(300, 200, 300, 200), "Another program");
+    ASSERT_TRUE(other.Id());
+    HWND form = Make(0, WS_POPUP, "Form", Bounds(150, 150, 250, 200));
+    RegisterListBoxClasses();
+    HWND combo = CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 140, 10, 100, 24, form, nullptr,
+                                nullptr, nullptr);
+    for (const char* item : {"One", "Two", "Three"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SetActiveWindow(form);
+    SetFocus(combo);
+    auto popupShows = [&] {
+        for (const TX11WindowFacts& f : ListX11Windows(display))
+            if (f.Type == "_NET_WM_WINDOW_TYPE_POPUP_MENU" && f.Viewable && f.OverrideRedirect) return true;
+        return false;
+    };
+    ASSERT_TRUE(Until([&] { return FactsOf(form).Viewable; }));
+    TX11Client client(display);
+    ASSERT_TRUE(client.HasXTest());
+
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(Until([&] { return popupShows(); }));
+    // Over the other program's window, right of the list.
+    client.MovePointer(other.Id(), 250, 150);
+    Until([] { return false; }, 100);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_TRUE(Until([&] { return !SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0); }));
+    EXPECT_TRUE(Until([&] { return !popupShows(); }));
+
+    // The menu's loop is its own: the user acts from another thread, and
+    // ends the menu with Escape should the click not.
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 1, "First");
+    AppendMenu(menu, MF_STRING, 2, "Second");
+    std::atomic<bool> done{false}, escaped{false}, clicked{false};
+    std::thread user([&] {
+        TX11Client hand(display);
+        const auto deadline = TSteady::now() + std::chrono::seconds(10);
+        while (!done && !popupShows() && TSteady::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        hand.MovePointer(other.Id(), 250, 150);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        hand.Button(1, true);
+        hand.Button(1, false);
+        clicked = true;
+        const auto wait = TSteady::now() + std::chrono::seconds(5);
+        while (!done && TSteady::now() < wait) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!done) {
+            escaped = true;
+            hand.Key(0xFF1B, true); // Escape
+            hand.Key(0xFF1B, false);
+        }
+    });
+    const BOOL picked = TrackPopupMenu(menu, TPM_RETURNCMD, 280, 250, 0, form, nullptr);
+    done = true;
+    user.join();
+    DestroyMenu(menu);
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(escaped) << "the click on the other program did not close the menu";
+    EXPECT_EQ(picked, 0);
+    EXPECT_TRUE(Until([&] { return !popupShows(); }));
+    // The pointer is no longer ours: the other program gets its clicks.
+    EXPECT_TRUE(Until([&] { return X11PointerGrabbable(display); }));
+}
+
+TEST_F(X11DesktopModeTest, PopupsCloseOnAnotherProgramWithoutWindowManager) { PopupsCloseOnAnotherProgram(); }
+
+TEST_F(X11DesktopModeTest, PopupsCloseOnAnotherProgramUnderAWindowManager) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    PopupsCloseOnAnotherProgram();
 }
 
 TEST_F(X11DesktopModeTest, EachWindowPutsOnlyWhatChangedInIt) {

@@ -67,6 +67,7 @@ struct TXWindow {
     std::vector<uint32_t> Shown;
     Integer ShownWidth = 0, ShownHeight = 0;
     uint64_t Puts = 0;
+    bool Menu = false;           // a menu or drop-down list: the pointer is ours while it shows
 };
 
 TShowState ShowStateOf(HWND hwnd) {
@@ -166,6 +167,9 @@ struct TX11DesktopPresenter::TImpl {
     Time LastTime = CurrentTime;         // of the last user event, for focus requests
     Time LastCaptionPress = 0;
     bool Manager = false;                // an EWMH window manager runs
+    ::Window Grab = 0;                   // the menu window holding the pointer grab
+    ::Window Cancelled = 0;              // the menu window whose grab a press elsewhere ended
+    bool SwallowRelease = false;         // the release of that press is not the window system's
     TPoint LastCaptionPoint;
 
     Atom A(const char* name) { return XInternAtom(Dpy, name, False); }
@@ -477,6 +481,9 @@ struct TX11DesktopPresenter::TImpl {
                                  ownerId != 0, ClassOf(d.Handle));
             if (w.Id && !(kind == w.Kind)) Destroy(w);
             w.Kind = kind;
+            // Menus and drop-down lists, not a pop-up that merely stays on top.
+            w.Menu = kind.Role == TX11WindowRole::PopupMenu &&
+                     (DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)) & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
             const TShowState state = ShowStateOf(d.Handle);
             // The state goes first: the manager keeps the place a window had
             // when it was maximised, to give it back when it is restored.
@@ -536,6 +543,8 @@ struct TX11DesktopPresenter::TImpl {
             Stacking = order;
         }
 
+        GrabForMenus();
+
         HWND active = GetActiveWindow();
         if (active != Active) {
             Active = active;
@@ -547,6 +556,38 @@ struct TX11DesktopPresenter::TImpl {
                     XSetInputFocus(Dpy, w->Id, RevertToParent, CurrentTime);
             }
         }
+    }
+
+    // While a menu shows, the pointer is grabbed (reported to our windows as
+    // usual), so that a press on another program reaches us and closes it.
+    void GrabForMenus() {
+        ::Window on = 0;
+        for (auto it = Windows.rbegin(); it != Windows.rend() && !on; ++it)
+            if (it->Mapped && it->Menu) on = it->Id;
+        if (on != Cancelled) Cancelled = 0;
+        if (on == Grab || (on && on == Cancelled)) return;
+        if (!on) {
+            XUngrabPointer(Dpy, CurrentTime);
+            Grab = 0;
+            return;
+        }
+        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        Grab = XGrabPointer(Dpy, on, True, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess
+                   ? on
+                   : 0;
+    }
+
+    // A press outside all our windows while a menu held the pointer: the
+    // user clicked another program, and menus, drop-down lists and captures
+    // end as when the application loses the activation.
+    void PressedElsewhere() {
+        XUngrabPointer(Dpy, CurrentTime);
+        Cancelled = Grab;
+        Grab = 0;
+        SwallowRelease = true;
+        if (HWND cap = GetCapture()) SendMessage(cap, WM_CANCELMODE, 0, 0);
+        EndMenu();
+        if (HWND active = GetActiveWindow()) SendMessage(active, WM_CANCELMODE, 0, 0);
     }
 
     const TDesktopWindow* Shown(const std::vector<TDesktopWindow>& list, HWND h) {
@@ -680,6 +721,21 @@ struct TX11DesktopPresenter::TImpl {
             case ButtonPress:
             case ButtonRelease: {
                 LastTime = ev.xbutton.time;
+                if (ev.type == ButtonPress) SwallowRelease = false;
+                if (ev.type == ButtonPress && Grab && ev.xbutton.window == Grab) {
+                    // Under the grab, a press on one of our windows is
+                    // reported to it; one reported to the menu outside it
+                    // landed on another program.
+                    const TXWindow* g = Find(Grab);
+                    if (g && !Bounds(0, 0, g->Rect.Width(), g->Rect.Height()).Contains({ev.xbutton.x, ev.xbutton.y})) {
+                        PressedElsewhere();
+                        return true;
+                    }
+                }
+                if (ev.type == ButtonRelease && SwallowRelease) {
+                    SwallowRelease = false;
+                    return true;
+                }
                 x11::FeedPointer(ev.xbutton.x_root, ev.xbutton.y_root);
                 if (ev.type == ButtonPress)
                     if (TXWindow* w = Find(ev.xbutton.window); w && HandOver(*w, ev.xbutton)) return true;
@@ -951,6 +1007,16 @@ bool X11WindowManagerRunning(const String& display) {
     if (data) XFree(data);
     XCloseDisplay(d);
     return running;
+}
+
+bool X11PointerGrabbable(const String& display) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return false;
+    const bool free = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                                   CurrentTime) == GrabSuccess;
+    if (free) XUngrabPointer(d, CurrentTime);
+    XCloseDisplay(d);
+    return free;
 }
 
 void AskX11WindowManager(const String& display, uint64_t window, const String& type, const std::vector<String>& data) {

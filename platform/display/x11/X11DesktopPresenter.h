@@ -89,6 +89,8 @@ std::vector<TX11WindowFacts> ListX11Windows(const String& display);
 uint64_t X11InputFocus(const String& display);
 // An EWMH window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
 bool X11WindowManagerRunning(const String& display);
+// No other client holds the pointer grabbed: another program could grab it.
+bool X11PointerGrabbable(const String& display);
 // As a pager or task bar asks the window manager: a client message of this
 // type about the window, sent to the root; each item of data is a number or
 // the name of an atom.
