@@ -42,6 +42,10 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         {WS_POPUP, WS_EX_NOACTIVATE, false, "ComboLBox", R::PopupMenu, true, false},
         {WS_POPUP, 0, false, "TForm", R::Normal, false, false},               // a borderless form
         {WS_POPUP | WS_THICKFRAME, WS_EX_TOOLWINDOW, false, "TForm", R::Utility, false, false},
+        {WS_POPUP, WS_EX_LAYERED, true, "TkxFormLayerWindow", R::Utility, true, false},   // a form's layered border
+        {WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT, false, "TForm", R::Utility, true, false},
+        {WS_POPUP, WS_EX_LAYERED, false, "TForm", R::Normal, false, false},               // a translucent form
+        {WS_POPUP | WS_CAPTION, WS_EX_LAYERED, true, "TForm", R::Dialog, false, true},
     };
     for (const TCase& c : cases) {
         TX11WindowKind k = ClassifyTopLevel(c.Style, c.ExStyle, c.Owned, c.Class);
@@ -590,6 +594,51 @@ TEST_F(X11DesktopModeTest, EachWindowPutsOnlyWhatChangedInIt) {
     EXPECT_GT(presenter_->PutsTo(below), belowBefore);
     EXPECT_EQ(client.Grab(presenter_->WindowOf(below)).Rgb(100, 60), 0x00FF00u);
     EXPECT_EQ(client.Grab(presenter_->WindowOf(above)).Rgb(15, 15), 0x0000FFu);
+}
+
+// Its left half in the key colour, its right half red.
+LRESULT KeyedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT all{};
+        GetClientRect(hwnd, &all);
+        RECT left = all, right = all;
+        left.Right = right.Left = all.Right / 2;
+        HBRUSH key = CreateSolidBrush(RGB(1, 2, 3)), red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &left, key);
+        FillRect(dc, &right, red);
+        DeleteObject(key);
+        DeleteObject(red);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(X11DesktopModeTest, ALayeredWindowShowsOnlyItsVisiblePixels) {
+    Open();
+    WNDCLASS wc;
+    wc.lpfnWndProc = KeyedProc;
+    wc.lpszClassName = "KeyedWindow";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200));
+    // Owned, as a form's layered border is: beside the manager, above its owner.
+    HWND keyed = CreateWindowEx(WS_EX_LAYERED, "KeyedWindow", "", WS_POPUP, 100, 100, 100, 60, below, nullptr, nullptr, nullptr);
+    SetLayeredWindowAttributes(keyed, RGB(1, 2, 3), 255, LWA_COLORKEY);
+    ShowWindow(keyed, SW_SHOWNOACTIVATE);
+    TX11Client client(server_->Display());
+    const uint64_t screen = X11RootWindow(server_->Display());
+    // On the screen, through the keyed half the window beneath shows; the
+    // red half is the layered window's.
+    EXPECT_TRUE(Until([&] {
+        TSnapshot shot = client.Grab(screen);
+        return shot.Rgb(110, 110) == 0x00FF00u && shot.Rgb(180, 110) == 0xFF0000u;
+    })) << std::hex << client.Grab(screen).Rgb(110, 110) << " " << client.Grab(screen).Rgb(180, 110);
+    EXPECT_TRUE(FactsOf(keyed).OverrideRedirect);
+    // Without the key the whole rectangle is the window's again.
+    SetLayeredWindowAttributes(keyed, 0, 255, LWA_ALPHA);
+    EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(110, 110) == 0x010203u; }));
 }
 
 TEST_F(X11DesktopModeTest, ActivationGoesBothWaysUnderAWindowManager) {

@@ -17,6 +17,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 namespace kx {
 
@@ -33,6 +34,14 @@ TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const St
         k.Decorated = false;
         k.Role = lower.find("hint") != String::npos || lower.find("tooltip") != String::npos ? TX11WindowRole::Tooltip
                                                                                             : TX11WindowRole::PopupMenu;
+        return k;
+    }
+    if ((style & WS_POPUP) && !framed && (exStyle & WS_EX_LAYERED) && (owned || (exStyle & WS_EX_TRANSPARENT))) {
+        // A picture that belongs to its owner's look (a layered border) or
+        // that the pointer passes through: not a window to manage.
+        k.OverrideRedirect = true;
+        k.Decorated = false;
+        k.Role = TX11WindowRole::Utility;
         return k;
     }
     if (exStyle & WS_EX_TOOLWINDOW)
@@ -67,6 +76,12 @@ struct TXWindow {
     std::vector<uint32_t> Shown;
     Integer ShownWidth = 0, ShownHeight = 0;
     uint64_t Puts = 0;
+    // The bounding shape last given (window coordinates): layered windows
+    // and windows with a region show only their visible pixels.
+    std::vector<TRect> Shape;
+    bool Shaped = false;
+    bool ShapeKnown = false;     // Shape is that of the pixels last put
+    bool InputCleared = false;   // click-through: no input shape
     bool Menu = false;           // a menu or drop-down list: the pointer is ours while it shows
 };
 
@@ -167,6 +182,7 @@ struct TX11DesktopPresenter::TImpl {
     Time LastTime = CurrentTime;         // of the last user event, for focus requests
     Time LastCaptionPress = 0;
     bool Manager = false;                // an EWMH window manager runs
+    bool HasShape = false;               // the server has the shape extension
     ::Window Grab = 0;                   // the menu window holding the pointer grab
     ::Window Cancelled = 0;              // the menu window whose grab a press elsewhere ended
     bool SwallowRelease = false;         // the release of that press is not the window system's
@@ -328,6 +344,10 @@ struct TX11DesktopPresenter::TImpl {
         w.Icon = nullptr;
         w.Shown.clear();
         w.ShownWidth = w.ShownHeight = 0;
+        w.Shape.clear();
+        w.Shaped = false;
+        w.ShapeKnown = false;
+        w.InputCleared = false;
     }
 
     // _NET_WM_STATE's change of one or two states (1 add, 0 remove); before
@@ -439,10 +459,11 @@ struct TX11DesktopPresenter::TImpl {
     // Puts what changed of the window's surface inside these rectangles
     // (window coordinates): a window drawn over by another, or drawn again
     // alike, sends nothing. A new size shows whole.
-    void Update(TXWindow& w, const TSurface& s, const std::vector<TRect>& parts) {
-        if (!w.Id || !w.Mapped || !s.Bits) return;
+    // True when something was put.
+    bool Update(TXWindow& w, const TSurface& s, const std::vector<TRect>& parts) {
+        if (!w.Id || !w.Mapped || !s.Bits) return false;
         const Integer width = std::min(s.Width, w.Rect.Width()), height = std::min(s.Height, w.Rect.Height());
-        if (width <= 0 || height <= 0) return;
+        if (width <= 0 || height <= 0) return false;
         bool all = false;
         if (width != w.ShownWidth || height != w.ShownHeight) {
             w.ShownWidth = width;
@@ -459,6 +480,72 @@ struct TX11DesktopPresenter::TImpl {
             bands.insert(bands.end(), b.begin(), b.end());
         }
         for (const TRect& b : bands) Put(w, b);
+        return !bands.empty();
+    }
+
+    // The window's shape on the X side: what it shows of itself, by the
+    // compositor's rules (region, colour key, per-pixel alpha); a window the
+    // pointer passes through takes no input at all.
+    void Reshape(TXWindow& w, const TCompositorLayer& layer, bool transparent) {
+        const TSnapshot picture = RenderLayer(layer);
+        std::vector<TRect> rects;
+        std::vector<TRect> row, last;
+        size_t lastStart = 0;
+        for (Integer y = 0; y < picture.Height; ++y) {
+            row.clear();
+            const uint32_t* p = picture.Pixels.data() + size_t(y) * size_t(picture.Width);
+            for (Integer x = 0; x < picture.Width;) {
+                if (!(p[x] >> 24)) {
+                    ++x;
+                    continue;
+                }
+                const Integer start = x;
+                while (x < picture.Width && (p[x] >> 24)) ++x;
+                row.push_back({start, y, x, y + 1});
+            }
+            // A row cut as the one above it makes those rectangles taller.
+            bool same = y > 0 && row.size() == last.size();
+            for (size_t i = 0; same && i < row.size(); ++i) same = row[i].Left == last[i].Left && row[i].Right == last[i].Right;
+            if (same) {
+                for (size_t i = lastStart; i < rects.size(); ++i) rects[i].Bottom = y + 1;
+            } else {
+                lastStart = rects.size();
+                rects.insert(rects.end(), row.begin(), row.end());
+            }
+            last.swap(row);
+        }
+        const bool whole = rects.size() == 1 && rects[0] == TRect{0, 0, picture.Width, picture.Height};
+        if (whole) {
+            if (w.Shaped) XShapeCombineMask(Dpy, w.Id, ShapeBounding, 0, 0, None, ShapeSet);
+            w.Shaped = false;
+            w.Shape.clear();
+        } else if (!w.Shaped || rects != w.Shape) {
+            std::vector<XRectangle> xr;
+            xr.reserve(rects.size());
+            for (const TRect& r : rects)
+                xr.push_back({short(r.Left), short(r.Top), (unsigned short)r.Width(), (unsigned short)r.Height()});
+            XShapeCombineRectangles(Dpy, w.Id, ShapeBounding, 0, 0, xr.data(), int(xr.size()), ShapeSet, Unsorted);
+            w.Shaped = true;
+            w.Shape = std::move(rects);
+        }
+        w.ShapeKnown = true;
+        SetClickThrough(w, transparent);
+    }
+
+    void Unshape(TXWindow& w) {
+        w.ShapeKnown = false;
+        if (w.Shaped) XShapeCombineMask(Dpy, w.Id, ShapeBounding, 0, 0, None, ShapeSet);
+        w.Shaped = false;
+        w.Shape.clear();
+    }
+
+    void SetClickThrough(TXWindow& w, bool through) {
+        if (through == w.InputCleared || !HasShape) return;
+        if (through)
+            XShapeCombineRectangles(Dpy, w.Id, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+        else
+            XShapeCombineMask(Dpy, w.Id, ShapeInput, 0, 0, None, ShapeSet);
+        w.InputCleared = through;
     }
 
     void Sync(const std::vector<TDesktopWindow>& shown) {
@@ -810,6 +897,8 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
     }
     s.Root = RootWindow(s.Dpy, s.ScreenNo);
     s.Gc = XCreateGC(s.Dpy, s.Root, 0, nullptr);
+    int shapeEvent = 0, shapeError = 0;
+    s.HasShape = XShapeQueryExtension(s.Dpy, &shapeEvent, &shapeError);
     // Windows come and go on both sides: a request about one the server or
     // the manager already dropped is not an error of the application's.
     s.OldHandler = XSetErrorHandler(x11::IgnoreErrors);
@@ -832,6 +921,7 @@ void TX11DesktopPresenter::Present(const TSurface&, const std::vector<TRect>& da
     TImpl& s = *impl_;
     const std::vector<TDesktopWindow> shown = Desktop::TopLevelWindows();
     s.Sync(shown);
+    std::vector<TCompositorLayer> layers;
     for (TXWindow& w : s.Windows) {
         if (!w.Mapped) continue;
         const TDesktopWindow* d = s.Shown(shown, w.Hwnd);
@@ -841,7 +931,18 @@ void TX11DesktopPresenter::Present(const TSurface&, const std::vector<TRect>& da
             const TRect part = r.Intersected(d->Rect);
             if (!part.IsEmpty()) parts.push_back(part.Offset(-d->Rect.Left, -d->Rect.Top));
         }
-        s.Update(w, d->Surface, parts);
+        const bool put = s.Update(w, d->Surface, parts);
+        if (!s.HasShape) continue;
+        if (!d->Layered && !d->Region) {
+            s.Unshape(w);
+            s.SetClickThrough(w, d->Transparent);
+            continue;
+        }
+        // Its pixels, its region or its layered attributes may have changed.
+        if (!put && w.ShapeKnown && parts.empty()) continue;
+        if (layers.empty()) layers = DesktopLayers();
+        for (const TCompositorLayer& l : layers)
+            if (l.Window == w.Hwnd) s.Reshape(w, l, d->Transparent);
     }
     XFlush(s.Dpy);
 }
@@ -884,7 +985,7 @@ uint64_t TX11DesktopPresenter::PutsTo(HWND hwnd) const {
 
 bool DesktopPresentationRequested() {
     const char* mode = std::getenv("KX_X11_MODE");
-    return mode && String(mode) == "desktop";
+    return !mode || String(mode) != "onewindow";
 }
 
 std::unique_ptr<TPresenter> OpenDesktopPresenter() {
@@ -1085,6 +1186,14 @@ TX11ForeignWindow::~TX11ForeignWindow() {
     Display* d = static_cast<Display*>(display_);
     XDestroyWindow(d, ::Window(id_));
     XCloseDisplay(d);
+}
+
+uint64_t X11RootWindow(const String& display) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return 0;
+    const uint64_t root = DefaultRootWindow(d);
+    XCloseDisplay(d);
+    return root;
 }
 
 uint64_t X11InputFocus(const String& display) {

@@ -28,8 +28,9 @@ struct TX11WindowKind {
 // Pop-ups (WS_POPUP without caption or sizing border, that are tool windows,
 // topmost or never activated) bypass the window manager: hint-like classes
 // as tooltips, the others as menus. A window without WS_CAPTION draws its own
-// frame (the skinned forms). Owned windows and modal-frame windows are
-// dialogs, tool windows utilities.
+// frame (the skinned forms). Frameless layered pop-ups that are owned or
+// click-through (a form's layered border) bypass it too, as utilities.
+// Owned windows and modal-frame windows are dialogs, tool windows utilities.
 TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className);
 
 class TX11DesktopPresenter final : public TPresenter {
@@ -59,8 +60,9 @@ private:
     std::unique_ptr<TImpl> impl_;
 };
 
-// True when the environment asks for the desktop presentation
-// (KX_X11_MODE=desktop).
+// The desktop presentation is the default; the environment asks for the
+// one-window presentation with KX_X11_MODE=onewindow (KX_X11_MODE=desktop,
+// unset or empty: the desktop one).
 bool DesktopPresentationRequested();
 // The desktop presenter on $DISPLAY; raises as OpenDisplayPresenter does.
 std::unique_ptr<TPresenter> OpenDesktopPresenter();
@@ -85,6 +87,8 @@ struct TX11WindowFacts {
 // carry a _NET_WM_WINDOW_TYPE, bottom to top; empty when the display cannot
 // be opened.
 std::vector<TX11WindowFacts> ListX11Windows(const String& display);
+// The root window: its picture is the screen as the user sees it.
+uint64_t X11RootWindow(const String& display);
 // The window that has the keyboard focus (0: none).
 uint64_t X11InputFocus(const String& display);
 // An EWMH window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
