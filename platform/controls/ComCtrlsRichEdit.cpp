@@ -66,8 +66,7 @@ TRichCharFormat TTextAttributes::Get() const {
     if (FType == atDefaultText) return FRichEdit->DefaultFormat();
     int a = 0, b = 0;
     FRichEdit->GetSelection(a, b);
-    if (a == b && FRichEdit->FCaretFormat && FRichEdit->FCaretFormatAt == a) return *FRichEdit->FCaretFormat;
-    return d.FormatAt(a == b ? a - 1 : a, FRichEdit->DefaultFormat());
+    return a == b ? FRichEdit->FormatTypedAt(a) : d.FormatAt(a, FRichEdit->DefaultFormat());
 }
 
 template <class F>
@@ -223,12 +222,14 @@ void TCustomRichEdit::Sync() const {
     size_t s = 0;
     while (s < old.size() - p && s < now.size() - p && old[old.size() - 1 - s] == now[now.size() - 1 - s]) ++s;
     const int start = static_cast<int>(p);
-    TRichCharFormat inserted = FCaretFormat && FCaretFormatAt == start
-                                   ? *FCaretFormat
-                                   : FDoc.FormatAt(start > 0 ? start - 1 : 0, DefaultFormat());
-    if (FDoc.Runs.empty() && !FCaretFormat) inserted = DefaultFormat();
+    const TRichCharFormat inserted = FormatTypedAt(start);
     FDoc.Replace(start, static_cast<int>(old.size() - s), now.substr(p, now.size() - s - p), inserted);
     FCaretFormat.reset();
+}
+
+TRichCharFormat TCustomRichEdit::FormatTypedAt(int Pos) const {
+    if (FCaretFormat && FCaretFormatAt == Pos) return *FCaretFormat;
+    return FDoc.FormatAt(Pos > 0 ? Pos - 1 : 0, DefaultFormat());
 }
 
 const TRichDocument& TCustomRichEdit::Document() const {
@@ -253,8 +254,29 @@ void TCustomRichEdit::Change() {
 }
 
 void TCustomRichEdit::Changed() {
-    if (HandleAllocated()) InvalidateRect(Handle(), nullptr, TRUE);
+    if (!HandleAllocated()) return;
+    InvalidateRect(Handle(), nullptr, TRUE);
+    PlaceCaret();
 }
+
+namespace {
+
+// The messages after which the caret may stand elsewhere: it moved, the
+// text or the view changed.
+bool MovesCaret(UINT msg) {
+    switch (msg) {
+        case WM_SETFOCUS: case WM_KEYDOWN: case WM_CHAR: case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP: case WM_SETTEXT: case WM_PASTE: case WM_CUT: case WM_CLEAR: case WM_UNDO:
+        case WM_VSCROLL: case WM_HSCROLL: case WM_MOUSEWHEEL: case WM_SIZE: case EM_SETSEL:
+        case EM_REPLACESEL: case EM_UNDO: case EM_LINESCROLL: case EM_SCROLLCARET: case EM_SETRECT:
+        case EM_SETRECTNP: case EM_SETMARGINS:
+            return true;
+        default:
+            return false;
+    }
+}
+
+} // namespace
 
 void TCustomRichEdit::WndProc(TMessage& Message) {
     if (Message.Msg == WM_PAINT && HandleAllocated()) {
@@ -273,18 +295,102 @@ void TCustomRichEdit::WndProc(TMessage& Message) {
         Message.Result = 0;
         return;
     }
+    // The engine made a caret of its own line height.
+    if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) FCaretHeight = 0;
     TCustomMemo::WndProc(Message);
+    const bool selecting = Message.Msg == WM_MOUSEMOVE && HandleAllocated() && GetCapture() == Handle();
+    if ((MovesCaret(Message.Msg) || selecting) && HandleAllocated()) PlaceCaret();
 }
 
 namespace {
 
-// A font made from a run's format, kept for one paint.
+// A font made from a run's format.
 struct TRunFont {
     TRichCharFormat Format;
     std::unique_ptr<TFont> Font;
     int Height = 0;
     int Ascent = 0;
 };
+
+// The fonts of one paint or one caret placement, one per format met.
+class TRunFonts {
+public:
+    explicit TRunFonts(HDC dc) : dc_(dc) {}
+    TRunFont& Of(const TRichCharFormat& f) {
+        for (TRunFont& x : fonts_)
+            if (x.Format == f) return x;
+        TRunFont x{f, std::make_unique<TFont>()};
+        x.Font->SetName(f.Name);
+        x.Font->SetSize(f.Size);
+        x.Font->SetStyle(f.Style);
+        TEXTMETRIC tm{};
+        HGDIOBJ old = SelectObject(dc_, x.Font->Handle());
+        GetTextMetrics(dc_, &tm);
+        SelectObject(dc_, old);
+        x.Height = tm.tmHeight;
+        x.Ascent = tm.tmAscent;
+        fonts_.push_back(std::move(x));
+        return fonts_.back();
+    }
+
+private:
+    HDC dc_;
+    std::deque<TRunFont> fonts_; // pieces point into it
+};
+
+// One laid-out line: its runs cut at the given positions, where it starts,
+// and its height and baseline (the tallest font's on the line).
+struct TRichPiece {
+    int From, To;
+    TRunFont* Font;
+    int Width;
+};
+struct TRichLine {
+    int Start = 0;
+    std::vector<TRichPiece> Pieces;
+    int X = 0, Height = 0, Ascent = 0;
+};
+
+TRichLine LayLine(HWND h, HDC dc, const TRichDocument& d, const TRichCharFormat& def, const RECT& fmt, TRunFonts& fonts,
+                  int line, int cutA, int cutB) {
+    TRichLine out;
+    const int ls = static_cast<int>(SendMessage(h, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    const int le = ls + static_cast<int>(SendMessage(h, EM_LINELENGTH, static_cast<WPARAM>(ls), 0));
+    out.Start = ls;
+    int width = 0;
+    for (const TRichRun& r : d.Runs) {
+        const int a = std::max(ls, r.Start), b = std::min(le, r.Start + r.Length);
+        if (a >= b) continue;
+        TRunFont& f = fonts.Of(r.Format);
+        int cuts[4] = {a, std::clamp(cutA, a, b), std::clamp(cutB, a, b), b};
+        for (int k = 0; k < 3; ++k) {
+            if (cuts[k] >= cuts[k + 1]) continue;
+            HGDIOBJ old = SelectObject(dc, f.Font->Handle());
+            SIZE sz{};
+            const String t = UTF16ToUTF8(d.Text.substr(static_cast<size_t>(cuts[k]), static_cast<size_t>(cuts[k + 1] - cuts[k])));
+            GetTextExtentPoint32(dc, t, -1, &sz);
+            SelectObject(dc, old);
+            out.Pieces.push_back({cuts[k], cuts[k + 1], &f, sz.cx});
+            width += sz.cx;
+        }
+    }
+    TRunFont& base = fonts.Of(d.FormatAt(ls, def));
+    out.Height = base.Height;
+    out.Ascent = base.Ascent;
+    for (const TRichPiece& p : out.Pieces) {
+        out.Height = std::max(out.Height, p.Font->Height);
+        out.Ascent = std::max(out.Ascent, p.Font->Ascent);
+    }
+    const size_t para = static_cast<size_t>(d.ParagraphOf(ls));
+    const TRichParaFormat pf = para < d.Paras.size() ? d.Paras[para] : TRichParaFormat{};
+    const bool firstLine = ls == 0 || (ls >= 2 && d.Text[static_cast<size_t>(ls) - 2] == u'\r' && d.Text[static_cast<size_t>(ls) - 1] == u'\n');
+    const int left = fmt.Left + pf.LeftIndent + (firstLine ? pf.FirstIndent : 0);
+    const int right = fmt.Right - pf.RightIndent;
+    out.X = left;
+    if (pf.Alignment == taRightJustify) out.X = right - width;
+    else if (pf.Alignment == taCenter) out.X = left + (right - left - width) / 2;
+    return out;
+}
 
 } // namespace
 
@@ -297,23 +403,8 @@ void TCustomRichEdit::PaintRich(HDC DC, const RECT& Clip) {
     RECT fmt{};
     SendMessage(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
     const TRichDocument& d = FDoc;
-    std::deque<TRunFont> fonts; // pieces point into it
-    auto fontOf = [&](const TRichCharFormat& f) -> TRunFont& {
-        for (TRunFont& x : fonts)
-            if (x.Format == f) return x;
-        TRunFont x{f, std::make_unique<TFont>()};
-        x.Font->SetName(f.Name);
-        x.Font->SetSize(f.Size);
-        x.Font->SetStyle(f.Style);
-        TEXTMETRIC tm{};
-        HGDIOBJ old = SelectObject(DC, x.Font->Handle());
-        GetTextMetrics(DC, &tm);
-        SelectObject(DC, old);
-        x.Height = tm.tmHeight;
-        x.Ascent = tm.tmAscent;
-        fonts.push_back(std::move(x));
-        return fonts.back();
-    };
+    const TRichCharFormat def = DefaultFormat();
+    TRunFonts fonts(DC);
     int selA = 0, selB = 0;
     GetSelection(selA, selB);
     const bool showSel = selA != selB && (Focused() || !HideSelection());
@@ -321,51 +412,12 @@ void TCustomRichEdit::PaintRich(HDC DC, const RECT& Clip) {
     int y = fmt.Top;
     SetBkMode(DC, TRANSPARENT);
     for (int line = static_cast<int>(SendMessage(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0)); line < lines && y < fmt.Bottom; ++line) {
-        const int ls = static_cast<int>(SendMessage(Handle(), EM_LINEINDEX, static_cast<WPARAM>(line), 0));
-        const int le = ls + static_cast<int>(SendMessage(Handle(), EM_LINELENGTH, static_cast<WPARAM>(ls), 0));
-        // The pieces of the line: a run cut at the selection's ends.
-        struct TPiece {
-            int From, To;
-            TRunFont* Font;
-            int Width;
-        };
-        std::vector<TPiece> pieces;
-        int width = 0, height = 0, ascent = 0;
-        for (const TRichRun& r : d.Runs) {
-            const int a = std::max(ls, r.Start), b = std::min(le, r.Start + r.Length);
-            if (a >= b) continue;
-            TRunFont& f = fontOf(r.Format);
-            int cuts[4] = {a, std::clamp(selA, a, b), std::clamp(selB, a, b), b};
-            for (int k = 0; k < 3; ++k) {
-                if (cuts[k] >= cuts[k + 1]) continue;
-                HGDIOBJ old = SelectObject(DC, f.Font->Handle());
-                SIZE sz{};
-                const String t = UTF16ToUTF8(d.Text.substr(static_cast<size_t>(cuts[k]), static_cast<size_t>(cuts[k + 1] - cuts[k])));
-                GetTextExtentPoint32(DC, t, -1, &sz);
-                SelectObject(DC, old);
-                pieces.push_back({cuts[k], cuts[k + 1], &f, sz.cx});
-                width += sz.cx;
-            }
-        }
-        TRunFont& base = fontOf(d.FormatAt(ls, DefaultFormat()));
-        height = base.Height;
-        ascent = base.Ascent;
-        for (const TPiece& p : pieces) {
-            height = std::max(height, p.Font->Height);
-            ascent = std::max(ascent, p.Font->Ascent);
-        }
-        const size_t para = static_cast<size_t>(d.ParagraphOf(ls));
-        const TRichParaFormat pf = para < d.Paras.size() ? d.Paras[para] : TRichParaFormat{};
-        const bool firstLine = ls == 0 || (ls >= 2 && d.Text[static_cast<size_t>(ls) - 2] == u'\r' && d.Text[static_cast<size_t>(ls) - 1] == u'\n');
-        const int left = fmt.Left + pf.LeftIndent + (firstLine ? pf.FirstIndent : 0);
-        const int right = fmt.Right - pf.RightIndent;
-        int x = left;
-        if (pf.Alignment == taRightJustify) x = right - width;
-        else if (pf.Alignment == taCenter) x = left + (right - left - width) / 2;
-        for (const TPiece& p : pieces) {
+        const TRichLine l = LayLine(Handle(), DC, d, def, fmt, fonts, line, selA, selB);
+        int x = l.X;
+        for (const TRichPiece& p : l.Pieces) {
             const bool sel = showSel && p.From >= selA && p.To <= selB;
             if (sel) {
-                RECT hr(x, y, x + p.Width, y + height);
+                RECT hr(x, y, x + p.Width, y + l.Height);
                 FillRect(DC, &hr, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_HIGHLIGHT + 1)));
             }
             // The default colour is the automatic one: it follows the font's colour now,
@@ -373,12 +425,67 @@ void TCustomRichEdit::PaintRich(HDC DC, const RECT& Clip) {
             const TColor text = p.Font->Format.Color == clWindowText ? Font()->Color() : p.Font->Format.Color;
             SetTextColor(DC, ColorToRGB(sel ? clHighlightText : text));
             HGDIOBJ old = SelectObject(DC, p.Font->Font->Handle());
-            TextOut(DC, x, y + ascent - p.Font->Ascent,
+            TextOut(DC, x, y + l.Ascent - p.Font->Ascent,
                     UTF16ToUTF8(d.Text.substr(static_cast<size_t>(p.From), static_cast<size_t>(p.To - p.From))));
             SelectObject(DC, old);
             x += p.Width;
         }
-        y += height;
+        y += l.Height;
+    }
+}
+
+// The engine puts the caret where plain text of one font would have it;
+// here it goes where the line is painted, on the baseline, as tall as the
+// font of what would be typed there.
+void TCustomRichEdit::PlaceCaret() {
+    HWND h = Handle();
+    if (GetFocus() != h) return;
+    Sync();
+    int selA = 0, selB = 0;
+    GetSelection(selA, selB);
+    // The caret stands at the selection's moving end: where the engine just
+    // put it, or, when the engine did not move it, where it stood before.
+    int caret = selB;
+    if (selA != selB) {
+        POINT now{};
+        GetCaretPos(&now);
+        auto engineAt = [&](int pos) {
+            const LRESULT at = SendMessage(h, EM_POSFROMCHAR, static_cast<WPARAM>(pos), 0);
+            return now.X == GET_X_LPARAM(at) && now.Y == GET_Y_LPARAM(at);
+        };
+        if (engineAt(selA) || (!engineAt(selB) && FCaretAt == selA)) caret = selA;
+    }
+    FCaretAt = caret;
+    RECT fmt{};
+    SendMessage(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
+    HDC dc = GetDC(h);
+    TRunFonts fonts(dc);
+    const TRichCharFormat def = DefaultFormat();
+    const int caretLine = static_cast<int>(SendMessage(h, EM_LINEFROMCHAR, static_cast<WPARAM>(caret), 0));
+    int line = static_cast<int>(SendMessage(h, EM_GETFIRSTVISIBLELINE, 0, 0));
+    int y = fmt.Top;
+    // A caret above the view stands just above the format rectangle, one
+    // below it just under the view: the lines beyond are not laid out.
+    if (caretLine < line) y = fmt.Top - 1 - fonts.Of(def).Height;
+    for (; line < caretLine && y < fmt.Bottom; ++line) y += LayLine(h, dc, FDoc, def, fmt, fonts, line, 0, 0).Height;
+    int x = fmt.Left, top = y, height = fonts.Of(def).Height;
+    if (line == caretLine) {
+        const TRichLine l = LayLine(h, dc, FDoc, def, fmt, fonts, line, caret, caret);
+        x = l.X;
+        for (const TRichPiece& p : l.Pieces)
+            if (p.To <= caret) x += p.Width;
+        const TRunFont& f = fonts.Of(FormatTypedAt(caret));
+        top = y + l.Ascent - f.Ascent;
+        height = f.Height;
+    }
+    ReleaseDC(h, dc);
+    if (height != FCaretHeight) {
+        CreateCaret(h, nullptr, 1, height);
+        FCaretHeight = height;
+        ::kx::SetCaretPos(x, top);
+        ShowCaret(h);
+    } else {
+        ::kx::SetCaretPos(x, top);
     }
 }
 

@@ -128,6 +128,10 @@ private:
     friend class TParaAttributes;
     void Sync() const;
     void Changed(); // the formatting changed: repaint
+    // The format of text typed at Pos: the one given to a bare caret there,
+    // else the character's before.
+    TRichCharFormat FormatTypedAt(int Pos) const;
+    void PlaceCaret();
 
     std::unique_ptr<TRichEditStrings> FRichLines;
     std::unique_ptr<TTextAttributes> FSelAttributes;
@@ -137,6 +141,8 @@ private:
     // The format SelAttributes gave a bare caret, for the text typed there.
     mutable std::optional<TRichCharFormat> FCaretFormat;
     mutable int FCaretFormatAt = -1;
+    int FCaretHeight = 0; // of the caret made here, 0 when the engine made it
+    int FCaretAt = -1;    // the position it was last placed at
     bool FPlainText = false;
 };
 

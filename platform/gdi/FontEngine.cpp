@@ -87,7 +87,37 @@ struct TResolved {
     int Index = 0;
     String Family;
     bool Mono = false;
+    int Strike = -1; // of a bitmap face: which of its sizes
 };
+
+// One size of a family of bitmaps.
+struct TStrike {
+    String Family;
+    String File;
+    int Index = 0;
+    int Strike = 0;
+    Integer Cell = 0; // ascent + descent
+    Integer Em = 0;   // character height: the cell less the internal leading
+    bool Mono = false;
+};
+
+// The sizes of the bitmap faces of a file (none for a scalable one).
+std::vector<TStrike> StrikesOf(FT_Library lib, const String& file, int index) {
+    std::vector<TStrike> out;
+    FT_Face ft = nullptr;
+    if (!lib || FT_New_Face(lib, file.c_str(), index, &ft) != 0) return out;
+    if (!FT_IS_SCALABLE(ft) && ft->family_name) {
+        for (int i = 0; i < ft->num_fixed_sizes; ++i) {
+            const FT_Bitmap_Size& b = ft->available_sizes[i];
+            const Integer em = static_cast<Integer>((b.y_ppem + 32) >> 6);
+            if (b.height <= 0 || em <= 0) continue;
+            out.push_back({ft->family_name, file, index, i, b.height, std::min<Integer>(em, b.height),
+                           FT_IS_FIXED_WIDTH(ft) != 0});
+        }
+    }
+    FT_Done_Face(ft);
+    return out;
+}
 
 // One fontconfig match. Returns false when fontconfig has no font at all.
 // The language a character set asks for, so that a substitute face suits it.
@@ -222,10 +252,10 @@ void TFontInstance::Render(char32_t cp, TGlyph& g) {
     }
     FT_Face face = face_->Face;
     FT_UInt index = FT_Get_Char_Index(face, cp);
-    if (FT_Load_Glyph(face, index, aliased_ ? kAliasedLoadFlags : kLoadFlags) != 0) return;
+    if (FT_Load_Glyph(face, index, bitmap_ ? FT_LOAD_DEFAULT : aliased_ ? kAliasedLoadFlags : kLoadFlags) != 0) return;
     FT_GlyphSlot slot = face->glyph;
     g.Advance = static_cast<Integer>((slot->advance.x + 32) >> 6);
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
+    if (slot->format != (bitmap_ ? FT_GLYPH_FORMAT_BITMAP : FT_GLYPH_FORMAT_OUTLINE)) return;
     if (synthBold_) {
         FT_Outline_EmboldenXY(&slot->outline, face_->BoldStrength, 0);
         FT_Outline_Translate(&slot->outline, face_->BoldStrength / 2, 0);
@@ -265,6 +295,8 @@ struct TFontEngine::Impl {
     std::map<std::tuple<String, int, Integer, Integer, bool, bool, Integer, bool, bool>, TFontInstancePtr> Instances;
     std::vector<TFontFamilyInfo> FamilyList;
     bool FamiliesListed = false;
+    // The sizes of bitmap families, those fontconfig lists and those added.
+    std::vector<TStrike> Strikes, AddedStrikes;
     // Faces are opened from memory so that sizes of one file share its bytes
     // and hold no file descriptors.
     std::map<String, std::shared_ptr<const std::vector<uint8_t>>> Files;
@@ -272,6 +304,8 @@ struct TFontEngine::Impl {
     std::shared_ptr<const std::vector<uint8_t>> FileData(const String& path);
 
     TResolved ResolveFace(const TFontRequest& r, bool bold);
+    void ListFamilies();
+    bool NearestStrike(const TFontRequest& r, TResolved& out);
     TFontInstancePtr MakeInstance(const TFontRequest& r, const TResolved& face, bool bold);
 };
 
@@ -315,6 +349,7 @@ TResolved TFontEngine::Impl::ResolveFace(const TFontRequest& r, bool bold) {
     if (!r.Face.empty() && MatchFamily(r.Face, bold, r.Weight, r.Italic, res, matched) &&
         (matched || IsGenericName(lower)))
         return res;
+    if (!r.Face.empty() && NearestStrike(r, res)) return res;
     // A face that is not installed: the platform's substitutes are a sans face,
     // or a monospace one for the typewriter faces and fixed-pitch requests.
     bool mono = IsMonospaceName(lower) || (r.PitchAndFamily & 0x03) == 1 || (r.PitchAndFamily & 0xF0) == 0x30;
@@ -323,6 +358,33 @@ TResolved TFontEngine::Impl::ResolveFace(const TFontRequest& r, bool bold) {
                     LanguageOf(r.CharSet)))
         return fallback;
     return res;
+}
+
+// The size of a bitmap family nearest to the request: a negative height is
+// the character height, a positive one the cell's; of two as near, the smaller.
+bool TFontEngine::Impl::NearestStrike(const TFontRequest& r, TResolved& out) {
+    ListFamilies();
+    const String want = Lower(r.Face);
+    const TStrike* best = nullptr;
+    Integer bestOff = 0;
+    for (const std::vector<TStrike>* list : {&Strikes, &AddedStrikes})
+        for (const TStrike& s : *list) {
+            if (Lower(s.Family) != want) continue;
+            const Integer have = r.Height < 0 ? s.Em : s.Cell;
+            const Integer asked = r.Height < 0 ? -r.Height : r.Height > 0 ? r.Height : kDefaultCellHeight;
+            const Integer off = std::abs(have - asked);
+            if (!best || off < bestOff || (off == bestOff && s.Cell < best->Cell)) {
+                best = &s;
+                bestOff = off;
+            }
+        }
+    if (!best) return false;
+    out.File = best->File;
+    out.Index = best->Index;
+    out.Family = best->Family;
+    out.Mono = best->Mono;
+    out.Strike = best->Strike;
+    return true;
 }
 
 TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TResolved& face, bool bold) {
@@ -338,7 +400,8 @@ TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TR
     auto data = face.File.empty() ? nullptr : FileData(face.File);
     if (Library->Lib && data &&
         FT_New_Memory_Face(Library->Lib, data->data(), static_cast<FT_Long>(data->size()), face.Index, &ft) == 0) {
-        if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
+        const bool bitmap = face.Strike >= 0 && face.Strike < ft->num_fixed_sizes && !FT_IS_SCALABLE(ft);
+        if (bitmap ? FT_Select_Size(ft, face.Strike) != 0 : !FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
             FT_Done_Face(ft);
             ft = nullptr;
         }
@@ -359,6 +422,25 @@ TFontInstancePtr TFontEngine::Impl::MakeInstance(const TFontRequest& r, const TR
     inst->face_->Library = Library;
     inst->face_->Face = ft;
     inst->face_->Data = data;
+    if (!FT_IS_SCALABLE(ft)) {
+        // A bitmap face at one of its own sizes: its metrics are the size's,
+        // whatever was asked; its glyphs are drawn as they are.
+        const FT_Size_Metrics& sm = ft->size->metrics;
+        const FT_Bitmap_Size& b = ft->available_sizes[face.Strike];
+        inst->bitmap_ = true;
+        m.Ascent = std::max<Integer>(static_cast<Integer>(sm.ascender >> 6), 0);
+        m.Descent = std::max<Integer>(static_cast<Integer>(b.height) - m.Ascent, 0);
+        m.Height = m.Ascent + m.Descent;
+        inst->em_ = std::max<Integer>(1, static_cast<Integer>((b.y_ppem + 32) >> 6));
+        m.InternalLeading = std::max<Integer>(0, m.Height - static_cast<Integer>(inst->em_));
+        m.AveCharWidth = std::max<Integer>(1, b.width > 0 ? b.width : inst->Glyph('x').Advance);
+        m.MaxCharWidth = std::max<Integer>(m.AveCharWidth, static_cast<Integer>((sm.max_advance + 32) >> 6));
+        m.UnderlineOffset = m.Descent > 1 ? 1 : 0;
+        m.UnderlineThickness = 1;
+        m.StrikeOutOffset = std::max<Integer>(1, m.Ascent / 3);
+        m.StrikeOutThickness = 1;
+        return inst;
+    }
 
     const double upem = ft->units_per_EM;
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
@@ -507,37 +589,70 @@ TFontInstancePtr TFontEngine::Resolve(const TFontRequest& request) {
 
 std::vector<TFontFamilyInfo> TFontEngine::Families() {
     std::lock_guard lock(impl_->Mutex);
-    if (impl_->FamiliesListed) return impl_->FamilyList;
-    impl_->FamiliesListed = true;
-    if (!impl_->FcReady) return {};
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pat, os);
+    impl_->ListFamilies();
+    return impl_->FamilyList;
+}
+
+// Under the engine's lock.
+void TFontEngine::Impl::ListFamilies() {
+    if (FamiliesListed) return;
+    FamiliesListed = true;
+    FamilyList.clear();
+    Strikes.clear();
+    if (!FcReady) return;
     std::map<String, TFontFamilyInfo> byName;
-    if (set) {
-        for (int i = 0; i < set->nfont; ++i) {
+    auto note = [&](const String& name, bool mono) -> TFontFamilyInfo& {
+        String lower = Lower(name);
+        auto& info = byName[lower];
+        if (info.Family.empty()) {
+            info.Family = name;
+            info.Serif = lower.find("serif") != String::npos && lower.find("sans") == String::npos;
+        }
+        if (mono) info.FixedPitch = true;
+        return info;
+    };
+    for (bool scalable : {true, false}) {
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddBool(pat, FC_SCALABLE, scalable ? FcTrue : FcFalse);
+        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_FILE, FC_INDEX, nullptr);
+        FcFontSet* set = FcFontList(nullptr, pat, os);
+        for (int i = 0; set && i < set->nfont; ++i) {
             FcPattern* p = set->fonts[i];
             int spacing = FC_PROPORTIONAL;
             FcPatternGetInteger(p, FC_SPACING, 0, &spacing);
-            FcChar8* fam = nullptr;
-            for (int k = 0; FcPatternGetString(p, FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
-                String name = reinterpret_cast<const char*>(fam);
-                String lower = Lower(name);
-                auto& info = byName[lower];
-                if (info.Family.empty()) {
-                    info.Family = name;
-                    info.Serif = lower.find("serif") != String::npos && lower.find("sans") == String::npos;
-                }
-                if (spacing >= FC_MONO) info.FixedPitch = true;
+            if (scalable) {
+                FcChar8* fam = nullptr;
+                for (int k = 0; FcPatternGetString(p, FC_FAMILY, k, &fam) == FcResultMatch; ++k)
+                    note(reinterpret_cast<const char*>(fam), spacing >= FC_MONO);
+                continue;
             }
+            FcChar8* file = nullptr;
+            int index = 0;
+            FcPatternGetInteger(p, FC_INDEX, 0, &index);
+            if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            for (TStrike& st : StrikesOf(Library->Lib, reinterpret_cast<const char*>(file), index))
+                Strikes.push_back(std::move(st));
         }
-        FcFontSetDestroy(set);
+        if (set) FcFontSetDestroy(set);
+        FcObjectSetDestroy(os);
+        FcPatternDestroy(pat);
     }
-    FcObjectSetDestroy(os);
-    FcPatternDestroy(pat);
-    for (auto& [k, v] : byName) impl_->FamilyList.push_back(v);
-    return impl_->FamilyList;
+    // A family that scales needs none of its bitmaps; a size met twice
+    // (fontconfig's and added) counts once.
+    std::set<std::tuple<String, int, int>> seen;
+    for (const std::vector<TStrike>* list : {&Strikes, &AddedStrikes})
+        for (const TStrike& st : *list) {
+            auto found = byName.find(Lower(st.Family));
+            if (found != byName.end() && found->second.CellHeights.empty()) continue;
+            if (!seen.insert({st.File, st.Index, st.Strike}).second) continue;
+            TFontFamilyInfo& info = note(st.Family, st.Mono);
+            info.CellHeights.push_back(st.Cell);
+        }
+    for (auto& [k, v] : byName) {
+        std::sort(v.CellHeights.begin(), v.CellHeights.end());
+        v.CellHeights.erase(std::unique(v.CellHeights.begin(), v.CellHeights.end()), v.CellHeights.end());
+        FamilyList.push_back(v);
+    }
 }
 
 Integer TFontEngine::AddFontFile(const String& path) {
@@ -548,7 +663,14 @@ Integer TFontEngine::AddFontFile(const String& path) {
     Integer faces = static_cast<Integer>(probe->num_faces);
     FT_Done_Face(probe);
     if (faces <= 0) return 0;
-    if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) return 0;
+    // Bitmap faces are kept here too: the system's fontconfig may be set to
+    // reject them, and a program that ships one means to use it.
+    std::vector<TStrike> strikes;
+    for (int i = 0; i < faces; ++i)
+        for (TStrike& st : StrikesOf(impl_->Library->Lib, path, i)) strikes.push_back(std::move(st));
+    const bool known = FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
+    if (!known && strikes.empty()) return 0;
+    for (TStrike& st : strikes) impl_->AddedStrikes.push_back(std::move(st));
     impl_->Requests.clear();
     impl_->FamiliesListed = false;
     impl_->FamilyList.clear();

@@ -3,7 +3,8 @@
 // platform's metrics and a glyph cache.
 //
 // Rendering is fixed so that the same request gives the same pixels on every
-// run: outlines only (embedded bitmaps ignored), light hinting (vertical only),
+// run: outlines only (embedded bitmaps ignored; a face made only of bitmaps
+// draws them as they are, at one of its own sizes), light hinting (vertical only),
 // grey anti-aliasing, advances rounded to whole pixels. A request for
 // non-antialiased text gets full hinting and bilevel glyphs instead. Text is measured with
 // exactly the advances it is drawn with, and no kerning is applied, as GDI does.
@@ -92,6 +93,7 @@ private:
     bool synthBold_ = false;
     bool synthItalic_ = false;
     bool aliased_ = false;
+    bool bitmap_ = false; // a face of bitmaps at one of its sizes
     double em_ = 0;
     TFontMetrics metrics_;
     std::mutex mutex_;
@@ -104,6 +106,9 @@ struct TFontFamilyInfo {
     String Family;
     bool FixedPitch = false;
     bool Serif = false;
+    // A family of bitmaps at fixed sizes: the cell height of each, smallest
+    // first. Empty for a family whose outlines scale to any size.
+    std::vector<Integer> CellHeights;
 };
 
 // The process-wide engine. Resolution of a request is cached, so fontconfig is
@@ -116,7 +121,10 @@ public:
     // Never null: a face that cannot be found falls back to the default sans face.
     TFontInstancePtr Resolve(const TFontRequest& request);
 
-    // The installed scalable families, sorted, without duplicates.
+    // The installed families, sorted, without duplicates: the scalable ones,
+    // and those of bitmaps at fixed sizes that fontconfig lists or that were
+    // added by AddFontFile. A request for a bitmap family gets the size
+    // nearest to the one asked for (the smaller of two as near).
     std::vector<TFontFamilyInfo> Families();
     // Families that are not installed but that requests commonly name; they
     // resolve to an installed face.

@@ -485,17 +485,18 @@ struct TEnumFamily {
     String Name;
     bool Fixed = false;
     bool Serif = false;
+    std::vector<Integer> CellHeights; // a raster family's sizes
 };
 
 std::vector<TEnumFamily> AllFamilies() {
     std::map<String, TEnumFamily> byLower;
-    auto add = [&](const String& name, bool fixed, bool serif) {
+    auto add = [&](const String& name, bool fixed, bool serif, std::vector<Integer> cells) {
         String lower = name;
         for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        byLower.emplace(lower, TEnumFamily{name, fixed, serif});
+        byLower.emplace(lower, TEnumFamily{name, fixed, serif, std::move(cells)});
     };
-    for (const auto& f : TFontEngine::Instance().Families()) add(f.Family, f.FixedPitch, f.Serif);
-    for (const auto& a : TFontEngine::AliasedFamilies()) add(a, false, false);
+    for (const auto& f : TFontEngine::Instance().Families()) add(f.Family, f.FixedPitch, f.Serif, f.CellHeights);
+    for (const auto& a : TFontEngine::AliasedFamilies()) add(a, false, false, {});
     std::vector<TEnumFamily> out;
     for (auto& [k, v] : byLower) out.push_back(v);
     return out;
@@ -508,13 +509,16 @@ struct TEnumerator {
     LPARAM Param;
     int Last = 1;
 
-    bool Emit(const TEnumFamily& family, bool bold, bool italic, const TCharsetSample& cs) {
+    // A raster family is reported at one of its sizes (cell height), an
+    // outline one at a nominal 16 pixels.
+    bool Emit(const TEnumFamily& family, bool bold, bool italic, const TCharsetSample& cs, Integer cell = 0) {
+        const bool raster = !family.CellHeights.empty();
         LOGFONT lf{};
-        lf.lfHeight = 16;
+        lf.lfHeight = raster ? (cell > 0 ? cell : family.CellHeights.front()) : 16;
         lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
         lf.lfItalic = italic ? 255 : 0;
         lf.lfCharSet = cs.CharSet;
-        lf.lfOutPrecision = OUT_STROKE_PRECIS;
+        lf.lfOutPrecision = raster ? OUT_STRING_PRECIS : OUT_STROKE_PRECIS;
         lf.lfClipPrecision = CLIP_STROKE_PRECIS;
         lf.lfQuality = DRAFT_QUALITY;
         lf.lfPitchAndFamily = static_cast<BYTE>((family.Fixed ? FIXED_PITCH : VARIABLE_PITCH) |
@@ -535,10 +539,10 @@ struct TEnumerator {
         FillMetrics(t, ntm);
         ntm.tmCharSet = cs.CharSet;
         ntm.ntmFlags = (bold ? NTM_BOLD : 0) | (italic ? NTM_ITALIC : 0) | (!bold && !italic ? NTM_REGULAR : 0);
-        ntm.ntmSizeEM = 2048;
+        ntm.ntmSizeEM = raster ? 0 : 2048;
         ntm.ntmCellHeight = static_cast<UINT>(ntm.tmHeight);
         ntm.ntmAvgWidth = static_cast<UINT>(ntm.tmAveCharWidth);
-        Last = Proc(&elf.elfLogFont, &ntm, TRUETYPE_FONTTYPE, Param);
+        Last = Proc(&elf.elfLogFont, &ntm, raster ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE, Param);
         return Last != 0;
     }
 };
@@ -570,6 +574,10 @@ int Enumerate(HDC dc, const String& face, BYTE charset, bool allCharsets, FONTEN
         for (const TCharsetSample* cs : sets) {
             if (face.empty()) {
                 if (!e.Emit(fam, false, false, *cs)) return e.Last;
+            } else if (!fam.CellHeights.empty()) {
+                // A raster family named: each of its sizes.
+                for (Integer cell : fam.CellHeights)
+                    if (!e.Emit(fam, false, false, *cs, cell)) return e.Last;
             } else {
                 for (int style = 0; style < 4; ++style)
                     if (!e.Emit(fam, style & 1, style & 2, *cs)) return e.Last;

@@ -1,9 +1,9 @@
 #include "platform/display/x11/X11Presenter.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <chrono>
+#include <clocale>
 #include <cstring>
 #include <thread>
 
@@ -12,8 +12,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Windows.h"
-
-#include <sys/select.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -59,14 +57,30 @@ struct TX11Presenter::TImpl {
     XIC Ic = nullptr;
     // The clipboard as the X selections: CLIPBOARD holds what the
     // application copied, PRIMARY the focused edit's selection.
-    Atom Clipboard = 0, Primary = 0, Utf8 = 0, Targets = 0, TextAtom = 0, Transfer = 0;
+    Atom Clipboard = 0, Primary = 0, Utf8 = 0, Targets = 0, TextAtom = 0, Transfer = 0, Incr = 0;
+    // The most clipboard text taken from another program.
+    static constexpr size_t kMaxClipBytes = size_t(16) << 20;
     String ClipText, PrimaryText;
     bool OwnClip = false, OwnPrimary = false;
     bool ClaimPending = false;
 
+    // Xlib takes the input method's compose table from the character
+    // locale in force when it opens: in the C locale, which a program has
+    // until it sets one, only Latin-1 would compose. The method is opened in
+    // the user's locale, or in C.UTF-8 when that is C too, and the
+    // program's own is put back; what it types comes as UTF-8 either way.
     void OpenInputMethod() {
+        const char* current = std::setlocale(LC_CTYPE, nullptr);
+        const String program = current ? current : "C";
+        auto plain = [](const char* name) { return !name || !std::strcmp(name, "C") || !std::strcmp(name, "POSIX"); };
+        if (plain(program.c_str())) {
+            const char* user = std::setlocale(LC_CTYPE, "");
+            if (plain(user) || !XSupportsLocale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+            if (!XSupportsLocale()) std::setlocale(LC_CTYPE, program.c_str());
+        }
         XSetLocaleModifiers("");
         Im = XOpenIM(Dpy, nullptr, nullptr, nullptr);
+        std::setlocale(LC_CTYPE, program.c_str());
     }
 
     void CreateInputContext() {
@@ -93,8 +107,33 @@ struct TX11Presenter::TImpl {
         XFlush(Dpy);
     }
 
+    // Waits (until the deadline) for the event the predicate picks; other
+    // events that arrive meanwhile stay queued.
+    using TEventTest = Bool (*)(Display*, XEvent*, XPointer);
+    bool WaitForEvent(TEventTest test, XPointer arg, TClockPoint deadline, XEvent& ev) {
+        for (;;) {
+            if (XCheckIfEvent(Dpy, &ev, test, arg)) return true;
+            if (x11::WaitForConnection(Dpy, false, deadline) != x11::cwReadable) return false;
+            XPending(Dpy);
+        }
+    }
+
+    static Bool IsSelectionNotify(Display*, XEvent* ev, XPointer arg) {
+        return ev->type == SelectionNotify && ev->xselection.requestor == *reinterpret_cast<::Window*>(arg);
+    }
+
+    // A new piece of a transfer in pieces: the property written again.
+    static Bool IsNewTransferValue(Display*, XEvent* ev, XPointer arg) {
+        const TImpl& s = *reinterpret_cast<const TImpl*>(arg);
+        return ev->type == PropertyNotify && ev->xproperty.window == s.Win && ev->xproperty.atom == s.Transfer &&
+               ev->xproperty.state == PropertyNewValue;
+    }
+
+    bool IsTextType(Atom type) const { return type == Utf8 || type == XA_STRING || type == TextAtom; }
+
     // Another program's clipboard text, asked for and waited on (a second
-    // at most); other events that arrive meanwhile stay queued.
+    // at most, and a second for each piece of a large text sent in pieces,
+    // ten in all).
     bool FetchClipboard(String& text) {
         if (OwnClip) {
             text = ClipText;
@@ -104,35 +143,123 @@ struct TX11Presenter::TImpl {
         XDeleteProperty(Dpy, Win, Transfer);
         XConvertSelection(Dpy, Clipboard, Utf8, Transfer, Win, CurrentTime);
         XFlush(Dpy);
-        const TClockPoint deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+        auto second = [] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(1000); };
         XEvent ev;
-        for (;;) {
-            if (XCheckTypedWindowEvent(Dpy, Win, SelectionNotify, &ev)) break;
-            const uint64_t left = MsUntil(deadline);
-            if (left == 0) return false;
-            int fd = ConnectionNumber(Dpy);
-            fd_set set;
-            FD_ZERO(&set);
-            FD_SET(fd, &set);
-            timeval tv{};
-            tv.tv_sec = time_t(left / 1000);
-            tv.tv_usec = suseconds_t((left % 1000) * 1000);
-            if (select(fd + 1, &set, nullptr, nullptr, &tv) < 0 && errno != EINTR) return false;
-            XPending(Dpy);
-        }
+        if (!WaitForEvent(IsSelectionNotify, reinterpret_cast<XPointer>(&Win), second(), ev)) return false;
         if (ev.xselection.property == None) return false;
+        // The owner's writing of the property was told before its answer:
+        // that notice must not pass for the first piece of a transfer.
+        while (XCheckIfEvent(Dpy, &ev, IsNewTransferValue, reinterpret_cast<XPointer>(this))) {
+        }
         Atom type = 0;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        // At most 16 MB; a transfer in pieces (INCR) is not taken.
-        if (XGetWindowProperty(Dpy, Win, Transfer, 0, 4L << 20, True, AnyPropertyType, &type, &format, &count, &after,
-                               &data) != Success)
+        if (XGetWindowProperty(Dpy, Win, Transfer, 0, long(kMaxClipBytes / 4), True, AnyPropertyType, &type, &format,
+                               &count, &after, &data) != Success)
             return false;
-        const bool ok = data && format == 8 && (type == Utf8 || type == XA_STRING || type == TextAtom);
-        if (ok) text.assign(reinterpret_cast<const char*>(data), count);
+        if (type != Incr) {
+            const bool ok = data && format == 8 && after == 0 && IsTextType(type);
+            if (ok) text.assign(reinterpret_cast<const char*>(data), count);
+            if (data) XFree(data);
+            return ok;
+        }
         if (data) XFree(data);
-        return ok;
+        // In pieces: deleting the property (done by the read) asked for the
+        // first; each one written is read and deleted, until an empty one.
+        // An owner that trickles its pieces holds the application ten
+        // seconds at most.
+        const TClockPoint whole = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        String received;
+        for (;;) {
+            if (!WaitForEvent(IsNewTransferValue, reinterpret_cast<XPointer>(this), std::min(second(), whole), ev))
+                return false;
+            data = nullptr;
+            if (XGetWindowProperty(Dpy, Win, Transfer, 0, long(kMaxClipBytes / 4), True, AnyPropertyType, &type,
+                                   &format, &count, &after, &data) != Success)
+                return false;
+            const bool piece = data && format == 8 && after == 0 && IsTextType(type);
+            const bool fits = piece && received.size() + count <= kMaxClipBytes;
+            if (fits) received.append(reinterpret_cast<const char*>(data), count);
+            if (data) XFree(data);
+            if (!fits) return false;
+            if (count == 0) break;
+        }
+        XFlush(Dpy);
+        text = std::move(received);
+        return true;
+    }
+
+    // Text longer than one request goes in pieces: the requestor is told the
+    // length under the INCR type, and each time it deletes the property the
+    // next piece is written, an empty one last.
+    struct TIncrSend {
+        ::Window Requestor = 0;
+        Atom Property = 0, Type = 0;
+        String Data;
+        size_t Sent = 0;
+        TClockPoint LastStep;
+    };
+    std::vector<TIncrSend> Sending;
+
+    size_t PieceBytes() const {
+        return std::clamp<size_t>(size_t(XMaxRequestSize(Dpy)) * 4 - 1024, 4096, size_t(1) << 18);
+    }
+
+    // A requestor that went or stopped reading is given up after five seconds.
+    void DropStalledSends() {
+        const TClockPoint now = std::chrono::steady_clock::now();
+        for (size_t i = Sending.size(); i-- > 0;)
+            if (now - Sending[i].LastStep > std::chrono::seconds(5)) EndSend(i);
+    }
+
+    void EndSend(size_t i) {
+        const ::Window requestor = Sending[i].Requestor;
+        Sending.erase(Sending.begin() + std::ptrdiff_t(i));
+        const bool more = std::any_of(Sending.begin(), Sending.end(),
+                                      [&](const TIncrSend& t) { return t.Requestor == requestor; });
+        if (more || requestor == Win) return;
+        XErrorHandler old = XSetErrorHandler(IgnoreErrors);
+        XSelectInput(Dpy, requestor, NoEventMask);
+        XSync(Dpy, False);
+        XSetErrorHandler(old);
+    }
+
+    void StartSend(::Window requestor, Atom property, Atom type, const String& text) {
+        DropStalledSends();
+        for (size_t i = Sending.size(); i-- > 0;)
+            if (Sending[i].Requestor == requestor && Sending[i].Property == property)
+                Sending.erase(Sending.begin() + std::ptrdiff_t(i));
+        // Each holds a copy of the text: requestors that ask again and again
+        // do not grow that without end.
+        while (Sending.size() >= 16) EndSend(0);
+        XErrorHandler old = XSetErrorHandler(IgnoreErrors);
+        if (requestor != Win) XSelectInput(Dpy, requestor, PropertyChangeMask);
+        const long length = long(text.size());
+        XChangeProperty(Dpy, requestor, property, Incr, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&length), 1);
+        XSync(Dpy, False);
+        XSetErrorHandler(old);
+        Sending.push_back({requestor, property, type, text, 0, std::chrono::steady_clock::now()});
+    }
+
+    void StepSend(const XPropertyEvent& p) {
+        if (p.state != PropertyDelete) return;
+        for (size_t i = 0; i < Sending.size(); ++i) {
+            TIncrSend& t = Sending[i];
+            if (t.Requestor != p.window || t.Property != p.atom) continue;
+            const size_t n = std::min(PieceBytes(), t.Data.size() - t.Sent);
+            XErrorHandler old = XSetErrorHandler(IgnoreErrors);
+            XChangeProperty(Dpy, t.Requestor, t.Property, t.Type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(t.Data.data() + t.Sent), int(n));
+            XSync(Dpy, False);
+            XSetErrorHandler(old);
+            t.Sent += n;
+            t.LastStep = std::chrono::steady_clock::now();
+            if (n == 0) EndSend(i);
+            break;
+        }
+        DropStalledSends();
     }
 
     void AnswerSelection(const XSelectionRequestEvent& r) {
@@ -155,8 +282,12 @@ struct TX11Presenter::TImpl {
                                 reinterpret_cast<unsigned char*>(list), 4);
                 reply.xselection.property = property;
             } else if (r.target == Utf8 || r.target == XA_STRING || r.target == TextAtom) {
-                XChangeProperty(Dpy, r.requestor, property, r.target == TextAtom ? Utf8 : r.target, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+                const Atom type = r.target == TextAtom ? Utf8 : r.target;
+                if (text.size() > PieceBytes())
+                    StartSend(r.requestor, property, type, text);
+                else
+                    XChangeProperty(Dpy, r.requestor, property, type, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
                 reply.xselection.property = property;
             }
         }
@@ -171,7 +302,7 @@ struct TX11Presenter::TImpl {
             XSetWindowAttributes a{};
             a.background_pixel = BlackPixel(Dpy, ScreenNo);
             a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
-                           KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+                           KeyReleaseMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
             Win = XCreateWindow(Dpy, RootWindow(Dpy, ScreenNo), 0, 0, unsigned(w), unsigned(h), 0, 24, InputOutput, Vis,
                                 CWBackPixel | CWEventMask, &a);
             XStoreName(Dpy, Win, Title.c_str());
@@ -312,6 +443,9 @@ struct TX11Presenter::TImpl {
             case SelectionRequest:
                 AnswerSelection(ev.xselectionrequest);
                 return false;
+            case PropertyNotify:
+                if (ev.xproperty.window != Win) StepSend(ev.xproperty);
+                return false;
             case SelectionClear:
                 if (ev.xselectionclear.selection == Clipboard && OwnClip) {
                     OwnClip = false;
@@ -372,6 +506,7 @@ TX11Presenter::TX11Presenter(const String& display, const String& title) : impl_
     s.Targets = XInternAtom(s.Dpy, "TARGETS", False);
     s.TextAtom = XInternAtom(s.Dpy, "TEXT", False);
     s.Transfer = XInternAtom(s.Dpy, "KX_SELECTION", False);
+    s.Incr = XInternAtom(s.Dpy, "INCR", False);
     s.OpenInputMethod();
     TImpl* impl = impl_.get();
     BridgeOwner() = impl;

@@ -211,6 +211,135 @@ TEST_F(RichEdits, ParagraphAlignmentPaintsAtTheExpectedX) {
     }
 }
 
+// Where the caret is shown: the client pixels that change between two
+// phases of its blink.
+TRect ShownCaret(HWND h) {
+    RECT c{};
+    GetClientRect(h, &c);
+    auto grab = [&] {
+        std::vector<COLORREF> px;
+        HDC dc = GetDC(h);
+        for (int y = 0; y < c.Bottom; ++y)
+            for (int x = 0; x < c.Right; ++x) px.push_back(GetPixel(dc, x, y));
+        ReleaseDC(h, dc);
+        return px;
+    };
+    // A repaint on the way would show the caret again in between.
+    PumpUntilIdle();
+    const std::vector<COLORREF> a = grab();
+    Advance(GetCaretBlinkTime());
+    const std::vector<COLORREF> b = grab();
+    TRect box{c.Right, c.Bottom, 0, 0};
+    for (int y = 0; y < c.Bottom; ++y)
+        for (int x = 0; x < c.Right; ++x)
+            if (a[size_t(y * c.Right + x)] != b[size_t(y * c.Right + x)]) {
+                box.Left = std::min(box.Left, x);
+                box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x + 1);
+                box.Bottom = std::max(box.Bottom, y + 1);
+            }
+    return box;
+}
+
+// On a line of two sizes the caret stands on the common baseline, as tall
+// as the font of what would be typed at it; the next line starts below the
+// taller font.
+TEST_F(RichEdits, TheCaretFollowsTheFontSizesOfItsLine) {
+    LoadRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 ab\\fs48 CD\\fs20 ef\\par gh}");
+    ASSERT_EQ(Text(), "abCDef\r\ngh");
+    Rich->SetFocus();
+    PumpUntilIdle();
+    RECT fmt{};
+    SendMessage(Rich->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
+    // The metrics of both fonts, from fonts of our own.
+    struct TMetrics {
+        TFont Font;
+        TEXTMETRIC Tm{};
+        int Width(const String& t) {
+            HDC dc = GetDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, Font.Handle());
+            SIZE sz{};
+            GetTextExtentPoint32(dc, t, -1, &sz);
+            GetTextMetrics(dc, &Tm);
+            SelectObject(dc, old);
+            ReleaseDC(nullptr, dc);
+            return sz.cx;
+        }
+    };
+    TMetrics small, big;
+    small.Font.SetName("DejaVu Sans");
+    small.Font.SetSize(10);
+    big.Font.SetName("DejaVu Sans");
+    big.Font.SetSize(24);
+    const int ab = small.Width("ab"), a = small.Width("a"), C = big.Width("C"), CD = big.Width("CD");
+    const int e = small.Width("e"), ef = small.Width("ef"), g = small.Width("g");
+    ASSERT_GT(big.Tm.tmHeight, small.Tm.tmHeight);
+    const int L = fmt.Left, T = fmt.Top;
+    const int smallTop = T + big.Tm.tmAscent - small.Tm.tmAscent;
+    const int second = T + big.Tm.tmHeight;
+    struct TCase {
+        int Pos;
+        TRect Expected; // left, top, right, bottom
+    };
+    const TCase cases[] = {
+        {0, {L, smallTop, L + 1, smallTop + small.Tm.tmHeight}},
+        {1, {L + a, smallTop, L + a + 1, smallTop + small.Tm.tmHeight}},
+        {2, {L + ab, smallTop, L + ab + 1, smallTop + small.Tm.tmHeight}},
+        {3, {L + ab + C, T, L + ab + C + 1, T + big.Tm.tmHeight}},
+        {4, {L + ab + CD, T, L + ab + CD + 1, T + big.Tm.tmHeight}},
+        {5, {L + ab + CD + e, smallTop, L + ab + CD + e + 1, smallTop + small.Tm.tmHeight}},
+        {6, {L + ab + CD + ef, smallTop, L + ab + CD + ef + 1, smallTop + small.Tm.tmHeight}},
+        {8, {L, second, L + 1, second + small.Tm.tmHeight}},
+        {9, {L + g, second, L + g + 1, second + small.Tm.tmHeight}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Pos);
+        Select(c.Pos, c.Pos);
+        EXPECT_EQ(ShownCaret(Rich->Handle()), c.Expected);
+        POINT p{};
+        GetCaretPos(&p);
+        EXPECT_EQ(p, TPoint(c.Expected.Left, c.Expected.Top));
+    }
+    // Keys move it the same way: Home, then two to the right and one more.
+    auto press = [](UINT vk) {
+        KeyDown(vk);
+        KeyUp(vk);
+    };
+    press(VK_HOME);
+    press(VK_UP);
+    press(VK_RIGHT);
+    press(VK_RIGHT);
+    EXPECT_EQ(ShownCaret(Rich->Handle()), cases[2].Expected);
+    press(VK_RIGHT);
+    EXPECT_EQ(ShownCaret(Rich->Handle()), cases[3].Expected);
+    // With a selection it stands at the end that moved, also after the
+    // selection's format changes.
+    press(VK_END);
+    KeyDown(VK_SHIFT);
+    for (int i = 0; i < 3; ++i) press(VK_LEFT);
+    KeyUp(VK_SHIFT);
+    EXPECT_EQ(ShownCaret(Rich->Handle()), cases[3].Expected);
+    Rich->SelAttributes()->SetColor(RGB(0, 0, 160));
+    EXPECT_EQ(ShownCaret(Rich->Handle()), cases[3].Expected);
+    press(VK_HOME);
+    KeyDown(VK_SHIFT);
+    for (int i = 0; i < 4; ++i) press(VK_RIGHT);
+    KeyUp(VK_SHIFT);
+    EXPECT_EQ(ShownCaret(Rich->Handle()), cases[4].Expected);
+    // A bare caret given a size of its own is as tall as the text it would
+    // type, on the same baseline, and so is what it types.
+    Select(1, 1);
+    Rich->SelAttributes()->SetSize(18);
+    TMetrics mid;
+    mid.Font.SetName("DejaVu Sans");
+    mid.Font.SetSize(18);
+    const int x = mid.Width("x");
+    const int midTop = T + big.Tm.tmAscent - mid.Tm.tmAscent;
+    EXPECT_EQ(ShownCaret(Rich->Handle()), TRect(L + a, midTop, L + a + 1, midTop + mid.Tm.tmHeight));
+    Type("x");
+    EXPECT_EQ(ShownCaret(Rich->Handle()), TRect(L + a + x, midTop, L + a + x + 1, midTop + mid.Tm.tmHeight));
+}
+
 TEST_F(RichEdits, PlainTextLoadsAndSavesTheCharacters) {
     Rich->SetPlainText(true);
     LoadRtf("{\\rtf1 not read}");

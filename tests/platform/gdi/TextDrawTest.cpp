@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
+#include "support/BitmapFont.h"
 
 using namespace kx;
 
@@ -821,4 +822,84 @@ TEST(TextSurface, DeviceOriginAndSystemClip) {
     SelectObject(dc, old);
     DeleteObject(font);
     DeleteDC(dc);
+}
+
+namespace {
+
+int CALLBACK_CollectMetrics(const LOGFONT* lf, const TEXTMETRIC* tm, DWORD type, LPARAM param) {
+    auto* out = reinterpret_cast<std::vector<std::tuple<LOGFONT, TEXTMETRIC, DWORD>>*>(param);
+    out->emplace_back(*lf, *tm, type);
+    return 1;
+}
+
+} // namespace
+
+// Runs last in this file: the family it adds stays for the process, and
+// the enumeration test above counts on outline families only.
+TEST_F(TextDraw, ABitmapFaceOffersItsOwnSizesAndTheNearestIsTaken) {
+    const std::string family = "Kx Fixed Sizes";
+    const test::TBitmapSize small{10, 9, 2, {"..#..", ".#.#.", "#...#", "#####", "#...#", "#...#", "#...#"}};
+    const test::TBitmapSize large{16, 14, 3,
+                            {"...##...", "..#..#..", ".#....#.", "#......#", "#......#", "########", "#......#",
+                             "#......#", "#......#", "#......#"}};
+    ASSERT_TRUE(test::AddBitmapFamily(family, {small, large}));
+
+    // Named, it is listed once for each of its sizes, as a raster family,
+    // with the cell and internal leading of that size.
+    std::vector<std::tuple<LOGFONT, TEXTMETRIC, DWORD>> sizes;
+    EnumFontFamilies(dc_, family.c_str(), CALLBACK_CollectMetrics, reinterpret_cast<LPARAM>(&sizes));
+    ASSERT_EQ(sizes.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const test::TBitmapSize& z = i == 0 ? small : large;
+        const auto& [lf, tm, type] = sizes[i];
+        EXPECT_EQ(type, RASTER_FONTTYPE);
+        EXPECT_EQ(lf.lfHeight, z.Ascent + z.Descent);
+        EXPECT_EQ(tm.tmHeight, z.Ascent + z.Descent);
+        EXPECT_EQ(tm.tmAscent, z.Ascent);
+        EXPECT_EQ(tm.tmInternalLeading, z.Ascent + z.Descent - z.Pixels);
+    }
+    // Among all families, once.
+    TEnumLog all;
+    EnumFontFamilies(dc_, nullptr, CALLBACK_Collect, reinterpret_cast<LPARAM>(&all));
+    int listed = 0;
+    for (size_t i = 0; i < all.fonts.size(); ++i)
+        if (family == all.fonts[i].lfFaceName) {
+            ++listed;
+            EXPECT_EQ(all.types[i], RASTER_FONTTYPE);
+        }
+    EXPECT_EQ(listed, 1);
+
+    // Any other size asked for gets the nearest of its own (character
+    // height for a negative request, cell height for a positive one; of two
+    // as near, the smaller), drawn as its bitmap stands.
+    struct TCase {
+        int Height;
+        const test::TBitmapSize* Gets;
+    };
+    const TCase cases[] = {{-10, &small}, {-16, &large}, {-12, &small}, {-14, &large}, {-13, &small},
+                           {-1, &small},  {-100, &large}, {11, &small},  {17, &large}, {14, &small},
+                           {15, &large},  {1, &small},   {400, &large}, {0, &large}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Height);
+        UseFont(MakeLogFont(family.c_str(), c.Height));
+        const test::TBitmapSize& z = *c.Gets;
+        const TEXTMETRIC tm = Metrics();
+        EXPECT_EQ(tm.tmHeight, z.Ascent + z.Descent);
+        Clear();
+        SetTextColor(dc_, 0x000000);
+        TextOut(dc_, 20, 30, "A", 1);
+        const int rows = static_cast<int>(z.A.size()), cols = static_cast<int>(z.A.front().size());
+        const int top = 30 + z.Ascent - rows;
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int gx = x - 20, gy = y - top;
+                const bool want = gx >= 0 && gy >= 0 && gx < cols && gy < rows &&
+                                  z.A[static_cast<size_t>(gy)][static_cast<size_t>(gx)] == '#';
+                const uint32_t px = Px(x, y) & 0xFFFFFF;
+                if (px != (want ? 0u : kWhite)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(Extent("A").cx, cols + 1);
+    }
 }
