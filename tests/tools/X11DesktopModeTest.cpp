@@ -7,10 +7,13 @@
 
 #include "Processes.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrlsLists.h"
 #include "platform/graphics/Icons.h"
 #include "platform/testing/AppFixture.h"
 #include "platform/win/Clock.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/ShellApi.h"
 #include "platform/win/Windows.h"
 
 #if KX_TEST_HAVE_X11
@@ -40,6 +43,8 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         {WS_POPUP, WS_EX_TOOLWINDOW, false, "TkxMenuWindow", R::PopupMenu, true, false},
         {WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, false, "THintWindow", R::Tooltip, true, false},
         {WS_POPUP, WS_EX_NOACTIVATE, false, "ComboLBox", R::PopupMenu, true, false},
+        {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false, "Shell_TrayWnd", R::Dock, true, false},
+        {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false, "tooltips_class32", R::Tooltip, true, false},
         {WS_POPUP, 0, false, "TForm", R::Normal, false, false},               // a borderless form
         {WS_POPUP | WS_THICKFRAME, WS_EX_TOOLWINDOW, false, "TForm", R::Utility, false, false},
         {WS_POPUP, WS_EX_LAYERED, true, "TkxFormLayerWindow", R::Utility, true, false},   // a form's layered border
@@ -639,6 +644,45 @@ TEST_F(X11DesktopModeTest, ALayeredWindowShowsOnlyItsVisiblePixels) {
     // Without the key the whole rectangle is the window's again.
     SetLayeredWindowAttributes(keyed, 0, 255, LWA_ALPHA);
     EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(110, 110) == 0x010203u; }));
+}
+
+TEST_F(X11DesktopModeTest, TheNotifyStripIsADockThatLeavesThePointerAlone) {
+    Open();
+    std::vector<LPARAM> got;
+    HWND tray = AllocateHWnd([&](TMessage& m) {
+        if (m.Msg == WM_APP + 1) got.push_back(m.LParam);
+    });
+    NOTIFYICONDATA d;
+    d.hWnd = tray;
+    d.uID = 1;
+    d.uFlags = NIF_MESSAGE | NIF_ICON;
+    d.uCallbackMessage = WM_APP + 1;
+    d.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+    const TRect strip = Desktop::NotifyStrip();
+    std::vector<TX11WindowFacts> all;
+    const TX11WindowFacts* dock = nullptr;
+    ASSERT_TRUE(Until([&] {
+        all = ListX11Windows(server_->Display());
+        dock = nullptr;
+        for (const TX11WindowFacts& f : all)
+            if (f.Type == "_NET_WM_WINDOW_TYPE_DOCK" && f.Viewable) dock = &f;
+        return dock != nullptr;
+    })) << Describe(all);
+    EXPECT_EQ(dock->Rect, strip);
+    EXPECT_TRUE(dock->OverrideRedirect);
+    // Unlike a menu, it holds no grab: other programs keep their clicks.
+    EXPECT_TRUE(X11PointerGrabbable(server_->Display()));
+    TX11Client client(server_->Display());
+    const TRect icon = Desktop::NotifyIcons().at(0).Rect;
+    client.MovePointer(dock->Id, (icon.Left + icon.Right) / 2 - strip.Left, (icon.Top + icon.Bottom) / 2 - strip.Top);
+    Until([] { return false; }, 60);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_TRUE(Until([&] { return std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONUP)) == 1; }));
+    EXPECT_EQ(std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONDOWN)), 1);
+    Shell_NotifyIcon(NIM_DELETE, &d);
+    DeallocateHWnd(tray);
 }
 
 TEST_F(X11DesktopModeTest, ActivationGoesBothWaysUnderAWindowManager) {

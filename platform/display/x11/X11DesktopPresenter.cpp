@@ -33,7 +33,8 @@ TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const St
         k.OverrideRedirect = true;
         k.Decorated = false;
         k.Role = lower.find("hint") != String::npos || lower.find("tooltip") != String::npos ? TX11WindowRole::Tooltip
-                                                                                            : TX11WindowRole::PopupMenu;
+                 : lower.find("traywnd") != String::npos                                   ? TX11WindowRole::Dock
+                                                                                          : TX11WindowRole::PopupMenu;
         return k;
     }
     if ((style & WS_POPUP) && !framed && (exStyle & WS_EX_LAYERED) && (owned || (exStyle & WS_EX_TRANSPARENT))) {
@@ -131,6 +132,7 @@ const char* TypeAtomName(TX11WindowRole r) {
         case TX11WindowRole::Utility: return "_NET_WM_WINDOW_TYPE_UTILITY";
         case TX11WindowRole::PopupMenu: return "_NET_WM_WINDOW_TYPE_POPUP_MENU";
         case TX11WindowRole::Tooltip: return "_NET_WM_WINDOW_TYPE_TOOLTIP";
+        case TX11WindowRole::Dock: return "_NET_WM_WINDOW_TYPE_DOCK";
         default: return "_NET_WM_WINDOW_TYPE_NORMAL";
     }
 }

@@ -16,7 +16,7 @@
 namespace kx {
 
 // What an X11 window stands for, from the top-level window's styles.
-enum class TX11WindowRole { Normal, Dialog, Utility, PopupMenu, Tooltip };
+enum class TX11WindowRole { Normal, Dialog, Utility, PopupMenu, Tooltip, Dock };
 
 struct TX11WindowKind {
     TX11WindowRole Role = TX11WindowRole::Normal;
@@ -27,7 +27,8 @@ struct TX11WindowKind {
 
 // Pop-ups (WS_POPUP without caption or sizing border, that are tool windows,
 // topmost or never activated) bypass the window manager: hint-like classes
-// as tooltips, the others as menus. A window without WS_CAPTION draws its own
+// as tooltips, the notification area's own strip as a dock, the others as
+// menus. A window without WS_CAPTION draws its own
 // frame (the skinned forms). Frameless layered pop-ups that are owned or
 // click-through (a form's layered border) bypass it too, as utilities.
 // Owned windows and modal-frame windows are dialogs, tool windows utilities.
