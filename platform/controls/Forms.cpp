@@ -1264,6 +1264,7 @@ void TApplication::ShowOnTheDisplay() {
         // Each form closes through its own X window.
         auto presenter = OpenDesktopPresenter();
         Clock::SetMode(cmReal);
+        SetShellOpenMode(somLaunch);
         SetPresenter(std::move(presenter));
         return;
     }

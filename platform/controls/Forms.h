@@ -34,9 +34,10 @@ enum TPosition {
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 // How Tile lays the documents out: one above another, or side by side.
 enum TTileMode { tbHorizontal, tbVertical };
-// How Run() shows the forms on an X display: dmDefault follows KX_X11_MODE
-// ("desktop": each top-level window an X11 window of its own), else one
-// X11 window shows the whole virtual screen.
+// How Run() shows the forms on an X display: dmDesktop gives each top-level
+// window an X11 window of its own on the desktop, dmOneWindow shows the
+// whole virtual screen in one X11 window; dmDefault follows KX_X11_MODE
+// ("onewindow" for the one window, else the desktop).
 enum TDisplayMode { dmDefault, dmOneWindow, dmDesktop };
 // The direction of a scroll bar.
 enum TScrollBarKind { sbHorizontal, sbVertical };

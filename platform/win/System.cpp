@@ -149,6 +149,8 @@ void Desktop::SetMonitors(const std::vector<TMonitorConfig>& monitors) {
     }
     bool layout = m.size() != Sys().Monitors.size();
     for (size_t i = 0; !layout && i < m.size(); ++i) layout = m[i].Monitor != Sys().Monitors[i].Monitor;
+    bool work = false;
+    for (size_t i = 0; !layout && !work && i < m.size(); ++i) work = m[i].Work != Sys().Monitors[i].Work;
     Sys().Monitors = std::move(m);
     const TRect primary = Sys().Monitors[0].Monitor;
     kx::SetScreenSize(primary.Width(), primary.Height());
@@ -156,6 +158,8 @@ void Desktop::SetMonitors(const std::vector<TMonitorConfig>& monitors) {
     // A new resolution or monitor layout is announced to every top-level
     // window: colour depth and the primary screen's size.
     if (layout) SendMessage(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, MAKELPARAM(primary.Width(), primary.Height()));
+    // A work area alone changing (a panel came or went) is a setting.
+    else if (work) SendMessage(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
 }
 
 const std::vector<TMonitorConfig>& Desktop::Monitors() { return Sys().Monitors; }

@@ -65,7 +65,7 @@ inline bool WaitForPixels(TX11Client& client, uint64_t window, const TSnapshot& 
 // as its user.
 struct TRunningDemo {
     TRunningDemo(const TXvfb& server, const std::string& size, std::vector<std::string> more = {})
-        : Demo(KX_DEMO_EXE, Args(size, std::move(more)), {"DISPLAY=" + server.Display()}),
+        : Demo(KX_DEMO_EXE, Args(size, std::move(more)), {"DISPLAY=" + server.Display(), "KX_X11_MODE=onewindow"}),
           Client(server.Display()) {
         if (Demo.Started() && Client.Connected()) Window = Client.FindWindow("kxdemo", 10000);
     }

@@ -22,6 +22,7 @@
 #include "tools/demo/GalleryMDI.h"
 
 #if KX_TEST_HAVE_X11
+#include "platform/display/x11/X11DesktopPresenter.h"
 #include "platform/display/x11/X11Presenter.h"
 #include "skindata/DefaultSkin.h"
 #include "forms/NorvaneMainMenuBar.h"
@@ -810,7 +811,7 @@ class X11PresenterWithoutServer : public GalleryFixture {};
 TEST_F(X11PresenterWithoutServer, AnUnreachableDisplayIsAClearError) {
     EXPECT_THROW(TX11Presenter(":65000", "nowhere"), Exception);
     // The program says so and fails.
-    TChild demo(KX_DEMO_EXE, {"--window"}, {"DISPLAY=:65000"}, true);
+    TChild demo(KX_DEMO_EXE, {"--window"}, {"DISPLAY=:65000", "KX_X11_MODE=onewindow"}, true);
     EXPECT_EQ(demo.Wait(10000), 1);
 }
 
@@ -918,7 +919,7 @@ TEST_F(ExampleWindowTest, RunShowsTheFormInAnX11WindowAndItsButtonEndsTheProgram
     const TSnapshot expected = SnapshotScreen();
     const TRect ok = ScreenRectOf(dynamic_cast<TControl*>(form->FindComponent("OK")));
 
-    TChild example(KX_EXAMPLE_EXE, {}, {"DISPLAY=" + Server().Display()});
+    TChild example(KX_EXAMPLE_EXE, {}, {"DISPLAY=" + Server().Display(), "KX_X11_MODE=onewindow"});
     ASSERT_TRUE(example.Started());
     TX11Client client(Server().Display());
     ASSERT_TRUE(client.Connected());
@@ -931,6 +932,35 @@ TEST_F(ExampleWindowTest, RunShowsTheFormInAnX11WindowAndItsButtonEndsTheProgram
 
     // A click on OK closes the main form, which ends the program normally.
     client.MovePointer(window, (ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_EQ(example.Wait(kSettleMs), 0);
+}
+
+TEST_F(ExampleWindowTest, RunShowsTheFormAsAWindowOfTheDesktopByDefault) {
+    ASSERT_TRUE(StartServer()) << "Xvfb did not start";
+    TForm* form = OpenExampleForm();
+    const TSnapshot expected = SnapshotWindow(form->Handle());
+    const TRect ok = ScreenRectOf(dynamic_cast<TControl*>(form->FindComponent("OK")));
+    const TRect place = Bounds(100, 100, 320, 200);
+
+    // An empty mode is the default.
+    TChild example(KX_EXAMPLE_EXE, {}, {"DISPLAY=" + Server().Display(), "KX_X11_MODE="});
+    ASSERT_TRUE(example.Started());
+    TX11Client client(Server().Display());
+    ASSERT_TRUE(client.HasXTest());
+    // The form is the window, at its place and size, with its caption.
+    const uint64_t window = client.FindWindow("Hello", 10000);
+    ASSERT_NE(window, 0u) << "no window appeared";
+    TRect shownAt;
+    for (const TX11WindowFacts& f : ListX11Windows(Server().Display()))
+        if (f.Id == window) shownAt = f.Rect;
+    EXPECT_EQ(shownAt, place);
+    // Inside its rounded frame it shows what the form shows headless.
+    std::string why;
+    EXPECT_TRUE(WaitForPixels(client, window, expected, kSettleMs, why, Rect(10, 10, 310, 190))) << why;
+
+    client.MovePointer(window, (ok.Left + ok.Right) / 2 - place.Left, (ok.Top + ok.Bottom) / 2 - place.Top);
     client.Button(1, true);
     client.Button(1, false);
     EXPECT_EQ(example.Wait(kSettleMs), 0);

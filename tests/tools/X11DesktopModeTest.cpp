@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "Processes.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrlsLists.h"
+#include "platform/graphics/Icons.h"
 #include "platform/testing/AppFixture.h"
 #include "platform/win/Clock.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/ShellApi.h"
 #include "platform/win/Windows.h"
 
 #if KX_TEST_HAVE_X11
@@ -36,8 +43,14 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         {WS_POPUP, WS_EX_TOOLWINDOW, false, "TkxMenuWindow", R::PopupMenu, true, false},
         {WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, false, "THintWindow", R::Tooltip, true, false},
         {WS_POPUP, WS_EX_NOACTIVATE, false, "ComboLBox", R::PopupMenu, true, false},
+        {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false, "Shell_TrayWnd", R::Dock, true, false},
+        {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false, "tooltips_class32", R::Tooltip, true, false},
         {WS_POPUP, 0, false, "TForm", R::Normal, false, false},               // a borderless form
         {WS_POPUP | WS_THICKFRAME, WS_EX_TOOLWINDOW, false, "TForm", R::Utility, false, false},
+        {WS_POPUP, WS_EX_LAYERED, true, "TkxFormLayerWindow", R::Utility, true, false},   // a form's layered border
+        {WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT, false, "TForm", R::Utility, true, false},
+        {WS_POPUP, WS_EX_LAYERED, false, "TForm", R::Normal, false, false},               // a translucent form
+        {WS_POPUP | WS_CAPTION, WS_EX_LAYERED, true, "TForm", R::Dialog, false, true},
     };
     for (const TCase& c : cases) {
         TX11WindowKind k = ClassifyTopLevel(c.Style, c.ExStyle, c.Owned, c.Class);
@@ -47,15 +60,27 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
     }
 }
 
-// A window whose frame "the library draws": its top 20 pixels are its caption.
+int workAreaSettings = 0;
+
+// A window whose frame "the library draws": its top 20 pixels are its
+// caption, with a minimise and a maximise button in its last 40, and its
+// bottom-right 10 pixels the sizing corner.
 LRESULT SkinnedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCHITTEST) {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         ScreenToClient(hwnd, &p);
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        if (p.Y >= 0 && p.Y < 20 && p.X >= c.Right - 20) return HTMAXBUTTON;
+        if (p.Y >= 0 && p.Y < 20 && p.X >= c.Right - 40) return HTMINBUTTON;
         if (p.Y >= 0 && p.Y < 20) return HTCAPTION;
+        if (p.X >= c.Right - 10 && p.Y >= c.Bottom - 10 && p.X < c.Right && p.Y < c.Bottom) return HTBOTTOMRIGHT;
     }
+    if (msg == WM_SETTINGCHANGE && wp == SPI_SETWORKAREA) ++workAreaSettings;
     return DefWindowProc(hwnd, msg, wp, lp);
 }
+
+bool Has(const std::vector<String>& list, const char* item) { return std::find(list.begin(), list.end(), item) != list.end(); }
 
 class X11DesktopModeTest : public TAppFixture {
 protected:
@@ -146,8 +171,29 @@ protected:
         return h;
     }
     void FormAndDialog();
-    // A press on the skinned caption and a drag of (70, 40).
-    void CaptionDragMoves();
+    // A press at a point of the skinned window and a drag of (70, 40).
+    void DragMoves(TPoint from, TRect expected);
+    // Minimise, maximise and restore from the skinned caption's buttons and
+    // from the window system; with a manager, from the manager too.
+    void StatesKeptInStep();
+    void PopupsCloseOnAnotherProgram();
+    TRect XRect(HWND hwnd) {
+        std::vector<TX11WindowFacts> all = ListX11Windows(server_->Display());
+        const TX11WindowFacts* f = Facts(all, hwnd);
+        return f ? f->Rect : TRect{};
+    }
+    TX11WindowFacts FactsOf(HWND hwnd) {
+        std::vector<TX11WindowFacts> all = ListX11Windows(server_->Display());
+        const TX11WindowFacts* f = Facts(all, hwnd);
+        return f ? *f : TX11WindowFacts{};
+    }
+    void Click(TX11Client& client, HWND hwnd, Integer x, Integer y) {
+        client.MovePointer(presenter_->WindowOf(hwnd), x, y);
+        Until([] { return false; }, 60);
+        client.Button(1, true);
+        Until([] { return false; }, 60);
+        client.Button(1, false);
+    }
 
     std::unique_ptr<TXvfb> server_;
     std::unique_ptr<TChild> wm_;
@@ -236,7 +282,7 @@ void X11DesktopModeTest::FormAndDialog() {
     }));
 }
 
-void X11DesktopModeTest::CaptionDragMoves() {
+void X11DesktopModeTest::DragMoves(TPoint from, TRect expected) {
     Clock::SetMode(cmReal); // the move loop waits for the user's input on the real clock
     Open();
     HWND skinned = Make(0, WS_POPUP, "Skinned", Bounds(100, 100, 200, 150));
@@ -252,14 +298,14 @@ void X11DesktopModeTest::CaptionDragMoves() {
     }));
     const uint64_t id = presenter_->WindowOf(skinned);
     const uint64_t screen = presenter_->WindowOf(anchor); // the pointer goes relative to (0, 0)
-    client.MovePointer(id, 50, 10);
+    client.MovePointer(id, from.X, from.Y);
     Until([] { return false; }, 100);
     if (X11WindowManagerRunning(server_->Display())) {
         // The manager takes the press over and moves the window itself.
         client.Button(1, true);
         Until([] { return false; }, 200);
         for (int step = 1; step <= 5; ++step) {
-            client.MovePointer(screen, 150 + 14 * step, 110 + 8 * step);
+            client.MovePointer(screen, 100 + from.X + 14 * step, 100 + from.Y + 8 * step);
             Until([] { return false; }, 40);
         }
         client.Button(1, false);
@@ -267,17 +313,74 @@ void X11DesktopModeTest::CaptionDragMoves() {
         // Our own move loop takes the input it finds queued, and this thread
         // is the loop's: the whole drag is queued first.
         client.Button(1, true);
-        for (int step = 1; step <= 5; ++step) client.MovePointer(screen, 150 + 14 * step, 110 + 8 * step);
+        for (int step = 1; step <= 5; ++step) client.MovePointer(screen, 100 + from.X + 14 * step, 100 + from.Y + 8 * step);
         client.Button(1, false);
         client.Sync();
     }
     RECT r{};
-    EXPECT_TRUE(Until([&] { return GetWindowRect(skinned, &r) && r.Left == 170 && r.Top == 140; })) << r.Left << "," << r.Top;
+    EXPECT_TRUE(Until([&] { return GetWindowRect(skinned, &r) && TRect(r) == expected; }))
+        << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
+    EXPECT_TRUE(Until([&] { return XRect(skinned) == expected; })) << Describe(ListX11Windows(server_->Display()));
+}
+
+void X11DesktopModeTest::StatesKeptInStep() {
+    Clock::SetMode(cmReal);
+    Open();
+    const bool manager = X11WindowManagerRunning(server_->Display());
+    const TRect normal = Bounds(100, 100, 200, 150);
+    HWND w = Make(0, WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, "States", normal);
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(client.HasXTest());
+    ASSERT_TRUE(Until([&] { return FactsOf(w).Viewable && XRect(w) == normal; }));
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+
+    // The caption's minimise button: the X window goes to the manager's
+    // icons, or off the screen without a manager.
+    Click(client, w, 165, 10);
+    EXPECT_TRUE(Until([&] { return IsIconic(w) != 0; }));
     EXPECT_TRUE(Until([&] {
-        all = ListX11Windows(server_->Display());
-        const TX11WindowFacts* s = Facts(all, skinned);
-        return s && s->Rect == Bounds(170, 140, 200, 150);
-    }));
+        TX11WindowFacts f = FactsOf(w);
+        return !f.Viewable && (!manager || f.WmState == 3);
+    })) << Describe(ListX11Windows(server_->Display()));
+    // Restored, it comes back where it was.
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_TRUE(Until([&] {
+        TX11WindowFacts f = FactsOf(w);
+        return f.Viewable && f.Rect == normal && (!manager || f.WmState == 1);
+    })) << Describe(ListX11Windows(server_->Display()));
+    // The maximise button: the work area, as the manager's maximised state.
+    Click(client, w, 185, 10);
+    EXPECT_TRUE(Until([&] { return IsZoomed(w) != 0; }));
+    EXPECT_TRUE(Until([&] {
+        TX11WindowFacts f = FactsOf(w);
+        return f.Rect == TRect(work) &&
+               (!manager || (Has(f.States, "_NET_WM_STATE_MAXIMIZED_VERT") && Has(f.States, "_NET_WM_STATE_MAXIMIZED_HORZ")));
+    })) << Describe(ListX11Windows(server_->Display()));
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_TRUE(Until([&] {
+        TX11WindowFacts f = FactsOf(w);
+        return f.Rect == normal && !Has(f.States, "_NET_WM_STATE_MAXIMIZED_VERT");
+    })) << Describe(ListX11Windows(server_->Display()));
+    if (!manager) return;
+
+    // The manager's own requests, as a task bar makes them, come back as
+    // the window system's states.
+    const uint64_t id = presenter_->WindowOf(w);
+    AskX11WindowManager(server_->Display(), id, "_NET_WM_STATE",
+                        {"1", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "2"});
+    EXPECT_TRUE(Until([&] { return IsZoomed(w) != 0; }));
+    AskX11WindowManager(server_->Display(), id, "WM_CHANGE_STATE", {"3"});
+    EXPECT_TRUE(Until([&] { return IsIconic(w) != 0; }));
+    AskX11WindowManager(server_->Display(), id, "_NET_ACTIVE_WINDOW", {"2", "0", "0"});
+    EXPECT_TRUE(Until([&] { return !IsIconic(w) && IsZoomed(w) && GetActiveWindow() == w; }))
+        << IsIconic(w) << IsZoomed(w) << (GetActiveWindow() == w);
+    AskX11WindowManager(server_->Display(), id, "_NET_WM_STATE",
+                        {"0", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "2"});
+    EXPECT_TRUE(Until([&] { return !IsZoomed(w) && XRect(w) == normal; })) << Describe(ListX11Windows(server_->Display()));
+    RECT r{};
+    EXPECT_TRUE(GetWindowRect(w, &r));
+    EXPECT_EQ(TRect(r), normal);
 }
 
 TEST_F(X11DesktopModeTest, FormAndDialogWithoutWindowManager) { FormAndDialog(); }
@@ -287,11 +390,321 @@ TEST_F(X11DesktopModeTest, FormAndDialogUnderAWindowManager) {
     FormAndDialog();
 }
 
-TEST_F(X11DesktopModeTest, CaptionDragMovesWithoutWindowManager) { CaptionDragMoves(); }
+TEST_F(X11DesktopModeTest, CaptionDragMovesWithoutWindowManager) { DragMoves({50, 10}, Bounds(170, 140, 200, 150)); }
 
 TEST_F(X11DesktopModeTest, CaptionDragIsTheWindowManagersUnderOne) {
     if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
-    CaptionDragMoves();
+    DragMoves({50, 10}, Bounds(170, 140, 200, 150));
+}
+
+TEST_F(X11DesktopModeTest, BorderDragSizesWithoutWindowManager) { DragMoves({195, 145}, Bounds(100, 100, 270, 190)); }
+
+TEST_F(X11DesktopModeTest, BorderDragIsTheWindowManagersUnderOne) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    DragMoves({195, 145}, Bounds(100, 100, 270, 190));
+}
+
+TEST_F(X11DesktopModeTest, StatesKeptInStepWithoutWindowManager) { StatesKeptInStep(); }
+
+TEST_F(X11DesktopModeTest, StatesKeptInStepUnderAWindowManager) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    StatesKeptInStep();
+}
+
+TEST_F(X11DesktopModeTest, WorkAreaAndIconsComeFromTheDesktop) {
+    Open();
+    HWND plain = Make(0, WS_POPUP, "Plain", Bounds(10, 10, 100, 80));
+    HWND own = Make(0, WS_POPUP, "Own icon", Bounds(200, 10, 100, 80));
+    // Two by two pixels: opaque red, half green, clear, opaque blue.
+    TIconFrame frame;
+    frame.Image.Width = frame.Image.Height = 2;
+    frame.Image.Pixels = {0xFFFF0000u, 0x8000FF00u, 0x00000000u, 0xFF0000FFu};
+    frame.HasAlpha = true;
+    HICON icon = CreateIconFromFrame(frame, false);
+    SendMessage(own, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    std::vector<TX11WindowFacts> all;
+    ASSERT_TRUE(Until([&] {
+        all = ListX11Windows(server_->Display());
+        const TX11WindowFacts* p = Facts(all, plain);
+        const TX11WindowFacts* o = Facts(all, own);
+        return p && o && p->Viewable && !p->Icon.empty() && !o->Icon.empty();
+    }));
+    EXPECT_EQ(Facts(all, own)->Icon, (std::vector<uint32_t>{2, 2, 0xFFFF0000u, 0x8000FF00u, 0x00000000u, 0xFF0000FFu}));
+    // Without one of its own a window shows the application's icon, in each of its sizes.
+    const std::vector<uint32_t>& stock = Facts(all, plain)->Icon;
+    size_t at = 0, sizes = 0;
+    while (at + 2 <= stock.size() && stock[at] > 0 && stock[at + 1] > 0) {
+        at += 2 + size_t(stock[at]) * stock[at + 1];
+        ++sizes;
+    }
+    EXPECT_EQ(at, stock.size()) << "whole entries of width, height and pixels";
+    EXPECT_GE(sizes, 1u);
+
+    // A panel taking the top 30 and bottom 30 pixels: the work area shrinks,
+    // and every top-level window hears of it.
+    workAreaSettings = 0;
+    SetX11RootCardinals(server_->Display(), "_NET_WORKAREA", {0, 30, 800, 540});
+    RECT work{};
+    EXPECT_TRUE(Until([&] { return SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) && TRect(work) == TRect(0, 30, 800, 570); }))
+        << work.Left << "," << work.Top << " " << work.Right << "," << work.Bottom;
+    EXPECT_EQ(workAreaSettings, 2);
+    // Maximised, a frameless window fills it.
+    ShowWindow(plain, SW_MAXIMIZE);
+    EXPECT_TRUE(Until([&] { return XRect(plain) == TRect(0, 30, 800, 570); })) << Describe(ListX11Windows(server_->Display()));
+    SendMessage(own, WM_SETICON, ICON_BIG, 0);
+    DestroyIcon(icon);
+}
+
+COLORREF spotColor = 0x000000FF;
+
+// Green with a 10 x 10 spot at (10, 10) in spotColor.
+LRESULT SpotProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT all{};
+        GetClientRect(hwnd, &all);
+        RECT spot{10, 10, 20, 20};
+        HBRUSH green = CreateSolidBrush(0x0000FF00), brush = CreateSolidBrush(spotColor);
+        FillRect(dc, &all, green);
+        FillRect(dc, &spot, brush);
+        DeleteObject(green);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// A drop-down list and a menu open over another program's window; a click
+// on that window closes each.
+void X11DesktopModeTest::PopupsCloseOnAnotherProgram() {
+    Clock::SetMode(cmReal);
+    Open();
+    const std::string display = server_->Display();
+    TX11ForeignWindow other(display, Bounds(300, 200, 300, 200), "Another program");
+    ASSERT_TRUE(other.Id());
+    HWND form = Make(0, WS_POPUP, "Form", Bounds(150, 150, 250, 200));
+    RegisterListBoxClasses();
+    HWND combo = CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 140, 10, 100, 24, form, nullptr,
+                                nullptr, nullptr);
+    for (const char* item : {"One", "Two", "Three"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SetActiveWindow(form);
+    SetFocus(combo);
+    auto popupShows = [&] {
+        for (const TX11WindowFacts& f : ListX11Windows(display))
+            if (f.Type == "_NET_WM_WINDOW_TYPE_POPUP_MENU" && f.Viewable && f.OverrideRedirect) return true;
+        return false;
+    };
+    ASSERT_TRUE(Until([&] { return FactsOf(form).Viewable; }));
+    TX11Client client(display);
+    ASSERT_TRUE(client.HasXTest());
+
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(Until([&] { return popupShows(); }));
+    // Over the other program's window, right of the list.
+    client.MovePointer(other.Id(), 250, 150);
+    Until([] { return false; }, 100);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_TRUE(Until([&] { return !SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0); }));
+    EXPECT_TRUE(Until([&] { return !popupShows(); }));
+
+    // The menu's loop is its own: the user acts from another thread, and
+    // ends the menu with Escape should the click not.
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 1, "First");
+    AppendMenu(menu, MF_STRING, 2, "Second");
+    std::atomic<bool> done{false}, escaped{false}, clicked{false};
+    std::thread user([&] {
+        TX11Client hand(display);
+        const auto deadline = TSteady::now() + std::chrono::seconds(10);
+        while (!done && !popupShows() && TSteady::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        hand.MovePointer(other.Id(), 250, 150);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        hand.Button(1, true);
+        hand.Button(1, false);
+        clicked = true;
+        const auto wait = TSteady::now() + std::chrono::seconds(5);
+        while (!done && TSteady::now() < wait) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!done) {
+            escaped = true;
+            hand.Key(0xFF1B, true); // Escape
+            hand.Key(0xFF1B, false);
+        }
+    });
+    const BOOL picked = TrackPopupMenu(menu, TPM_RETURNCMD, 280, 250, 0, form, nullptr);
+    done = true;
+    user.join();
+    DestroyMenu(menu);
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(escaped) << "the click on the other program did not close the menu";
+    EXPECT_EQ(picked, 0);
+    EXPECT_TRUE(Until([&] { return !popupShows(); }));
+    // The pointer is no longer ours: the other program gets its clicks.
+    EXPECT_TRUE(Until([&] { return X11PointerGrabbable(display); }));
+}
+
+TEST_F(X11DesktopModeTest, PopupsCloseOnAnotherProgramWithoutWindowManager) { PopupsCloseOnAnotherProgram(); }
+
+TEST_F(X11DesktopModeTest, PopupsCloseOnAnotherProgramUnderAWindowManager) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    PopupsCloseOnAnotherProgram();
+}
+
+TEST_F(X11DesktopModeTest, EachWindowPutsOnlyWhatChangedInIt) {
+    Open();
+    WNDCLASS wc;
+    wc.lpfnWndProc = SpotProc;
+    wc.lpszClassName = "SpotWindow";
+    ASSERT_TRUE(RegisterClass(&wc));
+    spotColor = 0x000000FF;
+    HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200));
+    HWND above = Make(0, WS_POPUP, "Above", Bounds(100, 80, 150, 100), nullptr, "SpotWindow");
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(Until([&] { return client.Grab(presenter_->WindowOf(above)).Rgb(15, 15) == 0xFF0000u; }));
+    Until([] { return false; }, 100);
+    auto quiet = [&] {
+        const uint64_t b = presenter_->PutsTo(below), a = presenter_->PutsTo(above);
+        Until([] { return false; }, 100);
+        return std::pair{presenter_->PutsTo(below) - b, presenter_->PutsTo(above) - a};
+    };
+    ASSERT_EQ(quiet(), (std::pair<uint64_t, uint64_t>{0, 0}));
+
+    // Painted again alike: nothing goes to the server.
+    InvalidateRect(above, nullptr, TRUE);
+    EXPECT_EQ(quiet(), (std::pair<uint64_t, uint64_t>{0, 0}));
+    // The spot changes: one band of the window above, none of the one
+    // beneath, though the change lies over it on the screen.
+    spotColor = 0x00FF0000;
+    InvalidateRect(above, nullptr, TRUE);
+    EXPECT_EQ(quiet(), (std::pair<uint64_t, uint64_t>{0, 1}));
+    EXPECT_EQ(client.Grab(presenter_->WindowOf(above)).Rgb(15, 15), 0x0000FFu);
+
+    // The window beneath exposed: its own exposed rectangles only.
+    const uint64_t aboveBefore = presenter_->PutsTo(above);
+    client.ClearAndExpose(presenter_->WindowOf(below));
+    EXPECT_TRUE(Until([&] { return presenter_->PutsTo(below) > 0; }));
+    Until([] { return false; }, 100);
+    EXPECT_EQ(presenter_->PutsTo(above), aboveBefore);
+    EXPECT_EQ(client.Grab(presenter_->WindowOf(below)).Rgb(10, 10), 0x00FF00u);
+
+    // Moved, the window above sends nothing; the one beneath puts back
+    // what it uncovered, from what it shows.
+    const uint64_t belowBefore = presenter_->PutsTo(below);
+    SetWindowPos(above, nullptr, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(Until([&] { return XRect(above) == Bounds(400, 300, 150, 100); }));
+    Until([] { return false; }, 100);
+    EXPECT_EQ(presenter_->PutsTo(above), aboveBefore);
+    EXPECT_GT(presenter_->PutsTo(below), belowBefore);
+    EXPECT_EQ(client.Grab(presenter_->WindowOf(below)).Rgb(100, 60), 0x00FF00u);
+    EXPECT_EQ(client.Grab(presenter_->WindowOf(above)).Rgb(15, 15), 0x0000FFu);
+}
+
+// Its left half in the key colour, its right half red.
+LRESULT KeyedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT all{};
+        GetClientRect(hwnd, &all);
+        RECT left = all, right = all;
+        left.Right = right.Left = all.Right / 2;
+        HBRUSH key = CreateSolidBrush(RGB(1, 2, 3)), red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &left, key);
+        FillRect(dc, &right, red);
+        DeleteObject(key);
+        DeleteObject(red);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(X11DesktopModeTest, ALayeredWindowShowsOnlyItsVisiblePixels) {
+    Open();
+    WNDCLASS wc;
+    wc.lpfnWndProc = KeyedProc;
+    wc.lpszClassName = "KeyedWindow";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200));
+    // Owned, as a form's layered border is: beside the manager, above its owner.
+    HWND keyed = CreateWindowEx(WS_EX_LAYERED, "KeyedWindow", "", WS_POPUP, 100, 100, 100, 60, below, nullptr, nullptr, nullptr);
+    SetLayeredWindowAttributes(keyed, RGB(1, 2, 3), 255, LWA_COLORKEY);
+    ShowWindow(keyed, SW_SHOWNOACTIVATE);
+    TX11Client client(server_->Display());
+    const uint64_t screen = X11RootWindow(server_->Display());
+    // On the screen, through the keyed half the window beneath shows; the
+    // red half is the layered window's.
+    EXPECT_TRUE(Until([&] {
+        TSnapshot shot = client.Grab(screen);
+        return shot.Rgb(110, 110) == 0x00FF00u && shot.Rgb(180, 110) == 0xFF0000u;
+    })) << std::hex << client.Grab(screen).Rgb(110, 110) << " " << client.Grab(screen).Rgb(180, 110);
+    EXPECT_TRUE(FactsOf(keyed).OverrideRedirect);
+    // Without the key the whole rectangle is the window's again.
+    SetLayeredWindowAttributes(keyed, 0, 255, LWA_ALPHA);
+    EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(110, 110) == 0x010203u; }));
+}
+
+TEST_F(X11DesktopModeTest, TheNotifyStripIsADockThatLeavesThePointerAlone) {
+    Open();
+    std::vector<LPARAM> got;
+    HWND tray = AllocateHWnd([&](TMessage& m) {
+        if (m.Msg == WM_APP + 1) got.push_back(m.LParam);
+    });
+    NOTIFYICONDATA d;
+    d.hWnd = tray;
+    d.uID = 1;
+    d.uFlags = NIF_MESSAGE | NIF_ICON;
+    d.uCallbackMessage = WM_APP + 1;
+    d.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+    const TRect strip = Desktop::NotifyStrip();
+    std::vector<TX11WindowFacts> all;
+    const TX11WindowFacts* dock = nullptr;
+    ASSERT_TRUE(Until([&] {
+        all = ListX11Windows(server_->Display());
+        dock = nullptr;
+        for (const TX11WindowFacts& f : all)
+            if (f.Type == "_NET_WM_WINDOW_TYPE_DOCK" && f.Viewable) dock = &f;
+        return dock != nullptr;
+    })) << Describe(all);
+    EXPECT_EQ(dock->Rect, strip);
+    EXPECT_TRUE(dock->OverrideRedirect);
+    // Unlike a menu, it holds no grab: other programs keep their clicks.
+    EXPECT_TRUE(X11PointerGrabbable(server_->Display()));
+    TX11Client client(server_->Display());
+    const TRect icon = Desktop::NotifyIcons().at(0).Rect;
+    client.MovePointer(dock->Id, (icon.Left + icon.Right) / 2 - strip.Left, (icon.Top + icon.Bottom) / 2 - strip.Top);
+    Until([] { return false; }, 60);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_TRUE(Until([&] { return std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONUP)) == 1; }));
+    EXPECT_EQ(std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONDOWN)), 1);
+    Shell_NotifyIcon(NIM_DELETE, &d);
+    DeallocateHWnd(tray);
+}
+
+TEST_F(X11DesktopModeTest, ActivationGoesBothWaysUnderAWindowManager) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    Open();
+    HWND a = Make(0, WS_POPUP, "A", Bounds(10, 10, 200, 150));
+    HWND b = Make(0, WS_POPUP, "B", Bounds(300, 10, 200, 150));
+    ASSERT_TRUE(Until([&] { return FactsOf(a).Viewable && FactsOf(b).Viewable; }));
+    SetActiveWindow(a);
+    ASSERT_TRUE(Until([&] { return X11InputFocus(server_->Display()) == presenter_->WindowOf(a); }));
+    // A task bar activates B through the manager.
+    AskX11WindowManager(server_->Display(), presenter_->WindowOf(b), "_NET_ACTIVE_WINDOW", {"2", "0", "0"});
+    EXPECT_TRUE(Until([&] { return GetActiveWindow() == b; }));
+    // Another program's window made active leaves none of ours active.
+    TX11ForeignWindow other(server_->Display(), Bounds(100, 300, 200, 100), "Another program");
+    ASSERT_TRUE(other.Id());
+    Until([] { return false; }, 200);
+    AskX11WindowManager(server_->Display(), other.Id(), "_NET_ACTIVE_WINDOW", {"2", "0", "0"});
+    EXPECT_TRUE(Until([&] { return GetActiveWindow() == nullptr; }));
+    // The window system activating A takes the keyboard back.
+    SetActiveWindow(a);
+    EXPECT_TRUE(Until([&] { return X11InputFocus(server_->Display()) == presenter_->WindowOf(a) && GetActiveWindow() == a; }));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "tools/demo/Skin.h"
 
 #if KX_DEMO_HAVE_X11
+#include "platform/display/x11/X11DesktopPresenter.h"
 #include "platform/display/x11/X11Presenter.h"
 #endif
 
@@ -135,22 +136,28 @@ int RenderToPng(const TArgs& a) {
 
 int RunWindow(const TArgs& a) {
 #if KX_DEMO_HAVE_X11
-    std::unique_ptr<TX11Presenter> presenter;
+    std::unique_ptr<TPresenter> shown;
     try {
-        presenter = std::make_unique<TX11Presenter>(String(), "kxdemo");
+        if (DesktopPresentationRequested()) {
+            // Each form is a window of the desktop and closes through it.
+            shown = std::make_unique<TX11DesktopPresenter>();
+        } else {
+            auto presenter = std::make_unique<TX11Presenter>(String(), "kxdemo");
+            // Closing the X window closes the gallery, which ends the application.
+            presenter->OnClose = [] {
+                // The MDI window gives the gallery its place as the main form first.
+                if (demo::TMDIWindow* w = demo::OpenedMDIWindow()) w->Close();
+                if (TForm* main = Application()->MainForm()) PostMessage(main->Handle(), WM_CLOSE, 0, 0);
+                else PostQuitMessage(0);
+            };
+            shown = std::move(presenter);
+        }
     } catch (Exception& e) {
         std::fprintf(stderr, "kxdemo: %s\n", e.Message().c_str());
         return 1;
     }
-    // Closing the X window closes the gallery, which ends the application.
-    presenter->OnClose = [] {
-        // The MDI window gives the gallery its place as the main form first.
-        if (demo::TMDIWindow* w = demo::OpenedMDIWindow()) w->Close();
-        if (TForm* main = Application()->MainForm()) PostMessage(main->Handle(), WM_CLOSE, 0, 0);
-        else PostQuitMessage(0);
-    };
     Clock::SetMode(cmReal);
-    SetPresenter(std::move(presenter));
+    SetPresenter(std::move(shown));
     demo::TGalleryForm* gallery = demo::OpenGallery(a.Gallery);
     if (a.Mdi) demo::OpenMDIWindow(gallery);
     Application()->Run();

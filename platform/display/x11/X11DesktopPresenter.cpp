@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/display/x11/X11Shared.h"
+#include "platform/graphics/Icons.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Windows.h"
@@ -16,6 +17,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 namespace kx {
 
@@ -31,7 +33,16 @@ TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const St
         k.OverrideRedirect = true;
         k.Decorated = false;
         k.Role = lower.find("hint") != String::npos || lower.find("tooltip") != String::npos ? TX11WindowRole::Tooltip
-                                                                                            : TX11WindowRole::PopupMenu;
+                 : lower.find("traywnd") != String::npos                                   ? TX11WindowRole::Dock
+                                                                                          : TX11WindowRole::PopupMenu;
+        return k;
+    }
+    if ((style & WS_POPUP) && !framed && (exStyle & WS_EX_LAYERED) && (owned || (exStyle & WS_EX_TRANSPARENT))) {
+        // A picture that belongs to its owner's look (a layered border) or
+        // that the pointer passes through: not a window to manage.
+        k.OverrideRedirect = true;
+        k.Decorated = false;
+        k.Role = TX11WindowRole::Utility;
         return k;
     }
     if (exStyle & WS_EX_TOOLWINDOW)
@@ -46,6 +57,10 @@ namespace {
 using x11::MsUntil;
 using x11::TClockPoint;
 
+// A top-level window's show state, as the window system and the window
+// manager each see it.
+enum TShowState { ssNormal, ssMinimized, ssMaximized };
+
 // One top-level window's X11 window.
 struct TXWindow {
     HWND Hwnd = nullptr;
@@ -56,7 +71,60 @@ struct TXWindow {
     bool Mapped = false;
     String Title;
     ::Window TransientFor = 0;
+    TShowState State = ssNormal; // what the X side was last told or told us
+    HICON Icon = nullptr;        // the icon last given to the window manager
+    // What the X window shows: its surface as last put, Width x Height.
+    std::vector<uint32_t> Shown;
+    Integer ShownWidth = 0, ShownHeight = 0;
+    uint64_t Puts = 0;
+    // The bounding shape last given (window coordinates): layered windows
+    // and windows with a region show only their visible pixels.
+    std::vector<TRect> Shape;
+    bool Shaped = false;
+    bool ShapeKnown = false;     // Shape is that of the pixels last put
+    bool InputCleared = false;   // click-through: no input shape
+    bool Menu = false;           // a menu or drop-down list: the pointer is ours while it shows
 };
+
+TShowState ShowStateOf(HWND hwnd) {
+    return IsIconic(hwnd) ? ssMinimized : IsZoomed(hwnd) ? ssMaximized : ssNormal;
+}
+
+// The icon the window shows in its caption and task bar: its own, its
+// class's, else the system's default application icon.
+HICON IconOf(HWND hwnd) {
+    for (WPARAM which : {ICON_BIG, ICON_SMALL})
+        if (HICON i = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, which, 0)); IsIcon(i)) return i;
+    for (int which : {GCLP_HICON, GCLP_HICONSM})
+        if (HICON i = reinterpret_cast<HICON>(GetClassLongPtr(hwnd, which)); IsIcon(i)) return i;
+    return LoadIcon(nullptr, IDI_APPLICATION);
+}
+
+// _NET_WM_ICON's cardinals: each size as width, height and its pixels as
+// straight-alpha 0xAARRGGBB, rows top-down.
+std::vector<long> IconCardinals(HICON icon) {
+    std::vector<long> out;
+    std::vector<const TIconFrame*> frames;
+    if (const std::vector<TIconFrame>* all = IconResourceOf(icon))
+        for (const TIconFrame& f : *all) frames.push_back(&f);
+    else if (const TIconFrame* one = IconFrameOf(icon))
+        frames.push_back(one);
+    for (const TIconFrame* f : frames) {
+        const TRawImage& img = f->Image;
+        // The window manager scales: sizes beyond its task bar's are of no use.
+        if (img.Empty() || img.Width > 256 || img.Height > 256 || img.Pixels.size() != size_t(img.Width) * size_t(img.Height))
+            continue;
+        out.push_back(img.Width);
+        out.push_back(img.Height);
+        for (size_t k = 0; k < img.Pixels.size(); ++k) {
+            const uint32_t p = img.Pixels[k];
+            const bool masked = k < f->AndMask.size() && f->AndMask[k];
+            const uint32_t alpha = f->HasAlpha ? p >> 24 : masked ? 0u : 255u;
+            out.push_back(long((alpha << 24) | (p & 0x00FFFFFFu)));
+        }
+    }
+    return out;
+}
 
 const char* TypeAtomName(TX11WindowRole r) {
     switch (r) {
@@ -64,6 +132,7 @@ const char* TypeAtomName(TX11WindowRole r) {
         case TX11WindowRole::Utility: return "_NET_WM_WINDOW_TYPE_UTILITY";
         case TX11WindowRole::PopupMenu: return "_NET_WM_WINDOW_TYPE_POPUP_MENU";
         case TX11WindowRole::Tooltip: return "_NET_WM_WINDOW_TYPE_TOOLTIP";
+        case TX11WindowRole::Dock: return "_NET_WM_WINDOW_TYPE_DOCK";
         default: return "_NET_WM_WINDOW_TYPE_NORMAL";
     }
 }
@@ -114,6 +183,11 @@ struct TX11DesktopPresenter::TImpl {
     uint64_t Puts = 0;
     Time LastTime = CurrentTime;         // of the last user event, for focus requests
     Time LastCaptionPress = 0;
+    bool Manager = false;                // an EWMH window manager runs
+    bool HasShape = false;               // the server has the shape extension
+    ::Window Grab = 0;                   // the menu window holding the pointer grab
+    ::Window Cancelled = 0;              // the menu window whose grab a press elsewhere ended
+    bool SwallowRelease = false;         // the release of that press is not the window system's
     TPoint LastCaptionPoint;
 
     Atom A(const char* name) { return XInternAtom(Dpy, name, False); }
@@ -128,32 +202,61 @@ struct TX11DesktopPresenter::TImpl {
             if (w.Hwnd == h) return &w;
         return nullptr;
     }
+    const TXWindow* Find(HWND h) const { return const_cast<TImpl*>(this)->Find(h); }
 
-    // The running window manager lists this in _NET_SUPPORTED.
-    bool ManagerSupports(const char* name) {
-        Atom type = 0;
+    // A 32-bit property's items (atoms, windows, cardinals); empty when it
+    // is missing or of another type.
+    std::vector<unsigned long> Longs(::Window w, Atom property, Atom type, long most = 4096) {
+        Atom got = 0;
         int format = 0;
         unsigned long n = 0, after = 0;
         unsigned char* data = nullptr;
-        ::Window check = 0;
-        if (XGetWindowProperty(Dpy, Root, A("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type, &format, &n,
-                               &after, &data) == Success && data && n == 1 && format == 32)
-            check = ::Window(reinterpret_cast<unsigned long*>(data)[0]);
-        if (data) XFree(data);
-        if (!check) return false;
-        // A stale check window means the manager is gone.
-        XWindowAttributes attr{};
-        if (!XGetWindowAttributes(Dpy, check, &attr)) return false;
-        data = nullptr;
-        bool found = false;
-        const Atom want = A(name);
-        if (XGetWindowProperty(Dpy, Root, A("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type, &format, &n, &after,
-                               &data) == Success && data && format == 32) {
-            const unsigned long* atoms = reinterpret_cast<unsigned long*>(data);
-            for (unsigned long i = 0; i < n && !found; ++i) found = Atom(atoms[i]) == want;
+        std::vector<unsigned long> out;
+        if (XGetWindowProperty(Dpy, w, property, 0, most, False, type, &got, &format, &n, &after, &data) == Success &&
+            data && format == 32 && got == type) {
+            const unsigned long* items = reinterpret_cast<unsigned long*>(data);
+            out.assign(items, items + n);
         }
         if (data) XFree(data);
-        return found;
+        return out;
+    }
+
+    // An EWMH window manager runs: its check window exists (a stale one
+    // means the manager is gone). Looked up again when the root's check
+    // property changes and whenever a request depends on it.
+    bool LookForManager() {
+        const std::vector<unsigned long> check = Longs(Root, A("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 1);
+        XWindowAttributes attr{};
+        Manager = check.size() == 1 && check[0] && XGetWindowAttributes(Dpy, ::Window(check[0]), &attr);
+        return Manager;
+    }
+    bool ManagerRunning() const { return Manager; }
+
+    // The running window manager lists this in _NET_SUPPORTED.
+    bool ManagerSupports(const char* name) {
+        if (!LookForManager()) return false;
+        const std::vector<unsigned long> atoms = Longs(Root, A("_NET_SUPPORTED"), XA_ATOM);
+        return std::find(atoms.begin(), atoms.end(), A(name)) != atoms.end();
+    }
+
+    // The screen and its work area as the desktop announces them
+    // (_NET_WORKAREA of the current desktop; the whole screen without one).
+    void ReadScreen() {
+        const TRect screen = Bounds(0, 0, DisplayWidth(Dpy, ScreenNo), DisplayHeight(Dpy, ScreenNo));
+        TRect work = screen;
+        const std::vector<unsigned long> areas = Longs(Root, A("_NET_WORKAREA"), XA_CARDINAL);
+        const std::vector<unsigned long> current = Longs(Root, A("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 1);
+        size_t at = current.size() == 1 ? size_t(current[0]) * 4 : 0;
+        if (at + 4 > areas.size()) at = 0;
+        if (areas.size() >= at + 4) {
+            // Cardinals from another client: clamped before they become a rectangle.
+            auto c = [&](size_t i) { return Integer(std::min<unsigned long>(areas[at + i], 1u << 20)); };
+            const TRect r = Bounds(c(0), c(1), c(2), c(3)).Intersected(screen);
+            if (!r.IsEmpty()) work = r;
+        }
+        const std::vector<TMonitorConfig>& now = Desktop::Monitors();
+        if (now.size() == 1 && now[0].Monitor == screen && now[0].Work == work) return;
+        Desktop::SetMonitors({{screen, work}});
     }
 
     void SendToRoot(::Window w, Atom type, long l0, long l1, long l2, long l3, long l4) {
@@ -204,7 +307,7 @@ struct TX11DesktopPresenter::TImpl {
         XSetWindowAttributes a{};
         a.background_pixel = BlackPixel(Dpy, ScreenNo);
         a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
-                       KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+                       KeyReleaseMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
         a.override_redirect = w.Kind.OverrideRedirect ? True : False;
         w.Id = XCreateWindow(Dpy, Root, w.Rect.Left, w.Rect.Top, unsigned(std::max<Integer>(w.Rect.Width(), 1)),
                              unsigned(std::max<Integer>(w.Rect.Height(), 1)), 0, 24, InputOutput, Vis,
@@ -223,8 +326,10 @@ struct TX11DesktopPresenter::TImpl {
             XSetClassHint(Dpy, w.Id, cls);
             XFree(cls);
         }
-        Atom del = A("WM_DELETE_WINDOW");
-        XSetWMProtocols(Dpy, w.Id, &del, 1);
+        // The manager asks before it closes or focuses the window: the
+        // window system decides (a disabled owner passes the focus on).
+        Atom protocols[] = {A("WM_DELETE_WINDOW"), A("WM_TAKE_FOCUS")};
+        XSetWMProtocols(Dpy, w.Id, protocols, w.Kind.OverrideRedirect ? 1 : 2);
         Atom type = A(TypeAtomName(w.Kind.Role));
         XChangeProperty(Dpy, w.Id, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&type), 1);
@@ -237,6 +342,102 @@ struct TX11DesktopPresenter::TImpl {
         SetSizeHints(w);
         w.Mapped = false;
         w.Asked.clear();
+        w.State = ssNormal;
+        w.Icon = nullptr;
+        w.Shown.clear();
+        w.ShownWidth = w.ShownHeight = 0;
+        w.Shape.clear();
+        w.Shaped = false;
+        w.ShapeKnown = false;
+        w.InputCleared = false;
+    }
+
+    // _NET_WM_STATE's change of one or two states (1 add, 0 remove); before
+    // the window is mapped the manager reads the property instead.
+    void ChangeNetState(TXWindow& w, long action, const char* first, const char* second) {
+        if (w.Mapped) {
+            SendToRoot(w.Id, A("_NET_WM_STATE"), action, long(A(first)), second ? long(A(second)) : 0, 1, 0);
+            return;
+        }
+        std::vector<unsigned long> states = Longs(w.Id, A("_NET_WM_STATE"), XA_ATOM);
+        for (const char* name : {first, second}) {
+            if (!name) continue;
+            const unsigned long a = A(name);
+            states.erase(std::remove(states.begin(), states.end(), a), states.end());
+            if (action == 1) states.push_back(a);
+        }
+        XChangeProperty(Dpy, w.Id, A("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+    }
+
+    // The window system minimised, maximised or restored the window: the
+    // manager is asked to do the same (without one, a minimised window
+    // just leaves the screen).
+    void AskState(TXWindow& w, TShowState want) {
+        if (want == w.State) return;
+        const bool manager = LookForManager();
+        if (w.State == ssMaximized && want != ssMaximized)
+            ChangeNetState(w, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+        if (want == ssMaximized)
+            ChangeNetState(w, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+        if (want == ssMinimized) {
+            if (!manager) {
+                if (w.Mapped) XUnmapWindow(Dpy, w.Id);
+                w.Mapped = false;
+            } else if (w.Mapped) {
+                XIconifyWindow(Dpy, w.Id, ScreenNo);
+            } else {
+                // Shown minimised: it starts as an icon.
+                if (XWMHints* wm = XAllocWMHints()) {
+                    wm->flags = InputHint | StateHint;
+                    wm->input = True;
+                    wm->initial_state = IconicState;
+                    XSetWMHints(Dpy, w.Id, wm);
+                    XFree(wm);
+                }
+                XMapWindow(Dpy, w.Id);
+                w.Mapped = true;
+            }
+        } else if (w.State == ssMinimized && manager) {
+            // Mapping an icon again is the request to restore it.
+            XMapWindow(Dpy, w.Id);
+            w.Mapped = true;
+        }
+        w.State = want;
+    }
+
+    // The state the window manager gives the window.
+    TShowState ManagerState(const TXWindow& w) {
+        const std::vector<unsigned long> wmState = Longs(w.Id, A("WM_STATE"), A("WM_STATE"), 2);
+        const std::vector<unsigned long> net = Longs(w.Id, A("_NET_WM_STATE"), XA_ATOM);
+        auto has = [&](const char* name) { return std::find(net.begin(), net.end(), A(name)) != net.end(); };
+        if ((!wmState.empty() && wmState[0] == IconicState) || has("_NET_WM_STATE_HIDDEN")) return ssMinimized;
+        if (has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ")) return ssMaximized;
+        return ssNormal;
+    }
+
+    // The manager minimised, maximised or restored the window: the window
+    // system follows, and is not asked back.
+    bool StateChanged(TXWindow& w) {
+        if (!w.Mapped || !ManagerRunning()) return false;
+        const TShowState x = ManagerState(w);
+        if (x == w.State) return false;
+        // A window the manager has not yet managed has no WM_STATE: not a restore.
+        if (x == ssNormal && w.State == ssMinimized && Longs(w.Id, A("WM_STATE"), A("WM_STATE"), 2).empty()) return false;
+        w.State = x;
+        if (ShowStateOf(w.Hwnd) == x) return false;
+        ShowWindow(w.Hwnd, x == ssMinimized ? SW_MINIMIZE : x == ssMaximized ? SW_MAXIMIZE : SW_RESTORE);
+        return true;
+    }
+
+    void SetIcon(TXWindow& w, HICON icon) {
+        w.Icon = icon;
+        const std::vector<long> cardinals = IconCardinals(icon);
+        if (cardinals.empty())
+            XDeleteProperty(Dpy, w.Id, A("_NET_WM_ICON"));
+        else
+            XChangeProperty(Dpy, w.Id, A("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(cardinals.data()), int(cardinals.size()));
     }
 
     void Destroy(TXWindow& w) {
@@ -245,15 +446,108 @@ struct TX11DesktopPresenter::TImpl {
         w.Mapped = false;
     }
 
-    // Puts part of the window (window coordinates) from its surface.
-    void Put(const TXWindow& w, const TSurface& s, TRect r) {
-        r = r.Intersected({0, 0, std::min(s.Width, w.Rect.Width()), std::min(s.Height, w.Rect.Height())});
-        if (r.IsEmpty() || !s.Bits || !w.Id || !w.Mapped) return;
-        XImage* image = x11::WrapPixels(Dpy, Vis, s.Bits, s.Width, s.Height, s.Stride * 4);
+    // Puts part of what the window shows (window coordinates).
+    void Put(TXWindow& w, TRect r) {
+        r = r.Intersected({0, 0, w.ShownWidth, w.ShownHeight});
+        if (r.IsEmpty() || !w.Id || !w.Mapped) return;
+        XImage* image = x11::WrapPixels(Dpy, Vis, w.Shown.data(), w.ShownWidth, w.ShownHeight, w.ShownWidth * 4);
         if (!image) return;
         XPutImage(Dpy, w.Id, Gc, image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()), unsigned(r.Height()));
         x11::FreeWrapped(image);
         ++Puts;
+        ++w.Puts;
+    }
+
+    // Puts what changed of the window's surface inside these rectangles
+    // (window coordinates): a window drawn over by another, or drawn again
+    // alike, sends nothing. A new size shows whole.
+    // True when something was put.
+    bool Update(TXWindow& w, const TSurface& s, const std::vector<TRect>& parts) {
+        if (!w.Id || !w.Mapped || !s.Bits) return false;
+        const Integer width = std::min(s.Width, w.Rect.Width()), height = std::min(s.Height, w.Rect.Height());
+        if (width <= 0 || height <= 0) return false;
+        bool all = false;
+        if (width != w.ShownWidth || height != w.ShownHeight) {
+            w.ShownWidth = width;
+            w.ShownHeight = height;
+            w.Shown.assign(size_t(width) * size_t(height), 0);
+            all = true;
+        }
+        const TRect whole{0, 0, width, height};
+        std::vector<TRect> bands;
+        for (const TRect& part : all ? std::vector<TRect>{whole} : parts) {
+            const TRect r = part.Intersected(whole);
+            if (r.IsEmpty()) continue;
+            std::vector<TRect> b = x11::CopyChanges(s.Bits, s.Stride, w.Shown.data(), width, r, all);
+            bands.insert(bands.end(), b.begin(), b.end());
+        }
+        for (const TRect& b : bands) Put(w, b);
+        return !bands.empty();
+    }
+
+    // The window's shape on the X side: what it shows of itself, by the
+    // compositor's rules (region, colour key, per-pixel alpha); a window the
+    // pointer passes through takes no input at all.
+    void Reshape(TXWindow& w, const TCompositorLayer& layer, bool transparent) {
+        const TSnapshot picture = RenderLayer(layer);
+        std::vector<TRect> rects;
+        std::vector<TRect> row, last;
+        size_t lastStart = 0;
+        for (Integer y = 0; y < picture.Height; ++y) {
+            row.clear();
+            const uint32_t* p = picture.Pixels.data() + size_t(y) * size_t(picture.Width);
+            for (Integer x = 0; x < picture.Width;) {
+                if (!(p[x] >> 24)) {
+                    ++x;
+                    continue;
+                }
+                const Integer start = x;
+                while (x < picture.Width && (p[x] >> 24)) ++x;
+                row.push_back({start, y, x, y + 1});
+            }
+            // A row cut as the one above it makes those rectangles taller.
+            bool same = y > 0 && row.size() == last.size();
+            for (size_t i = 0; same && i < row.size(); ++i) same = row[i].Left == last[i].Left && row[i].Right == last[i].Right;
+            if (same) {
+                for (size_t i = lastStart; i < rects.size(); ++i) rects[i].Bottom = y + 1;
+            } else {
+                lastStart = rects.size();
+                rects.insert(rects.end(), row.begin(), row.end());
+            }
+            last.swap(row);
+        }
+        const bool whole = rects.size() == 1 && rects[0] == TRect{0, 0, picture.Width, picture.Height};
+        if (whole) {
+            if (w.Shaped) XShapeCombineMask(Dpy, w.Id, ShapeBounding, 0, 0, None, ShapeSet);
+            w.Shaped = false;
+            w.Shape.clear();
+        } else if (!w.Shaped || rects != w.Shape) {
+            std::vector<XRectangle> xr;
+            xr.reserve(rects.size());
+            for (const TRect& r : rects)
+                xr.push_back({short(r.Left), short(r.Top), (unsigned short)r.Width(), (unsigned short)r.Height()});
+            XShapeCombineRectangles(Dpy, w.Id, ShapeBounding, 0, 0, xr.data(), int(xr.size()), ShapeSet, Unsorted);
+            w.Shaped = true;
+            w.Shape = std::move(rects);
+        }
+        w.ShapeKnown = true;
+        SetClickThrough(w, transparent);
+    }
+
+    void Unshape(TXWindow& w) {
+        w.ShapeKnown = false;
+        if (w.Shaped) XShapeCombineMask(Dpy, w.Id, ShapeBounding, 0, 0, None, ShapeSet);
+        w.Shaped = false;
+        w.Shape.clear();
+    }
+
+    void SetClickThrough(TXWindow& w, bool through) {
+        if (through == w.InputCleared || !HasShape) return;
+        if (through)
+            XShapeCombineRectangles(Dpy, w.Id, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+        else
+            XShapeCombineMask(Dpy, w.Id, ShapeInput, 0, 0, None, ShapeSet);
+        w.InputCleared = through;
     }
 
     void Sync(const std::vector<TDesktopWindow>& shown) {
@@ -276,12 +570,25 @@ struct TX11DesktopPresenter::TImpl {
                                  ownerId != 0, ClassOf(d.Handle));
             if (w.Id && !(kind == w.Kind)) Destroy(w);
             w.Kind = kind;
+            // Menus and drop-down lists, not a pop-up that merely stays on top.
+            w.Menu = kind.Role == TX11WindowRole::PopupMenu &&
+                     (DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)) & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
+            const TShowState state = ShowStateOf(d.Handle);
+            // The state goes first: the manager keeps the place a window had
+            // when it was maximised, to give it back when it is restored.
+            if (w.Id && !w.Kind.OverrideRedirect) AskState(w, state);
             if (!w.Id) {
                 w.Rect = d.Rect;
+                if (state == ssMinimized) {
+                    WINDOWPLACEMENT wp{};
+                    if (GetWindowPlacement(d.Handle, &wp)) w.Rect = wp.rcNormalPosition;
+                }
                 Create(w);
                 w.Title.clear();
                 w.TransientFor = 0;
-            } else if (w.Rect != d.Rect) {
+            } else if (w.Rect != d.Rect && state != ssMinimized) {
+                // A minimised window keeps its place on the X side: the
+                // manager shows it there again when it is restored.
                 w.Rect = d.Rect;
                 w.Asked.push_back(d.Rect);
                 if (w.Asked.size() > 16) w.Asked.erase(w.Asked.begin());
@@ -292,7 +599,11 @@ struct TX11DesktopPresenter::TImpl {
             String title = TextOf(d.Handle);
             if (title != w.Title || !w.Mapped) SetTitle(w, title);
             if (!w.Kind.OverrideRedirect && ownerId != w.TransientFor) SetTransient(w, ownerId);
-            if (!w.Mapped) {
+            if (!w.Kind.OverrideRedirect) {
+                if (HICON icon = IconOf(d.Handle); icon != w.Icon) SetIcon(w, icon);
+                AskState(w, state);
+            }
+            if (!w.Mapped && state != ssMinimized) {
                 XMapWindow(Dpy, w.Id);
                 w.Mapped = true;
             }
@@ -304,8 +615,9 @@ struct TX11DesktopPresenter::TImpl {
                 Destroy(gone);
                 continue;
             }
-            if (gone.Mapped) XWithdrawWindow(Dpy, gone.Id, ScreenNo);
+            if (gone.Mapped || gone.State == ssMinimized) XWithdrawWindow(Dpy, gone.Id, ScreenNo);
             gone.Mapped = false;
+            gone.State = ssNormal;
             next.insert(next.begin(), std::move(gone));
         }
         Windows = std::move(next);
@@ -320,6 +632,8 @@ struct TX11DesktopPresenter::TImpl {
             Stacking = order;
         }
 
+        GrabForMenus();
+
         HWND active = GetActiveWindow();
         if (active != Active) {
             Active = active;
@@ -331,6 +645,38 @@ struct TX11DesktopPresenter::TImpl {
                     XSetInputFocus(Dpy, w->Id, RevertToParent, CurrentTime);
             }
         }
+    }
+
+    // While a menu shows, the pointer is grabbed (reported to our windows as
+    // usual), so that a press on another program reaches us and closes it.
+    void GrabForMenus() {
+        ::Window on = 0;
+        for (auto it = Windows.rbegin(); it != Windows.rend() && !on; ++it)
+            if (it->Mapped && it->Menu) on = it->Id;
+        if (on != Cancelled) Cancelled = 0;
+        if (on == Grab || (on && on == Cancelled)) return;
+        if (!on) {
+            XUngrabPointer(Dpy, CurrentTime);
+            Grab = 0;
+            return;
+        }
+        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        Grab = XGrabPointer(Dpy, on, True, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess
+                   ? on
+                   : 0;
+    }
+
+    // A press outside all our windows while a menu held the pointer: the
+    // user clicked another program, and menus, drop-down lists and captures
+    // end as when the application loses the activation.
+    void PressedElsewhere() {
+        XUngrabPointer(Dpy, CurrentTime);
+        Cancelled = Grab;
+        Grab = 0;
+        SwallowRelease = true;
+        if (HWND cap = GetCapture()) SendMessage(cap, WM_CANCELMODE, 0, 0);
+        EndMenu();
+        if (HWND active = GetActiveWindow()) SendMessage(active, WM_CANCELMODE, 0, 0);
     }
 
     const TDesktopWindow* Shown(const std::vector<TDesktopWindow>& list, HWND h) {
@@ -365,10 +711,14 @@ struct TX11DesktopPresenter::TImpl {
             return;
         }
         if (r == w->Rect) return;
+        // A manager maximising or restoring a window may move it before its
+        // state says so: the state goes first, so that the window system
+        // keeps the place to restore to.
+        StateChanged(*w);
         w->Rect = r;
         w->Asked.clear();
         RECT now{};
-        if (!GetWindowRect(w->Hwnd, &now) || TRect(now) == r) return;
+        if (IsIconic(w->Hwnd) || !GetWindowRect(w->Hwnd, &now) || TRect(now) == r) return;
         // The window manager moved or sized it: the window system follows
         // without asking the server again, since Rect already says so.
         SetWindowPos(w->Hwnd, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -392,17 +742,60 @@ struct TX11DesktopPresenter::TImpl {
         return true;
     }
 
+    // The manager offers the window the keyboard: a window a modal dialog
+    // disabled passes it to the window that is active instead.
+    bool TakeFocus(TXWindow& w, Time time) {
+        HWND target = w.Hwnd;
+        if (!IsWindowEnabled(target)) {
+            HWND active = GetActiveWindow();
+            target = active && IsWindowEnabled(active) ? active : nullptr;
+        }
+        TXWindow* t = target ? Find(target) : nullptr;
+        if (!t || !t->Mapped) return false;
+        XSetInputFocus(Dpy, t->Id, RevertToParent, time);
+        if (GetActiveWindow() == target) return false;
+        Active = target;
+        SetActiveWindow(target);
+        return true;
+    }
+
+    // Root properties: the work area, the manager coming or going, another
+    // program made active; on our windows, the manager's states.
+    bool PropertyChanged(const XPropertyEvent& e) {
+        if (e.window != Root) {
+            TXWindow* w = Find(e.window);
+            if (!w || (e.atom != A("WM_STATE") && e.atom != A("_NET_WM_STATE"))) return false;
+            return StateChanged(*w);
+        }
+        if (e.atom == A("_NET_WORKAREA") || e.atom == A("_NET_CURRENT_DESKTOP")) {
+            ReadScreen();
+            return true;
+        }
+        if (e.atom == A("_NET_SUPPORTING_WM_CHECK")) {
+            LookForManager();
+            return false;
+        }
+        if (e.atom == A("_NET_ACTIVE_WINDOW")) {
+            // Our own windows' activation arrives as their focus; a window of
+            // another program deactivates ours, as the user clicking it would.
+            const std::vector<unsigned long> v = Longs(Root, A("_NET_ACTIVE_WINDOW"), XA_WINDOW, 1);
+            if (v.size() != 1 || !v[0] || Find(::Window(v[0])) || !GetActiveWindow()) return false;
+            Active = nullptr;
+            SetActiveWindow(nullptr);
+            return true;
+        }
+        return false;
+    }
+
     // True when the event was input, a close or a move the window system took.
     bool Handle(XEvent& ev) {
         switch (ev.type) {
-            case Expose: {
-                TXWindow* w = Find(ev.xexpose.window);
-                if (!w) return false;
-                const std::vector<TDesktopWindow> list = Desktop::TopLevelWindows();
-                if (const TDesktopWindow* d = Shown(list, w->Hwnd))
-                    Put(*w, d->Surface, Bounds(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height));
+            case Expose:
+                // What the server lost is put again from what the window
+                // shows; what changed since comes with the next present.
+                if (TXWindow* w = Find(ev.xexpose.window))
+                    Put(*w, Bounds(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height));
                 return false;
-            }
             case MotionNotify: {
                 while (XEventsQueued(Dpy, QueuedAfterReading) > 0) {
                     XEvent next;
@@ -417,6 +810,21 @@ struct TX11DesktopPresenter::TImpl {
             case ButtonPress:
             case ButtonRelease: {
                 LastTime = ev.xbutton.time;
+                if (ev.type == ButtonPress) SwallowRelease = false;
+                if (ev.type == ButtonPress && Grab && ev.xbutton.window == Grab) {
+                    // Under the grab, a press on one of our windows is
+                    // reported to it; one reported to the menu outside it
+                    // landed on another program.
+                    const TXWindow* g = Find(Grab);
+                    if (g && !Bounds(0, 0, g->Rect.Width(), g->Rect.Height()).Contains({ev.xbutton.x, ev.xbutton.y})) {
+                        PressedElsewhere();
+                        return true;
+                    }
+                }
+                if (ev.type == ButtonRelease && SwallowRelease) {
+                    SwallowRelease = false;
+                    return true;
+                }
                 x11::FeedPointer(ev.xbutton.x_root, ev.xbutton.y_root);
                 if (ev.type == ButtonPress)
                     if (TXWindow* w = Find(ev.xbutton.window); w && HandOver(*w, ev.xbutton)) return true;
@@ -440,8 +848,14 @@ struct TX11DesktopPresenter::TImpl {
                 x11::ReleaseModifiers();
                 return true;
             case ConfigureNotify:
+                if (ev.xconfigure.window == Root) {
+                    ReadScreen();
+                    return true;
+                }
                 Configured(ev.xconfigure);
                 return true;
+            case PropertyNotify:
+                return PropertyChanged(ev.xproperty);
             case MappingNotify:
                 XRefreshKeyboardMapping(&ev.xmapping);
                 return false;
@@ -449,6 +863,10 @@ struct TX11DesktopPresenter::TImpl {
                 if (ev.xclient.message_type == A("WM_PROTOCOLS") && Atom(ev.xclient.data.l[0]) == A("WM_DELETE_WINDOW")) {
                     if (TXWindow* w = Find(ev.xclient.window)) PostMessage(w->Hwnd, WM_CLOSE, 0, 0);
                     return true;
+                }
+                if (ev.xclient.message_type == A("WM_PROTOCOLS") && Atom(ev.xclient.data.l[0]) == A("WM_TAKE_FOCUS")) {
+                    if (TXWindow* w = Find(ev.xclient.window)) return TakeFocus(*w, Time(ev.xclient.data.l[1]));
+                    return false;
                 }
                 return false;
             case DestroyNotify:
@@ -481,10 +899,16 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
     }
     s.Root = RootWindow(s.Dpy, s.ScreenNo);
     s.Gc = XCreateGC(s.Dpy, s.Root, 0, nullptr);
+    int shapeEvent = 0, shapeError = 0;
+    s.HasShape = XShapeQueryExtension(s.Dpy, &shapeEvent, &shapeError);
     // Windows come and go on both sides: a request about one the server or
     // the manager already dropped is not an error of the application's.
     s.OldHandler = XSetErrorHandler(x11::IgnoreErrors);
-    Desktop::SetScreenSize(DisplayWidth(s.Dpy, s.ScreenNo), DisplayHeight(s.Dpy, s.ScreenNo));
+    // The root tells of the screen's size, its work area, the manager and
+    // the active window.
+    XSelectInput(s.Dpy, s.Root, PropertyChangeMask | StructureNotifyMask);
+    s.LookForManager();
+    s.ReadScreen();
 }
 
 TX11DesktopPresenter::~TX11DesktopPresenter() {
@@ -499,14 +923,28 @@ void TX11DesktopPresenter::Present(const TSurface&, const std::vector<TRect>& da
     TImpl& s = *impl_;
     const std::vector<TDesktopWindow> shown = Desktop::TopLevelWindows();
     s.Sync(shown);
-    for (const TXWindow& w : s.Windows) {
+    std::vector<TCompositorLayer> layers;
+    for (TXWindow& w : s.Windows) {
         if (!w.Mapped) continue;
         const TDesktopWindow* d = s.Shown(shown, w.Hwnd);
         if (!d) continue;
+        std::vector<TRect> parts;
         for (const TRect& r : damage) {
             const TRect part = r.Intersected(d->Rect);
-            if (!part.IsEmpty()) s.Put(w, d->Surface, part.Offset(-d->Rect.Left, -d->Rect.Top));
+            if (!part.IsEmpty()) parts.push_back(part.Offset(-d->Rect.Left, -d->Rect.Top));
         }
+        const bool put = s.Update(w, d->Surface, parts);
+        if (!s.HasShape) continue;
+        if (!d->Layered && !d->Region) {
+            s.Unshape(w);
+            s.SetClickThrough(w, d->Transparent);
+            continue;
+        }
+        // Its pixels, its region or its layered attributes may have changed.
+        if (!put && w.ShapeKnown && parts.empty()) continue;
+        if (layers.empty()) layers = DesktopLayers();
+        for (const TCompositorLayer& l : layers)
+            if (l.Window == w.Hwnd) s.Reshape(w, l, d->Transparent);
     }
     XFlush(s.Dpy);
 }
@@ -542,9 +980,14 @@ uint64_t TX11DesktopPresenter::WindowOf(HWND hwnd) const {
 
 uint64_t TX11DesktopPresenter::PutCount() const { return impl_->Puts; }
 
+uint64_t TX11DesktopPresenter::PutsTo(HWND hwnd) const {
+    const TXWindow* w = impl_->Find(hwnd);
+    return w ? w->Puts : 0;
+}
+
 bool DesktopPresentationRequested() {
     const char* mode = std::getenv("KX_X11_MODE");
-    return mode && String(mode) == "desktop";
+    return !mode || String(mode) != "onewindow";
 }
 
 std::unique_ptr<TPresenter> OpenDesktopPresenter() {
@@ -603,6 +1046,24 @@ void Collect(Display* d, ::Window parent, int depth, std::vector<TX11WindowFacts
                 f.Undecorated = (m[0] & 2) && m[2] == 0;
             }
             if (data) XFree(data);
+            data = nullptr;
+            const Atom wmState = XInternAtom(d, "WM_STATE", False);
+            if (XGetWindowProperty(d, w, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) == Success &&
+                data && count >= 1 && format == 32)
+                f.WmState = long(reinterpret_cast<unsigned long*>(data)[0]);
+            if (data) XFree(data);
+            data = nullptr;
+            if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                                   &count, &after, &data) == Success && data && format == 32)
+                for (unsigned long k = 0; k < count; ++k)
+                    f.States.push_back(AtomName(d, Atom(reinterpret_cast<unsigned long*>(data)[k])));
+            if (data) XFree(data);
+            data = nullptr;
+            if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 20, False, XA_CARDINAL, &type,
+                                   &format, &count, &after, &data) == Success && data && format == 32)
+                for (unsigned long k = 0; k < count; ++k)
+                    f.Icon.push_back(uint32_t(reinterpret_cast<unsigned long*>(data)[k]));
+            if (data) XFree(data);
             XWindowAttributes attr{};
             if (XGetWindowAttributes(d, w, &attr)) {
                 f.OverrideRedirect = attr.override_redirect;
@@ -649,6 +1110,92 @@ bool X11WindowManagerRunning(const String& display) {
     if (data) XFree(data);
     XCloseDisplay(d);
     return running;
+}
+
+bool X11PointerGrabbable(const String& display) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return false;
+    const bool free = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                                   CurrentTime) == GrabSuccess;
+    if (free) XUngrabPointer(d, CurrentTime);
+    XCloseDisplay(d);
+    return free;
+}
+
+void AskX11WindowManager(const String& display, uint64_t window, const String& type, const std::vector<String>& data) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = ::Window(window);
+    ev.xclient.message_type = XInternAtom(d, type.c_str(), False);
+    ev.xclient.format = 32;
+    for (size_t i = 0; i < data.size() && i < 5; ++i) {
+        char* end = nullptr;
+        const long n = std::strtol(data[i].c_str(), &end, 10);
+        ev.xclient.data.l[i] = !data[i].empty() && *end == 0 ? n : long(XInternAtom(d, data[i].c_str(), False));
+    }
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+void SetX11RootCardinals(const String& display, const String& property, const std::vector<long>& values) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return;
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, property.c_str(), False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+TX11ForeignWindow::TX11ForeignWindow(const String& display, const TRect& rect, const String& title) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return;
+    display_ = d;
+    const int screen = DefaultScreen(d);
+    XSetWindowAttributes a{};
+    a.background_pixel = WhitePixel(d, screen);
+    const ::Window w = XCreateWindow(d, DefaultRootWindow(d), rect.Left, rect.Top, unsigned(std::max<Integer>(rect.Width(), 1)),
+                                     unsigned(std::max<Integer>(rect.Height(), 1)), 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWBackPixel, &a);
+    id_ = w;
+    XStoreName(d, w, title.c_str());
+    if (XSizeHints* h = XAllocSizeHints()) {
+        h->flags = USPosition | USSize;
+        h->x = rect.Left;
+        h->y = rect.Top;
+        h->width = rect.Width();
+        h->height = rect.Height();
+        XSetWMNormalHints(d, w, h);
+        XFree(h);
+    }
+    if (XWMHints* wm = XAllocWMHints()) {
+        wm->flags = InputHint;
+        wm->input = True;
+        XSetWMHints(d, w, wm);
+        XFree(wm);
+    }
+    Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    XMapWindow(d, w);
+    XSync(d, False);
+}
+
+TX11ForeignWindow::~TX11ForeignWindow() {
+    if (!display_) return;
+    Display* d = static_cast<Display*>(display_);
+    XDestroyWindow(d, ::Window(id_));
+    XCloseDisplay(d);
+}
+
+uint64_t X11RootWindow(const String& display) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return 0;
+    const uint64_t root = DefaultRootWindow(d);
+    XCloseDisplay(d);
+    return root;
 }
 
 uint64_t X11InputFocus(const String& display) {

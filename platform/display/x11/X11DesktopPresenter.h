@@ -16,7 +16,7 @@
 namespace kx {
 
 // What an X11 window stands for, from the top-level window's styles.
-enum class TX11WindowRole { Normal, Dialog, Utility, PopupMenu, Tooltip };
+enum class TX11WindowRole { Normal, Dialog, Utility, PopupMenu, Tooltip, Dock };
 
 struct TX11WindowKind {
     TX11WindowRole Role = TX11WindowRole::Normal;
@@ -27,9 +27,11 @@ struct TX11WindowKind {
 
 // Pop-ups (WS_POPUP without caption or sizing border, that are tool windows,
 // topmost or never activated) bypass the window manager: hint-like classes
-// as tooltips, the others as menus. A window without WS_CAPTION draws its own
-// frame (the skinned forms). Owned windows and modal-frame windows are
-// dialogs, tool windows utilities.
+// as tooltips, the notification area's own strip as a dock, the others as
+// menus. A window without WS_CAPTION draws its own
+// frame (the skinned forms). Frameless layered pop-ups that are owned or
+// click-through (a form's layered border) bypass it too, as utilities.
+// Owned windows and modal-frame windows are dialogs, tool windows utilities.
 TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className);
 
 class TX11DesktopPresenter final : public TPresenter {
@@ -49,16 +51,19 @@ public:
 
     // The X window of a top-level window (0 when it has none), for tests.
     uint64_t WindowOf(HWND hwnd) const;
-    // Rectangles put so far (damage and exposure), for tests.
+    // Rectangles put so far (damage and exposure), in all and into the
+    // window of one top-level window, for tests.
     uint64_t PutCount() const;
+    uint64_t PutsTo(HWND hwnd) const;
 
 private:
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
 };
 
-// True when the environment asks for the desktop presentation
-// (KX_X11_MODE=desktop).
+// The desktop presentation is the default; the environment asks for the
+// one-window presentation with KX_X11_MODE=onewindow (KX_X11_MODE=desktop,
+// unset or empty: the desktop one).
 bool DesktopPresentationRequested();
 // The desktop presenter on $DISPLAY; raises as OpenDisplayPresenter does.
 std::unique_ptr<TPresenter> OpenDesktopPresenter();
@@ -74,15 +79,43 @@ struct TX11WindowFacts {
     bool Undecorated = false; // _MOTIF_WM_HINTS asks for no decoration
     bool Viewable = false;
     TRect Rect;             // root coordinates
+    long WmState = -1;      // WM_STATE as the manager set it (1 normal, 3 iconic), -1 none
+    std::vector<String> States;   // the _NET_WM_STATE atoms' names
+    std::vector<uint32_t> Icon;   // _NET_WM_ICON's cardinals
 };
 
 // The windows below the root (looking inside window-manager frames) that
 // carry a _NET_WM_WINDOW_TYPE, bottom to top; empty when the display cannot
 // be opened.
 std::vector<TX11WindowFacts> ListX11Windows(const String& display);
+// The root window: its picture is the screen as the user sees it.
+uint64_t X11RootWindow(const String& display);
 // The window that has the keyboard focus (0: none).
 uint64_t X11InputFocus(const String& display);
 // An EWMH window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
 bool X11WindowManagerRunning(const String& display);
+// No other client holds the pointer grabbed: another program could grab it.
+bool X11PointerGrabbable(const String& display);
+// As a pager or task bar asks the window manager: a client message of this
+// type about the window, sent to the root; each item of data is a number or
+// the name of an atom.
+void AskX11WindowManager(const String& display, uint64_t window, const String& type, const std::vector<String>& data);
+// Sets a 32-bit cardinal property of the root window (as a panel changing
+// _NET_WORKAREA would).
+void SetX11RootCardinals(const String& display, const String& property, const std::vector<long>& values);
+
+// A plain window of another program on the display, mapped while it lives.
+class TX11ForeignWindow {
+public:
+    TX11ForeignWindow(const String& display, const TRect& rect, const String& title);
+    ~TX11ForeignWindow();
+    TX11ForeignWindow(const TX11ForeignWindow&) = delete;
+    TX11ForeignWindow& operator=(const TX11ForeignWindow&) = delete;
+    uint64_t Id() const { return id_; }
+
+private:
+    void* display_ = nullptr;
+    uint64_t id_ = 0;
+};
 
 } // namespace kx

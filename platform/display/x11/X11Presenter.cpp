@@ -359,34 +359,13 @@ struct TX11Presenter::TImpl {
         ++Puts;
     }
 
-    // Copies the rows that changed and puts each run of changed rows as one
-    // band, narrowed to the columns that changed in it.
+    // Puts the rows that changed, each run of them as one band narrowed to
+    // the columns that changed in it.
     void Update(const TSurface& screen) {
-        struct TBand {
-            Integer Top, Bottom, Left, Right;
-        };
-        std::vector<TBand> bands;
-        for (Integer y = 0; y < Height; ++y) {
-            const uint32_t* src = screen.Bits + size_t(y) * size_t(screen.Stride);
-            uint32_t* dst = Shown.data() + size_t(y) * size_t(Width);
-            if (HaveShown && std::memcmp(src, dst, size_t(Width) * 4) == 0) continue;
-            Integer left = 0, right = Width;
-            if (HaveShown) {
-                while (src[left] == dst[left]) ++left;
-                while (src[right - 1] == dst[right - 1]) --right;
-            }
-            std::memcpy(dst, src, size_t(Width) * 4);
-            if (!bands.empty() && bands.back().Bottom == y) {
-                TBand& b = bands.back();
-                b.Bottom = y + 1;
-                b.Left = std::min(b.Left, left);
-                b.Right = std::max(b.Right, right);
-            } else {
-                bands.push_back({y, y + 1, left, right});
-            }
-        }
+        const std::vector<TRect> bands =
+            x11::CopyChanges(screen.Bits, screen.Stride, Shown.data(), Width, {0, 0, Width, Height}, !HaveShown);
         HaveShown = true;
-        for (const TBand& b : bands) Put(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+        for (const TRect& b : bands) Put(b.Left, b.Top, b.Width(), b.Height());
     }
 
     void Close(const std::function<void()>& onClose) {

@@ -4,7 +4,9 @@
 #include "platform/win/Desktop.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <sys/select.h>
 
@@ -47,6 +49,31 @@ void FreeWrapped(XImage* image) {
     if (!image) return;
     image->data = nullptr;
     XDestroyImage(image);
+}
+
+std::vector<TRect> CopyChanges(const uint32_t* source, Integer sourceStride, uint32_t* shadow, Integer width,
+                               const TRect& within, bool all) {
+    std::vector<TRect> bands;
+    for (Integer y = within.Top; y < within.Bottom; ++y) {
+        const uint32_t* src = source + size_t(y) * size_t(sourceStride);
+        uint32_t* dst = shadow + size_t(y) * size_t(width);
+        Integer left = within.Left, right = within.Right;
+        if (!all) {
+            while (left < right && src[left] == dst[left]) ++left;
+            if (left == right) continue;
+            while (src[right - 1] == dst[right - 1]) --right;
+        }
+        std::memcpy(dst + left, src + left, size_t(right - left) * 4);
+        if (!bands.empty() && bands.back().Bottom == y) {
+            TRect& b = bands.back();
+            b.Bottom = y + 1;
+            b.Left = std::min(b.Left, left);
+            b.Right = std::max(b.Right, right);
+        } else {
+            bands.push_back({left, y, right, y + 1});
+        }
+    }
+    return bands;
 }
 
 Visual* FindTrueColorVisual(Display* dpy, int screen) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "platform/rtl/Types.h"
 
@@ -24,6 +25,13 @@ TConnectionWait WaitForConnection(Display* dpy, bool forever, TClockPoint deadli
 // not free them, so it goes through FreeWrapped.
 XImage* WrapPixels(Display* dpy, Visual* visual, uint32_t* pixels, Integer width, Integer height, Integer strideBytes);
 void FreeWrapped(XImage* image);
+
+// Copies the pixels inside `within` that differ from what the shadow holds
+// (all of them when `all`) from the source rows into the shadow, and gives
+// each run of changed rows as one band, narrowed to the columns that changed
+// in it. Both are 0x..RRGGBB rows, the shadow `width` pixels a row.
+std::vector<TRect> CopyChanges(const uint32_t* source, Integer sourceStride, uint32_t* shadow, Integer width,
+                               const TRect& within, bool all);
 
 // The 24-bit true-colour visual our pixels are in, or null.
 Visual* FindTrueColorVisual(Display* dpy, int screen);

@@ -108,6 +108,13 @@ TEST_F(DesktopServices, ScreenAndMonitorChangesAreBroadcast) {
     Log.clear();
     Desktop::SetMonitors({{{0, 0, 1600, 900}, {0, 0, 1600, 840}}, {{1600, 0, 2880, 1024}, {1600, 0, 2880, 1024}}});
     EXPECT_TRUE(Of(WM_DISPLAYCHANGE).empty());
+    // ... it is a setting, announced as such once to each top-level window.
+    auto settings = Of(WM_SETTINGCHANGE);
+    ASSERT_EQ(settings.size(), 2u);
+    EXPECT_EQ(settings[0].WParam, SPI_SETWORKAREA);
+    Log.clear();
+    Desktop::SetMonitors({{{0, 0, 1600, 900}, {0, 0, 1600, 840}}, {{1600, 0, 2880, 1024}, {1600, 0, 2880, 1024}}});
+    EXPECT_TRUE(Of(WM_SETTINGCHANGE).empty()) << "nothing changed";
 }
 
 TEST_F(DesktopServices, TheApplicationKeyAndShiftF10AskForTheContextMenuAtMinusOne) {

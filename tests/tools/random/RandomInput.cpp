@@ -167,7 +167,7 @@ private:
         demo_.reset();
         demo_ = std::make_unique<TChild>(
             o_.Demo, std::vector<std::string>{"--window", "--size", size},
-            std::vector<std::string>{"DISPLAY=" + server_.Display(),
+            std::vector<std::string>{"DISPLAY=" + server_.Display(), "KX_X11_MODE=onewindow",
                                      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1",
                                      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"},
             log_);
