@@ -2,3 +2,4 @@
 // boxes with their drop-down list, and the value edits built on them. Each
 // family has a topic header of its own; including this one gives them all.
 #pragma once
+#include "boxcontrols/SkinBoxCtrlsUpDown.h"
