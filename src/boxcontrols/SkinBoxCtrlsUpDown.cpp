@@ -91,6 +91,7 @@ void TkxSkinUpDown::GetSkinData() {
         // The record's picture is the control one to one, never stretched.
         LTPt = RTPt = LBPt = RBPt = TPoint{};
         ClRect = TRect{};
+        ResizeMode = GetResizeMode();
     }
     CalcRects();
 }

@@ -206,5 +206,66 @@ TEST_F(SkinUpDown, TheBuiltInLookFramesEachHalfInItsStateWithItsArrowCentred) {
     EXPECT_EQ(At(u, 12, 12), RGB(128, 128, 128));
 }
 
+// A "vupdown" record of 10 x 20 at the coded picture's origin: the up
+// button the top half, its hot look the 10 x 10 square right of it.
+TkxDataSkinUpDownControl* AddPairRecord(TkxSkinData* sd) {
+    auto r = std::make_unique<TkxDataSkinUpDownControl>("vupdown");
+    r->PictureIndex = 0;
+    r->SkinRect = Rect(0, 0, 10, 20);
+    // A division the pair must not use: its picture is never stretched.
+    r->LTPoint = Point(2, 2);
+    r->RTPoint = Point(8, 2);
+    r->LBPoint = Point(2, 18);
+    r->RBPoint = Point(8, 18);
+    r->ClRect = Rect(2, 2, 8, 18);
+    r->UpButtonRect = Rect(0, 0, 10, 10);
+    r->DownButtonRect = Rect(0, 10, 10, 20);
+    r->ActiveUpButtonRect = Rect(10, 0, 20, 10);
+    auto* raw = r.get();
+    sd->CtrlList.push_back(std::move(r));
+    return raw;
+}
+
+TEST_F(SkinUpDown, SkinnedItTakesTheRecordsSizeAndCutsTheHotAndPressedButtonFromIt) {
+    auto* sd = NewSkin(Form);
+    AddPairRecord(sd);
+    auto* u = new TkxSkinUpDown(Form);
+    u->SetSkinDataName("vupdown");
+    u->SetOrientation(udVertical);
+    u->SetSkinData(sd);
+    Place(u, 10, 10, 40, 60);
+    EXPECT_EQ(u->Width(), 10);
+    EXPECT_EQ(u->Height(), 20);
+    EXPECT_EQ(u->Buttons[0].R, Rect(0, 0, 10, 10));
+    EXPECT_EQ(u->Buttons[1].R, Rect(0, 10, 10, 20));
+    EXPECT_EQ(u->DownUpButtonRect, Rect(10, 0, 20, 10)) << "an empty pressed look is the hot one";
+    auto expect = [&](Integer dx, const char* what) {
+        SCOPED_TRACE(what);
+        for (auto [x, y] : {std::pair{0, 0}, {9, 9}, {4, 5}}) EXPECT_EQ(At(u, x, y), CodedPixel(x + dx, y));
+        // The down button shows the record's picture one to one throughout.
+        for (auto [x, y] : {std::pair{0, 10}, {9, 19}, {5, 14}}) EXPECT_EQ(At(u, x, y), CodedPixel(x, y));
+    };
+    expect(0, "idle");
+    MoveTo(u, 5, 5);
+    expect(10, "hot");
+    Press();
+    expect(10, "pressed");
+    Release();
+    // With no hot look of its own the down button stays as drawn.
+    MoveTo(u, 5, 15);
+    expect(0, "down button hot");
+
+    // Without its own size each half is a "resizebutton", which this skin
+    // lacks: the buttons are blank.
+    u->SetUseSkinSize(false);
+    u->SetBounds(10, 10, 30, 40);
+    u->Invalidate();
+    PumpUntilIdle();
+    EXPECT_EQ(u->Buttons[0].R, Rect(0, 0, 30, 20));
+    EXPECT_EQ(At(u, 15, 10), Rgb(clWhite));
+    EXPECT_EQ(At(u, 15, 30), Rgb(clWhite));
+    delete u;
+}
+
 } // namespace
 } // namespace kx::test
