@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "boxcontrols/SkinBoxCtrlsUpDown.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -188,6 +189,7 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinTrackBar>("TkxSkinTrackBar", 140, 30),
         Told<TkxSkinSlider>(Control<TkxSkinSlider>("TkxSkinSlider", 140, 40)),
         Control<TkxSkinScrollPanel>("TkxSkinScrollPanel", 140, 60),
+        Control<TkxSkinUpDown>("TkxSkinUpDown", 34, 17),
         // The class library's splitter paints nothing of its own.
         BuiltInUnseen(Control<TkxSkinSplitter>("TkxSkinSplitter", 6, 80)),
         Control<TkxSkinSplitterEx>("TkxSkinSplitterEx", 6, 80),
