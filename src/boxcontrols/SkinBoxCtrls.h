@@ -3,3 +3,4 @@
 // family has a topic header of its own; including this one gives them all.
 #pragma once
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
+#include "boxcontrols/kxcalendar.h"
