@@ -19,6 +19,7 @@
 #include "tools/demo/GalleryMenuBar.h"
 #include "tools/demo/GallerySkins.h"
 #include "tools/demo/GalleryMDI.h"
+#include "tools/demo/GalleryBoxCalendar.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -343,6 +344,8 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned check boxes and groups", {412, 214}, BuildSkinChecks},
         {"Edits, lists and combos", {470, 200}, BuildEditsAndLists},
         {"Tabs, pages, up-down, image and a dialog", {350, 200}, BuildTabsAndDialog},
+        {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {580, 180},
+         BuildUpDownAndCalendar},
     };
     return list;
 }
