@@ -217,6 +217,12 @@ void TkxSkinMonthCalendar::ChangeSkinData() {
     ArangeControls();
 }
 
+void TkxSkinMonthCalendar::Notification(TComponent* AComponent, TOperation Operation) {
+    const bool linked = SkinData() != nullptr;
+    TkxSkinPanel::Notification(AComponent, Operation);
+    if (linked && !SkinData()) ArangeControls();
+}
+
 void TkxSkinMonthCalendar::SetCaptionMode(bool Value) {
     TkxSkinPanel::SetCaptionMode(Value);
     ArangeControls();

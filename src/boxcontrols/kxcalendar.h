@@ -49,6 +49,9 @@ class TkxSkinMonthCalendar : public TkxSkinPanel {
     void ChangeSkinData() override;
     void SetCaptionMode(bool Value) override;
     void SetDefaultCaptionHeight(Integer Value) override;
+    // A freed skin takes its client rectangle with it: the buttons move
+    // back to the built-in one.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // The column of day 1 less one, counted from FirstDayOfWeek: the day in
     // row r (1..6), column c (0..6) is offset + c + (r - 1) * 7.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
+#include "boxcontrols/kxcalendar.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -190,6 +191,8 @@ std::vector<TLinkCase> Cases() {
         Told<TkxSkinSlider>(Control<TkxSkinSlider>("TkxSkinSlider", 140, 40)),
         Control<TkxSkinScrollPanel>("TkxSkinScrollPanel", 140, 60),
         Control<TkxSkinUpDown>("TkxSkinUpDown", 34, 17),
+        Control<TkxSkinMonthCalendar>("TkxSkinMonthCalendar", 200, 150,
+                                      [](TkxSkinMonthCalendar* c) { c->SetDate(EncodeDate(2026, 5, 8)); }),
         // The class library's splitter paints nothing of its own.
         BuiltInUnseen(Control<TkxSkinSplitter>("TkxSkinSplitter", 6, 80)),
         Control<TkxSkinSplitterEx>("TkxSkinSplitterEx", 6, 80),

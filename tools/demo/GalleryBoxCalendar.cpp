@@ -11,7 +11,7 @@
 namespace kx::demo {
 namespace {
 
-constexpr Integer kGroupWidth = 290;
+constexpr Integer kGroupWidth = 330;
 
 void BuildGroup(TGalleryForm* form, TSectionPanel* panel, TkxSkinData* skin, const String& prefix, TPoint at) {
     auto put = [&](TControl* c, const String& name, Integer x, Integer y, Integer w, Integer h) {
@@ -45,7 +45,7 @@ void BuildGroup(TGalleryForm* form, TSectionPanel* panel, TkxSkinData* skin, con
 
     auto* cal = new TkxSkinMonthCalendar(form);
     cal->SetSkinData(skin);
-    put(cal, "Calendar", 70, 0, 210, 170);
+    put(cal, "Calendar", 70, 0, 250, 170);
     cal->SetWeekNumbers(true);
     cal->SetFirstDayOfWeek(Mon);
     cal->SetDate(EncodeDate(2026, 5, 8));

@@ -344,7 +344,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned check boxes and groups", {412, 214}, BuildSkinChecks},
         {"Edits, lists and combos", {470, 200}, BuildEditsAndLists},
         {"Tabs, pages, up-down, image and a dialog", {350, 200}, BuildTabsAndDialog},
-        {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {580, 180},
+        {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {660, 180},
          BuildUpDownAndCalendar},
     };
     return list;
