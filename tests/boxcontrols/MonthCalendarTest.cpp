@@ -201,5 +201,69 @@ TEST_F(MonthCalendar, WithTodayShownAClickAnywhereInTheStripSelectsToday) {
     Away();
 }
 
+TEST_F(MonthCalendar, TheTextColoursComeFromTheSkinsStandardLabelWhenItHasOne) {
+    struct Case {
+        const char* Name;
+        int Label; // 0 none, 1 a standard label record, 2 a record of another class
+        TColor Font, Active;
+    } cases[] = {
+        {"standard label", 1, RGB(10, 20, 30), RGB(200, 0, 0)},
+        {"another class: the control's font colour", 2, RGB(1, 2, 3), RGB(1, 2, 3)},
+        {"none: the colours stay", 0, RGB(7, 7, 7), RGB(8, 8, 8)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        auto* sd = NewSkin(Form);
+        if (k.Label == 1) {
+            auto r = std::make_unique<TkxDataSkinStdLabelControl>("stdlabel");
+            r->FontColor = RGB(10, 20, 30);
+            r->ActiveFontColor = RGB(200, 0, 0);
+            sd->CtrlList.push_back(std::move(r));
+        } else if (k.Label == 2) {
+            AddRecord(sd, "stdlabel", stage::kNine);
+        }
+        auto* c = NewCalendar(EncodeDate(2026, 5, 8));
+        c->Font()->SetColor(RGB(1, 2, 3));
+        c->CalFontColor = RGB(7, 7, 7);
+        c->CalActiveFontColor = RGB(8, 8, 8);
+        c->SetSkinData(sd);
+        EXPECT_EQ(c->CalFontColor, k.Font);
+        EXPECT_EQ(c->CalActiveFontColor, k.Active);
+        delete c;
+        delete sd;
+    }
+}
+
+TEST_F(MonthCalendar, TheSelectedDayIsMarkedWithThePressedResizeButtonOrOutlined) {
+    auto* sd = NewSkin(Form);
+    AddRecord(sd, "panel", stage::kNine);
+    auto b = std::make_unique<TkxDataSkinButtonControl>("resizebutton");
+    b->PictureIndex = 0;
+    b->SkinRect = stage::kNine.SkinRect;
+    b->LTPoint = stage::kNine.LT;
+    b->RTPoint = stage::kNine.RT;
+    b->LBPoint = stage::kNine.LB;
+    b->RBPoint = stage::kNine.RB;
+    b->ClRect = stage::kNine.Cl;
+    b->DownSkinRect = Rect(14, 14, 28, 26);
+    sd->CtrlList.push_back(std::move(b));
+
+    // 8 May 2026 is a Friday: Sunday first, its cell is row 2, column 5.
+    ASSERT_EQ(WeekdayOf(2026, 5, 8), 5u);
+    auto* plain = NewCalendar(EncodeDate(2026, 5, 8));
+    const TPoint p = CellCentre(plain, 2, 5);
+    const TPoint corner = Point(p.X - plain->CellW / 2, p.Y - (plain->CellH - plain->CellH / 2));
+    EXPECT_EQ(At(plain, corner.X, corner.Y), ColorToRGB(plain->Font()->Color())) << "built in: an outline";
+    delete plain;
+
+    auto* c = NewCalendar(EncodeDate(2026, 5, 8));
+    c->SetSkinData(sd);
+    PumpUntilIdle();
+    const TPoint q = CellCentre(c, 2, 5);
+    const TPoint skinCorner = Point(q.X - c->CellW / 2, q.Y - (c->CellH - c->CellH / 2));
+    EXPECT_EQ(At(c, skinCorner.X, skinCorner.Y), CodedPixel(14, 14)) << "the pressed look's corner";
+    delete c;
+}
+
 } // namespace
 } // namespace kx::test
