@@ -1,6 +1,7 @@
 // The skinned up-down pair.
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
 
+#include "graphics/KXUtilsGlyphs.h"
 #include "graphics/SkinRenderer.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/ControlMessages.h"
@@ -18,9 +19,20 @@ KX_PUBLISHED(TkxSkinUpDown,
              Event("OnUpButtonClick", &TkxSkinUpDown::OnUpButtonClick),
              Event("OnDownButtonClick", &TkxSkinUpDown::OnDownButtonClick));
 
-KX_REGISTER_CLASSES(TkxSkinUpDown)
+KX_PUBLISHED(TkxSkinIntUpDown,
+             Prop("UseSkinSize", &TkxCustomUpDown::UseSkinSize, &TkxCustomUpDown::SetUseSkinSize).NoDefault(),
+             Prop("Orientation", &TkxCustomUpDown::Orientation, &TkxCustomUpDown::SetOrientation).NoDefault(),
+             Prop("Increment", &TkxCustomUpDown::Increment, &TkxCustomUpDown::SetIncrement).NoDefault(),
+             Prop("Position", &TkxCustomUpDown::Position, &TkxCustomUpDown::SetPosition).NoDefault(),
+             Prop("Min", &TkxCustomUpDown::Min, &TkxCustomUpDown::SetMin).NoDefault(),
+             Prop("Max", &TkxCustomUpDown::Max, &TkxCustomUpDown::SetMax).NoDefault(),
+             Event("OnChange", &TkxCustomUpDown::OnChange),
+             Event("OnUpButtonClick", &TkxCustomUpDown::OnUpButtonClick),
+             Event("OnDownButtonClick", &TkxCustomUpDown::OnDownButtonClick));
 
-KX_BEGIN_MESSAGE_MAP(TkxSkinUpDown)
+KX_REGISTER_CLASSES(TkxSkinUpDown, TkxSkinIntUpDown)
+
+KX_BEGIN_MESSAGE_MAP(TkxCustomUpDown)
 KX_MESSAGE(WM_TIMER, WMTimer)
 KX_MESSAGE(WM_SIZE, WMSize)
 KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
@@ -28,9 +40,12 @@ KX_MESSAGE(CM_MOUSEENTER, CMMouseEnter)
 KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
 KX_END_MESSAGE_MAP
 
-TkxSkinUpDown::TkxSkinUpDown(TComponent* AOwner) : TkxSkinCustomControl(AOwner) {
+KX_BEGIN_MESSAGE_MAP(TkxSkinIntUpDown)
+KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
+KX_END_MESSAGE_MAP
+
+TkxCustomUpDown::TkxCustomUpDown(TComponent* AOwner) : TkxSkinCustomControl(AOwner) {
     SetSkinDataName("hupdown");
-    SetBounds(Left(), Top(), 25, 50);
     // Both edges of a button count as on it; the up button wins a shared edge.
     FHost.HitTest = [this](const TPoint& P) {
         for (Integer i = 0; i < 2; ++i)
@@ -48,38 +63,38 @@ TkxSkinUpDown::TkxSkinUpDown(TComponent* AOwner) : TkxSkinCustomControl(AOwner) 
     };
 }
 
-TkxSkinUpDown::~TkxSkinUpDown() {
+TkxCustomUpDown::~TkxCustomUpDown() {
     if (HandleAllocated()) KillTimer(WindowHandle(), kRepeatTimer);
 }
 
 // ---- values ----
 
-void TkxSkinUpDown::SetOrientation(TUDOrientation Value) {
+void TkxCustomUpDown::SetOrientation(TUDOrientation Value) {
     FOrientation = Value;
     if (Designing() && !ComponentState().Contains(csLoading))
         FSD.Name = Value == udVertical ? "vupdown" : "hupdown";
     Invalidate();
 }
 
-void TkxSkinUpDown::SetPosition(Integer Value) {
+void TkxCustomUpDown::SetPosition(Integer Value) {
     if (Value > FMax || Value < FMin) return;
     FPosition = Value;
     if (!Designing() && OnChange) OnChange(this);
 }
 
-void TkxSkinUpDown::SetMin(Integer Value) {
+void TkxCustomUpDown::SetMin(Integer Value) {
     FMin = Value;
     if (FPosition < FMin) FPosition = FMin;
 }
 
-void TkxSkinUpDown::SetMax(Integer Value) {
+void TkxCustomUpDown::SetMax(Integer Value) {
     FMax = Value;
     if (FPosition > FMax) FPosition = FMax;
 }
 
 // ---- skin and geometry ----
 
-void TkxSkinUpDown::GetSkinData() {
+void TkxCustomUpDown::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     if (auto* r = SkinRecord<TkxDataSkinUpDownControl>()) {
         UpButtonRect = r->UpButtonRect;
@@ -96,16 +111,16 @@ void TkxSkinUpDown::GetSkinData() {
     CalcRects();
 }
 
-void TkxSkinUpDown::CalcSize(Integer& W, Integer& H) {
+void TkxCustomUpDown::CalcSize(Integer& W, Integer& H) {
     if (FUseSkinSize) TkxSkinCustomControl::CalcSize(W, H);
 }
 
-void TkxSkinUpDown::SetControlRegion() {
+void TkxCustomUpDown::SetControlRegion() {
     if (FUseSkinSize) TkxSkinCustomControl::SetControlRegion();
 }
 
-void TkxSkinUpDown::CalcRects() {
-    if (Skinned() && FUseSkinSize) {
+void TkxCustomUpDown::CalcRects() {
+    if (RecordRects()) {
         Buttons[0].R = UpButtonRect;
         Buttons[1].R = DownButtonRect;
         return;
@@ -120,31 +135,33 @@ void TkxSkinUpDown::CalcRects() {
     }
 }
 
-void TkxSkinUpDown::WMSize(TMessage& Message) {
-    InheritedMessage<TkxSkinUpDown>(Message);
+void TkxCustomUpDown::WMSize(TMessage& Message) {
+    InheritedMessage<TkxCustomUpDown>(Message);
     CalcRects();
 }
 
 // ---- painting ----
 
-Integer TkxSkinUpDown::ArrowCode(Integer Index) const {
+Integer TkxCustomUpDown::ArrowCode(Integer Index) const {
     if (FOrientation == udVertical) return Index == 0 ? 3 : 4;
     return Index == 0 ? 2 : 1;
 }
 
-void TkxSkinUpDown::CreateControlDefaultImage(TBitmap* B) {
+void TkxCustomUpDown::CreateControlDefaultImage(TBitmap* B) {
     CalcRects();
     TCanvas* C = B->Canvas();
     for (Integer i = 0; i < 2; ++i) DrawButton(C, i);
 }
 
-void TkxSkinUpDown::DrawButton(TCanvas* C, Integer Index) {
+void TkxCustomUpDown::DrawButton(TCanvas* C, Integer Index) {
     const TkxControlButton& b = Buttons[Index];
     SkinRenderer().Face(C, nullptr, nullptr, FaceState(b.Down && b.MouseIn, b.MouseIn), b.R);
-    SkinRenderer().Arrow(C, b.R, Enabled() ? clBlack : TColor(RGB(128, 128, 128)), ArrowCode(Index));
+    SkinRenderer().Arrow(C, b.R, DefaultArrowColor(), ArrowCode(Index));
 }
 
-void TkxSkinUpDown::CreateControlSkinImage(TBitmap* B) {
+TColor TkxCustomUpDown::DefaultArrowColor() const { return Enabled() ? clBlack : TColor(RGB(128, 128, 128)); }
+
+void TkxCustomUpDown::CreateControlSkinImage(TBitmap* B) {
     TCanvas* C = B->Canvas();
     if (!FUseSkinSize) {
         CalcRects();
@@ -162,7 +179,7 @@ void TkxSkinUpDown::CreateControlSkinImage(TBitmap* B) {
     }
 }
 
-void TkxSkinUpDown::DrawResizeButton(TCanvas* C, Integer Index) {
+void TkxCustomUpDown::DrawResizeButton(TCanvas* C, Integer Index) {
     const TkxControlButton& b = Buttons[Index];
     if (IsRectEmpty(b.R)) return;
     const TkxFaceState state = FaceState(b.Down && b.MouseIn, b.MouseIn);
@@ -179,13 +196,13 @@ void TkxSkinUpDown::DrawResizeButton(TCanvas* C, Integer Index) {
     SkinRenderer().Arrow(C, b.R, color, ArrowCode(Index));
 }
 
-void TkxSkinUpDown::WMEraseBkgnd(TWMEraseBkgnd& Message) { Message.Result() = 1; }
+void TkxCustomUpDown::WMEraseBkgnd(TWMEraseBkgnd& Message) { Message.Result() = 1; }
 
 // ---- mouse and repeat ----
 
-void TkxSkinUpDown::TestActive(Integer X, Integer Y) { FHost.Test(Point(X, Y)); }
+void TkxCustomUpDown::TestActive(Integer X, Integer Y) { FHost.Test(Point(X, Y)); }
 
-void TkxSkinUpDown::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+void TkxCustomUpDown::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     CalcRects();
     TestActive(X, Y);
     const Integer hit = FHost.Hot;
@@ -198,23 +215,29 @@ void TkxSkinUpDown::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
     TkxSkinCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
-void TkxSkinUpDown::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+void TkxCustomUpDown::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     TestActive(X, Y);
     TkxSkinCustomControl::MouseMove(Shift, X, Y);
 }
 
-void TkxSkinUpDown::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+void TkxCustomUpDown::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     const Integer held = FHost.Release();
     if (held != -1) {
         // The hot mark goes unless the pointer is still over the button.
-        if (!PointInRect(Buttons[held].R, Point(X, Y))) Buttons[held].MouseIn = false;
-        ButtonUp(held);
+        const bool over = PointInRect(Buttons[held].R, Point(X, Y));
+        if (!over) Buttons[held].MouseIn = false;
+        if (over || StepsOffTheButton()) ButtonUp(held);
+        else {
+            if (FIncrement != 0) StopTimer();
+            Buttons[held].Down = false;
+            Repaint();
+        }
         TestActive(X, Y);
     }
     TkxSkinCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TkxSkinUpDown::ButtonDown(Integer Index) {
+void TkxCustomUpDown::ButtonDown(Integer Index) {
     Buttons[Index].MouseIn = true;
     Buttons[Index].Down = true;
     Repaint();
@@ -224,7 +247,7 @@ void TkxSkinUpDown::ButtonDown(Integer Index) {
     StartTimer(kFirstWait);
 }
 
-void TkxSkinUpDown::ButtonUp(Integer Index) {
+void TkxCustomUpDown::ButtonUp(Integer Index) {
     if (FIncrement != 0) StopTimer();
     Buttons[Index].Down = false;
     Repaint();
@@ -238,7 +261,7 @@ void TkxSkinUpDown::ButtonUp(Integer Index) {
     }
 }
 
-void TkxSkinUpDown::ButtonEnter(Integer Index) {
+void TkxCustomUpDown::ButtonEnter(Integer Index) {
     Buttons[1 - Index].MouseIn = false;
     Buttons[Index].MouseIn = true;
     Repaint();
@@ -246,26 +269,26 @@ void TkxSkinUpDown::ButtonEnter(Integer Index) {
         SetTimer(WindowHandle(), kRepeatTimer, kResumeInterval, nullptr);
 }
 
-void TkxSkinUpDown::ButtonLeave(Integer Index) {
+void TkxCustomUpDown::ButtonLeave(Integer Index) {
     Buttons[Index].MouseIn = false;
     Repaint();
     // The repeat pauses while the pointer is off the held button.
     if (FIncrement != 0 && Buttons[Index].Down && HandleAllocated()) KillTimer(WindowHandle(), kRepeatTimer);
 }
 
-void TkxSkinUpDown::StartTimer(UINT Interval) {
+void TkxCustomUpDown::StartTimer(UINT Interval) {
     if (!HandleAllocated()) return;
     KillTimer(WindowHandle(), kRepeatTimer);
     SetTimer(WindowHandle(), kRepeatTimer, Interval, nullptr);
 }
 
-void TkxSkinUpDown::StopTimer() {
+void TkxCustomUpDown::StopTimer() {
     if (HandleAllocated()) KillTimer(WindowHandle(), kRepeatTimer);
     TimerMode = 0;
 }
 
-void TkxSkinUpDown::WMTimer(TMessage& Message) {
-    InheritedMessage<TkxSkinUpDown>(Message);
+void TkxCustomUpDown::WMTimer(TMessage& Message) {
+    InheritedMessage<TkxCustomUpDown>(Message);
     if (Message.WParam != kRepeatTimer) return;
     if (WaitMode) {
         WaitMode = false;
@@ -274,21 +297,72 @@ void TkxSkinUpDown::WMTimer(TMessage& Message) {
     }
     if (TimerMode == 1) SetPosition(FPosition - FIncrement);
     else if (TimerMode == 2) SetPosition(FPosition + FIncrement);
+    else return;
+    Repeated(TimerMode);
 }
 
-void TkxSkinUpDown::CMMouseEnter(TMessage& Message) {
+void TkxCustomUpDown::CMMouseEnter(TMessage& Message) {
     FHost.Hot = FHost.Old = -1;
-    InheritedMessage<TkxSkinUpDown>(Message);
+    InheritedMessage<TkxCustomUpDown>(Message);
 }
 
-void TkxSkinUpDown::CMMouseLeave(TMessage& Message) {
-    InheritedMessage<TkxSkinUpDown>(Message);
+void TkxCustomUpDown::CMMouseLeave(TMessage& Message) {
+    InheritedMessage<TkxCustomUpDown>(Message);
     bool lit = false;
     for (TkxControlButton& b : Buttons) {
         lit = lit || b.MouseIn;
         b.MouseIn = false;
     }
     if (lit) Repaint();
+}
+
+// ---- the two pairs ----
+
+TkxSkinUpDown::TkxSkinUpDown(TComponent* AOwner) : TkxCustomUpDown(AOwner) {
+    SetBounds(Left(), Top(), 25, 50);
+}
+
+TkxSkinIntUpDown::TkxSkinIntUpDown(TComponent* AOwner) : TkxCustomUpDown(AOwner) {
+    SetBounds(Left(), Top(), 50, 25);
+}
+
+void TkxSkinIntUpDown::Repeated(Integer Mode) {
+    const TNotifyEvent& e = Mode == 1 ? OnDownChange : OnUpChange;
+    if (e) e(this);
+}
+
+void TkxSkinIntUpDown::CMMouseLeave(TMessage& Message) {
+    FHost.Hot = FHost.Old = -1;
+    InheritedMessage<TkxSkinIntUpDown>(Message);
+}
+
+void TkxSkinIntUpDown::CreateControlSkinImage(TBitmap* B) {
+    CalcRects();
+    TCanvas* C = B->Canvas();
+    auto* rec = FSD.Record<TkxDataSkinButtonControl>("combobutton");
+    if (!rec) rec = FSD.Record<TkxDataSkinButtonControl>("resizetoolbutton");
+    TBitmap* picture = rec ? FSD.Picture(rec->PictureIndex) : nullptr;
+    for (Integer i = 0; i < 2; ++i) {
+        const TkxControlButton& b = Buttons[i];
+        if (IsRectEmpty(b.R)) continue;
+        const TkxFaceState state = FaceState(b.Down && b.MouseIn, b.MouseIn);
+        if (!rec || !SkinRenderer().SkinFace(C, FSD, rec, state, b.R)) {
+            C->Brush()->SetStyle(bsSolid);
+            C->Brush()->SetColor(clWhite);
+            C->FillRect(b.R);
+            continue;
+        }
+        // The arrow takes the colour of the record's marker for the state.
+        const TRect* marker = &rec->MenuMarkerRect;
+        if (state == kxfsPressed && !IsRectEmpty(rec->MenuMarkerDownRect)) marker = &rec->MenuMarkerDownRect;
+        else if (state != kxfsIdle && !IsRectEmpty(rec->MenuMarkerActiveRect)) marker = &rec->MenuMarkerActiveRect;
+        TColor color = state == kxfsPressed ? rec->DownFontColor : state == kxfsHot ? rec->ActiveFontColor : rec->FontColor;
+        if (!IsRectEmpty(*marker) && picture)
+            color = picture->Canvas()->Pixels(marker->Left + RectWidth(*marker) / 2, marker->Top + 3);
+        TRect r = b.R;
+        if (state == kxfsPressed) OffsetRect(r, 2, 2);
+        DrawArrowImage3(C, r, color, ArrowCode(i));
+    }
 }
 
 } // namespace kx

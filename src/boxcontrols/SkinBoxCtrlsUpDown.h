@@ -11,14 +11,14 @@
 
 namespace kx {
 
-// Drawn from "hupdown" or "vupdown" at the record's own size, the buttons'
-// hot and pressed states cut from the same record; with UseSkinSize off, at
-// any size, each button a stretched "resizebutton".
-class TkxSkinUpDown : public TkxSkinCustomControl {
-    KX_MESSAGE_MAP(TkxSkinUpDown, TkxSkinCustomControl)
+// What the two up-down pairs share: the values, the buttons' press, repeat
+// and release, and the built-in look. The pairs differ in their skinned
+// looks, their sizes and what a release off the button does.
+class TkxCustomUpDown : public TkxSkinCustomControl {
+    KX_MESSAGE_MAP(TkxCustomUpDown, TkxSkinCustomControl)
 
-    explicit TkxSkinUpDown(TComponent* AOwner);
-    ~TkxSkinUpDown() override;
+    explicit TkxCustomUpDown(TComponent* AOwner);
+    ~TkxCustomUpDown() override;
 
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
@@ -74,6 +74,14 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
 
     void CalcRects();
+    // The buttons' rectangles come from the record rather than halving the
+    // control.
+    virtual bool RecordRects() const { return false; }
+    // A release off the held button still steps and clicks.
+    virtual bool StepsOffTheButton() const { return true; }
+    // After each repeated step (Mode as TimerMode).
+    virtual void Repeated(Integer Mode) { (void)Mode; }
+    virtual TColor DefaultArrowColor() const;
     void TestActive(Integer X, Integer Y);
     void ButtonDown(Integer Index);
     void ButtonUp(Integer Index);
@@ -90,15 +98,51 @@ protected:
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
 
-private:
     bool Skinned() const { return FIndex != -1; }
     // The arrow's code for button Index in this orientation.
     Integer ArrowCode(Integer Index) const;
+    TkxObjectHost<TkxControlButton> FHost;
+
+private:
 
     bool FUseSkinSize = true;
     TUDOrientation FOrientation = udHorizontal;
     Integer FIncrement = 1, FPosition = 0, FMin = 0, FMax = 100;
-    TkxObjectHost<TkxControlButton> FHost;
+};
+
+// Drawn from "hupdown" or "vupdown" at the record's own size, the buttons'
+// hot and pressed states cut from the same record; with UseSkinSize off, at
+// any size, each button a stretched "resizebutton".
+class TkxSkinUpDown : public TkxCustomUpDown {
+public:
+    explicit TkxSkinUpDown(TComponent* AOwner);
+
+protected:
+    bool RecordRects() const override { return Skinned() && UseSkinSize(); }
+};
+
+// Takes only whether it is skinned from its record: each half is a
+// stretched "combobutton" (or "resizetoolbutton") with a small arrow, at
+// any size. A release off the held button neither steps nor clicks.
+class TkxSkinIntUpDown : public TkxCustomUpDown {
+    KX_MESSAGE_MAP(TkxSkinIntUpDown, TkxCustomUpDown)
+
+    explicit TkxSkinIntUpDown(TComponent* AOwner);
+
+    void CalcSize(Integer& W, Integer& H) override { (void)W, (void)H; }
+    void SetControlRegion() override {}
+
+    // After each repeated step, whether or not the position moved; for
+    // the control that owns the pair.
+    TNotifyEvent OnUpChange;
+    TNotifyEvent OnDownChange;
+
+protected:
+    void CreateControlSkinImage(TBitmap* B) override;
+    bool StepsOffTheButton() const override { return false; }
+    void Repeated(Integer Mode) override;
+    TColor DefaultArrowColor() const override { return clBlack; }
+    void CMMouseLeave(TMessage& Message);
 };
 
 } // namespace kx

@@ -267,5 +267,39 @@ TEST_F(SkinUpDown, SkinnedItTakesTheRecordsSizeAndCutsTheHotAndPressedButtonFrom
     delete u;
 }
 
+TEST_F(SkinUpDown, TheIntPairHalvesAnySizeAndAReleaseOffTheButtonDoesNothing) {
+    auto* u = new TkxSkinIntUpDown(Form);
+    EXPECT_EQ(u->Width(), 50);
+    EXPECT_EQ(u->Height(), 25);
+    u->SetOrientation(udVertical);
+    int upChanges = 0;
+    u->OnUpChange = [&](TObject*) { ++upChanges; };
+    u->OnUpButtonClick = [this](TObject*) { ++Ups; };
+    Place(u, 10, 10, 30, 40);
+    EXPECT_EQ(u->Buttons[0].R, Rect(0, 0, 30, 20));
+    EXPECT_EQ(u->Buttons[1].R, Rect(0, 20, 30, 40));
+    // Held at the top of the range: each repeat still tells its owner.
+    u->SetPosition(99);
+    MoveTo(u, 15, 5);
+    Press();
+    Advance(800);
+    EXPECT_EQ(u->Position(), 100);
+    EXPECT_EQ(upChanges, 3);
+    Away();
+    Release();
+    EXPECT_EQ(u->Position(), 100);
+    EXPECT_EQ(Ups, 0) << "released off the button: no click";
+    EXPECT_FALSE(u->Buttons[0].Down);
+    u->SetPosition(10);
+    ClickAt(u, 15, 30);
+    EXPECT_EQ(u->Position(), 9);
+    // Its built-in arrow stays black when disabled.
+    u->SetEnabled(false);
+    u->Invalidate();
+    PumpUntilIdle();
+    EXPECT_EQ(At(u, 15, 10), Rgb(clBlack));
+    delete u;
+}
+
 } // namespace
 } // namespace kx::test

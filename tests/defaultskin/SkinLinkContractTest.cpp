@@ -191,6 +191,7 @@ std::vector<TLinkCase> Cases() {
         Told<TkxSkinSlider>(Control<TkxSkinSlider>("TkxSkinSlider", 140, 40)),
         Control<TkxSkinScrollPanel>("TkxSkinScrollPanel", 140, 60),
         Control<TkxSkinUpDown>("TkxSkinUpDown", 34, 17),
+        Control<TkxSkinIntUpDown>("TkxSkinIntUpDown", 40, 22),
         Control<TkxSkinMonthCalendar>("TkxSkinMonthCalendar", 200, 150,
                                       [](TkxSkinMonthCalendar* c) { c->SetDate(EncodeDate(2026, 5, 8)); }),
         // The class library's splitter paints nothing of its own.

@@ -37,7 +37,12 @@ void BuildGroup(TGalleryForm* form, TSectionPanel* panel, TkxSkinData* skin, con
     wide->SetUseSkinSize(false);
     wide->SetSkinData(skin);
     put(wide, "ResizeUpDown", 0, 44, 24, 48);
-    for (TkxSkinUpDown* u : {v, h, wide}) {
+    // The value edits' pair: any size, its halves the skin's combo button.
+    auto* pair = new TkxSkinIntUpDown(form);
+    pair->SetOrientation(udVertical);
+    pair->SetSkinData(skin);
+    put(pair, "IntUpDown", 32, 44, 20, 40);
+    for (TkxCustomUpDown* u : std::initializer_list<TkxCustomUpDown*>{v, h, wide, pair}) {
         u->SetPosition(50);
         u->OnChange = [label, u](TObject*) { label->SetCaption(IntToStr(u->Position())); };
     }
