@@ -104,7 +104,6 @@ protected:
     TkxObjectHost<TkxControlButton> FHost;
 
 private:
-
     bool FUseSkinSize = true;
     TUDOrientation FOrientation = udHorizontal;
     Integer FIncrement = 1, FPosition = 0, FMin = 0, FMax = 100;

@@ -265,5 +265,30 @@ TEST_F(MonthCalendar, TheSelectedDayIsMarkedWithThePressedResizeButtonOrOutlined
     delete c;
 }
 
+TEST_F(MonthCalendar, BoldDaysChangesOnlyTheTodayLine) {
+    auto* c = NewCalendar(EncodeDate(2026, 5, 8));
+    c->SetShowToday(true);
+    PumpUntilIdle();
+    auto grab = [&](Integer top, Integer bottom) {
+        std::vector<COLORREF> px;
+        const TSnapshot s = SnapshotScreen();
+        for (Integer y = top; y < bottom; ++y)
+            for (Integer x = 0; x < c->Width(); ++x) px.push_back(s.ColorAt(kFormX + c->Left() + x, kFormY + c->Top() + y));
+        return px;
+    };
+    const Integer gridBottom = c->Height() - c->BottomOffset;
+    const auto grid = grab(0, gridBottom), today = grab(gridBottom, c->Height());
+    c->SetBoldDays(true);
+    PumpUntilIdle();
+    EXPECT_TRUE(grab(0, gridBottom) == grid);
+    EXPECT_FALSE(grab(gridBottom, c->Height()) == today);
+}
+
+TEST_F(MonthCalendar, TodayDefaultSetsTodayAtOnce) {
+    auto* c = NewCalendar(EncodeDate(2001, 3, 4));
+    c->SetTodayDefault(true);
+    EXPECT_EQ(std::floor(c->Date()), std::floor(double(kx::Date())));
+}
+
 } // namespace
 } // namespace kx::test
