@@ -94,6 +94,7 @@ protected:
 
     void WMTimer(TMessage& Message);
     void WMSize(TMessage& Message);
+    // Swallowed by the pair drawn at its record's size.
     void WMEraseBkgnd(TWMEraseBkgnd& Message);
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
@@ -113,7 +114,8 @@ private:
 // hot and pressed states cut from the same record; with UseSkinSize off, at
 // any size, each button a stretched "resizebutton".
 class TkxSkinUpDown : public TkxCustomUpDown {
-public:
+    KX_MESSAGE_MAP(TkxSkinUpDown, TkxCustomUpDown)
+
     explicit TkxSkinUpDown(TComponent* AOwner);
 
 protected:
