@@ -7,3 +7,4 @@
 #include "boxcontrols/SkinBoxCtrlsPassword.h"
 #include "boxcontrols/SkinBoxCtrlsList.h"
 #include "boxcontrols/SkinBoxCtrlsCombo.h"
+#include "boxcontrols/SkinBoxCtrlsUpDown.h"

@@ -159,6 +159,9 @@ TParts PartsOf(const TkxDataSkinControl& R) {
             EXPECT_GT(s->UpButtonRect.Left, s->RTPoint.X);
             EXPECT_LE(s->DownButtonRect.Right, s->LTPoint.X);
         }
+    } else if (auto* u = dynamic_cast<const TkxDataSkinUpDownControl*>(&R)) {
+        pic({u->ActiveUpButtonRect, u->DownUpButtonRect, u->ActiveDownButtonRect, u->DownDownButtonRect});
+        skin({u->UpButtonRect, u->DownButtonRect});
     } else if (auto* g = dynamic_cast<const TkxDataSkinGaugeControl*>(&R)) {
         pic({g->ProgressRect});
         skin({g->ProgressArea});
@@ -202,7 +205,8 @@ TEST_F(DefaultSkinRecords, EveryRecordPointsInsideItsPicture) {
         EXPECT_EQ(r->MaskPictureIndex, -1);
         EXPECT_TRUE(RectInside(r->SkinRect, p->Width(), p->Height()));
         const Integer w = r->SkinRect.Width(), h = r->SkinRect.Height();
-        EXPECT_TRUE(RectInside(r->ClRect, w, h));
+        // The up-down pair's record has no division: its client is empty.
+        if (!dynamic_cast<TkxDataSkinUpDownControl*>(r)) EXPECT_TRUE(RectInside(r->ClRect, w, h));
         for (const TPoint& pt : {r->LTPoint, r->RTPoint, r->LBPoint, r->RBPoint})
             EXPECT_TRUE(pt.X >= 0 && pt.X <= w && pt.Y >= 0 && pt.Y <= h);
         const TParts parts = PartsOf(*r);

@@ -18,6 +18,8 @@
 #include "boxcontrols/SkinScrollBox.h"
 #include "boxcontrols/SkinTabs.h"
 #include "boxcontrols/SkinBoxCtrls.h"
+#include "boxcontrols/SkinBoxCtrlsUpDown.h"
+#include "boxcontrols/kxcalendar.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -189,6 +191,10 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinTrackBar>("TkxSkinTrackBar", 140, 30),
         Control<TkxSkinSlider>("TkxSkinSlider", 140, 40),
         Control<TkxSkinScrollPanel>("TkxSkinScrollPanel", 140, 60),
+        Control<TkxSkinUpDown>("TkxSkinUpDown", 34, 17),
+        Control<TkxSkinIntUpDown>("TkxSkinIntUpDown", 40, 22),
+        Control<TkxSkinMonthCalendar>("TkxSkinMonthCalendar", 200, 150,
+                                      [](TkxSkinMonthCalendar* c) { c->SetDate(EncodeDate(2026, 5, 8)); }),
         // The class library's splitter paints nothing of its own.
         BuiltInUnseen(Control<TkxSkinSplitter>("TkxSkinSplitter", 6, 80)),
         Control<TkxSkinSplitterEx>("TkxSkinSplitterEx", 6, 80),

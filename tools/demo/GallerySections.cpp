@@ -22,6 +22,7 @@
 #include "tools/demo/GallerySkins.h"
 #include "tools/demo/GalleryMDI.h"
 #include "tools/demo/GalleryBoxEdits.h"
+#include "tools/demo/GalleryBoxCalendar.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -349,6 +350,8 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned pages, tabs and scroll box: in the skin (left) and built in (right)", {690, 240}, BuildSkinTabsAndScrollBox},
         {"Skinned edits and memos: in the skin (left) and built in (right)", {412, 172}, BuildBoxEdits},
         {"Skinned lists and combos: skin above, built in below", {412, 172}, BuildSkinLists},
+        {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {660, 180},
+         BuildUpDownAndCalendar},
     };
     return list;
 }

@@ -622,6 +622,37 @@ void addSplitter(TSkinBuilder& B, const char* Name, bool Vertical) {
     r.GripperRect = along(Vertical, length / 2 - 8, length / 2 + 10, 0, thick);
 }
 
+// The up-down pair at its own size, one to one: the pair, then its hot
+// buttons, then its pressed ones, side by side.
+void addUpDown(TSkinBuilder& B, const char* Name, bool Vertical) {
+    const Integer w = Vertical ? kBar : 2 * kBar, h = Vertical ? 2 * kBar : kBar;
+    auto p = TSkinBuilder::NewPicture(3 * w, h, Face);
+    // Button 0 raises the value: the upper one, or the right one across.
+    const TRect up = Vertical ? Rect(0, 0, w, h / 2) : Rect(w / 2, 0, w, h);
+    const TRect down = Vertical ? Rect(0, h / 2, w, h) : Rect(0, 0, w / 2, h);
+    const TMark upMark = Vertical ? mkArrowUp : mkArrowRight, downMark = Vertical ? mkArrowDown : mkArrowLeft;
+    const TBoxLook looks[] = {Solid(Face), Solid(FaceDark), Solid(AccentPale)};
+    auto moved = [w](TRect R, Integer I) {
+        OffsetRect(R, I * w, 0);
+        return R;
+    };
+    for (Integer i = 0; i < 3; ++i) {
+        DrawRoundBox(*p, moved(up, i), Radius, looks[i], Face);
+        DrawRoundBox(*p, moved(down, i), Radius, looks[i], Face);
+        DrawMark(*p, moved(up, i), upMark, i == 2 ? AccentDark : Glyph);
+        DrawMark(*p, moved(down, i), downMark, i == 2 ? AccentDark : Glyph);
+    }
+    auto& r = B.AddControl<TkxDataSkinUpDownControl>(Name);
+    r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
+    r.SkinRect = Rect(0, 0, w, h);
+    r.UpButtonRect = up;
+    r.DownButtonRect = down;
+    r.ActiveUpButtonRect = moved(up, 1);
+    r.ActiveDownButtonRect = moved(down, 1);
+    r.DownUpButtonRect = moved(up, 2);
+    r.DownDownButtonRect = moved(down, 2);
+}
+
 } // namespace
 
 void AddControls(TSkinBuilder& B) {
@@ -645,6 +676,8 @@ void AddControls(TSkinBuilder& B) {
     // The splitter's names say which way it divides: "vsplitter" stands between columns.
     addSplitter(B, "vsplitter", true);
     addSplitter(B, "hsplitter", false);
+    addUpDown(B, "hupdown", false);
+    addUpDown(B, "vupdown", true);
     AddBars(B);
 }
 
