@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "boxcontrols/SkinBoxCtrls.h"
+#include "boxcontrols/kxcalendar.h"
 
 namespace kx::test {
 namespace {

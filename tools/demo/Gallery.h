@@ -115,7 +115,7 @@ private:
 
 struct TGalleryOptions {
     Integer Width = 1280;
-    Integer Height = 2100;
+    Integer Height = 2160;
     // An INI skin (file or folder) or a compressed skin; empty: the skin
     // built into the demo.
     String SkinPath;

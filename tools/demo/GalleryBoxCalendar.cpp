@@ -5,6 +5,7 @@
 #include "tools/demo/GalleryBoxCalendar.h"
 
 #include "boxcontrols/SkinBoxCtrls.h"
+#include "boxcontrols/kxcalendar.h"
 #include "controls/SkinCtrlsLabel.h"
 #include "platform/rtl/SysUtils.h"
 

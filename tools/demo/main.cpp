@@ -37,7 +37,7 @@ void Usage(FILE* to) {
                  "       kxdemo unpack SKN DIR\n"
                  "  --out FILE   render the gallery headless to a PNG file\n"
                  "  --window     show the gallery in a window on the X display and run it\n"
-                 "  --size WxH   screen and gallery size (default 1280x2100)\n"
+                 "  --size WxH   screen and gallery size (default 1280x2160)\n"
                  "  --skin PATH  the skin of the skinned controls: an INI skin file, a folder\n"
                  "               holding one (skin.ini first), or a compressed .skn file;\n"
                  "               without it the skin built into the demo\n"
