@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/Forms.h"
@@ -388,7 +389,22 @@ void TWinControl::UpdateShowing() {
                 !FControlState.Contains(csReadingState);
     if (show) {
         if (!FHandle) CreateHandle();
-        for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) c->UpdateShowing();
+        // A child may add windowed children while it is shown (a control
+        // whose new window lays out its scroll bars): those are not showing
+        // yet when they ask, since this control is not, so they are shown
+        // here, until no child is left unshown.
+        std::unordered_set<TWinControl*> shown;
+        for (;;) {
+            std::vector<TWinControl*> fresh;
+            for (TWinControl* c : FWinControls)
+                if (!shown.contains(c)) fresh.push_back(c);
+            if (fresh.empty()) break;
+            for (TWinControl* c : fresh) {
+                shown.insert(c);
+                // One shown before may have freed another on the list.
+                if (std::find(FWinControls.begin(), FWinControls.end(), c) != FWinControls.end()) c->UpdateShowing();
+            }
+        }
     }
     if (FHandle && FShowing != show) {
         FShowing = show;

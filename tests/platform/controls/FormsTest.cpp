@@ -383,6 +383,42 @@ TEST_F(Forms, CreateFormRunsOnCreateOnceTheFormIsMade) {
     EXPECT_EQ(second->Owner(), Application());
 }
 
+// A control that, once its window exists, has its parent add a windowed
+// child beside it, as a list's new window has its container lay out the
+// scroll bar it needs.
+class TGrowingPanel : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    TWinControl* Added = nullptr;
+
+protected:
+    void CreateWnd() override {
+        TCustomControl::CreateWnd();
+        if (Added) return;
+        Added = new TCustomControl(Owner());
+        Added->SetBounds(0, 60, 10, 10);
+        Added->SetParent(Parent());
+    }
+};
+
+TEST_F(Forms, AChildAddedWhileItsParentIsShownIsShownWithIt) {
+    TForm* form = NewForm(Rect(10, 10, 210, 110), RGB(255, 255, 255), false);
+    // The panel's parent is being shown when the panel's window makes it
+    // add the new child.
+    auto* outer = new TCustomControl(form);
+    outer->SetBounds(0, 0, 150, 80);
+    outer->SetParent(form);
+    auto* panel = new TGrowingPanel(form);
+    panel->SetBounds(5, 5, 100, 50);
+    panel->SetParent(outer);
+    form->Show();
+    PumpUntilIdle();
+    ASSERT_NE(panel->Added, nullptr);
+    EXPECT_TRUE(panel->Added->HandleAllocated());
+    EXPECT_TRUE(panel->Added->Showing());
+    EXPECT_TRUE(IsWindowVisible(panel->Added->Handle()));
+}
+
 TEST_F(Forms, TheApplicationHearsWhenAnotherProgramsWindowTakesTheActivation) {
     TForm* form = NewForm({0, 0, 100, 100});
     TForm* other = NewForm({200, 0, 300, 100});
