@@ -9,6 +9,7 @@
 #include "platform/win/Windows.h"
 
 #if KX_TEST_HAVE_X11
+#include "platform/display/x11/X11DesktopPresenter.h"
 #include "platform/display/x11/X11Presenter.h"
 
 #include <chrono>
@@ -19,14 +20,27 @@
 namespace kx::test {
 namespace {
 
-// A presenter with a window on the server, its events handled on a thread
-// of its own while it lives.
+// The two presentations on a display: the whole screen in one X11 window,
+// or each top-level window an X11 window of its own.
+enum class TX11Mode { OneWindow, Desktop };
+
+std::string ModeName(const testing::TestParamInfo<TX11Mode>& info) {
+    return info.param == TX11Mode::Desktop ? "Desktop" : "OneWindow";
+}
+
+std::unique_ptr<TPresenter> MakePresenter(TX11Mode mode, const std::string& display) {
+    if (mode == TX11Mode::Desktop) return std::make_unique<TX11DesktopPresenter>(display);
+    return std::make_unique<TX11Presenter>(display, "clip");
+}
+
+// A presenter on the server, having shown the screen once, its events
+// handled on a thread of its own while it lives.
 struct TServedPresenter {
-    std::unique_ptr<TX11Presenter> P;
+    std::unique_ptr<TPresenter> P;
     std::vector<uint32_t> Pixels = std::vector<uint32_t>(64 * 48, 0xFF336699u);
     std::atomic<bool> Stop{false};
     std::thread Loop;
-    explicit TServedPresenter(const std::string& display) : P(std::make_unique<TX11Presenter>(display, "clip")) {
+    TServedPresenter(TX11Mode mode, const std::string& display) : P(MakePresenter(mode, display)) {
         TSurface s;
         s.Bits = Pixels.data();
         s.Width = 64;
@@ -45,18 +59,20 @@ struct TServedPresenter {
     }
 };
 
-TEST(X11Clipboard, TextCopiedInOneProgramPastesInAnother) {
+class X11Clipboard : public testing::TestWithParam<TX11Mode> {};
+
+TEST_P(X11Clipboard, TextCopiedInOneProgramPastesInAnother) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     TXvfb server(320, 240);
     ASSERT_FALSE(server.Display().empty());
     ResetWindowSystem();
     {
         // The first program copies: it owns the CLIPBOARD selection.
-        auto owner = std::make_unique<TServedPresenter>(server.Display());
+        auto owner = std::make_unique<TServedPresenter>(GetParam(), server.Display());
         Clipboard()->SetAsText("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80");
         // The second program's presenter is the bridge from now on; the
         // first answers its requests on its own thread.
-        TServedPresenter reader(server.Display());
+        TServedPresenter reader(GetParam(), server.Display());
         owner->Serve();
         Desktop::ClipboardTakenElsewhere();
         EXPECT_TRUE(Clipboard()->HasFormat(CF_UNICODETEXT));
@@ -213,13 +229,13 @@ std::string LargeText() {
     return text;
 }
 
-TEST(X11Clipboard, ALargeCopyGoesToAnotherProgramInPieces) {
+TEST_P(X11Clipboard, ALargeCopyGoesToAnotherProgramInPieces) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     TXvfb server(320, 240);
     ASSERT_FALSE(server.Display().empty());
     ResetWindowSystem();
     {
-        TServedPresenter app(server.Display());
+        TServedPresenter app(GetParam(), server.Display());
         const std::string text = LargeText();
         Clipboard()->SetAsText(text);
         app.Serve();
@@ -245,13 +261,13 @@ TEST(X11Clipboard, ALargeCopyGoesToAnotherProgramInPieces) {
     ResetWindowSystem();
 }
 
-TEST(X11Clipboard, ALargeCopyInAnotherProgramPastesWholeAndAStalledOneNotAtAll) {
+TEST_P(X11Clipboard, ALargeCopyInAnotherProgramPastesWholeAndAStalledOneNotAtAll) {
     if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     TXvfb server(320, 240);
     ASSERT_FALSE(server.Display().empty());
     ResetWindowSystem();
     {
-        TServedPresenter app(server.Display());
+        TServedPresenter app(GetParam(), server.Display());
         TOtherProgram other(server.Display());
         ASSERT_TRUE(other.Connected());
         const std::string text = LargeText();
@@ -276,6 +292,9 @@ TEST(X11Clipboard, ALargeCopyInAnotherProgramPastesWholeAndAStalledOneNotAtAll) 
     }
     ResetWindowSystem();
 }
+
+INSTANTIATE_TEST_SUITE_P(Presentations, X11Clipboard, testing::Values(TX11Mode::OneWindow, TX11Mode::Desktop),
+                         ModeName);
 
 } // namespace
 } // namespace kx::test
