@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "Processes.h"
 #include "platform/controls/StdCtrls.h"
@@ -12,6 +13,7 @@
 #if KX_TEST_HAVE_X11
 #include "platform/display/x11/X11DesktopPresenter.h"
 #include "platform/display/x11/X11Presenter.h"
+#include "X11TestSupport.h"
 
 namespace kx::test {
 namespace {
@@ -36,14 +38,6 @@ private:
     const char* name_;
     std::optional<std::string> was_;
 };
-
-// The two presentations on a display: the whole screen in one X11 window,
-// or each top-level window an X11 window of its own.
-enum class TX11Mode { OneWindow, Desktop };
-
-std::string ModeName(const testing::TestParamInfo<TX11Mode>& info) {
-    return info.param == TX11Mode::Desktop ? "Desktop" : "OneWindow";
-}
 
 // An edit on a form shown on a private server, typed into with the server's
 // own key events, so that each key goes through the input method of the
@@ -190,6 +184,42 @@ TEST_P(X11InputMethod, ACharacterBeyondTheBasicPlaneComesAsASurrogatePair) {
     KeyDown(VK_LEFT);
     KeyUp(VK_LEFT);
     EXPECT_EQ(edit_->SelStart(), 0);
+}
+
+// The clipboard as the user reaches it: Ctrl+V in the edit pastes what
+// another program copied, Ctrl+C there copies for it.
+TEST_P(X11InputMethod, CtrlVPastesAnotherProgramsCopyAndCtrlCCopiesForIt) {
+    constexpr uint32_t kControl = 0xFFE3;
+    TOtherProgram other(server_->Display());
+    ASSERT_TRUE(other.Connected());
+    const std::string offered = "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80";
+    // A paste may ask more than once (whether there is text, then the
+    // text): the owner answers each time, in small pieces.
+    std::thread owner([&] {
+        EXPECT_TRUE(other.Offer(offered, 5));
+        other.Offer(offered, 5);
+    });
+    // The other program owns the selection before the paste asks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client_->Key(kControl, true);
+    Strike({'v'});
+    client_->Key(kControl, false);
+    EXPECT_TRUE(WaitForText(offered)) << edit_->Text();
+    owner.join();
+
+    edit_->SetText("copied here");
+    PumpUntilIdle();
+    client_->Key(kControl, true);
+    Strike({'a', 'c'});
+    client_->Key(kControl, false);
+    Settle(150);
+    TOtherProgram::TPaste paste;
+    std::thread reader([&] { paste = other.Paste(); });
+    const auto until = TSteady::now() + std::chrono::seconds(3);
+    while (!paste.Answered && TSteady::now() < until) Settle(20);
+    reader.join();
+    EXPECT_TRUE(paste.Answered);
+    EXPECT_EQ(paste.Text, "copied here");
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, X11InputMethod, testing::Values(TX11Mode::OneWindow, TX11Mode::Desktop),
