@@ -90,7 +90,12 @@ void ResetClipboard() {
 
 } // namespace win
 
-void Desktop::SetClipboardBridge(TClipboardBridge bridge) { C().Bridge = std::move(bridge); }
+void Desktop::SetClipboardBridge(TClipboardBridge bridge) {
+    TClipboardState& c = C();
+    c.Bridge = std::move(bridge);
+    // Until the process copies, what another program copied is what a paste reads.
+    if (c.Bridge.Fetch && !c.HasText && !c.Bitmap) c.Elsewhere = true;
+}
 
 void Desktop::ClipboardTakenElsewhere() {
     TClipboardState& c = C();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "Processes.h"
 #include "platform/controls/StdCtrls.h"
@@ -10,7 +11,9 @@
 #include "support/ApplicationFixture.h"
 
 #if KX_TEST_HAVE_X11
+#include "platform/display/x11/X11DesktopPresenter.h"
 #include "platform/display/x11/X11Presenter.h"
+#include "X11TestSupport.h"
 
 namespace kx::test {
 namespace {
@@ -36,19 +39,26 @@ private:
     std::optional<std::string> was_;
 };
 
-// An edit on a form shown in the X11 window of a private server, typed into
-// with the server's own key events, so that each key goes through the
-// window's input method as a user's does.
-class X11InputMethod : public ApplicationFixture {
+// An edit on a form shown on a private server, typed into with the server's
+// own key events, so that each key goes through the input method of the
+// form's X11 window as a user's does.
+class X11InputMethod : public ApplicationFixture, public testing::WithParamInterface<TX11Mode> {
 protected:
     void SetUp() override {
         ApplicationFixture::SetUp();
         if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
         server_ = std::make_unique<TXvfb>(400, 300);
         ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
-        auto owned = std::make_unique<TX11Presenter>(server_->Display(), "im-test");
-        presenter_ = owned.get();
-        SetPresenter(std::move(owned));
+        TX11DesktopPresenter* desktop = nullptr;
+        if (GetParam() == TX11Mode::Desktop) {
+            auto owned = std::make_unique<TX11DesktopPresenter>(server_->Display());
+            presenter_ = desktop = owned.get();
+            SetPresenter(std::move(owned));
+        } else {
+            auto owned = std::make_unique<TX11Presenter>(server_->Display(), "im-test");
+            presenter_ = owned.get();
+            SetPresenter(std::move(owned));
+        }
         Desktop::SetScreenSize(400, 300);
         form_ = new TForm(Application());
         form_->SetBounds(0, 0, 300, 200);
@@ -62,7 +72,7 @@ protected:
         client_ = std::make_unique<TX11Client>(server_->Display());
         ASSERT_TRUE(client_->Connected());
         ASSERT_TRUE(client_->HasXTest());
-        window_ = client_->FindWindow("im-test", 5000);
+        window_ = desktop ? desktop->WindowOf(form_->Handle()) : client_->FindWindow("im-test", 5000);
         ASSERT_NE(window_, 0u);
         // With no window manager the keyboard follows the pointer.
         client_->MovePointer(window_, 50, 50);
@@ -106,7 +116,7 @@ protected:
     // tests has chosen.
     TEnvSetting localInputMethod_{"XMODIFIERS", "@im=none"};
     std::unique_ptr<TXvfb> server_;
-    TX11Presenter* presenter_ = nullptr;
+    TPresenter* presenter_ = nullptr;
     std::unique_ptr<TX11Client> client_;
     uint64_t window_ = 0;
     TForm* form_ = nullptr;
@@ -118,7 +128,7 @@ constexpr uint32_t kCyrillicZhe = 0x6D6, kGreekOmega = 0x7F9;
 
 // The input method of the X library itself: every X11 client has it, no
 // server to start.
-TEST_F(X11InputMethod, ComposeSequencesAndNonLatinKeysArriveAsTheirCharacters) {
+TEST_P(X11InputMethod, ComposeSequencesAndNonLatinKeysArriveAsTheirCharacters) {
     MapKeys({kDeadAcute, kDeadDiaeresis, kMultiKey, kCyrillicZhe, kGreekOmega});
     TMessageRecorder recorder(edit_->Handle());
     recorder.Only({WM_CHAR});
@@ -159,7 +169,7 @@ TEST_F(X11InputMethod, ComposeSequencesAndNonLatinKeysArriveAsTheirCharacters) {
     }
 }
 
-TEST_F(X11InputMethod, ACharacterBeyondTheBasicPlaneComesAsASurrogatePair) {
+TEST_P(X11InputMethod, ACharacterBeyondTheBasicPlaneComesAsASurrogatePair) {
     constexpr uint32_t kGrinningFace = 0x0101F600;
     MapKeys({kGrinningFace});
     TMessageRecorder recorder(edit_->Handle());
@@ -175,6 +185,45 @@ TEST_F(X11InputMethod, ACharacterBeyondTheBasicPlaneComesAsASurrogatePair) {
     KeyUp(VK_LEFT);
     EXPECT_EQ(edit_->SelStart(), 0);
 }
+
+// The clipboard as the user reaches it: Ctrl+V in the edit pastes what
+// another program copied, Ctrl+C there copies for it.
+TEST_P(X11InputMethod, CtrlVPastesAnotherProgramsCopyAndCtrlCCopiesForIt) {
+    constexpr uint32_t kControl = 0xFFE3;
+    TOtherProgram other(server_->Display());
+    ASSERT_TRUE(other.Connected());
+    const std::string offered = "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80";
+    // A paste may ask more than once (whether there is text, then the
+    // text): the owner answers each time, in small pieces.
+    std::thread owner([&] {
+        EXPECT_TRUE(other.Offer(offered, 5));
+        other.Offer(offered, 5);
+    });
+    // The other program owns the selection before the paste asks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client_->Key(kControl, true);
+    Strike({'v'});
+    client_->Key(kControl, false);
+    EXPECT_TRUE(WaitForText(offered)) << edit_->Text();
+    owner.join();
+
+    edit_->SetText("copied here");
+    PumpUntilIdle();
+    client_->Key(kControl, true);
+    Strike({'a', 'c'});
+    client_->Key(kControl, false);
+    Settle(150);
+    TOtherProgram::TPaste paste;
+    std::thread reader([&] { paste = other.Paste(); });
+    const auto until = TSteady::now() + std::chrono::seconds(3);
+    while (!paste.Answered && TSteady::now() < until) Settle(20);
+    reader.join();
+    EXPECT_TRUE(paste.Answered);
+    EXPECT_EQ(paste.Text, "copied here");
+}
+
+INSTANTIATE_TEST_SUITE_P(Presentations, X11InputMethod, testing::Values(TX11Mode::OneWindow, TX11Mode::Desktop),
+                         ModeName);
 
 } // namespace
 } // namespace kx::test

@@ -189,6 +189,11 @@ struct TX11DesktopPresenter::TImpl {
     ::Window Cancelled = 0;              // the menu window whose grab a press elsewhere ended
     bool SwallowRelease = false;         // the release of that press is not the window system's
     TPoint LastCaptionPoint;
+    // Typed text through the input method; the clipboard as the X
+    // selections, owned by a window of their own that is never shown.
+    std::unique_ptr<x11::TInputMethod> Input;
+    std::unique_ptr<x11::TSelections> Selections;
+    ::Window SelectionWindow = 0;
 
     Atom A(const char* name) { return XInternAtom(Dpy, name, False); }
 
@@ -441,6 +446,7 @@ struct TX11DesktopPresenter::TImpl {
     }
 
     void Destroy(TXWindow& w) {
+        if (w.Id) Input->Forget(w.Id);
         if (w.Id) XDestroyWindow(Dpy, w.Id);
         w.Id = 0;
         w.Mapped = false;
@@ -789,6 +795,7 @@ struct TX11DesktopPresenter::TImpl {
 
     // True when the event was input, a close or a move the window system took.
     bool Handle(XEvent& ev) {
+        if (Selections->Handle(ev)) return false;
         switch (ev.type) {
             case Expose:
                 // What the server lost is put again from what the window
@@ -834,10 +841,12 @@ struct TX11DesktopPresenter::TImpl {
             case KeyPress:
             case KeyRelease:
                 LastTime = ev.xkey.time;
+                if (ev.type == KeyPress && Input->Key(ev.xkey)) return true;
                 x11::FeedKey(ev.xkey, ev.type == KeyPress);
                 return true;
             case FocusIn: {
                 TXWindow* w = Find(ev.xfocus.window);
+                if (w && ev.xfocus.detail != NotifyInferior) Input->Focus(w->Id, true);
                 if (!w || ev.xfocus.detail == NotifyPointer || ev.xfocus.detail == NotifyInferior) return false;
                 if (GetActiveWindow() == w->Hwnd) return false;
                 Active = w->Hwnd;
@@ -845,6 +854,7 @@ struct TX11DesktopPresenter::TImpl {
                 return true;
             }
             case FocusOut:
+                if (Find(ev.xfocus.window) && ev.xfocus.detail != NotifyInferior) Input->Focus(ev.xfocus.window, false);
                 x11::ReleaseModifiers();
                 return true;
             case ConfigureNotify:
@@ -872,6 +882,7 @@ struct TX11DesktopPresenter::TImpl {
             case DestroyNotify:
                 // Destroyed by someone else: made again at the next present.
                 if (TXWindow* w = Find(ev.xdestroywindow.window)) {
+                    Input->Forget(w->Id);
                     w->Id = 0;
                     w->Mapped = false;
                     Stacking.clear();
@@ -909,11 +920,20 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
     XSelectInput(s.Dpy, s.Root, PropertyChangeMask | StructureNotifyMask);
     s.LookForManager();
     s.ReadScreen();
+    s.Input = std::make_unique<x11::TInputMethod>(s.Dpy);
+    s.Selections = std::make_unique<x11::TSelections>(s.Dpy);
+    XSetWindowAttributes a{};
+    a.event_mask = PropertyChangeMask;
+    s.SelectionWindow = XCreateWindow(s.Dpy, s.Root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
+    s.Selections->SetWindow(s.SelectionWindow);
 }
 
 TX11DesktopPresenter::~TX11DesktopPresenter() {
     TImpl& s = *impl_;
     for (TXWindow& w : s.Windows) s.Destroy(w);
+    s.Selections.reset();
+    s.Input.reset();
+    if (s.SelectionWindow) XDestroyWindow(s.Dpy, s.SelectionWindow);
     if (s.Gc) XFreeGC(s.Dpy, s.Gc);
     XCloseDisplay(s.Dpy);
     XSetErrorHandler(s.OldHandler);
@@ -958,6 +978,8 @@ bool TX11DesktopPresenter::WaitForEvents(uint32_t timeoutMs) {
         while (XPending(s.Dpy)) {
             XEvent ev;
             XNextEvent(s.Dpy, &ev);
+            // The input method takes the keys it composes with.
+            if (s.Input->Filter(ev)) continue;
             fed = s.Handle(ev) || fed;
         }
         if (fed) return true;

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
-#include <clocale>
 #include <cstring>
 #include <thread>
 
 #include "platform/display/x11/X11Shared.h"
-#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Windows.h"
@@ -25,13 +23,6 @@ namespace {
 using x11::IgnoreErrors;
 using x11::MsUntil;
 using x11::TClockPoint;
-
-// The presenter whose selections the clipboard is bridged to: the last
-// one made. Another one going leaves its bridge alone.
-void*& BridgeOwner() {
-    static void* owner = nullptr;
-    return owner;
-}
 
 } // namespace
 
@@ -52,248 +43,9 @@ struct TX11Presenter::TImpl {
     bool HaveShown = false;
     bool Closed = false;
     uint64_t Puts = 0;
-    // Typed text through the input method: one input context for the window.
-    XIM Im = nullptr;
-    XIC Ic = nullptr;
-    // The clipboard as the X selections: CLIPBOARD holds what the
-    // application copied, PRIMARY the focused edit's selection.
-    Atom Clipboard = 0, Primary = 0, Utf8 = 0, Targets = 0, TextAtom = 0, Transfer = 0, Incr = 0;
-    // The most clipboard text taken from another program.
-    static constexpr size_t kMaxClipBytes = size_t(16) << 20;
-    String ClipText, PrimaryText;
-    bool OwnClip = false, OwnPrimary = false;
-    bool ClaimPending = false;
-
-    // Xlib takes the input method's compose table from the character
-    // locale in force when it opens: in the C locale, which a program has
-    // until it sets one, only Latin-1 would compose. The method is opened in
-    // the user's locale, or in C.UTF-8 when that is C too, and the
-    // program's own is put back; what it types comes as UTF-8 either way.
-    void OpenInputMethod() {
-        const char* current = std::setlocale(LC_CTYPE, nullptr);
-        const String program = current ? current : "C";
-        auto plain = [](const char* name) { return !name || !std::strcmp(name, "C") || !std::strcmp(name, "POSIX"); };
-        if (plain(program.c_str())) {
-            const char* user = std::setlocale(LC_CTYPE, "");
-            if (plain(user) || !XSupportsLocale()) std::setlocale(LC_CTYPE, "C.UTF-8");
-            if (!XSupportsLocale()) std::setlocale(LC_CTYPE, program.c_str());
-        }
-        XSetLocaleModifiers("");
-        Im = XOpenIM(Dpy, nullptr, nullptr, nullptr);
-        std::setlocale(LC_CTYPE, program.c_str());
-    }
-
-    void CreateInputContext() {
-        if (!Im || Ic || !Win) return;
-        Ic = XCreateIC(Im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, Win, XNFocusWindow,
-                       Win, nullptr);
-        if (!Ic) return;
-        long filter = 0;
-        if (!XGetICValues(Ic, XNFilterEvents, &filter, nullptr) && filter) {
-            XWindowAttributes wa{};
-            XGetWindowAttributes(Dpy, Win, &wa);
-            XSelectInput(Dpy, Win, wa.your_event_mask | filter);
-        }
-    }
-
-    void Claim(Atom selection) {
-        if (!Win) {
-            ClaimPending = true;
-            return;
-        }
-        XSetSelectionOwner(Dpy, selection, Win, CurrentTime);
-        const bool own = XGetSelectionOwner(Dpy, selection) == Win;
-        (selection == Clipboard ? OwnClip : OwnPrimary) = own;
-        XFlush(Dpy);
-    }
-
-    // Waits (until the deadline) for the event the predicate picks; other
-    // events that arrive meanwhile stay queued.
-    using TEventTest = Bool (*)(Display*, XEvent*, XPointer);
-    bool WaitForEvent(TEventTest test, XPointer arg, TClockPoint deadline, XEvent& ev) {
-        for (;;) {
-            if (XCheckIfEvent(Dpy, &ev, test, arg)) return true;
-            if (x11::WaitForConnection(Dpy, false, deadline) != x11::cwReadable) return false;
-            XPending(Dpy);
-        }
-    }
-
-    static Bool IsSelectionNotify(Display*, XEvent* ev, XPointer arg) {
-        return ev->type == SelectionNotify && ev->xselection.requestor == *reinterpret_cast<::Window*>(arg);
-    }
-
-    // A new piece of a transfer in pieces: the property written again.
-    static Bool IsNewTransferValue(Display*, XEvent* ev, XPointer arg) {
-        const TImpl& s = *reinterpret_cast<const TImpl*>(arg);
-        return ev->type == PropertyNotify && ev->xproperty.window == s.Win && ev->xproperty.atom == s.Transfer &&
-               ev->xproperty.state == PropertyNewValue;
-    }
-
-    bool IsTextType(Atom type) const { return type == Utf8 || type == XA_STRING || type == TextAtom; }
-
-    // Another program's clipboard text, asked for and waited on (a second
-    // at most, and a second for each piece of a large text sent in pieces,
-    // ten in all).
-    bool FetchClipboard(String& text) {
-        if (OwnClip) {
-            text = ClipText;
-            return true;
-        }
-        if (!Win || XGetSelectionOwner(Dpy, Clipboard) == None) return false;
-        XDeleteProperty(Dpy, Win, Transfer);
-        XConvertSelection(Dpy, Clipboard, Utf8, Transfer, Win, CurrentTime);
-        XFlush(Dpy);
-        auto second = [] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(1000); };
-        XEvent ev;
-        if (!WaitForEvent(IsSelectionNotify, reinterpret_cast<XPointer>(&Win), second(), ev)) return false;
-        if (ev.xselection.property == None) return false;
-        // The owner's writing of the property was told before its answer:
-        // that notice must not pass for the first piece of a transfer.
-        while (XCheckIfEvent(Dpy, &ev, IsNewTransferValue, reinterpret_cast<XPointer>(this))) {
-        }
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(Dpy, Win, Transfer, 0, long(kMaxClipBytes / 4), True, AnyPropertyType, &type, &format,
-                               &count, &after, &data) != Success)
-            return false;
-        if (type != Incr) {
-            const bool ok = data && format == 8 && after == 0 && IsTextType(type);
-            if (ok) text.assign(reinterpret_cast<const char*>(data), count);
-            if (data) XFree(data);
-            return ok;
-        }
-        if (data) XFree(data);
-        // In pieces: deleting the property (done by the read) asked for the
-        // first; each one written is read and deleted, until an empty one.
-        // An owner that trickles its pieces holds the application ten
-        // seconds at most.
-        const TClockPoint whole = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        String received;
-        for (;;) {
-            if (!WaitForEvent(IsNewTransferValue, reinterpret_cast<XPointer>(this), std::min(second(), whole), ev))
-                return false;
-            data = nullptr;
-            if (XGetWindowProperty(Dpy, Win, Transfer, 0, long(kMaxClipBytes / 4), True, AnyPropertyType, &type,
-                                   &format, &count, &after, &data) != Success)
-                return false;
-            const bool piece = data && format == 8 && after == 0 && IsTextType(type);
-            const bool fits = piece && received.size() + count <= kMaxClipBytes;
-            if (fits) received.append(reinterpret_cast<const char*>(data), count);
-            if (data) XFree(data);
-            if (!fits) return false;
-            if (count == 0) break;
-        }
-        XFlush(Dpy);
-        text = std::move(received);
-        return true;
-    }
-
-    // Text longer than one request goes in pieces: the requestor is told the
-    // length under the INCR type, and each time it deletes the property the
-    // next piece is written, an empty one last.
-    struct TIncrSend {
-        ::Window Requestor = 0;
-        Atom Property = 0, Type = 0;
-        String Data;
-        size_t Sent = 0;
-        TClockPoint LastStep;
-    };
-    std::vector<TIncrSend> Sending;
-
-    size_t PieceBytes() const {
-        return std::clamp<size_t>(size_t(XMaxRequestSize(Dpy)) * 4 - 1024, 4096, size_t(1) << 18);
-    }
-
-    // A requestor that went or stopped reading is given up after five seconds.
-    void DropStalledSends() {
-        const TClockPoint now = std::chrono::steady_clock::now();
-        for (size_t i = Sending.size(); i-- > 0;)
-            if (now - Sending[i].LastStep > std::chrono::seconds(5)) EndSend(i);
-    }
-
-    void EndSend(size_t i) {
-        const ::Window requestor = Sending[i].Requestor;
-        Sending.erase(Sending.begin() + std::ptrdiff_t(i));
-        const bool more = std::any_of(Sending.begin(), Sending.end(),
-                                      [&](const TIncrSend& t) { return t.Requestor == requestor; });
-        if (more || requestor == Win) return;
-        XErrorHandler old = XSetErrorHandler(IgnoreErrors);
-        XSelectInput(Dpy, requestor, NoEventMask);
-        XSync(Dpy, False);
-        XSetErrorHandler(old);
-    }
-
-    void StartSend(::Window requestor, Atom property, Atom type, const String& text) {
-        DropStalledSends();
-        for (size_t i = Sending.size(); i-- > 0;)
-            if (Sending[i].Requestor == requestor && Sending[i].Property == property)
-                Sending.erase(Sending.begin() + std::ptrdiff_t(i));
-        // Each holds a copy of the text: requestors that ask again and again
-        // do not grow that without end.
-        while (Sending.size() >= 16) EndSend(0);
-        XErrorHandler old = XSetErrorHandler(IgnoreErrors);
-        if (requestor != Win) XSelectInput(Dpy, requestor, PropertyChangeMask);
-        const long length = long(text.size());
-        XChangeProperty(Dpy, requestor, property, Incr, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&length), 1);
-        XSync(Dpy, False);
-        XSetErrorHandler(old);
-        Sending.push_back({requestor, property, type, text, 0, std::chrono::steady_clock::now()});
-    }
-
-    void StepSend(const XPropertyEvent& p) {
-        if (p.state != PropertyDelete) return;
-        for (size_t i = 0; i < Sending.size(); ++i) {
-            TIncrSend& t = Sending[i];
-            if (t.Requestor != p.window || t.Property != p.atom) continue;
-            const size_t n = std::min(PieceBytes(), t.Data.size() - t.Sent);
-            XErrorHandler old = XSetErrorHandler(IgnoreErrors);
-            XChangeProperty(Dpy, t.Requestor, t.Property, t.Type, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(t.Data.data() + t.Sent), int(n));
-            XSync(Dpy, False);
-            XSetErrorHandler(old);
-            t.Sent += n;
-            t.LastStep = std::chrono::steady_clock::now();
-            if (n == 0) EndSend(i);
-            break;
-        }
-        DropStalledSends();
-    }
-
-    void AnswerSelection(const XSelectionRequestEvent& r) {
-        XEvent reply{};
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.display = r.display;
-        reply.xselection.requestor = r.requestor;
-        reply.xselection.selection = r.selection;
-        reply.xselection.target = r.target;
-        reply.xselection.time = r.time;
-        reply.xselection.property = None;
-        const bool clip = r.selection == Clipboard && OwnClip;
-        const bool primary = r.selection == Primary && OwnPrimary;
-        const Atom property = r.property != None ? r.property : r.target;
-        if (clip || primary) {
-            const String& text = clip ? ClipText : PrimaryText;
-            if (r.target == Targets) {
-                Atom list[] = {Targets, Utf8, XA_STRING, TextAtom};
-                XChangeProperty(Dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace,
-                                reinterpret_cast<unsigned char*>(list), 4);
-                reply.xselection.property = property;
-            } else if (r.target == Utf8 || r.target == XA_STRING || r.target == TextAtom) {
-                const Atom type = r.target == TextAtom ? Utf8 : r.target;
-                if (text.size() > PieceBytes())
-                    StartSend(r.requestor, property, type, text);
-                else
-                    XChangeProperty(Dpy, r.requestor, property, type, 8, PropModeReplace,
-                                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-                reply.xselection.property = property;
-            }
-        }
-        XSendEvent(Dpy, r.requestor, False, 0, &reply);
-        XFlush(Dpy);
-    }
+    // Typed text through the input method, the clipboard as the X selections.
+    std::unique_ptr<x11::TInputMethod> Input;
+    std::unique_ptr<x11::TSelections> Selections;
 
     void CreateWindow(Integer w, Integer h) {
         if (Win) {
@@ -323,12 +75,7 @@ struct TX11Presenter::TImpl {
             }
             XSetWMProtocols(Dpy, Win, &DeleteAtom, 1);
             Gc = XCreateGC(Dpy, Win, 0, nullptr);
-            CreateInputContext();
-            if (ClaimPending) {
-                ClaimPending = false;
-                if (!ClipText.empty()) Claim(Clipboard);
-                if (!PrimaryText.empty()) Claim(Primary);
-            }
+            Selections->SetWindow(Win);
         }
         // The desktop has one size: the window manager may not stretch it.
         XSizeHints* hints = XAllocSizeHints();
@@ -377,35 +124,9 @@ struct TX11Presenter::TImpl {
             PostQuitMessage(0);
     }
 
-    // With an input method: its text, in UTF-8, becomes WM_CHAR (UTF-16,
-    // a pair as two messages); composed characters go as text even when the
-    // last key has a virtual-key code of its own.
-    bool KeyThroughInputMethod(XKeyEvent& e) {
-        if (!Ic) return false;
-        std::vector<char> buf(64);
-        KeySym sym = 0;
-        Status status = 0;
-        int n = Xutf8LookupString(Ic, &e, buf.data(), int(buf.size()), &sym, &status);
-        if (status == XBufferOverflow) {
-            buf.resize(size_t(n) + 1);
-            n = Xutf8LookupString(Ic, &e, buf.data(), int(buf.size()), &sym, &status);
-        }
-        if (status != XLookupChars && status != XLookupBoth) return e.keycode == 0;
-        String chars(buf.data(), size_t(std::max(n, 0)));
-        bool composed = e.keycode == 0;
-        for (unsigned char c : chars) composed = composed || c >= 0x80;
-        if (!composed) return false;
-        const char* p = chars.data();
-        const char* end = p + chars.size();
-        while (p < end) {
-            const char32_t c = DecodeUTF8(p, end);
-            if (c >= 0x20 && c != 0x7F) Desktop::InputChar(uint32_t(c));
-        }
-        return true;
-    }
-
     // True when the event was input or a close.
     bool Handle(XEvent& ev, const std::function<void()>& onClose) {
+        if (Selections->Handle(ev)) return false;
         switch (ev.type) {
             case Expose:
                 Put(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height);
@@ -431,31 +152,17 @@ struct TX11Presenter::TImpl {
                 return true;
             }
             case KeyPress:
-                if (KeyThroughInputMethod(ev.xkey)) return true;
+                if (Input->Key(ev.xkey)) return true;
                 x11::FeedKey(ev.xkey, true);
                 return true;
             case KeyRelease:
                 x11::FeedKey(ev.xkey, false);
                 return true;
             case FocusIn:
-                if (Ic) XSetICFocus(Ic);
-                return false;
-            case SelectionRequest:
-                AnswerSelection(ev.xselectionrequest);
-                return false;
-            case PropertyNotify:
-                if (ev.xproperty.window != Win) StepSend(ev.xproperty);
-                return false;
-            case SelectionClear:
-                if (ev.xselectionclear.selection == Clipboard && OwnClip) {
-                    OwnClip = false;
-                    Desktop::ClipboardTakenElsewhere();
-                } else if (ev.xselectionclear.selection == Primary) {
-                    OwnPrimary = false;
-                }
+                Input->Focus(Win, true);
                 return false;
             case FocusOut:
-                if (Ic) XUnsetICFocus(Ic);
+                Input->Focus(Win, false);
                 // The keys released while another window had the keyboard
                 // would otherwise stay down here.
                 x11::ReleaseModifiers();
@@ -500,25 +207,8 @@ TX11Presenter::TX11Presenter(const String& display, const String& title) : impl_
     }
     s.DeleteAtom = XInternAtom(s.Dpy, "WM_DELETE_WINDOW", False);
     s.ProtocolsAtom = XInternAtom(s.Dpy, "WM_PROTOCOLS", False);
-    s.Clipboard = XInternAtom(s.Dpy, "CLIPBOARD", False);
-    s.Primary = XA_PRIMARY;
-    s.Utf8 = XInternAtom(s.Dpy, "UTF8_STRING", False);
-    s.Targets = XInternAtom(s.Dpy, "TARGETS", False);
-    s.TextAtom = XInternAtom(s.Dpy, "TEXT", False);
-    s.Transfer = XInternAtom(s.Dpy, "KX_SELECTION", False);
-    s.Incr = XInternAtom(s.Dpy, "INCR", False);
-    s.OpenInputMethod();
-    TImpl* impl = impl_.get();
-    BridgeOwner() = impl;
-    Desktop::SetClipboardBridge({[impl](const String& text) {
-                                     impl->ClipText = text;
-                                     impl->Claim(impl->Clipboard);
-                                 },
-                                 [impl](String& text) { return impl->FetchClipboard(text); },
-                                 [impl](const String& text) {
-                                     impl->PrimaryText = text;
-                                     if (!text.empty()) impl->Claim(impl->Primary);
-                                 }});
+    s.Input = std::make_unique<x11::TInputMethod>(s.Dpy);
+    s.Selections = std::make_unique<x11::TSelections>(s.Dpy);
 }
 
 std::unique_ptr<TPresenter> OpenDisplayPresenter(const String& title, std::function<void()> onClose) {
@@ -533,12 +223,8 @@ std::unique_ptr<TPresenter> OpenDisplayPresenter(const String& title, std::funct
 
 TX11Presenter::~TX11Presenter() {
     TImpl& s = *impl_;
-    if (BridgeOwner() == &s) {
-        BridgeOwner() = nullptr;
-        Desktop::SetClipboardBridge({});
-    }
-    if (s.Ic) XDestroyIC(s.Ic);
-    if (s.Im) XCloseIM(s.Im);
+    s.Selections.reset();
+    s.Input.reset();
     if (s.Gc) XFreeGC(s.Dpy, s.Gc);
     if (s.Win) XDestroyWindow(s.Dpy, s.Win);
     XCloseDisplay(s.Dpy);
@@ -563,7 +249,7 @@ bool TX11Presenter::WaitForEvents(uint32_t timeoutMs) {
             XEvent ev;
             XNextEvent(s.Dpy, &ev);
             // The input method takes the keys it composes with.
-            if (s.Ic && XFilterEvent(&ev, None)) continue;
+            if (s.Input->Filter(ev)) continue;
             fed = s.Handle(ev, OnClose) || fed;
         }
         if (fed) return true;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "platform/rtl/Types.h"
@@ -47,5 +48,88 @@ void FeedKey(XKeyEvent& e, bool down);
 // The keyboard went to another window: modifiers released there would
 // otherwise stay down here.
 void ReleaseModifiers();
+
+// The clipboard as the X selections: CLIPBOARD holds what the application
+// copied, PRIMARY the focused edit's selection. The selections are owned by,
+// and other programs' text is received on, one window of ours; the bridge
+// from the process's clipboard goes to the selections made last.
+class TSelections {
+public:
+    explicit TSelections(Display* dpy);
+    ~TSelections();
+    TSelections(const TSelections&) = delete;
+    TSelections& operator=(const TSelections&) = delete;
+
+    // The window that owns and receives; what was copied before it existed
+    // is claimed now.
+    void SetWindow(::Window w);
+    // The selection events; true when the event was one of them and nothing
+    // else has to see it. A property change is stepped but left to others.
+    bool Handle(const XEvent& ev);
+
+private:
+    void Claim(Atom selection);
+    bool Fetch(String& text);
+    using TEventTest = Bool (*)(Display*, XEvent*, XPointer);
+    bool WaitForEvent(TEventTest test, XPointer arg, TClockPoint deadline, XEvent& ev);
+    static Bool IsSelectionNotify(Display*, XEvent* ev, XPointer arg);
+    static Bool IsNewTransferValue(Display*, XEvent* ev, XPointer arg);
+    bool IsTextType(Atom type) const;
+    size_t PieceBytes() const;
+    void DropStalledSends();
+    void EndSend(size_t i);
+    void StartSend(::Window requestor, Atom property, Atom type, const String& text);
+    void StepSend(const XPropertyEvent& p);
+    void Answer(const XSelectionRequestEvent& r);
+
+    Display* Dpy;
+    ::Window Win = 0;
+    Atom Clipboard = 0, Primary = 0, Utf8 = 0, Targets = 0, TextAtom = 0, Transfer = 0, Incr = 0;
+    // The most clipboard text taken from another program.
+    static constexpr size_t kMaxClipBytes = size_t(16) << 20;
+    String ClipText, PrimaryText;
+    bool OwnClip = false, OwnPrimary = false;
+    bool ClaimPending = false;
+
+    // Text longer than one request goes in pieces: the requestor is told the
+    // length under the INCR type, and each time it deletes the property the
+    // next piece is written, an empty one last.
+    struct TIncrSend {
+        ::Window Requestor = 0;
+        Atom Property = 0, Type = 0;
+        String Data;
+        size_t Sent = 0;
+        TClockPoint LastStep;
+    };
+    std::vector<TIncrSend> Sending;
+};
+
+// Typed text through the input method, opened in the user's character
+// locale: an input context for each of our windows that has had the
+// keyboard, made when it first gets it or a key.
+class TInputMethod {
+public:
+    explicit TInputMethod(Display* dpy);
+    ~TInputMethod();
+    TInputMethod(const TInputMethod&) = delete;
+    TInputMethod& operator=(const TInputMethod&) = delete;
+
+    // The method takes the keys it composes with: true when it took this one.
+    bool Filter(XEvent& ev);
+    // The keyboard came to or left one of our windows.
+    void Focus(::Window w, bool in);
+    // The window goes: its context with it (before the window is destroyed).
+    void Forget(::Window w);
+    // A key press's text from the method: true when it was fed as characters
+    // (composed, or beyond ASCII), false when the key is to be fed as a key.
+    bool Key(XKeyEvent& e);
+
+private:
+    XIC ContextOf(::Window w);
+
+    Display* Dpy;
+    XIM Im = nullptr;
+    std::map<::Window, XIC> Contexts;
+};
 
 } // namespace kx::x11

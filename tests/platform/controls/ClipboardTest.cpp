@@ -77,6 +77,23 @@ TEST_F(Clipboards, EditsCopyAndPasteThroughIt) {
     EXPECT_EQ(Clipboard()->AsText(), "copy \xE2\x82\xAC this");
 }
 
+TEST_F(Clipboards, BeforeTheApplicationCopiesAPasteReadsWhatAnotherProgramCopied) {
+    int asked = 0;
+    Desktop::SetClipboardBridge({[](const String&) {},
+                                 [&](String& t) {
+                                     ++asked;
+                                     t = "copied elsewhere";
+                                     return true;
+                                 },
+                                 [](const String&) {}});
+    EXPECT_EQ(Clipboard()->AsText(), "copied elsewhere");
+    EXPECT_GT(asked, 0);
+    Clipboard()->SetAsText("ours");
+    asked = 0;
+    EXPECT_EQ(Clipboard()->AsText(), "ours");
+    EXPECT_EQ(asked, 0) << "our own text is read without asking";
+}
+
 TEST_F(Clipboards, ABridgeHearsWhatIsPutAndAnswersForOtherPrograms) {
     std::vector<String> offered, selected;
     String outside = "from elsewhere";
