@@ -105,6 +105,8 @@ TEST_F(DefaultSkinRecords, EveryLookedUpRecordHasItsClassAndDivision) {
         {"spinedit", typeid(TkxDataSkinSpinEditControl), 1},
         {"listbox", typeid(TkxDataSkinListBox), 1},
         {"checklistbox", typeid(TkxDataSkinCheckListBox), 1},
+        {"captionlistbox", typeid(TkxDataSkinListBox), 1},
+        {"captionchecklistbox", typeid(TkxDataSkinCheckListBox), 1},
         {"vsplitter", typeid(TkxDataSkinSplitterControl), 3},
         {"hsplitter", typeid(TkxDataSkinSplitterControl), 2},
         {"mainmenubar", typeid(TkxDataSkinMainMenuBar), -2},
@@ -175,6 +177,11 @@ TParts PartsOf(const TkxDataSkinControl& R) {
         pic({l->SItemRect, l->ActiveItemRect, l->FocusItemRect});
         if (auto* cl = dynamic_cast<const TkxDataSkinCheckListBox*>(&R))
             pic({cl->CheckImageRect, cl->UnCheckImageRect});
+        if (!IsRectEmpty(l->CaptionRect)) {
+            pic({l->ActiveUpButtonRect, l->DownUpButtonRect, l->ActiveDownButtonRect, l->DownDownButtonRect,
+                 l->ActiveCheckButtonRect, l->DownCheckButtonRect, l->DisabledButtonsRect});
+            skin({l->CaptionRect, l->UpButtonRect, l->DownButtonRect, l->CheckButtonRect, l->ButtonsArea});
+        }
     } else if (auto* e = dynamic_cast<const TkxDataSkinEditControl*>(&R)) {
         pic({e->ActiveSkinRect});
         if (!IsRectEmpty(e->ButtonRect)) {

@@ -15,11 +15,12 @@ namespace {
 constexpr Integer kW = 126, kH = 62, kGap = 8, kComboH = 20;
 
 TkxSkinListBox* List(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Name, Integer X,
-                     Integer Y, Integer Count, Integer Chosen) {
+                     Integer Y, Integer Count, Integer Chosen, const char* Record = "listbox") {
     auto* l = new TkxSkinListBox(Form);
     l->SetName(Name);
     l->SetParent(Panel);
     l->SetBounds(X, Y, kW, kH);
+    l->SetSkinDataName(Record);
     l->SetSkinData(Skin);
     l->Items()->BeginUpdate();
     for (Integer i = 0; i < Count; ++i) l->Items()->Add("Item " + std::to_string(i + 1));
@@ -43,7 +44,8 @@ TkxSkinComboBox* Combo(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Sk
 void Row(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Prefix, Integer Y) {
     const TRect c = Panel->ContentRect();
     Integer x = c.Left;
-    auto* captioned = List(Form, Panel, Skin, Prefix + "CaptionList", x, Y, 12, 2);
+    // The skin draws the caption and its buttons from the captioned list's record.
+    auto* captioned = List(Form, Panel, Skin, Prefix + "CaptionList", x, Y, 12, 2, "captionlistbox");
     captioned->SetCaptionMode(true);
     captioned->SetCaption("Caption");
     x += kW + kGap;

@@ -385,11 +385,12 @@ template <class R> void setFieldFont(R& Rec) {
     Rec.ActiveFontColor = ToColor(Text);
 }
 
-// Draws the normal and hot field looks side by side; returns the picture.
-std::unique_ptr<TkxBitmap> fieldPicture(Integer ExtraHeight) {
-    auto p = TSkinBuilder::NewPicture(2 * kField.cx, kField.cy + ExtraHeight, Face);
-    DrawRoundBox(*p, Bounds(0, 0, kField.cx, kField.cy), Radius, Field, Face);
-    DrawRoundBox(*p, Bounds(kField.cx, 0, kField.cx, kField.cy), Radius, FieldHot, Face);
+// Draws the normal and hot field looks side by side, FieldH high; returns
+// the picture.
+std::unique_ptr<TkxBitmap> fieldPicture(Integer ExtraHeight, Integer FieldH = kField.cy) {
+    auto p = TSkinBuilder::NewPicture(2 * kField.cx, FieldH + ExtraHeight, Face);
+    DrawRoundBox(*p, Bounds(0, 0, kField.cx, FieldH), Radius, Field, Face);
+    DrawRoundBox(*p, Bounds(kField.cx, 0, kField.cx, FieldH), Radius, FieldHot, Face);
     return p;
 }
 
@@ -503,23 +504,78 @@ void addEdits(TSkinBuilder& B) {
     addButtonFields(B);
 }
 
+// The caption of a captioned list: a band across the field's top with the
+// up, down and check buttons at its right end. Below the list's other parts:
+// the buttons' hot row, their pressed row, and a band without buttons that
+// covers them when the list hides its buttons.
+constexpr Integer kListCaptionH = 20, kCaptionBtn = 14, kCaptionBtnPitch = 16;
+
+template <class R> void paintListCaption(TkxBitmap& P, R& Rec, Integer Below) {
+    const TBoxLook band{AccentPale, AccentLight, Border, 0};
+    DrawRoundBox(P, Bounds(0, 0, kField.cx, kListCaptionH), Radius, band, Face);
+    const Integer bare = Below + 2 * kCaptionBtnPitch;
+    DrawRoundBox(P, Bounds(0, bare, kField.cx, kListCaptionH), Radius, band, Face);
+    // Button 0 steps up: the rightmost; the check button is the leftmost.
+    const TMark marks[] = {mkArrowUp, mkArrowDown, mkCheck};
+    const TBoxLook looks[] = {Solid(AccentLight), Hot, Down};
+    const Integer top = (kListCaptionH - kCaptionBtn) / 2;
+    TRect cells[3][3]; // [button][look]
+    for (Integer i = 0; i < 3; ++i) {
+        const Integer left = kField.cx - 3 - kCaptionBtn - i * kCaptionBtnPitch;
+        cells[i][0] = Bounds(left, top, kCaptionBtn, kCaptionBtn);
+        for (Integer look = 1; look < 3; ++look)
+            cells[i][look] = Bounds(i * kCaptionBtnPitch, Below + (look - 1) * kCaptionBtnPitch, kCaptionBtn,
+                                    kCaptionBtn);
+        for (Integer look = 0; look < 3; ++look) {
+            DrawRoundBox(P, cells[i][look], 2, looks[look], Face);
+            DrawMark(P, cells[i][look], marks[i], look == 0 ? TextOnAccent : Text);
+        }
+    }
+    Rec.UpButtonRect = cells[0][0];
+    Rec.ActiveUpButtonRect = cells[0][1];
+    Rec.DownUpButtonRect = cells[0][2];
+    Rec.DownButtonRect = cells[1][0];
+    Rec.ActiveDownButtonRect = cells[1][1];
+    Rec.DownDownButtonRect = cells[1][2];
+    Rec.CheckButtonRect = cells[2][0];
+    Rec.ActiveCheckButtonRect = cells[2][1];
+    Rec.DownCheckButtonRect = cells[2][2];
+    Rec.ButtonsArea = Rect(cells[2][0].Left, top, cells[0][0].Right, top + kCaptionBtn);
+    Rec.DisabledButtonsRect = Rec.ButtonsArea;
+    OffsetRect(Rec.DisabledButtonsRect, 0, bare);
+    // The band stretches between the rounded left end and the buttons,
+    // which follow the right edge.
+    const Integer stretchRight = cells[2][0].Left - 2;
+    Rec.LTPoint = Point(Radius + 1, kListCaptionH);
+    Rec.RTPoint = Point(stretchRight, kListCaptionH);
+    Rec.ClRect.Top = kListCaptionH;
+    Rec.CaptionRect = Rect(4, 2, stretchRight, kListCaptionH - 2);
+    Rec.CaptionFontName = "Tahoma";
+    Rec.CaptionFontHeight = 13;
+    Rec.CaptionFontColor = ToColor(Text);
+}
+
 // The list box and the check list box: the field, then an idle, a focused
-// and a selected item, and for the check list its two marks.
-template <class R> R& addList(TSkinBuilder& B, const char* Name) {
+// and a selected item, and for the check list its two marks; a captioned
+// list has its caption above the field.
+template <class R> R& addList(TSkinBuilder& B, const char* Name, bool Caption = false) {
     constexpr Integer itemH = 18;
-    auto p = fieldPicture(3 * itemH + kMarkPitch);
+    const Integer frameH = kField.cy + (Caption ? kListCaptionH : 0);
+    const Integer captionParts = Caption ? 2 * kCaptionBtnPitch + kListCaptionH : 0;
+    auto p = fieldPicture(3 * itemH + kMarkPitch + captionParts, frameH);
     const TBoxLook items[] = {Solid(Window), Solid(AccentPale), Solid(Accent)};
     for (Integer i = 0; i < 3; ++i)
-        DrawRoundBox(*p, Bounds(0, kField.cy + i * itemH, kField.cx, itemH), 2, items[i], Window);
-    const Integer marks = kField.cy + 3 * itemH;
+        DrawRoundBox(*p, Bounds(0, frameH + i * itemH, kField.cx, itemH), 2, items[i], Window);
+    const Integer marks = frameH + 3 * itemH;
     drawMarkBox(*p, Bounds(0, marks, kMark, kMark), mlCheck, false);
     drawMarkBox(*p, Bounds(kMarkPitch, marks, kMark, kMark), mlUnCheck, false);
     auto& r = B.AddControl<R>(Name);
+    SetNinePart(r, Bounds(0, 0, kField.cx, frameH), Radius + 1);
+    if (Caption) paintListCaption(*p, r, marks + kMarkPitch);
     r.PictureIndex = B.AddPicture(String(Name) + ".bmp", *p);
-    SetNinePart(r, Bounds(0, 0, kField.cx, kField.cy), Radius + 1);
-    r.SItemRect = Bounds(0, kField.cy, kField.cx, itemH);
-    r.ActiveItemRect = Bounds(0, kField.cy + 2 * itemH, kField.cx, itemH);
-    r.FocusItemRect = Bounds(0, kField.cy + itemH, kField.cx, itemH);
+    r.SItemRect = Bounds(0, frameH, kField.cx, itemH);
+    r.ActiveItemRect = Bounds(0, frameH + 2 * itemH, kField.cx, itemH);
+    r.FocusItemRect = Bounds(0, frameH + itemH, kField.cx, itemH);
     r.ItemLeftOffset = r.ItemRightOffset = 3;
     r.ItemTextRect = Rect(4, 1, kField.cx - 4, itemH - 1);
     setFieldFont(r);
@@ -670,6 +726,8 @@ void AddControls(TSkinBuilder& B) {
     addEdits(B);
     addList<TkxDataSkinListBox>(B, "listbox");
     addList<TkxDataSkinCheckListBox>(B, "checklistbox");
+    addList<TkxDataSkinListBox>(B, "captionlistbox", true);
+    addList<TkxDataSkinCheckListBox>(B, "captionchecklistbox", true);
     addTabs(B);
     addScrollBox(B);
     addPlainRecords(B);
