@@ -459,6 +459,29 @@ TEST_F(SkinTabs, OverflowingTabsScrollWithTheSkinnedPairUntilTheyFit) {
     EXPECT_EQ(pc->GetItemRect(0).Left, first.Left);
 }
 
+// Tabs at the bottom put the pair along the bottom edge: without a skin on
+// it, with one over the tabs just below the skin's frame.
+TEST_F(SkinTabs, PairOfBottomTabsSitsAlongTheBottom) {
+    AddScrollerRecord(SD);
+    Rec->UpDown = "tabscroller";
+    for (TkxSkinData* skin : {static_cast<TkxSkinData*>(nullptr), SD}) {
+        SCOPED_TRACE(skin ? "skinned" : "built-in");
+        auto* pc = NewPageControl(8, skin);
+        pc->SetTabPosition(tpBottom);
+        pc->SetBounds(20, 20, 100, 120);
+        PumpUntilIdle();
+        TkxSkinUpDown* ud = pc->SkinUpDown();
+        ASSERT_NE(ud, nullptr);
+        const Integer h = ud->Height();
+        const Integer top = skin ? std::min<Integer>(kSkinRect.Height() + pc->DisplayRect().Bottom - Rec->ClRect.Bottom,
+                                                     pc->Height() - h)
+                                 : pc->Height() - h;
+        EXPECT_EQ(ud->Top(), top);
+        EXPECT_EQ(ud->Left(), pc->Width() - ud->Width());
+        delete pc;
+    }
+}
+
 TEST_F(SkinTabs, HiddenTabsAndWrappedRowsHaveNoPair) {
     auto* pc = NewPageControl(8, nullptr);
     pc->SetBounds(20, 20, 100, 120);
