@@ -222,11 +222,10 @@ void TkxSkinPageControl::ChangeSkinData() {
     UpDateTabs();
     if (ActivePage()) ActivePage()->Repaint();
     Invalidate();
-    // The pair is made again so that it takes the new skin's record.
-    if (SkinUpDown()) {
-        FScroller.HideSkinUpDown();
-        CheckScroll();
-    }
+    // The pair is made again so that it takes the new skin's record; the
+    // new font may also have made the row overflow or fit.
+    FScroller.HideSkinUpDown();
+    CheckScroll();
 }
 
 void TkxSkinPageControl::SetItemSize(Integer W, Integer H) {
@@ -249,6 +248,7 @@ void TkxSkinPageControl::CheckScroll() { FScroller.CheckScroll({2 * FDefaultItem
 void TkxSkinPageControl::CreateWnd() {
     TPageControl::CreateWnd();
     SetItemSize(TabWidth(), ItemHeight());
+    if (!MultiLine()) CheckScroll();
 }
 
 void TkxSkinPageControl::Loaded() {

@@ -34,12 +34,14 @@ void TkxTabScroller::CheckScroll(TSize Size) {
     const Integer n = GetInVisibleItemCount();
     if (n == 0 || (FRules.FreesWhenMultiLine && FHost.IsMultiLine())) HideSkinUpDown();
     else if (!FUpDown) ShowSkinUpDown(Size);
+    // Making the pair may have come back here and freed it again.
     if (!FUpDown) return;
     FUpDown->SetMax(n);
     Place();
 }
 
 void TkxTabScroller::Place() {
+    if (!FUpDown) return;
     TCustomTabControl* c = FHost.TabControl();
     const Integer h = FUpDown->Height();
     Integer top;
@@ -51,6 +53,8 @@ void TkxTabScroller::Place() {
                                       c->Height() - h)
                   : c->Height() - h;
     }
+    // Asking for the page area may make the window, which checks again.
+    if (!FUpDown) return;
     FUpDown->SetBounds(c->Width() - FUpDown->Width(), top, FUpDown->Width(), h);
 }
 
@@ -69,7 +73,7 @@ void TkxTabScroller::ShowSkinUpDown(TSize Size) {
     FUpDown->SetSkinDataName(FSkin.Usable ? FSkin.UpDown : String());
     FUpDown->SetSkinData(FLink);
     Place();
-    FUpDown->SetVisible(true);
+    if (FUpDown) FUpDown->SetVisible(true);
 }
 
 void TkxTabScroller::HideSkinUpDown() {

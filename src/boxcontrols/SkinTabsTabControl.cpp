@@ -120,11 +120,10 @@ void TkxSkinTabControl::ChangeSkinData() {
     ApplyCharSet(Font(), sd, FDefaultFont.get());
     UpDateTabs();
     Repaint();
-    // The pair is made again so that it takes the new skin's record.
-    if (SkinUpDown()) {
-        FScroller.HideSkinUpDown();
-        CheckScroll();
-    }
+    // The pair is made again so that it takes the new skin's record; the
+    // new font may also have made the row overflow or fit.
+    FScroller.HideSkinUpDown();
+    CheckScroll();
 }
 
 void TkxSkinTabControl::SetItemSize(Integer W, Integer H) {
@@ -148,6 +147,7 @@ void TkxSkinTabControl::CheckScroll() { FScroller.CheckScroll({36, 18}); }
 void TkxSkinTabControl::CreateWnd() {
     TTabControl::CreateWnd();
     SetItemSize(TabWidth(), ItemHeight());
+    if (!MultiLine()) CheckScroll();
 }
 
 void TkxSkinTabControl::Loaded() {
