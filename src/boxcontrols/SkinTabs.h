@@ -234,6 +234,47 @@ public:
 // ---------------------------------------------------------------------------
 // The page control
 
+class TkxSkinUpDown;
+
+// The skinned pair that steps the first tab shown of a single row, in
+// place of the native control's own scroller. It lives only while the row
+// overflows; its control owns it, so it goes with the control.
+class TkxTabScroller {
+public:
+    struct TRules {
+        // The width the pair takes from the row counts against the tabs.
+        bool CountsOwnWidth = false;
+        // Rows that wrap need no pair.
+        bool FreesWhenMultiLine = true;
+    };
+    TkxTabScroller(TkxTabStripHost& Host, TkxSkinDataLink& Link, TkxTabSkin& Skin, TRules Rules)
+        : FHost(Host), FLink(Link), FSkin(Skin), FRules(Rules) {}
+    TkxTabScroller(const TkxTabScroller&) = delete;
+    TkxTabScroller& operator=(const TkxTabScroller&) = delete;
+
+    TkxSkinUpDown* UpDown() const { return FUpDown; }
+    // Visible tabs scrolled out on the left.
+    Integer GetPosition();
+    // Visible tabs not wholly inside the control.
+    Integer GetInVisibleItemCount();
+    // Size is the pair's size when it has to be made.
+    void CheckScroll(TSize Size);
+    void ShowSkinUpDown(TSize Size);
+    void HideSkinUpDown();
+    // The selection moved: the pair follows the row.
+    void Changed();
+
+private:
+    void Place();
+    void OnUpDownChange();
+
+    TkxTabStripHost& FHost;
+    TkxSkinDataLink& FLink;
+    TkxTabSkin& FSkin;
+    TRules FRules;
+    TkxSkinUpDown* FUpDown = nullptr;
+};
+
 class TkxSkinPageControl : public TPageControl, public TkxTabStripHost {
     KX_MESSAGE_MAP(TkxSkinPageControl, TPageControl)
 
@@ -302,6 +343,12 @@ class TkxSkinPageControl : public TPageControl, public TkxTabStripHost {
     void HideBorderAndTabs();
     void ShowBorderAndTabs();
     void DrawTabs(TCanvas* C) { FPainter.DrawTabs(C); }
+    // The skinned scroller of a row of tabs too long for the control; null
+    // while the tabs fit.
+    TkxSkinUpDown* SkinUpDown() const { return FScroller.UpDown(); }
+    Integer GetPosition() { return FScroller.GetPosition(); }
+    Integer GetInVisibleItemCount() { return FScroller.GetInVisibleItemCount(); }
+    void CheckScroll();
     void CheckControlsBackground();
 
     // The skin copy the sheets paint from.
@@ -364,6 +411,7 @@ private:
     TkxTabSkin FSkin;
     TkxTabOptions FOpt;
     TkxTabPainter FPainter{*this, FSD, FSkin, FOpt};
+    TkxTabScroller FScroller{*this, FSD, FSkin, {.CountsOwnWidth = false, .FreesWhenMultiLine = true}};
     std::unique_ptr<TFont> FDefaultFont;
     std::unique_ptr<TCustomImageList> FTempImages;
     Integer FDefaultItemHeight = 20;
@@ -433,6 +481,12 @@ class TkxSkinTabControl : public TTabControl, public TkxTabStripHost {
     void DoClose();
     Integer GetCloseSize() const;
     void DrawTabs(TCanvas* C) { FPainter.DrawTabs(C); }
+    // The skinned scroller of a row of tabs too long for the control; null
+    // while the tabs fit.
+    TkxSkinUpDown* SkinUpDown() const { return FScroller.UpDown(); }
+    Integer GetPosition() { return FScroller.GetPosition(); }
+    Integer GetInVisibleItemCount() { return FScroller.GetInVisibleItemCount(); }
+    void CheckScroll();
     void CheckControlsBackground();
     // The page background over the whole control from (0, 0).
     void PaintBG(HDC DC);
@@ -485,6 +539,7 @@ private:
     TkxTabSkin FSkin;
     TkxTabOptions FOpt;
     TkxTabPainter FPainter{*this, FSD, FSkin, FOpt};
+    TkxTabScroller FScroller{*this, FSD, FSkin, {.CountsOwnWidth = true, .FreesWhenMultiLine = false}};
     std::unique_ptr<TFont> FDefaultFont;
     std::unique_ptr<TCustomImageList> FTempImages;
     std::vector<TkxTabCloseState> FCloseStates;

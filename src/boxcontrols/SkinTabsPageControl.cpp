@@ -222,6 +222,10 @@ void TkxSkinPageControl::ChangeSkinData() {
     UpDateTabs();
     if (ActivePage()) ActivePage()->Repaint();
     Invalidate();
+    // The pair is made again so that it takes the new skin's record; the
+    // new font may also have made the row overflow or fit.
+    FScroller.HideSkinUpDown();
+    CheckScroll();
 }
 
 void TkxSkinPageControl::SetItemSize(Integer W, Integer H) {
@@ -234,13 +238,17 @@ Integer TkxSkinPageControl::ItemHeight() const {
 
 void TkxSkinPageControl::UpDateTabs() {
     SetItemSize(TabWidth(), ItemHeight());
+    if (MultiLine()) FScroller.HideSkinUpDown();
     Realign();
 }
+
+void TkxSkinPageControl::CheckScroll() { FScroller.CheckScroll({2 * FDefaultItemHeight, FDefaultItemHeight}); }
 
 // A window made again (a new tab position or style) forgets the item size.
 void TkxSkinPageControl::CreateWnd() {
     TPageControl::CreateWnd();
     SetItemSize(TabWidth(), ItemHeight());
+    if (!MultiLine()) CheckScroll();
 }
 
 void TkxSkinPageControl::Loaded() {
@@ -414,6 +422,7 @@ void TkxSkinPageControl::HideTabs() {
     SetMultiLine(false);
     FOldTabHeight = TabHeight();
     SetTabHeight(1);
+    FScroller.HideSkinUpDown();
 }
 
 void TkxSkinPageControl::ShowTabs() {
@@ -424,12 +433,14 @@ void TkxSkinPageControl::ShowTabs() {
     SetTabHeight(SmallInt(FOldTabHeight));
     if (FOldTabHeight <= 0 && FSkin.Usable) SetItemSize(TabWidth(), FSkin.TabRect.Height());
     FOldTabHeight = -1;
+    if (!MultiLine()) CheckScroll();
     Invalidate();
 }
 
 void TkxSkinPageControl::HideBorderAndTabs() {
     SetTabPosition(tpTop);
     FHideTabs = FHideBorder = true;
+    FScroller.HideSkinUpDown();
     Realign();
     Invalidate();
 }
@@ -476,6 +487,10 @@ void TkxSkinPageControl::WndProc(TMessage& Message) {
             CorrectItemRect(r);
             *rc = r;
         }
+        return;
+    case WM_SIZE:
+        TPageControl::WndProc(Message);
+        if (!MultiLine() && !ComponentState().Contains(csDesigning)) CheckScroll();
         return;
     case TCM_SETCURSEL:
         TPageControl::WndProc(Message);
@@ -560,6 +575,7 @@ void TkxSkinPageControl::CheckControlsBackground() {
 }
 
 void TkxSkinPageControl::Change() {
+    FScroller.Changed();
     TPageControl::Change();
     Invalidate();
     if (ActivePage()) ActivePage()->Invalidate();

@@ -120,6 +120,10 @@ void TkxSkinTabControl::ChangeSkinData() {
     ApplyCharSet(Font(), sd, FDefaultFont.get());
     UpDateTabs();
     Repaint();
+    // The pair is made again so that it takes the new skin's record; the
+    // new font may also have made the row overflow or fit.
+    FScroller.HideSkinUpDown();
+    CheckScroll();
 }
 
 void TkxSkinTabControl::SetItemSize(Integer W, Integer H) {
@@ -132,13 +136,18 @@ Integer TkxSkinTabControl::ItemHeight() const {
 
 void TkxSkinTabControl::UpDateTabs() {
     SetItemSize(TabWidth(), ItemHeight());
+    if (MultiLine()) FScroller.HideSkinUpDown();
     Realign();
 }
+
+// The tab control's pair keeps one size whatever its tab height.
+void TkxSkinTabControl::CheckScroll() { FScroller.CheckScroll({36, 18}); }
 
 // A window made again (a new tab position or style) forgets the item size.
 void TkxSkinTabControl::CreateWnd() {
     TTabControl::CreateWnd();
     SetItemSize(TabWidth(), ItemHeight());
+    if (!MultiLine()) CheckScroll();
 }
 
 void TkxSkinTabControl::Loaded() {
@@ -258,6 +267,10 @@ void TkxSkinTabControl::WndProc(TMessage& Message) {
             *rc = r;
         }
         return;
+    case WM_SIZE:
+        TTabControl::WndProc(Message);
+        if (!MultiLine()) CheckScroll();
+        return;
     default: TTabControl::WndProc(Message);
     }
 }
@@ -325,6 +338,7 @@ void TkxSkinTabControl::CheckControlsBackground() {
 }
 
 void TkxSkinTabControl::Change() {
+    FScroller.Changed();
     TTabControl::Change();
     Invalidate();
 }

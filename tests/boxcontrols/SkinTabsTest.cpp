@@ -1,5 +1,6 @@
 #include "controls/SkinTestSupport.h"
 
+#include "boxcontrols/SkinBoxCtrlsUpDown.h"
 #include "boxcontrols/SkinTabs.h"
 #include "graphics/KXUtilsPaint.h"
 #include "system/KXMessages.h"
@@ -396,6 +397,116 @@ TEST_F(SkinTabs, WheelStepsThroughVisibleTabsWithoutWrapping) {
 }
 
 // ---------------------------------------------------------------------------
+// Scrolling a row of tabs too long for the control
+
+// A horizontal pair of 20 x 10 cut from (10, 20) of the coded picture: the
+// stepping-back button its left half, the stepping-on one its right.
+void AddScrollerRecord(TkxSkinData* sd) {
+    auto r = std::make_unique<TkxDataSkinUpDownControl>("tabscroller");
+    r->PictureIndex = 0;
+    r->SkinRect = Rect(10, 20, 30, 30);
+    r->ClRect = Rect(0, 0, 20, 10);
+    r->UpButtonRect = Rect(10, 0, 20, 10);
+    r->DownButtonRect = Rect(0, 0, 10, 10);
+    sd->CtrlList.push_back(std::move(r));
+}
+
+bool HasNativeScroller(TWinControl* c) { return FindWindowEx(c->Handle(), nullptr, UPDOWN_CLASS, nullptr); }
+
+TEST_F(SkinTabs, OverflowingTabsScrollWithTheSkinnedPairUntilTheyFit) {
+    AddScrollerRecord(SD);
+    Rec->UpDown = "tabscroller";
+    auto* pc = NewPageControl(8, SD, {20, 20, 470, 140});
+    EXPECT_EQ(pc->SkinUpDown(), nullptr);
+    pc->SetBounds(20, 20, 100, 120);
+    PumpUntilIdle();
+    TkxSkinUpDown* ud = pc->SkinUpDown();
+    ASSERT_NE(ud, nullptr);
+    EXPECT_FALSE(HasNativeScroller(pc));
+    EXPECT_EQ(ud->SkinDataName(), "tabscroller");
+    EXPECT_EQ(ud->Parent(), pc);
+    ASSERT_EQ(ud->Width(), 20);
+    ASSERT_EQ(ud->Height(), 10);
+    EXPECT_EQ(ud->Left(), pc->Width() - 20);
+    // Over the tabs, clear of the frame the skin's client rectangle needs.
+    EXPECT_EQ(ud->Top(), std::max<Integer>(0, pc->DisplayRect().Top - 10 - Rec->ClRect.Top));
+    EXPECT_GT(ud->Max(), 0);
+    EXPECT_EQ(ud->Max(), pc->GetInVisibleItemCount());
+    EXPECT_EQ(ud->Position(), 0);
+    for (Integer y = 0; y < 10; ++y)
+        for (Integer x = 0; x < 20; ++x) ASSERT_EQ(At(ud, x, y), Coded(10 + x, 20 + y)) << x << "," << y;
+
+    // Each step brings the next tab to where the first one was.
+    const TRect first = pc->GetItemRect(0);
+    ClickAt(ud, {15, 5});
+    EXPECT_EQ(ud->Position(), 1);
+    EXPECT_EQ(pc->GetItemRect(1).Left, first.Left);
+    ClickAt(ud, {15, 5});
+    EXPECT_EQ(pc->GetItemRect(2).Left, first.Left);
+    ClickAt(ud, {5, 5});
+    EXPECT_EQ(ud->Position(), 1);
+    EXPECT_EQ(pc->GetItemRect(1).Left, first.Left);
+    // Choosing a tab shown leaves the row where it is.
+    ClickAt(pc, {pc->GetItemRect(2).Left + 4, pc->GetItemRect(2).Top + 4});
+    EXPECT_EQ(pc->ActivePageIndex(), 2);
+    EXPECT_EQ(pc->GetItemRect(1).Left, first.Left);
+    EXPECT_EQ(ud->Position(), 1);
+
+    pc->SetBounds(20, 20, 470, 140);
+    PumpUntilIdle();
+    EXPECT_EQ(pc->SkinUpDown(), nullptr);
+    EXPECT_FALSE(HasNativeScroller(pc));
+    EXPECT_EQ(pc->GetItemRect(0).Left, first.Left);
+}
+
+// Tabs at the bottom put the pair along the bottom edge: without a skin on
+// it, with one over the tabs just below the skin's frame.
+TEST_F(SkinTabs, PairOfBottomTabsSitsAlongTheBottom) {
+    AddScrollerRecord(SD);
+    Rec->UpDown = "tabscroller";
+    for (TkxSkinData* skin : {static_cast<TkxSkinData*>(nullptr), SD}) {
+        SCOPED_TRACE(skin ? "skinned" : "built-in");
+        auto* pc = NewPageControl(8, skin);
+        pc->SetTabPosition(tpBottom);
+        pc->SetBounds(20, 20, 100, 120);
+        PumpUntilIdle();
+        TkxSkinUpDown* ud = pc->SkinUpDown();
+        ASSERT_NE(ud, nullptr);
+        const Integer h = ud->Height();
+        const Integer top = skin ? std::min<Integer>(kSkinRect.Height() + pc->DisplayRect().Bottom - Rec->ClRect.Bottom,
+                                                     pc->Height() - h)
+                                 : pc->Height() - h;
+        EXPECT_EQ(ud->Top(), top);
+        EXPECT_EQ(ud->Left(), pc->Width() - ud->Width());
+        delete pc;
+    }
+}
+
+TEST_F(SkinTabs, HiddenTabsAndWrappedRowsHaveNoPair) {
+    auto* pc = NewPageControl(8, nullptr);
+    pc->SetBounds(20, 20, 100, 120);
+    PumpUntilIdle();
+    ASSERT_NE(pc->SkinUpDown(), nullptr);
+    // Without a skin the pair is sized by the tab height and sits on the
+    // control's top edge.
+    EXPECT_EQ(pc->SkinUpDown()->Width(), 2 * pc->DefaultItemHeight());
+    EXPECT_EQ(pc->SkinUpDown()->Height(), pc->DefaultItemHeight());
+    EXPECT_EQ(pc->SkinUpDown()->Top(), 0);
+    EXPECT_EQ(pc->SkinUpDown()->SkinDataName(), "");
+    pc->HideTabs();
+    PumpUntilIdle();
+    EXPECT_EQ(pc->SkinUpDown(), nullptr);
+    pc->ShowTabs();
+    PumpUntilIdle();
+    EXPECT_NE(pc->SkinUpDown(), nullptr);
+    pc->SetMultiLine(true);
+    pc->UpDateTabs();
+    PumpUntilIdle();
+    EXPECT_EQ(pc->SkinUpDown(), nullptr);
+    EXPECT_FALSE(HasNativeScroller(pc));
+}
+
+// ---------------------------------------------------------------------------
 // The tab control
 
 class SkinTabControl : public SkinTabs {
@@ -512,6 +623,43 @@ TEST_F(SkinTabControl, ImagesShowOnTheTabsTheListReaches) {
     tc->SetImages(&images);
     for (Integer i = 0; i < 5; ++i) EXPECT_EQ(tc->TabImage(i), i < 3 ? i : -1) << i;
     tc->SetImages(nullptr);
+}
+
+// The tab control's pair keeps its own size, counts against the row and is
+// made again for a new skin, taking that skin's record.
+TEST_F(SkinTabControl, PairScrollsTheRowAndFollowsTheSkin) {
+    auto* tc = NewTabControl(nullptr, 8);
+    tc->SetBounds(20, 20, 120, 140);
+    PumpUntilIdle();
+    TkxSkinUpDown* ud = tc->SkinUpDown();
+    ASSERT_NE(ud, nullptr);
+    EXPECT_FALSE(HasNativeScroller(tc));
+    EXPECT_EQ(ud->Width(), 36);
+    EXPECT_EQ(ud->Height(), 18);
+    EXPECT_EQ(ud->Left(), tc->Width() - 36);
+    EXPECT_EQ(ud->Top(), 0);
+    Integer hidden = 0;
+    for (Integer i = 0; i < 8; ++i) {
+        const Integer right = tc->GetItemRect(i).Right;
+        if (right > tc->Width() - 36 - 3 || right <= 0) ++hidden;
+    }
+    EXPECT_EQ(tc->GetInVisibleItemCount(), hidden);
+    const TRect first = tc->GetItemRect(0);
+    ClickAt(ud, {27, 9});
+    EXPECT_EQ(tc->GetItemRect(1).Left, first.Left);
+
+    AddScrollerRecord(SD);
+    Rec->UpDown = "tabscroller";
+    tc->SetSkinData(SD);
+    PumpUntilIdle();
+    ASSERT_NE(tc->SkinUpDown(), nullptr);
+    EXPECT_EQ(tc->SkinUpDown()->SkinDataName(), "tabscroller");
+    EXPECT_EQ(tc->SkinUpDown()->Left(), tc->Width() - tc->SkinUpDown()->Width());
+
+    tc->SetBounds(20, 20, 470, 140);
+    PumpUntilIdle();
+    EXPECT_EQ(tc->SkinUpDown(), nullptr);
+    EXPECT_FALSE(HasNativeScroller(tc));
 }
 
 TEST(SkinTabsDefaults, SpacingStartsAtItsStoredDefault) {
