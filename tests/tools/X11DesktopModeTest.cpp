@@ -220,13 +220,36 @@ void X11DesktopModeTest::FormAndDialog() {
     EXPECT_EQ(f->Type, "_NET_WM_WINDOW_TYPE_NORMAL");
     EXPECT_EQ(f->TransientFor, 0u);
     EXPECT_FALSE(f->Undecorated);
-    EXPECT_EQ(f->Rect, Bounds(60, 70, 300, 200));
+    // Under a manager, which draws the system frame, the X window is what
+    // lies inside the window's own frame, so its caption does not show twice.
+    const bool manager = X11WindowManagerRunning(server_->Display());
+    const auto inside = [&](HWND h, TRect r) {
+        RECT a{0, 0, 0, 0};
+        if (manager) AdjustWindowRectEx(&a, DWORD(GetWindowLong(h, GWL_STYLE)), FALSE, DWORD(GetWindowLong(h, GWL_EXSTYLE)));
+        return TRect{r.Left - a.Left, r.Top - a.Top, r.Right - a.Right, r.Bottom - a.Bottom};
+    };
+    EXPECT_EQ(f->Rect, inside(form, Bounds(60, 70, 300, 200)));
     EXPECT_EQ(d->Name, "Its dialog");
     EXPECT_EQ(d->Type, "_NET_WM_WINDOW_TYPE_DIALOG");
     EXPECT_EQ(d->TransientFor, f->Id);
-    EXPECT_EQ(d->Rect, Bounds(120, 140, 200, 120));
+    EXPECT_EQ(d->Rect, inside(dialog, Bounds(120, 140, 200, 120)));
     EXPECT_TRUE(s->Undecorated);
     EXPECT_EQ(s->Rect, Bounds(400, 300, 150, 100));
+
+    TX11Client client(server_->Display());
+    if (manager) {
+        // Its first pixel is its client's, not its own caption's.
+        EXPECT_TRUE(Until([&] { return client.Grab(presenter_->WindowOf(form)).Rgb(0, 0) == 0x00FF00u; }));
+        // The manager moves the window by its inside (static gravity, as a
+        // pager asks): the window system's window keeps its frame around it.
+        const TRect to = Bounds(150, 160, f->Rect.Width(), f->Rect.Height());
+        AskX11WindowManager(server_->Display(), presenter_->WindowOf(form), "_NET_MOVERESIZE_WINDOW",
+                            {std::to_string(10 | 1 << 8 | 1 << 9 | 2 << 12), "150", "160", "0", "0"});
+        RECT r{};
+        EXPECT_TRUE(Until([&] { return GetWindowRect(form, &r) && inside(form, TRect(r)) == to; }))
+            << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
+        EXPECT_EQ(XRect(form), to);
+    }
 
     // A new text is the new title.
     SetWindowText(form, "Renamed");
@@ -238,7 +261,6 @@ void X11DesktopModeTest::FormAndDialog() {
 
     // The dialog shows its own pixels (its class brush), and a covered
     // window is put again from its own surface: one rectangle.
-    TX11Client client(server_->Display());
     EXPECT_TRUE(Until([&] { return client.Grab(presenter_->WindowOf(dialog)).Rgb(100, 60) == 0x00FF00u; }));
     Until([] { return false; }, 100);
     uint64_t puts = presenter_->PutCount();

@@ -67,6 +67,10 @@ struct TXWindow {
     ::Window Id = 0;
     TX11WindowKind Kind;
     TRect Rect;                // where the X window is (or was asked to go)
+    // The system frame's width on each side (Left, Top, Right, Bottom) when
+    // the window manager draws the frame: the X window is what lies inside,
+    // so the form's caption is not shown twice. Zero otherwise.
+    TRect Inset;
     std::vector<TRect> Asked;  // moves asked of the server and not yet confirmed
     bool Mapped = false;
     String Title;
@@ -85,6 +89,28 @@ struct TXWindow {
     bool InputCleared = false;   // click-through: no input shape
     bool Menu = false;           // a menu or drop-down list: the pointer is ours while it shows
 };
+
+// The part of a window's rectangle inside its frame inset, never empty.
+TRect Inside(const TRect& outer, const TRect& inset) {
+    TRect r{outer.Left + inset.Left, outer.Top + inset.Top, outer.Right - inset.Right, outer.Bottom - inset.Bottom};
+    r.Right = std::max(r.Right, r.Left + 1);
+    r.Bottom = std::max(r.Bottom, r.Top + 1);
+    return r;
+}
+
+TRect Outside(const TRect& inner, const TRect& inset) {
+    return {inner.Left - inset.Left, inner.Top - inset.Top, inner.Right + inset.Right, inner.Bottom + inset.Bottom};
+}
+
+// The system frame's sides of a window the window manager frames: its
+// caption and borders, not its menu bar, which is the application's own.
+TRect FrameInset(HWND hwnd) {
+    RECT r{0, 0, 0, 0};
+    if (!AdjustWindowRectEx(&r, DWORD(GetWindowLong(hwnd, GWL_STYLE)), FALSE, DWORD(GetWindowLong(hwnd, GWL_EXSTYLE))))
+        return {};
+    return {std::max<Integer>(-r.Left, 0), std::max<Integer>(-r.Top, 0), std::max<Integer>(r.Right, 0),
+            std::max<Integer>(r.Bottom, 0)};
+}
 
 TShowState ShowStateOf(HWND hwnd) {
     return IsIconic(hwnd) ? ssMinimized : IsZoomed(hwnd) ? ssMaximized : ssNormal;
@@ -470,7 +496,8 @@ struct TX11DesktopPresenter::TImpl {
     // True when something was put.
     bool Update(TXWindow& w, const TSurface& s, const std::vector<TRect>& parts) {
         if (!w.Id || !w.Mapped || !s.Bits) return false;
-        const Integer width = std::min(s.Width, w.Rect.Width()), height = std::min(s.Height, w.Rect.Height());
+        const Integer left = w.Inset.Left, top = w.Inset.Top;
+        const Integer width = std::min(s.Width - left, w.Rect.Width()), height = std::min(s.Height - top, w.Rect.Height());
         if (width <= 0 || height <= 0) return false;
         bool all = false;
         if (width != w.ShownWidth || height != w.ShownHeight) {
@@ -484,7 +511,8 @@ struct TX11DesktopPresenter::TImpl {
         for (const TRect& part : all ? std::vector<TRect>{whole} : parts) {
             const TRect r = part.Intersected(whole);
             if (r.IsEmpty()) continue;
-            std::vector<TRect> b = x11::CopyChanges(s.Bits, s.Stride, w.Shown.data(), width, r, all);
+            const uint32_t* origin = s.Bits + ptrdiff_t(top) * s.Stride + left;
+            std::vector<TRect> b = x11::CopyChanges(origin, s.Stride, w.Shown.data(), width, r, all);
             bands.insert(bands.end(), b.begin(), b.end());
         }
         for (const TRect& b : bands) Put(w, b);
@@ -522,7 +550,16 @@ struct TX11DesktopPresenter::TImpl {
             }
             last.swap(row);
         }
-        const bool whole = rects.size() == 1 && rects[0] == TRect{0, 0, picture.Width, picture.Height};
+        // A framed window's X window starts inside the frame.
+        const TRect bounds{0, 0, std::max<Integer>(picture.Width - w.Inset.Left - w.Inset.Right, 1),
+                           std::max<Integer>(picture.Height - w.Inset.Top - w.Inset.Bottom, 1)};
+        if (w.Inset != TRect{}) {
+            std::vector<TRect> inside;
+            for (const TRect& r : rects)
+                if (const TRect c = r.Offset(-w.Inset.Left, -w.Inset.Top).Intersected(bounds); !c.IsEmpty()) inside.push_back(c);
+            rects.swap(inside);
+        }
+        const bool whole = rects.size() == 1 && rects[0] == bounds;
         if (whole) {
             if (w.Shaped) XShapeCombineMask(Dpy, w.Id, ShapeBounding, 0, 0, None, ShapeSet);
             w.Shaped = false;
@@ -557,6 +594,7 @@ struct TX11DesktopPresenter::TImpl {
     }
 
     void Sync(const std::vector<TDesktopWindow>& shown) {
+        const bool manager = LookForManager();
         std::vector<TXWindow> next;
         next.reserve(shown.size());
         for (const TDesktopWindow& d : shown) {
@@ -576,6 +614,8 @@ struct TX11DesktopPresenter::TImpl {
                                  ownerId != 0, ClassOf(d.Handle));
             if (w.Id && !(kind == w.Kind)) Destroy(w);
             w.Kind = kind;
+            w.Inset = kind.Decorated && manager ? FrameInset(d.Handle) : TRect{};
+            const TRect want = Inside(d.Rect, w.Inset);
             // Menus and drop-down lists, not a pop-up that merely stays on top.
             w.Menu = kind.Role == TX11WindowRole::PopupMenu &&
                      (DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)) & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
@@ -584,22 +624,21 @@ struct TX11DesktopPresenter::TImpl {
             // when it was maximised, to give it back when it is restored.
             if (w.Id && !w.Kind.OverrideRedirect) AskState(w, state);
             if (!w.Id) {
-                w.Rect = d.Rect;
+                w.Rect = want;
                 if (state == ssMinimized) {
                     WINDOWPLACEMENT wp{};
-                    if (GetWindowPlacement(d.Handle, &wp)) w.Rect = wp.rcNormalPosition;
+                    if (GetWindowPlacement(d.Handle, &wp)) w.Rect = Inside(wp.rcNormalPosition, w.Inset);
                 }
                 Create(w);
                 w.Title.clear();
                 w.TransientFor = 0;
-            } else if (w.Rect != d.Rect && state != ssMinimized) {
+            } else if (w.Rect != want && state != ssMinimized) {
                 // A minimised window keeps its place on the X side: the
                 // manager shows it there again when it is restored.
-                w.Rect = d.Rect;
-                w.Asked.push_back(d.Rect);
+                w.Rect = want;
+                w.Asked.push_back(want);
                 if (w.Asked.size() > 16) w.Asked.erase(w.Asked.begin());
-                XMoveResizeWindow(Dpy, w.Id, d.Rect.Left, d.Rect.Top, unsigned(std::max<Integer>(d.Rect.Width(), 1)),
-                                  unsigned(std::max<Integer>(d.Rect.Height(), 1)));
+                XMoveResizeWindow(Dpy, w.Id, want.Left, want.Top, unsigned(want.Width()), unsigned(want.Height()));
                 SetSizeHints(w);
             }
             String title = TextOf(d.Handle);
@@ -724,10 +763,11 @@ struct TX11DesktopPresenter::TImpl {
         w->Rect = r;
         w->Asked.clear();
         RECT now{};
-        if (IsIconic(w->Hwnd) || !GetWindowRect(w->Hwnd, &now) || TRect(now) == r) return;
+        const TRect outer = Outside(r, w->Inset);
+        if (IsIconic(w->Hwnd) || !GetWindowRect(w->Hwnd, &now) || TRect(now) == outer) return;
         // The window manager moved or sized it: the window system follows
         // without asking the server again, since Rect already says so.
-        SetWindowPos(w->Hwnd, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(w->Hwnd, nullptr, outer.Left, outer.Top, outer.Width(), outer.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // A press on the caption or a sizing border goes to the window manager
@@ -949,9 +989,10 @@ void TX11DesktopPresenter::Present(const TSurface&, const std::vector<TRect>& da
         const TDesktopWindow* d = s.Shown(shown, w.Hwnd);
         if (!d) continue;
         std::vector<TRect> parts;
+        const TRect inside = Inside(d->Rect, w.Inset);
         for (const TRect& r : damage) {
-            const TRect part = r.Intersected(d->Rect);
-            if (!part.IsEmpty()) parts.push_back(part.Offset(-d->Rect.Left, -d->Rect.Top));
+            const TRect part = r.Intersected(inside);
+            if (!part.IsEmpty()) parts.push_back(part.Offset(-inside.Left, -inside.Top));
         }
         const bool put = s.Update(w, d->Surface, parts);
         if (!s.HasShape) continue;
