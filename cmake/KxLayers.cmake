@@ -23,7 +23,7 @@ endfunction()
 
 # The library's outside dependencies, as pkg-config modules: the shared
 # library links them, kxskin.pc and the CMake package name them.
-set(KX_PC_REQUIRES zlib libpng libjpeg freetype2 fontconfig pixman-1 libzip x11 xtst xext)
+set(KX_PC_REQUIRES zlib libpng libjpeg freetype2 fontconfig pixman-1 libzip x11 xtst xext xrandr)
 
 # libkxskin.a holds every layer, so that an application links one library.
 # The layers are first linked into one relocatable object, the archive's only

@@ -61,6 +61,7 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
 }
 
 int workAreaSettings = 0;
+int displayChanges = 0;
 
 // A window whose frame "the library draws": its top 20 pixels are its
 // caption, with a minimise and a maximise button in its last 40, and its
@@ -77,6 +78,7 @@ LRESULT SkinnedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (p.X >= c.Right - 10 && p.Y >= c.Bottom - 10 && p.X < c.Right && p.Y < c.Bottom) return HTBOTTOMRIGHT;
     }
     if (msg == WM_SETTINGCHANGE && wp == SPI_SETWORKAREA) ++workAreaSettings;
+    if (msg == WM_DISPLAYCHANGE) ++displayChanges;
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 
@@ -431,6 +433,39 @@ TEST_F(X11DesktopModeTest, StatesKeptInStepWithoutWindowManager) { StatesKeptInS
 TEST_F(X11DesktopModeTest, StatesKeptInStepUnderAWindowManager) {
     if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
     StatesKeptInStep();
+}
+
+TEST_F(X11DesktopModeTest, MonitorsComeFromRandRAndTheirChangesAreAnnounced) {
+    Open();
+    Make(0, WS_POPUP, "Display", Bounds(10, 10, 100, 80));
+    auto monitors = [] {
+        std::vector<TRect> out;
+        for (const TMonitorConfig& m : Desktop::Monitors()) out.push_back(m.Monitor);
+        return out;
+    };
+    ASSERT_TRUE(Until([&] { return monitors() == std::vector<TRect>{Bounds(0, 0, 800, 600)}; }));
+    displayChanges = 0;
+    {
+        // Two monitors side by side; the primary is listed first.
+        TX11MonitorSetting two(server_->Display(), {Bounds(0, 0, 500, 600), Bounds(500, 0, 300, 600)});
+        EXPECT_TRUE(Until([&] { return monitors() == std::vector<TRect>{Bounds(0, 0, 500, 600), Bounds(500, 0, 300, 600)}; }));
+        EXPECT_GE(displayChanges, 1);
+        RECT right = Bounds(600, 100, 50, 50);
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetMonitorInfo(MonitorFromRect(&right, MONITOR_DEFAULTTONEAREST), &info));
+        EXPECT_EQ(TRect(info.rcMonitor), Bounds(500, 0, 300, 600));
+        // The desktop's one work area is split between them.
+        SetX11RootCardinals(server_->Display(), "_NET_WORKAREA", {0, 0, 800, 570});
+        EXPECT_TRUE(Until([&] {
+            const std::vector<TMonitorConfig>& m = Desktop::Monitors();
+            return m.size() == 2 && m[0].Work == Bounds(0, 0, 500, 570) && m[1].Work == Bounds(500, 0, 300, 570);
+        }));
+        displayChanges = 0;
+    }
+    // The setting gone, the screen is one monitor again.
+    EXPECT_TRUE(Until([&] { return monitors() == std::vector<TRect>{Bounds(0, 0, 800, 600)}; }));
+    EXPECT_GE(displayChanges, 1);
 }
 
 TEST_F(X11DesktopModeTest, WorkAreaAndIconsComeFromTheDesktop) {

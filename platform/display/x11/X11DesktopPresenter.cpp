@@ -17,6 +17,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 
 namespace kx {
@@ -211,6 +212,10 @@ struct TX11DesktopPresenter::TImpl {
     Time LastCaptionPress = 0;
     bool Manager = false;                // an EWMH window manager runs
     bool HasShape = false;               // the server has the shape extension
+    // The server's RandR: its first event number, and whether it lists
+    // monitors (1.5) or only CRTCs (1.2).
+    bool HasRandR = false, RandRMonitors = false;
+    int RandREvent = 0;
     ::Window Grab = 0;                   // the menu window holding the pointer grab
     ::Window Cancelled = 0;              // the menu window whose grab a press elsewhere ended
     bool SwallowRelease = false;         // the release of that press is not the window system's
@@ -272,6 +277,46 @@ struct TX11DesktopPresenter::TImpl {
 
     // The screen and its work area as the desktop announces them
     // (_NET_WORKAREA of the current desktop; the whole screen without one).
+    // The monitors as RandR lists them, the primary first; the whole screen
+    // when the server names none. Rectangles from the server are kept
+    // inside the screen.
+    std::vector<TRect> ReadMonitors(const TRect& screen) {
+        std::vector<TRect> out;
+        bool primaryFirst = false;
+        auto add = [&](TRect r, bool primary) {
+            r = r.Intersected(screen);
+            if (r.IsEmpty() || std::find(out.begin(), out.end(), r) != out.end()) return;
+            if (primary && !primaryFirst) {
+                out.insert(out.begin(), r);
+                primaryFirst = true;
+            } else {
+                out.push_back(r);
+            }
+        };
+        if (RandRMonitors) {
+            int n = 0;
+            if (XRRMonitorInfo* m = XRRGetMonitors(Dpy, Root, True, &n)) {
+                for (int i = 0; i < n; ++i) add(Bounds(m[i].x, m[i].y, m[i].width, m[i].height), m[i].primary);
+                XRRFreeMonitors(m);
+            }
+        } else if (HasRandR) {
+            if (XRRScreenResources* res = XRRGetScreenResourcesCurrent(Dpy, Root)) {
+                const RROutput primary = XRRGetOutputPrimary(Dpy, Root);
+                for (int i = 0; i < res->ncrtc; ++i) {
+                    XRRCrtcInfo* c = XRRGetCrtcInfo(Dpy, res, res->crtcs[i]);
+                    if (!c) continue;
+                    bool isPrimary = false;
+                    for (int o = 0; o < c->noutput; ++o) isPrimary = isPrimary || c->outputs[o] == primary;
+                    if (c->mode != None) add(Bounds(c->x, c->y, Integer(c->width), Integer(c->height)), isPrimary);
+                    XRRFreeCrtcInfo(c);
+                }
+                XRRFreeScreenResources(res);
+            }
+        }
+        if (out.empty()) out.push_back(screen);
+        return out;
+    }
+
     void ReadScreen() {
         const TRect screen = Bounds(0, 0, DisplayWidth(Dpy, ScreenNo), DisplayHeight(Dpy, ScreenNo));
         TRect work = screen;
@@ -285,9 +330,18 @@ struct TX11DesktopPresenter::TImpl {
             const TRect r = Bounds(c(0), c(1), c(2), c(3)).Intersected(screen);
             if (!r.IsEmpty()) work = r;
         }
+        // The desktop gives one work area over all monitors: each monitor's
+        // is its part of it.
+        std::vector<TMonitorConfig> monitors;
+        for (const TRect& m : ReadMonitors(screen)) {
+            const TRect w = m.Intersected(work);
+            monitors.push_back({m, w.IsEmpty() ? m : w});
+        }
         const std::vector<TMonitorConfig>& now = Desktop::Monitors();
-        if (now.size() == 1 && now[0].Monitor == screen && now[0].Work == work) return;
-        Desktop::SetMonitors({{screen, work}});
+        bool same = now.size() == monitors.size();
+        for (size_t i = 0; same && i < now.size(); ++i)
+            same = now[i].Monitor == monitors[i].Monitor && now[i].Work == monitors[i].Work;
+        if (!same) Desktop::SetMonitors(monitors);
     }
 
     void SendToRoot(::Window w, Atom type, long l0, long l1, long l2, long l3, long l4) {
@@ -836,6 +890,11 @@ struct TX11DesktopPresenter::TImpl {
     // True when the event was input, a close or a move the window system took.
     bool Handle(XEvent& ev) {
         if (Selections->Handle(ev)) return false;
+        if (HasRandR && (ev.type == RandREvent + RRScreenChangeNotify || ev.type == RandREvent + RRNotify)) {
+            XRRUpdateConfiguration(&ev);
+            ReadScreen();
+            return true;
+        }
         switch (ev.type) {
             case Expose:
                 // What the server lost is put again from what the window
@@ -958,6 +1017,14 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
     // The root tells of the screen's size, its work area, the manager and
     // the active window.
     XSelectInput(s.Dpy, s.Root, PropertyChangeMask | StructureNotifyMask);
+    int randrError = 0, major = 0, minor = 0;
+    if (XRRQueryExtension(s.Dpy, &s.RandREvent, &randrError) && XRRQueryVersion(s.Dpy, &major, &minor) &&
+        (major > 1 || minor >= 2)) {
+        s.HasRandR = true;
+        s.RandRMonitors = major > 1 || minor >= 5;
+        // Monitors coming, going or moving, and the screen's own size.
+        XRRSelectInput(s.Dpy, s.Root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    }
     s.LookForManager();
     s.ReadScreen();
     s.Input = std::make_unique<x11::TInputMethod>(s.Dpy);
@@ -1250,6 +1317,43 @@ TX11ForeignWindow::~TX11ForeignWindow() {
     if (!display_) return;
     Display* d = static_cast<Display*>(display_);
     XDestroyWindow(d, ::Window(id_));
+    XCloseDisplay(d);
+}
+
+TX11MonitorSetting::TX11MonitorSetting(const String& display, const std::vector<TRect>& monitors) {
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!d) return;
+    display_ = d;
+    const ::Window root = DefaultRootWindow(d);
+    XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, root);
+    for (size_t i = 0; i < monitors.size(); ++i) {
+        const int outputs = i == 0 && res ? res->noutput : 0;
+        XRRMonitorInfo* m = XRRAllocateMonitor(d, outputs);
+        if (!m) continue;
+        const String name = "kxtest" + std::to_string(i);
+        m->name = XInternAtom(d, name.c_str(), False);
+        names_.push_back(m->name);
+        m->primary = i == 0;
+        m->x = int(monitors[i].Left);
+        m->y = int(monitors[i].Top);
+        m->width = int(monitors[i].Width());
+        m->height = int(monitors[i].Height());
+        m->mwidth = m->width / 4;
+        m->mheight = m->height / 4;
+        for (int o = 0; o < outputs; ++o) m->outputs[o] = res->outputs[o];
+        XRRSetMonitor(d, root, m);
+        XFree(m);
+    }
+    if (res) XRRFreeScreenResources(res);
+    XSync(d, False);
+}
+
+TX11MonitorSetting::~TX11MonitorSetting() {
+    if (!display_) return;
+    Display* d = static_cast<Display*>(display_);
+    // Deleted one by one, as a user would: the server announces that, but
+    // not the monitors it drops with a closed connection.
+    for (const Atom name : names_) XRRDeleteMonitor(d, DefaultRootWindow(d), name);
     XCloseDisplay(d);
 }
 

@@ -104,6 +104,21 @@ void AskX11WindowManager(const String& display, uint64_t window, const String& t
 // _NET_WORKAREA would).
 void SetX11RootCardinals(const String& display, const String& property, const std::vector<long>& values);
 
+// Monitors of the display as a user's RandR setting makes them, while it
+// lives (the server drops them with its connection): the first is the
+// primary and takes the screen's outputs, so that only these are listed.
+class TX11MonitorSetting {
+public:
+    TX11MonitorSetting(const String& display, const std::vector<TRect>& monitors);
+    ~TX11MonitorSetting();
+    TX11MonitorSetting(const TX11MonitorSetting&) = delete;
+    TX11MonitorSetting& operator=(const TX11MonitorSetting&) = delete;
+
+private:
+    void* display_ = nullptr;
+    std::vector<unsigned long> names_; // the monitors' name atoms
+};
+
 // A plain window of another program on the display, mapped while it lives.
 class TX11ForeignWindow {
 public:
