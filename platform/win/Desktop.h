@@ -104,6 +104,16 @@ public:
     // empty and every top-level window hears the registered message
     // "TaskbarCreated", on which applications add their icons again.
     static void RestartShell();
+    // A notification area of the desktop's own can show the icons instead of
+    // the strip (the X11 desktop presentation docks them into the user's
+    // tray). While it does, the strip stays hidden, each icon's place is the
+    // one its host gives, and the host hands on the pointer's input on an
+    // icon: WM_MOUSEMOVE, WM_[LRM]BUTTONDOWN and UP at a screen point, made a
+    // double click as the strip would. Unplaced icons have an empty place.
+    static void SetNotifyAreaHosted(bool hosted);
+    static bool NotifyAreaHosted();
+    static void SetNotifyIconRect(HWND window, UINT id, const TRect& screen);
+    static void InputNotifyIcon(HWND window, UINT id, UINT mouseMessage, TPoint screen);
 
     // ---- raw input ----
     // Each queues a raw event; when the queue reaches it (after the posted
@@ -118,6 +128,10 @@ public:
     static void InputKey(UINT vk, bool down);         // Alt held or no focus -> WM_SYSKEY*
     static void InputChar(uint32_t codepoint);        // text that has no key: WM_CHAR (UTF-16 units) to the focus
     static TPoint CursorPos();
+    // The pointer is over something that is none of the window system's
+    // windows (another program's, the desktop's own): the cursor position
+    // follows, and no window hears of it.
+    static void InputPointerElsewhere(Integer x, Integer y);
 
     // ---- idle wait ----
     // GetMessage on an empty queue with the real clock calls this with the

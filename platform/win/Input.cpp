@@ -594,6 +594,8 @@ void Desktop::InputChar(uint32_t codepoint) {
 
 TPoint Desktop::CursorPos() { return S().CursorPos; }
 
+void Desktop::InputPointerElsewhere(Integer x, Integer y) { S().CursorPos = {x, y}; }
+
 // ---------------------------------------------------------------------------
 // Activation, focus, capture
 

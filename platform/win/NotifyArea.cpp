@@ -27,6 +27,7 @@ constexpr UINT kDefaultTimeout = 10000;
 struct TEntry {
     TNotifyIcon Icon;
     HICON Small = nullptr; // the desktop's 16-pixel copy, drawn in the strip
+    TRect HostRect;        // where a hosting notification area shows it
 };
 
 struct TArea {
@@ -40,6 +41,13 @@ struct TArea {
     HICON BalloonIcon = nullptr; // the desktop's copy for NIIF_USER
     HWND Pressed = nullptr;      // the icon a press began on (window, id)
     UINT PressedId = 0;
+    bool Hosted = false;         // the desktop's own area shows the icons
+    // The last press a host handed on, to make the second a double click.
+    UINT LastDown = 0;
+    DWORD LastDownTime = 0;
+    TPoint LastDownAt;
+    HWND LastDownWindow = nullptr;
+    UINT LastDownId = 0;
 };
 
 TArea& A() {
@@ -125,6 +133,10 @@ TMonitorConfig Primary() { return Desktop::Monitors().front(); }
 
 // Lays the visible icons out from the left of the strip, in the order they came.
 TRect Layout() {
+    if (A().Hosted) {
+        for (TEntry& e : A().Icons) e.Icon.Rect = e.Icon.Hidden ? TRect{} : e.HostRect;
+        return {};
+    }
     Integer shown = 0;
     for (const TEntry& e : A().Icons)
         if (!e.Icon.Hidden) ++shown;
@@ -241,8 +253,9 @@ Integer BalloonHeight(const String& title, const String& text) {
 
 void ShowBalloon(TEntry& e, UINT timeout, HICON userIcon) {
     TArea& a = A();
-    const TRect strip = Layout();
-    if (e.Icon.Rect.IsEmpty() || strip.IsEmpty()) return;
+    // Over the strip, or by the icon where a host shows it.
+    const TRect anchor = a.Hosted ? (Layout(), e.Icon.Rect) : Layout();
+    if (e.Icon.Rect.IsEmpty() || anchor.IsEmpty()) return;
     if (W(a.Balloon) && W(a.Balloon)->Visible()) HideBalloon(0);
     HWND h = ShellWindow(a.Balloon, kBalloonClass, BalloonProc, 0, COLOR_INFOBK);
     if (!h) return;
@@ -256,15 +269,40 @@ void ShowBalloon(TEntry& e, UINT timeout, HICON userIcon) {
         HICON from = userIcon ? userIcon : e.Icon.Icon;
         if (from) a.BalloonIcon = static_cast<HICON>(CopyImage(from, IMAGE_ICON, kSmall, kSmall, LR_COPYFROMRESOURCE));
     }
-    const TRect m = Primary().Monitor;
+    TRect m = Primary().Monitor;
+    RECT iconRect = e.Icon.Rect;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (a.Hosted && GetMonitorInfo(MonitorFromRect(&iconRect, MONITOR_DEFAULTTOPRIMARY), &info)) m = info.rcMonitor;
     const Integer height = BalloonHeight(a.BalloonTitle, a.BalloonText);
     const Integer right = std::min(m.Right - 2, e.Icon.Rect.Right + kBalloonWidth / 4);
     const Integer left = std::max(m.Left, right - kBalloonWidth);
-    const TRect r{left, std::max(m.Top, strip.Top - 2 - height), left + kBalloonWidth, strip.Top - 2};
+    // A tray at the top of its monitor has the balloon below it.
+    const bool below = a.Hosted && anchor.Top - m.Top < m.Bottom - anchor.Bottom;
+    const Integer top = below ? std::min(anchor.Bottom + 2, m.Bottom - height) : std::max(m.Top, anchor.Top - 2 - height);
+    const TRect r{left, top, left + kBalloonWidth, top + height};
     PlaceShellWindow(h, r, true);
     InvalidateRect(h, nullptr, TRUE);
     SetTimer(h, kBalloonTimer, std::clamp<UINT>(timeout ? timeout : kDefaultTimeout, 10000, 30000), nullptr);
     Notify(e.Icon, NIN_BALLOONSHOW, {e.Icon.Rect.Left + kSlot / 2, e.Icon.Rect.Top + kSlot / 2});
+}
+
+// The pointer's input on an icon, wherever it shows.
+void IconMouse(const TNotifyIcon& icon, UINT msg, TPoint p) {
+    const bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN ||
+                      msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
+    if (down) {
+        A().Pressed = icon.Window;
+        A().PressedId = icon.Id;
+    }
+    Notify(icon, msg, p);
+    // From version 3 a click is also a selection, a right click a request for the menu.
+    const bool clicked = !down && msg != WM_MOUSEMOVE && A().Pressed == icon.Window && A().PressedId == icon.Id;
+    if (clicked && icon.Version >= NOTIFYICON_VERSION) {
+        if (msg == WM_LBUTTONUP) Notify(icon, NIN_SELECT, p);
+        if (msg == WM_RBUTTONUP) Notify(icon, WM_CONTEXTMENU, p);
+    }
+    if (!down && msg != WM_MOUSEMOVE) A().Pressed = nullptr;
 }
 
 TEntry* IconAt(TPoint screen) {
@@ -312,23 +350,7 @@ LRESULT StripProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
             POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ClientToScreen(h, &p);
             Purge();
-            TEntry* e = IconAt(p);
-            if (!e) return 0;
-            const TNotifyIcon icon = e->Icon;
-            const bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN ||
-                              msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
-            if (down) {
-                A().Pressed = icon.Window;
-                A().PressedId = icon.Id;
-            }
-            Notify(icon, msg, p);
-            // From version 3 a click is also a selection, a right click a request for the menu.
-            const bool clicked = !down && msg != WM_MOUSEMOVE && A().Pressed == icon.Window && A().PressedId == icon.Id;
-            if (clicked && icon.Version >= NOTIFYICON_VERSION) {
-                if (msg == WM_LBUTTONUP) Notify(icon, NIN_SELECT, p);
-                if (msg == WM_RBUTTONUP) Notify(icon, WM_CONTEXTMENU, p);
-            }
-            if (!down && msg != WM_MOUSEMOVE) A().Pressed = nullptr;
+            if (TEntry* e = IconAt(p)) IconMouse(e->Icon, msg, p);
             return 0;
         }
         case WM_DISPLAYCHANGE:
@@ -492,6 +514,46 @@ TRect Desktop::NotifyBalloon(HWND* window, UINT* id) {
     if (window) *window = shown ? a.BalloonOwner : nullptr;
     if (id) *id = shown ? a.BalloonId : 0;
     return shown ? ScreenRect(w) : TRect{};
+}
+
+void Desktop::SetNotifyAreaHosted(bool hosted) {
+    TArea& a = A();
+    if (a.Hosted == hosted) return;
+    a.Hosted = hosted;
+    if (a.BalloonOwner) HideBalloon(0);
+    UpdateStrip();
+}
+
+bool Desktop::NotifyAreaHosted() { return A().Hosted; }
+
+void Desktop::SetNotifyIconRect(HWND window, UINT id, const TRect& screen) {
+    if (TEntry* e = Find(window, id)) e->HostRect = screen;
+}
+
+void Desktop::InputNotifyIcon(HWND window, UINT id, UINT msg, TPoint screen) {
+    TArea& a = A();
+    Purge();
+    TEntry* e = Find(window, id);
+    if (!a.Hosted || !e || e->Icon.Hidden) return;
+    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP && msg != WM_RBUTTONDOWN &&
+        msg != WM_RBUTTONUP && msg != WM_MBUTTONDOWN && msg != WM_MBUTTONUP)
+        return;
+    InputPointerElsewhere(screen.X, screen.Y);
+    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) {
+        const DWORD now = GetTickCount();
+        const bool second = a.LastDown == msg && a.LastDownWindow == window && a.LastDownId == id &&
+                            now - a.LastDownTime <= GetDoubleClickTime() &&
+                            std::abs(screen.X - a.LastDownAt.X) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                            std::abs(screen.Y - a.LastDownAt.Y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        a.LastDown = second ? 0 : msg;
+        a.LastDownTime = now;
+        a.LastDownAt = screen;
+        a.LastDownWindow = window;
+        a.LastDownId = id;
+        // The message numbers go DOWN, UP, DBLCLK for each button.
+        if (second) msg += 2;
+    }
+    IconMouse(e->Icon, msg, screen);
 }
 
 void Desktop::RestartShell() {

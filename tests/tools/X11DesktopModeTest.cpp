@@ -62,6 +62,8 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
 
 int workAreaSettings = 0;
 int displayChanges = 0;
+constexpr UINT kTrayCallback = WM_APP + 5;
+std::vector<UINT> trayCallbacks;
 
 // A window whose frame "the library draws": its top 20 pixels are its
 // caption, with a minimise and a maximise button in its last 40, and its
@@ -79,6 +81,7 @@ LRESULT SkinnedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == WM_SETTINGCHANGE && wp == SPI_SETWORKAREA) ++workAreaSettings;
     if (msg == WM_DISPLAYCHANGE) ++displayChanges;
+    if (msg == kTrayCallback && lp != WM_MOUSEMOVE) trayCallbacks.push_back(UINT(lp));
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 
@@ -466,6 +469,67 @@ TEST_F(X11DesktopModeTest, MonitorsComeFromRandRAndTheirChangesAreAnnounced) {
     // The setting gone, the screen is one monitor again.
     EXPECT_TRUE(Until([&] { return monitors() == std::vector<TRect>{Bounds(0, 0, 800, 600)}; }));
     EXPECT_GE(displayChanges, 1);
+}
+
+TEST_F(X11DesktopModeTest, TrayIconsDockIntoTheDesktopsTrayAndFallBackToTheStrip) {
+    if (!TChildInstalled("trayer")) GTEST_SKIP() << "trayer is not installed";
+    Open();
+    HWND w = Make(0, WS_POPUP, "Tray owner", Bounds(10, 10, 100, 80));
+    // Red inside a clear border: the tray's own background shows around it.
+    TIconFrame frame;
+    frame.Image.Width = frame.Image.Height = 16;
+    frame.Image.Pixels.assign(256, 0);
+    for (int y = 2; y < 14; ++y)
+        for (int x = 2; x < 14; ++x) frame.Image.Pixels[size_t(y * 16 + x)] = 0xFFFF0000u;
+    frame.HasAlpha = true;
+    HICON icon = CreateIconFromFrame(frame, false);
+    NOTIFYICONDATA d{};
+    d.cbSize = sizeof d;
+    d.hWnd = w;
+    d.uID = 7;
+    d.uFlags = NIF_ICON | NIF_MESSAGE;
+    d.uCallbackMessage = kTrayCallback;
+    d.hIcon = icon;
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+    // No tray runs: the strip shows the icon.
+    ASSERT_TRUE(Until([&] { return !Desktop::NotifyStrip().IsEmpty(); }));
+    EXPECT_EQ(presenter_->TrayWindowOf(w, 7), 0u);
+
+    auto tray = std::make_unique<TChild>(
+        "trayer", std::vector<std::string>{"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"},
+        std::vector<std::string>{"DISPLAY=" + server_->Display()}, true);
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(client.HasXTest());
+    uint64_t docked = 0;
+    ASSERT_TRUE(Until([&] {
+        docked = presenter_->TrayWindowOf(w, 7);
+        if (!docked || !Desktop::NotifyStrip().IsEmpty()) return false;
+        const TSnapshot shot = client.Grab(docked);
+        return shot.Width > 4 && shot.Rgb(shot.Width / 2, shot.Height / 2) == 0xFF0000u;
+    }, 8000)) << "docked " << docked;
+    // Its place on the screen is the icon's.
+    const TNotifyIcon placed = Desktop::NotifyIcons().front();
+    EXPECT_FALSE(placed.Rect.IsEmpty());
+
+    // A click, a double click and a right click are the icon's callbacks,
+    // with the cursor where the pointer is (a context menu goes there).
+    trayCallbacks.clear();
+    client.MovePointer(docked, 3, 3);
+    Until([] { return false; }, 60);
+    for (unsigned b : {1u, 1u, 3u}) {
+        client.Button(b, true);
+        client.Button(b, false);
+    }
+    const std::vector<UINT> expected{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP};
+    EXPECT_TRUE(Until([&] { return trayCallbacks.size() >= expected.size(); }));
+    EXPECT_EQ(trayCallbacks, expected);
+    EXPECT_EQ(Desktop::CursorPos(), (TPoint{placed.Rect.Left + 3, placed.Rect.Top + 3}));
+
+    // The tray stops: the strip shows the icon again.
+    tray.reset();
+    EXPECT_TRUE(Until([&] { return !Desktop::NotifyStrip().IsEmpty() && presenter_->TrayWindowOf(w, 7) == 0; }, 5000));
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_DELETE, &d));
+    DestroyIcon(icon);
 }
 
 TEST_F(X11DesktopModeTest, WorkAreaAndIconsComeFromTheDesktop) {

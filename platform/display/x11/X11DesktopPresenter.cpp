@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/display/x11/X11Shared.h"
+#include "platform/display/x11/X11TrayIcons.h"
 #include "platform/graphics/Icons.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Desktop.h"
@@ -224,6 +225,7 @@ struct TX11DesktopPresenter::TImpl {
     // selections, owned by a window of their own that is never shown.
     std::unique_ptr<x11::TInputMethod> Input;
     std::unique_ptr<x11::TSelections> Selections;
+    std::unique_ptr<x11::TTrayIcons> Tray;
     ::Window SelectionWindow = 0;
 
     Atom A(const char* name) { return XInternAtom(Dpy, name, False); }
@@ -890,6 +892,7 @@ struct TX11DesktopPresenter::TImpl {
     // True when the event was input, a close or a move the window system took.
     bool Handle(XEvent& ev) {
         if (Selections->Handle(ev)) return false;
+        if (bool input = false; Tray->Handle(ev, input)) return input;
         if (HasRandR && (ev.type == RandREvent + RRScreenChangeNotify || ev.type == RandREvent + RRNotify)) {
             XRRUpdateConfiguration(&ev);
             ReadScreen();
@@ -1033,11 +1036,13 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
     a.event_mask = PropertyChangeMask;
     s.SelectionWindow = XCreateWindow(s.Dpy, s.Root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
     s.Selections->SetWindow(s.SelectionWindow);
+    s.Tray = std::make_unique<x11::TTrayIcons>(s.Dpy, s.ScreenNo, s.Vis);
 }
 
 TX11DesktopPresenter::~TX11DesktopPresenter() {
     TImpl& s = *impl_;
     for (TXWindow& w : s.Windows) s.Destroy(w);
+    s.Tray.reset();
     s.Selections.reset();
     s.Input.reset();
     if (s.SelectionWindow) XDestroyWindow(s.Dpy, s.SelectionWindow);
@@ -1048,6 +1053,8 @@ TX11DesktopPresenter::~TX11DesktopPresenter() {
 
 void TX11DesktopPresenter::Present(const TSurface&, const std::vector<TRect>& damage) {
     TImpl& s = *impl_;
+    // First: docked icons take the strip off the screen.
+    s.Tray->Sync();
     const std::vector<TDesktopWindow> shown = Desktop::TopLevelWindows();
     s.Sync(shown);
     std::vector<TCompositorLayer> layers;
@@ -1101,6 +1108,8 @@ bool TX11DesktopPresenter::WaitForEvents(uint32_t timeoutMs) {
         }
     }
 }
+
+uint64_t TX11DesktopPresenter::TrayWindowOf(HWND hwnd, UINT id) const { return impl_->Tray->WindowOf(hwnd, id); }
 
 uint64_t TX11DesktopPresenter::WindowOf(HWND hwnd) const {
     for (const TXWindow& w : impl_->Windows)

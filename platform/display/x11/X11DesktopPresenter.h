@@ -51,6 +51,8 @@ public:
 
     // The X window of a top-level window (0 when it has none), for tests.
     uint64_t WindowOf(HWND hwnd) const;
+    // The X window a notification icon is docked as (0: not docked), for tests.
+    uint64_t TrayWindowOf(HWND hwnd, UINT id) const;
     // Rectangles put so far (damage and exposure), in all and into the
     // window of one top-level window, for tests.
     uint64_t PutCount() const;

@@ -185,6 +185,49 @@ TEST_F(NotifyArea, ClicksReachTheWindowAsTheCallbackMessage) {
     EXPECT_TRUE(Callbacks(tray, true).empty());
 }
 
+// A notification area of the desktop's own shows the icons instead: the
+// strip goes, each icon is where its host placed it, the host's pointer
+// input becomes the same callbacks as on the strip, and the balloon stands
+// by the icon.
+TEST_F(NotifyArea, AHostingAreaTakesTheStripsPlace) {
+    HWND tray = Make(WS_POPUP, {0, 0, 0, 0});
+    ASSERT_TRUE(Add(tray, 3));
+    ASSERT_FALSE(Desktop::NotifyStrip().IsEmpty());
+    Desktop::SetNotifyAreaHosted(true);
+    EXPECT_TRUE(Desktop::NotifyStrip().IsEmpty());
+    EXPECT_TRUE(Desktop::NotifyIcons()[0].Rect.IsEmpty()) << "not placed yet";
+    const TRect at = Bounds(1200, 0, 24, 24);
+    Desktop::SetNotifyIconRect(tray, 3, at);
+    EXPECT_EQ(Desktop::NotifyIcons()[0].Rect, at);
+
+    SetVersion(tray, 3, NOTIFYICON_VERSION);
+    Log.clear();
+    const TPoint p{1205, 6};
+    for (UINT m : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP})
+        Desktop::InputNotifyIcon(tray, 3, m, p);
+    Advance(1000);
+    Desktop::InputNotifyIcon(tray, 3, WM_RBUTTONDOWN, p); // too late to make a double click of the last
+    Desktop::InputNotifyIcon(tray, 3, WM_KEYDOWN, p);     // not pointer input: ignored
+    PumpUntilIdle();
+    EXPECT_EQ(Callbacks(tray), (TCalls{{3, WM_LBUTTONDOWN}, {3, WM_LBUTTONUP}, {3, NIN_SELECT}, {3, WM_LBUTTONDBLCLK},
+                                       {3, WM_LBUTTONUP}, {3, NIN_SELECT}, {3, WM_RBUTTONDOWN}, {3, WM_RBUTTONUP},
+                                       {3, WM_CONTEXTMENU}, {3, WM_RBUTTONDOWN}}));
+    EXPECT_EQ(Desktop::CursorPos(), p) << "a context menu goes where the pointer is";
+
+    // Below an icon at the top of the screen, inside the screen.
+    ASSERT_TRUE(Balloon(tray, 3, "Title", "Text"));
+    const TRect b = Desktop::NotifyBalloon();
+    EXPECT_FALSE(b.IsEmpty());
+    EXPECT_GE(b.Top, at.Bottom);
+    EXPECT_LE(b.Right, 1280);
+
+    // The host gone, the strip shows the icon again and the balloon went.
+    Desktop::SetNotifyAreaHosted(false);
+    EXPECT_FALSE(Desktop::NotifyStrip().IsEmpty());
+    EXPECT_TRUE(Desktop::NotifyBalloon().IsEmpty());
+    EXPECT_EQ(Desktop::NotifyIcons()[0].Rect.Top, Desktop::NotifyStrip().Top);
+}
+
 // The strip stands over the corner of a window that fills the screen: a
 // press beside its icons reaches that window, one on an icon does not, and
 // the strip's window goes with the last icon.
