@@ -765,6 +765,43 @@ TEST_F(X11DesktopModeTest, ALayeredWindowShowsOnlyItsVisiblePixels) {
     // Without the key the whole rectangle is the window's again.
     SetLayeredWindowAttributes(keyed, 0, 255, LWA_ALPHA);
     EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(110, 110) == 0x010203u; }));
+    // Without a compositing manager a constant alpha shows opaque.
+    SetLayeredWindowAttributes(keyed, 0, 128, LWA_ALPHA);
+    Until([] { return false; }, 100);
+    EXPECT_EQ(client.Grab(screen).Rgb(180, 110), 0xFF0000u);
+    EXPECT_NE(FactsOf(keyed).Depth, 32);
+}
+
+TEST_F(X11DesktopModeTest, UnderACompositingManagerALayeredWindowBlendsByItsAlpha) {
+    if (!TChildInstalled("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+    TChild compositor("xcompmgr", {}, {"DISPLAY=" + server_->Display()}, true);
+    Open();
+    WNDCLASS wc;
+    wc.lpfnWndProc = KeyedProc;
+    wc.lpszClassName = "KeyedWindow";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200));
+    HWND layered = CreateWindowEx(WS_EX_LAYERED, "KeyedWindow", "", WS_POPUP, 100, 100, 100, 60, below, nullptr, nullptr, nullptr);
+    SetLayeredWindowAttributes(layered, RGB(1, 2, 3), 128, LWA_ALPHA | LWA_COLORKEY);
+    ShowWindow(layered, SW_SHOWNOACTIVATE);
+    TX11Client client(server_->Display());
+    const uint64_t screen = X11RootWindow(server_->Display());
+    // Red at 128 over the green beneath, by the manager; the keyed half is
+    // the green alone. The compositor's rounding may differ by one.
+    const auto near = [](uint32_t got, uint32_t want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 1) return false;
+        return true;
+    };
+    const uint32_t blend = (128u << 16) | (127u << 8);
+    EXPECT_TRUE(Until([&] {
+        TSnapshot shot = client.Grab(screen);
+        return near(shot.Rgb(180, 110), blend) && shot.Rgb(110, 110) == 0x00FF00u;
+    }, 5000)) << std::hex << client.Grab(screen).Rgb(180, 110) << " " << client.Grab(screen).Rgb(110, 110);
+    EXPECT_EQ(FactsOf(layered).Depth, 32);
+    // A fade: the new alpha is the manager's to blend.
+    SetLayeredWindowAttributes(layered, RGB(1, 2, 3), 255, LWA_ALPHA | LWA_COLORKEY);
+    EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(180, 110) == 0xFF0000u; }));
 }
 
 TEST_F(X11DesktopModeTest, TheNotifyStripIsADockThatLeavesThePointerAlone) {

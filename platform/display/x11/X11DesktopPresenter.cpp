@@ -89,6 +89,15 @@ struct TXWindow {
     bool Shaped = false;
     bool ShapeKnown = false;     // Shape is that of the pixels last put
     bool InputCleared = false;   // click-through: no input shape
+    // A layered window under a compositing manager: an ARGB window that
+    // shows its premultiplied picture, blended by the manager; its input
+    // shape, not its bounding shape, follows the visible pixels.
+    bool Argb = false;
+    uint64_t LayerVersion = 0;   // the picture last put (content and alpha)
+    Byte LayerAlpha = 0;
+    bool LayerKnown = false;
+    std::vector<TRect> InputShape;
+    bool InputShaped = false;
     bool Menu = false;           // a menu or drop-down list: the pointer is ours while it shows
 };
 
@@ -213,6 +222,11 @@ struct TX11DesktopPresenter::TImpl {
     Time LastCaptionPress = 0;
     bool Manager = false;                // an EWMH window manager runs
     bool HasShape = false;               // the server has the shape extension
+    Visual* ArgbVis = nullptr;           // the 32-bit visual, when the server has one
+    Colormap ArgbColormap = 0;
+    GC ArgbGc = nullptr;                 // a GC is for drawables of one depth
+    Atom CompositorSelection = 0;
+    bool Compositing = false;            // a compositing manager runs
     // The server's RandR: its first event number, and whether it lists
     // monitors (1.5) or only CRTCs (1.2).
     bool HasRandR = false, RandRMonitors = false;
@@ -396,9 +410,17 @@ struct TX11DesktopPresenter::TImpl {
         a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
                        KeyReleaseMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
         a.override_redirect = w.Kind.OverrideRedirect ? True : False;
+        unsigned long mask = CWBackPixel | CWEventMask | CWOverrideRedirect;
+        if (w.Argb) {
+            // Another visual than the root's needs its own colormap and border.
+            a.background_pixel = 0;
+            a.border_pixel = 0;
+            a.colormap = ArgbColormap;
+            mask |= CWBorderPixel | CWColormap;
+        }
         w.Id = XCreateWindow(Dpy, Root, w.Rect.Left, w.Rect.Top, unsigned(std::max<Integer>(w.Rect.Width(), 1)),
-                             unsigned(std::max<Integer>(w.Rect.Height(), 1)), 0, 24, InputOutput, Vis,
-                             CWBackPixel | CWEventMask | CWOverrideRedirect, &a);
+                             unsigned(std::max<Integer>(w.Rect.Height(), 1)), 0, w.Argb ? 32 : 24, InputOutput,
+                             w.Argb ? ArgbVis : Vis, mask, &a);
         if (XWMHints* wm = XAllocWMHints()) {
             wm->flags = InputHint | StateHint;
             wm->input = w.Kind.OverrideRedirect ? False : True;
@@ -437,6 +459,9 @@ struct TX11DesktopPresenter::TImpl {
         w.Shaped = false;
         w.ShapeKnown = false;
         w.InputCleared = false;
+        w.LayerKnown = false;
+        w.InputShape.clear();
+        w.InputShaped = false;
     }
 
     // _NET_WM_STATE's change of one or two states (1 add, 0 remove); before
@@ -538,9 +563,10 @@ struct TX11DesktopPresenter::TImpl {
     void Put(TXWindow& w, TRect r) {
         r = r.Intersected({0, 0, w.ShownWidth, w.ShownHeight});
         if (r.IsEmpty() || !w.Id || !w.Mapped) return;
-        XImage* image = x11::WrapPixels(Dpy, Vis, w.Shown.data(), w.ShownWidth, w.ShownHeight, w.ShownWidth * 4);
+        XImage* image = w.Argb ? x11::WrapPixels(Dpy, ArgbVis, w.Shown.data(), w.ShownWidth, w.ShownHeight, w.ShownWidth * 4, 32)
+                               : x11::WrapPixels(Dpy, Vis, w.Shown.data(), w.ShownWidth, w.ShownHeight, w.ShownWidth * 4);
         if (!image) return;
-        XPutImage(Dpy, w.Id, Gc, image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()), unsigned(r.Height()));
+        XPutImage(Dpy, w.Id, w.Argb ? ArgbGc : Gc, image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()), unsigned(r.Height()));
         x11::FreeWrapped(image);
         ++Puts;
         ++w.Puts;
@@ -580,6 +606,69 @@ struct TX11DesktopPresenter::TImpl {
     // pointer passes through takes no input at all.
     void Reshape(TXWindow& w, const TCompositorLayer& layer, bool transparent) {
         const TSnapshot picture = RenderLayer(layer);
+        if (w.Argb) {
+            PutPicture(w, picture, layer);
+            SetInputShape(w, Visible(w, picture), transparent);
+            return;
+        }
+        std::vector<TRect> rects = Visible(w, picture);
+        const TRect bounds{0, 0, std::max<Integer>(picture.Width - w.Inset.Left - w.Inset.Right, 1),
+                           std::max<Integer>(picture.Height - w.Inset.Top - w.Inset.Bottom, 1)};
+        const bool whole = rects.size() == 1 && rects[0] == bounds;
+        if (whole) {
+            if (w.Shaped) XShapeCombineMask(Dpy, w.Id, ShapeBounding, 0, 0, None, ShapeSet);
+            w.Shaped = false;
+            w.Shape.clear();
+        } else if (!w.Shaped || rects != w.Shape) {
+            XShapeCombineRectangles(Dpy, w.Id, ShapeBounding, 0, 0, XRects(rects).data(), int(rects.size()), ShapeSet, Unsorted);
+            w.Shaped = true;
+            w.Shape = std::move(rects);
+        }
+        w.ShapeKnown = true;
+        SetClickThrough(w, transparent);
+    }
+
+    static std::vector<XRectangle> XRects(const std::vector<TRect>& rects) {
+        std::vector<XRectangle> xr;
+        xr.reserve(rects.size());
+        for (const TRect& r : rects)
+            xr.push_back({short(r.Left), short(r.Top), (unsigned short)r.Width(), (unsigned short)r.Height()});
+        return xr;
+    }
+
+    // The ARGB window's picture: what changed of it is put.
+    void PutPicture(TXWindow& w, const TSnapshot& picture, const TCompositorLayer& layer) {
+        w.LayerKnown = true;
+        w.LayerVersion = layer.ContentVersion;
+        w.LayerAlpha = layer.Alpha;
+        const Integer width = std::min(picture.Width, w.Rect.Width()), height = std::min(picture.Height, w.Rect.Height());
+        if (width <= 0 || height <= 0 || !w.Mapped) return;
+        bool all = false;
+        if (width != w.ShownWidth || height != w.ShownHeight) {
+            w.ShownWidth = width;
+            w.ShownHeight = height;
+            w.Shown.assign(size_t(width) * size_t(height), 0);
+            all = true;
+        }
+        for (const TRect& b : x11::CopyChanges(picture.Pixels.data(), picture.Width, w.Shown.data(), width, {0, 0, width, height}, all))
+            Put(w, b);
+    }
+
+    // An ARGB window takes input where it shows (alpha above 0, not keyed
+    // out), none at all when the pointer passes through it.
+    void SetInputShape(TXWindow& w, std::vector<TRect> rects, bool transparent) {
+        w.ShapeKnown = true;
+        if (!HasShape) return;
+        if (transparent) rects.clear();
+        if (w.InputShaped && rects == w.InputShape) return;
+        XShapeCombineRectangles(Dpy, w.Id, ShapeInput, 0, 0, XRects(rects).data(), int(rects.size()), ShapeSet, Unsorted);
+        w.InputShaped = true;
+        w.InputShape = std::move(rects);
+    }
+
+    // The rectangles of a window's picture that show (alpha above 0), in the
+    // X window's coordinates: a framed window's starts inside the frame.
+    std::vector<TRect> Visible(const TXWindow& w, const TSnapshot& picture) {
         std::vector<TRect> rects;
         std::vector<TRect> row, last;
         size_t lastStart = 0;
@@ -606,31 +695,15 @@ struct TX11DesktopPresenter::TImpl {
             }
             last.swap(row);
         }
-        // A framed window's X window starts inside the frame.
-        const TRect bounds{0, 0, std::max<Integer>(picture.Width - w.Inset.Left - w.Inset.Right, 1),
-                           std::max<Integer>(picture.Height - w.Inset.Top - w.Inset.Bottom, 1)};
         if (w.Inset != TRect{}) {
+            const TRect bounds{0, 0, std::max<Integer>(picture.Width - w.Inset.Left - w.Inset.Right, 1),
+                               std::max<Integer>(picture.Height - w.Inset.Top - w.Inset.Bottom, 1)};
             std::vector<TRect> inside;
             for (const TRect& r : rects)
                 if (const TRect c = r.Offset(-w.Inset.Left, -w.Inset.Top).Intersected(bounds); !c.IsEmpty()) inside.push_back(c);
             rects.swap(inside);
         }
-        const bool whole = rects.size() == 1 && rects[0] == bounds;
-        if (whole) {
-            if (w.Shaped) XShapeCombineMask(Dpy, w.Id, ShapeBounding, 0, 0, None, ShapeSet);
-            w.Shaped = false;
-            w.Shape.clear();
-        } else if (!w.Shaped || rects != w.Shape) {
-            std::vector<XRectangle> xr;
-            xr.reserve(rects.size());
-            for (const TRect& r : rects)
-                xr.push_back({short(r.Left), short(r.Top), (unsigned short)r.Width(), (unsigned short)r.Height()});
-            XShapeCombineRectangles(Dpy, w.Id, ShapeBounding, 0, 0, xr.data(), int(xr.size()), ShapeSet, Unsorted);
-            w.Shaped = true;
-            w.Shape = std::move(rects);
-        }
-        w.ShapeKnown = true;
-        SetClickThrough(w, transparent);
+        return rects;
     }
 
     void Unshape(TXWindow& w) {
@@ -651,6 +724,9 @@ struct TX11DesktopPresenter::TImpl {
 
     void Sync(const std::vector<TDesktopWindow>& shown) {
         const bool manager = LookForManager();
+        // Only layered windows care whether a compositing manager blends.
+        if (ArgbVis && std::any_of(shown.begin(), shown.end(), [](const TDesktopWindow& d) { return d.Layered; }))
+            Compositing = XGetSelectionOwner(Dpy, CompositorSelection) != None;
         std::vector<TXWindow> next;
         next.reserve(shown.size());
         for (const TDesktopWindow& d : shown) {
@@ -668,8 +744,12 @@ struct TX11DesktopPresenter::TImpl {
             const TX11WindowKind kind =
                 ClassifyTopLevel(DWORD(GetWindowLong(d.Handle, GWL_STYLE)), DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)),
                                  ownerId != 0, ClassOf(d.Handle));
-            if (w.Id && !(kind == w.Kind)) Destroy(w);
+            // A layered window blended by the compositing manager is an ARGB
+            // window; the visual is the window's for its life.
+            const bool argb = Compositing && d.Layered && !kind.Decorated;
+            if (w.Id && (!(kind == w.Kind) || argb != w.Argb)) Destroy(w);
             w.Kind = kind;
+            w.Argb = argb;
             w.Inset = kind.Decorated && manager ? FrameInset(d.Handle) : TRect{};
             const TRect want = Inside(d.Rect, w.Inset);
             // Menus and drop-down lists, not a pop-up that merely stays on top.
@@ -1011,6 +1091,14 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
         throw Exception("the X display has no 24-bit true-colour visual");
     }
     s.Root = RootWindow(s.Dpy, s.ScreenNo);
+    s.ArgbVis = x11::FindTrueColorVisual(s.Dpy, s.ScreenNo, 32);
+    if (s.ArgbVis) {
+        s.ArgbColormap = XCreateColormap(s.Dpy, s.Root, s.ArgbVis, AllocNone);
+        const Pixmap deep = XCreatePixmap(s.Dpy, s.Root, 1, 1, 32);
+        s.ArgbGc = XCreateGC(s.Dpy, deep, 0, nullptr);
+        XFreePixmap(s.Dpy, deep);
+    }
+    s.CompositorSelection = s.A(("_NET_WM_CM_S" + std::to_string(s.ScreenNo)).c_str());
     s.Gc = XCreateGC(s.Dpy, s.Root, 0, nullptr);
     int shapeEvent = 0, shapeError = 0;
     s.HasShape = XShapeQueryExtension(s.Dpy, &shapeEvent, &shapeError);
@@ -1047,6 +1135,8 @@ TX11DesktopPresenter::~TX11DesktopPresenter() {
     s.Input.reset();
     if (s.SelectionWindow) XDestroyWindow(s.Dpy, s.SelectionWindow);
     if (s.Gc) XFreeGC(s.Dpy, s.Gc);
+    if (s.ArgbGc) XFreeGC(s.Dpy, s.ArgbGc);
+    if (s.ArgbColormap) XFreeColormap(s.Dpy, s.ArgbColormap);
     XCloseDisplay(s.Dpy);
     XSetErrorHandler(s.OldHandler);
 }
@@ -1067,6 +1157,13 @@ void TX11DesktopPresenter::Present(const TSurface&, const std::vector<TRect>& da
         for (const TRect& r : damage) {
             const TRect part = r.Intersected(inside);
             if (!part.IsEmpty()) parts.push_back(part.Offset(-inside.Left, -inside.Top));
+        }
+        if (w.Argb) {
+            if (layers.empty()) layers = DesktopLayers();
+            for (const TCompositorLayer& l : layers)
+                if (l.Window == w.Hwnd && (!parts.empty() || !w.LayerKnown || l.ContentVersion != w.LayerVersion || l.Alpha != w.LayerAlpha))
+                    s.Reshape(w, l, d->Transparent);
+            continue;
         }
         const bool put = s.Update(w, d->Surface, parts);
         if (!s.HasShape) continue;
@@ -1211,6 +1308,7 @@ void Collect(Display* d, ::Window parent, int depth, std::vector<TX11WindowFacts
                 ::Window child = 0;
                 XTranslateCoordinates(d, w, root, 0, 0, &rx, &ry, &child);
                 f.Rect = Bounds(rx, ry, attr.width, attr.height);
+                f.Depth = attr.depth;
             }
             out.push_back(std::move(f));
         } else {

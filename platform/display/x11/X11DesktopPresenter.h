@@ -81,6 +81,7 @@ struct TX11WindowFacts {
     bool Undecorated = false; // _MOTIF_WM_HINTS asks for no decoration
     bool Viewable = false;
     TRect Rect;             // root coordinates
+    int Depth = 0;          // 32: an ARGB window
     long WmState = -1;      // WM_STATE as the manager set it (1 normal, 3 iconic), -1 none
     std::vector<String> States;   // the _NET_WM_STATE atoms' names
     std::vector<uint32_t> Icon;   // _NET_WM_ICON's cardinals

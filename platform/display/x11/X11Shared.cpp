@@ -39,8 +39,9 @@ TConnectionWait WaitForConnection(Display* dpy, bool forever, TClockPoint deadli
     return cwReadable;
 }
 
-XImage* WrapPixels(Display* dpy, Visual* visual, uint32_t* pixels, Integer width, Integer height, Integer strideBytes) {
-    XImage* image = XCreateImage(dpy, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(pixels), unsigned(width),
+XImage* WrapPixels(Display* dpy, Visual* visual, uint32_t* pixels, Integer width, Integer height, Integer strideBytes,
+                   int depth) {
+    XImage* image = XCreateImage(dpy, visual, unsigned(depth), ZPixmap, 0, reinterpret_cast<char*>(pixels), unsigned(width),
                                  unsigned(height), 32, strideBytes);
     if (image) {
         image->byte_order = LSBFirst;
@@ -80,10 +81,10 @@ std::vector<TRect> CopyChanges(const uint32_t* source, Integer sourceStride, uin
     return bands;
 }
 
-Visual* FindTrueColorVisual(Display* dpy, int screen) {
+Visual* FindTrueColorVisual(Display* dpy, int screen, int depth) {
     XVisualInfo want{};
     want.screen = screen;
-    want.depth = 24;
+    want.depth = depth;
     want.c_class = TrueColor;
     want.red_mask = 0xFF0000;
     want.green_mask = 0x00FF00;

@@ -24,7 +24,8 @@ TConnectionWait WaitForConnection(Display* dpy, bool forever, TClockPoint deadli
 
 // An XImage over pixels we own (0x..RRGGBB, strideBytes apart): Xlib must
 // not free them, so it goes through FreeWrapped.
-XImage* WrapPixels(Display* dpy, Visual* visual, uint32_t* pixels, Integer width, Integer height, Integer strideBytes);
+XImage* WrapPixels(Display* dpy, Visual* visual, uint32_t* pixels, Integer width, Integer height, Integer strideBytes,
+                   int depth = 24);
 void FreeWrapped(XImage* image);
 
 // Copies the pixels inside `within` that differ from what the shadow holds
@@ -34,8 +35,9 @@ void FreeWrapped(XImage* image);
 std::vector<TRect> CopyChanges(const uint32_t* source, Integer sourceStride, uint32_t* shadow, Integer width,
                                const TRect& within, bool all);
 
-// The 24-bit true-colour visual our pixels are in, or null.
-Visual* FindTrueColorVisual(Display* dpy, int screen);
+// The 24-bit true-colour visual our pixels are in, or null; with depth 32
+// the ARGB one a compositing manager blends by its alpha.
+Visual* FindTrueColorVisual(Display* dpy, int screen, int depth = 24);
 
 int IgnoreErrors(Display*, XErrorEvent*);
 
