@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "controls/SkinCtrls.h"
 #include "menus/SkinPopupMenu.h"
 #include "platform/controls/Mask.h"
 #include "platform/controls/StdCtrls.h"
@@ -166,7 +167,7 @@ class TkxDataSkinEditControl;
 // the text area's background from the same record, a frame button in
 // button mode, two image buttons inside the text area, and a hover of its
 // own that a 100 ms poll ends.
-class TkxSkinCustomEdit : public TkxCustomEdit {
+class TkxSkinCustomEdit : public TkxCustomEdit, public TkxSkinPartLook, public TkxEditLook {
     KX_MESSAGE_MAP(TkxSkinCustomEdit, TkxCustomEdit)
 
     explicit TkxSkinCustomEdit(TComponent* AOwner);
@@ -246,24 +247,11 @@ class TkxSkinCustomEdit : public TkxCustomEdit {
     bool FMouseIn = false;
     Integer FIndex = -1;
 
-    // Copied from the record.
+    // Taken from the record with its part and edit looks.
     TBitmap* Picture = nullptr;
+    // The left and right edges of the three-part frame, from the corner points.
     Integer LOffset = 0;
     Integer ROffset = 0;
-    TRect ClRect{};
-    TRect SkinRect{};
-    TRect ActiveSkinRect{};
-    String FontName;
-    TFontStyles FontStyle;
-    Integer FontHeight = 0;
-    TColor FontColor = 0;
-    TColor DisabledFontColor = 0;
-    TColor ActiveFontColor = 0;
-    TRect ButtonRect{};
-    TRect ActiveButtonRect{};
-    TRect DownButtonRect{};
-    TRect UnEnabledButtonRect{};
-    bool StretchEffect = false;
 
     static constexpr UINT_PTR kHoverTimer = 1;
     static constexpr LRESULT kHitLeftImage = 104;

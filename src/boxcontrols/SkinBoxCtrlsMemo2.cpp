@@ -113,13 +113,7 @@ void TkxSkinMemo2::GetSkinData() {
     FIndex = FSD.Index();
     auto* r = SkinRecordAs<TkxDataSkinMemoControl>(FSD, FIndex);
     if (!r) return;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    ActiveFontColor = r->ActiveFontColor;
-    BGColor = r->BGColor;
-    ActiveBGColor = r->ActiveBGColor;
+    static_cast<TkxMemoLook&>(*this) = r->Look();
 }
 
 void TkxSkinMemo2::ChangeSkinData() {
@@ -129,7 +123,7 @@ void TkxSkinMemo2::ChangeSkinData() {
         Font()->Assign(FDefaultFont.get());
         SetColor(clWindow);
     } else {
-        if (FUseSkinFont) SetRecordFont(Font(), FontName, FontHeight, FontStyle);
+        if (FUseSkinFont) SetRecordFont(Font(), *this);
         else Font()->Assign(FDefaultFont.get());
         if (FUseSkinFontColor) Font()->SetColor(Focused() ? ActiveFontColor : FontColor);
         SetColor(BGColor);
@@ -238,7 +232,7 @@ void TkxSkinMemo2::WMPaint(TWMPaint& Message) {
     c.FillRect(ClientRect());
     c.Brush()->SetStyle(bsClear);
     const TColor off = editshare::MemoDisabledColor(FSD, Skinned());
-    if (Skinned() && FUseSkinFont) SetRecordFont(c.Font(), FontName, FontHeight, FontStyle);
+    if (Skinned() && FUseSkinFont) SetRecordFont(c.Font(), *this);
     else c.Font()->Assign(FDefaultFont.get());
     c.Font()->SetColor(off);
     ApplyCharSet(c.Font(), FSD, FDefaultFont.get());
