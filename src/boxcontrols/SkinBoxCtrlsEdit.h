@@ -59,6 +59,28 @@ void MixAndDraw(TCanvas* Canvas, TBitmap* Own, TBitmap* Under, Integer DX, Integ
 // Where a context menu opens: the point, or the control's centre when it
 // was asked for from the keyboard.
 TPoint ContextMenuPoint(TControl* Control, TPoint Pos);
+
+// The rule of the active look of the edits and the memos: it shows while
+// the mouse is over the control or the control has the focus, so a change
+// of one of the two asks for the look only when the other does not hold
+// it. MouseIn is the control's own flag, kept for its readers.
+class TkxHoverFocus {
+public:
+    TkxHoverFocus(TWinControl* Control, bool& MouseIn, std::function<void(bool Active)> Look)
+        : FControl(Control), FMouseIn(MouseIn), FLook(std::move(Look)) {}
+    TkxHoverFocus(const TkxHoverFocus&) = delete;
+    TkxHoverFocus& operator=(const TkxHoverFocus&) = delete;
+
+    // The focus came (In) or went: true when the look was asked for.
+    bool Focus(bool In);
+    // The mouse came (In) or went: true when the look was asked for.
+    bool Hover(bool In);
+
+private:
+    TWinControl* FControl;
+    bool& FMouseIn;
+    std::function<void(bool)> FLook;
+};
 } // namespace editshare
 
 // The single-line text box of the library's edits: a mask edit that can
@@ -295,6 +317,10 @@ private:
     void NCPress(TMessage& Message, bool Double);
     // The image under the edit for alpha blending, while one paint runs.
     std::unique_ptr<TBitmap> ParentImage;
+    // The hover and focus take the state's font colour.
+    editshare::TkxHoverFocus FHover{this, FMouseIn, [this](bool Active) {
+                                        if (Skinned()) Font()->SetColor(Active ? ActiveFontColor : FontColor);
+                                    }};
 
     TkxSkinDataLink FSD{this, "edit"};
     TColor FDefaultColor = clWindow;

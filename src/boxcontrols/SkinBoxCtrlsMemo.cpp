@@ -528,23 +528,21 @@ void TkxSkinMemo::HoverColours(bool Active) {
 
 void TkxSkinMemo::WMSetFocus(TMessage& Message) {
     InheritedMessage<TkxSkinMemo>(Message);
-    if (!FMouseIn) HoverColours(true);
+    FHover.Focus(true);
 }
 
 void TkxSkinMemo::WMKillFocus(TMessage& Message) {
     InheritedMessage<TkxSkinMemo>(Message);
-    if (!FMouseIn) HoverColours(false);
+    FHover.Focus(false);
 }
 
 void TkxSkinMemo::MouseEnter() {
-    FMouseIn = true;
-    if (!Focused()) HoverColours(true);
+    FHover.Hover(true);
     TCustomMemo::MouseEnter();
 }
 
 void TkxSkinMemo::MouseLeave() {
-    FMouseIn = false;
-    if (!Focused()) HoverColours(false);
+    FHover.Hover(false);
     TCustomMemo::MouseLeave();
 }
 

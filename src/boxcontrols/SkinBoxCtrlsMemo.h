@@ -142,6 +142,7 @@ private:
     void HoverColours(bool Active);
     void PaintDisabled(HDC DC);
 
+    editshare::TkxHoverFocus FHover{this, FMouseIn, [this](bool Active) { HoverColours(Active); }};
     TkxSkinDataLink FSD{this, "memo"};
     std::unique_ptr<TBitmap> FWallpaper;
     std::unique_ptr<TBitmap> ParentImage;
@@ -219,6 +220,7 @@ private:
     void Colours(bool Active);
     void BarChanged(TkxSkinScrollBar* Bar, UINT Msg);
 
+    editshare::TkxHoverFocus FHover{this, FMouseIn, [this](bool Active) { Colours(Active); }};
     TkxSkinDataLink FSD{this, "memo"};
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;

@@ -144,23 +144,21 @@ void TkxSkinMemo2::Colours(bool Active) {
 
 void TkxSkinMemo2::WMSetFocus(TMessage& Message) {
     InheritedMessage<TkxSkinMemo2>(Message);
-    if (!FMouseIn) Colours(true);
+    FHover.Focus(true);
 }
 
 void TkxSkinMemo2::WMKillFocus(TMessage& Message) {
     InheritedMessage<TkxSkinMemo2>(Message);
-    if (!FMouseIn) Colours(false);
+    FHover.Focus(false);
 }
 
 void TkxSkinMemo2::MouseEnter() {
-    FMouseIn = true;
-    if (!Focused()) Colours(true);
+    FHover.Hover(true);
     TMemo::MouseEnter();
 }
 
 void TkxSkinMemo2::MouseLeave() {
-    FMouseIn = false;
-    if (!Focused()) Colours(false);
+    FHover.Hover(false);
     TMemo::MouseLeave();
 }
 
