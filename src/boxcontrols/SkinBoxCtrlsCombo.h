@@ -96,6 +96,27 @@ class TkxSkinCustomComboBox : public TkxSkinCustomControl {
     Byte ListBoxAlphaBlendValue() const { return FListBoxAlphaBlendValue; }
     void SetListBoxAlphaBlendValue(Byte Value) { FListBoxAlphaBlendValue = Value; }
     void SetListBoxDrawItem(TkxDrawSkinItemEvent Handler);
+    // The drop-down list's own settings, published by the combo box.
+    TStrings* TabWidths() const { return FListBox->TabWidths(); }
+    void SetTabWidths(TStrings* Value) { FListBox->SetTabWidths(Value); }
+    bool HorizontalExtent() const { return FListBox->HorizontalExtent(); }
+    void SetHorizontalExtent(bool Value) { FListBox->SetHorizontalExtent(Value); }
+    String ListBoxCaption() const { return FListBox->Caption(); }
+    void SetListBoxCaption(const String& Value) { FListBox->SetCaption(Value); }
+    bool ListBoxCaptionMode() const { return FListBox->CaptionMode(); }
+    void SetListBoxCaptionMode(bool Value) { FListBox->SetCaptionMode(Value); }
+    TAlignment ListBoxCaptionAlignment() const { return FListBox->Alignment(); }
+    void SetListBoxCaptionAlignment(TAlignment Value) { FListBox->SetAlignment(Value); }
+    bool ListBoxUseSkinFont() const { return FListBox->UseSkinFont(); }
+    void SetListBoxUseSkinFont(bool Value) { FListBox->SetUseSkinFont(Value); }
+    bool ListBoxUseSkinItemHeight() const { return FListBox->UseSkinItemHeight(); }
+    void SetListBoxUseSkinItemHeight(bool Value) { FListBox->SetUseSkinItemHeight(Value); }
+    TFont* ListBoxDefaultFont() const { return FListBox->DefaultFont(); }
+    void SetListBoxDefaultFont(TFont* Value) { FListBox->SetDefaultFont(Value); }
+    TFont* ListBoxDefaultCaptionFont() const { return FListBox->DefaultCaptionFont(); }
+    void SetListBoxDefaultCaptionFont(TFont* Value) { FListBox->SetDefaultCaptionFont(Value); }
+    Integer ListBoxDefaultItemHeight() const { return FListBox->DefaultItemHeight(); }
+    void SetListBoxDefaultItemHeight(Integer Value) { FListBox->SetDefaultItemHeight(Value); }
 
     TkxPopupListBox* ListBox() const { return FListBox; }
     TkxCustomEdit* Edit() const { return FEdit; }

@@ -8,6 +8,7 @@
 
 #include "graphics/KXUtilsGlyphs.h"
 #include "platform/classes/Properties.h"
+#include "platform/controls/Menus.h"
 #include "platform/gdi/Text.h"
 #include "system/KXMessages.h"
 
@@ -437,6 +438,32 @@ void TkxListBox::DrawTabbedString(const String& Text, TStrings* TabWidths, Integ
 // ---------------------------------------------------------------------------
 // The container
 
+namespace {
+// An event kept in another object's std::function, which Access gives for
+// the published object (as a container publishes its inner control's).
+template <typename C, typename A>
+TPublishedDecl EventAt(const char* Name, A Access) {
+    using F = std::remove_reference_t<std::invoke_result_t<A, C&>>;
+    auto p = std::make_shared<TPropInfo>();
+    p->Name = Name;
+    p->Kind = pkEvent;
+    p->EventAssigned = [Access](const TObject* o) {
+        return static_cast<bool>(Access(*const_cast<C*>(detail::instanceOf<C>(o))));
+    };
+    p->SetEvent = [Access, name = p->Name](TObject* o, const std::any& fn) {
+        F& target = Access(*detail::instanceOf<C>(o));
+        if (!fn.has_value()) {
+            target = nullptr;
+            return;
+        }
+        const F* typed = std::any_cast<F>(&fn);
+        if (!typed) detail::invalidValue(name);
+        target = *typed;
+    };
+    return TPublishedDecl{p, nullptr};
+}
+} // namespace
+
 KX_PUBLISHED(TkxSkinListBox,
              Prop("ShowCaptionButtons", &TkxSkinListBox::ShowCaptionButtons, &TkxSkinListBox::SetShowCaptionButtons),
              Prop("TabWidths", &TkxSkinListBox::TabWidths, &TkxSkinListBox::SetTabWidths),
@@ -464,6 +491,13 @@ KX_PUBLISHED(TkxSkinListBox,
              Prop("ListBoxFont", &TkxSkinListBox::ListBoxFont, &TkxSkinListBox::SetListBoxFont),
              Prop("ListBoxTabOrder", &TkxSkinListBox::ListBoxTabOrder, &TkxSkinListBox::SetListBoxTabOrder),
              Prop("ListBoxTabStop", &TkxSkinListBox::ListBoxTabStop, &TkxSkinListBox::SetListBoxTabStop),
+             Prop("ListBoxPopupMenu", &TkxSkinListBox::ListBoxPopupMenu, &TkxSkinListBox::SetListBoxPopupMenu),
+             Prop("ListBoxDragMode", &TkxSkinListBox::ListBoxDragMode, &TkxSkinListBox::SetListBoxDragMode)
+                 .Default(dmManual),
+             Prop("ListBoxDragKind", &TkxSkinListBox::ListBoxDragKind, &TkxSkinListBox::SetListBoxDragKind)
+                 .Default(dkDrag),
+             Prop("ListBoxDragCursor", &TkxSkinListBox::ListBoxDragCursor, &TkxSkinListBox::SetListBoxDragCursor)
+                 .Default(crDrag),
              Prop("Font", &TkxSkinListBox::Font, &TkxSkinListBox::SetFont),
              Prop("Align", &TkxSkinListBox::Align, &TkxSkinListBox::SetAlign).Default(alNone),
              Prop("Enabled", &TkxSkinListBox::Enabled, &TkxSkinListBox::SetEnabled),
@@ -480,7 +514,13 @@ KX_PUBLISHED(TkxSkinListBox,
              Event("OnListBoxMouseUp", &TkxSkinListBox::OnListBoxMouseUp),
              Event("OnListBoxKeyDown", &TkxSkinListBox::OnListBoxKeyDown),
              Event("OnListBoxKeyPress", &TkxSkinListBox::OnListBoxKeyPress),
-             Event("OnListBoxKeyUp", &TkxSkinListBox::OnListBoxKeyUp));
+             Event("OnListBoxKeyUp", &TkxSkinListBox::OnListBoxKeyUp),
+             // The inner list is the sender of its own drag events.
+             EventAt<TkxSkinListBox>("OnListBoxDragDrop", [](TkxSkinListBox& L) -> auto& { return L.ListBox->OnDragDrop; }),
+             EventAt<TkxSkinListBox>("OnListBoxDragOver", [](TkxSkinListBox& L) -> auto& { return L.ListBox->OnDragOver; }),
+             EventAt<TkxSkinListBox>("OnListBoxStartDrag",
+                                     [](TkxSkinListBox& L) -> auto& { return L.ListBox->OnStartDrag; }),
+             EventAt<TkxSkinListBox>("OnListBoxEndDrag", [](TkxSkinListBox& L) -> auto& { return L.ListBox->OnEndDrag; }));
 
 KX_REGISTER_CLASSES(TkxSkinListBox)
 

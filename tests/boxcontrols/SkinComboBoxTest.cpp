@@ -8,6 +8,7 @@
 
 #include "boxcontrols/SkinBoxCtrls.h"
 #include "controls/RangeTestSupport.h"
+#include "platform/classes/TextForm.h"
 #include "platform/win/Desktop.h"
 #include "system/KXUtilsSystem.h"
 
@@ -567,6 +568,56 @@ TEST_F(SkinComboBox, TheDrawHandlerSeesFocusedExactlyWhileTheComboBoxHasTheFocus
     C->Repaint();
     PumpUntilIdle();
     EXPECT_TRUE(focused.back());
+}
+
+TEST_F(SkinComboBox, TheDropDownsSettingsPublishedByTheComboBoxComeBackFromItsFormFile) {
+    auto write = [](bool Change) {
+        auto* form = new TForm(Application());
+        form->SetName("ComboForm");
+        auto* c = new TkxSkinComboBox(form);
+        c->SetName("Choice");
+        c->SetParent(form);
+        if (Change) {
+            c->SetCharCase(ecUpperCase);
+            TStringList tabs;
+            tabs.Add("40");
+            tabs.Add("90");
+            c->SetTabWidths(&tabs);
+            c->SetHorizontalExtent(true);
+            c->SetListBoxCaption("Pick one");
+            c->SetListBoxCaptionMode(true);
+            c->SetListBoxCaptionAlignment(taCenter);
+            c->SetListBoxUseSkinFont(false);
+            c->SetListBoxUseSkinItemHeight(false);
+            c->SetListBoxDefaultItemHeight(31);
+            c->ListBoxDefaultFont()->SetHeight(17);
+            c->ListBoxDefaultCaptionFont()->SetHeight(19);
+        }
+        String text = ComponentToText(form);
+        delete form;
+        return text;
+    };
+    const String plain = write(false);
+    EXPECT_EQ(plain.find("CharCase"), String::npos) << "ecNormal is the declared default";
+    const String text = write(true);
+    SCOPED_TRACE(text);
+    auto* back = new TForm(Application());
+    TextToComponent(text, back);
+    auto* c = dynamic_cast<TkxSkinComboBox*>(back->FindComponent("Choice"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->CharCase(), ecUpperCase);
+    ASSERT_EQ(c->ListBox()->TabWidths()->Count(), 2);
+    EXPECT_EQ(c->ListBox()->TabWidths()->Strings(1), "90");
+    EXPECT_TRUE(c->ListBox()->HorizontalExtent());
+    EXPECT_EQ(c->ListBox()->Caption(), "Pick one");
+    EXPECT_TRUE(c->ListBox()->CaptionMode());
+    EXPECT_EQ(c->ListBox()->Alignment(), taCenter);
+    EXPECT_FALSE(c->ListBox()->UseSkinFont());
+    EXPECT_FALSE(c->ListBox()->UseSkinItemHeight());
+    EXPECT_EQ(c->ListBox()->DefaultItemHeight(), 31);
+    EXPECT_EQ(c->ListBox()->DefaultFont()->Height(), 17);
+    EXPECT_EQ(c->ListBox()->DefaultCaptionFont()->Height(), 19);
+    delete back;
 }
 
 } // namespace
