@@ -190,9 +190,18 @@ protected:
     void DrawDefaultItem(TCanvas* C);
     void DrawSkinItem(TCanvas* C, TBitmap* Body);
     void DrawResizeButton(TCanvas* C);
+    // The button record's menu marker, cut from the combo box's own picture
+    // and centred in R (DY lower): the down marker while Open, the hot one
+    // while Open or Over, each when the record has it, else the plain one.
+    void DrawMenuMarker(TCanvas* C, const TRect& R, bool Over, bool Open, const TkxDataSkinButtonControl& Rec,
+                        Integer DY = 0);
     void DrawResizeSkinItem(TCanvas* C, TBitmap* Body);
 
     void WMSize(TMessage& Message);
+    // Outside its own paint, the whole face (and the inner edit over it)
+    // goes into the device context given: a parent painting a child's
+    // background, or a copy of the control.
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
     void WMTimer(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
