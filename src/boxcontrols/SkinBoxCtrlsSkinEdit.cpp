@@ -288,6 +288,9 @@ void TkxSkinCustomEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, I
         if (FUseSkinFont && Skinned()) AHeight = SkinRect.Height();
         else if (!FUseSkinFont) CalcEditHeight(AHeight);
     }
+    // An aligned edit in a skinned tool bar keeps the middle of the bar's
+    // skin client area, whatever top the alignment gives it.
+    if (a != alNone) skinctrls::CentreInToolBar(this, AHeight, ATop, true);
     TkxCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
     InvalidateNC();
 }
