@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "boxcontrols/SkinBoxCtrlsEvents.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
@@ -155,7 +156,11 @@ KX_PUBLISHED(TkxSkinComboBox,
              Prop("SkinDataName", &TkxSkinComboBox::SkinDataName, &TkxSkinComboBox::SetSkinDataName),
              Event("OnChange", &TkxSkinComboBox::OnChange), Event("OnClick", &TkxSkinComboBox::OnClick),
              Event("OnCloseUp", &TkxSkinComboBox::OnCloseUp), Event("OnDropDown", &TkxSkinComboBox::OnDropDown),
-             Event("OnComboBoxDrawItem", &TkxSkinComboBox::OnComboBoxDrawItem));
+             Event("OnComboBoxDrawItem", &TkxSkinComboBox::OnComboBoxDrawItem),
+             // The drop-down draws with the same handler.
+             EventThrough<TkxSkinComboBox>(
+                 "OnListBoxDrawItem", [](const TkxSkinComboBox& C) { return C.OnListBoxDrawItem; },
+                 [](TkxSkinComboBox& C, TkxDrawSkinItemEvent E) { C.SetListBoxDrawItem(std::move(E)); }));
 
 KX_REGISTER_CLASSES(TkxSkinComboBox)
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "boxcontrols/SkinBoxCtrlsEvents.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/Menus.h"
@@ -438,32 +439,6 @@ void TkxListBox::DrawTabbedString(const String& Text, TStrings* TabWidths, Integ
 // ---------------------------------------------------------------------------
 // The container
 
-namespace {
-// An event kept in another object's std::function, which Access gives for
-// the published object (as a container publishes its inner control's).
-template <typename C, typename A>
-TPublishedDecl EventAt(const char* Name, A Access) {
-    using F = std::remove_reference_t<std::invoke_result_t<A, C&>>;
-    auto p = std::make_shared<TPropInfo>();
-    p->Name = Name;
-    p->Kind = pkEvent;
-    p->EventAssigned = [Access](const TObject* o) {
-        return static_cast<bool>(Access(*const_cast<C*>(detail::instanceOf<C>(o))));
-    };
-    p->SetEvent = [Access, name = p->Name](TObject* o, const std::any& fn) {
-        F& target = Access(*detail::instanceOf<C>(o));
-        if (!fn.has_value()) {
-            target = nullptr;
-            return;
-        }
-        const F* typed = std::any_cast<F>(&fn);
-        if (!typed) detail::invalidValue(name);
-        target = *typed;
-    };
-    return TPublishedDecl{p, nullptr};
-}
-} // namespace
-
 KX_PUBLISHED(TkxSkinListBox,
              Prop("ShowCaptionButtons", &TkxSkinListBox::ShowCaptionButtons, &TkxSkinListBox::SetShowCaptionButtons),
              Prop("TabWidths", &TkxSkinListBox::TabWidths, &TkxSkinListBox::SetTabWidths),
@@ -516,11 +491,18 @@ KX_PUBLISHED(TkxSkinListBox,
              Event("OnListBoxKeyPress", &TkxSkinListBox::OnListBoxKeyPress),
              Event("OnListBoxKeyUp", &TkxSkinListBox::OnListBoxKeyUp),
              // The inner list is the sender of its own drag events.
-             EventAt<TkxSkinListBox>("OnListBoxDragDrop", [](TkxSkinListBox& L) -> auto& { return L.ListBox->OnDragDrop; }),
-             EventAt<TkxSkinListBox>("OnListBoxDragOver", [](TkxSkinListBox& L) -> auto& { return L.ListBox->OnDragOver; }),
-             EventAt<TkxSkinListBox>("OnListBoxStartDrag",
-                                     [](TkxSkinListBox& L) -> auto& { return L.ListBox->OnStartDrag; }),
-             EventAt<TkxSkinListBox>("OnListBoxEndDrag", [](TkxSkinListBox& L) -> auto& { return L.ListBox->OnEndDrag; }));
+             EventThrough<TkxSkinListBox>(
+                 "OnListBoxDragDrop", [](const TkxSkinListBox& L) { return L.ListBox->OnDragDrop; },
+                 [](TkxSkinListBox& L, TDragDropEvent E) { L.ListBox->OnDragDrop = std::move(E); }),
+             EventThrough<TkxSkinListBox>(
+                 "OnListBoxDragOver", [](const TkxSkinListBox& L) { return L.ListBox->OnDragOver; },
+                 [](TkxSkinListBox& L, TDragOverEvent E) { L.ListBox->OnDragOver = std::move(E); }),
+             EventThrough<TkxSkinListBox>(
+                 "OnListBoxStartDrag", [](const TkxSkinListBox& L) { return L.ListBox->OnStartDrag; },
+                 [](TkxSkinListBox& L, TStartDragEvent E) { L.ListBox->OnStartDrag = std::move(E); }),
+             EventThrough<TkxSkinListBox>(
+                 "OnListBoxEndDrag", [](const TkxSkinListBox& L) { return L.ListBox->OnEndDrag; },
+                 [](TkxSkinListBox& L, TEndDragEvent E) { L.ListBox->OnEndDrag = std::move(E); }));
 
 KX_REGISTER_CLASSES(TkxSkinListBox)
 

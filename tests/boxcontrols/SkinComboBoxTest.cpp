@@ -8,6 +8,7 @@
 
 #include "boxcontrols/SkinBoxCtrls.h"
 #include "controls/RangeTestSupport.h"
+#include "platform/classes/Properties.h"
 #include "platform/classes/TextForm.h"
 #include "platform/win/Desktop.h"
 #include "system/KXUtilsSystem.h"
@@ -635,6 +636,22 @@ TEST_F(SkinComboBox, TheDrawHandlerSeesFocusedExactlyWhileTheComboBoxHasTheFocus
     C->Repaint();
     PumpUntilIdle();
     EXPECT_TRUE(focused.back());
+}
+
+TEST_F(SkinComboBox, ThePublishedDropDownDrawingIsHandedToTheDropDownToo) {
+    const TPropInfo* p = GetPropInfo(C, "OnListBoxDrawItem");
+    ASSERT_NE(p, nullptr);
+    Integer calls = 0;
+    const TkxDrawSkinItemEvent draw = [&](TObject*, TCanvas*, Integer, Integer, Integer, const TRect&,
+                                          TOwnerDrawState) { ++calls; };
+    p->SetEvent(C, std::any(draw));
+    EXPECT_TRUE(p->EventAssigned(C));
+    ASSERT_TRUE(C->ListBox()->OnDrawItem);
+    C->ListBox()->OnDrawItem(C->ListBox(), nullptr, 0, 10, 10, TRect{}, TOwnerDrawState{});
+    EXPECT_EQ(calls, 1);
+    p->SetEvent(C, std::any());
+    EXPECT_FALSE(C->OnListBoxDrawItem);
+    EXPECT_FALSE(C->ListBox()->OnDrawItem);
 }
 
 TEST_F(SkinComboBox, TheDropDownsSettingsPublishedByTheComboBoxComeBackFromItsFormFile) {
