@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "boxcontrols/SkinBoxCtrlsEvents.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
@@ -123,15 +124,30 @@ KX_PUBLISHED(TkxSkinComboBox,
              Prop("DropDownCount", &TkxSkinComboBox::DropDownCount, &TkxSkinComboBox::SetDropDownCount),
              Prop("AutoComplete", &TkxSkinComboBox::AutoComplete, &TkxSkinComboBox::SetAutoComplete),
              Prop("HideSelection", &TkxSkinComboBox::HideSelection, &TkxSkinComboBox::SetHideSelection),
+             Prop("CharCase", &TkxSkinComboBox::CharCase, &TkxSkinComboBox::SetCharCase).Default(ecNormal),
              Prop("DefaultColor", &TkxSkinComboBox::DefaultColor, &TkxSkinComboBox::SetDefaultColor),
              Prop("Images", &TkxSkinComboBox::Images, &TkxSkinComboBox::SetImages),
              Prop("ImageIndex", &TkxSkinComboBox::ImageIndex, &TkxSkinComboBox::SetImageIndex),
+             Prop("TabWidths", &TkxSkinComboBox::TabWidths, &TkxSkinComboBox::SetTabWidths),
+             Prop("HorizontalExtent", &TkxSkinComboBox::HorizontalExtent, &TkxSkinComboBox::SetHorizontalExtent),
              Prop("ListBoxWidth", &TkxSkinComboBox::ListBoxWidth, &TkxSkinComboBox::SetListBoxWidth),
              Prop("ListBoxAlphaBlend", &TkxSkinComboBox::ListBoxAlphaBlend, &TkxSkinComboBox::SetListBoxAlphaBlend),
              Prop("ListBoxAlphaBlendAnimation", &TkxSkinComboBox::ListBoxAlphaBlendAnimation,
                   &TkxSkinComboBox::SetListBoxAlphaBlendAnimation),
              Prop("ListBoxAlphaBlendValue", &TkxSkinComboBox::ListBoxAlphaBlendValue,
                   &TkxSkinComboBox::SetListBoxAlphaBlendValue),
+             Prop("ListBoxCaption", &TkxSkinComboBox::ListBoxCaption, &TkxSkinComboBox::SetListBoxCaption),
+             Prop("ListBoxCaptionMode", &TkxSkinComboBox::ListBoxCaptionMode, &TkxSkinComboBox::SetListBoxCaptionMode),
+             Prop("ListBoxCaptionAlignment", &TkxSkinComboBox::ListBoxCaptionAlignment,
+                  &TkxSkinComboBox::SetListBoxCaptionAlignment),
+             Prop("ListBoxUseSkinFont", &TkxSkinComboBox::ListBoxUseSkinFont, &TkxSkinComboBox::SetListBoxUseSkinFont),
+             Prop("ListBoxUseSkinItemHeight", &TkxSkinComboBox::ListBoxUseSkinItemHeight,
+                  &TkxSkinComboBox::SetListBoxUseSkinItemHeight),
+             Prop("ListBoxDefaultFont", &TkxSkinComboBox::ListBoxDefaultFont, &TkxSkinComboBox::SetListBoxDefaultFont),
+             Prop("ListBoxDefaultCaptionFont", &TkxSkinComboBox::ListBoxDefaultCaptionFont,
+                  &TkxSkinComboBox::SetListBoxDefaultCaptionFont),
+             Prop("ListBoxDefaultItemHeight", &TkxSkinComboBox::ListBoxDefaultItemHeight,
+                  &TkxSkinComboBox::SetListBoxDefaultItemHeight),
              Prop("Enabled", &TkxSkinComboBox::Enabled, &TkxSkinComboBox::SetEnabled),
              Prop("Font", &TkxSkinComboBox::Font, &TkxSkinComboBox::SetFont),
              Prop("TabStop", &TkxSkinComboBox::TabStop, &TkxSkinComboBox::SetTabStop).Default(true),
@@ -140,12 +156,17 @@ KX_PUBLISHED(TkxSkinComboBox,
              Prop("SkinDataName", &TkxSkinComboBox::SkinDataName, &TkxSkinComboBox::SetSkinDataName),
              Event("OnChange", &TkxSkinComboBox::OnChange), Event("OnClick", &TkxSkinComboBox::OnClick),
              Event("OnCloseUp", &TkxSkinComboBox::OnCloseUp), Event("OnDropDown", &TkxSkinComboBox::OnDropDown),
-             Event("OnComboBoxDrawItem", &TkxSkinComboBox::OnComboBoxDrawItem));
+             Event("OnComboBoxDrawItem", &TkxSkinComboBox::OnComboBoxDrawItem),
+             // The drop-down draws with the same handler.
+             EventThrough<TkxSkinComboBox>(
+                 "OnListBoxDrawItem", [](const TkxSkinComboBox& C) { return C.OnListBoxDrawItem; },
+                 [](TkxSkinComboBox& C, TkxDrawSkinItemEvent E) { C.SetListBoxDrawItem(std::move(E)); }));
 
 KX_REGISTER_CLASSES(TkxSkinComboBox)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinCustomComboBox)
 KX_MESSAGE(WM_SIZE, WMSize)
+KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
 KX_MESSAGE(WM_TIMER, WMTimer)
 KX_MESSAGE(WM_SETFOCUS, WMSetFocus)
 KX_MESSAGE(WM_KILLFOCUS, WMKillFocus)
@@ -337,6 +358,19 @@ void TkxSkinCustomComboBox::SetUseSkinSize(bool Value) {
     SetBounds(Left(), Top(), Width(), Height());
     CalcRects();
     Invalidate();
+}
+
+void TkxSkinCustomComboBox::WMEraseBkgnd(TWMEraseBkgnd& Message) {
+    Message.Result() = 1;
+    HDC dc = Message.DC();
+    if (FromWMPaint || !dc) return;
+    PaintWindow(dc);
+    if (!FEdit || !FEdit->HandleAllocated()) return;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, FEdit->Left(), FEdit->Top(), FEdit->Left() + FEdit->Width(), FEdit->Top() + FEdit->Height());
+    OffsetViewportOrgEx(dc, FEdit->Left(), FEdit->Top(), nullptr);
+    SendMessage(FEdit->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
 }
 
 void TkxSkinCustomComboBox::SetCharCase(TEditCharCase Value) {
@@ -1057,18 +1091,24 @@ void TkxSkinCustomComboBox::DrawResizeButton(TCanvas* C) {
     const TColor arrow = pressed ? r->DownFontColor : Button.MouseIn ? r->ActiveFontColor : r->FontColor;
     if (IsNull(r->MenuMarkerRect)) {
         if (Enabled()) DrawArrowImage(b.Canvas(), pressed ? Rect(0, 2, w, h) : Rect(0, 0, w, h), arrow, 4);
-    } else if (Picture) {
-        TRect m = r->MenuMarkerRect;
-        if (pressed && !IsNull(r->MenuMarkerDownRect)) m = r->MenuMarkerDownRect;
-        else if (Button.MouseIn && !IsNull(r->MenuMarkerActiveRect)) m = r->MenuMarkerActiveRect;
-        TBitmap marker;
-        marker.SetSize(RectWidth(m), RectHeight(m));
-        marker.Canvas()->CopyRect(Rect(0, 0, marker.Width(), marker.Height()), Picture->Canvas(), m);
-        marker.SetTransparentColor(r->MenuMarkerTransparentColor);
-        marker.SetTransparent(true);
-        b.Canvas()->Draw((w - marker.Width()) / 2, (h - marker.Height()) / 2 + (pressed ? 1 : 0), &marker);
+    } else {
+        DrawMenuMarker(b.Canvas(), Rect(0, 0, w, h), Button.MouseIn, pressed, *r, pressed ? 1 : 0);
     }
     C->Draw(Button.R.Left, Button.R.Top, &b);
+}
+
+void TkxSkinCustomComboBox::DrawMenuMarker(TCanvas* C, const TRect& R, bool Over, bool Open,
+                                           const TkxDataSkinButtonControl& Rec, Integer DY) {
+    TRect m = Rec.MenuMarkerRect;
+    if (Open && !IsNull(Rec.MenuMarkerDownRect)) m = Rec.MenuMarkerDownRect;
+    else if ((Open || Over) && !IsNull(Rec.MenuMarkerActiveRect)) m = Rec.MenuMarkerActiveRect;
+    if (!Picture) return;
+    TBitmap marker;
+    marker.SetSize(RectWidth(m), RectHeight(m));
+    marker.Canvas()->CopyRect(Rect(0, 0, marker.Width(), marker.Height()), Picture->Canvas(), m);
+    marker.SetTransparentColor(Rec.MenuMarkerTransparentColor);
+    marker.SetTransparent(true);
+    C->Draw(R.Left + (RectWidth(R) - marker.Width()) / 2, R.Top + (RectHeight(R) - marker.Height()) / 2 + DY, &marker);
 }
 
 void TkxSkinCustomComboBox::DrawResizeSkinItem(TCanvas* C, TBitmap* Body) {
@@ -1167,8 +1207,9 @@ void TkxSkinCustomComboBox::CreateControlSkinImage(TBitmap* B) {
                             : Enabled()              ? r->FontColor
                                                      : r->DisabledFontColor);
         DrawItemIn(C, Rect(2, 2, Width() - 17, Height() - 2), Width(), Height());
-        DrawTrackArrowImage(C, Rect(Width() - 15, 0, Width(), Height()),
-                            FDropDown ? r->DownFontColor : C->Font()->Color());
+        const TRect arrow = Rect(Width() - 15, 0, Width(), Height());
+        if (!IsNull(r->MenuMarkerRect)) DrawMenuMarker(C, arrow, FMouseIn || hasFocus(), FDropDown, *r);
+        else DrawTrackArrowImage(C, arrow, FDropDown ? r->DownFontColor : C->Font()->Color());
         return;
     }
     const bool active = (!IsNull(ActiveSkinRect) && FMouseIn) || hasFocus();

@@ -96,6 +96,27 @@ class TkxSkinCustomComboBox : public TkxSkinCustomControl {
     Byte ListBoxAlphaBlendValue() const { return FListBoxAlphaBlendValue; }
     void SetListBoxAlphaBlendValue(Byte Value) { FListBoxAlphaBlendValue = Value; }
     void SetListBoxDrawItem(TkxDrawSkinItemEvent Handler);
+    // The drop-down list's own settings, published by the combo box.
+    TStrings* TabWidths() const { return FListBox->TabWidths(); }
+    void SetTabWidths(TStrings* Value) { FListBox->SetTabWidths(Value); }
+    bool HorizontalExtent() const { return FListBox->HorizontalExtent(); }
+    void SetHorizontalExtent(bool Value) { FListBox->SetHorizontalExtent(Value); }
+    String ListBoxCaption() const { return FListBox->Caption(); }
+    void SetListBoxCaption(const String& Value) { FListBox->SetCaption(Value); }
+    bool ListBoxCaptionMode() const { return FListBox->CaptionMode(); }
+    void SetListBoxCaptionMode(bool Value) { FListBox->SetCaptionMode(Value); }
+    TAlignment ListBoxCaptionAlignment() const { return FListBox->Alignment(); }
+    void SetListBoxCaptionAlignment(TAlignment Value) { FListBox->SetAlignment(Value); }
+    bool ListBoxUseSkinFont() const { return FListBox->UseSkinFont(); }
+    void SetListBoxUseSkinFont(bool Value) { FListBox->SetUseSkinFont(Value); }
+    bool ListBoxUseSkinItemHeight() const { return FListBox->UseSkinItemHeight(); }
+    void SetListBoxUseSkinItemHeight(bool Value) { FListBox->SetUseSkinItemHeight(Value); }
+    TFont* ListBoxDefaultFont() const { return FListBox->DefaultFont(); }
+    void SetListBoxDefaultFont(TFont* Value) { FListBox->SetDefaultFont(Value); }
+    TFont* ListBoxDefaultCaptionFont() const { return FListBox->DefaultCaptionFont(); }
+    void SetListBoxDefaultCaptionFont(TFont* Value) { FListBox->SetDefaultCaptionFont(Value); }
+    Integer ListBoxDefaultItemHeight() const { return FListBox->DefaultItemHeight(); }
+    void SetListBoxDefaultItemHeight(Integer Value) { FListBox->SetDefaultItemHeight(Value); }
 
     TkxPopupListBox* ListBox() const { return FListBox; }
     TkxCustomEdit* Edit() const { return FEdit; }
@@ -169,9 +190,18 @@ protected:
     void DrawDefaultItem(TCanvas* C);
     void DrawSkinItem(TCanvas* C, TBitmap* Body);
     void DrawResizeButton(TCanvas* C);
+    // The button record's menu marker, cut from the combo box's own picture
+    // and centred in R (DY lower): the down marker while Open, the hot one
+    // while Open or Over, each when the record has it, else the plain one.
+    void DrawMenuMarker(TCanvas* C, const TRect& R, bool Over, bool Open, const TkxDataSkinButtonControl& Rec,
+                        Integer DY = 0);
     void DrawResizeSkinItem(TCanvas* C, TBitmap* Body);
 
     void WMSize(TMessage& Message);
+    // Outside its own paint, the whole face (and the inner edit over it)
+    // goes into the device context given: a parent painting a child's
+    // background, or a copy of the control.
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
     void WMTimer(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "controls/SkinCtrls.h"
 #include "menus/SkinPopupMenu.h"
 #include "platform/controls/Mask.h"
 #include "platform/controls/StdCtrls.h"
@@ -58,6 +59,28 @@ void MixAndDraw(TCanvas* Canvas, TBitmap* Own, TBitmap* Under, Integer DX, Integ
 // Where a context menu opens: the point, or the control's centre when it
 // was asked for from the keyboard.
 TPoint ContextMenuPoint(TControl* Control, TPoint Pos);
+
+// The rule of the active look of the edits and the memos: it shows while
+// the mouse is over the control or the control has the focus, so a change
+// of one of the two asks for the look only when the other does not hold
+// it. MouseIn is the control's own flag, kept for its readers.
+class TkxHoverFocus {
+public:
+    TkxHoverFocus(TWinControl* Control, bool& MouseIn, std::function<void(bool Active)> Look)
+        : FControl(Control), FMouseIn(MouseIn), FLook(std::move(Look)) {}
+    TkxHoverFocus(const TkxHoverFocus&) = delete;
+    TkxHoverFocus& operator=(const TkxHoverFocus&) = delete;
+
+    // The focus came (In) or went: true when the look was asked for.
+    bool Focus(bool In);
+    // The mouse came (In) or went: true when the look was asked for.
+    bool Hover(bool In);
+
+private:
+    TWinControl* FControl;
+    bool& FMouseIn;
+    std::function<void(bool)> FLook;
+};
 } // namespace editshare
 
 // The single-line text box of the library's edits: a mask edit that can
@@ -166,7 +189,7 @@ class TkxDataSkinEditControl;
 // the text area's background from the same record, a frame button in
 // button mode, two image buttons inside the text area, and a hover of its
 // own that a 100 ms poll ends.
-class TkxSkinCustomEdit : public TkxCustomEdit {
+class TkxSkinCustomEdit : public TkxCustomEdit, public TkxSkinPartLook, public TkxEditLook {
     KX_MESSAGE_MAP(TkxSkinCustomEdit, TkxCustomEdit)
 
     explicit TkxSkinCustomEdit(TComponent* AOwner);
@@ -246,24 +269,11 @@ class TkxSkinCustomEdit : public TkxCustomEdit {
     bool FMouseIn = false;
     Integer FIndex = -1;
 
-    // Copied from the record.
+    // Taken from the record with its part and edit looks.
     TBitmap* Picture = nullptr;
+    // The left and right edges of the three-part frame, from the corner points.
     Integer LOffset = 0;
     Integer ROffset = 0;
-    TRect ClRect{};
-    TRect SkinRect{};
-    TRect ActiveSkinRect{};
-    String FontName;
-    TFontStyles FontStyle;
-    Integer FontHeight = 0;
-    TColor FontColor = 0;
-    TColor DisabledFontColor = 0;
-    TColor ActiveFontColor = 0;
-    TRect ButtonRect{};
-    TRect ActiveButtonRect{};
-    TRect DownButtonRect{};
-    TRect UnEnabledButtonRect{};
-    bool StretchEffect = false;
 
     static constexpr UINT_PTR kHoverTimer = 1;
     static constexpr LRESULT kHitLeftImage = 104;
@@ -307,6 +317,10 @@ private:
     void NCPress(TMessage& Message, bool Double);
     // The image under the edit for alpha blending, while one paint runs.
     std::unique_ptr<TBitmap> ParentImage;
+    // The hover and focus take the state's font colour.
+    editshare::TkxHoverFocus FHover{this, FMouseIn, [this](bool Active) {
+                                        if (Skinned()) Font()->SetColor(Active ? ActiveFontColor : FontColor);
+                                    }};
 
     TkxSkinDataLink FSD{this, "edit"};
     TColor FDefaultColor = clWindow;

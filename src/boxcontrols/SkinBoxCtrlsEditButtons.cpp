@@ -56,9 +56,7 @@ void TkxSkinCustomEdit::DrawButtonImages(TCanvas* Canvas) {
 // ---- hover ----
 
 void TkxSkinCustomEdit::CMMouseEnter() {
-    FMouseIn = true;
-    if (Skinned() && !Focused()) {
-        Font()->SetColor(ActiveFontColor);
+    if (FHover.Hover(true) && Skinned()) {
         AdjustTextRect(true);
         InvalidateNC();
     }
@@ -72,9 +70,7 @@ void TkxSkinCustomEdit::CMMouseEnter() {
 }
 
 void TkxSkinCustomEdit::CMMouseLeave() {
-    FMouseIn = false;
-    if (Skinned() && !Focused()) {
-        Font()->SetColor(FontColor);
+    if (FHover.Hover(false) && Skinned()) {
         AdjustTextRect(true);
         InvalidateNC();
     }
@@ -257,7 +253,7 @@ void TkxSkinCustomEdit::WMMouseMove(TMessage& Message) {
 
 void TkxSkinCustomEdit::WMSetFocus(TMessage& Message) {
     InheritedMessage<TkxSkinCustomEdit>(Message);
-    if (!FMouseIn && Skinned()) Font()->SetColor(ActiveFontColor);
+    FHover.Focus(true);
     if (FImages) AdjustTextRect(true);
     InvalidateNC();
     Invalidate();
@@ -265,7 +261,7 @@ void TkxSkinCustomEdit::WMSetFocus(TMessage& Message) {
 
 void TkxSkinCustomEdit::WMKillFocus(TMessage& Message) {
     InheritedMessage<TkxSkinCustomEdit>(Message);
-    if (!FMouseIn && Skinned()) Font()->SetColor(FontColor);
+    FHover.Focus(false);
     if (FImages) AdjustTextRect(true);
     InvalidateNC();
     Invalidate();

@@ -108,6 +108,19 @@ TPoint ContextMenuPoint(TControl* Control, TPoint Pos) {
     return TPoint{o.X + Control->Width() / 2, o.Y + Control->Height() / 2};
 }
 
+bool TkxHoverFocus::Focus(bool In) {
+    if (FMouseIn) return false;
+    FLook(In);
+    return true;
+}
+
+bool TkxHoverFocus::Hover(bool In) {
+    FMouseIn = In;
+    if (FControl->Focused()) return false;
+    FLook(In);
+    return true;
+}
+
 } // namespace editshare
 
 // ---------------------------------------------------------------------------

@@ -6,8 +6,10 @@
 #include <climits>
 #include <vector>
 
+#include "boxcontrols/SkinBoxCtrlsEvents.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "platform/classes/Properties.h"
+#include "platform/controls/Menus.h"
 #include "platform/gdi/Text.h"
 #include "system/KXMessages.h"
 
@@ -464,6 +466,13 @@ KX_PUBLISHED(TkxSkinListBox,
              Prop("ListBoxFont", &TkxSkinListBox::ListBoxFont, &TkxSkinListBox::SetListBoxFont),
              Prop("ListBoxTabOrder", &TkxSkinListBox::ListBoxTabOrder, &TkxSkinListBox::SetListBoxTabOrder),
              Prop("ListBoxTabStop", &TkxSkinListBox::ListBoxTabStop, &TkxSkinListBox::SetListBoxTabStop),
+             Prop("ListBoxPopupMenu", &TkxSkinListBox::ListBoxPopupMenu, &TkxSkinListBox::SetListBoxPopupMenu),
+             Prop("ListBoxDragMode", &TkxSkinListBox::ListBoxDragMode, &TkxSkinListBox::SetListBoxDragMode)
+                 .Default(dmManual),
+             Prop("ListBoxDragKind", &TkxSkinListBox::ListBoxDragKind, &TkxSkinListBox::SetListBoxDragKind)
+                 .Default(dkDrag),
+             Prop("ListBoxDragCursor", &TkxSkinListBox::ListBoxDragCursor, &TkxSkinListBox::SetListBoxDragCursor)
+                 .Default(crDrag),
              Prop("Font", &TkxSkinListBox::Font, &TkxSkinListBox::SetFont),
              Prop("Align", &TkxSkinListBox::Align, &TkxSkinListBox::SetAlign).Default(alNone),
              Prop("Enabled", &TkxSkinListBox::Enabled, &TkxSkinListBox::SetEnabled),
@@ -480,7 +489,20 @@ KX_PUBLISHED(TkxSkinListBox,
              Event("OnListBoxMouseUp", &TkxSkinListBox::OnListBoxMouseUp),
              Event("OnListBoxKeyDown", &TkxSkinListBox::OnListBoxKeyDown),
              Event("OnListBoxKeyPress", &TkxSkinListBox::OnListBoxKeyPress),
-             Event("OnListBoxKeyUp", &TkxSkinListBox::OnListBoxKeyUp));
+             Event("OnListBoxKeyUp", &TkxSkinListBox::OnListBoxKeyUp),
+             // The inner list is the sender of its own drag events.
+             EventThrough<TkxSkinListBox>(
+                 "OnListBoxDragDrop", [](const TkxSkinListBox& L) { return L.ListBox->OnDragDrop; },
+                 [](TkxSkinListBox& L, TDragDropEvent E) { L.ListBox->OnDragDrop = std::move(E); }),
+             EventThrough<TkxSkinListBox>(
+                 "OnListBoxDragOver", [](const TkxSkinListBox& L) { return L.ListBox->OnDragOver; },
+                 [](TkxSkinListBox& L, TDragOverEvent E) { L.ListBox->OnDragOver = std::move(E); }),
+             EventThrough<TkxSkinListBox>(
+                 "OnListBoxStartDrag", [](const TkxSkinListBox& L) { return L.ListBox->OnStartDrag; },
+                 [](TkxSkinListBox& L, TStartDragEvent E) { L.ListBox->OnStartDrag = std::move(E); }),
+             EventThrough<TkxSkinListBox>(
+                 "OnListBoxEndDrag", [](const TkxSkinListBox& L) { return L.ListBox->OnEndDrag; },
+                 [](TkxSkinListBox& L, TEndDragEvent E) { L.ListBox->OnEndDrag = std::move(E); }));
 
 KX_REGISTER_CLASSES(TkxSkinListBox)
 

@@ -180,6 +180,14 @@ class TkxSkinCustomListBox : public TkxSkinCustomControl {
     void SetListBoxTabOrder(Integer Value) { ListBox->SetTabOrder(Value); }
     bool ListBoxTabStop() const { return ListBox->TabStop(); }
     void SetListBoxTabStop(bool Value) { ListBox->SetTabStop(Value); }
+    TPopupMenu* ListBoxPopupMenu() const { return ListBox->PopupMenu(); }
+    void SetListBoxPopupMenu(TPopupMenu* Value) { ListBox->SetPopupMenu(Value); }
+    TDragMode ListBoxDragMode() const { return ListBox->DragMode(); }
+    void SetListBoxDragMode(TDragMode Value) { ListBox->SetDragMode(Value); }
+    TDragKind ListBoxDragKind() const { return ListBox->DragKind(); }
+    void SetListBoxDragKind(TDragKind Value) { ListBox->SetDragKind(Value); }
+    TCursor ListBoxDragCursor() const { return ListBox->DragCursor(); }
+    void SetListBoxDragCursor(TCursor Value) { ListBox->SetDragCursor(Value); }
 
     TkxDrawSkinItemEvent OnDrawItem;
     TNotifyEvent OnUpButtonClick, OnDownButtonClick, OnCheckButtonClick;

@@ -280,18 +280,10 @@ void TkxSkinMemo::GetSkinData() {
     FIndex = FSD.Index();
     auto* r = SkinRecordAs<TkxDataSkinMemoControl>(FSD, FIndex);
     if (!r) return;
+    Take(*r);
+    static_cast<TkxMemoLook&>(*this) = r->Look();
     Picture = FSD.StoredPicture(r->PictureIndex);
-    Geometry = *r;
-    SkinRect = r->SkinRect;
-    ActiveSkinRect = NullRect(r->ActiveSkinRect) ? r->SkinRect : r->ActiveSkinRect;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    ActiveFontColor = r->ActiveFontColor;
-    BGColor = r->BGColor;
-    ActiveBGColor = r->ActiveBGColor;
-    Stretch = *r;
+    if (NullRect(ActiveSkinRect)) ActiveSkinRect = SkinRect;
 }
 
 void TkxSkinMemo::ChangeSkinData() {
@@ -344,7 +336,7 @@ void TkxSkinMemo::AdjustTextBorders() {
         r.Right -= 4;
         r.Bottom -= 2;
     } else {
-        const TRect& cl = Geometry.ClRect;
+        const TRect& cl = ClRect;
         r.Left += cl.Left + (FBitMapBG ? 1 : 3);
         r.Top += cl.Top + (FBitMapBG ? 1 : 2);
         r.Right -= (SkinRect.Width() - cl.Right) + 3;
@@ -370,10 +362,10 @@ void TkxSkinMemo::SkinFramePaint(TCanvas* Canvas) {
         Canvas->FrameRect(Rect(1, 1, w - 1, h - 1));
         return;
     }
-    const TkxNinePartGeometry placed = Geometry.Place(SkinRect, w, h);
+    const TkxNinePartGeometry placed = SkinGeometry().Place(SkinRect, w, h);
     TBitmap left, top, right, bottom;
-    CreateSkinBorderImages(Geometry, placed, &left, &top, &right, &bottom, Picture,
-                           (FMouseIn || Focused()) ? ActiveSkinRect : SkinRect, w, h, Stretch);
+    CreateSkinBorderImages(SkinGeometry(), placed, &left, &top, &right, &bottom, Picture,
+                           (FMouseIn || Focused()) ? ActiveSkinRect : SkinRect, w, h, StretchRules());
     Canvas->Draw(0, 0, &top);
     Canvas->Draw(0, top.Height(), &left);
     Canvas->Draw(w - right.Width(), top.Height(), &right);
@@ -414,7 +406,7 @@ void TkxSkinMemo::DrawMemoBackGround(TCanvas* Canvas) {
             Canvas->Brush()->SetColor(clWindow);
             Canvas->FillRect(Rect(2, 2, Width() - 2, Height() - 2));
         } else {
-            const TRect& cl = Geometry.ClRect;
+            const TRect& cl = ClRect;
             TRect r = Rect(cl.Left, cl.Top, cw - (SkinRect.Width() - cl.Right), ch - (SkinRect.Height() - cl.Bottom));
             r.Right = std::max(r.Right, r.Left);
             r.Bottom = std::max(r.Bottom, r.Top);
@@ -430,8 +422,8 @@ void TkxSkinMemo::DrawMemoBackGround(TCanvas* Canvas) {
     // Alpha blending follows the controls' rule, as the edit does: 255
     // shows only the memo, 0 only the parent.
     if (skin) {
-        CreateSkinBG(Geometry.ClRect, Rect(0, 0, cw, ch), &b, Picture, (FMouseIn || Focused()) ? ActiveSkinRect : SkinRect,
-                     cw, ch, Stretch.StretchEffect, Stretch.StretchType);
+        CreateSkinBG(ClRect, Rect(0, 0, cw, ch), &b, Picture, (FMouseIn || Focused()) ? ActiveSkinRect : SkinRect,
+                     cw, ch, StretchEffect, StretchType);
     } else {
         b.Canvas()->Brush()->SetColor(clWindow);
         b.Canvas()->FillRect(Rect(0, 0, cw, ch));
@@ -468,7 +460,7 @@ void TkxSkinMemo::PaintDisabled(HDC DC) {
     c.Brush()->SetStyle(bsClear);
     const TColor off = GetDisabledFontColor();
     if (Skinned() && FUseSkinFont) {
-        SetRecordFont(c.Font(), FontName, FontHeight, FontStyle);
+        SetRecordFont(c.Font(), *this);
         c.Font()->SetColor(off);
     } else {
         c.Font()->Assign(FDefaultFont.get());
@@ -536,23 +528,21 @@ void TkxSkinMemo::HoverColours(bool Active) {
 
 void TkxSkinMemo::WMSetFocus(TMessage& Message) {
     InheritedMessage<TkxSkinMemo>(Message);
-    if (!FMouseIn) HoverColours(true);
+    FHover.Focus(true);
 }
 
 void TkxSkinMemo::WMKillFocus(TMessage& Message) {
     InheritedMessage<TkxSkinMemo>(Message);
-    if (!FMouseIn) HoverColours(false);
+    FHover.Focus(false);
 }
 
 void TkxSkinMemo::MouseEnter() {
-    FMouseIn = true;
-    if (!Focused()) HoverColours(true);
+    FHover.Hover(true);
     TCustomMemo::MouseEnter();
 }
 
 void TkxSkinMemo::MouseLeave() {
-    FMouseIn = false;
-    if (!Focused()) HoverColours(false);
+    FHover.Hover(false);
     TCustomMemo::MouseLeave();
 }
 

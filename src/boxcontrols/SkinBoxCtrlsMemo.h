@@ -30,7 +30,7 @@ void DrawDisabledLines(TCustomMemo* Memo, TCanvas* Canvas, TRect Area);
 TColor MemoDisabledColor(const TkxSkinData* SD, bool Skinned);
 } // namespace editshare
 
-class TkxSkinMemo : public TCustomMemo {
+class TkxSkinMemo : public TCustomMemo, public TkxSkinPartLook, public TkxMemoLook {
     KX_MESSAGE_MAP(TkxSkinMemo, TCustomMemo)
 
     explicit TkxSkinMemo(TComponent* AOwner);
@@ -97,19 +97,8 @@ class TkxSkinMemo : public TCustomMemo {
     bool FIsDown = false;
     bool FIsCanScroll = false;
 
-    // Copied from the record.
+    // Taken from the record with its part and memo looks.
     TBitmap* Picture = nullptr;
-    TkxNinePartGeometry Geometry;
-    TRect SkinRect{};
-    TRect ActiveSkinRect{};
-    String FontName;
-    TFontStyles FontStyle;
-    Integer FontHeight = 0;
-    TColor FontColor = 0;
-    TColor ActiveFontColor = 0;
-    TColor BGColor = 0;
-    TColor ActiveBGColor = 0;
-    TkxStretchRules Stretch;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -153,6 +142,7 @@ private:
     void HoverColours(bool Active);
     void PaintDisabled(HDC DC);
 
+    editshare::TkxHoverFocus FHover{this, FMouseIn, [this](bool Active) { HoverColours(Active); }};
     TkxSkinDataLink FSD{this, "memo"};
     std::unique_ptr<TBitmap> FWallpaper;
     std::unique_ptr<TBitmap> ParentImage;
@@ -175,7 +165,7 @@ private:
 // "memo" record's font and colours (the active ones while hovered or
 // focused), no frame and no system bars, two linked skinned scroll bars,
 // its text drawn by itself while disabled, and the skinned context menu.
-class TkxSkinMemo2 : public TMemo {
+class TkxSkinMemo2 : public TMemo, public TkxMemoLook {
     KX_MESSAGE_MAP(TkxSkinMemo2, TMemo)
 
     explicit TkxSkinMemo2(TComponent* AOwner);
@@ -205,10 +195,6 @@ class TkxSkinMemo2 : public TMemo {
 
     bool FMouseIn = false;
     Integer FIndex = -1;
-    String FontName;
-    TFontStyles FontStyle;
-    Integer FontHeight = 0;
-    TColor FontColor = 0, ActiveFontColor = 0, BGColor = 0, ActiveBGColor = 0;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -234,6 +220,7 @@ private:
     void Colours(bool Active);
     void BarChanged(TkxSkinScrollBar* Bar, UINT Msg);
 
+    editshare::TkxHoverFocus FHover{this, FMouseIn, [this](bool Active) { Colours(Active); }};
     TkxSkinDataLink FSD{this, "memo"};
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;

@@ -113,13 +113,7 @@ void TkxSkinMemo2::GetSkinData() {
     FIndex = FSD.Index();
     auto* r = SkinRecordAs<TkxDataSkinMemoControl>(FSD, FIndex);
     if (!r) return;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    ActiveFontColor = r->ActiveFontColor;
-    BGColor = r->BGColor;
-    ActiveBGColor = r->ActiveBGColor;
+    static_cast<TkxMemoLook&>(*this) = r->Look();
 }
 
 void TkxSkinMemo2::ChangeSkinData() {
@@ -129,7 +123,7 @@ void TkxSkinMemo2::ChangeSkinData() {
         Font()->Assign(FDefaultFont.get());
         SetColor(clWindow);
     } else {
-        if (FUseSkinFont) SetRecordFont(Font(), FontName, FontHeight, FontStyle);
+        if (FUseSkinFont) SetRecordFont(Font(), *this);
         else Font()->Assign(FDefaultFont.get());
         if (FUseSkinFontColor) Font()->SetColor(Focused() ? ActiveFontColor : FontColor);
         SetColor(BGColor);
@@ -150,23 +144,21 @@ void TkxSkinMemo2::Colours(bool Active) {
 
 void TkxSkinMemo2::WMSetFocus(TMessage& Message) {
     InheritedMessage<TkxSkinMemo2>(Message);
-    if (!FMouseIn) Colours(true);
+    FHover.Focus(true);
 }
 
 void TkxSkinMemo2::WMKillFocus(TMessage& Message) {
     InheritedMessage<TkxSkinMemo2>(Message);
-    if (!FMouseIn) Colours(false);
+    FHover.Focus(false);
 }
 
 void TkxSkinMemo2::MouseEnter() {
-    FMouseIn = true;
-    if (!Focused()) Colours(true);
+    FHover.Hover(true);
     TMemo::MouseEnter();
 }
 
 void TkxSkinMemo2::MouseLeave() {
-    FMouseIn = false;
-    if (!Focused()) Colours(false);
+    FHover.Hover(false);
     TMemo::MouseLeave();
 }
 
@@ -238,7 +230,7 @@ void TkxSkinMemo2::WMPaint(TWMPaint& Message) {
     c.FillRect(ClientRect());
     c.Brush()->SetStyle(bsClear);
     const TColor off = editshare::MemoDisabledColor(FSD, Skinned());
-    if (Skinned() && FUseSkinFont) SetRecordFont(c.Font(), FontName, FontHeight, FontStyle);
+    if (Skinned() && FUseSkinFont) SetRecordFont(c.Font(), *this);
     else c.Font()->Assign(FDefaultFont.get());
     c.Font()->SetColor(off);
     ApplyCharSet(c.Font(), FSD, FDefaultFont.get());

@@ -216,23 +216,13 @@ void TkxSkinCustomEdit::GetSkinData() {
     FIndex = FSD.Index();
     auto* r = SkinRecordAs<TkxDataSkinEditControl>(FSD, FIndex);
     if (!r) return;
+    Take(*r);
+    static_cast<TkxEditLook&>(*this) = *r;
     Picture = FSD.StoredPicture(r->PictureIndex);
-    LOffset = r->LTPoint.X;
-    ROffset = r->SkinRect.Width() - r->RTPoint.X;
-    ClRect = r->ClRect;
-    SkinRect = r->SkinRect;
-    ActiveSkinRect = NullRect(r->ActiveSkinRect) ? r->SkinRect : r->ActiveSkinRect;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    DisabledFontColor = r->DisabledFontColor;
-    ActiveFontColor = r->ActiveFontColor;
-    ButtonRect = r->ButtonRect;
-    ActiveButtonRect = r->ActiveButtonRect;
-    DownButtonRect = NullRect(r->DownButtonRect) ? r->ActiveButtonRect : r->DownButtonRect;
-    UnEnabledButtonRect = r->UnEnabledButtonRect;
-    StretchEffect = r->StretchEffect;
+    LOffset = LTPt.X;
+    ROffset = SkinRect.Width() - RTPt.X;
+    if (NullRect(ActiveSkinRect)) ActiveSkinRect = SkinRect;
+    if (NullRect(DownButtonRect)) DownButtonRect = ActiveButtonRect;
 }
 
 void TkxSkinCustomEdit::ApplyStateFontColor() {
@@ -298,6 +288,9 @@ void TkxSkinCustomEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, I
         if (FUseSkinFont && Skinned()) AHeight = SkinRect.Height();
         else if (!FUseSkinFont) CalcEditHeight(AHeight);
     }
+    // An aligned edit in a skinned tool bar keeps the middle of the bar's
+    // skin client area, whatever top the alignment gives it.
+    if (a != alNone) skinctrls::CentreInToolBar(this, AHeight, ATop, true);
     TkxCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
     InvalidateNC();
 }
@@ -543,7 +536,7 @@ void TkxSkinCustomEdit::PaintDisabled(HDC DC) {
     CalcRects();
     DrawEditBackGround(&c);
     if (Skinned() && FUseSkinFont) {
-        SetRecordFont(c.Font(), FontName, FontHeight, FontStyle);
+        SetRecordFont(c.Font(), *this);
         c.Font()->SetColor(DisabledFontColor);
     } else {
         c.Font()->Assign(FDefaultFont.get());

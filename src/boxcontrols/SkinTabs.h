@@ -2,9 +2,10 @@
 // without pages, both drawn from the skin's "tab" record, and the routines
 // that turn a tab composed as a top tab for the other sides.
 //
-// Both controls keep a copy of their record (TkxTabSkin), refreshed before
-// every paint, and paint through one TkxTabPainter that asks the control
-// (a TkxTabStripHost) for its tabs; so the two differ only in where a tab's
+// Both controls stand on one core over their two native bases: a copy of
+// their record (TkxTabSkin), refreshed before every paint, the settings
+// both publish, and one TkxTabPainter that asks the control (a
+// TkxTabStripHost) for its tabs; so the two differ only in where a tab's
 // caption, image and close-button state come from.
 #pragma once
 
@@ -275,11 +276,29 @@ private:
     TkxSkinUpDown* FUpDown = nullptr;
 };
 
-class TkxSkinPageControl : public TPageControl, public TkxTabStripHost {
-    KX_MESSAGE_MAP(TkxSkinPageControl, TPageControl)
+// What the page control and the tab control share over their two native
+// bases: the skin link and the record copy, the settings both publish with
+// their setters, the one painter, the scroller of an overflowing row, and
+// the window hooks that keep the native control's tab size and page area in
+// step with the skin. Each control supplies only where it differs.
+template <class TTabBase>
+class TkxSkinTabsCore : public TTabBase, public TkxTabStripHost {
+public:
+    using TMessageMapBase = TTabBase;
+    static const TMessageMap& ClassMessageMap();
+    const TMessageMap& GetMessageMap() const override { return ClassMessageMap(); }
 
-    explicit TkxSkinPageControl(TComponent* AOwner);
-    ~TkxSkinPageControl() override;
+    // What the two controls do differently in what they share.
+    struct TRules {
+        TkxTabScroller::TRules Scroller;
+        // A skin whose font is not used still gives the font its colour.
+        bool SkinColourOverDefaultFont = false;
+        // A resize while designing looks at the row's scroller too.
+        bool ScrollsWhileDesigning = true;
+    };
+
+    TkxSkinTabsCore(TComponent* AOwner, TRules Rules);
+    ~TkxSkinTabsCore() override;
 
     TkxSkinData* SkinData() const { return FSD; }
     void SetSkinData(TkxSkinData* Value);
@@ -291,10 +310,6 @@ class TkxSkinPageControl : public TPageControl, public TkxTabStripHost {
     void SetUseSkinFont(bool Value) { FOpt.UseSkinFont = Value; }
     Integer DefaultItemHeight() const { return FDefaultItemHeight; }
     void SetDefaultItemHeight(Integer Value);
-    const String& ButtonTabSkinDataName() const { return FButtonTabSkinDataName; }
-    void SetButtonTabSkinDataName(const String& Value) { FButtonTabSkinDataName = Value; }
-    bool MouseWheelSupport() const { return FMouseWheelSupport; }
-    void SetMouseWheelSupport(bool Value) { FMouseWheelSupport = Value; }
     bool TabExtededDraw() const { return FOpt.TabExtededDraw; }
     void SetTabExtededDraw(bool Value);
     Integer TabMargin() const { return FOpt.TabMargin; }
@@ -305,14 +320,104 @@ class TkxSkinPageControl : public TPageControl, public TkxTabStripHost {
     void SetTabLayout(TkxButtonLayout Value);
     bool TextInHorizontal() const { return FOpt.TextInHorizontal; }
     void SetTextInHorizontal(bool Value);
-    bool FreeOnClose() const { return FFreeOnClose; }
-    void SetFreeOnClose(bool Value) { FFreeOnClose = Value; }
     bool ShowCloseButtons() const { return FOpt.ShowCloseButtons; }
     void SetShowCloseButtons(bool Value);
     TCustomImageList* Images() const { return FOpt.Images; }
     void SetImages(TCustomImageList* Value);
     bool TabsBGTransparent() const { return FOpt.TabsBGTransparent; }
     void SetTabsBGTransparent(bool Value);
+    TkxDrawSkinTabEvent& OnDrawSkinTab() { return FOpt.OnDrawSkinTab; }
+
+    void GetSkinData() { FSkin.Read(FSD); }
+    void ChangeSkinData();
+    void UpDateTabs();
+    // The tab height: TabHeight, else the skin's tab picture's, else DefaultItemHeight.
+    Integer ItemHeight() const;
+    void SetItemSize(Integer W, Integer H);
+    TRect GetItemRect(Integer Index);
+    Integer GetCloseSize() const;
+    void DrawTabs(TCanvas* C) { FPainter.DrawTabs(C); }
+    // The skinned scroller of a row of tabs too long for the control; null
+    // while the tabs fit.
+    TkxSkinUpDown* SkinUpDown() const { return FScroller.UpDown(); }
+    Integer GetPosition() { return FScroller.GetPosition(); }
+    Integer GetInVisibleItemCount() { return FScroller.GetInVisibleItemCount(); }
+    void CheckScroll() { FScroller.CheckScroll(ScrollerSize()); }
+    void CheckControlsBackground() { CheckWindowedChildrenBackground(this); }
+    // The hot tab follows the pointer at X, Y (client coordinates).
+    virtual void TestActive(Integer X, Integer Y) = 0;
+
+    // The skin copy the control and its pages paint from.
+    const TkxTabSkin& Skin() const { return FSkin; }
+    TkxTabPainter& Painter() { return FPainter; }
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+
+    // TkxTabStripHost
+    TCustomTabControl* TabControl() override { return this; }
+    TRect TabItemRect(Integer I) override { return GetItemRect(I); }
+    Integer SelectedTab() override { return this->TabIndex(); }
+    TTabPosition TabPos() override { return this->TabPosition(); }
+    TTabStyle TabStyle() override { return this->Style(); }
+    bool IsMultiLine() override { return this->MultiLine(); }
+    Integer FixedTabHeight() override { return this->TabHeight(); }
+
+protected:
+    void CreateWnd() override;
+    void Change() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void WMHScroll(TMessage& Message);
+
+    // Where the two controls differ. The bodies are safe for any state, as
+    // the window procedure may reach them while the control is taken down.
+    // The native page area R on its way out, for the skin.
+    virtual void AdjustPageArea(TRect& R);
+    // The native rectangle R of a tab on its way out, for the skin.
+    virtual void CorrectItemRect(TRect& R);
+    // The close buttons were switched on or off (Shown).
+    virtual void ResetCloseStates(bool Shown) {}
+    // What shows the new skin once the tabs have their size.
+    virtual void RepaintSkin() { this->Repaint(); }
+    // The size of the row's scroller when it has to be made.
+    virtual TSize ScrollerSize() const { return {36, 18}; }
+    // The tabs sit right of where the native control lays them out.
+    virtual bool TabsShifted() { return false; }
+    virtual void HotCloseButton(TShiftState Shift, Integer X, Integer Y, bool Down) {}
+
+    // Adds Delta to the room the native control keeps in each tab.
+    void GrowReservedRoom(Integer Delta);
+
+    TkxSkinDataLink FSD{this, "tab"};
+    TkxTabSkin FSkin;
+    TkxTabOptions FOpt;
+    TkxTabPainter FPainter{*this, FSD, FSkin, FOpt};
+    TkxTabScroller FScroller;
+    std::unique_ptr<TFont> FDefaultFont;
+    std::unique_ptr<TCustomImageList> FTempImages;
+    Integer FDefaultItemHeight = 20;
+
+private:
+    void PressAt(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool Down);
+
+    TRules FRules;
+};
+
+class TkxSkinPageControl : public TkxSkinTabsCore<TPageControl> {
+    KX_MESSAGE_MAP(TkxSkinPageControl, TkxSkinTabsCore<TPageControl>)
+
+    explicit TkxSkinPageControl(TComponent* AOwner);
+    ~TkxSkinPageControl() override;
+
+    const String& ButtonTabSkinDataName() const { return FButtonTabSkinDataName; }
+    void SetButtonTabSkinDataName(const String& Value) { FButtonTabSkinDataName = Value; }
+    bool MouseWheelSupport() const { return FMouseWheelSupport; }
+    void SetMouseWheelSupport(bool Value) { FMouseWheelSupport = Value; }
+    bool FreeOnClose() const { return FFreeOnClose; }
+    void SetFreeOnClose(bool Value) { FFreeOnClose = Value; }
     // A row of tabs moved right by a fixed offset, or centred (which needs
     // a fixed TabWidth); either puts the tabs on top in one row.
     Integer TabsOffset() const { return FTabsOffset; }
@@ -322,18 +427,9 @@ class TkxSkinPageControl : public TPageControl, public TkxTabStripHost {
 
     TkxCloseEvent OnClose;
     TNotifyEvent OnAfterClose;
-    TkxDrawSkinTabEvent& OnDrawSkinTab() { return FOpt.OnDrawSkinTab; }
 
-    void GetSkinData();
-    void ChangeSkinData();
-    void UpDateTabs();
-    // The tab height: TabHeight, else the skin's tab picture's, else DefaultItemHeight.
-    Integer ItemHeight() const;
-    void SetItemSize(Integer W, Integer H);
-    TRect GetItemRect(Integer Index);
-    void TestActive(Integer X, Integer Y);
+    void TestActive(Integer X, Integer Y) override;
     void DoClose();
-    Integer GetCloseSize() const;
     bool CheckVisibleTabs() const;
     // How far centred or offset tabs lie right of where the native control
     // puts them.
@@ -342,79 +438,49 @@ class TkxSkinPageControl : public TPageControl, public TkxTabStripHost {
     void ShowTabs();
     void HideBorderAndTabs();
     void ShowBorderAndTabs();
-    void DrawTabs(TCanvas* C) { FPainter.DrawTabs(C); }
-    // The skinned scroller of a row of tabs too long for the control; null
-    // while the tabs fit.
-    TkxSkinUpDown* SkinUpDown() const { return FScroller.UpDown(); }
-    Integer GetPosition() { return FScroller.GetPosition(); }
-    Integer GetInVisibleItemCount() { return FScroller.GetInVisibleItemCount(); }
-    void CheckScroll();
-    void CheckControlsBackground();
 
-    // The skin copy the sheets paint from.
-    const TkxTabSkin& Skin() const { return FSkin; }
-    TkxTabPainter& Painter() { return FPainter; }
     Integer ActiveTab() const { return FActiveTab; }
     Integer ActiveTabIndex() const { return FActiveTabIndex; }
 
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    void Loaded() override;
     void WndProc(TMessage& Message) override;
 
     // TkxTabStripHost
-    TCustomTabControl* TabControl() override { return this; }
     Integer VisibleTabCount() override;
-    TRect TabItemRect(Integer I) override { return GetItemRect(I); }
     String TabCaption(Integer I) override;
     Integer TabImage(Integer I) override;
     bool TabEnabled(Integer I) override;
     TkxTabCloseState* TabCloseState(Integer I) override;
-    Integer SelectedTab() override { return TabIndex(); }
     Integer HotTab() override { return FActiveTabIndex; }
     TRect PageArea() override { return DisplayRect(); }
     String ButtonTabRecord() override { return FButtonTabSkinDataName; }
     bool TabsHidden() override { return FHideTabs; }
     bool FrameHidden() override { return FHideBorder; }
-    TTabPosition TabPos() override { return TabPosition(); }
-    TTabStyle TabStyle() override { return Style(); }
-    bool IsMultiLine() override { return MultiLine(); }
-    Integer FixedTabHeight() override { return TabHeight(); }
     Integer TabEventIndex(Integer I) override;
 
 protected:
-    void CreateWnd() override;
     void PaintWindow(HDC DC) override;
     void Change() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
     void WMPaint(TWMPaint& Message);
     void WMEraseBkgnd(TMessage& Message);
     void WMSizeMsg(TMessage& Message);
-    void WMHScroll(TMessage& Message);
     void WMCheckParentBG(TMessage& Message);
     void CMSENCPaint(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
+
+    void AdjustPageArea(TRect& R) override;
+    void CorrectItemRect(TRect& R) override;
+    void ResetCloseStates(bool Shown) override;
+    void RepaintSkin() override;
+    TSize ScrollerSize() const override { return {2 * FDefaultItemHeight, FDefaultItemHeight}; }
+    bool TabsShifted() override { return Shifted(); }
+    void HotCloseButton(TShiftState Shift, Integer X, Integer Y, bool Down) override;
 
 private:
     // The page of visible tab I, null when there is none.
     TTabSheet* PageOfTab(Integer I) const;
     TkxSkinCustomTabSheet* SkinPageOfTab(Integer I) const;
-    void AdjustPageArea(TRect& R);
-    void CorrectItemRect(TRect& R);
-    // Adds Delta to the room the native control keeps in each tab.
-    void GrowReservedRoom(Integer Delta);
-    void HotCloseButton(TShiftState Shift, Integer X, Integer Y, bool Down);
 
-    TkxSkinDataLink FSD{this, "tab"};
-    TkxTabSkin FSkin;
-    TkxTabOptions FOpt;
-    TkxTabPainter FPainter{*this, FSD, FSkin, FOpt};
-    TkxTabScroller FScroller{*this, FSD, FSkin, {.CountsOwnWidth = false, .FreesWhenMultiLine = true}};
-    std::unique_ptr<TFont> FDefaultFont;
-    std::unique_ptr<TCustomImageList> FTempImages;
-    Integer FDefaultItemHeight = 20;
     String FButtonTabSkinDataName = "resizetoolbutton";
     bool FMouseWheelSupport = false;
     bool FFreeOnClose = false;
@@ -433,117 +499,47 @@ private:
 // The tab control: tabs without pages, offering its page background to a
 // transparent child.
 
-class TkxSkinTabControl : public TTabControl, public TkxTabStripHost {
-    KX_MESSAGE_MAP(TkxSkinTabControl, TTabControl)
+class TkxSkinTabControl : public TkxSkinTabsCore<TTabControl> {
+    KX_MESSAGE_MAP(TkxSkinTabControl, TkxSkinTabsCore<TTabControl>)
 
     explicit TkxSkinTabControl(TComponent* AOwner);
     ~TkxSkinTabControl() override;
 
-    TkxSkinData* SkinData() const { return FSD; }
-    void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSD.Name; }
-    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
-    TFont* DefaultFont() const { return FDefaultFont.get(); }
-    void SetDefaultFont(TFont* Value) { FDefaultFont->Assign(Value); }
-    bool UseSkinFont() const { return FOpt.UseSkinFont; }
-    void SetUseSkinFont(bool Value) { FOpt.UseSkinFont = Value; }
-    Integer DefaultItemHeight() const { return FDefaultItemHeight; }
-    void SetDefaultItemHeight(Integer Value);
-    bool TabExtededDraw() const { return FOpt.TabExtededDraw; }
-    void SetTabExtededDraw(bool Value);
-    Integer TabMargin() const { return FOpt.TabMargin; }
-    void SetTabMargin(Integer Value);
-    Integer TabSpacing() const { return FOpt.TabSpacing; }
-    void SetTabSpacing(Integer Value);
-    TkxButtonLayout TabLayout() const { return FOpt.TabLayout; }
-    void SetTabLayout(TkxButtonLayout Value);
-    bool TextInHorizontal() const { return FOpt.TextInHorizontal; }
-    void SetTextInHorizontal(bool Value);
-    bool ShowCloseButtons() const { return FOpt.ShowCloseButtons; }
-    void SetShowCloseButtons(bool Value);
-    TCustomImageList* Images() const { return FOpt.Images; }
-    void SetImages(TCustomImageList* Value);
-    bool TabsBGTransparent() const { return FOpt.TabsBGTransparent; }
-    void SetTabsBGTransparent(bool Value);
-
     TkxCloseEvent2 OnClose;
     TNotifyEvent OnAfterClose;
-    TkxDrawSkinTabEvent& OnDrawSkinTab() { return FOpt.OnDrawSkinTab; }
 
-    void GetSkinData();
-    void ChangeSkinData();
-    void UpDateTabs();
-    // The tab height: TabHeight, else the skin's tab picture's, else DefaultItemHeight.
-    Integer ItemHeight() const;
-    void SetItemSize(Integer W, Integer H);
-    TRect GetItemRect(Integer Index);
-    void TestActive(Integer X, Integer Y);
+    void TestActive(Integer X, Integer Y) override;
     void DoClose();
-    Integer GetCloseSize() const;
-    void DrawTabs(TCanvas* C) { FPainter.DrawTabs(C); }
-    // The skinned scroller of a row of tabs too long for the control; null
-    // while the tabs fit.
-    TkxSkinUpDown* SkinUpDown() const { return FScroller.UpDown(); }
-    Integer GetPosition() { return FScroller.GetPosition(); }
-    Integer GetInVisibleItemCount() { return FScroller.GetInVisibleItemCount(); }
-    void CheckScroll();
-    void CheckControlsBackground();
     // The page background over the whole control from (0, 0).
     void PaintBG(HDC DC);
 
-    const TkxTabSkin& Skin() const { return FSkin; }
     Integer ActiveTab() const { return FActiveTab; }
     // The close-button state of tab I, kept for every tab.
     TkxTabCloseState* TabCloseState(Integer I) override;
 
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    void Loaded() override;
-    void WndProc(TMessage& Message) override;
-
-    TCustomTabControl* TabControl() override { return this; }
     Integer VisibleTabCount() override { return Tabs()->Count(); }
-    TRect TabItemRect(Integer I) override { return GetItemRect(I); }
     String TabCaption(Integer I) override { return Tabs()->Strings(I); }
     Integer TabImage(Integer I) override;
     bool TabEnabled(Integer) override { return true; }
-    Integer SelectedTab() override { return TabIndex(); }
     Integer HotTab() override { return FActiveTab; }
     TRect PageArea() override;
     Integer UnselectedTextShift() override { return 1; }
     bool IgnoresTabStyle() override { return true; }
     TRect StripPageArea() override;
-    TTabPosition TabPos() override { return TabPosition(); }
-    TTabStyle TabStyle() override { return Style(); }
-    bool IsMultiLine() override { return MultiLine(); }
-    Integer FixedTabHeight() override { return TabHeight(); }
 
 protected:
-    void CreateWnd() override;
     void PaintWindow(HDC DC) override;
-    void Change() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void WMPaint(TWMPaint& Message);
     void WMEraseBkgnd(TMessage& Message);
     void WMSizeMsg(TMessage& Message);
-    void WMHScroll(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
 
-private:
-    void AdjustPageArea(TRect& R);
-    void GrowReservedRoom(Integer Delta);
-    void HotCloseButton(TShiftState Shift, Integer X, Integer Y, bool Down);
+    void AdjustPageArea(TRect& R) override;
+    void ResetCloseStates(bool Shown) override;
+    void HotCloseButton(TShiftState Shift, Integer X, Integer Y, bool Down) override;
 
-    TkxSkinDataLink FSD{this, "tab"};
-    TkxTabSkin FSkin;
-    TkxTabOptions FOpt;
-    TkxTabPainter FPainter{*this, FSD, FSkin, FOpt};
-    TkxTabScroller FScroller{*this, FSD, FSkin, {.CountsOwnWidth = true, .FreesWhenMultiLine = false}};
-    std::unique_ptr<TFont> FDefaultFont;
-    std::unique_ptr<TCustomImageList> FTempImages;
+private:
     std::vector<TkxTabCloseState> FCloseStates;
-    Integer FDefaultItemHeight = 20;
     Integer FActiveTab = -1, FOldActiveTab = -1;
     bool FFromWMPaint = false;
 };

@@ -54,7 +54,6 @@ KX_BEGIN_MESSAGE_MAP(TkxSkinPageControl)
 KX_MESSAGE(WM_PAINT, WMPaint)
 KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
 KX_MESSAGE(WM_SIZE, WMSizeMsg)
-KX_MESSAGE(WM_HSCROLL, WMHScroll)
 KX_MESSAGE(WM_CHECKPARENTBG, WMCheckParentBG)
 KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
@@ -159,165 +158,19 @@ void TkxSkinCustomTabSheet::CMSENCPaint(TMessage& Message) { Message.Result = KX
 // TkxSkinPageControl
 
 TkxSkinPageControl::TkxSkinPageControl(TComponent* AOwner)
-    : TPageControl(AOwner), FDefaultFont(std::make_unique<TFont>()),
-      FTempImages(std::make_unique<TCustomImageList>(1, 1)) {
-    for (TFont* f : {FDefaultFont.get(), Font()}) {
-        f->SetName("Tahoma");
-        f->SetHeight(13);
-        f->SetColor(clBtnText);
-        f->SetStyle({});
-    }
-    SetCtl3D(false);
-    SetImagesValue(FTempImages.get());
-}
+    : TkxSkinTabsCore(AOwner, {.Scroller = {.CountsOwnWidth = false, .FreesWhenMultiLine = true},
+                               .SkinColourOverDefaultFont = true,
+                               .ScrollsWhileDesigning = false}) {}
 
 TkxSkinPageControl::~TkxSkinPageControl() = default;
 
-void TkxSkinPageControl::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
-}
-
-void TkxSkinPageControl::Notification(TComponent* AComponent, TOperation Operation) {
-    TPageControl::Notification(AComponent, Operation);
-    // A freed skin leaves the built-in look, tab height and font behind.
-    if (FSD.Notify(AComponent, Operation) && !ComponentState().Contains(csDestroying)) ChangeSkinData();
-    if (Operation == opRemove && AComponent && AComponent == FOpt.Images) FOpt.Images = nullptr;
-}
-
-void TkxSkinPageControl::GetSkinData() { FSkin.Read(FSD); }
-
-Integer TkxSkinPageControl::GetCloseSize() const {
-    return FSkin.Usable && !IsNullRect(FSkin.CloseButtonRect) ? FSkin.CloseButtonRect.Width() : 14;
-}
-
-void TkxSkinPageControl::GrowReservedRoom(Integer Delta) {
-    if (Delta == 0) return;
-    GrowTabRoom(FTempImages.get(), TabPosition(), Delta);
-    // The native control measures the list when it is handed over.
-    SetImagesValue(nullptr);
-    SetImagesValue(FTempImages.get());
-}
-
-void TkxSkinPageControl::ChangeSkinData() {
-    GetSkinData();
-    if (FOpt.ShowCloseButtons) {
-        const Integer old = FOpt.CloseSize;
-        FOpt.CloseSize = GetCloseSize();
-        GrowReservedRoom(FOpt.CloseSize - old);
-    }
-    TkxSkinData* sd = FSD;
-    if (!FSkin.Usable) {
-        Font()->Assign(FDefaultFont.get());
-    } else {
-        if (FOpt.UseSkinFont) {
-            Font()->SetName(FSkin.FontName);
-            Font()->SetHeight(FSkin.FontHeight);
-            Font()->SetStyle(FSkin.FontStyle);
-        } else {
-            Font()->Assign(FDefaultFont.get());
-        }
-        Font()->SetColor(FSkin.FontColor);
-    }
-    ApplyCharSet(Font(), sd, FDefaultFont.get());
-    UpDateTabs();
-    if (ActivePage()) ActivePage()->Repaint();
-    Invalidate();
-    // The pair is made again so that it takes the new skin's record; the
-    // new font may also have made the row overflow or fit.
-    FScroller.HideSkinUpDown();
-    CheckScroll();
-}
-
-void TkxSkinPageControl::SetItemSize(Integer W, Integer H) {
-    if (HandleAllocated()) SendMessage(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(WORD(W), WORD(H)));
-}
-
-Integer TkxSkinPageControl::ItemHeight() const {
-    return TabHeight() > 0 ? TabHeight() : FSkin.Usable ? FSkin.TabRect.Height() : FDefaultItemHeight;
-}
-
-void TkxSkinPageControl::UpDateTabs() {
-    SetItemSize(TabWidth(), ItemHeight());
-    if (MultiLine()) FScroller.HideSkinUpDown();
-    Realign();
-}
-
-void TkxSkinPageControl::CheckScroll() { FScroller.CheckScroll({2 * FDefaultItemHeight, FDefaultItemHeight}); }
-
-// A window made again (a new tab position or style) forgets the item size.
-void TkxSkinPageControl::CreateWnd() {
-    TPageControl::CreateWnd();
-    SetItemSize(TabWidth(), ItemHeight());
-    if (!MultiLine()) CheckScroll();
-}
-
-void TkxSkinPageControl::Loaded() {
-    TPageControl::Loaded();
-    if (!FSkin.Usable) UpDateTabs();
-}
-
-void TkxSkinPageControl::SetDefaultItemHeight(Integer Value) {
-    FDefaultItemHeight = Value;
-    if (!FSkin.Usable) {
-        SetItemSize(TabWidth(), Value);
-        Realign();
-    }
-}
-
-void TkxSkinPageControl::SetTabExtededDraw(bool Value) {
-    FOpt.TabExtededDraw = Value;
-    Invalidate();
-}
-
-void TkxSkinPageControl::SetTabMargin(Integer Value) {
-    if (Value < -1 || Value == FOpt.TabMargin) return;
-    FOpt.TabMargin = Value;
-    Repaint();
-}
-
-void TkxSkinPageControl::SetTabSpacing(Integer Value) {
-    if (Value == FOpt.TabSpacing) return;
-    FOpt.TabSpacing = Value;
-    Repaint();
-}
-
-void TkxSkinPageControl::SetTabLayout(TkxButtonLayout Value) {
-    if (Value == FOpt.TabLayout) return;
-    FOpt.TabLayout = Value;
-    Repaint();
-}
-
-void TkxSkinPageControl::SetTextInHorizontal(bool Value) {
-    FOpt.TextInHorizontal = Value;
-    Invalidate();
-}
-
-void TkxSkinPageControl::SetTabsBGTransparent(bool Value) {
-    if (FOpt.TabsBGTransparent == Value) return;
-    FOpt.TabsBGTransparent = Value;
-    Invalidate();
-}
-
-void TkxSkinPageControl::SetShowCloseButtons(bool Value) {
-    if (Value != FOpt.ShowCloseButtons) {
-        FOpt.CloseSize = GetCloseSize();
-        GrowReservedRoom(Value ? FOpt.CloseSize : -FOpt.CloseSize);
-    }
-    FOpt.ShowCloseButtons = Value;
+void TkxSkinPageControl::ResetCloseStates(bool) {
     for (Integer i = 0; i < PageCount(); ++i)
         if (auto* p = dynamic_cast<TkxSkinCustomTabSheet*>(Pages(i))) p->CloseState() = {};
-    Invalidate();
 }
 
-void TkxSkinPageControl::SetImages(TCustomImageList* Value) {
-    if (FOpt.Images == Value) return;
-    const bool across = TabPosition() == tpTop || TabPosition() == tpBottom;
-    auto size = [across](TCustomImageList* L) { return L ? (across ? L->Width() : L->Height()) : 0; };
-    const Integer delta = size(Value) - size(FOpt.Images);
-    if (FOpt.Images) FOpt.Images->RemoveFreeNotification(this);
-    FOpt.Images = Value;
-    if (Value) Value->FreeNotification(this);
-    GrowReservedRoom(delta);
+void TkxSkinPageControl::RepaintSkin() {
+    if (ActivePage()) ActivePage()->Repaint();
     Invalidate();
 }
 
@@ -374,15 +227,9 @@ Integer TkxSkinPageControl::TabEventIndex(Integer I) {
     return p ? p->PageIndex() : -1;
 }
 
-TRect TkxSkinPageControl::GetItemRect(Integer Index) {
-    RECT r{};
-    if (HandleAllocated()) SendMessage(Handle(), TCM_GETITEMRECT, WPARAM(Index), reinterpret_cast<LPARAM>(&r));
-    return r;
-}
-
 void TkxSkinPageControl::CorrectItemRect(TRect& R) {
     if (Style() != tsTabs) return;
-    CorrectTabRect(R, TabPosition(), MultiLine());
+    TkxSkinTabsCore::CorrectItemRect(R);
     if (Shifted() && TabPosition() == tpTop) OffsetRect(R, GetItemOffset(), 0);
 }
 
@@ -472,28 +319,8 @@ void TkxSkinPageControl::AdjustPageArea(TRect& R) {
 
 void TkxSkinPageControl::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case TCM_ADJUSTRECT:
-        TPageControl::WndProc(Message);
-        if (auto* rc = reinterpret_cast<RECT*>(Message.LParam)) {
-            TRect r = *rc;
-            AdjustPageArea(r);
-            *rc = r;
-        }
-        return;
-    case TCM_GETITEMRECT:
-        TPageControl::WndProc(Message);
-        if (auto* rc = reinterpret_cast<RECT*>(Message.LParam); rc && Message.Result) {
-            TRect r = *rc;
-            CorrectItemRect(r);
-            *rc = r;
-        }
-        return;
-    case WM_SIZE:
-        TPageControl::WndProc(Message);
-        if (!MultiLine() && !ComponentState().Contains(csDesigning)) CheckScroll();
-        return;
     case TCM_SETCURSEL:
-        TPageControl::WndProc(Message);
+        TkxSkinTabsCore::WndProc(Message);
         if (!ComponentState().Contains(csLoading)) Invalidate();
         return;
     case WM_LBUTTONDOWN:
@@ -503,14 +330,14 @@ void TkxSkinPageControl::WndProc(TMessage& Message) {
         // The native control hit-tests its tabs where it laid them out.
         if (Shifted())
             Message.LParam = MAKELPARAM(WORD(SmallInt(LOWORD(Message.LParam)) - GetItemOffset()), HIWORD(Message.LParam));
-        TPageControl::WndProc(Message);
+        TkxSkinTabsCore::WndProc(Message);
         return;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        TPageControl::WndProc(Message);
+        TkxSkinTabsCore::WndProc(Message);
         if (Shifted()) Invalidate();
         return;
-    default: TPageControl::WndProc(Message);
+    default: TkxSkinTabsCore::WndProc(Message);
     }
 }
 
@@ -559,25 +386,14 @@ void TkxSkinPageControl::WMSizeMsg(TMessage& Message) {
     InheritedMessage<TPageControl>(Message);
 }
 
-void TkxSkinPageControl::WMHScroll(TMessage& Message) {
-    InheritedMessage<TPageControl>(Message);
-    Repaint();
-}
-
 void TkxSkinPageControl::WMCheckParentBG(TMessage&) {
     if (FOpt.TabsBGTransparent) Repaint();
 }
 
 void TkxSkinPageControl::CMSENCPaint(TMessage& Message) { Message.Result = KX_PAINTREQUEST_REPLY; }
 
-void TkxSkinPageControl::CheckControlsBackground() {
-    CheckWindowedChildrenBackground(this);
-}
-
 void TkxSkinPageControl::Change() {
-    FScroller.Changed();
-    TPageControl::Change();
-    Invalidate();
+    TkxSkinTabsCore::Change();
     if (ActivePage()) ActivePage()->Invalidate();
 }
 
@@ -619,25 +435,6 @@ void TkxSkinPageControl::HotCloseButton(TShiftState, Integer X, Integer Y, bool 
     if (!Down) DoClose();
 }
 
-void TkxSkinPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-    TPageControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || ComponentState().Contains(csDesigning) || FHideTabs) return;
-    if (!Shifted()) TestActive(X, Y);
-    HotCloseButton(Shift, X, Y, true);
-}
-
-void TkxSkinPageControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-    TPageControl::MouseUp(Button, Shift, X, Y);
-    if (Button != mbLeft || ComponentState().Contains(csDesigning) || FHideTabs) return;
-    if (!Shifted()) TestActive(X, Y);
-    HotCloseButton(Shift, X, Y, false);
-}
-
-void TkxSkinPageControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
-    TPageControl::MouseMove(Shift, X, Y);
-    if (!ComponentState().Contains(csDesigning)) TestActive(X, Y);
-}
-
 void TkxSkinPageControl::CMMouseLeave(TMessage& Message) {
     InheritedMessage<TPageControl>(Message);
     if (FHideTabs) return;
@@ -669,7 +466,7 @@ void TkxSkinPageControl::DoClose() {
 }
 
 bool TkxSkinPageControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
-    const bool handled = TPageControl::DoMouseWheel(Shift, WheelDelta, MousePos);
+    const bool handled = TkxSkinTabsCore::DoMouseWheel(Shift, WheelDelta, MousePos);
     if (!FMouseWheelSupport || !Focused() || !ActivePage() || WheelDelta == 0) return handled;
     const Integer from = ActivePage()->PageIndex();
     const Integer step = WheelDelta < 0 ? 1 : -1;

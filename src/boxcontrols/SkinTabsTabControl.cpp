@@ -35,7 +35,6 @@ KX_BEGIN_MESSAGE_MAP(TkxSkinTabControl)
 KX_MESSAGE(WM_PAINT, WMPaint)
 KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
 KX_MESSAGE(WM_SIZE, WMSizeMsg)
-KX_MESSAGE(WM_HSCROLL, WMHScroll)
 KX_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
 KX_END_MESSAGE_MAP
 
@@ -58,165 +57,12 @@ const bool registered = [] {
 } // namespace
 
 TkxSkinTabControl::TkxSkinTabControl(TComponent* AOwner)
-    : TTabControl(AOwner), FDefaultFont(std::make_unique<TFont>()),
-      FTempImages(std::make_unique<TCustomImageList>(1, 1)) {
-    for (TFont* f : {FDefaultFont.get(), Font()}) {
-        f->SetName("Tahoma");
-        f->SetHeight(13);
-        f->SetColor(clBtnText);
-        f->SetStyle({});
-    }
-    SetCtl3D(false);
-    SetImagesValue(FTempImages.get());
-}
+    : TkxSkinTabsCore(AOwner, {.Scroller = {.CountsOwnWidth = true, .FreesWhenMultiLine = false}}) {}
 
 TkxSkinTabControl::~TkxSkinTabControl() = default;
 
-void TkxSkinTabControl::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
-}
-
-void TkxSkinTabControl::Notification(TComponent* AComponent, TOperation Operation) {
-    TTabControl::Notification(AComponent, Operation);
-    // A freed skin leaves the built-in look, tab height and font behind.
-    if (FSD.Notify(AComponent, Operation) && !ComponentState().Contains(csDestroying)) ChangeSkinData();
-    if (Operation == opRemove && AComponent && AComponent == FOpt.Images) FOpt.Images = nullptr;
-}
-
-void TkxSkinTabControl::GetSkinData() { FSkin.Read(FSD); }
-
-Integer TkxSkinTabControl::GetCloseSize() const {
-    return FSkin.Usable && !IsNullRect(FSkin.CloseButtonRect) ? FSkin.CloseButtonRect.Width() : 14;
-}
-
-void TkxSkinTabControl::GrowReservedRoom(Integer Delta) {
-    if (Delta == 0) return;
-    GrowTabRoom(FTempImages.get(), TabPosition(), Delta);
-    // The native control measures the list when it is handed over.
-    SetImagesValue(nullptr);
-    SetImagesValue(FTempImages.get());
-}
-
-void TkxSkinTabControl::ChangeSkinData() {
-    GetSkinData();
-    if (FOpt.ShowCloseButtons) {
-        const Integer old = FOpt.CloseSize;
-        FOpt.CloseSize = GetCloseSize();
-        GrowReservedRoom(FOpt.CloseSize - old);
-    }
-    TkxSkinData* sd = FSD;
-    if (!FSkin.Usable) {
-        Font()->Assign(FDefaultFont.get());
-    } else {
-        Font()->SetColor(FSkin.FontColor);
-        if (FOpt.UseSkinFont) {
-            Font()->SetName(FSkin.FontName);
-            Font()->SetHeight(FSkin.FontHeight);
-            Font()->SetStyle(FSkin.FontStyle);
-        } else {
-            Font()->Assign(FDefaultFont.get());
-        }
-    }
-    ApplyCharSet(Font(), sd, FDefaultFont.get());
-    UpDateTabs();
-    Repaint();
-    // The pair is made again so that it takes the new skin's record; the
-    // new font may also have made the row overflow or fit.
-    FScroller.HideSkinUpDown();
-    CheckScroll();
-}
-
-void TkxSkinTabControl::SetItemSize(Integer W, Integer H) {
-    if (HandleAllocated()) SendMessage(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(WORD(W), WORD(H)));
-}
-
-Integer TkxSkinTabControl::ItemHeight() const {
-    return TabHeight() > 0 ? TabHeight() : FSkin.Usable ? FSkin.TabRect.Height() : FDefaultItemHeight;
-}
-
-void TkxSkinTabControl::UpDateTabs() {
-    SetItemSize(TabWidth(), ItemHeight());
-    if (MultiLine()) FScroller.HideSkinUpDown();
-    Realign();
-}
-
-// The tab control's pair keeps one size whatever its tab height.
-void TkxSkinTabControl::CheckScroll() { FScroller.CheckScroll({36, 18}); }
-
-// A window made again (a new tab position or style) forgets the item size.
-void TkxSkinTabControl::CreateWnd() {
-    TTabControl::CreateWnd();
-    SetItemSize(TabWidth(), ItemHeight());
-    if (!MultiLine()) CheckScroll();
-}
-
-void TkxSkinTabControl::Loaded() {
-    TTabControl::Loaded();
-    if (!FSkin.Usable) UpDateTabs();
-}
-
-void TkxSkinTabControl::SetDefaultItemHeight(Integer Value) {
-    FDefaultItemHeight = Value;
-    if (!FSkin.Usable) {
-        SetItemSize(TabWidth(), Value);
-        Realign();
-    }
-}
-
-void TkxSkinTabControl::SetTabExtededDraw(bool Value) {
-    FOpt.TabExtededDraw = Value;
-    Invalidate();
-}
-
-void TkxSkinTabControl::SetTabMargin(Integer Value) {
-    if (Value < -1 || Value == FOpt.TabMargin) return;
-    FOpt.TabMargin = Value;
-    Repaint();
-}
-
-void TkxSkinTabControl::SetTabSpacing(Integer Value) {
-    if (Value == FOpt.TabSpacing) return;
-    FOpt.TabSpacing = Value;
-    Repaint();
-}
-
-void TkxSkinTabControl::SetTabLayout(TkxButtonLayout Value) {
-    if (Value == FOpt.TabLayout) return;
-    FOpt.TabLayout = Value;
-    Repaint();
-}
-
-void TkxSkinTabControl::SetTextInHorizontal(bool Value) {
-    FOpt.TextInHorizontal = Value;
-    Invalidate();
-}
-
-void TkxSkinTabControl::SetTabsBGTransparent(bool Value) {
-    if (FOpt.TabsBGTransparent == Value) return;
-    FOpt.TabsBGTransparent = Value;
-    Invalidate();
-}
-
-void TkxSkinTabControl::SetShowCloseButtons(bool Value) {
-    if (Value != FOpt.ShowCloseButtons) {
-        FOpt.CloseSize = GetCloseSize();
-        GrowReservedRoom(Value ? FOpt.CloseSize : -FOpt.CloseSize);
-    }
-    FOpt.ShowCloseButtons = Value;
-    FCloseStates.assign(Value ? size_t(Tabs()->Count()) : 0, TkxTabCloseState{});
-    Invalidate();
-}
-
-void TkxSkinTabControl::SetImages(TCustomImageList* Value) {
-    if (FOpt.Images == Value) return;
-    const bool across = TabPosition() == tpTop || TabPosition() == tpBottom;
-    auto size = [across](TCustomImageList* L) { return L ? (across ? L->Width() : L->Height()) : 0; };
-    const Integer delta = size(Value) - size(FOpt.Images);
-    if (FOpt.Images) FOpt.Images->RemoveFreeNotification(this);
-    FOpt.Images = Value;
-    if (Value) Value->FreeNotification(this);
-    GrowReservedRoom(delta);
-    Invalidate();
+void TkxSkinTabControl::ResetCloseStates(bool Shown) {
+    FCloseStates.assign(Shown ? size_t(Tabs()->Count()) : 0, TkxTabCloseState{});
 }
 
 Integer TkxSkinTabControl::TabImage(Integer I) {
@@ -230,12 +76,6 @@ TkxTabCloseState* TkxSkinTabControl::TabCloseState(Integer I) {
     return &FCloseStates[size_t(I)];
 }
 
-TRect TkxSkinTabControl::GetItemRect(Integer Index) {
-    RECT r{};
-    if (HandleAllocated()) SendMessage(Handle(), TCM_GETITEMRECT, WPARAM(Index), reinterpret_cast<LPARAM>(&r));
-    return r;
-}
-
 TRect TkxSkinTabControl::PageArea() { return DisplayRect(); }
 
 TRect TkxSkinTabControl::StripPageArea() {
@@ -247,32 +87,6 @@ TRect TkxSkinTabControl::StripPageArea() {
 void TkxSkinTabControl::AdjustPageArea(TRect& R) {
     // A background picture reaches the control's edges: no skin margins.
     R = FPainter.PageAreaFrom(R, ClientWidth(), ClientHeight(), TabPosition(), FSkin.BGPictureIndex >= 0);
-}
-
-void TkxSkinTabControl::WndProc(TMessage& Message) {
-    switch (Message.Msg) {
-    case TCM_ADJUSTRECT:
-        TTabControl::WndProc(Message);
-        if (auto* rc = reinterpret_cast<RECT*>(Message.LParam)) {
-            TRect r = *rc;
-            AdjustPageArea(r);
-            *rc = r;
-        }
-        return;
-    case TCM_GETITEMRECT:
-        TTabControl::WndProc(Message);
-        if (auto* rc = reinterpret_cast<RECT*>(Message.LParam); rc && Message.Result && Style() == tsTabs) {
-            TRect r = *rc;
-            CorrectTabRect(r, TabPosition(), MultiLine());
-            *rc = r;
-        }
-        return;
-    case WM_SIZE:
-        TTabControl::WndProc(Message);
-        if (!MultiLine()) CheckScroll();
-        return;
-    default: TTabControl::WndProc(Message);
-    }
 }
 
 // --- painting --------------------------------------------------------------
@@ -328,21 +142,6 @@ void TkxSkinTabControl::WMSizeMsg(TMessage& Message) {
     if (FSkin.Usable && FSkin.Rules.StretchEffect) CheckControlsBackground();
 }
 
-void TkxSkinTabControl::WMHScroll(TMessage& Message) {
-    InheritedMessage<TTabControl>(Message);
-    Repaint();
-}
-
-void TkxSkinTabControl::CheckControlsBackground() {
-    CheckWindowedChildrenBackground(this);
-}
-
-void TkxSkinTabControl::Change() {
-    FScroller.Changed();
-    TTabControl::Change();
-    Invalidate();
-}
-
 // --- mouse -----------------------------------------------------------------
 
 void TkxSkinTabControl::TestActive(Integer X, Integer Y) {
@@ -370,25 +169,6 @@ void TkxSkinTabControl::HotCloseButton(TShiftState, Integer X, Integer Y, bool D
     if (!st->Press(GetItemRect(FActiveTab), 0, TPoint{X, Y}, Down)) return;
     DrawTabs(Canvas());
     if (!Down) DoClose();
-}
-
-void TkxSkinTabControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-    TTabControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || ComponentState().Contains(csDesigning)) return;
-    TestActive(X, Y);
-    HotCloseButton(Shift, X, Y, true);
-}
-
-void TkxSkinTabControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-    TTabControl::MouseUp(Button, Shift, X, Y);
-    if (Button != mbLeft || ComponentState().Contains(csDesigning)) return;
-    TestActive(X, Y);
-    HotCloseButton(Shift, X, Y, false);
-}
-
-void TkxSkinTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
-    TTabControl::MouseMove(Shift, X, Y);
-    if (!ComponentState().Contains(csDesigning)) TestActive(X, Y);
 }
 
 void TkxSkinTabControl::CMMouseLeave(TMessage&) {

@@ -66,7 +66,7 @@ void TkxSkinGauge::SetMaxValue(Integer Value) {
 }
 
 void TkxSkinGauge::SetVertical(bool Value) {
-    FVertical = Value;
+    TkxGaugeLook::Vertical = Value;
     Repaint();
     if (Designing() && !ComponentState().Contains(csLoading)) SetSkinDataName(Value ? "vgauge" : "gauge");
 }
@@ -112,7 +112,7 @@ String TkxSkinGauge::ShownText() const {
 TRect TkxSkinGauge::CalcProgressRect(const TRect& R) const {
     const Double x = skinctrls::RangeFraction(FValue, FMinValue, FMaxValue);
     TRect p = R;
-    if (FVertical) p.Top = R.Bottom - static_cast<Integer>(x * RectHeight(R));
+    if (Vertical()) p.Top = R.Bottom - static_cast<Integer>(x * RectHeight(R));
     else p.Right = R.Left + static_cast<Integer>(x * RectWidth(R));
     return p;
 }
@@ -126,7 +126,6 @@ void TkxSkinGauge::GetSkinData() {
     if (!r) return;
     // A gauge stretched to its own size keeps its rectangle.
     if (!FUseSkinSize) MaskPicture = nullptr;
-    FVertical = r->Vertical;
     static_cast<TkxGaugeLook&>(*this) = *r;
 }
 
@@ -135,7 +134,7 @@ void TkxSkinGauge::CalcSize(Integer& W, Integer& H) {
     TkxSkinCustomControl::CalcSize(W, H);
     NewProgressArea = ProgressArea;
     if (ResizeMode > rmCopy) {
-        if (FVertical) NewProgressArea.Bottom += H - RectHeight(SkinRect);
+        if (Vertical()) NewProgressArea.Bottom += H - RectHeight(SkinRect);
         else NewProgressArea.Right += W - RectWidth(SkinRect);
     }
     if (!FUseSkinSize) {
@@ -176,7 +175,7 @@ void TkxSkinGauge::FillProgress(TBitmap* Fill, const TRect& Pic) {
     TCanvas* src = Picture->Canvas();
     const Integer w = Fill->Width(), h = Fill->Height();
     const bool stretch = ProgressStretch || FAnimationFrame != 0;
-    if (!FVertical) {
+    if (!Vertical()) {
         const TRect mid = Rect(Pic.Left + BeginOffset, Pic.Top, Pic.Right - EndOffset, Pic.Bottom);
         const Integer space = w - BeginOffset - EndOffset, mw = RectWidth(mid);
         if (space > 0 && mw > 0 && RectHeight(mid) > 0) {
@@ -277,7 +276,7 @@ void TkxSkinGauge::DrawProgressText(TCanvas* C) {
     ApplyCharSet(f, FSD, FDefaultFont.get());
     const Integer tw = C->TextWidth(text), th = C->TextHeight(text);
     Integer x, y;
-    if (FVertical) {
+    if (Vertical()) {
         f->SetOrientation(900);
         x = Width() / 2 - th / 2;
         y = tw / 2 + Height() / 2;

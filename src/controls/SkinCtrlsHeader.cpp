@@ -131,7 +131,7 @@ void TkxSkinHeaderControl::DrawSkinSectionR(TCanvas* Cnvs, THeaderSection* Secti
         DrawBuiltInFace(C, Rect(0, 0, w, h), FaceState(Pressed, Active));
         C->SetFont(FDefaultFont.get());
     } else {
-        if (FUseSkinFont) SetRecordFont(C->Font(), Look.FontName, Look.FontHeight, Look.FontStyle);
+        if (FUseSkinFont) SetRecordFont(C->Font(), Look);
         else C->SetFont(FDefaultFont.get());
         const TRect& part = Pressed ? Look.DownSkinRect : Active ? Look.ActiveSkinRect : Look.SkinRect;
         C->Font()->SetColor(Pressed ? Look.DownFontColor : Active ? Look.ActiveFontColor : Look.FontColor);

@@ -129,7 +129,7 @@ void TkxSkinCustomListView::ChangeSkinData() {
         Font()->Assign(FDefaultFont.get());
         FLineColor = clGray;
     } else if (auto* r = SkinRecordAs<TkxDataSkinListView>(FSD, FIndex)) {
-        if (FUseSkinFont) SetRecordFont(Font(), r->FontName, r->FontHeight, r->FontStyle);
+        if (FUseSkinFont) SetRecordFont(Font(), *r);
         else Font()->Assign(FDefaultFont.get());
         Font()->SetColor(r->FontColor);
         SetColor(r->BGColor);

@@ -139,7 +139,8 @@ class TkxSkinGauge : public TkxSkinCustomControl, public TkxGaugeLook {
     void SetMaxValue(Integer Value);
     Integer Value() const { return FValue; }
     void SetValue(Integer AValue);
-    bool Vertical() const { return FVertical; }
+    // The record's look holds the value, so that a skin sets it with the rest.
+    bool Vertical() const { return TkxGaugeLook::Vertical; }
     void SetVertical(bool Value);
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
@@ -189,7 +190,6 @@ private:
     void OnAnimationTimer();
 
     Integer FMinValue = 0, FMaxValue = 100, FValue = 50;
-    bool FVertical = false;
     bool FUseSkinSize = true;
     bool FShowProgressText = false, FShowPercent = false;
     String FProgressText;
@@ -212,7 +212,7 @@ class TkxSkinTrackBar : public TkxSkinCustomControl, public TkxTrackBarLook {
     void SetMaxValue(Integer Value);
     Integer Value() const { return FValue; }
     void SetValue(Integer AValue);
-    bool Vertical() const { return FVertical; }
+    bool Vertical() const { return TkxTrackBarLook::Vertical; }
     void SetVertical(bool Value);
     bool MouseSupport() const { return FMouseSupport; }
     void SetMouseSupport(bool Value) { FMouseSupport = Value; }
@@ -259,7 +259,6 @@ private:
     void Step(Integer Delta);
 
     Integer FMinValue = 0, FMaxValue = 100, FValue = 50;
-    bool FVertical = false;
     bool FMouseSupport = true, FJumpWhenClick = false, FCanFocused = false;
 };
 
@@ -363,7 +362,8 @@ class TkxSkinCustomSlider : public TkxSkinControl, public TkxSliderLook {
     TPoint FRulerOrg{};
     TRect FThumbRect{};
     TRect FPointsRect{};
-    Integer SkinEdgeSize = 0;
+    // The ruler's edges as the record gives them.
+    Integer SkinEdgeSize() const { return TkxSliderLook::EdgeSize; }
 
 protected:
     virtual void ThumbMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);

@@ -79,7 +79,7 @@ void TkxSkinRichEdit::ChangeSkinData() {
             SetColor(FDefaultColor);
             Font()->Assign(FDefaultFont.get());
         } else if (auto* r = SkinRecordAs<TkxDataSkinRichEdit>(FSD, FIndex)) {
-            SetRecordFont(Font(), r->FontName, r->FontHeight, r->FontStyle);
+            SetRecordFont(Font(), *r);
             Font()->SetColor(r->FontColor);
             SetColor(r->BGColor);
         }

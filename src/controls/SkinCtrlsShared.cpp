@@ -14,6 +14,10 @@ void SetRecordFont(TFont* Font, const String& Name, Integer Height, TFontStyles 
     Font->SetStyle(Style);
 }
 
+void SetRecordFont(TFont* Font, const TkxFontLook& Look) {
+    SetRecordFont(Font, Look.FontName, Look.FontHeight, Look.FontStyle);
+}
+
 namespace {
 TColor skinColor(const TkxSkinData* SD, TColor TkxSkinColors::*Field, TColor System) {
     if (!SD || !SD->FSkinColors) return System;

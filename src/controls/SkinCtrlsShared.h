@@ -12,6 +12,8 @@ namespace kx::skinctrls {
 
 // A record's font: name, height and style (colour untouched).
 void SetRecordFont(TFont* Font, const String& Name, Integer Height, TFontStyles Style);
+// The same from a record's font look; the colour is left to the caller.
+void SetRecordFont(TFont* Font, const TkxFontLook& Look);
 
 // The skin's button highlight and shadow (and other) colours, or the system
 // colour when there is no skin data.

@@ -327,7 +327,6 @@ void TkxSkinCustomSlider::GetSkinData() {
     if (!r) return;
     FSkinPicture = FSD.StoredPicture(r->PictureIndex);
     static_cast<TkxSliderLook&>(*this) = *r;
-    SkinEdgeSize = r->EdgeSize;
 }
 
 void TkxSkinCustomSlider::BuildSkinRuler(const TRect& R) {
@@ -339,10 +338,10 @@ void TkxSkinCustomSlider::BuildSkinRuler(const TRect& R) {
     FRuler->SetPixelFormat(pf32bit);
     if (Vert()) {
         FRuler->SetSize(thick, length);
-        CreateVSkinImage(SkinEdgeSize, SkinEdgeSize, FRuler.get(), FSkinPicture, src, thick, length, true);
+        CreateVSkinImage(SkinEdgeSize(), SkinEdgeSize(), FRuler.get(), FSkinPicture, src, thick, length, true);
     } else {
         FRuler->SetSize(length, thick);
-        CreateHSkinImage(SkinEdgeSize, SkinEdgeSize, FRuler.get(), FSkinPicture, src, length, thick, true);
+        CreateHSkinImage(SkinEdgeSize(), SkinEdgeSize(), FRuler.get(), FSkinPicture, src, length, thick, true);
     }
 }
 

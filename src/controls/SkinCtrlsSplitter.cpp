@@ -14,11 +14,7 @@ Integer TkxSplitterSkinPart::TakeSkinPart(TkxSkinData* SD, const String& Name) {
     const Integer index = SkinRecordIndex(SD, Name);
     FSkinPicture = nullptr;
     if (auto* r = SkinRecordAs<TkxDataSkinSplitterControl>(SD, index)) {
-        LTPt = r->LTPoint;
-        RTPt = r->RTPoint;
-        LBPt = r->LBPoint;
-        SkinRect = r->SkinRect;
-        StretchEffect = r->StretchEffect;
+        Take(*r);
         FSkinPicture = SkinDataStoredPicture(SD, r->PictureIndex);
         static_cast<TkxSplitterGripLook&>(*this) = *r;
     }

@@ -10,11 +10,8 @@
 namespace kx {
 
 // What both painted splitters copy from their record, and how they paint it.
-class TkxSplitterSkinPart : public TkxSplitterGripLook {
+class TkxSplitterSkinPart : public TkxSplitterGripLook, public TkxSkinPartLook {
 public:
-    TPoint LTPt{}, RTPt{}, LBPt{};
-    TRect SkinRect{};
-    bool StretchEffect = false;
     TBitmap* FSkinPicture = nullptr;
 
 protected:

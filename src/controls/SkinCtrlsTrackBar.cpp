@@ -64,7 +64,7 @@ void TkxSkinTrackBar::SetMaxValue(Integer Value) {
 }
 
 void TkxSkinTrackBar::SetVertical(bool Value) {
-    FVertical = Value;
+    TkxTrackBarLook::Vertical = Value;
     Repaint();
     if (Designing() && !ComponentState().Contains(csLoading)) SetSkinDataName(Value ? "trackbar" : "htrackbar");
 }
@@ -83,7 +83,7 @@ TRect TkxSkinTrackBar::CalcButtonRect(const TRect& R) {
     if (FIndex != -1) {
         w = RectWidth(ButtonRect);
         h = RectHeight(ButtonRect);
-    } else if (!FVertical) {
+    } else if (!Vertical()) {
         h = Height() - 4;
         w = h / 2;
     } else {
@@ -91,7 +91,7 @@ TRect TkxSkinTrackBar::CalcButtonRect(const TRect& R) {
         h = w / 2;
     }
     const Double x = skinctrls::RangeFraction(FValue, FMinValue, FMaxValue);
-    if (!FVertical) {
+    if (!Vertical()) {
         Offset1 = R.Left + w / 2;
         Offset2 = R.Right - w / 2;
         BOffset = static_cast<Integer>(Round((Offset2 - Offset1) * x));
@@ -116,14 +116,13 @@ void TkxSkinTrackBar::GetSkinData() {
     if (!r) return;
     static_cast<TkxTrackBarLook&>(*this) = *r;
     if (IsRectEmpty(ActiveButtonRect)) ActiveButtonRect = ButtonRect;
-    FVertical = r->Vertical;
 }
 
 void TkxSkinTrackBar::CalcSize(Integer& W, Integer& H) {
     TkxSkinCustomControl::CalcSize(W, H);
     NewTrackArea = TrackArea;
     if (ResizeMode > rmCopy) {
-        if (FVertical) NewTrackArea.Bottom += H - RectHeight(SkinRect);
+        if (Vertical()) NewTrackArea.Bottom += H - RectHeight(SkinRect);
         else NewTrackArea.Right += W - RectWidth(SkinRect);
     }
 }
@@ -142,7 +141,7 @@ void TkxSkinTrackBar::CreateControlSkinImage(TBitmap* B) {
         filled.SetPixelFormat(pf32bit);
         filled.SetSize(Width(), Height());
         CreateSkinControlImage(&filled, Picture, ActiveSkinRect);
-        if (!FVertical) {
+        if (!Vertical()) {
             const Integer right = BR.Left + RectWidth(BR) / 2;
             if (right > 0) C->CopyRect(Rect(0, 0, right, B->Height()), filled.Canvas(), Rect(0, 0, right, B->Height()));
         } else {
@@ -174,7 +173,7 @@ void TkxSkinTrackBar::CreateControlDefaultImage(TBitmap* B) {
     C->Brush()->SetColor(clBtnFace);
     C->FillRect(Rect(0, 0, W, H));
     C->Brush()->SetColor(clBtnShadow);
-    C->FrameRect(FVertical ? Rect(W / 2 - 1, 4, W / 2 + 1, H - 4) : Rect(4, H / 2 - 1, W - 4, H / 2 + 1));
+    C->FrameRect(Vertical() ? Rect(W / 2 - 1, 4, W / 2 + 1, H - 4) : Rect(4, H / 2 - 1, W - 4, H / 2 + 1));
     BR = CalcButtonRect(Rect(2, 2, W - 2, H - 2));
     DrawBuiltInFace(C, BR, FaceState(FDown, IsFocused()));
 }
@@ -187,7 +186,7 @@ void TkxSkinTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
     // The thumb's rectangle with its right and bottom edges.
     const TRect grip = Rect(BR.Left, BR.Top, BR.Right + 1, BR.Bottom + 1);
     if (!PtInRect(grip, Point(X, Y))) return;
-    OMPos = FVertical ? Y : X;
+    OMPos = Vertical() ? Y : X;
     OldBOffset = BOffset;
     FDown = true;
     Repaint();
@@ -195,7 +194,7 @@ void TkxSkinTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
 }
 
 void TkxSkinTrackBar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
-    if (FMouseSupport && FDown) SetValue(CalcValue(FVertical ? OMPos - Y + OldBOffset : X - OMPos + OldBOffset));
+    if (FMouseSupport && FDown) SetValue(CalcValue(Vertical() ? OMPos - Y + OldBOffset : X - OMPos + OldBOffset));
     TkxSkinCustomControl::MouseMove(Shift, X, Y);
 }
 
@@ -210,7 +209,7 @@ void TkxSkinTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X,
     }
     // The thumb's centre goes to the click; its travel is measured from the
     // value-0 end, at the bottom of a vertical bar.
-    if (FJumpWhenClick) SetValue(CalcValue(FVertical ? Offset2 - Y : X - Offset1));
+    if (FJumpWhenClick) SetValue(CalcValue(Vertical() ? Offset2 - Y : X - Offset1));
 }
 
 // ---- keys, wheel and focus ----
@@ -240,7 +239,7 @@ void TkxSkinTrackBar::CMWantSpecialKey(TMessage& Message) {
 void TkxSkinTrackBar::WMMouseWheel(TMessage& Message) {
     // Away from the user raises a vertical bar and moves a horizontal one left.
     const bool taken =
-        skinctrls::TakeWheel(IsFocused(), Message, [this](bool Away) { Step(FVertical == Away ? 1 : -1); });
+        skinctrls::TakeWheel(IsFocused(), Message, [this](bool Away) { Step(Vertical() == Away ? 1 : -1); });
     if (!taken) InheritedMessage<TkxSkinTrackBar>(Message);
 }
 

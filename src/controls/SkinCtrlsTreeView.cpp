@@ -115,7 +115,7 @@ void TkxSkinCustomTreeView::ChangeSkinData() {
         Font()->Assign(FDefaultFont.get());
         FLineColor = clGray;
     } else if (auto* r = SkinRecordAs<TkxDataSkinTreeView>(FSD, FIndex)) {
-        if (FUseSkinFont) SetRecordFont(Font(), r->FontName, r->FontHeight, r->FontStyle);
+        if (FUseSkinFont) SetRecordFont(Font(), *r);
         else Font()->Assign(FDefaultFont.get());
         Font()->SetColor(r->FontColor);
         SetColor(r->BGColor);

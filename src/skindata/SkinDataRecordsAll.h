@@ -255,6 +255,8 @@ struct TkxGaugeLook {
     TRect ProgressAnimationSkinRect{};
     Integer ProgressAnimationCountFrames = 0;
     Integer ProgressAnimationTimerInterval = 0;
+    // The gauge's Vertical property reads this one.
+    bool Vertical = false;
 };
 
 class TkxDataSkinGaugeControl : public TkxRecord<TkxDataSkinGaugeControl, TkxDataSkinCustomControl>,
@@ -263,7 +265,6 @@ public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinGaugeControl>& Fields();
 
-    bool Vertical = false;
     TRect AnimationSkinRect{};
     // Both frame counts are kept as read; the gauges guard their divisions.
     Integer AnimationCountFrames = 0;
@@ -282,6 +283,8 @@ struct TkxTrackBarLook {
     TRect ActiveButtonRect{};
     bool ButtonTransparent = false;
     TColor ButtonTransparentColor = 0;
+    // The track bar's Vertical property reads this one.
+    bool Vertical = false;
 };
 
 class TkxDataSkinTrackBarControl : public TkxRecord<TkxDataSkinTrackBarControl, TkxDataSkinCustomControl>,
@@ -289,8 +292,6 @@ class TkxDataSkinTrackBarControl : public TkxRecord<TkxDataSkinTrackBarControl, 
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinTrackBarControl>& Fields();
-
-    bool Vertical = false;
 };
 
 // The look of a scroll bar as its record gives it, held by the record and
@@ -336,9 +337,9 @@ public:
     Integer BGPictureIndex = -1;
 };
 
-// A slider's rulers, thumbs and colours as its record gives them, held by
-// the record and the slider alike (the edge size goes by another name in
-// each).
+// A slider's rulers, thumbs, colours and ruler edges as its record gives
+// them, held by the record and the slider alike. The slider's own EdgeSize
+// property is another value: it hides this one by name.
 struct TkxSliderLook {
     TColor BGColor = 0;
     TRect HRulerRect{};
@@ -346,14 +347,13 @@ struct TkxSliderLook {
     TRect VRulerRect{};
     TRect VThumbRect{};
     TColor PointsColor = 0;
+    Integer EdgeSize = 0;
 };
 
 class TkxDataSkinSlider : public TkxRecord<TkxDataSkinSlider, TkxDataSkinControl>, public TkxSliderLook {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinSlider>& Fields();
-
-    Integer EdgeSize = 0;
 };
 
 // The bands' and grips' look of a control or cool bar as its record gives
@@ -382,57 +382,40 @@ public:
     static const TkxRecordFields<TkxDataSkinControlBar>& Fields();
 };
 
-class TkxDataSkinTreeView : public TkxRecord<TkxDataSkinTreeView, TkxDataSkinControl> {
+class TkxDataSkinTreeView : public TkxRecord<TkxDataSkinTreeView, TkxDataSkinControl>, public TkxFontLook {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinTreeView>& Fields();
 
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
     TColor BGColor = 0;
     TRect ExpandImageRect{};
     TRect NoExpandImageRect{};
 };
 
-class TkxDataSkinListView : public TkxRecord<TkxDataSkinListView, TkxDataSkinControl> {
+class TkxDataSkinListView : public TkxRecord<TkxDataSkinListView, TkxDataSkinControl>, public TkxFontLook {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinListView>& Fields();
 
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
     TColor BGColor = 0;
 };
 
-class TkxDataSkinRichEdit : public TkxRecord<TkxDataSkinRichEdit, TkxDataSkinControl> {
+class TkxDataSkinRichEdit : public TkxRecord<TkxDataSkinRichEdit, TkxDataSkinControl>, public TkxFontLook {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinRichEdit>& Fields();
 
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
     TColor BGColor = 0;
 };
 
 // ---------------------------------------------------------------------------
 // Records of the edit, list, combo, tab and other controls.
 
-class TkxDataSkinEditControl : public TkxRecord<TkxDataSkinEditControl, TkxDataSkinCustomControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinEditControl>& Fields();
-
+// The look of an edit's face, font and frame button as its record gives
+// it, held by the record and the edit alike. Empty hot and pressed parts
+// are kept as read; the edit falls back on the calmer ones.
+struct TkxEditLook : TkxFontLook {
     TRect ActiveSkinRect{};
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
     TColor DisabledFontColor = 0;
     TColor ActiveFontColor = 0;
     TRect ButtonRect{};
@@ -441,10 +424,27 @@ public:
     TRect UnEnabledButtonRect{};
 };
 
+class TkxDataSkinEditControl : public TkxRecord<TkxDataSkinEditControl, TkxDataSkinCustomControl>,
+                               public TkxEditLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinEditControl>& Fields();
+};
+
+// A memo's look: its edit look and the two background colours its record
+// adds, held by both memos.
+struct TkxMemoLook : TkxEditLook {
+    TColor BGColor = 0;
+    TColor ActiveBGColor = 0;
+};
+
 class TkxDataSkinMemoControl : public TkxRecord<TkxDataSkinMemoControl, TkxDataSkinEditControl> {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinMemoControl>& Fields();
+    // The record's whole look in one value: the memo record extends the
+    // edit record, so it cannot hold the memo look as a base of its own.
+    TkxMemoLook Look() const { return {static_cast<const TkxEditLook&>(*this), BGColor, ActiveBGColor}; }
 
     TColor BGColor = 0;
     TColor ActiveBGColor = 0;

@@ -8,6 +8,8 @@
 
 #include "boxcontrols/SkinBoxCtrls.h"
 #include "controls/RangeTestSupport.h"
+#include "platform/classes/Properties.h"
+#include "platform/classes/TextForm.h"
 #include "platform/win/Desktop.h"
 #include "system/KXUtilsSystem.h"
 
@@ -532,6 +534,73 @@ TEST_F(SkinComboBox, TheSkinnedLookTakesTheButtonAndTheTextPartFromThePicture) {
     delete sd;
 }
 
+TEST_F(SkinComboBox, TheToolButtonLookDrawsTheButtonRecordsMenuMarkerFromTheComboPictureByState) {
+    TkxSkinData* sd = NewSkin(Form);
+    AddComboRecord(sd);
+    auto tool = std::make_unique<TkxDataSkinButtonControl>("resizetoolbutton");
+    tool->PictureIndex = 0;
+    tool->SkinRect = Rect(0, 0, 30, 20);
+    tool->ClRect = Rect(3, 3, 27, 17);
+    tool->MenuMarkerRect = Rect(10, 10, 14, 14);
+    tool->MenuMarkerActiveRect = Rect(20, 10, 24, 14);
+    tool->MenuMarkerTransparentColor = TColor(0xFF00FF);
+    sd->CtrlList.push_back(std::move(tool));
+    C->SetToolButtonStyle(true);
+    C->SetSkinData(sd);
+    C->SetBounds(C->Left(), C->Top(), 110, 20);
+    PumpUntilIdle();
+    ASSERT_EQ(C->Height(), 20);
+    // A 4 x 4 marker centred in the arrow area, the right 15 pixels.
+    const Integer x = 110 - 15 + (15 - 4) / 2, y = (20 - 4) / 2;
+    struct TCase {
+        bool Hot;
+        Integer FromX;
+    };
+    for (const TCase& c : {TCase{false, 10}, TCase{true, 20}}) {
+        SCOPED_TRACE(c.Hot);
+        if (c.Hot) MoveTo(C, 20, 10);
+        PumpUntilIdle();
+        for (Integer d : {0, 3}) {
+            EXPECT_EQ(At(C, x + d, y + d), CodedPixel(c.FromX + d, 10 + d));
+            EXPECT_EQ(At(C, x + 3 - d, y + d), CodedPixel(c.FromX + 3 - d, 10 + d));
+        }
+    }
+    C->SetSkinData(nullptr);
+    delete sd;
+}
+
+TEST_F(SkinComboBox, AskedToEraseIntoADeviceContextItPaintsItsWholeFaceAndItsEditThere) {
+    TkxSkinData* sd = NewSkin(Form);
+    auto* r = AddComboRecord(sd);
+    r->SItemRect = Rect(4, 16, 10, 30);
+    C->SetSkinData(sd);
+    C->SetWidth(110);
+    C->SetStyle(kxcbEditStyle);
+    C->SetText("Wq");
+    PumpUntilIdle();
+    ASSERT_NE(C->Edit(), nullptr);
+    TBitmap copy;
+    copy.SetPixelFormat(pf32bit);
+    copy.SetSize(C->Width(), C->Height());
+    copy.Canvas()->Brush()->SetColor(TColor(0x00FF00));
+    copy.Canvas()->FillRect(Rect(0, 0, copy.Width(), copy.Height()));
+    EXPECT_EQ(SendMessage(C->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(copy.Canvas()->Handle()), 0), 1);
+    auto pixel = [&](Integer x, Integer y) {
+        const uint32_t p = static_cast<uint32_t*>(copy.ScanLine(y))[x];
+        return COLORREF(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+    };
+    // The body's right-hand part and the button come from the picture.
+    EXPECT_EQ(pixel(103, 5), CodedPixel(23, 5));
+    EXPECT_EQ(pixel(0, 0), CodedPixel(0, 0));
+    // Every pixel, the edit's text included, is the one the window shows.
+    Integer differ = 0;
+    for (Integer y = 0; y < copy.Height(); ++y)
+        for (Integer x = 0; x < copy.Width(); ++x) differ += pixel(x, y) != At(C, x, y);
+    EXPECT_EQ(differ, 0);
+    C->SetSkinData(nullptr);
+    delete sd;
+}
+
 TEST_F(SkinComboBox, AWideComboBoxMovesItsRightHandButtonAndGrowsItsTextPart) {
     TkxSkinData* sd = NewSkin(Form);
     auto r = std::make_unique<TkxDataSkinComboBox>("combobox");
@@ -567,6 +636,72 @@ TEST_F(SkinComboBox, TheDrawHandlerSeesFocusedExactlyWhileTheComboBoxHasTheFocus
     C->Repaint();
     PumpUntilIdle();
     EXPECT_TRUE(focused.back());
+}
+
+TEST_F(SkinComboBox, ThePublishedDropDownDrawingIsHandedToTheDropDownToo) {
+    const TPropInfo* p = GetPropInfo(C, "OnListBoxDrawItem");
+    ASSERT_NE(p, nullptr);
+    Integer calls = 0;
+    const TkxDrawSkinItemEvent draw = [&](TObject*, TCanvas*, Integer, Integer, Integer, const TRect&,
+                                          TOwnerDrawState) { ++calls; };
+    p->SetEvent(C, std::any(draw));
+    EXPECT_TRUE(p->EventAssigned(C));
+    ASSERT_TRUE(C->ListBox()->OnDrawItem);
+    C->ListBox()->OnDrawItem(C->ListBox(), nullptr, 0, 10, 10, TRect{}, TOwnerDrawState{});
+    EXPECT_EQ(calls, 1);
+    p->SetEvent(C, std::any());
+    EXPECT_FALSE(C->OnListBoxDrawItem);
+    EXPECT_FALSE(C->ListBox()->OnDrawItem);
+}
+
+TEST_F(SkinComboBox, TheDropDownsSettingsPublishedByTheComboBoxComeBackFromItsFormFile) {
+    auto write = [](bool Change) {
+        auto* form = new TForm(Application());
+        form->SetName("ComboForm");
+        auto* c = new TkxSkinComboBox(form);
+        c->SetName("Choice");
+        c->SetParent(form);
+        if (Change) {
+            c->SetCharCase(ecUpperCase);
+            TStringList tabs;
+            tabs.Add("40");
+            tabs.Add("90");
+            c->SetTabWidths(&tabs);
+            c->SetHorizontalExtent(true);
+            c->SetListBoxCaption("Pick one");
+            c->SetListBoxCaptionMode(true);
+            c->SetListBoxCaptionAlignment(taCenter);
+            c->SetListBoxUseSkinFont(false);
+            c->SetListBoxUseSkinItemHeight(false);
+            c->SetListBoxDefaultItemHeight(31);
+            c->ListBoxDefaultFont()->SetHeight(17);
+            c->ListBoxDefaultCaptionFont()->SetHeight(19);
+        }
+        String text = ComponentToText(form);
+        delete form;
+        return text;
+    };
+    const String plain = write(false);
+    EXPECT_EQ(plain.find("CharCase"), String::npos) << "ecNormal is the declared default";
+    const String text = write(true);
+    SCOPED_TRACE(text);
+    auto* back = new TForm(Application());
+    TextToComponent(text, back);
+    auto* c = dynamic_cast<TkxSkinComboBox*>(back->FindComponent("Choice"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->CharCase(), ecUpperCase);
+    ASSERT_EQ(c->ListBox()->TabWidths()->Count(), 2);
+    EXPECT_EQ(c->ListBox()->TabWidths()->Strings(1), "90");
+    EXPECT_TRUE(c->ListBox()->HorizontalExtent());
+    EXPECT_EQ(c->ListBox()->Caption(), "Pick one");
+    EXPECT_TRUE(c->ListBox()->CaptionMode());
+    EXPECT_EQ(c->ListBox()->Alignment(), taCenter);
+    EXPECT_FALSE(c->ListBox()->UseSkinFont());
+    EXPECT_FALSE(c->ListBox()->UseSkinItemHeight());
+    EXPECT_EQ(c->ListBox()->DefaultItemHeight(), 31);
+    EXPECT_EQ(c->ListBox()->DefaultFont()->Height(), 17);
+    EXPECT_EQ(c->ListBox()->DefaultCaptionFont()->Height(), 19);
+    delete back;
 }
 
 } // namespace

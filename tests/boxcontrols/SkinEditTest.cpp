@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "boxcontrols/SkinBoxCtrls.h"
+#include "controls/SkinCtrlsToolBar.h"
 #include "controls/SkinTestSupport.h"
 #include "platform/testing/Driver.h"
 #include "support/MDIForms.h"
@@ -431,6 +432,33 @@ TEST_F(SkinEdit, TheMDIFormsSkinnerCancelsTheModeOfItsEdits) {
     cancels = 0;
     SendMessage(main->Handle(), WM_MOVE, 0, 0);
     EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(SkinEdit, AnAlignedEditInASkinnedToolBarSitsInTheMiddleOfTheBar) {
+    AddEditRecord(Skin, "edit");
+    auto* bar = new TkxSkinToolBar(Form);
+    bar->SetBounds(0, 0, 300, 40);
+    bar->SetParent(Form);
+    struct TCase {
+        TAlign Align;
+        bool Adjust;
+        Integer Top;
+    };
+    // Unskinned and borderless, the bar's skin client area is its 40 pixels;
+    // the skinned edit keeps its record's 20.
+    for (const TCase& c : {TCase{alLeft, true, 10}, TCase{alLeft, false, 0}, TCase{alNone, true, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.Align << " " << c.Adjust);
+        bar->SetAdjustControls(c.Adjust);
+        auto* e = new TkxSkinEdit(Form);
+        e->SetSkinData(Skin);
+        e->SetParent(bar);
+        e->SetBounds(5, 3, 80, 20);
+        e->SetAlign(c.Align);
+        PumpUntilIdle();
+        EXPECT_EQ(e->Height(), 20);
+        EXPECT_EQ(e->Top(), c.Top);
+        delete e;
+    }
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include "boxcontrols/SkinBoxCtrls.h"
 #include "controls/RangeTestSupport.h"
+#include "platform/classes/Properties.h"
 #include "platform/classes/TextForm.h"
+#include "platform/controls/Menus.h"
 
 namespace kx::test {
 namespace {
@@ -469,6 +471,60 @@ TEST_F(SkinListBox, AListBoxComesBackFromItsFormFileWithItsItemsAndNoInnerParts)
     EXPECT_TRUE(l->CaptionMode());
     EXPECT_EQ(l->Caption(), "People");
     delete back;
+}
+
+TEST_F(SkinListBox, TheInnerListsMenuAndDragSettingsAreWrittenOnlyWhenChangedAndComeBack) {
+    auto write = [](bool Change) {
+        auto* form = new TForm(Application());
+        form->SetName("DragForm");
+        auto* menu = new TPopupMenu(form);
+        menu->SetName("ItemsMenu");
+        auto* l = new TkxSkinListBox(form);
+        l->SetName("Names");
+        l->SetParent(form);
+        if (Change) {
+            l->SetListBoxPopupMenu(menu);
+            l->SetListBoxDragMode(dmAutomatic);
+            l->SetListBoxDragKind(dkDock);
+            l->SetListBoxDragCursor(crHandPoint);
+        }
+        String text = ComponentToText(form);
+        delete form;
+        return text;
+    };
+    const String plain = write(false);
+    for (const char* name : {"ListBoxPopupMenu", "ListBoxDragMode", "ListBoxDragKind", "ListBoxDragCursor"})
+        EXPECT_EQ(plain.find(name), String::npos) << name << " at its default is not written";
+    const String text = write(true);
+    SCOPED_TRACE(text);
+    auto* back = new TForm(Application());
+    TextToComponent(text, back);
+    auto* l = dynamic_cast<TkxSkinListBox*>(back->FindComponent("Names"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->ListBoxPopupMenu(), back->FindComponent("ItemsMenu"));
+    EXPECT_EQ(l->ListBox->PopupMenu(), l->ListBoxPopupMenu());
+    EXPECT_EQ(l->ListBox->DragMode(), dmAutomatic);
+    EXPECT_EQ(l->ListBox->DragKind(), dkDock);
+    EXPECT_EQ(l->ListBox->DragCursor(), crHandPoint);
+    delete back;
+}
+
+TEST_F(SkinListBox, ThePublishedDragEventsAreTheInnerListsOwn) {
+    auto* l = new TkxSkinListBox(Application());
+    TObject* seen = nullptr;
+    const TDragDropEvent drop = [&](TObject* Sender, TObject*, Integer, Integer) { seen = Sender; };
+    const TPropInfo* p = GetPropInfo(l, "OnListBoxDragDrop");
+    ASSERT_NE(p, nullptr);
+    p->SetEvent(l, std::any(drop));
+    ASSERT_TRUE(l->ListBox->OnDragDrop);
+    EXPECT_TRUE(p->EventAssigned(l));
+    l->ListBox->OnDragDrop(l->ListBox, nullptr, 0, 0);
+    EXPECT_EQ(seen, l->ListBox) << "the inner list is the sender";
+    p->SetEvent(l, std::any());
+    EXPECT_FALSE(l->ListBox->OnDragDrop);
+    for (const char* name : {"OnListBoxDragOver", "OnListBoxStartDrag", "OnListBoxEndDrag"})
+        EXPECT_NE(GetPropInfo(l, name), nullptr) << name;
+    delete l;
 }
 
 } // namespace
