@@ -1,6 +1,7 @@
 // The colour dialog's whole-number field.
 #include "boxcontrols/kxColorCtrlsValueEdit.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/rtl/SysUtils.h"
@@ -55,7 +56,11 @@ void TkxColorValueEdit::Change() {
 void TkxColorValueEdit::KeyPress(char& Key) {
     const bool control = static_cast<unsigned char>(Key) < 32 && Key != '\r';
     const bool digit = Key >= '0' && Key <= '9';
-    const bool minus = Key == '-' && Text().find('-') == String::npos;
+    // A minus sign the key would type over does not count.
+    String kept = Text();
+    const size_t from = size_t(std::max(SelStart(), 0));
+    if (from < kept.size()) kept.erase(from, size_t(std::max(SelLength(), 0)));
+    const bool minus = Key == '-' && kept.find('-') == String::npos;
     if (!control && !digit && !minus) {
         MessageBeep(MB_OK);
         Key = 0;
