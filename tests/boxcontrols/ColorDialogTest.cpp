@@ -11,6 +11,7 @@
 #include "controls/SkinCtrls.h"
 #include "graphics/SkinRenderer.h"
 #include "support/ApplicationFixture.h"
+#include "support/ModalRun.h"
 
 namespace kx::test {
 namespace {
@@ -19,21 +20,9 @@ using TScript = std::function<void(TkxSkinColorDialog*)>;
 
 class ColorDialog : public ApplicationFixture {
 protected:
-    // Runs Script once the dialog's form stands idle; a script that leaves
-    // the form open has it cancelled, so that no test waits forever.
+    // Runs Script inside the dialog's modal loop.
     static bool Run(TkxSkinColorDialog* D, TScript Script) {
-        bool ran = false;
-        Application()->OnIdle = [&](TObject*, bool& Done) {
-            Done = true;
-            if (ran || !D->DialogForm || !D->DialogForm->Visible()) return;
-            ran = true;
-            Script(D);
-            if (D->DialogForm && D->DialogForm->ModalResult() == mrNone) D->DialogForm->SetModalResult(mrCancel);
-        };
-        const bool result = D->Execute();
-        Application()->OnIdle = nullptr;
-        EXPECT_TRUE(ran) << "the dialog never stood idle";
-        return result;
+        return RunModal<bool>([D] { return D->Execute(); }, [D] { return D->DialogForm; }, [D, Script] { Script(D); });
     }
     static TPoint ScreenOf(TControl* C, Integer X, Integer Y) { return C->ClientToScreen(Point(X, Y)); }
     static void ClickOn(TControl* C, Integer X, Integer Y, TInputButton B = ibLeft) {
