@@ -157,11 +157,13 @@ void TkxSkinColorDialog::BuildForm() {
         auto* e = new TkxColorDialogEdit(f);
         e->SetParent(f);
         e->SetBounds(left, top, 50, 21);
-        e->HandleNeeded();
         e->SetMinValue(0);
         e->SetMaxValue(max);
         e->SetValue(0);
         e->SetSkinData(ctrl);
+        // Its window now, after the skin (which may make it again), so that
+        // the values Execute writes report their change.
+        e->HandleNeeded();
         e->OnChange = [this, change](TObject* s) { (this->*change)(s); };
         return e;
     };

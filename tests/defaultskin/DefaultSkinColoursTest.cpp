@@ -145,3 +145,33 @@ TEST_F(DefaultSkinColours, TheOpenDialogReskinnedLooksAsIfOpenedInTheNewSkin) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(DefaultSkinColours, ASkinnedDialogStartsWithEveryFieldAndThePaletteInStep) {
+    for (const TSkinCase& s : kSkins) {
+        SCOPED_TRACE(s.Name);
+        auto* sd = new TkxSkinData(Application());
+        s.Load(sd);
+        TkxSkinColorDialog d(Application());
+        d.SetSkinData(sd);
+        d.SetCtrlSkinData(sd);
+        d.SetColor(RGB(32, 96, 192));
+        RunModal<bool>([&] { return d.Execute(); }, [&] { return d.DialogForm; },
+                       [&] {
+                           Integer h = -1, sat = -1, v = -1;
+                           RGBToHSV(32, 96, 192, h, sat, v);
+                           EXPECT_EQ(d.REdit->Value(), 32);
+                           EXPECT_EQ(d.BEdit->Value(), 192);
+                           EXPECT_EQ(d.HEdit->Value(), h);
+                           EXPECT_EQ(d.SEdit->Value(), sat);
+                           EXPECT_EQ(d.LEdit->Value(), v);
+                           EXPECT_EQ(d.PaletteColor.FRGB, (TRGB{32, 96, 192}));
+                       });
+        delete sd;
+    }
+}
+
+} // namespace
+} // namespace kx::test

@@ -43,10 +43,11 @@ void BuildColours(TGalleryForm* form, TSectionPanel* panel) {
     const Integer right = c.Left + 2 * (kGridWidth + kGap);
 
     // The dialog's palette on a host of its own: the dialog draws and drags
-    // it, here without the fields it would update.
+    // it, here without the fields it would update. It is drawn once, so it
+    // stands on the plain face rather than on a copy of one skin's panel
+    // that the next skin would leave behind.
     auto* palette = new TkxSkinColorDialog(form);
     palette->SetName("ColourPalette");
-    palette->SetCtrlSkinData(form->Skin());
     auto* host = new TkxEmptyControl(form);
     host->SetName("ColourPaletteHost");
     host->SetParent(panel);
