@@ -20,6 +20,8 @@
 #include "boxcontrols/SkinBoxCtrls.h"
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
 #include "boxcontrols/kxcalendar.h"
+#include "boxcontrols/kxColorCtrls.h"
+#include "boxcontrols/kxColorCtrlsDialog.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -234,6 +236,10 @@ std::vector<TLinkCase> Cases() {
         Component<TkxSkinMainMenu>("TkxSkinMainMenu", false),
         Component<TkxNorvane>("TkxNorvane", true),
         FrameSkinner(),
+        Control<TkxSkinColorGrid>("TkxSkinColorGrid", 167, 195, [](TkxSkinColorGrid* g) { g->SetColorValue(clRed); }),
+        Control<TkxSkinCustomColorGrid>("TkxSkinCustomColorGrid", 167, 68,
+                                        [](TkxSkinCustomColorGrid* g) { g->AddColor(RGB(0, 128, 255)); }),
+        Component<TkxSkinColorDialog>("TkxSkinColorDialog", false),
     };
 }
 
