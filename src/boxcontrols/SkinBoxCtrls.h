@@ -8,3 +8,4 @@
 #include "boxcontrols/SkinBoxCtrlsList.h"
 #include "boxcontrols/SkinBoxCtrlsCombo.h"
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
+#include "boxcontrols/SkinBoxCtrlsCheckList.h"
