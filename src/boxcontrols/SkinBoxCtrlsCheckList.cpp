@@ -146,7 +146,7 @@ LRESULT TkxCheckListBox::GetItemData(Integer Index) const {
 
 void TkxCheckListBox::SetItemData(Integer Index, LRESULT AData) {
     TkxCheckListBoxDataWrapper* w = GetWrapper(Index);
-    w->FData = static_cast<Integer>(AData);
+    w->FData = AData;
     if (FSaveStates && !FSaveStates->empty()) {
         const Integer packed = FSaveStates->front();
         FSaveStates->erase(FSaveStates->begin());

@@ -20,7 +20,8 @@ class TkxSkinCheckListBox;
 // reads), its check state and whether it can be toggled.
 class TkxCheckListBoxDataWrapper {
 public:
-    Integer FData = 0;
+    // Pointer-sized: Objects hold pointers, which a 32-bit word would cut.
+    LRESULT FData = 0;
     TCheckBoxState FState = GetDefaultState();
     bool FDisabled = false;
 
