@@ -9,3 +9,4 @@
 #include "boxcontrols/SkinBoxCtrlsCombo.h"
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
 #include "boxcontrols/SkinBoxCtrlsCheckList.h"
+#include "boxcontrols/SkinBoxCtrlsMRU.h"
