@@ -10,3 +10,4 @@
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
 #include "boxcontrols/SkinBoxCtrlsCheckList.h"
 #include "boxcontrols/SkinBoxCtrlsMRU.h"
+#include "boxcontrols/SkinBoxCtrlsColorBoxes.h"
