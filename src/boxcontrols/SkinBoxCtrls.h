@@ -11,3 +11,4 @@
 #include "boxcontrols/SkinBoxCtrlsCheckList.h"
 #include "boxcontrols/SkinBoxCtrlsMRU.h"
 #include "boxcontrols/SkinBoxCtrlsColorBoxes.h"
+#include "boxcontrols/SkinBoxCtrlsFontBoxes.h"
