@@ -12,3 +12,4 @@
 #include "boxcontrols/SkinBoxCtrlsMRU.h"
 #include "boxcontrols/SkinBoxCtrlsColorBoxes.h"
 #include "boxcontrols/SkinBoxCtrlsFontBoxes.h"
+#include "boxcontrols/SkinBoxCtrlsCheckCombo.h"

@@ -128,7 +128,7 @@ void TkxCheckListBox::ToggleClickCheck(Integer Index) {
     SetState(Index, next);
     // The container's handler unless the list was given one of its own.
     if (OnClickCheck) OnClickCheck(this);
-    else if (CheckListBox && CheckListBox->OnClickCheck) CheckListBox->OnClickCheck(this);
+    else if (auto* c = dynamic_cast<TkxSkinCheckListBox*>(SkinListBox); c && c->OnClickCheck) c->OnClickCheck(this);
 }
 
 void TkxCheckListBox::InvalidateCheck(Integer Index) {
@@ -185,10 +185,38 @@ void TkxCheckListBox::WndProc(TMessage& Message) {
     TkxListBox::WndProc(Message);
 }
 
+TkxCheckListBox* TkxCheckListBox::ReplaceInnerList(TkxSkinCustomListBox* Container) {
+    delete Container->ListBox;
+    auto* l = new TkxCheckListBox(Container);
+    Container->ListBox = l;
+    l->SetParent(Container);
+    l->SkinListBox = Container;
+    l->SetStyle(lbOwnerDrawFixed);
+    l->SetItemHeight(Container->DefaultItemHeight() > 0 ? Container->DefaultItemHeight() : 20);
+    l->SetVisible(true);
+    return l;
+}
+
+void TkxCheckListBox::TakeRecord(const TkxDataSkinCheckListBox* Record) {
+    if (Record) {
+        CheckImageRect = Record->CheckImageRect;
+        UnCheckImageRect = Record->UnCheckImageRect;
+        ItemCheckRect = Record->ItemCheckRect;
+    } else {
+        CheckImageRect = UnCheckImageRect = ItemCheckRect = TRect{};
+    }
+    if (!SkinListBox || !SkinListBox->hasRecord()) return;
+    // What the items are cut from stays inside the picture whatever the
+    // skin says.
+    TkxSkinCustomListBox* L = SkinListBox;
+    for (TRect* r : {&L->SItemRect, &L->ActiveItemRect, &L->FocusItemRect, &CheckImageRect, &UnCheckImageRect})
+        *r = ClipTo(*r, L->Picture);
+}
+
 TRect TkxCheckListBox::CheckHitRect(Integer Width, Integer Height) const {
-    const TkxSkinCheckListBox* L = CheckListBox;
-    if (!L || !L->SkinnedItems()) return Rect(0, 0, kDefaultCheckStrip, Height);
-    TRect r = L->ItemCheckRect;
+    const TkxSkinCustomListBox* L = SkinListBox;
+    if (!L || !L->skinnedItems()) return Rect(0, 0, kDefaultCheckStrip, Height);
+    TRect r = ItemCheckRect;
     const Integer dW = Width - RectWidth(L->SItemRect);
     // A check box right of the text follows the item's right edge.
     if (r.Left >= L->ItemTextRect.Right) OffsetRect(r, dW, 0);
@@ -254,15 +282,14 @@ void TkxCheckListBox::DrawDefaultItem(TCanvas* Cnvs, Integer Index, TOwnerDrawSt
 }
 
 void TkxCheckListBox::drawSkinCheck(TCanvas* C, Integer Index, const TRect& Check) {
-    const TkxSkinCheckListBox* L = CheckListBox;
-    TBitmap* pic = L->Picture;
-    const Integer w = RectWidth(L->CheckImageRect), h = RectHeight(L->CheckImageRect);
+    TBitmap* pic = SkinListBox->Picture;
+    const Integer w = RectWidth(CheckImageRect), h = RectHeight(CheckImageRect);
     const Integer cx = Check.Left + RectWidth(Check) / 2, cy = Check.Top + RectHeight(Check) / 2;
     const Integer x = cx - w / 2, y = cy - h / 2;
     const TCheckBoxState s = State(Index);
-    const TRect& mark = s == cbChecked ? L->CheckImageRect : L->UnCheckImageRect;
+    const TRect& mark = s == cbChecked ? CheckImageRect : UnCheckImageRect;
     if (s == cbGrayed && FAllowGrayed) {
-        skinctrls::SkinDrawGrayedCheckImage(x, y, C, L->CheckImageRect, pic);
+        skinctrls::SkinDrawGrayedCheckImage(x, y, C, CheckImageRect, pic);
     } else if (ItemEnabled(Index)) {
         skinctrls::SkinDrawCheckImage(x, y, C, mark, pic);
     } else if (!IsNull(mark)) {
@@ -299,7 +326,7 @@ void TkxCheckListBox::drawSkinCheck(TCanvas* C, Integer Index, const TRect& Chec
 }
 
 void TkxCheckListBox::DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) {
-    TkxSkinCheckListBox* L = CheckListBox;
+    TkxSkinCustomListBox* L = SkinListBox;
     if (!L || !L->Picture || Index < 0 || Index > Count() - 1) return;
     const bool focused = State.Contains(odFocused), selected = State.Contains(odSelected);
     const Integer w = RectWidth(R);
@@ -335,7 +362,7 @@ void TkxCheckListBox::DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState
 }
 
 void TkxCheckListBox::DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) {
-    TkxSkinCheckListBox* L = CheckListBox;
+    TkxSkinCustomListBox* L = SkinListBox;
     if (!L || !L->Picture || Index < 0 || Index > Count() - 1) return;
     const bool focused = State.Contains(odFocused), selected = State.Contains(odSelected);
     TBitmap b;
@@ -427,17 +454,7 @@ KX_PUBLISHED(TkxSkinCheckListBox,
 KX_REGISTER_CLASSES(TkxSkinCheckListBox)
 
 TkxSkinCheckListBox::TkxSkinCheckListBox(TComponent* AOwner) : TkxSkinCustomListBox(AOwner) {
-    // The base made a plain inner list: the check list takes its place
-    // before anything has been put into it.
-    delete ListBox;
-    auto* l = new TkxCheckListBox(this);
-    ListBox = l;
-    l->CheckListBox = this;
-    l->SetParent(this);
-    l->SkinListBox = this;
-    l->SetStyle(lbOwnerDrawFixed);
-    l->SetItemHeight(FDefaultItemHeight);
-    l->SetVisible(true);
+    TkxCheckListBox::ReplaceInnerList(this);
     FSD.Name = "checklistbox";
 }
 
@@ -453,18 +470,7 @@ void TkxSkinCheckListBox::SetCheckedItemIndex(Integer Value) {
 
 void TkxSkinCheckListBox::GetSkinData() {
     TkxSkinCustomListBox::GetSkinData();
-    if (FIndex == -1) return;
-    if (auto* r = SkinRecord<TkxDataSkinCheckListBox>()) {
-        CheckImageRect = r->CheckImageRect;
-        UnCheckImageRect = r->UnCheckImageRect;
-        ItemCheckRect = r->ItemCheckRect;
-    } else {
-        CheckImageRect = UnCheckImageRect = ItemCheckRect = TRect{};
-    }
-    // What the items are cut from stays inside the picture whatever the
-    // skin says.
-    for (TRect* r : {&SItemRect, &ActiveItemRect, &FocusItemRect, &CheckImageRect, &UnCheckImageRect})
-        *r = ClipTo(*r, Picture);
+    if (ListBox) CheckList()->TakeRecord(FIndex != -1 ? SkinRecord<TkxDataSkinCheckListBox>() : nullptr);
 }
 
 void TkxSkinCheckListBox::ButtonUp(Integer I, Integer X, Integer Y) {

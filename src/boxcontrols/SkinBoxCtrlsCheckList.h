@@ -57,7 +57,15 @@ class TkxCheckListBox : public TkxListBox {
     static TColor GetSkinDisabledColor() { return TColor(0x808080); }
 
     TNotifyEvent OnClickCheck;
-    TkxSkinCheckListBox* CheckListBox = nullptr;
+    // The check pictures of the container's record, clipped to its picture.
+    TRect UnCheckImageRect{}, CheckImageRect{}, ItemCheckRect{};
+
+    // Puts a check list in place of Container's plain inner list, before
+    // anything has been put into it.
+    static TkxCheckListBox* ReplaceInnerList(TkxSkinCustomListBox* Container);
+    // Takes the check pictures of Record (none without one) and cuts the
+    // container's item rectangles back to its picture.
+    void TakeRecord(const TkxDataSkinCheckListBox* Record);
 
     void WndProc(TMessage& Message) override;
     void DrawDefaultItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) override;
@@ -117,11 +125,6 @@ public:
     // Fired by a toggle of the mouse, the space key (the inner list is the
     // sender) or the check caption button (the container is).
     TNotifyEvent OnClickCheck;
-
-    TRect UnCheckImageRect{}, CheckImageRect{}, ItemCheckRect{};
-
-    bool Skinned() const { return hasRecord(); }
-    bool SkinnedItems() const { return skinnedItems(); }
 
 protected:
     void ButtonUp(Integer I, Integer X, Integer Y) override;

@@ -269,6 +269,7 @@ protected:
     bool FCaptionMode = false;
     TAlignment FAlignment = taLeftJustify;
 
+public:
     bool hasRecord() const { return FIndex != -1; }
     // A record whose item picture has no height is painted in the built-in
     // look at the font's item height.

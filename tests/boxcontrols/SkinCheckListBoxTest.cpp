@@ -259,8 +259,8 @@ TEST_F(SkinCheckListBox, ARecordWhoseMarksRunPastThePictureIsCutBackToIt) {
     l->SetChecked(0, true);
     l->SetItemIndex(1);
     PumpUntilIdle();
-    EXPECT_EQ(l->CheckImageRect, Rect(26, 26, 30, 30));
-    EXPECT_TRUE(l->UnCheckImageRect.IsEmpty());
+    EXPECT_EQ(l->CheckList()->CheckImageRect, Rect(26, 26, 30, 30));
+    EXPECT_TRUE(l->CheckList()->UnCheckImageRect.IsEmpty());
     EXPECT_EQ(l->ActiveItemRect, Rect(10, 25, 30, 30));
     // The 4 x 4 mark left stands at (3, 3) of the item.
     EXPECT_EQ(ItemPixel(l, 0, 4, 3), CodedPixel(27, 26));
