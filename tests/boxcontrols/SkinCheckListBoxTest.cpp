@@ -4,6 +4,7 @@
 // form files.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -329,6 +330,48 @@ TEST_F(SkinCheckListBox, AStoredIndexPastTheItemsIsClampedSoTheFormStillLoads) {
     EXPECT_EQ(l->ItemIndex(), 2);
     EXPECT_TRUE(l->AllowGrayed());
     delete back;
+}
+
+// Every control of the family is registered for form files and comes back
+// from one as itself with a published property it was given.
+TEST_F(SkinCheckListBox, EachControlOfTheFamilyComesBackFromAFormFileAsItself) {
+    struct Case {
+        const char* Class;
+        std::function<TControl*(TComponent*)> Make;
+    } cases[] = {
+        {"TkxSkinCheckListBox", [](TComponent* o) { return new TkxSkinCheckListBox(o); }},
+        {"TkxSkinCheckComboBox", [](TComponent* o) { return new TkxSkinCheckComboBox(o); }},
+        {"TkxSkinMRUComboBox", [](TComponent* o) { return new TkxSkinMRUComboBox(o); }},
+        {"TkxSkinComboBoxEx", [](TComponent* o) { return new TkxSkinComboBoxEx(o); }},
+        {"TkxSkinColorComboBox", [](TComponent* o) { return new TkxSkinColorComboBox(o); }},
+        {"TkxSkinColorListBox", [](TComponent* o) { return new TkxSkinColorListBox(o); }},
+        {"TkxSkinFontComboBox", [](TComponent* o) { return new TkxSkinFontComboBox(o); }},
+        {"TkxSkinFontListBox", [](TComponent* o) { return new TkxSkinFontListBox(o); }},
+        {"TkxSkinFontSizeComboBox", [](TComponent* o) { return new TkxSkinFontSizeComboBox(o); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Class);
+        ASSERT_NE(GetClass(c.Class), nullptr);
+        String text;
+        {
+            auto* form = new TForm(Application());
+            form->SetName("FamilyForm");
+            TControl* ctl = c.Make(form);
+            ctl->SetName("Member");
+            ctl->SetParent(form);
+            ctl->SetBounds(5, 6, 130, 90);
+            text = ComponentToText(form);
+            delete form;
+        }
+        EXPECT_NE(text.find(String("Member: ") + c.Class), String::npos) << text;
+        auto* back = new TForm(Application());
+        TextToComponent(text, back);
+        auto* ctl = dynamic_cast<TControl*>(back->FindComponent("Member"));
+        ASSERT_NE(ctl, nullptr);
+        EXPECT_EQ(ctl->ClassName(), c.Class);
+        EXPECT_EQ(ctl->Left(), 5);
+        delete back;
+    }
 }
 
 } // namespace

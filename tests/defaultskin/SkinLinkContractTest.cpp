@@ -232,6 +232,12 @@ std::vector<TLinkCase> Cases() {
                                          l->SetChecked(1, true);
                                          l->SetItemIndex(2);
                                      }),
+        Control<TkxSkinCheckComboBox>("TkxSkinCheckComboBox", 140, 22,
+                                      [](TkxSkinCheckComboBox* c) {
+                                          for (const char* s : {"one", "two", "three"}) c->Items()->Add(s);
+                                          c->SetChecked(0, true);
+                                          c->SetChecked(2, true);
+                                      }),
         Control<TkxSkinMRUComboBox>("TkxSkinMRUComboBox", 140, 22,
                                     [](TkxSkinMRUComboBox* c) {
                                         for (const char* s : {"one", "two"}) c->AddMRUItem(s);

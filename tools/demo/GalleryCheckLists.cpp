@@ -1,6 +1,7 @@
 // The check lists, font and colour pickers, MRU and image combos: each
 // stands in the skin (top row) and in the built-in look (bottom row). The
-// check list shows its three states and a disabled item; the pickers have
+// check list shows its three states and a disabled item, the check combo
+// two checked items on its face; the pickers have
 // a choice made so that their faces show a font and a colour.
 #include "tools/demo/GalleryCheckLists.h"
 
@@ -68,6 +69,11 @@ void Row(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const Stri
                                            Bounds(x, Y + step, kW, kComboH));
     off->SetSelected(clMaroon);
     off->SetEnabled(false);
+    auto* check = Make<TkxSkinCheckComboBox>(Form, Panel, Skin, Prefix + "CheckCombo",
+                                             Bounds(x, Y + 2 * step, kW, kComboH));
+    for (const char* s : {"Bold", "Italic", "Underline", "Strike"}) check->Items()->Add(s);
+    check->SetChecked(0, true);
+    check->SetChecked(2, true);
 }
 
 } // namespace
