@@ -1,8 +1,7 @@
-// The check lists, font and colour pickers, MRU and image combos: each
-// stands in the skin (top row) and in the built-in look (bottom row). The
-// check list shows its three states and a disabled item, the check combo
-// two checked items on its face; the pickers have
-// a choice made so that their faces show a font and a colour.
+// The check lists, font and colour pickers, MRU and image combos, in the
+// gallery's skin. The check list shows its three states and a disabled
+// item, the check combo two checked items on its face; the pickers have a
+// choice made so that their faces show a font, a size and a colour.
 #include "tools/demo/GalleryCheckLists.h"
 
 #include <string>
@@ -12,52 +11,62 @@
 namespace kx::demo {
 namespace {
 
-constexpr Integer kW = 126, kH = 82, kGap = 8, kComboH = 20;
+constexpr Integer kListW = 88, kGap = 6, kComboH = 20, kComboGap = 1;
 
 template <class C>
-C* Make(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Name, TRect R) {
+C* Make(TGalleryForm* Form, TSectionPanel* Panel, const String& Name, TRect R) {
     auto* c = new C(Form);
     c->SetName(Name);
     c->SetParent(Panel);
     c->SetBounds(R.Left, R.Top, RectWidth(R), RectHeight(R));
-    c->SetSkinData(Skin);
+    c->SetSkinData(Form->Skin());
     return c;
 }
 
-void Row(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Prefix, Integer Y) {
-    Integer x = Panel->ContentRect().Left;
-    auto* checks = Make<TkxSkinCheckListBox>(Form, Panel, Skin, Prefix + "CheckList", Bounds(x, Y, kW, kH));
+} // namespace
+
+void BuildCheckLists(TGalleryForm* Form, TSectionPanel* Panel) {
+    const TRect c = Panel->ContentRect();
+    const Integer h = RectHeight(c);
+    Integer x = c.Left;
+    auto* checks = Make<TkxSkinCheckListBox>(Form, Panel, "SkinCheckList", Bounds(x, c.Top, kListW, h));
     checks->SetAllowGrayed(true);
-    for (const char* s : {"Unchecked", "Checked", "Grayed", "Disabled", "Fifth", "Sixth"}) checks->Items()->Add(s);
+    for (const char* s : {"Plain", "Checked", "Grayed", "Disabled", "Fifth", "Sixth", "Seventh"}) checks->Items()->Add(s);
     checks->SetChecked(1, true);
     checks->SetState(2, cbGrayed);
     checks->SetChecked(3, true);
     checks->SetItemEnabled(3, false);
     checks->SetItemIndex(1);
-    x += kW + kGap;
-    auto* colours = Make<TkxSkinColorListBox>(Form, Panel, Skin, Prefix + "ColorList", Bounds(x, Y, kW, kH));
+    x += kListW + kGap;
+    auto* colours = Make<TkxSkinColorListBox>(Form, Panel, "SkinColorList", Bounds(x, c.Top, kListW, h));
     colours->SetExStyle(TkxColorBoxStyle{kxcbStandardColors, kxcbCustomColor, kxcbPrettyNames});
     colours->SetSelected(clTeal);
-    x += kW + kGap;
-    auto* fonts = Make<TkxSkinFontListBox>(Form, Panel, Skin, Prefix + "FontList", Bounds(x, Y, kW, kH));
+    x += kListW + kGap;
+    auto* fonts = Make<TkxSkinFontListBox>(Form, Panel, "SkinFontList", Bounds(x, c.Top, kListW, h));
     if (fonts->Items()->Count() > 0) fonts->SetItemIndex(0);
-    x += kW + kGap;
-    const Integer step = (kH - kComboH) / 3;
-    auto* font = Make<TkxSkinFontComboBox>(Form, Panel, Skin, Prefix + "FontCombo", Bounds(x, Y, kW, kComboH));
+    x += kListW + kGap;
+    const Integer w = c.Right - x;
+    Integer y = c.Top;
+    auto next = [&] {
+        const TRect r = Bounds(x, y, w, kComboH);
+        y += kComboH + kComboGap;
+        return r;
+    };
+    auto* font = Make<TkxSkinFontComboBox>(Form, Panel, "SkinFontCombo", next());
     if (font->Items()->Count() > 0) font->SetItemIndex(0);
-    auto* size = Make<TkxSkinFontSizeComboBox>(Form, Panel, Skin, Prefix + "SizeCombo",
-                                               Bounds(x, Y + step, kW, kComboH));
+    auto* size = Make<TkxSkinFontSizeComboBox>(Form, Panel, "SkinSizeCombo", next());
     if (font->Items()->Count() > 0) size->SetFontName(font->FontName());
     size->SetItemIndex(size->Items()->IndexOf("12"));
-    auto* colour = Make<TkxSkinColorComboBox>(Form, Panel, Skin, Prefix + "ColorCombo",
-                                              Bounds(x, Y + 2 * step, kW, kComboH));
-    colour->SetSelected(clNavy);
-    auto* mru = Make<TkxSkinMRUComboBox>(Form, Panel, Skin, Prefix + "MRUCombo", Bounds(x, Y + 3 * step, kW, kComboH));
+    Make<TkxSkinColorComboBox>(Form, Panel, "SkinColorCombo", next())->SetSelected(clNavy);
+    auto* check = Make<TkxSkinCheckComboBox>(Form, Panel, "SkinCheckCombo", next());
+    for (const char* s : {"Bold", "Italic", "Underline", "Strike"}) check->Items()->Add(s);
+    check->SetChecked(0, true);
+    check->SetChecked(2, true);
+    auto* mru = Make<TkxSkinMRUComboBox>(Form, Panel, "SkinMRUCombo", next());
     for (const char* s : {"report.txt", "notes.md", "plan.odt"}) mru->AddMRUItem(s);
     mru->AddMRUItem("notes.md");
     mru->SetItemIndex(0);
-    x += kW + kGap;
-    auto* ex = Make<TkxSkinComboBoxEx>(Form, Panel, Skin, Prefix + "ImageCombo", Bounds(x, Y, kW, kComboH));
+    auto* ex = Make<TkxSkinComboBoxEx>(Form, Panel, "SkinImageCombo", next());
     const char* places[] = {"Computer", "Home", "Documents", "Pictures"};
     for (Integer i = 0; i < 4; ++i) {
         TkxComboExItem* item = ex->ItemsEx()->Add();
@@ -65,23 +74,6 @@ void Row(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const Stri
         item->SetIndent(i == 0 ? -1 : i == 1 ? 1 : 2);
     }
     ex->SetItemIndex(1);
-    auto* off = Make<TkxSkinColorComboBox>(Form, Panel, Skin, Prefix + "ColorComboOff",
-                                           Bounds(x, Y + step, kW, kComboH));
-    off->SetSelected(clMaroon);
-    off->SetEnabled(false);
-    auto* check = Make<TkxSkinCheckComboBox>(Form, Panel, Skin, Prefix + "CheckCombo",
-                                             Bounds(x, Y + 2 * step, kW, kComboH));
-    for (const char* s : {"Bold", "Italic", "Underline", "Strike"}) check->Items()->Add(s);
-    check->SetChecked(0, true);
-    check->SetChecked(2, true);
-}
-
-} // namespace
-
-void BuildCheckLists(TGalleryForm* Form, TSectionPanel* Panel) {
-    const TRect c = Panel->ContentRect();
-    Row(Form, Panel, Form->Skin(), "Skin", c.Top);
-    Row(Form, Panel, nullptr, "BuiltIn", c.Top + kH + kGap);
 }
 
 } // namespace kx::demo

@@ -1,5 +1,5 @@
 // The section of the check lists, the font and colour pickers and the MRU
-// and image combo boxes, once in the gallery's skin and once built in.
+// and image combo boxes, in the gallery's skin.
 #pragma once
 
 #include "tools/demo/Gallery.h"

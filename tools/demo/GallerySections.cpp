@@ -353,7 +353,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned lists and combos: skin above, built in below", {412, 172}, BuildSkinLists},
         {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {660, 180},
          BuildUpDownAndCalendar},
-        {"Check lists, font and colour pickers, MRU and image combos", {690, 212}, BuildCheckLists},
+        {"Check lists, font and colour pickers, MRU and image combos", {412, 162}, BuildCheckLists},
     };
     return list;
 }
