@@ -250,7 +250,11 @@ void TkxSkinFontListBox::Loaded() {
 }
 
 void TkxSkinFontListBox::ListBoxCreateWnd() {
-    if (!Designing() && SkinData() && !SkinData()->Empty) return;
+    // A skinned list made at run time gets its window after its skin and
+    // before any Loaded: an empty list is filled here too, or it would stay
+    // empty until the next Reset. A re-made window keeps its items.
+    const bool unskinned = Designing() || !SkinData() || SkinData()->Empty;
+    if (!unskinned && Items()->Count() > 0) return;
     FUpdate = true;
     PopulateList();
     FUpdate = false;

@@ -185,5 +185,17 @@ TEST_F(SkinFontBox, ATypedSizeCountsOnlyAsAWholeNumberWithALeadingMinusAtMost) {
     EXPECT_THROW(s->GetSizeValue(), EConvertError);
 }
 
+TEST_F(SkinFontBox, AFontListGivenASkinBeforeItsWindowStillListsTheFamilies) {
+    TkxSkinData* sd = NewSkin(Form);
+    auto* l = new TkxSkinFontListBox(Form);
+    l->SetSkinData(sd);
+    Place(l, 10, 40, 150, 150);
+    EXPECT_EQ(static_cast<size_t>(l->Items()->Count()), MachineFamilies().size());
+    // A window made again keeps them, once each.
+    l->ListBox->RecreateWnd();
+    PumpUntilIdle();
+    EXPECT_EQ(static_cast<size_t>(l->Items()->Count()), MachineFamilies().size());
+}
+
 } // namespace
 } // namespace kx::test
