@@ -8,3 +8,8 @@
 #include "boxcontrols/SkinBoxCtrlsList.h"
 #include "boxcontrols/SkinBoxCtrlsCombo.h"
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
+#include "boxcontrols/SkinBoxCtrlsCheckList.h"
+#include "boxcontrols/SkinBoxCtrlsMRU.h"
+#include "boxcontrols/SkinBoxCtrlsColorBoxes.h"
+#include "boxcontrols/SkinBoxCtrlsFontBoxes.h"
+#include "boxcontrols/SkinBoxCtrlsCheckCombo.h"

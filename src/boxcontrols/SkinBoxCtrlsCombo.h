@@ -186,7 +186,7 @@ protected:
     void FindLBItemFromEdit();
 
     void DrawButton(TCanvas* C);
-    void DrawItemIn(TCanvas* C, const TRect& TextRect, Integer W, Integer H);
+    virtual void DrawItemIn(TCanvas* C, const TRect& TextRect, Integer W, Integer H);
     void DrawDefaultItem(TCanvas* C);
     void DrawSkinItem(TCanvas* C, TBitmap* Body);
     void DrawResizeButton(TCanvas* C);

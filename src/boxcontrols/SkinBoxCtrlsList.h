@@ -48,9 +48,9 @@ class TkxListBox : public TListBox {
     void PaintBGWH(TCanvas* Cnvs, Integer W, Integer H, Integer X, Integer Y);
     void PaintList(HDC DC);
     void PaintColumnsList(HDC DC);
-    void DrawDefaultItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R);
-    void DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R);
-    void DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R);
+    virtual void DrawDefaultItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R);
+    virtual void DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R);
+    virtual void DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R);
     static void DrawTabbedString(const String& Text, TStrings* TabWidths, Integer Offset, const TRect& R,
                                  TCanvas* Cnvs);
 
@@ -75,7 +75,6 @@ protected:
     void CMExit(TMessage& Message);
     void CMSENCPaint(TMessage& Message);
 
-private:
     // Draws item Index by the container's look (built-in, skin at the
     // record's item height, or stretched), through an image of the item.
     void drawItemLooked(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R);
@@ -241,7 +240,7 @@ protected:
     void DrawButton(TCanvas* Cnvs, Integer I);
     void TestActive(Integer X, Integer Y);
     void ButtonDown(Integer I, Integer X, Integer Y);
-    void ButtonUp(Integer I, Integer X, Integer Y);
+    virtual void ButtonUp(Integer I, Integer X, Integer Y);
     void ButtonEnter(Integer I);
     void ButtonLeave(Integer I);
     void StartTimer(UINT Interval);
@@ -278,12 +277,14 @@ protected:
     bool FCaptionMode = false;
     TAlignment FAlignment = taLeftJustify;
 
-private:
-    friend class TkxListBox;
+public:
     bool hasRecord() const { return FIndex != -1; }
     // A record whose item picture has no height is painted in the built-in
     // look at the font's item height.
     bool skinnedItems() const { return hasRecord() && Picture && RectHeight(SItemRect) > 0; }
+
+private:
+    friend class TkxListBox;
     TkxDataSkinListBox* listRecord() const;
     // R of the record placed on the control's size by the caption rule.
     TRect placeRecordRect(const TRect& R) const;

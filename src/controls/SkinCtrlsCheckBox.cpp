@@ -243,19 +243,7 @@ void TkxSkinCheckRadioBox::Notification(TComponent* AComponent, TOperation Opera
 void TkxSkinCheckRadioBox::SkinDrawGrayedCheckImage(Integer X, Integer Y, TCanvas* C, const TRect& R) {
     if (RectWidth(GrayedCheckImageRect) <= 0 || RectHeight(GrayedCheckImageRect) <= 0) {
         // No grayed picture: the state's picture lightened halfway to white.
-        if (!Picture || RectWidth(R) <= 0 || RectHeight(R) <= 0 || R.Left < 0 || R.Top < 0 ||
-            R.Right > Picture->Width() || R.Bottom > Picture->Height())
-            return;
-        TBitmap b;
-        b.SetPixelFormat(pf24bit);
-        b.SetSize(RectWidth(R), RectHeight(R));
-        b.Canvas()->CopyRect(Rect(0, 0, b.Width(), b.Height()), Picture->Canvas(), R);
-        auto e = TkxEffectBmp::CreateFromhWnd(b.Handle());
-        e->ChangeBrightness(0.5);
-        e->Draw(b.Canvas()->Handle(), 0, 0);
-        b.SetTransparentMode(tmAuto);
-        b.SetTransparent(true);
-        C->Draw(X, Y, &b);
+        skinctrls::SkinDrawGrayedCheckImage(X, Y, C, R, Picture);
         return;
     }
     const bool active = FMouseIn && RectWidth(ActiveGrayedCheckImageRect) > 0;

@@ -1,4 +1,5 @@
 #include "controls/SkinCtrlsShared.h"
+#include "bitmap/kxeffbmpEffects.h"
 
 namespace kx::skinctrls {
 
@@ -47,6 +48,20 @@ void SkinDrawCheckImage(Integer X, Integer Y, TCanvas* Target, const TRect& R, T
     b.SetPixelFormat(pf24bit);
     b.SetSize(RectWidth(R), RectHeight(R));
     b.Canvas()->CopyRect(Rect(0, 0, b.Width(), b.Height()), Source->Canvas(), R);
+    b.SetTransparentMode(tmAuto);
+    b.SetTransparent(true);
+    Target->Draw(X, Y, &b);
+}
+
+void SkinDrawGrayedCheckImage(Integer X, Integer Y, TCanvas* Target, const TRect& R, TBitmap* Source) {
+    if (!insidePicture(R, Source)) return;
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(RectWidth(R), RectHeight(R));
+    b.Canvas()->CopyRect(Rect(0, 0, b.Width(), b.Height()), Source->Canvas(), R);
+    auto e = TkxEffectBmp::CreateFromhWnd(b.Handle());
+    e->ChangeBrightness(0.5);
+    e->Draw(b.Canvas()->Handle(), 0, 0);
     b.SetTransparentMode(tmAuto);
     b.SetTransparent(true);
     Target->Draw(X, Y, &b);

@@ -26,6 +26,8 @@ TColor SkinBtnFace(const TkxSkinData* SD);
 // Target with the lower-left pixel's colour transparent. An empty R, or one
 // that leaves the picture, draws nothing.
 void SkinDrawCheckImage(Integer X, Integer Y, TCanvas* Target, const TRect& R, TBitmap* Source);
+// The same with the copy lightened halfway to white: a grayed check mark.
+void SkinDrawGrayedCheckImage(Integer X, Integer Y, TCanvas* Target, const TRect& R, TBitmap* Source);
 
 // Shows or hides every child of a rolled panel: aligning waits while they
 // are hidden and runs again once they show.

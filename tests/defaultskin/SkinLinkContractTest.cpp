@@ -228,6 +228,35 @@ std::vector<TLinkCase> Cases() {
                                      for (const char* s : {"one", "two", "three"}) c->Items()->Add(s);
                                      c->SetItemIndex(1);
                                  }),
+        Control<TkxSkinCheckListBox>("TkxSkinCheckListBox", 150, 90,
+                                     [](TkxSkinCheckListBox* l) {
+                                         for (const char* s : {"one", "two", "three", "four"}) l->Items()->Add(s);
+                                         l->SetChecked(1, true);
+                                         l->SetItemIndex(2);
+                                     }),
+        Control<TkxSkinCheckComboBox>("TkxSkinCheckComboBox", 140, 22,
+                                      [](TkxSkinCheckComboBox* c) {
+                                          for (const char* s : {"one", "two", "three"}) c->Items()->Add(s);
+                                          c->SetChecked(0, true);
+                                          c->SetChecked(2, true);
+                                      }),
+        Control<TkxSkinMRUComboBox>("TkxSkinMRUComboBox", 140, 22,
+                                    [](TkxSkinMRUComboBox* c) {
+                                        for (const char* s : {"one", "two"}) c->AddMRUItem(s);
+                                        c->SetItemIndex(0);
+                                    }),
+        Control<TkxSkinComboBoxEx>("TkxSkinComboBoxEx", 140, 22,
+                                   [](TkxSkinComboBoxEx* c) {
+                                       c->ItemsEx()->Add()->SetCaption("one");
+                                       c->SetItemIndex(0);
+                                   }),
+        Control<TkxSkinColorComboBox>("TkxSkinColorComboBox", 140, 22,
+                                      [](TkxSkinColorComboBox* c) { c->SetSelected(clRed); }),
+        Control<TkxSkinColorListBox>("TkxSkinColorListBox", 150, 90,
+                                     [](TkxSkinColorListBox* l) { l->SetSelected(clBlue); }),
+        Control<TkxSkinFontComboBox>("TkxSkinFontComboBox", 140, 22),
+        Control<TkxSkinFontListBox>("TkxSkinFontListBox", 150, 90),
+        Control<TkxSkinFontSizeComboBox>("TkxSkinFontSizeComboBox", 80, 22),
         Control<TkxSkinMainMenuBar>("TkxSkinMainMenuBar", 180, 24),
         Control<TkxSkinMDITabsBar>("TkxSkinMDITabsBar", 180, 26),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
