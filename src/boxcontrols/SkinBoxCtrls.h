@@ -8,3 +8,5 @@
 #include "boxcontrols/SkinBoxCtrlsList.h"
 #include "boxcontrols/SkinBoxCtrlsCombo.h"
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
+#include "boxcontrols/SkinBoxCtrlsValueEdits.h"
+#include "boxcontrols/SkinBoxCtrlsSpinEdit.h"
