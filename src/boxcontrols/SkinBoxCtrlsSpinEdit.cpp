@@ -412,7 +412,7 @@ void TkxSkinSpinEdit::Invalidate() {
 }
 
 void TkxSkinSpinEdit::WMEraseBkgnd(TWMEraseBkgnd& Message) {
-    if (!FromWMPaint) PaintTo(Message.DC(), 0, 0);
+    if (!FromWMPaint) PaintWindow(Message.DC());
     Message.Result() = 1;
 }
 

@@ -101,6 +101,8 @@ protected:
     void Change() override;
     void KeyPress(char& Key) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    // Enter never reaches the key filter: it is swallowed here.
+    void WMChar(TWMKey& Message);
     void WMKillFocus(TMessage& Message);
 
 private:
@@ -182,6 +184,8 @@ protected:
     void Change() override;
     void KeyPress(char& Key) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    // Enter and Escape never reach the key filter: handled here.
+    void WMChar(TWMKey& Message);
     void WMMouseWheel(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
