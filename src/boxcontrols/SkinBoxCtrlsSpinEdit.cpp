@@ -305,6 +305,16 @@ void TkxSkinSpinEdit::GetSkinData() {
 
 void TkxSkinSpinEdit::ChangeSkinData() {
     TkxSkinCustomControl::ChangeSkinData();
+    ApplyEditLook();
+}
+
+void TkxSkinSpinEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    const bool had = SkinData() != nullptr;
+    TkxSkinCustomControl::Notification(AComponent, Operation);
+    if (had && !SkinData() && FEdit && !ComponentState().Contains(csDestroying)) ApplyEditLook();
+}
+
+void TkxSkinSpinEdit::ApplyEditLook() {
     TFont* f = FEdit->Font();
     if (!Skinned()) {
         f->Assign(DefaultFont());
@@ -397,6 +407,11 @@ void TkxSkinSpinEdit::CalcRects() {
     AdjustEditHeight();
     const Integer eh = FEdit->Height();
     FEdit->SetBounds(er.Left, er.Top + RectHeight(er) / 2 - eh / 2, RectWidth(er), eh);
+}
+
+void TkxSkinSpinEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    TkxSkinCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    CalcRects();
 }
 
 void TkxSkinSpinEdit::WMSize(TMessage& Message) {

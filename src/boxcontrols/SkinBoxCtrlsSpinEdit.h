@@ -68,6 +68,10 @@ class TkxSkinSpinEdit : public TkxSkinCustomControl {
     void CalcSize(Integer& W, Integer& H) override;
     void SetControlRegion() override;
     void Invalidate() override;
+    // The buttons and the inner edit follow every size, with a window or not.
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+    // A freed skin takes the inner edit's skinned font and look with it.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     void UpClick(TObject* Sender);
     void DownClick(TObject* Sender);
@@ -134,6 +138,8 @@ private:
     void EditMouseLeave(TObject* Sender);
     void EditChange(TObject* Sender);
     void SetEditFontColor(TColor Color);
+    // The inner edit's font, transparency and colour for the skin in use.
+    void ApplyEditLook();
 
     TkxObjectHost<TkxControlButton> FHost;
     TColor FDefaultColor = clWindow;
