@@ -1,8 +1,11 @@
 #include "controls/RangeTestSupport.h"
 
 #include <cmath>
+#include <set>
 
 #include "boxcontrols/SkinBoxCtrls.h"
+#include "forms/NorvaneSkinFrame.h"
+#include "platform/classes/Properties.h"
 #include "platform/rtl/FormatSettings.h"
 
 namespace kx::test {
@@ -732,6 +735,11 @@ TEST_F(TimeEdits, MillisecondsReadAndWriteTheShownFields) {
     EXPECT_EQ(e->Milliseconds(), ms);
     e->SetMilliseconds(-5);
     EXPECT_EQ(e->EditText(), "00:00:00.000");
+    // Written in the mask in force: without milliseconds they drop off.
+    e->SetShowMilliseconds(false);
+    e->SetMilliseconds(ms);
+    EXPECT_EQ(e->EditText(), "25:01:01");
+    e->SetShowMilliseconds(true);
     Word h, m, s, x;
     e->SetText("25:61:61.999");
     e->DecodeTime(h, m, s, x);
@@ -894,6 +902,56 @@ TEST_F(SpinEdits, TheArrowKeysAndTheWheelOfTheInnerEditStep) {
     Wheel(-1);
     PumpUntilIdle();
     EXPECT_EQ(s->Value(), 2);
+}
+
+// ---- form files and the skin walk ----
+
+TEST_F(ValueEdits, EachEditIsRegisteredForFormFilesAndReachedByTheSkinWalk) {
+    struct Case {
+        const char* Name;
+        TWinControl* Made;
+        TkxSkinWalkClass Class;
+    } cases[] = {
+        {"TkxSkinSpinEdit", new TkxSkinSpinEdit(Form), kxwcSkinControl},
+        {"TkxSkinNumericEdit", new TkxSkinNumericEdit(Form), kxwcCustomEdit},
+        {"TkxSkinTrackEdit", new TkxSkinTrackEdit(Form), kxwcCustomEdit},
+        {"TkxSkinDateEdit", new TkxSkinDateEdit(Form), kxwcCustomEdit},
+        {"TkxSkinTimeEdit", new TkxSkinTimeEdit(Form), kxwcCustomEdit},
+    };
+    auto* skin = new TkxSkinData(Form);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_NE(FindClass(c.Name), nullptr);
+        const TkxSkinWalkHook* hook = FindSkinWalkClass(c.Made, &c.Class, 1);
+        ASSERT_NE(hook, nullptr);
+        hook->SetSkinData(c.Made, skin);
+        EXPECT_EQ(hook->SkinData(c.Made), skin);
+    }
+}
+
+TEST_F(ValueEdits, PublishedDefaultsAreTheInitialValues) {
+    auto* t = new TkxSkinTrackEdit(Form);
+    auto* d = new TkxSkinDateEdit(Form);
+    auto* n = new TkxSkinNumericEdit(Form);
+    auto* s = new TkxSkinSpinEdit(Form);
+    // The edits' own properties; the inherited ones are their bases' business
+    // (MaxLength among them: the date edit's mask sets it).
+    const std::set<String> own = {"Increment", "SupportUpDownKeys", "PopupKind", "JumpWhenClick", "TrackBarWidth",
+                                  "TrackBarAlphaBlend", "TrackBarAlphaBlendAnimation", "TrackBarAlphaBlendValue",
+                                  "MinValue", "MaxValue", "Value", "CalendarAlphaBlend",
+                                  "CalendarAlphaBlendAnimation", "CalendarAlphaBlendValue", "TodayDefault",
+                                  "CalendarWidth", "CalendarHeight", "CalendarBoldDays", "FirstDayOfWeek",
+                                  "WeekNumbers", "ShowToday", "Decimal", "ValueType", "ReadOnly", "Alignment",
+                                  "AutoSelect", "CharCase", "HideSelection", "OEMConvert"};
+    Integer checked = 0;
+    for (TObject* o : std::initializer_list<TObject*>{t, d, n, s})
+        for (const TPropInfo* p : GetPropList(o)) {
+            if (!p->HasDefault || !p->IsOrdinal() || !own.count(p->Name)) continue;
+            ++checked;
+            SCOPED_TRACE(p->Name);
+            EXPECT_EQ(p->GetOrd(o), p->Default);
+        }
+    EXPECT_GT(checked, 30);
 }
 
 // ---- the calendar's pictures and weekday names ----
