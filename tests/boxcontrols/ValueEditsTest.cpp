@@ -1,6 +1,7 @@
 #include "controls/RangeTestSupport.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "boxcontrols/SkinBoxCtrls.h"
@@ -973,6 +974,33 @@ TEST_F(ValueEdits, TheCalendarsStepButtonsShowThePackagesArrowPictures) {
         const Integer tip = i < 2 ? (prior ? 3 : 6) : (prior ? 1 : 8);
         EXPECT_EQ(ColorToRGB(g->Canvas()->Pixels(tip, 4)), RGB(0, 0, 0));
         EXPECT_EQ(ColorToRGB(g->Canvas()->Pixels(tip, 3)), RGB(128, 128, 0));
+    }
+}
+
+TEST_F(ValueEdits, TheSystemLanguageIsTheLocaleTheEnvironmentNames) {
+    struct Saved {
+        const char* Name;
+        std::string Value;
+        bool Set;
+    } saved[] = {{"LC_ALL", "", false}, {"LC_MESSAGES", "", false}, {"LANG", "", false}};
+    for (Saved& s : saved)
+        if (const char* v = std::getenv(s.Name)) s.Value = v, s.Set = true;
+    struct Case {
+        const char* All;
+        const char* Lang;
+        bool Chinese;
+    } cases[] = {{"", "zh_CN.UTF-8", true}, {"", "zh", true},        {"", "de_DE.UTF-8", false},
+                 {"", "zhx_YY", false},     {"C", "zh_TW", false},   {"zh_HK", "en_US", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Lang);
+        setenv("LC_ALL", c.All, 1);
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", c.Lang, 1);
+        EXPECT_EQ(KXSystemLanguageIsChinese(), c.Chinese);
+    }
+    for (const Saved& s : saved) {
+        if (s.Set) setenv(s.Name, s.Value.c_str(), 1);
+        else unsetenv(s.Name);
     }
 }
 
