@@ -304,11 +304,15 @@ void TkxSkinDateEdit::DropDown() {
     SetWindowPos(cal->Handle(), HWND_TOP, p.X, p.Y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
     cal->SetVisible(true);
     if (!blend) return;
+    // The pump may free the edit and its calendar: only the window is
+    // looked at afterwards.
+    const HWND wnd = cal->Handle();
+    const Byte alpha = FCalendarAlphaBlendValue;
     if (FCalendarAlphaBlendAnimation) {
-        valuetext::FadeIn(cal->Handle(), FCalendarAlphaBlendValue);
+        valuetext::FadeIn(wnd, alpha);
     } else {
         Application()->ProcessMessages();
-        if (IsWindow(cal->Handle())) SetAlphaBlendTransparent(cal->Handle(), FCalendarAlphaBlendValue);
+        if (IsWindow(wnd)) SetAlphaBlendTransparent(wnd, alpha);
     }
 }
 

@@ -402,6 +402,39 @@ TEST_F(ValueEdits, PopupsTakeTheLayeredStyleOnTheirOwnExtendedStyleOnly) {
     }
 }
 
+TEST_F(ValueEdits, PopupsFadeInUpToTheirAlphaAndAZeroAlphaShowsNothing) {
+    struct Case {
+        bool Animate;
+        Byte Alpha;
+    } cases[] = {{true, 150}, {false, 150}, {true, 0}, {false, 0}, {true, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Alpha) + (c.Animate ? 1000 : 0));
+        auto* t = NewEdit<TkxSkinTrackEdit>();
+        t->SetTrackBarAlphaBlend(true);
+        t->SetTrackBarAlphaBlendAnimation(c.Animate);
+        t->SetTrackBarAlphaBlendValue(c.Alpha);
+        auto* d = new TkxSkinDateEdit(Form);
+        Place(d, 10, 60, 120, 20);
+        d->SetCalendarAlphaBlend(true);
+        d->SetCalendarAlphaBlendAnimation(c.Animate);
+        d->SetCalendarAlphaBlendValue(c.Alpha);
+        t->DropDown();
+        d->DropDown();
+        for (TWinControl* p : {static_cast<TWinControl*>(t->PopupTrackBar()), static_cast<TWinControl*>(d->MonthCalendar())}) {
+            BYTE alpha = 255;
+            COLORREF key = 0;
+            DWORD flags = 0;
+            ASSERT_TRUE(GetLayeredWindowAttributes(p->Handle(), &key, &alpha, &flags));
+            EXPECT_EQ(alpha, c.Alpha);
+        }
+        t->CloseUp();
+        d->CloseUp(false);
+        delete t;
+        delete d;
+        PumpUntilIdle();
+    }
+}
+
 TEST_F(ValueEdits, PopupsAreToolWindowsThatNeverTakeActivation) {
     auto* t = NewEdit<TkxSkinTrackEdit>();
     auto* d = new TkxSkinDateEdit(Form);
