@@ -15,6 +15,7 @@ KX_REGISTER_CLASSES(TkxSkinTimeEdit)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinTimeEdit)
 KX_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel)
+KX_MESSAGE(WM_SIZE, WMSize)
 KX_END_MESSAGE_MAP
 
 namespace {
@@ -227,6 +228,11 @@ void TkxSkinTimeEdit::PlaceUpDown() {
     if (!FUpDown) return;
     const Integer h = ClientHeight();
     FUpDown->SetBounds(ClientWidth() - h, 0, h, h);
+}
+
+void TkxSkinTimeEdit::WMSize(TMessage& Message) {
+    InheritedMessage<TkxSkinTimeEdit>(Message);
+    PlaceUpDown();
 }
 
 void TkxSkinTimeEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {

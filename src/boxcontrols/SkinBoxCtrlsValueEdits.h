@@ -350,6 +350,8 @@ class TkxSkinTimeEdit : public TkxSkinMaskEdit {
 
 protected:
     void WMMouseWheel(TMessage& Message);
+    // The client part changes with the frame too, not only with the bounds.
+    void WMSize(TMessage& Message);
 
 private:
     void KeyFilter(TObject* Sender, char& Key);

@@ -52,51 +52,60 @@ TEST_F(DemoValueEdits, TheEditsStepDropDownAndTypeInBothHalvesUnderTwoLocales) {
             SCOPED_TRACE(half);
             const String p = half;
             auto* spin = Get<TkxSkinSpinEdit>(form, p + "Spin");
-            ASSERT_TRUE(spin);
-            EXPECT_EQ(spin->Value(), 42);
-            // The keys work wherever the section stands; the pointer only
-            // where it shows on the screen (the gallery may run past it).
-            spin->Edit()->SetFocus();
-            PumpUntilIdle();
-            KeyDown(VK_UP);
-            KeyUp(VK_UP);
-            PumpUntilIdle();
-            EXPECT_EQ(spin->Value(), 43);
-            const TRect up = spin->Buttons[0].R;
-            const TPoint at = spin->ClientToScreen(Point((up.Left + up.Right) / 2, (up.Top + up.Bottom) / 2));
-            if (OnScreen(at)) {
-                Click(at.X, at.Y);
-                PumpUntilIdle();
-                EXPECT_EQ(spin->Value(), 44);
-            }
-
             auto* date = Get<TkxSkinDateEdit>(form, p + "Date");
-            ASSERT_TRUE(date);
-            EXPECT_EQ(date->EditText(), l.Shown);
-            date->SetFocus();
-            PumpUntilIdle();
-            date->ButtonClick(date);
-            PumpUntilIdle();
-            ASSERT_TRUE(date->MonthCalendar()->Visible());
-            date->MonthCalendar()->NextMButtonClick(nullptr);
-            date->CloseUp(true);
-            PumpUntilIdle();
-            EXPECT_EQ(date->Date(), EncodeDate(2026, 6, 8));
-
             auto* time = Get<TkxSkinTimeEdit>(form, p + "Time");
-            ASSERT_TRUE(time && time->UpDown());
-            time->SetFocus();
-            time->SetSelStart(0);
-            const TPoint u = time->UpDown()->ClientToScreen(Point(time->UpDown()->Width() / 2, 2));
-            if (OnScreen(u)) {
-                Click(u.X, u.Y);
+            ASSERT_TRUE(spin && date && time && time->UpDown());
+            EXPECT_EQ(spin->Value(), 42);
+            EXPECT_EQ(date->EditText(), l.Shown);
+            if (spin->Enabled()) {
+                // The keys work wherever the section stands; the pointer
+                // only where it shows on the screen (the gallery may run
+                // past it).
+                spin->Edit()->SetFocus();
                 PumpUntilIdle();
-                EXPECT_EQ(time->EditText(), "13:34:56");
+                KeyDown(VK_UP);
+                KeyUp(VK_UP);
+                PumpUntilIdle();
+                EXPECT_EQ(spin->Value(), 43);
+                const TRect up = spin->Buttons[0].R;
+                const TPoint at = spin->ClientToScreen(Point((up.Left + up.Right) / 2, (up.Top + up.Bottom) / 2));
+                if (OnScreen(at)) {
+                    Click(at.X, at.Y);
+                    PumpUntilIdle();
+                    EXPECT_EQ(spin->Value(), 44);
+                }
             }
+            if (date->Enabled()) {
+                date->SetFocus();
+                PumpUntilIdle();
+                date->ButtonClick(date);
+                PumpUntilIdle();
+                ASSERT_TRUE(date->MonthCalendar()->Visible());
+                date->MonthCalendar()->NextMButtonClick(nullptr);
+                date->CloseUp(true);
+                PumpUntilIdle();
+                EXPECT_EQ(date->Date(), EncodeDate(2026, 6, 8));
+            }
+            if (time->Enabled()) {
+                time->SetFocus();
+                time->SetSelStart(0);
+                const TPoint u = time->UpDown()->ClientToScreen(Point(time->UpDown()->Width() / 2, 2));
+                if (OnScreen(u)) {
+                    Click(u.X, u.Y);
+                    PumpUntilIdle();
+                    EXPECT_EQ(time->EditText(), "13:34:56");
+                }
+            }
+            // The up-down stands as a square at the time edit's right end.
+            EXPECT_EQ(time->UpDown()->Width(), time->ClientHeight());
+            EXPECT_EQ(time->UpDown()->Left(), time->ClientWidth() - time->ClientHeight());
 
-            auto* track = Get<TkxSkinTrackEdit>(form, p + "TrackDisabled");
-            ASSERT_TRUE(track);
-            EXPECT_FALSE(track->Enabled());
+            // Every other edit is disabled, the other way round in the
+            // other half.
+            auto* track = Get<TkxSkinTrackEdit>(form, p + "Track");
+            auto* num = Get<TkxSkinNumericEdit>(form, p + "Numeric");
+            ASSERT_TRUE(track && num);
+            EXPECT_NE(track->Enabled(), num->Enabled());
             EXPECT_EQ(track->Text(), "75");
         }
         delete form;

@@ -353,7 +353,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned lists and combos: skin above, built in below", {412, 172}, BuildSkinLists},
         {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {660, 180},
          BuildUpDownAndCalendar},
-        {"Skinned value edits: spin, numeric, track, date and time, skin above, built in below", {330, 330},
+        {"Skinned value edits: in the skin (above) and built in (below)", {578, 78},
          BuildValueEdits},
     };
     return list;
