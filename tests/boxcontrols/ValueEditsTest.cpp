@@ -830,6 +830,17 @@ TEST_F(TimeEdits, TheUpDownStaysASquareAtTheRightEndAndRepeatsItsStep) {
     EXPECT_EQ(e->UpDown(), nullptr);
 }
 
+TEST_F(TimeEdits, AnUpDownMadeBeforeTheWindowFitsTheClientPartOnceTheFrameIsThere) {
+    auto* e = new TkxSkinTimeEdit(Form);
+    e->SetBounds(10, 10, 120, 24);
+    e->SetShowUpDown(true);
+    e->SetParent(Form);
+    PumpUntilIdle();
+    ASSERT_LT(e->ClientHeight(), e->Height());
+    EXPECT_EQ(e->UpDown()->Height(), e->ClientHeight());
+    EXPECT_EQ(e->UpDown()->Left(), e->ClientWidth() - e->ClientHeight());
+}
+
 // ---- spin edit ----
 
 class SpinEdits : public ValueEdits {
