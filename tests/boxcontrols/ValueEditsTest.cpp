@@ -639,6 +639,20 @@ TEST_F(DateEdits, ADayClickedInTheCalendarIsWrittenIntoTheText) {
     EXPECT_EQ(DateChanges, 1);
 }
 
+TEST_F(DateEdits, TheFocusLeavingWithTheCalendarOpenClosesItAndGoesWhereItWasSent) {
+    DayFirst();
+    auto* e = NewDate();
+    e->SetDate(EncodeDate(2023, 12, 1));
+    e->DropDown();
+    PumpUntilIdle();
+    e->MonthCalendar()->NextMButtonClick(nullptr);
+    Leave();
+    EXPECT_FALSE(e->MonthCalendar()->Visible());
+    EXPECT_EQ(GetFocus(), Other->Handle());
+    // Closed without a pick: the browsing is undone.
+    EXPECT_EQ(e->Date(), EncodeDate(2023, 12, 1));
+}
+
 TEST_F(DateEdits, TheCalendarOpensAboveTheEditNearTheBottomOfTheScreen) {
     DayFirst();
     auto* e = NewDate();
@@ -934,6 +948,35 @@ TEST_F(SpinEdits, AHeldButtonRepeatsAfter500MsThenEvery100AndStepsOnceMoreOnRele
     PumpUntilIdle();
     EXPECT_EQ(s->Value(), 4);
     EXPECT_EQ(s->TimerMode, 0);
+}
+
+TEST_F(SpinEdits, TheBuiltInLookFramesTheFieldAndLightsTheButtonUnderThePointer) {
+    auto* s = NewSpin();
+    Leave();
+    Away();
+    s->Repaint();
+    PumpUntilIdle();
+    // Buttons of 15 x 8 at the right: (103, 2, 118, 10) and (103, 10, 118, 18).
+    EXPECT_EQ(At(s, 0, 0), Rgb(clBtnShadow));
+    EXPECT_EQ(At(s, 119, 19), Rgb(clBtnShadow));
+    EXPECT_EQ(At(s, 1, 1), Rgb(clWindow));
+    EXPECT_EQ(At(s, 103, 2), Rgb(clBtnFace));
+    EXPECT_EQ(At(s, 117, 17), Rgb(clBtnFace));
+    MoveTo(s, 110, 5);
+    PumpUntilIdle();
+    s->Repaint();
+    PumpUntilIdle();
+    EXPECT_EQ(At(s, 103, 2), RGB(59, 107, 183));
+    EXPECT_EQ(At(s, 117, 9), RGB(59, 107, 183));
+    EXPECT_EQ(At(s, 104, 3), RGB(193, 212, 243));
+    EXPECT_EQ(At(s, 104, 11), Rgb(clBtnFace));
+    Press();
+    PumpUntilIdle();
+    s->Repaint();
+    PumpUntilIdle();
+    EXPECT_EQ(At(s, 104, 3), RGB(162, 188, 228));
+    Release();
+    PumpUntilIdle();
 }
 
 TEST_F(SpinEdits, TheArrowKeysAndTheWheelOfTheInnerEditStep) {
