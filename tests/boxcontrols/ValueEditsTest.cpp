@@ -979,6 +979,50 @@ TEST_F(SpinEdits, TheBuiltInLookFramesTheFieldAndLightsTheButtonUnderThePointer)
     PumpUntilIdle();
 }
 
+TEST_F(SpinEdits, TheSkinnedLookTakesTheHotFrameAndTheButtonsPicturesByState) {
+    TkxSkinData* skin = NewSkin(Form);
+    auto r = std::make_unique<TkxDataSkinSpinEditControl>("spinedit");
+    r->PictureIndex = 0;
+    r->SkinRect = Rect(0, 0, 24, 20);
+    r->LTPoint = Point(4, 3);
+    r->RTPoint = Point(16, 3);
+    r->LBPoint = Point(4, 17);
+    r->RBPoint = Point(16, 17);
+    r->ClRect = Rect(3, 3, 15, 17);
+    r->ActiveSkinRect = Rect(4, 10, 28, 30);
+    r->UpButtonRect = Rect(17, 2, 23, 10);
+    r->DownButtonRect = Rect(17, 10, 23, 18);
+    r->ActiveUpButtonRect = Rect(0, 20, 6, 28);
+    r->DownUpButtonRect = Rect(6, 20, 12, 28);
+    r->ActiveDownButtonRect = Rect(12, 20, 18, 28);
+    skin->CtrlList.push_back(std::move(r));
+    auto* s = new TkxSkinSpinEdit(Form);
+    Place(s, 10, 10, 24, 20);
+    s->SetSkinData(skin);
+    PumpUntilIdle();
+    ASSERT_EQ(s->Width(), 24);
+    ASSERT_EQ(s->Height(), 20);
+    EXPECT_EQ(s->Buttons[0].R, Rect(17, 2, 23, 10));
+    EXPECT_EQ(At(s, 1, 1), CodedPixel(1, 1));
+    EXPECT_EQ(At(s, 20, 4), CodedPixel(20, 4));
+    // Hot: the hot frame's left end one to one, the up button's hot picture.
+    MoveTo(s, 20, 4);
+    PumpUntilIdle();
+    s->Repaint();
+    PumpUntilIdle();
+    EXPECT_EQ(At(s, 1, 1), CodedPixel(4 + 1, 10 + 1));
+    EXPECT_EQ(At(s, 20, 4), CodedPixel(0 + 3, 20 + 2));
+    EXPECT_EQ(At(s, 20, 12), CodedPixel(4 + 20, 10 + 12));
+    Press();
+    PumpUntilIdle();
+    s->Repaint();
+    PumpUntilIdle();
+    EXPECT_EQ(At(s, 20, 4), CodedPixel(6 + 3, 20 + 2));
+    Release();
+    PumpUntilIdle();
+    EXPECT_EQ(s->Value(), 1);
+}
+
 TEST_F(SpinEdits, TheArrowKeysAndTheWheelOfTheInnerEditStep) {
     auto* s = NewSpin();
     s->SetIncrement(2);
