@@ -13,3 +13,5 @@
 #include "boxcontrols/SkinBoxCtrlsColorBoxes.h"
 #include "boxcontrols/SkinBoxCtrlsFontBoxes.h"
 #include "boxcontrols/SkinBoxCtrlsCheckCombo.h"
+#include "boxcontrols/SkinBoxCtrlsValueEdits.h"
+#include "boxcontrols/SkinBoxCtrlsSpinEdit.h"

@@ -2,6 +2,7 @@
 // painting, the skinned context menu of the edit commands, the edit's own
 // read-only mode, and Enter and Escape as dialog keys.
 #include "boxcontrols/SkinBoxCtrlsEdit.h"
+#include "boxcontrols/SkinBoxCtrlsValueEdits.h"
 
 #include "bitmap/kxeffbmp.h"
 #include "bitmap/kxeffbmpEffects.h"
@@ -347,20 +348,7 @@ KX_END_MESSAGE_MAP
 TkxSkinNumEdit::TkxSkinNumEdit(TComponent* AOwner) : TkxCustomEdit(AOwner) {}
 
 bool TkxSkinNumEdit::IsValidChar(char Key) {
-    const String& sep = FormatSettings().DecimalSeparator;
-    const bool isSep = sep.size() == 1 && Key == sep[0];
-    const auto k = static_cast<unsigned char>(Key);
-    const bool control = k < 32 && k != 13;
-    bool valid = Key == '-' || (Key >= '0' && Key <= '9') || control || (Float && isSep);
-    if (!FEditorEnabled && valid && (k >= 32 || k == 8)) valid = false;
-    const String text = Text();
-    if (isSep && Float && text.find(sep) != String::npos) return false;
-    if (Key == '-') {
-        if (SelStart() == 0 && SelLength() > 0) return FEditorEnabled;
-        if (SelStart() != 0) return false;
-        if (text.find('-') != String::npos) valid = false;
-    }
-    return valid;
+    return valuetext::IsValidNumChar(Key, Text(), SelStart(), SelLength(), Float, FEditorEnabled);
 }
 
 void TkxSkinNumEdit::KeyPress(char& Key) {

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "graphics/SkinRenderer.h"
 #include "platform/classes/Properties.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "system/KXUtilsSystem.h"
@@ -51,6 +53,29 @@ Integer KXWeekNumber(TDateTime X) {
     return Integer(std::trunc(t - EncodeDate(y, 1, 1))) / 7 + 1;
 }
 
+bool KXSystemLanguageIsChinese() {
+    // The language the process's locale names, as the system's default
+    // language: the first of these that is set and not empty decides.
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return v[0] == 'z' && v[1] == 'h' && (v[2] == 0 || v[2] == '_' || v[2] == '.' || v[2] == '@');
+    }
+    return false;
+}
+
+String KXWeekdayCaption(const String& ShortName, bool Chinese) {
+    // Counted in characters, not bytes: the names are UTF-8.
+    const size_t n = UTF8Length(ShortName);
+    size_t i = 0;
+    if (Chinese && n > 2) {
+        for (Integer k = 0; k < 2; ++k) i += UTF8CharLength(ShortName, i);
+        return ShortName.substr(i, UTF8CharLength(ShortName, i));
+    }
+    if (n <= 4) return ShortName;
+    for (Integer k = 0; k < 4; ++k) i += UTF8CharLength(ShortName, i);
+    return ShortName.substr(0, i);
+}
+
 Byte KXFadeAlpha(Integer I, Integer Length) {
     const Integer q = Length / 4;
     if (q == 0) return 255;
@@ -64,22 +89,25 @@ TkxSkinMonthCalendar::TkxSkinMonthCalendar(TComponent* AOwner) : TkxSkinPanel(AO
     FForceBackground = false;
     SetBorderStyle(bvFrame);
     struct TButtonSpec {
-        const char* Caption;
+        const char* Glyph;
         Integer Interval;
         void (TkxSkinMonthCalendar::*Click)(TObject*);
     };
-    const TButtonSpec specs[4] = {{"<", 250, &TkxSkinMonthCalendar::PriorMButtonClick},
-                                  {">", 250, &TkxSkinMonthCalendar::NextMButtonClick},
-                                  {"<<", 100, &TkxSkinMonthCalendar::PriorYButtonClick},
-                                  {">>", 100, &TkxSkinMonthCalendar::NextYButtonClick}};
+    FIsChina = KXSystemLanguageIsChinese();
+    const TButtonSpec specs[4] = {{"KX_PRIORMONTH", 250, &TkxSkinMonthCalendar::PriorMButtonClick},
+                                  {"KX_NEXTMONTH", 250, &TkxSkinMonthCalendar::NextMButtonClick},
+                                  {"KX_PRIORYEAR", 100, &TkxSkinMonthCalendar::PriorYButtonClick},
+                                  {"KX_NEXTYEAR", 100, &TkxSkinMonthCalendar::NextYButtonClick}};
     for (Integer i = 0; i < 4; ++i) {
         auto* b = new TkxSkinSpeedButton(this);
         b->SetRepeatMode(true);
         b->SetRepeatInterval(specs[i].Interval);
         b->SetSkinDataName("resizebutton");
         b->SetBounds(0, 0, 23, 23);
+        TBitmap glyph;
+        glyph.LoadFromResourceName(nullptr, specs[i].Glyph);
+        b->SetGlyph(&glyph);
         b->SetNumGlyphs(1);
-        b->SetCaption(specs[i].Caption);
         auto click = specs[i].Click;
         b->OnClick = [this, click](TObject* Sender) { (this->*click)(Sender); };
         b->SetParent(this);
@@ -362,9 +390,8 @@ void TkxSkinMonthCalendar::DrawCalendar(TCanvas* C) {
     CellW = (RectWidth(R) - 2) / 7;
     if (skinned) C->Font()->SetColor(CalActiveFontColor);
     for (Integer i = 0; i < 7; ++i) {
-        String name = FormatSettings().ShortDayNames[size_t((Integer(FFirstDayOfWeek) + i) % 7)];
-        if (FIsChina && name.size() > 2) name = name.substr(2, 1);
-        else if (name.size() > 4) name = name.substr(0, 4);
+        const String name = KXWeekdayCaption(
+            FormatSettings().ShortDayNames[size_t((Integer(FFirstDayOfWeek) + i) % 7)], FIsChina);
         C->TextOut(R.Left + 1 + i * CellW + CellW / 2 - C->TextWidth(name) / 2, R.Top + 33, name);
     }
     BevelTop = R.Top + 33 + C->TextHeight("Wq") + 1;

@@ -18,6 +18,12 @@ extern String KXTodayStr;
 // The ISO 8601 week number of the date part of X.
 Integer KXWeekNumber(TDateTime X);
 
+// Whether the process's locale names Chinese (the system's default language).
+bool KXSystemLanguageIsChinese();
+// A weekday's short name as the calendar heads its column: the third
+// character alone for Chinese names of more than two, else the first four.
+String KXWeekdayCaption(const String& ShortName, bool Chinese);
+
 // Alpha of pixel I (0-based) of a fading line Length pixels long: the
 // first and last quarter fade in and out; a line too short to have a
 // quarter is drawn solid.

@@ -269,6 +269,12 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinCustomColorGrid>("TkxSkinCustomColorGrid", 167, 68,
                                         [](TkxSkinCustomColorGrid* g) { g->AddColor(RGB(0, 128, 255)); }),
         Component<TkxSkinColorDialog>("TkxSkinColorDialog", false),
+        Control<TkxSkinSpinEdit>("TkxSkinSpinEdit", 120, 22, [](TkxSkinSpinEdit* s) { s->SetValue(42); }),
+        Control<TkxSkinNumericEdit>("TkxSkinNumericEdit", 120, 22, [](TkxSkinNumericEdit* e) { e->SetValue(42); }),
+        Control<TkxSkinTrackEdit>("TkxSkinTrackEdit", 120, 22, [](TkxSkinTrackEdit* e) { e->SetValue(42); }),
+        Control<TkxSkinDateEdit>("TkxSkinDateEdit", 120, 22,
+                                 [](TkxSkinDateEdit* e) { e->SetDate(EncodeDate(2026, 5, 8)); }),
+        Control<TkxSkinTimeEdit>("TkxSkinTimeEdit", 120, 22, [](TkxSkinTimeEdit* e) { e->SetText("12:34:56"); }),
     };
 }
 

@@ -25,6 +25,7 @@
 #include "tools/demo/GalleryBoxCalendar.h"
 #include "tools/demo/GalleryColours.h"
 #include "tools/demo/GalleryCheckLists.h"
+#include "tools/demo/GalleryValueEdits.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -356,6 +357,8 @@ std::vector<TGallerySection> GallerySections() {
          BuildUpDownAndCalendar},
         {"Colours", {560, 310}, BuildColours},
         {"Check lists, font and colour pickers, MRU and image combos", {412, 162}, BuildCheckLists},
+        {"Skinned value edits: in the skin (above) and built in (below)", {578, 78},
+         BuildValueEdits},
     };
     return list;
 }
