@@ -1,0 +1,99 @@
+// The demo on the user's desktop: each of its top-level windows is an X11
+// window of its own, and what each shows is, pixel for pixel, what the same
+// window shows in the gallery rendered headless in the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "DemoWindowFixture.h"
+
+#if KX_TEST_HAVE_X11
+#include "platform/display/x11/X11DesktopPresenter.h"
+#include "platform/win/Desktop.h"
+
+namespace kx::test {
+namespace {
+
+using namespace demo;
+
+constexpr Integer kEdge = 6;
+
+class DemoDesktopWindowTest : public DemoWindowFixture {
+protected:
+    // The X window of another client at exactly this place on the root.
+    static uint64_t WindowAt(const std::string& display, const TRect& r) {
+        for (const TX11WindowFacts& f : ListX11Windows(display))
+            if (f.Viewable && f.Rect == r) return f.Id;
+        return 0;
+    }
+};
+
+TEST_F(DemoDesktopWindowTest, TheGallerysWindowShowsItsHeadlessPixelsOnTheDesktop) {
+    ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
+    TGalleryForm* form = Open(640, 480);
+    RECT placed{};
+    ASSERT_TRUE(GetWindowRect(form->Handle(), &placed));
+    const TRect place = placed;
+    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    const TSnapshot expected = SnapshotWindow(form->Handle());
+    // The window's region: outside it the X window shows nothing of ours.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(form->Handle(), region) != 0;
+    // The demo in the desktop presentation, with no window manager.
+    TChild demo(KX_DEMO_EXE, {"--window", "--size", "640x480"}, {"DISPLAY=" + Server().Display(), "KX_X11_MODE=desktop"});
+    ASSERT_TRUE(demo.Started());
+    TX11Client client(Server().Display());
+    ASSERT_TRUE(client.Connected() && client.HasXTest());
+    uint64_t window = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+    while (!window && std::chrono::steady_clock::now() < deadline) {
+        window = WindowAt(Server().Display(), place);
+        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string seen;
+    for (const TX11WindowFacts& f : ListX11Windows(Server().Display()))
+        seen += " '" + f.Name + "' " + std::to_string(f.Rect.Left) + "," + std::to_string(f.Rect.Top) + " " +
+                std::to_string(f.Rect.Width()) + "x" + std::to_string(f.Rect.Height());
+    ASSERT_NE(window, 0u) << "no X window where the gallery stands headless: " << place.Left << "," << place.Top << " "
+                          << place.Width() << "x" << place.Height() << " seen" << seen;
+    // Where other windows (the hint, the tray's strip) stand over it, the
+    // server shows theirs: those are left out.
+    std::vector<TRect> over;
+    for (const TX11WindowFacts& f : ListX11Windows(Server().Display()))
+        if (f.Viewable && f.Id != window) over.push_back(f.Rect.Offset(-place.Left, -place.Top));
+    // The real pointer where the gallery's is, over the hot button.
+    client.MovePointer(X11RootWindow(Server().Display()), hot.X, hot.Y);
+    size_t differ = 0, compared = 0;
+    TRect box{};
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);;) {
+        const TSnapshot shown = client.Grab(window);
+        differ = compared = 0;
+        box = {10000, 10000, -1, -1};
+        if (shown.Width == expected.Width && shown.Height == expected.Height)
+            for (Integer y = 0; y < shown.Height; ++y)
+                for (Integer x = 0; x < shown.Width; ++x) {
+                    // The rounded corners' outline is left out: there the X
+                    // shape and the region may differ by a pixel.
+                    if (shaped && !PtInRegion(region, x, y)) continue;
+                    if (std::min({x, y, shown.Width - 1 - x, shown.Height - 1 - y}) < kEdge) continue;
+                    if (std::any_of(over.begin(), over.end(), [&](const TRect& r) { return r.Contains({x, y}); })) continue;
+                    ++compared;
+                    if (shown.Rgb(x, y) != expected.Rgb(x, y)) {
+                        ++differ;
+                        box.Left = std::min(box.Left, x); box.Top = std::min(box.Top, y);
+                        box.Right = std::max(box.Right, x + 1); box.Bottom = std::max(box.Bottom, y + 1);
+                    }
+                }
+        if ((compared > 0 && differ == 0) || std::chrono::steady_clock::now() > until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    DeleteObject(region);
+    EXPECT_GT(compared, size_t((640 - 2 * kEdge) * (480 - 2 * kEdge) * 9 / 10));
+    EXPECT_EQ(differ, 0u) << "within " << box.Left << "," << box.Top << " - " << box.Right << "," << box.Bottom;
+    client.RequestClose(window);
+    EXPECT_EQ(demo.Wait(5000), 0);
+}
+
+} // namespace
+} // namespace kx::test
+#endif
