@@ -316,42 +316,45 @@ void BuildPopupNote(TGalleryForm* form, TSectionPanel* panel) {
 } // namespace
 
 std::vector<TGallerySection> GallerySections() {
-    // Packed in this order (see PackSections): at the default size the
-    // smaller sections fill the holes the larger ones leave, and every
-    // section shows in each of the gallery's skins.
+    // Packed in this order on their pages (see PackSections): at the
+    // default size the smaller sections fill the holes the larger ones
+    // leave, and every section shows in each of the gallery's skins.
     std::vector<TGallerySection> list = {
-        {"Skinned push buttons", {490, 100}, BuildSkinPushButtons},
-        {"Skinned speed buttons", {450, 150}, BuildSkinSpeedButtons},
-        {"Platform buttons", {440, 110}, BuildButtons},
-        {"Skin of the whole gallery", {270, 84}, BuildSkinSwitch},
-        {"Check boxes", {180, 110}, BuildChecks},
-        {"Text input", {330, 66}, BuildTextInput},
-        {"Skinned main menu bars and hint", {280, 110}, BuildMenuBarAndHints},
-        {"Skinned labels and bevels", {412, 190}, BuildSkinLabels},
-        {"Fonts", {300, 150}, BuildFonts},
-        {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls},
+        {"Skinned push buttons", {490, 100}, BuildSkinPushButtons, gpButtons},
+        {"Skinned speed buttons", {450, 150}, BuildSkinSpeedButtons, gpButtons},
+        {"Platform buttons", {440, 110}, BuildButtons, gpPlatform},
+        {"Skin of the whole gallery", {270, 84}, BuildSkinSwitch, gpButtons},
+        {"Check boxes", {180, 110}, BuildChecks, gpPlatform},
+        {"Text input", {330, 66}, BuildTextInput, gpPlatform},
+        {"Skinned main menu bars and hint", {280, 110}, BuildMenuBarAndHints, gpMenus},
+        {"Skinned labels and bevels", {412, 190}, BuildSkinLabels, gpButtons},
+        {"Fonts", {300, 150}, BuildFonts, gpPlatform},
+        {"Skinned range controls: in the skin (left) and built in (right)", {960, 128}, BuildRangeControls, gpRange},
 #if KX_DEMO_HAVE_EFFECT_BITMAP
-        {"Effect bitmaps", {260, 110}, BuildEffectBitmaps},
+        {"Effect bitmaps", {260, 110}, BuildEffectBitmaps, gpPlatform},
 #endif
-        {"Menu buttons and the tray icon", {280, 110}, BuildMenuButtons},
-        {"Skinned views: tree, list, header and rich edit, in the skin (left) and built in (right)", {840, 264}, BuildSkinViews},
-        {"Text layout", {300, 150}, BuildLayout},
-        {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus},
-        {"Skinned panels", {412, 262}, BuildSkinPanels},
-        {"Layered pop-ups", {470, 150}, BuildPopupNote},
-        {"Skinned splitters, scroll panel, notebook and tool bars", {412, 322}, BuildSkinSplitters},
-        {"Shapes", {250, 150}, BuildShapes},
-        {"Control, cool, buttons bars", {258, 322}, BuildSkinBars},
-        {"MDI window", {230, 80}, BuildMDISection},
-        {"A skinned form in its layered border", {290, 218}, BuildSkinnedFormSection},
-        {"Skinned check boxes and groups", {412, 214}, BuildSkinChecks},
-        {"Edits, lists and combos", {470, 200}, BuildEditsAndLists},
-        {"Tabs, pages, up-down, image and a dialog", {350, 200}, BuildTabsAndDialog},
-        {"Skinned pages, tabs and scroll box: in the skin (left) and built in (right)", {690, 240}, BuildSkinTabsAndScrollBox},
-        {"Skinned edits and memos: in the skin (left) and built in (right)", {412, 172}, BuildBoxEdits},
-        {"Skinned lists and combos: skin above, built in below", {412, 172}, BuildSkinLists},
+        {"Menu buttons and the tray icon", {280, 110}, BuildMenuButtons, gpMenus},
+        {"Skinned views: tree, list, header and rich edit, in the skin (left) and built in (right)", {840, 264},
+         BuildSkinViews, gpViews},
+        {"Text layout", {300, 150}, BuildLayout, gpPlatform},
+        {"Skinned menus: in the skin, built in, and a context menu", {560, 250}, BuildSkinMenus, gpMenus},
+        {"Skinned panels", {412, 262}, BuildSkinPanels, gpPanels},
+        {"Layered pop-ups", {470, 150}, BuildPopupNote, gpPlatform},
+        {"Skinned splitters, scroll panel, notebook and tool bars", {412, 322}, BuildSkinSplitters, gpBars},
+        {"Shapes", {250, 150}, BuildShapes, gpPlatform},
+        {"Control, cool, buttons bars", {258, 322}, BuildSkinBars, gpBars},
+        {"MDI window", {230, 80}, BuildMDISection, gpMenus},
+        {"A skinned form in its layered border", {290, 218}, BuildSkinnedFormSection, gpMenus},
+        {"Skinned check boxes and groups", {412, 214}, BuildSkinChecks, gpPanels},
+        {"Edits, lists and combos", {470, 200}, BuildEditsAndLists, gpPlatform},
+        {"Tabs, pages, up-down, image and a dialog", {350, 200}, BuildTabsAndDialog, gpPlatform},
+        {"Skinned pages, tabs and scroll box: in the skin (left) and built in (right)", {690, 240},
+         BuildSkinTabsAndScrollBox, gpBars},
+        {"Skinned edits and memos: in the skin (left) and built in (right)", {412, 172}, BuildBoxEdits, gpEdits},
+        {"Skinned frameless memos: in the skin (left) and built in (right)", {412, 120}, BuildFramelessMemos, gpEdits},
+        {"Skinned lists and combos: skin above, built in below", {412, 172}, BuildSkinLists, gpLists},
         {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {660, 180},
-         BuildUpDownAndCalendar},
+         BuildUpDownAndCalendar, gpValueEdits},
     };
     return list;
 }
