@@ -13,10 +13,12 @@ using namespace demo;
 
 class DemoBoxEdits : public GalleryFixture {
 protected:
+    DemoBoxEdits() { page_ = gpEdits; }
     TGalleryForm* OpenWhole() { return Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height); }
     template <typename T> T* Get(TGalleryForm* form, const String& name) {
         auto* c = dynamic_cast<T*>(form->Find(name.c_str()));
         EXPECT_NE(c, nullptr) << name;
+        if (c) ShowItsPage(c);
         return c;
     }
     static void ClickNearRight(TControl* c) {
@@ -62,6 +64,38 @@ TEST_F(DemoBoxEdits, TheEditsAndMemosTakeTypingInBothHalves) {
         EXPECT_NE(memo->Text().find("line.\r\nmore"), String::npos) << half;
         EXPECT_TRUE(bar->Enabled()) << half;
         EXPECT_GT(bar->Position(), 0) << half << ": the bar follows the text to its end";
+    }
+}
+
+// The frameless memos on the edits page: the one with more lines than it
+// shows takes typing and its linked bar follows the text to its end; the
+// disabled one takes no focus and no text.
+TEST_F(DemoBoxEdits, TheFramelessMemosTakeTypingAndTheirBarFollowsInBothHalves) {
+    TGalleryForm* form = OpenWhole();
+    for (const char* half : {"BoxSkin", "BoxPlain"}) {
+        const String p = half;
+        auto* memo = Get<TkxSkinMemo2>(form, p + "Memo2");
+        auto* bar = Get<TkxSkinScrollBar>(form, p + "Memo2V");
+        auto* off = Get<TkxSkinMemo2>(form, p + "Memo2Disabled");
+        ASSERT_TRUE(memo && bar && off);
+        EXPECT_EQ(memo->VScrollBar(), bar);
+        EXPECT_EQ(memo->SkinData(), String(half) == "BoxSkin" ? form->Skin() : nullptr) << half;
+        EXPECT_TRUE(bar->Enabled()) << half << ": more lines than it shows";
+        EXPECT_EQ(bar->Position(), 0) << half;
+        ClickNearRight(memo);
+        EXPECT_EQ(GetFocus(), memo->Handle()) << half;
+        KeyDown(VK_CONTROL);
+        KeyDown(VK_END);
+        KeyUp(VK_END);
+        KeyUp(VK_CONTROL);
+        Type("\rmore");
+        EXPECT_NE(memo->Text().find("line.\r\nmore"), String::npos) << half;
+        EXPECT_GT(bar->Position(), 0) << half << ": the bar follows the text to its end";
+
+        ClickNearRight(off);
+        EXPECT_NE(GetFocus(), off->Handle()) << half;
+        Type("x");
+        EXPECT_EQ(off->Text(), "Disabled") << half;
     }
 }
 

@@ -11,7 +11,10 @@ namespace {
 
 using namespace demo;
 
-class DemoBoxLists : public GalleryFixture {};
+class DemoBoxLists : public GalleryFixture {
+protected:
+    DemoBoxLists() { page_ = gpLists; }
+};
 
 TEST_F(DemoBoxLists, TheSkinnedCaptionedListShowsItsButtonsInBothSkinsAndTheyStepItsChoice) {
     TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);

@@ -17,11 +17,13 @@ using namespace demo;
 
 class DemoEditsLists : public GalleryFixture {
 protected:
+    DemoEditsLists() { page_ = gpPlatform; }
     // At the default size, where every section shows whole.
     TGalleryForm* OpenWhole() { return Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height); }
     template <typename T> T* Get(TGalleryForm* form, const char* name) {
         auto* c = dynamic_cast<T*>(form->Find(name));
         EXPECT_NE(c, nullptr) << name;
+        if (c) ShowItsPage(c);
         return c;
     }
     static void Keys(std::initializer_list<UINT> held, UINT vk) {
@@ -48,6 +50,10 @@ protected:
     void ChooseSkin(TGalleryForm* form, const char* name) {
         const TRect r = ScreenRectOf(form, name);
         Click(r.Left + 8, Centre(r).Y);
+        Advance(kGallerySettleMs);
+        PumpUntilIdle();
+        // Back to the section's page.
+        form->ShowPage(page_);
         Advance(kGallerySettleMs);
         PumpUntilIdle();
     }

@@ -19,6 +19,7 @@ TEST_F(LayerBorderWindow, TheSkinnedFormsGlowShowsInTheWindowAsHeadless) {
     constexpr Integer W = 1280, H = 1536;
     ASSERT_TRUE(StartServer(W, H)) << "Xvfb did not start";
 
+    page_ = gpMenus;
     TGalleryForm* form = Open(W, H);
     auto* f = dynamic_cast<TForm*>(form->FindComponent("LayeredBorderForm"));
     ASSERT_NE(f, nullptr);
@@ -37,7 +38,7 @@ TEST_F(LayerBorderWindow, TheSkinnedFormsGlowShowsInTheWindowAsHeadless) {
             if (expected.Rgb(x, y) != back) ++glowing;
     EXPECT_GT(glowing, 100);
 
-    TRunningDemo run(Server(), SizeArg(W, H));
+    TRunningDemo run(Server(), SizeArg(W, H), PageArgs());
     ASSERT_TRUE(run.Demo.Started());
     ASSERT_TRUE(run.Client.Connected());
     ASSERT_NE(run.Window, 0u) << "no kxdemo window appeared";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GalleryFixture.h"
+#include "boxcontrols/SkinTabs.h"
 #include "forms/Norvane.h"
 #include "skindata/SkinData.h"
 
@@ -49,10 +50,11 @@ TEST(PackSections, ASmallSectionFillsTheHoleUnderAShortOneBesideATallOne) {
     EXPECT_EQ(placed[3], Bounds(8, 116, 90, 10));
 }
 
-// At the default size every section lies whole inside the client area,
-// apart from every other, and so does every pop-up floating over its own
-// section: after a switch to either skin, whose frames differ.
-TEST_P(DemoLayout, AtTheDefaultSizeEverySectionShowsWholeAndApart) {
+// At the default size every section lies whole inside its page, apart from
+// every other on that page, and so does every pop-up floating over its own
+// section while its page shows: after a switch to either skin, whose
+// frames differ.
+TEST_P(DemoLayout, AtTheDefaultSizeEverySectionShowsWholeAndApartOnItsPage) {
     const TGallerySkin skin = GetParam();
     TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);
     Choose(form, skin == gsLight ? gsDark : gsLight);
@@ -60,28 +62,43 @@ TEST_P(DemoLayout, AtTheDefaultSizeEverySectionShowsWholeAndApart) {
     Choose(form, skin);
     ASSERT_NE(form->ClientRect(), other) << "the skins' frames differ";
     const auto& panels = form->SectionPanels();
-    ASSERT_EQ(panels.size(), GallerySections().size());
-    const TRect room = form->ClientRect();
+    const auto sections = GallerySections();
+    ASSERT_EQ(panels.size(), sections.size());
     for (size_t i = 0; i < panels.size(); ++i) {
+        TTabSheet* sheet = form->PageSheet(sections[i].Page);
+        ASSERT_NE(sheet, nullptr) << panels[i]->Title();
+        EXPECT_EQ(panels[i]->Parent(), sheet) << panels[i]->Title();
+        form->ShowPage(sections[i].Page);
+        PumpUntilIdle();
+        const TRect room = sheet->ClientRect();
         const TRect r = panels[i]->BoundsRect();
         EXPECT_EQ(r.Intersected(room), r)
             << Name(skin) << ": \"" << panels[i]->Title() << "\" " << r.Left << "," << r.Top << " " << r.Right << ","
-            << r.Bottom << " outside the client " << room.Right << "x" << room.Bottom;
+            << r.Bottom << " outside its page " << room.Right << "x" << room.Bottom;
         for (size_t j = i + 1; j < panels.size(); ++j) {
+            if (panels[j]->Parent() != sheet) continue;
             const TRect o = panels[j]->BoundsRect();
             EXPECT_TRUE(r.Intersected(o).IsEmpty())
                 << Name(skin) << ": \"" << panels[i]->Title() << "\" overlaps \"" << panels[j]->Title() << "\"";
         }
     }
-    for (const auto& [popup, show] : form->Popups) {
+    for (const auto& popup : form->Popups) {
+        ASSERT_TRUE(form->ShowPage(popup.Page)) << popup.Control->Name();
+        PumpUntilIdle();
         // A top-level window's bounds are on the screen.
-        const TRect p = popup->BoundsRect();
+        const TRect p = popup.Control->BoundsRect();
         int holders = 0;
-        for (TSectionPanel* panel : panels) {
-            const TRect s = ScreenRectOf(panel);
-            if (p.Intersected(s) == p) ++holders;
-        }
-        EXPECT_EQ(holders, 1) << Name(skin) << ": " << popup->Name() << " floats outside its section";
+        for (TSectionPanel* panel : panels)
+            if (form->PageOf(panel) == popup.Page && p.Intersected(ScreenRectOf(panel)) == p) ++holders;
+        EXPECT_EQ(holders, 1) << Name(skin) << ": " << popup.Control->Name() << " floats outside its section";
+        EXPECT_TRUE(IsWindowVisible(popup.Control->Handle())) << popup.Control->Name();
+        // Over another page it is hidden.
+        for (TGalleryPage page : GalleryPagesShown(sections))
+            if (page != popup.Page) {
+                form->ShowPage(page);
+                EXPECT_FALSE(IsWindowVisible(popup.Control->Handle())) << popup.Control->Name();
+                break;
+            }
     }
 }
 
@@ -90,7 +107,7 @@ TEST_P(DemoLayout, AtTheDefaultSizeEverySectionShowsWholeAndApart) {
 // form picture's, its tiled or stretched middle included, pixel for pixel.
 TEST_P(DemoLayout, SectionsPastTheClientAreaLeaveTheBottomOfTheFrameTheSkins) {
     const TGallerySkin skin = GetParam();
-    TGalleryForm* form = Open(1024, 720);
+    TGalleryForm* form = Open(1024, 330);
     Choose(form, skin == gsLight ? gsDark : gsLight);
     Choose(form, skin);
     const TkxNorvane& n = *form->Skinner;
@@ -100,8 +117,10 @@ TEST_P(DemoLayout, SectionsPastTheClientAreaLeaveTheBottomOfTheFrameTheSkins) {
     const Integer dx = w - pw, dy = h - ph;
     const Integer bottom = n.NewClRect().Bottom;
     bool past = false;
-    for (TSectionPanel* panel : form->SectionPanels())
-        past = past || (panel->Top() < form->ClientHeight() && panel->Top() + panel->Height() > form->ClientHeight());
+    for (TSectionPanel* panel : form->SectionPanels()) {
+        const Integer room = panel->Parent()->ClientHeight();
+        past = past || (form->PageOf(panel) == form->ShownPage() && panel->Top() < room && panel->Top() + panel->Height() > room);
+    }
     ASSERT_TRUE(past) << "no section reaches past the client area";
 
     const TSnapshot s = SnapshotWindow(form->Handle());

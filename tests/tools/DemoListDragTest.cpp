@@ -14,6 +14,7 @@ using namespace demo;
 
 class DemoListDrag : public GalleryFixture {
 protected:
+    DemoListDrag() { page_ = gpPlatform; }
     TGalleryForm* OpenWhole() { return Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height); }
     static TListBox* List(TGalleryForm* form, const char* name) {
         auto* l = dynamic_cast<TListBox*>(form->Find(name));

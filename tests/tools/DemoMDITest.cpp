@@ -15,6 +15,7 @@ using namespace demo;
 
 class DemoMDITest : public GalleryFixture {
 protected:
+    DemoMDITest() { page_ = gpMenus; }
     void ClickOn(TControl* C) {
         const TPoint p = Centre(ScreenRectOf(C));
         Click(p.X, p.Y);

@@ -18,6 +18,7 @@ using namespace demo;
 
 class GalleryMenus : public GalleryFixture {
 protected:
+    GalleryMenus() { page_ = gpMenus; }
     TkxSkinMenu* Engine(TGalleryForm* Form) { return Form->Skinner->SkinMenu; }
     TRect LevelRect(TGalleryForm* Form) {
         RECT r{};

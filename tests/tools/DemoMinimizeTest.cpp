@@ -16,6 +16,7 @@ using namespace demo;
 
 class GalleryMinimize : public GalleryFixture {
 protected:
+    GalleryMinimize() { page_ = gpMenus; }
     void Minimize(TGalleryForm* Form) {
         Form->Skinner->SetWindowState(wsMinimized);
         PumpUntilIdle();

@@ -10,6 +10,7 @@
 #include "Processes.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/rtl/Streams.h"
+#include "platform/win/Desktop.h"
 
 namespace kx::test {
 namespace {
@@ -26,7 +27,10 @@ TFacePixels FaceOf(const TSnapshot& s, const TRect& r) {
     return {s.ColorAt(r.Left + 3, mid), s.ColorAt(r.Left, mid)};
 }
 
-class GalleryTest : public GalleryFixture {};
+class GalleryTest : public GalleryFixture {
+protected:
+    GalleryTest() { page_ = gpPlatform; }
+};
 
 TEST_F(GalleryTest, ButtonsShowTheirStatesInTheBuiltInColours) {
     TGalleryForm* form = Open();
@@ -239,32 +243,59 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(DemoProgramTest, RendersAPngOfTheRequestedSizeThatMatchesTheGallery) {
+// The first page goes to the file named and every other page beside it,
+// each the gallery opened on that page here, pixel for pixel.
+TEST_F(DemoProgramTest, RendersAPngOfEachPageOfTheRequestedSizeThatMatchesTheGallery) {
     struct TCase {
         const char* Size;
         Integer W, H;
     } cases[] = {{nullptr, TGalleryOptions{}.Width, TGalleryOptions{}.Height}, {"800x600", 800, 600}, {"1300x500", 1300, 500}};
+    const std::vector<TGalleryPage> pages = GalleryPagesShown(GallerySections());
+    ASSERT_GE(pages.size(), 2u);
     for (const TCase& c : cases) {
         fs::path out = dir_ / "gallery.png";
         std::vector<std::string> args{"--out", out.string()};
         if (c.Size) args.insert(args.end(), {"--size", c.Size});
         TRunResult r = RunProgram(KX_DEMO_EXE, args);
         ASSERT_EQ(r.Code, 0) << r.Out;
-        TSnapshot png = ReadPngFile(out);
-        ASSERT_EQ(png.Width, c.W);
-        ASSERT_EQ(png.Height, c.H);
-        TGalleryForm* form = Open(c.W, c.H);
-        // Between the frame and the first section lies the form's background.
-        const TPoint free = form->ClientToScreen(Point(3, 3));
-        EXPECT_EQ(png.ColorAt(free.X, free.Y), ClientBackground(form)) << c.W;
-        TSnapshot here = SnapshotScreen();
-        ASSERT_EQ(here.Width, png.Width);
-        size_t differ = 0;
-        for (size_t i = 0; i < here.Pixels.size(); ++i) differ += (here.Pixels[i] & 0xFFFFFF) != (png.Pixels[i] & 0xFFFFFF);
-        EXPECT_EQ(differ, 0u) << c.W << "x" << c.H;
-        delete form;
-        RestartApplication();
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const fs::path file =
+                i == 0 ? out : dir_ / ("gallery-" + std::string(GalleryPageInfo(pages[i]).Name) + ".png");
+            ASSERT_TRUE(fs::exists(file)) << file;
+            TSnapshot png = ReadPngFile(file);
+            ASSERT_EQ(png.Width, c.W);
+            ASSERT_EQ(png.Height, c.H);
+            page_ = pages[i];
+            TGalleryForm* form = Open(c.W, c.H);
+            ASSERT_EQ(form->ShownPage(), pages[i]);
+            TSnapshot here = SnapshotScreen();
+            ASSERT_EQ(here.Width, png.Width);
+            size_t differ = 0;
+            for (size_t k = 0; k < here.Pixels.size(); ++k)
+                differ += (here.Pixels[k] & 0xFFFFFF) != (png.Pixels[k] & 0xFFFFFF);
+            EXPECT_EQ(differ, 0u) << c.W << "x" << c.H << " " << file;
+            delete form;
+            RestartApplication();
+            // Each page is rendered on a desktop of its own.
+            ResetWindowSystem();
+        }
+        // The first page is not written twice.
+        EXPECT_FALSE(fs::exists(dir_ / ("gallery-" + std::string(GalleryPageInfo(pages[0]).Name) + ".png")));
     }
+    // --page renders that page alone, to the file named.
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string one = (dir_ / "one.png").string();
+    TRunResult r = RunProgram(KX_DEMO_EXE, {"--out", one, "--page", GalleryPageInfo(pages.back()).Name});
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    page_ = pages.back();
+    Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);
+    const TSnapshot png = ReadPngFile(one), here = SnapshotScreen();
+    ASSERT_EQ(png.Pixels.size(), here.Pixels.size());
+    size_t differ = 0;
+    for (size_t k = 0; k < here.Pixels.size(); ++k) differ += (here.Pixels[k] & 0xFFFFFF) != (png.Pixels[k] & 0xFFFFFF);
+    EXPECT_EQ(differ, 0u);
 }
 
 TEST_F(DemoProgramTest, BadArgumentsFailWithUsageAndWriteNothing) {
@@ -277,6 +308,9 @@ TEST_F(DemoProgramTest, BadArgumentsFailWithUsageAndWriteNothing) {
         {"--bogus", "--out", out},
         {"--out"},
         {"--skin", "", "--out", out},
+        {"--page", "nowhere", "--out", out},
+        {"--page", "more", "--out", out},
+        {"--out", out, "--page"},
         {"pack", "only-one"},
         {"unpack", "a.skn", "dir", "extra"},
     };
@@ -291,7 +325,7 @@ TEST_F(DemoProgramTest, BadArgumentsFailWithUsageAndWriteNothing) {
     // The help names every option and command, and is no error.
     TRunResult help = RunProgram(KX_DEMO_EXE, {"--help"});
     EXPECT_EQ(help.Code, 0);
-    for (const char* word : {"--out", "--window", "--size", "--skin", "pack INI SKN", "unpack SKN DIR"})
+    for (const char* word : {"--out", "--window", "--page", "buttons", "--size", "--skin", "pack INI SKN", "unpack SKN DIR"})
         EXPECT_NE(help.Out.find(word), std::string::npos) << word;
     // An unwritable destination is an error of its own.
     TRunResult r = RunProgram(KX_DEMO_EXE, {"--out", (dir_ / "missing-dir" / "x.png").string()});

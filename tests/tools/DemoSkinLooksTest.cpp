@@ -63,6 +63,7 @@ TEST_P(DemoSkinLooks, TheSkinnedCaptionPanelShowsItsBandAndCheckBox) {
     TGalleryForm* form = OpenIn(1280, 1536);
     auto* panel = dynamic_cast<TkxSkinPanel*>(form->Find("SkinCaptionPanel"));
     ASSERT_NE(panel, nullptr);
+    ShowItsPage(panel);
     const TkxSkinData* skin = form->Skin();
     const Integer i = skin->GetControlIndex("panel");
     ASSERT_GE(i, 0);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "GalleryFixture.h"
+#include "boxcontrols/SkinTabs.h"
 #include "controls/SkinCtrlsViews.h"
 #include "TestSkin.h"
 #include "controls/SkinCtrls.h"
@@ -71,9 +72,9 @@ protected:
         EXPECT_EQ(FrameCornerMismatches(form, compared), 0) << what;
         EXPECT_GT(compared, 200) << what;
         EXPECT_EQ(ButtonMismatches(form, "SkinButtonNormal"), 0) << what;
-        // Below the switch, the form's client part shows the skin's background.
-        const TPoint gap = form->ClientToScreen(Point(3, 3));
-        EXPECT_EQ(SnapshotScreen().ColorAt(gap.X, gap.Y), ClientBackground(form)) << what;
+        // The gallery's page control has taken the skin's tab record.
+        EXPECT_TRUE(form->PageControl()->Skin().Usable) << what;
+        EXPECT_EQ(form->PageControl()->Skin().Index, form->Skin()->GetControlIndex("tab")) << what;
     }
     fs::path dir_, ini_;
 };
@@ -105,8 +106,9 @@ TEST_F(DemoSkinSwitch, TheGallerysSkinSwitchReskinsTheFrameAndEveryControlAndBac
     EXPECT_FALSE(form->Skinner->FSkinSupport);
     for (const char* name : {"SkinButtonNormal", "SkinButtonHot", "SkinButtonDisabled"})
         EXPECT_EQ(dynamic_cast<TkxSkinButton*>(form->Find(name))->SkinIndex(), -1) << name;
-    // The skinner's built-in background is the button face.
-    const TPoint gap = form->ClientToScreen(Point(3, 3));
+    // The page control's built-in page is the button face.
+    EXPECT_FALSE(form->PageControl()->Skin().Usable);
+    const TPoint gap = form->PageSheet(gpButtons)->ClientToScreen(Point(2, 2));
     EXPECT_EQ(SnapshotScreen().ColorAt(gap.X, gap.Y), COLORREF(ColorToRGB(clBtnFace)));
 
     // Back to the light skin: the client area is the one the light skin
@@ -178,16 +180,17 @@ TEST_F(DemoSkinSwitch, SkinnedLabelsAndTheSwitchStandOnTheSkinsBackground) {
     auto luminance = [](COLORREF c) { return 0.299 * GetRValue(c) + 0.587 * GetGValue(c) + 0.114 * GetBValue(c); };
     for (const char* choice : {"SkinDark", "SkinLight", "SkinNone"}) {
         Choose(form, choice);
-        const TSnapshot s = SnapshotScreen();
         const bool skinned = !form->Skin()->Empty;
         const COLORREF backdrop = skinned ? ClientBackground(form) : COLORREF(ColorToRGB(look::Panel));
         for (const char* name : {"SkinStdLabel", "SkinLight", "SkinCheckOff"}) {
+            // Its page shown first.
             const TRect r = ScreenRectOf(form, name);
             // Left of the control, within its section: the backdrop.
-            EXPECT_EQ(s.ColorAt(r.Left - 3, r.Top + 1), backdrop) << choice << " " << name;
+            EXPECT_EQ(SnapshotScreen().ColorAt(r.Left - 3, r.Top + 1), backdrop) << choice << " " << name;
         }
         // The built-in label beside keeps the panel's colour.
         const TRect plain = ScreenRectOf(form, "BuiltInStdLabel");
+        const TSnapshot s = SnapshotScreen();
         EXPECT_EQ(s.ColorAt(plain.Right + 2, plain.Top + 1), COLORREF(ColorToRGB(look::Panel))) << choice;
         // The label's text stands out from what it is drawn on.
         const TRect r = ScreenRectOf(form, "SkinStdLabel");
@@ -238,17 +241,30 @@ TEST_F(DemoSkinSwitch, EverySectionIsAsItStartedAfterLightDarkNoneAndLightAgain)
         Advance(kGallerySettleMs);
         PumpUntilIdle();
     };
+    // Page by page, each brought forward and its stages set up again, then
+    // the skin switch's page shown again.
     auto sections = [&] {
-        const TSnapshot s = SnapshotScreen();
-        std::vector<TSection> out;
-        for (TSectionPanel* panel : form->SectionPanels()) {
-            TSection section;
-            describe(panel, section.Controls);
-            const TRect r = ScreenRectOf(panel);
-            for (Integer y = r.Top; y < r.Bottom; ++y)
-                for (Integer x = r.Left; x < r.Right; ++x) section.Pixels.push_back(s.ColorAt(x, y));
-            out.push_back(std::move(section));
+        std::vector<TSection> out(form->SectionPanels().size());
+        for (TGalleryPage page : GalleryPagesShown(GallerySections())) {
+            // The pointer rests clear of the sections, where the page's
+            // stages (if any) take it from.
+            TTabSheet* sheet = form->PageSheet(page);
+            const TPoint rest = sheet->ClientToScreen(Point(sheet->ClientWidth() - 4, sheet->ClientHeight() - 4));
+            Move(rest.X, rest.Y);
+            form->ShowPage(page);
+            settle();
+            const TSnapshot s = SnapshotScreen();
+            for (size_t i = 0; i < out.size(); ++i) {
+                TSectionPanel* panel = form->SectionPanels()[i];
+                if (form->PageOf(panel) != page) continue;
+                describe(panel, out[i].Controls);
+                const TRect r = ScreenRectOf(panel);
+                for (Integer y = r.Top; y < r.Bottom; ++y)
+                    for (Integer x = r.Left; x < r.Right; ++x) out[i].Pixels.push_back(s.ColorAt(x, y));
+            }
         }
+        form->ShowPage(gpButtons);
+        settle();
         return out;
     };
     // Choosing the skin shown changes nothing but where the pointer and the
@@ -260,6 +276,7 @@ TEST_F(DemoSkinSwitch, EverySectionIsAsItStartedAfterLightDarkNoneAndLightAgain)
     // through the switches without being set up again.
     const TRect builtInBar = ScreenRectOf(form, "MenuBarBuiltIn");
     auto barPixels = [&] {
+        ShowItsPage(form->Find("MenuBarBuiltIn"));
         const TSnapshot s = SnapshotScreen();
         std::vector<COLORREF> out;
         for (Integer y = builtInBar.Top; y < builtInBar.Bottom; ++y)
@@ -270,7 +287,6 @@ TEST_F(DemoSkinSwitch, EverySectionIsAsItStartedAfterLightDarkNoneAndLightAgain)
     for (const char* choice : {"SkinDark", "SkinNone", "SkinLight"}) Choose(form, choice);
     ASSERT_EQ(form->CurrentSkin(), gsLight);
     EXPECT_EQ(barPixels(), firstBar);
-    settle();
     const std::vector<TSection> again = sections();
     ASSERT_EQ(again.size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) {

@@ -18,10 +18,12 @@ using namespace demo;
 
 class DemoSkinTabs : public GalleryFixture, public ::testing::WithParamInterface<const char*> {
 protected:
+    DemoSkinTabs() { page_ = gpBars; }
     TGalleryForm* OpenWhole() { return Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height); }
     template <typename T> T* Get(TGalleryForm* form, const String& name) {
         auto* c = dynamic_cast<T*>(form->Find(GetParam() + name));
         EXPECT_NE(c, nullptr) << name;
+        if (c) ShowItsPage(c);
         return c;
     }
     static void ClickAt(TWinControl* c, const TPoint& p) {

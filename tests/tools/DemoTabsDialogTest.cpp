@@ -21,10 +21,12 @@ using namespace demo;
 
 class DemoTabsDialog : public GalleryFixture {
 protected:
+    DemoTabsDialog() { page_ = gpPlatform; }
     TGalleryForm* OpenWhole() { return Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height); }
     template <typename T> T* Get(TGalleryForm* form, const char* name) {
         auto* c = dynamic_cast<T*>(form->Find(name));
         EXPECT_NE(c, nullptr) << name;
+        if (c) ShowItsPage(c);
         return c;
     }
     void ChooseSkin(TGalleryForm* form, const char* name) {

@@ -23,11 +23,12 @@ TEST_F(DemoTabsDialogWindow, TabsPagesUpDownAndTheDialogWorkInTheWindowAsHeadles
     ASSERT_TRUE(StartServer(size.Width, size.Height + 64)) << "Xvfb did not start";
 
     // Headless first: each step's screen.
+    page_ = gpPlatform;
     TGalleryForm* form = Open(size.Width, size.Height);
+    const TPoint hot = RestPointer(form);
     auto* tabs = static_cast<TTabControl*>(form->Find("TabControl"));
     auto* pages = static_cast<TPageControl*>(form->Find("PageControl"));
     ASSERT_TRUE(tabs && pages);
-    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
     const TPoint second = tabs->ClientToScreen(Centre(tabs->TabRect(1)));
     const TPoint view = pages->ClientToScreen(Centre(pages->TabRect(1)));
     const TRect updown = ScreenRectOf(form, "UpDown");
@@ -64,7 +65,7 @@ TEST_F(DemoTabsDialogWindow, TabsPagesUpDownAndTheDialogWorkInTheWindowAsHeadles
     Advance(kGallerySettleMs);
     const TSnapshot answered = SnapshotScreen();
 
-    TRunningDemo run(Server(), SizeArg(size.Width, size.Height));
+    TRunningDemo run(Server(), SizeArg(size.Width, size.Height), PageArgs());
     ASSERT_NO_FATAL_FAILURE(run.Check());
     run.MoveTo(hot);
     std::string why;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GalleryFixture.h"
+#include "boxcontrols/SkinTabs.h"
 #include "Processes.h"
 
 #if KX_TEST_HAVE_X11
@@ -135,6 +136,24 @@ protected:
         return !server_->Display().empty();
     }
     const TXvfb& Server() const { return *server_; }
+    // The program's arguments that open its window on the test's page.
+    std::vector<std::string> PageArgs() const { return {"--page", demo::GalleryPageInfo(page_).Name}; }
+    // Where the pointer rests on a page that stages no pointer of its own:
+    // the page's bottom right corner, clear of its sections; the headless
+    // pointer is put there.
+    TPoint RestPointer(demo::TGalleryForm* form) {
+        TTabSheet* sheet = form->PageSheet(form->ShownPage());
+        const TPoint p = sheet->ClientToScreen(Point(sheet->ClientWidth() - 4, sheet->ClientHeight() - 4));
+        Move(p.X, p.Y);
+        PumpUntilIdle();
+        return p;
+    }
+    // The middle of the page's tab on the screen.
+    static TPoint TabAt(demo::TGalleryForm* form, demo::TGalleryPage page) {
+        TkxSkinPageControl* pages = form->PageControl();
+        const TRect r = pages->TabRect(form->PageSheet(page)->TabIndex());
+        return pages->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    }
     static std::string SizeArg(Integer W, Integer H) { return std::to_string(W) + "x" + std::to_string(H); }
 
 private:

@@ -61,7 +61,7 @@ TEST_F(DemoWindowTest, TheWindowShowsTheHeadlessRenderBeforeAndAfterClicks) {
 
     // The same states rendered headless here.
     TGalleryForm* form = Open(640, 480);
-    const TPoint at = Centre(ScreenRectOf(form, "ClickMe"));
+    const TPoint at = Centre(ScreenRectOf(form, "SkinButtonNormal"));
     // The gallery puts its pointer over the hot push button.
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
     const TSnapshot before = SnapshotScreen();
@@ -106,8 +106,9 @@ TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
     const TGalleryOptions size;
     ASSERT_TRUE(StartServer(size.Width, size.Height + 64)) << "Xvfb did not start";
 
+    page_ = gpPanels;
     TGalleryForm* form = Open(size.Width, size.Height);
-    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    const TPoint hot = RestPointer(form);
     const TPoint check = Centre(ScreenRectOf(form, "SkinCheckOff"));
     const TPoint radio = Centre(ScreenRectOf(form, "BuiltInRadioOff"));
     const TSnapshot before = SnapshotScreen();
@@ -118,7 +119,7 @@ TEST_F(DemoWindowTest, ThePanelAndCheckBoxSectionsShowInTheWindowAsHeadless) {
     ASSERT_NE(before.Pixels, after.Pixels);
     ASSERT_TRUE(static_cast<TkxSkinCheckBox*>(form->Find("SkinCheckOff"))->Checked());
 
-    TRunningDemo run(Server(), std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    TRunningDemo run(Server(), std::to_string(size.Width) + "x" + std::to_string(size.Height), PageArgs());
     ASSERT_NO_FATAL_FAILURE(run.Check());
     run.MoveTo(hot);
     std::string why;
@@ -137,7 +138,9 @@ TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     const TGalleryOptions size;
     ASSERT_TRUE(StartServer(size.Width, size.Height + 64)) << "Xvfb did not start";
 
+    page_ = gpBars;
     TGalleryForm* form = Open(size.Width, size.Height);
+    const TPoint hot = RestPointer(form);
     auto* buttons = dynamic_cast<TkxSkinButtonsBar*>(form->Find("SkinButtonsBar"));
     ASSERT_NE(buttons, nullptr);
     TControl* notesButton = nullptr;
@@ -155,12 +158,18 @@ TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     const Integer secondLeft = second->BandRect().Left;
     TControl* tree = form->Find("SkinTree");
     ASSERT_NE(tree, nullptr);
-    const TPoint node{ScreenRectOf(tree).Left + 40, ScreenRectOf(tree).Top + 8};
+    // The tree stands on the views' page, which its tab brings forward.
+    const TPoint viewsTab = TabAt(form, gpViews);
 
     const TSnapshot before = SnapshotScreen();
     Click(notes.X, notes.Y);
     Drag(grab, drop, 3);
     Drag(grip, gripTo, 3);
+    Advance(kGallerySettleMs);
+    const TSnapshot bars = SnapshotScreen();
+    Click(viewsTab.X, viewsTab.Y);
+    ASSERT_EQ(form->ShownPage(), gpViews);
+    const TPoint node{ScreenRectOf(tree).Left + 40, ScreenRectOf(tree).Top + 8};
     Click(node.X, node.Y);
     KeyDown(VK_DOWN);
     KeyUp(VK_DOWN);
@@ -172,21 +181,22 @@ TEST_F(DemoWindowTest, TheBarsAndViewsAnswerMouseAndKeysInTheWindowAsHeadless) {
     EXPECT_NE(treeView->TopItem(), top);
     Advance(kGallerySettleMs);
     const TSnapshot after = SnapshotScreen();
-    ASSERT_NE(before.Pixels, after.Pixels);
+    ASSERT_NE(before.Pixels, bars.Pixels);
     ASSERT_EQ(buttons->SectionIndex(), 2);
     ASSERT_EQ(form->Find("SkinControlBarBand1")->Top(), 32) << "a row of its own";
     ASSERT_EQ(second->BandRect().Left, secondLeft - 10) << "the band before it gave up 10 pixels";
 
-    TRunningDemo run(Server(), std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    TRunningDemo run(Server(), std::to_string(size.Width) + "x" + std::to_string(size.Height), PageArgs());
     ASSERT_NO_FATAL_FAILURE(run.Check());
     TX11Client& client = run.Client;
-    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
     run.MoveTo(hot);
     std::string why;
     EXPECT_TRUE(run.Shows(before, why)) << why;
     run.Click(notes);
     run.Drag(grab, drop);
     run.Drag(grip, gripTo);
+    EXPECT_TRUE(run.Shows(bars, why)) << why;
+    run.Click(viewsTab);
     run.Click(node);
     run.Key(0xFF54 /* Down */);
     client.Button(5, true);
@@ -351,7 +361,7 @@ TEST_F(DemoWindowTest, TheContextMenuAndTheSystemMenuOpenSkinnedAndRunTheirComma
 
     TGalleryForm* form = Open(640, 480);
     const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
-    const TPoint context = Centre(ScreenRectOf(form, "ClickCount"));
+    const TPoint context = Centre(ScreenRectOf(form, "SpeedButtonClicks"));
     const TPoint caption{form->Left() + form->Width() / 2, form->Top() + 10};
     TkxSkinMenu* engine = form->Skinner->SkinMenu;
     auto itemNamed = [&](const char* Name) {
@@ -405,13 +415,14 @@ TEST_F(DemoWindowTest, TheMainMenuBarOpensItsSkinnedDropDownAndTheSkinnedHintSho
     const TGalleryOptions size;
     ASSERT_TRUE(StartServer(size.Width, size.Height + 64)) << "Xvfb did not start";
 
+    page_ = gpMenus;
     TGalleryForm* form = Open(size.Width, size.Height);
     auto* bar = dynamic_cast<TkxSkinMainMenuBar*>(form->Find("MenuBarSkinned"));
     ASSERT_NE(bar, nullptr);
     ASSERT_GE(bar->Items().size(), 2u);
     const TRect file = bar->Items()[0]->ObjectRect;
     const TPoint fileAt = bar->ClientToScreen(Point((file.Left + file.Right) / 2, (file.Top + file.Bottom) / 2));
-    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    const TPoint hot = RestPointer(form);
     auto* hint = dynamic_cast<TkxSkinHint*>(form->FindComponent("GallerySkinHint"));
     ASSERT_NE(hint, nullptr);
     ASSERT_TRUE(hint->IsVisible()) << "the staged hint shows in the skin's hint window";
@@ -427,7 +438,7 @@ TEST_F(DemoWindowTest, TheMainMenuBarOpensItsSkinnedDropDownAndTheSkinnedHintSho
     EXPECT_TRUE(bar->Items()[0]->FDown);
     const TSnapshot opened = SnapshotScreen();
 
-    TRunningDemo run(Server(), std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    TRunningDemo run(Server(), std::to_string(size.Width) + "x" + std::to_string(size.Height), PageArgs());
     ASSERT_NO_FATAL_FAILURE(run.Check());
     TX11Client& client = run.Client;
     run.MoveTo(hot);
@@ -557,6 +568,8 @@ TEST_P(DemoWindowSkins, TheMDIWindowsTabsActivateAndCloseTheirDocumentsInTheWind
             };
             const TRect choice = ScreenRectOf(form, skin);
             step({choice.Left + 8, (choice.Top + choice.Bottom) / 2});
+            // The MDI window's section stands on the page of menus and forms.
+            step(TabAt(form, gpMenus));
             step(Centre(ScreenRectOf(form, "MDIOpen")));
             TMDIWindow* w = OpenedMDIWindow();
             ASSERT_NE(w, nullptr);
@@ -606,6 +619,7 @@ TEST_F(X11PresenterTest, PutsWhatChangedFeedsInputAndWaitsWithoutSpinning) {
     presenter->OnClose = [&] { closed = true; };
     SetPresenter(std::move(owned));
 
+    page_ = gpPlatform;
     TGalleryForm* form = Open(800, 600);
     PresentScreen();
     TX11Client client(Server().Display());
@@ -822,8 +836,9 @@ TEST_F(DemoWindowTest, TheRangeControlsAnswerMouseKeysAndWheelAsHeadless) {
     // increase arrow clicked, the skinned slider's ruler clicked right of its
     // thumb and then the right arrow key, the built-in track bar's thumb
     // clicked and the wheel turned toward the user.
+    page_ = gpRange;
     TGalleryForm* form = Open(1024, 720);
-    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    const TPoint hot = RestPointer(form);
     auto* bar = dynamic_cast<TkxSkinScrollBar*>(form->Find("SkinHScrollBar"));
     ASSERT_NE(bar, nullptr);
     const TPoint thumb = bar->ClientToScreen(Centre(bar->Buttons[0].R));
@@ -864,7 +879,7 @@ TEST_F(DemoWindowTest, TheRangeControlsAnswerMouseKeysAndWheelAsHeadless) {
     ASSERT_EQ(slider->Value(), sliderValue + 20);
     ASSERT_EQ(track->Value(), trackValue + 1);
 
-    TRunningDemo run(Server(), "1024x720");
+    TRunningDemo run(Server(), "1024x720", PageArgs());
     ASSERT_NO_FATAL_FAILURE(run.Check());
     TX11Client& client = run.Client;
     const uint64_t window = run.Window;
@@ -1033,8 +1048,9 @@ TEST(X11Keys, KeySymsThatAreCharacters) {
 TEST_F(DemoWindowTest, TheMenuButtonsOpenTheirMenusInTheWindowAsHeadless) {
     ASSERT_TRUE(StartServer(1280, 1536)) << "Xvfb did not start";
 
+    page_ = gpMenus;
     TGalleryForm* form = Open(1280, 1536);
-    const TPoint hot = Centre(ScreenRectOf(form, "SkinButtonHot"));
+    const TPoint hot = RestPointer(form);
     const TPoint menu = Centre(ScreenRectOf(form, "MenuButtonMenu"));
     const TRect pickRect = ScreenRectOf(form, "MenuButtonPicker");
     const TPoint pick{pickRect.Right - 5, (pickRect.Top + pickRect.Bottom) / 2};
@@ -1072,7 +1088,7 @@ TEST_F(DemoWindowTest, TheMenuButtonsOpenTheirMenusInTheWindowAsHeadless) {
     ASSERT_EQ(grid->ItemIndex(), 2);
     const TSnapshot chosen = SnapshotScreen();
 
-    TRunningDemo run(Server(), "1280x1536");
+    TRunningDemo run(Server(), "1280x1536", PageArgs());
     ASSERT_NO_FATAL_FAILURE(run.Check());
     run.MoveTo(hot);
     std::string why;

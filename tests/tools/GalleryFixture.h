@@ -39,18 +39,33 @@ inline std::string ReadText(const std::filesystem::path& path) {
 class GalleryFixture : public ApplicationFixture {
 protected:
 
+    // The gallery opened on the page of the sections a test is about (a
+    // test class sets it), so that their staged states show as they do when
+    // the gallery opens on that page.
+    demo::TGalleryPage page_ = demo::gpButtons;
     demo::TGalleryForm* Open(Integer width = 1024, Integer height = 720, const String& skin = String()) {
         demo::TGalleryOptions options;
         options.Width = width;
         options.Height = height;
         options.SkinPath = skin;
+        options.Page = page_;
         demo::TGalleryForm* form = demo::OpenGallery(options);
         PumpUntilIdle();
         return form;
     }
 
-    // The control's rectangle on the screen.
+    // The gallery's page that the control (or the pop-up) of the gallery
+    // stands on brought forward, as a user brings it with its tab.
+    static void ShowItsPage(TControl* control) {
+        demo::TGalleryForm* form = nullptr;
+        for (TComponent* o = control->Owner(); o && !form; o = o->Owner()) form = dynamic_cast<demo::TGalleryForm*>(o);
+        if (!form || form->PageOf(control) == form->ShownPage()) return;
+        form->ShowPageOf(control);
+        PumpUntilIdle();
+    }
+    // The control's rectangle on the screen, its page brought forward.
     static TRect ScreenRectOf(TControl* control) {
+        ShowItsPage(control);
         TPoint p = control->ClientToScreen({0, 0});
         return Bounds(p.X, p.Y, control->Width(), control->Height());
     }

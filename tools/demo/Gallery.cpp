@@ -2,9 +2,11 @@
 #include "tools/demo/GalleryCaption.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <limits>
 
+#include "boxcontrols/SkinTabs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Desktop.h"
@@ -61,6 +63,71 @@ void TSectionPanel::Paint() {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+constexpr TGalleryPageInfo kPages[kGalleryPageCount] = {
+    {"buttons", "Buttons and labels"},
+    {"panels", "Panels and groups"},
+    {"range", "Range controls"},
+    {"views", "Views"},
+    {"bars", "Bars and containers"},
+    {"menus", "Menus and forms"},
+    {"edits", "Edits"},
+    {"lists", "Lists and combos"},
+    {"valueedits", "Value edits"},
+    {"colours", "Colours"},
+    {"extended", "Extended controls"},
+    {"platform", "Platform"},
+    {"more", "More"},
+};
+
+// The gallery's pages hold tab and page controls of their own: Ctrl+Tab
+// with the focus in one of those turns that one, not the gallery's page.
+class TGalleryPageControl : public TkxSkinPageControl {
+public:
+    using TkxSkinPageControl::TkxSkinPageControl;
+
+protected:
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == CM_DIALOGKEY && FocusInInnerTabs()) {
+            Broadcast(Message);
+            return;
+        }
+        TkxSkinPageControl::WndProc(Message);
+    }
+
+private:
+    bool FocusInInnerTabs() const {
+        for (TWinControl* c = FindControl(GetFocus()); c && c != this; c = c->Parent())
+            if (dynamic_cast<TCustomTabControl*>(c)) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+const TGalleryPageInfo& GalleryPageInfo(TGalleryPage Page) {
+    return kPages[std::clamp<int>(Page, 0, kGalleryPageCount - 1)];
+}
+
+bool FindGalleryPage(const String& Name, TGalleryPage& Page) {
+    for (int i = 0; i < kGalleryPageCount; ++i)
+        if (Name == kPages[i].Name) {
+            Page = TGalleryPage(i);
+            return true;
+        }
+    return false;
+}
+
+std::vector<TGalleryPage> GalleryPagesShown(const std::vector<TGallerySection>& Sections) {
+    bool used[kGalleryPageCount] = {};
+    for (const TGallerySection& s : Sections) used[std::clamp<int>(s.Page, 0, kGalleryPageCount - 1)] = true;
+    std::vector<TGalleryPage> shown;
+    for (int i = 0; i < kGalleryPageCount; ++i)
+        if (used[i]) shown.push_back(TGalleryPage(i));
+    return shown;
+}
+
 TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("Gallery");
     SetCaption("kxskin gallery");
@@ -112,27 +179,122 @@ std::vector<TRect> PackSections(const std::vector<TSize>& Sizes, Integer Width, 
 }
 
 void TGalleryForm::BuildSections(const std::vector<TGallerySection>& Sections, Integer Width) {
-    std::vector<TSize> sizes;
-    for (const TGallerySection& s : Sections) sizes.push_back(s.Size);
-    const std::vector<TRect> places = PackSections(sizes, Width, kSectionGap);
-    for (size_t i = 0; i < Sections.size(); ++i) {
-        const TGallerySection& s = Sections[i];
-        auto* panel = new TSectionPanel(this, s.Title);
-        panel->SetBoundsRect(places[i]);
-        panel->SetParent(this);
-        FSectionPanels.push_back(panel);
-        if (s.Build) s.Build(this, panel);
+    FPageControl = new TGalleryPageControl(this);
+    FPageControl->SetName("GalleryPages");
+    FPageControl->SetParent(this);
+    FPageControl->SetAlign(alClient);
+    FPageControl->SetMouseWheelSupport(true);
+    FPageControl->SetSkinData(FSkin);
+    for (TGalleryPage page : GalleryPagesShown(Sections)) {
+        auto* sheet = new TkxSkinTabSheet(this);
+        String name = GalleryPageInfo(page).Name;
+        name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+        sheet->SetName("GalleryPage" + name);
+        sheet->SetCaption(GalleryPageInfo(page).Caption);
+        sheet->SetPageControl(FPageControl);
+        FSheets[page] = sheet;
     }
+    if (FPageControl->PageCount() == 0) return;
+    FPageControl->SetActivePageIndex(0);
+    // The page's frame takes the same from every skin's client area; the
+    // sections are packed into what is left.
+    FPageControl->HandleNeeded();
+    const Integer room = Width - (FPageControl->Width() - FPageControl->ActivePage()->ClientWidth());
+    FSectionPanels.assign(Sections.size(), nullptr);
+    for (TGalleryPage page : GalleryPagesShown(Sections)) {
+        std::vector<size_t> here;
+        std::vector<TSize> sizes;
+        for (size_t i = 0; i < Sections.size(); ++i)
+            if (std::clamp<int>(Sections[i].Page, 0, kGalleryPageCount - 1) == page) {
+                here.push_back(i);
+                sizes.push_back(Sections[i].Size);
+            }
+        const std::vector<TRect> places = PackSections(sizes, room, kSectionGap);
+        FBuildingPage = page;
+        for (size_t k = 0; k < here.size(); ++k) {
+            const TGallerySection& s = Sections[here[k]];
+            auto* panel = new TSectionPanel(this, s.Title);
+            // The form's font, 3D look and hints, not the page control's
+            // (its font comes from its skin and it is flat): a section looks
+            // as it would on any form.
+            panel->SetParentFont(false);
+            panel->Font()->Assign(Font());
+            panel->SetParentCtl3D(false);
+            panel->SetCtl3D(Ctl3D());
+            panel->SetParentShowHint(false);
+            panel->SetShowHint(ShowHint());
+            panel->SetBoundsRect(places[k]);
+            panel->SetParent(FSheets[page]);
+            FSectionPanels[here[k]] = panel;
+            if (s.Build) s.Build(this, panel);
+        }
+    }
+    FBuildingPage = gpMore;
+    FPageControl->OnChange = [this](TObject*) { PageChanged(); };
+}
+
+TGalleryPage TGalleryForm::ShownPage() const {
+    TTabSheet* active = FPageControl ? FPageControl->ActivePage() : nullptr;
+    for (int i = 0; i < kGalleryPageCount; ++i)
+        if (active && FSheets[i] == active) return TGalleryPage(i);
+    return gpMore;
+}
+
+bool TGalleryForm::ShowPage(TGalleryPage Page) {
+    if (Page < 0 || Page >= kGalleryPageCount || !FSheets[Page]) return false;
+    if (FPageControl->ActivePage() != FSheets[Page]) {
+        FPageControl->SetActivePage(FSheets[Page]);
+        PageChanged();
+    }
+    return true;
+}
+
+TGalleryPage TGalleryForm::PageOf(TControl* Control) const {
+    for (const TPopup& p : Popups)
+        if (p.Control == Control) return p.Page;
+    for (TControl* c = Control; c; c = c->Parent())
+        for (int i = 0; i < kGalleryPageCount; ++i)
+            if (FSheets[i] && c == FSheets[i]) return TGalleryPage(i);
+    return gpMore;
+}
+
+void TGalleryForm::PageChanged() {
+    const TGalleryPage shown = ShownPage();
+    for (TStage& leave : FLeaves)
+        if (leave.Page != shown) leave.Run();
+    if (!Visible()) return;
+    // A pop-up form shown takes the activation; the gallery keeps it, and
+    // the focus stays where the page was turned from.
+    HWND focus = GetFocus();
+    ShowPopups();
+    if (focus && GetFocus() != focus) ::kx::SetFocus(focus);
 }
 
 void TGalleryForm::ShowPopups() {
-    // Made with their place as their bounds, relative to the form's client area.
-    const TPoint o = ClientOrigin();
-    for (auto& [control, show] : Popups) show(control->BoundsRect().Offset(o.X, o.Y));
+    // Made with their place as their bounds, relative to their section
+    // panel's parent: the page's sheet.
+    const TGalleryPage shown = ShownPage();
+    for (TPopup& p : Popups) {
+        if (p.Page != shown || !FSheets[p.Page]) {
+            // A form hides as a form, so that its skinner takes its border
+            // layer with it.
+            if (auto* f = dynamic_cast<TCustomForm*>(p.Control)) {
+                if (f->Visible()) f->Hide();
+            } else if (p.Control->HandleAllocated()) {
+                ShowWindow(p.Control->WindowHandle(), SW_HIDE);
+            }
+            continue;
+        }
+        const TPoint o = FSheets[p.Page]->ClientOrigin();
+        p.Show(p.Place.Offset(o.X, o.Y));
+    }
 }
 
 void TGalleryForm::RunStages() {
-    for (auto& stage : Stages) stage();
+    for (auto& step : FSetUps) step();
+    const TGalleryPage shown = ShownPage();
+    for (TStage& stage : Stages)
+        if (stage.Page == shown) stage.Run();
     Application()->ProcessMessages();
 }
 
@@ -221,10 +383,15 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     AddCaptionRow(form);
     ShowFrameObjectValues(form->Skinner);
     form->BuildSections(GallerySections(), SectionRoomWidth(form));
+    // The page asked for, else the first.
+    form->ShowPage(Options.Page);
     form->Show();
     form->ShowPopups();
-    // The pop-ups take no activation; the gallery keeps it.
+    // The pop-ups take no activation; the gallery keeps it. The focus starts
+    // on the tabs, so that no section's control shows it unless its section
+    // stages it, and the keys and the wheel turn the pages.
     form->SetFocus();
+    if (form->PageControl() && form->PageControl()->CanFocus()) form->PageControl()->SetFocus();
     Application()->ProcessMessages();
     form->RunStages();
     // With the real clock the fades run by themselves; a headless render

@@ -1,8 +1,9 @@
 // The demo gallery: one form that shows what the library and its platform
-// draw, section by section. A section is a titled panel whose contents a
+// draw, section by section, on the pages of a skinned page control, one page
+// per family of controls. A section is a titled panel whose contents a
 // build function makes; GallerySections() lists them in the order they are
-// packed into the form, so a new skinned control adds its section there and
-// nothing else changes. The skinned controls take the gallery's skin data.
+// packed into their pages, so a new skinned control adds its section there
+// and nothing else changes. The skinned controls take the gallery's skin data.
 #pragma once
 
 #include <functional>
@@ -14,11 +15,41 @@
 namespace kx {
 class TkxSkinData;
 class TkxNorvane;
+class TkxSkinPageControl;
+class TTabSheet;
 }
 
 namespace kx::demo {
 
 class TGalleryForm;
+
+// The gallery's pages, in the order of their tabs. A page that no section
+// names has no tab.
+enum TGalleryPage {
+    gpButtons,
+    gpPanels,
+    gpRange,
+    gpViews,
+    gpBars,
+    gpMenus,
+    gpEdits,
+    gpLists,
+    gpValueEdits,
+    gpColours,
+    gpExtended,
+    gpPlatform,
+    gpMore,
+};
+constexpr int kGalleryPageCount = gpMore + 1;
+
+struct TGalleryPageInfo {
+    // What --page takes and what names the page's render: FILE-<Name>.png.
+    const char* Name;
+    const char* Caption;
+};
+const TGalleryPageInfo& GalleryPageInfo(TGalleryPage Page);
+// The page of that name; false when no page has it.
+bool FindGalleryPage(const String& Name, TGalleryPage& Page);
 
 // The panel a section builds into; its client area starts below the title.
 class TSectionPanel : public TCustomControl {
@@ -50,10 +81,15 @@ struct TGallerySection {
     String Title;
     TSize Size; // the panel's outer size
     std::function<void(TGalleryForm* Form, TSectionPanel* Panel)> Build;
+    // A section that names no page stands on the last one, so that it shows
+    // until it is given its family's page.
+    TGalleryPage Page = gpMore;
 };
 
-// Every section, in the order the gallery places them.
+// Every section, in the order the gallery places them on their pages.
 std::vector<TGallerySection> GallerySections();
+// The pages that hold a section, in the order of their tabs.
+std::vector<TGalleryPage> GalleryPagesShown(const std::vector<TGallerySection>& Sections);
 
 // Where sections of these sizes go in a room Width wide and as tall as they
 // need, Gap apart and from the room's edges: each in turn at the highest
@@ -68,27 +104,66 @@ enum TGallerySkin { gsLight, gsDark, gsFile, gsNone };
 class TGalleryForm : public TForm {
 public:
     explicit TGalleryForm(TComponent* AOwner);
-    // Packs the sections into a room Width wide (see PackSections).
+    // Makes the page control, filling the client area, with a page for each
+    // page a section names, and packs each page's sections into it (see
+    // PackSections); Width is the client area's width, which the page's
+    // frame narrows.
     void BuildSections(const std::vector<TGallerySection>& Sections, Integer Width);
     // The panels built, in the order of their sections.
     const std::vector<TSectionPanel*>& SectionPanels() const { return FSectionPanels; }
     static constexpr Integer kSectionGap = 8;
-    // Shows the pop-ups that float over the form; after the form is shown.
+
+    TkxSkinPageControl* PageControl() const { return FPageControl; }
+    // The sheet of the page, null for a page without sections.
+    TTabSheet* PageSheet(TGalleryPage Page) const { return FSheets[Page]; }
+    // The page shown; gpMore before the pages are made.
+    TGalleryPage ShownPage() const;
+    // Brings the page forward; false for a page without sections.
+    bool ShowPage(TGalleryPage Page);
+    // The page the control or pop-up stands on (gpMore for one on no page).
+    TGalleryPage PageOf(TControl* Control) const;
+    // Brings forward the page the control stands on.
+    void ShowPageOf(TControl* Control) { ShowPage(PageOf(Control)); }
+
+    // Shows the pop-ups that float over the page shown and hides the
+    // others; after the form is shown, and again with each page shown.
     void ShowPopups();
     // The control named so, anywhere on the form, or null.
     TControl* Find(const String& Name) const;
-    // Top-level windows that sections float over the form, each with what
-    // shows it at a screen rectangle.
+    // Top-level windows that sections float over their page, each with what
+    // shows it at a screen rectangle. The popup's bounds, set before it is
+    // added, are relative to its section panel's parent, and it floats only
+    // over the section's page.
+    struct TPopup {
+        TWinControl* Control;
+        std::function<void(const TRect& ScreenRect)> Show;
+        TGalleryPage Page;
+        // Its place relative to the sheet, kept apart from its bounds, which
+        // showing it puts on the screen.
+        TRect Place;
+    };
     void AddPopup(TWinControl* Popup, std::function<void(const TRect& ScreenRect)> Show) {
-        Popups.emplace_back(Popup, std::move(Show));
+        Popups.push_back({Popup, std::move(Show), FBuildingPage, Popup->BoundsRect()});
     }
-    std::vector<std::pair<TWinControl*, std::function<void(const TRect&)>>> Popups;
+    std::vector<TPopup> Popups;
     // What a section does once the form is shown to put its controls into
     // the states they show (the pointer over one, the focus on another);
-    // run in the order added.
-    void AddStage(std::function<void()> Stage) { Stages.push_back(std::move(Stage)); }
+    // run in the order added, those of the page shown only, since a state
+    // staged on a hidden page would take the pointer or the focus from the
+    // page shown.
+    void AddStage(std::function<void()> Stage) { Stages.push_back({std::move(Stage), FBuildingPage}); }
+    // What a section does when another page than its own is shown, to put
+    // away what its stages left floating over the form (a hint).
+    void AddLeave(std::function<void()> Step) { FLeaves.push_back({std::move(Step), FBuildingPage}); }
+    // What a section does once every section is made whatever page shows,
+    // such as linking its controls to another section's.
+    void AddSetUp(std::function<void()> Step) { FSetUps.push_back(std::move(Step)); }
     void RunStages();
-    std::vector<std::function<void()>> Stages;
+    struct TStage {
+        std::function<void()> Run;
+        TGalleryPage Page;
+    };
+    std::vector<TStage> Stages;
 
     // The skin every skinned control of the gallery uses; owned by the
     // application. Empty (built-in looks) when no skin could be had.
@@ -108,17 +183,26 @@ public:
     bool SwitchSkin(TGallerySkin Which, String* Message = nullptr);
 
 private:
+    void PageChanged();
+
     TkxSkinData* FSkin = nullptr;
     TGallerySkin FCurrentSkin = gsLight;
     std::vector<TSectionPanel*> FSectionPanels;
+    TkxSkinPageControl* FPageControl = nullptr;
+    TTabSheet* FSheets[kGalleryPageCount] = {};
+    TGalleryPage FBuildingPage = gpMore;
+    std::vector<std::function<void()>> FSetUps;
+    std::vector<TStage> FLeaves;
 };
 
 struct TGalleryOptions {
     Integer Width = 1280;
-    Integer Height = 2160;
+    Integer Height = 720;
     // An INI skin (file or folder) or a compressed skin; empty: the skin
     // built into the demo.
     String SkinPath;
+    // The page shown first; the first page with sections when it has none.
+    TGalleryPage Page = gpButtons;
 };
 
 // How long the staged states are given to settle (morphs, fades) before a

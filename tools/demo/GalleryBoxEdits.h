@@ -9,5 +9,8 @@
 namespace kx::demo {
 
 void BuildBoxEdits(TGalleryForm* Form, TSectionPanel* Panel);
+// The frameless memos, in each half one scrolled by its linked bar, one
+// hovered and one disabled.
+void BuildFramelessMemos(TGalleryForm* Form, TSectionPanel* Panel);
 
 } // namespace kx::demo

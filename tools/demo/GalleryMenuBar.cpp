@@ -80,6 +80,8 @@ void BuildMenuBarAndHints(TGalleryForm* Form, TSectionPanel* Panel) {
     button->SetHintTitle("Skinned hint");
     button->SetShowHint(true);
 
+    // The staged hint floats over the form: it goes with its page.
+    Form->AddLeave([hint] { hint->HideHint(); });
     Form->AddStage([Form, skinned, builtIn, button, hint] {
         skinned->Repaint();
         builtIn->Repaint();

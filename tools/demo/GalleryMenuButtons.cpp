@@ -132,7 +132,7 @@ void BuildMenuButtons(TGalleryForm* Form, TSectionPanel* Panel) {
     tray->SetIcon(&icon);
     tray->SetHint("kxdemo: right-click for the skinned menu");
     tray->Loaded();
-    Form->AddStage([Form, menu, speed, flat, bottom, tray] {
+    Form->AddSetUp([Form, menu, speed, flat, bottom, tray] {
         auto* context = dynamic_cast<TkxSkinPopupMenu*>(Form->FindComponent("GalleryContextMenu"));
         menu->SetSkinPopupMenu(context);
         speed->SetSkinPopupMenu(context);
