@@ -21,6 +21,7 @@
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
 #include "boxcontrols/kxcalendar.h"
 #include "controls/SkinCtrls.h"
+#include "excontrols/SkinExCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "controls/SkinCtrlsControlBar.h"
@@ -228,6 +229,12 @@ std::vector<TLinkCase> Cases() {
                                  }),
         Control<TkxSkinMainMenuBar>("TkxSkinMainMenuBar", 180, 24),
         Control<TkxSkinMDITabsBar>("TkxSkinMDITabsBar", 180, 26),
+        Control<TkxSkinSwitch>("TkxSkinSwitch", 40, 22, [](TkxSkinSwitch* c) { c->SetSkinDataName("switch"); }),
+        Control<TkxSkinAnimate>("TkxSkinAnimate", 28, 28, [](TkxSkinAnimate* c) { c->SetSkinDataName("animate"); }),
+        Control<TkxSkinFrameGauge>("TkxSkinFrameGauge", 18, 44,
+                                   [](TkxSkinFrameGauge* c) { c->SetSkinDataName("framegauge"); }),
+        Control<TkxSkinFrameRegulator>("TkxSkinFrameRegulator", 36, 36,
+                                       [](TkxSkinFrameRegulator* c) { c->SetSkinDataName("frameregulator"); }),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
         Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
         Component<TkxSkinHint>("TkxSkinHint", false),
