@@ -1,0 +1,66 @@
+// The gallery's section of the extended controls: in each of the gallery's
+// skins the skinned row shows the frame of each control's state cut one to
+// one from its record's strip, and the built-in row the plain framed boxes.
+#include <gtest/gtest.h>
+
+#include "GalleryFixture.h"
+#include "excontrols/SkinExCtrls.h"
+
+namespace kx::test {
+namespace {
+
+using namespace demo;
+
+class DemoExControls : public GalleryFixture {};
+
+TEST_F(DemoExControls, FrameStripsShowTheFrameOfTheirStateInBothSkins) {
+    TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);
+    struct TCase {
+        const char* Name;
+        const char* Record;
+        Integer Frame;
+    } cases[] = {
+        {"ExSkinSwitchOff", "switch", 1},       {"ExSkinSwitchOn", "switch", -1},
+        {"ExSkinAnimateFrame", "animate", 4},   {"ExSkinFrameGauge0", "framegauge", 1},
+        {"ExSkinFrameGauge50", "framegauge", 6}, {"ExSkinFrameGauge100", "framegauge", -1},
+        {"ExSkinRegulator25", "frameregulator", 3}, {"ExSkinRegulator75", "frameregulator", 7},
+    };
+    for (TGallerySkin s : {gsDark, gsLight}) {
+        SCOPED_TRACE(s);
+        ASSERT_TRUE(form->SwitchSkin(s));
+        Advance(kGallerySettleMs);
+        PumpUntilIdle();
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            auto* ctl = dynamic_cast<TkxFrameSkinControl*>(form->Find(c.Name));
+            ASSERT_NE(ctl, nullptr);
+            auto* rec = SkinRecord<TkxDataSkinFrameControl>(form->Skin(), c.Record);
+            ASSERT_NE(rec, nullptr);
+            const Integer frames = rec->FramesCount, fw = rec->SkinRect.Width() / frames, fh = rec->SkinRect.Height();
+            EXPECT_EQ(ctl->Width(), fw);
+            EXPECT_EQ(ctl->Height(), fh);
+            const Integer frame = c.Frame == -1 ? frames : c.Frame;
+            EXPECT_EQ(ctl->Frame(), frame);
+            TBitmap& pic = *form->Skin()->FActivePictures[static_cast<size_t>(rec->PictureIndex)];
+            const TSnapshot shot = SnapshotWindow(static_cast<TWinControl*>(ctl)->Handle());
+            Integer wrong = 0;
+            for (Integer y = 0; y < fh; ++y)
+                for (Integer x = 0; x < fw; ++x)
+                    if (shot.ColorAt(x, y) !=
+                            (pic.Canvas()->Pixels(rec->SkinRect.Left + (frame - 1) * fw + x, rec->SkinRect.Top + y) &
+                             0xFFFFFF) &&
+                        ++wrong < 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y;
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    // Without a skin: the plain box in the face colour, framed in the shadow colour.
+    auto* plain = dynamic_cast<TWinControl*>(form->Find("ExBuiltInSwitchOn"));
+    ASSERT_NE(plain, nullptr);
+    const TSnapshot shot = SnapshotWindow(plain->Handle());
+    EXPECT_EQ(shot.ColorAt(0, 0), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(shot.ColorAt(10, 10), ColorToRGB(clBtnFace));
+}
+
+} // namespace
+} // namespace kx::test

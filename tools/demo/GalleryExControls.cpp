@@ -1,0 +1,65 @@
+// The extended controls, in the gallery's skin on the upper row and in the
+// built-in looks on the lower one. Nothing here runs a timer on its own, so
+// that every render of the gallery is the same: the animation shows a
+// fixed frame until the pointer runs it.
+#include "tools/demo/GalleryExControls.h"
+
+#include "excontrols/SkinExCtrls.h"
+
+namespace kx::demo {
+namespace {
+
+constexpr Integer kRowHeight = 64;
+
+struct TRow {
+    TGalleryForm* Form;
+    TSectionPanel* Panel;
+    TkxSkinData* Skin;
+    String Prefix;
+    TPoint Origin;
+
+    template <class C>
+    C* Put(C* c, const String& Name, Integer X, Integer Y, Integer W, Integer H) const {
+        c->SetName(Prefix + Name);
+        c->SetParent(Panel);
+        c->SetBounds(Origin.X + X, Origin.Y + Y, W, H);
+        c->SetSkinData(Skin);
+        return c;
+    }
+    template <class C>
+    C* Strip(const String& Record, const String& Name, Integer X) const {
+        auto* c = new C(Form);
+        c->SetSkinDataName(Record);
+        return Put(c, Name, X, 0, 30, 30);
+    }
+};
+
+void BuildFrameStrips(const TRow& r) {
+    r.Strip<TkxSkinSwitch>("switch", "SwitchOff", 0);
+    r.Strip<TkxSkinSwitch>("switch", "SwitchOn", 46)->SetState(swOn);
+    // Running from the pointer: forward while it is over the strip, back after.
+    auto* spin = r.Strip<TkxSkinAnimate>("animate", "AnimateButton", 92);
+    spin->SetButtonMode(true);
+    r.Strip<TkxSkinAnimate>("animate", "AnimateFrame", 128)->SetFrame(4);
+    Integer x = 168;
+    for (Integer v : {0, 50, 100}) {
+        r.Strip<TkxSkinFrameGauge>("framegauge", "FrameGauge" + std::to_string(v), x)->SetValue(v);
+        x += 26;
+    }
+    for (Integer v : {25, 75}) {
+        r.Strip<TkxSkinFrameRegulator>("frameregulator", "Regulator" + std::to_string(v), x)->SetValue(v);
+        x += 44;
+    }
+}
+
+void BuildRow(const TRow& r) { BuildFrameStrips(r); }
+
+} // namespace
+
+void BuildExControls(TGalleryForm* form, TSectionPanel* panel) {
+    const TRect c = panel->ContentRect();
+    BuildRow(TRow{form, panel, form->Skin(), "ExSkin", Point(c.Left, c.Top)});
+    BuildRow(TRow{form, panel, nullptr, "ExBuiltIn", Point(c.Left, c.Top + kRowHeight)});
+}
+
+} // namespace kx::demo
