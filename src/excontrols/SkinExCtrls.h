@@ -4,3 +4,4 @@
 // has a topic header of its own; including this one gives them all.
 #pragma once
 #include "excontrols/SkinExCtrlsFrames.h"
+#include "excontrols/SkinExCtrlsDivider.h"

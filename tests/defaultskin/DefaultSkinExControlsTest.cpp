@@ -66,6 +66,12 @@ TEST_P(DefaultSkinExControls, FrameStripsDivideIntoWholeFramesInsideTheirPicture
     EXPECT_EQ(Record<TkxDataSkinFrameRegulator>("frameregulator")->Kind, rkRound);
 }
 
+TEST_P(DefaultSkinExControls, TheDividerLineStandsOutOfTheFace) {
+    auto* bevel = Record<TkxDataSkinBevel>("bevel");
+    ASSERT_NE(bevel, nullptr);
+    EXPECT_NE(ColorToRGB(bevel->DarkColor), ColorToRGB(SD.FSkinColors->FcBtnFace));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSkins, DefaultSkinExControls,
                          ::testing::Values(TSkinCase{"Light", &LoadDefaultSkin}, TSkinCase{"Dark", &LoadDarkSkin}),
                          [](const auto& info) { return std::string(info.param.Name); });

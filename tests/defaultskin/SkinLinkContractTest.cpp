@@ -235,6 +235,7 @@ std::vector<TLinkCase> Cases() {
                                    [](TkxSkinFrameGauge* c) { c->SetSkinDataName("framegauge"); }),
         Control<TkxSkinFrameRegulator>("TkxSkinFrameRegulator", 36, 36,
                                        [](TkxSkinFrameRegulator* c) { c->SetSkinDataName("frameregulator"); }),
+        Control<TkxSkinDivider>("TkxSkinDivider", 20, 50),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
         Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
         Component<TkxSkinHint>("TkxSkinHint", false),

@@ -54,6 +54,24 @@ TEST_F(DemoExControls, FrameStripsShowTheFrameOfTheirStateInBothSkins) {
             EXPECT_EQ(wrong, 0);
         }
     }
+    // The dividers' middles in the bevel's dark colour, in both skins.
+    for (TGallerySkin s : {gsDark, gsLight}) {
+        SCOPED_TRACE(s);
+        ASSERT_TRUE(form->SwitchSkin(s));
+        Advance(kGallerySettleMs);
+        PumpUntilIdle();
+        auto* bevel = SkinRecord<TkxDataSkinBevel>(form->Skin(), "bevel");
+        ASSERT_NE(bevel, nullptr);
+        const TSnapshot screen = SnapshotScreen();
+        auto* v = form->Find("ExSkinDividerVertical");
+        auto* h = form->Find("ExSkinDividerHorizontal");
+        ASSERT_NE(v, nullptr);
+        ASSERT_NE(h, nullptr);
+        const TPoint vm = v->ClientToScreen(Point(v->Width() / 2, v->Height() / 2));
+        const TPoint hm = h->ClientToScreen(Point(h->Width() / 2, h->Height() / 2));
+        EXPECT_EQ(screen.ColorAt(vm.X, vm.Y), ColorToRGB(bevel->DarkColor));
+        EXPECT_EQ(screen.ColorAt(hm.X, hm.Y), ColorToRGB(bevel->DarkColor));
+    }
     // Without a skin: the plain box in the face colour, framed in the shadow colour.
     auto* plain = dynamic_cast<TWinControl*>(form->Find("ExBuiltInSwitchOn"));
     ASSERT_NE(plain, nullptr);

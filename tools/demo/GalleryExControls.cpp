@@ -52,7 +52,18 @@ void BuildFrameStrips(const TRow& r) {
     }
 }
 
-void BuildRow(const TRow& r) { BuildFrameStrips(r); }
+void BuildDividers(const TRow& r) {
+    auto* v = r.Put(new TkxSkinDivider(r.Form), "DividerVertical", 360, 0, 12, 40);
+    v->SetDividerType(kxdtVerticalLine);
+    r.Put(new TkxSkinDivider(r.Form), "DividerHorizontal", 300, 44, 80, 10)->SetDividerType(kxdtHorizontalLine);
+}
+
+void BuildRow(const TRow& r) {
+    // The windowless ones stand on the form's client as the skin paints it.
+    if (r.Skin) r.Panel->AddSkinBackdrop(Bounds(r.Origin.X - 2, r.Origin.Y - 2, 396, kRowHeight - 2));
+    BuildFrameStrips(r);
+    BuildDividers(r);
+}
 
 } // namespace
 
