@@ -5,3 +5,4 @@
 #pragma once
 #include "excontrols/SkinExCtrlsFrames.h"
 #include "excontrols/SkinExCtrlsDivider.h"
+#include "excontrols/SkinExCtrlsBitLabel.h"

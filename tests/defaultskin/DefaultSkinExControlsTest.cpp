@@ -72,6 +72,25 @@ TEST_P(DefaultSkinExControls, TheDividerLineStandsOutOfTheFace) {
     EXPECT_NE(ColorToRGB(bevel->DarkColor), ColorToRGB(SD.FSkinColors->FcBtnFace));
 }
 
+TEST_P(DefaultSkinExControls, TheBitLabelsCellsLieInsideItsPictureAndFitItsClientPart) {
+    auto* r = Record<TkxDataSkinBitLabelControl>("bitlabel");
+    ASSERT_NE(r, nullptr);
+    TBitmap* p = PictureAt(SD, r->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(RectInside(r->SkinRect, p->Width(), p->Height()));
+    EXPECT_TRUE(RectInside(r->SkinTextRect, p->Width(), p->Height()));
+    ASSERT_GT(r->SymbolWidth, 0);
+    ASSERT_GT(r->SymbolHeight, 0);
+    EXPECT_GE(r->ClRect.Height(), r->SymbolHeight);
+    EXPECT_LE(r->Symbols->Count() * r->SymbolHeight, r->SkinTextRect.Height());
+    String all;
+    for (Integer i = 0; i < r->Symbols->Count(); ++i) {
+        EXPECT_LE(static_cast<Integer>(r->Symbols->Strings(i).size()) * r->SymbolWidth, r->SkinTextRect.Width());
+        all += r->Symbols->Strings(i);
+    }
+    for (char c : String("0123456789:-.")) EXPECT_NE(all.find(c), String::npos) << c;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSkins, DefaultSkinExControls,
                          ::testing::Values(TSkinCase{"Light", &LoadDefaultSkin}, TSkinCase{"Dark", &LoadDarkSkin}),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -236,6 +236,7 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinFrameRegulator>("TkxSkinFrameRegulator", 36, 36,
                                        [](TkxSkinFrameRegulator* c) { c->SetSkinDataName("frameregulator"); }),
         Control<TkxSkinDivider>("TkxSkinDivider", 20, 50),
+        Control<TkxSkinBitLabel>("TkxSkinBitLabel", 100, 22, [](TkxSkinBitLabel* l) { l->SetCaption("12:30"); }),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
         Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
         Component<TkxSkinHint>("TkxSkinHint", false),

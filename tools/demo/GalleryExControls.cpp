@@ -58,11 +58,23 @@ void BuildDividers(const TRow& r) {
     r.Put(new TkxSkinDivider(r.Form), "DividerHorizontal", 300, 44, 80, 10)->SetDividerType(kxdtHorizontalLine);
 }
 
+void BuildBitLabels(const TRow& r) {
+    auto* clock = new TkxSkinBitLabel(r.Form);
+    clock->SetCaption("12:45");
+    clock->SetAutoSizeX(true);
+    r.Put(clock, "BitLabelAuto", 0, 36, 60, 22);
+    auto* fixed = new TkxSkinBitLabel(r.Form);
+    fixed->SetCaption("-0.5");
+    fixed->SetFixLength(6);
+    r.Put(fixed, "BitLabelFixed", 80, 36, 60, 22);
+}
+
 void BuildRow(const TRow& r) {
     // The windowless ones stand on the form's client as the skin paints it.
     if (r.Skin) r.Panel->AddSkinBackdrop(Bounds(r.Origin.X - 2, r.Origin.Y - 2, 396, kRowHeight - 2));
     BuildFrameStrips(r);
     BuildDividers(r);
+    BuildBitLabels(r);
 }
 
 } // namespace

@@ -34,9 +34,48 @@ R& addStrip(TSkinBuilder& B, const char* Name, Integer Frames, Integer W, Intege
     return r;
 }
 
+// The bit label's display: a sunken frame and, below it, cells of seven
+// segments for the digits and a few signs, lit segments in the accent on
+// the frame's face.
+constexpr Integer kCellW = 10, kCellH = 16, kFrameW = 40, kFrameH = 22, kFrameEdge = 3;
+
+void drawSegments(TkxBitmap& P, Integer X, Integer Y, unsigned Lit, TkxColor On, TkxColor Off) {
+    // a top, b top right, c bottom right, d bottom, e bottom left, f top left, g middle.
+    const TRect seg[7] = {Rect(2, 1, 8, 3), Rect(7, 2, 9, 8), Rect(7, 8, 9, 14), Rect(2, 13, 8, 15),
+                          Rect(1, 8, 3, 14), Rect(1, 2, 3, 8),  Rect(2, 7, 8, 9)};
+    for (Integer i = 0; i < 7; ++i) {
+        TRect r = seg[i];
+        OffsetRect(r, X, Y);
+        P.FillRect(r, Lit & (1u << i) ? On : Off);
+    }
+}
+
+void addBitLabel(TSkinBuilder& B) {
+    static const char* const kLines[] = {"0123456789", "-:. "};
+    // Segments a .. g of each digit.
+    static const unsigned kDigits[] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    auto p = TSkinBuilder::NewPicture(10 * kCellW, kFrameH + 2 * kCellH, Face);
+    const TkxColor face = Field.Top, on = Accent, off = Mix(Field.Top, Accent, 1, 8);
+    DrawRoundBox(*p, Rect(0, 0, kFrameW, kFrameH), 2, TBoxLook{face, face, Border, 0}, Face);
+    p->FillRect(Rect(0, kFrameH, 10 * kCellW, kFrameH + 2 * kCellH), face);
+    for (Integer d = 0; d < 10; ++d) drawSegments(*p, d * kCellW, kFrameH, kDigits[d], on, off);
+    drawSegments(*p, 0, kFrameH + kCellH, 0x40, on, off);                     // -
+    p->FillRect(Bounds(kCellW + 4, kFrameH + kCellH + 4, 2, 2), on);          // :
+    p->FillRect(Bounds(kCellW + 4, kFrameH + kCellH + 10, 2, 2), on);
+    p->FillRect(Bounds(2 * kCellW + 4, kFrameH + kCellH + 13, 2, 2), on);     // .
+    auto& r = B.AddControl<TkxDataSkinBitLabelControl>("bitlabel");
+    r.PictureIndex = B.AddPicture("bitlabel.bmp", *p);
+    SetNinePart(r, Rect(0, 0, kFrameW, kFrameH), kFrameEdge);
+    r.SkinTextRect = Rect(0, kFrameH, 10 * kCellW, kFrameH + 2 * kCellH);
+    r.SymbolWidth = kCellW;
+    r.SymbolHeight = kCellH;
+    for (const char* line : kLines) r.Symbols->Add(line);
+}
+
 } // namespace
 
 void AddExControls(TSkinBuilder& B) {
+    addBitLabel(B);
     // The switch: a pill whose knob slides from the left (off) to the right
     // (on) while the track takes the accent.
     constexpr Integer kSwitchFrames = 5, kSwitchW = 40, kSwitchH = 22;
