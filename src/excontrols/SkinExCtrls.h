@@ -6,3 +6,4 @@
 #include "excontrols/SkinExCtrlsFrames.h"
 #include "excontrols/SkinExCtrlsDivider.h"
 #include "excontrols/SkinExCtrlsBitLabel.h"
+#include "excontrols/SkinExCtrlsLabels.h"

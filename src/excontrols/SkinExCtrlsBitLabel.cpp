@@ -9,8 +9,7 @@
 namespace kx {
 
 KX_PUBLISHED(TkxSkinBitLabel,
-             Prop("Caption", &TkxSkinBitLabel::Caption, &TkxSkinBitLabel::SetCaption),
-             Prop("AutoSize", &TkxSkinBitLabel::AutoSize, &TkxSkinBitLabel::SetAutoSizeX),
+             Prop("AutoSize", &TkxSkinBitLabel::AutoSize, &TkxSkinBitLabel::SetAutoSizeX).NoDefault(),
              Prop("FixLength", &TkxSkinBitLabel::FixLength, &TkxSkinBitLabel::SetFixLength));
 KX_REGISTER_CLASSES(TkxSkinBitLabel)
 

@@ -91,6 +91,17 @@ TEST_P(DefaultSkinExControls, TheBitLabelsCellsLieInsideItsPictureAndFitItsClien
     for (char c : String("0123456789:-.")) EXPECT_NE(all.find(c), String::npos) << c;
 }
 
+TEST_P(DefaultSkinExControls, TheEffectLabelsColoursStandOutOfTheFace) {
+    // The wave label fills with the standard label's colour, the glow
+    // label glows in the highlight, the shadow falls in the darkened face.
+    auto* std = Record<TkxDataSkinStdLabelControl>("stdlabel");
+    ASSERT_NE(std, nullptr);
+    const COLORREF face = ColorToRGB(SD.FSkinColors->FcBtnFace);
+    EXPECT_NE(ColorToRGB(std->FontColor), face);
+    EXPECT_NE(ColorToRGB(SD.FSkinColors->FcHighLight), face);
+    EXPECT_NE(ColorToRGB(SD.FSkinColors->FcBtnText), face);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSkins, DefaultSkinExControls,
                          ::testing::Values(TSkinCase{"Light", &LoadDefaultSkin}, TSkinCase{"Dark", &LoadDarkSkin}),
                          [](const auto& info) { return std::string(info.param.Name); });

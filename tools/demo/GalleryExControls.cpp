@@ -36,45 +36,59 @@ struct TRow {
 
 void BuildFrameStrips(const TRow& r) {
     r.Strip<TkxSkinSwitch>("switch", "SwitchOff", 0);
-    r.Strip<TkxSkinSwitch>("switch", "SwitchOn", 46)->SetState(swOn);
+    r.Strip<TkxSkinSwitch>("switch", "SwitchOn", 44)->SetState(swOn);
     // Running from the pointer: forward while it is over the strip, back after.
-    auto* spin = r.Strip<TkxSkinAnimate>("animate", "AnimateButton", 92);
+    auto* spin = r.Strip<TkxSkinAnimate>("animate", "AnimateButton", 90);
     spin->SetButtonMode(true);
-    r.Strip<TkxSkinAnimate>("animate", "AnimateFrame", 128)->SetFrame(4);
-    Integer x = 168;
+    r.Strip<TkxSkinAnimate>("animate", "AnimateFrame", 122)->SetFrame(4);
+    Integer x = 156;
     for (Integer v : {0, 50, 100}) {
         r.Strip<TkxSkinFrameGauge>("framegauge", "FrameGauge" + std::to_string(v), x)->SetValue(v);
-        x += 26;
+        x += 22;
     }
     for (Integer v : {25, 75}) {
         r.Strip<TkxSkinFrameRegulator>("frameregulator", "Regulator" + std::to_string(v), x)->SetValue(v);
-        x += 44;
+        x += 38;
     }
 }
 
 void BuildDividers(const TRow& r) {
-    auto* v = r.Put(new TkxSkinDivider(r.Form), "DividerVertical", 360, 0, 12, 40);
+    auto* v = r.Put(new TkxSkinDivider(r.Form), "DividerVertical", 298, 0, 12, 40);
     v->SetDividerType(kxdtVerticalLine);
-    r.Put(new TkxSkinDivider(r.Form), "DividerHorizontal", 300, 44, 80, 10)->SetDividerType(kxdtHorizontalLine);
+    r.Put(new TkxSkinDivider(r.Form), "DividerHorizontal", 320, 48, 80, 10)->SetDividerType(kxdtHorizontalLine);
 }
 
 void BuildBitLabels(const TRow& r) {
     auto* clock = new TkxSkinBitLabel(r.Form);
     clock->SetCaption("12:45");
     clock->SetAutoSizeX(true);
-    r.Put(clock, "BitLabelAuto", 0, 36, 60, 22);
+    r.Put(clock, "BitLabelAuto", 0, 32, 60, 22);
     auto* fixed = new TkxSkinBitLabel(r.Form);
     fixed->SetCaption("-0.5");
     fixed->SetFixLength(6);
-    r.Put(fixed, "BitLabelFixed", 80, 36, 60, 22);
+    r.Put(fixed, "BitLabelFixed", 58, 32, 60, 22);
+}
+
+void BuildEffectLabels(const TRow& r) {
+    auto* shadow = new TkxSkinShadowLabel(r.Form);
+    shadow->SetShadowOffset(2);
+    r.Put(shadow, "ShadowLabel", 226, 38, 60, 20)->SetCaption("Shadow");
+    r.Put(new TkxSkinVistaGlowLabel(r.Form), "GlowLabel", 318, 0, 60, 20)->SetCaption("Glow");
+    auto* wave = r.Put(new TkxSkinWaveLabel(r.Form), "WaveLabel", 122, 38, 100, 24);
+    wave->Font()->SetSize(11);
+    wave->SetXDiv(6);
+    wave->SetYDiv(8);
+    wave->SetRatioVal(2);
+    wave->SetCaption("Wave");
 }
 
 void BuildRow(const TRow& r) {
     // The windowless ones stand on the form's client as the skin paints it.
-    if (r.Skin) r.Panel->AddSkinBackdrop(Bounds(r.Origin.X - 2, r.Origin.Y - 2, 396, kRowHeight - 2));
+    if (r.Skin) r.Panel->AddSkinBackdrop(Bounds(r.Origin.X - 2, r.Origin.Y - 2, 404, kRowHeight - 2));
     BuildFrameStrips(r);
     BuildDividers(r);
     BuildBitLabels(r);
+    BuildEffectLabels(r);
 }
 
 } // namespace
