@@ -7,3 +7,4 @@
 #include "excontrols/SkinExCtrlsDivider.h"
 #include "excontrols/SkinExCtrlsBitLabel.h"
 #include "excontrols/SkinExCtrlsLabels.h"
+#include "excontrols/SkinExCtrlsLinks.h"

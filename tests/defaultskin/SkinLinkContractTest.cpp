@@ -240,6 +240,7 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinShadowLabel>("TkxSkinShadowLabel", 80, 30),
         Control<TkxSkinVistaGlowLabel>("TkxSkinVistaGlowLabel", 80, 40),
         Control<TkxSkinWaveLabel>("TkxSkinWaveLabel", 120, 40),
+        Control<TkxSkinLinkLabel>("TkxSkinLinkLabel", 80, 20),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
         Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
         Component<TkxSkinHint>("TkxSkinHint", false),

@@ -72,12 +72,6 @@ TEST_F(DemoExControls, FrameStripsShowTheFrameOfTheirStateInBothSkins) {
         EXPECT_EQ(screen.ColorAt(vm.X, vm.Y), ColorToRGB(bevel->DarkColor));
         EXPECT_EQ(screen.ColorAt(hm.X, hm.Y), ColorToRGB(bevel->DarkColor));
     }
-    // Without a skin: the plain box in the face colour, framed in the shadow colour.
-    auto* plain = dynamic_cast<TWinControl*>(form->Find("ExBuiltInSwitchOn"));
-    ASSERT_NE(plain, nullptr);
-    const TSnapshot shot = SnapshotWindow(plain->Handle());
-    EXPECT_EQ(shot.ColorAt(0, 0), ColorToRGB(clBtnShadow));
-    EXPECT_EQ(shot.ColorAt(10, 10), ColorToRGB(clBtnFace));
 }
 
 } // namespace

@@ -1,26 +1,24 @@
-// The extended controls, in the gallery's skin on the upper row and in the
-// built-in looks on the lower one. Nothing here runs a timer on its own, so
-// that every render of the gallery is the same: the animation shows a
-// fixed frame until the pointer runs it.
+// The extended controls in the gallery's skin, each in its states. Nothing
+// here runs a timer on its own, so that every render of the gallery is the
+// same: the animation shows a fixed frame until the pointer runs it.
 #include "tools/demo/GalleryExControls.h"
+
+#include <memory>
 
 #include "excontrols/SkinExCtrls.h"
 
 namespace kx::demo {
 namespace {
 
-constexpr Integer kRowHeight = 64;
-
-struct TRow {
+struct TPlace {
     TGalleryForm* Form;
     TSectionPanel* Panel;
     TkxSkinData* Skin;
-    String Prefix;
     TPoint Origin;
 
     template <class C>
     C* Put(C* c, const String& Name, Integer X, Integer Y, Integer W, Integer H) const {
-        c->SetName(Prefix + Name);
+        c->SetName("ExSkin" + Name);
         c->SetParent(Panel);
         c->SetBounds(Origin.X + X, Origin.Y + Y, W, H);
         c->SetSkinData(Skin);
@@ -34,69 +32,85 @@ struct TRow {
     }
 };
 
-void BuildFrameStrips(const TRow& r) {
-    r.Strip<TkxSkinSwitch>("switch", "SwitchOff", 0);
-    r.Strip<TkxSkinSwitch>("switch", "SwitchOn", 44)->SetState(swOn);
+void BuildFrameStrips(const TPlace& p) {
+    p.Strip<TkxSkinSwitch>("switch", "SwitchOff", 0);
+    p.Strip<TkxSkinSwitch>("switch", "SwitchOn", 44)->SetState(swOn);
     // Running from the pointer: forward while it is over the strip, back after.
-    auto* spin = r.Strip<TkxSkinAnimate>("animate", "AnimateButton", 90);
-    spin->SetButtonMode(true);
-    r.Strip<TkxSkinAnimate>("animate", "AnimateFrame", 122)->SetFrame(4);
+    p.Strip<TkxSkinAnimate>("animate", "AnimateButton", 90)->SetButtonMode(true);
+    p.Strip<TkxSkinAnimate>("animate", "AnimateFrame", 122)->SetFrame(4);
     Integer x = 156;
     for (Integer v : {0, 50, 100}) {
-        r.Strip<TkxSkinFrameGauge>("framegauge", "FrameGauge" + std::to_string(v), x)->SetValue(v);
+        p.Strip<TkxSkinFrameGauge>("framegauge", "FrameGauge" + std::to_string(v), x)->SetValue(v);
         x += 22;
     }
     for (Integer v : {25, 75}) {
-        r.Strip<TkxSkinFrameRegulator>("frameregulator", "Regulator" + std::to_string(v), x)->SetValue(v);
+        p.Strip<TkxSkinFrameRegulator>("frameregulator", "Regulator" + std::to_string(v), x)->SetValue(v);
         x += 38;
     }
 }
 
-void BuildDividers(const TRow& r) {
-    auto* v = r.Put(new TkxSkinDivider(r.Form), "DividerVertical", 298, 0, 12, 40);
-    v->SetDividerType(kxdtVerticalLine);
-    r.Put(new TkxSkinDivider(r.Form), "DividerHorizontal", 320, 48, 80, 10)->SetDividerType(kxdtHorizontalLine);
+void BuildDividers(const TPlace& p) {
+    p.Put(new TkxSkinDivider(p.Form), "DividerVertical", 298, 0, 12, 40)->SetDividerType(kxdtVerticalLine);
+    p.Put(new TkxSkinDivider(p.Form), "DividerHorizontal", 320, 52, 80, 10)->SetDividerType(kxdtHorizontalLine);
 }
 
-void BuildBitLabels(const TRow& r) {
-    auto* clock = new TkxSkinBitLabel(r.Form);
+void BuildLabels(const TPlace& p) {
+    auto* clock = new TkxSkinBitLabel(p.Form);
     clock->SetCaption("12:45");
     clock->SetAutoSizeX(true);
-    r.Put(clock, "BitLabelAuto", 0, 32, 60, 22);
-    auto* fixed = new TkxSkinBitLabel(r.Form);
+    p.Put(clock, "BitLabelAuto", 0, 48, 60, 22);
+    auto* fixed = new TkxSkinBitLabel(p.Form);
     fixed->SetCaption("-0.5");
     fixed->SetFixLength(6);
-    r.Put(fixed, "BitLabelFixed", 58, 32, 60, 22);
-}
-
-void BuildEffectLabels(const TRow& r) {
-    auto* shadow = new TkxSkinShadowLabel(r.Form);
-    shadow->SetShadowOffset(2);
-    r.Put(shadow, "ShadowLabel", 226, 38, 60, 20)->SetCaption("Shadow");
-    r.Put(new TkxSkinVistaGlowLabel(r.Form), "GlowLabel", 318, 0, 60, 20)->SetCaption("Glow");
-    auto* wave = r.Put(new TkxSkinWaveLabel(r.Form), "WaveLabel", 122, 38, 100, 24);
+    p.Put(fixed, "BitLabelFixed", 58, 48, 60, 22);
+    auto* wave = p.Put(new TkxSkinWaveLabel(p.Form), "WaveLabel", 128, 46, 90, 26);
     wave->Font()->SetSize(11);
     wave->SetXDiv(6);
     wave->SetYDiv(8);
     wave->SetRatioVal(2);
     wave->SetCaption("Wave");
+    auto* shadow = new TkxSkinShadowLabel(p.Form);
+    shadow->SetShadowOffset(2);
+    p.Put(shadow, "ShadowLabel", 224, 46, 60, 20)->SetCaption("Shadow");
+    p.Put(new TkxSkinVistaGlowLabel(p.Form), "GlowLabel", 318, 0, 60, 20)->SetCaption("Glow");
 }
 
-void BuildRow(const TRow& r) {
-    // The windowless ones stand on the form's client as the skin paints it.
-    if (r.Skin) r.Panel->AddSkinBackdrop(Bounds(r.Origin.X - 2, r.Origin.Y - 2, 404, kRowHeight - 2));
-    BuildFrameStrips(r);
-    BuildDividers(r);
-    BuildBitLabels(r);
-    BuildEffectLabels(r);
+void BuildLinks(const TPlace& p) {
+    auto* link = p.Put(new TkxSkinLinkLabel(p.Form), "LinkLabel", 0, 86, 60, 16);
+    link->SetCaption("A link");
+    link->SetURL("https://example.com/");
+    auto* off = p.Put(new TkxSkinLinkLabel(p.Form), "LinkLabelDisabled", 60, 86, 80, 16);
+    off->SetCaption("Disabled link");
+    off->SetEnabled(false);
+    auto* glow = p.Put(new TkxSkinLinkLabel(p.Form), "LinkLabelGlow", 150, 80, 80, 24);
+    glow->SetGlowEffect(true);
+    glow->SetGlowSize(4);
+    glow->SetCaption("Glowing link");
+    // A small picture of its own: a blue disc on white.
+    auto* image = new TkxSkinLinkImage(p.Form);
+    image->SetName("ExSkinLinkImage");
+    image->SetParent(p.Panel);
+    image->SetBounds(p.Origin.X + 250, p.Origin.Y + 80, 24, 24);
+    TBitmap* b = image->Picture()->Bitmap();
+    b->SetSize(24, 24);
+    b->Canvas()->Brush()->SetColor(clWhite);
+    b->Canvas()->FillRect(Rect(0, 0, 24, 24));
+    b->Canvas()->Brush()->SetColor(0x00C07020);
+    b->Canvas()->Ellipse(2, 2, 22, 22);
+    image->SetURL("https://example.com/");
 }
 
 } // namespace
 
 void BuildExControls(TGalleryForm* form, TSectionPanel* panel) {
     const TRect c = panel->ContentRect();
-    BuildRow(TRow{form, panel, form->Skin(), "ExSkin", Point(c.Left, c.Top)});
-    BuildRow(TRow{form, panel, nullptr, "ExBuiltIn", Point(c.Left, c.Top + kRowHeight)});
+    const TPlace p{form, panel, form->Skin(), Point(c.Left, c.Top)};
+    // The windowless ones stand on the form's client as the skin paints it.
+    panel->AddSkinBackdrop(Bounds(c.Left - 2, c.Top - 2, c.Width() + 4, c.Height() + 4));
+    BuildFrameStrips(p);
+    BuildDividers(p);
+    BuildLabels(p);
+    BuildLinks(p);
 }
 
 } // namespace kx::demo
