@@ -1,6 +1,6 @@
 // The gallery's section of the extended controls: in each of the gallery's
-// skins the skinned row shows the frame of each control's state cut one to
-// one from its record's strip, and the built-in row the plain framed boxes.
+// skins each frame strip shows the frame of its state cut one to one from
+// its record's strip, and the dividers the bevel's dark colour.
 #include <gtest/gtest.h>
 
 #include "GalleryFixture.h"
