@@ -8,3 +8,4 @@
 #include "excontrols/SkinExCtrlsBitLabel.h"
 #include "excontrols/SkinExCtrlsLabels.h"
 #include "excontrols/SkinExCtrlsLinks.h"
+#include "excontrols/SkinExCtrlsButtons.h"

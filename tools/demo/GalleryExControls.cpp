@@ -100,6 +100,33 @@ void BuildLinks(const TPlace& p) {
     image->SetURL("https://example.com/");
 }
 
+void BuildButtons(const TPlace& p) {
+    auto* ex = p.Put(new TkxSkinButtonEx(p.Form), "ButtonEx", 284, 64, 112, 40);
+    ex->SetCaption("with a title");
+    ex->SetGlowEffect(true);
+    // A shaped button of its own pictures: a pill, lighter under the pointer.
+    auto* shaped = new TkxSkinXFormButton(p.Form);
+    shaped->SetName("ExSkinXFormButton");
+    shaped->SetParent(p.Panel);
+    auto pill = [](TColor Face) {
+        auto b = std::make_unique<TBitmap>();
+        b->SetSize(64, 18);
+        TCanvas* c = b->Canvas();
+        c->Brush()->SetColor(Face == clBlack ? clWhite : 0x00F0F0F0);
+        c->FillRect(Rect(0, 0, 64, 18));
+        c->Brush()->SetColor(Face);
+        c->Pen()->SetColor(Face);
+        c->RoundRect(0, 0, 64, 18, 18, 18);
+        return b;
+    };
+    shaped->SetDefImage(pill(0x0060A040).get());
+    shaped->SetDefActiveImage(pill(0x0080C060).get());
+    shaped->SetDefDownImage(pill(0x00408020).get());
+    shaped->SetDefMask(pill(clBlack).get());
+    shaped->SetCaption("Shaped");
+    shaped->SetBounds(p.Origin.X + 150, p.Origin.Y + 106, 64, 18);
+}
+
 } // namespace
 
 void BuildExControls(TGalleryForm* form, TSectionPanel* panel) {
@@ -111,6 +138,7 @@ void BuildExControls(TGalleryForm* form, TSectionPanel* panel) {
     BuildDividers(p);
     BuildLabels(p);
     BuildLinks(p);
+    BuildButtons(p);
 }
 
 } // namespace kx::demo
