@@ -51,25 +51,28 @@ void drawSegments(TkxBitmap& P, Integer X, Integer Y, unsigned Lit, TkxColor On,
 }
 
 void addBitLabel(TSkinBuilder& B) {
-    static const char* const kLines[] = {"0123456789", "-:. "};
+    // One line of cells; a character in no cell (a blank) leaves its cell
+    // empty.
+    static const char kSymbols[] = "0123456789-:.";
+    constexpr Integer kCells = sizeof kSymbols - 1;
     // Segments a .. g of each digit.
     static const unsigned kDigits[] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    auto p = TSkinBuilder::NewPicture(10 * kCellW, kFrameH + 2 * kCellH, Face);
+    auto p = TSkinBuilder::NewPicture(kCells * kCellW, kFrameH + kCellH, Face);
     const TkxColor face = Field.Top, on = Accent, off = Mix(Field.Top, Accent, 1, 8);
     DrawRoundBox(*p, Rect(0, 0, kFrameW, kFrameH), 2, TBoxLook{face, face, Border, 0}, Face);
-    p->FillRect(Rect(0, kFrameH, 10 * kCellW, kFrameH + 2 * kCellH), face);
+    p->FillRect(Rect(0, kFrameH, kCells * kCellW, kFrameH + kCellH), face);
     for (Integer d = 0; d < 10; ++d) drawSegments(*p, d * kCellW, kFrameH, kDigits[d], on, off);
-    drawSegments(*p, 0, kFrameH + kCellH, 0x40, on, off);                     // -
-    p->FillRect(Bounds(kCellW + 4, kFrameH + kCellH + 4, 2, 2), on);          // :
-    p->FillRect(Bounds(kCellW + 4, kFrameH + kCellH + 10, 2, 2), on);
-    p->FillRect(Bounds(2 * kCellW + 4, kFrameH + kCellH + 13, 2, 2), on);     // .
+    drawSegments(*p, 10 * kCellW, kFrameH, 0x40, on, off);                // -
+    p->FillRect(Bounds(11 * kCellW + 4, kFrameH + 4, 2, 2), on);          // :
+    p->FillRect(Bounds(11 * kCellW + 4, kFrameH + 10, 2, 2), on);
+    p->FillRect(Bounds(12 * kCellW + 4, kFrameH + 13, 2, 2), on);         // .
     auto& r = B.AddControl<TkxDataSkinBitLabelControl>("bitlabel");
     r.PictureIndex = B.AddPicture("bitlabel.bmp", *p);
     SetNinePart(r, Rect(0, 0, kFrameW, kFrameH), kFrameEdge);
-    r.SkinTextRect = Rect(0, kFrameH, 10 * kCellW, kFrameH + 2 * kCellH);
+    r.SkinTextRect = Rect(0, kFrameH, kCells * kCellW, kFrameH + kCellH);
     r.SymbolWidth = kCellW;
     r.SymbolHeight = kCellH;
-    for (const char* line : kLines) r.Symbols->Add(line);
+    r.Symbols->Add(kSymbols);
 }
 
 } // namespace
