@@ -102,6 +102,19 @@ TEST_P(DefaultSkinExControls, TheEffectLabelsColoursStandOutOfTheFace) {
     EXPECT_NE(ColorToRGB(SD.FSkinColors->FcBtnText), face);
 }
 
+TEST_P(DefaultSkinExControls, TheButtonExsRecordHasItsStatesInsideItsPictureAndANinePartClient) {
+    auto* r = Record<TkxDataSkinButtonControl>("resizebutton");
+    ASSERT_NE(r, nullptr);
+    TBitmap* p = PictureAt(SD, r->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    for (const TRect& state : {r->SkinRect, r->ActiveSkinRect, r->DownSkinRect})
+        EXPECT_TRUE(RectInside(state, p->Width(), p->Height()));
+    EXPECT_EQ(r->ActiveSkinRect.Width(), r->SkinRect.Width());
+    EXPECT_EQ(r->DownSkinRect.Height(), r->SkinRect.Height());
+    // The title and the content stand in a client part of the frame.
+    EXPECT_TRUE(RectInside(r->ClRect, r->SkinRect.Width(), r->SkinRect.Height()));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSkins, DefaultSkinExControls,
                          ::testing::Values(TSkinCase{"Light", &LoadDefaultSkin}, TSkinCase{"Dark", &LoadDarkSkin}),
                          [](const auto& info) { return std::string(info.param.Name); });
