@@ -9,3 +9,4 @@
 #include "excontrols/SkinExCtrlsLabels.h"
 #include "excontrols/SkinExCtrlsLinks.h"
 #include "excontrols/SkinExCtrlsButtons.h"
+#include "excontrols/SkinExCtrlsAnimateGauge.h"

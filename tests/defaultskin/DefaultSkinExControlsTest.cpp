@@ -115,6 +115,19 @@ TEST_P(DefaultSkinExControls, TheButtonExsRecordHasItsStatesInsideItsPictureAndA
     EXPECT_TRUE(RectInside(r->ClRect, r->SkinRect.Width(), r->SkinRect.Height()));
 }
 
+TEST_P(DefaultSkinExControls, TheAnimatedGaugesRecordGivesTheMovingPieceItsPicture) {
+    // Without an animation picture the animated gauge runs a piece of the
+    // progress bar across the progress area.
+    auto* r = Record<TkxDataSkinGaugeControl>("gauge");
+    ASSERT_NE(r, nullptr);
+    TBitmap* p = PictureAt(SD, r->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(RectInside(r->ProgressRect, p->Width(), p->Height()));
+    EXPECT_TRUE(RectInside(r->ProgressArea, r->SkinRect.Width(), r->SkinRect.Height()));
+    EXPECT_TRUE(IsRectEmpty(r->AnimationSkinRect) ||
+                RectInside(r->AnimationSkinRect, p->Width(), p->Height()));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSkins, DefaultSkinExControls,
                          ::testing::Values(TSkinCase{"Light", &LoadDefaultSkin}, TSkinCase{"Dark", &LoadDarkSkin}),
                          [](const auto& info) { return std::string(info.param.Name); });

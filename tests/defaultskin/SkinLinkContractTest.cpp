@@ -244,6 +244,11 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinButtonEx>("TkxSkinButtonEx", 100, 50),
         Control<TkxSkinXFormButton>("TkxSkinXFormButton", 90, 30,
                                     [](TkxSkinXFormButton* b) { b->SetSkinDataName("resizebutton"); }),
+        Control<TkxSkinAnimateGauge>("TkxSkinAnimateGauge", 140, 20,
+                                     [](TkxSkinAnimateGauge* g) {
+                                         g->SetProgressText("Ag");
+                                         g->SetShowProgressText(true);
+                                     }),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
         Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
         Component<TkxSkinHint>("TkxSkinHint", false),

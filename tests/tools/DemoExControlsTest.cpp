@@ -1,6 +1,7 @@
 // The gallery's section of the extended controls: in each of the gallery's
 // skins each frame strip shows the frame of its state cut one to one from
-// its record's strip, and the dividers the bevel's dark colour.
+// its record's strip, the dividers the bevel's dark colour, and the
+// animated gauge runs when clicked.
 #include <gtest/gtest.h>
 
 #include "GalleryFixture.h"
@@ -71,6 +72,34 @@ TEST_F(DemoExControls, FrameStripsShowTheFrameOfTheirStateInBothSkins) {
         const TPoint hm = h->ClientToScreen(Point(h->Width() / 2, h->Height() / 2));
         EXPECT_EQ(screen.ColorAt(vm.X, vm.Y), ColorToRGB(bevel->DarkColor));
         EXPECT_EQ(screen.ColorAt(hm.X, hm.Y), ColorToRGB(bevel->DarkColor));
+    }
+}
+
+TEST_F(DemoExControls, TheAnimatedGaugeRunsItsPieceWhenClickedInBothSkins) {
+    TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);
+    auto* g = dynamic_cast<TkxSkinAnimateGauge*>(form->Find("ExSkinAnimateGauge"));
+    ASSERT_NE(g, nullptr);
+    for (TGallerySkin s : {gsDark, gsLight}) {
+        SCOPED_TRACE(s);
+        ASSERT_TRUE(form->SwitchSkin(s));
+        Advance(kGallerySettleMs);
+        PumpUntilIdle();
+        EXPECT_FALSE(g->Animating());
+        const TSnapshot still = SnapshotWindow(g->Handle());
+        const TRect r = ScreenRectOf(g);
+        Click(r.Left + 4, r.Top + 4);
+        EXPECT_TRUE(g->Animating());
+        Advance(40 * 6);
+        PumpUntilIdle();
+        EXPECT_GT(g->AnimationFrame(), 0);
+        const TSnapshot moving = SnapshotWindow(g->Handle());
+        Integer differ = 0;
+        for (Integer y = 0; y < g->Height(); ++y)
+            for (Integer x = 0; x < g->Width(); ++x) differ += still.ColorAt(x, y) != moving.ColorAt(x, y);
+        EXPECT_GT(differ, 0);
+        Advance(1000);
+        Click(r.Left + 4, r.Top + 4);
+        EXPECT_FALSE(g->Animating());
     }
 }
 

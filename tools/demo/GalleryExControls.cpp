@@ -127,6 +127,17 @@ void BuildButtons(const TPlace& p) {
     shaped->SetBounds(p.Origin.X + 150, p.Origin.Y + 106, 64, 18);
 }
 
+void BuildAnimateGauge(const TPlace& p) {
+    // Still until clicked; a click starts or stops it.
+    auto* g = p.Put(new TkxSkinAnimateGauge(p.Form), "AnimateGauge", 284, 108, 112, 16);
+    g->SetProgressText("Click me");
+    g->SetShowProgressText(true);
+    g->OnClick = [g](TObject*) {
+        if (g->Animating()) g->StopAnimation();
+        else g->StartAnimation();
+    };
+}
+
 } // namespace
 
 void BuildExControls(TGalleryForm* form, TSectionPanel* panel) {
@@ -139,6 +150,7 @@ void BuildExControls(TGalleryForm* form, TSectionPanel* panel) {
     BuildLabels(p);
     BuildLinks(p);
     BuildButtons(p);
+    BuildAnimateGauge(p);
 }
 
 } // namespace kx::demo
