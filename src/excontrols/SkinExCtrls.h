@@ -10,3 +10,4 @@
 #include "excontrols/SkinExCtrlsLinks.h"
 #include "excontrols/SkinExCtrlsButtons.h"
 #include "excontrols/SkinExCtrlsAnimateGauge.h"
+#include "excontrols/SkinExCtrlsGraphicButtons.h"

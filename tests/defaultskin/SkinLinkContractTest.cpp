@@ -249,6 +249,12 @@ std::vector<TLinkCase> Cases() {
                                          g->SetProgressText("Ag");
                                          g->SetShowProgressText(true);
                                      }),
+        Control<TkxSkinGraphicButton>("TkxSkinGraphicButton", 65, 24),
+        Control<TkxSkinGradientStyleButton>("TkxSkinGradientStyleButton", 65, 24),
+        Control<TkxSkinBrushStyleButton>("TkxSkinBrushStyleButton", 65, 24),
+        Control<TkxSkinPenStyleButton>("TkxSkinPenStyleButton", 65, 24),
+        Control<TkxSkinPenWidthButton>("TkxSkinPenWidthButton", 65, 24),
+        Control<TkxSkinShadowStyleButton>("TkxSkinShadowStyleButton", 65, 24),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
         Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
         Component<TkxSkinHint>("TkxSkinHint", false),

@@ -138,6 +138,11 @@ void BuildAnimateGauge(const TPlace& p) {
     };
 }
 
+void BuildPickers(const TPlace& p) {
+    auto* pen = p.Put(new TkxSkinPenWidthButton(p.Form), "PenWidthButton", 220, 104, 60, 20);
+    pen->SetItemIndex(5);
+}
+
 } // namespace
 
 void BuildExControls(TGalleryForm* form, TSectionPanel* panel) {
@@ -151,6 +156,7 @@ void BuildExControls(TGalleryForm* form, TSectionPanel* panel) {
     BuildLinks(p);
     BuildButtons(p);
     BuildAnimateGauge(p);
+    BuildPickers(p);
 }
 
 } // namespace kx::demo
