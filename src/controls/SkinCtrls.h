@@ -497,8 +497,13 @@ protected:
     void CreateControlSkinImage(TBitmap* B) override { (void)B; }
     // OnPaint, then (unless it says no) the content, in R of C.
     void PaintContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn);
-    // The image-grid item, the image list's image or the glyph, with the caption.
-    void DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn);
+    // The image-grid item, the image list's image or the glyph, with the
+    // caption; with a glow, drawn on a halo of its colour and radius.
+    struct TContentGlow {
+        TColor Color;
+        Integer Size;
+    };
+    void DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn, const TContentGlow* Glow = nullptr);
     // The record's font (or DefaultFont) and the colour of the state; the
     // built-in font when Skinned is false.
     void SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, bool Skinned);

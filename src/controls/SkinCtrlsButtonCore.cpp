@@ -531,20 +531,31 @@ void TkxSkinButtonCore<S>::SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, 
 }
 
 template <class S>
-void TkxSkinButtonCore<S>::DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn) {
+void TkxSkinButtonCore<S>::DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn,
+                                       const TContentGlow* Glow) {
     C->Brush()->SetStyle(bsClear);
     const bool enabled = this->Enabled();
     const String caption = CaptionShown() ? this->Caption() : String();
+    auto image = [&](const String& Text, Integer Index, TCustomImageList* List) {
+        if (Glow)
+            DrawImageAndTextGlow(C, R, FMargin, FSpacing, FLayout, Text, Index, List, false, enabled, FDrawColorMarker,
+                                 FColorMarkerValue, Glow->Color, Glow->Size);
+        else
+            DrawImageAndText(C, R, FMargin, FSpacing, FLayout, Text, Index, List, false, enabled, FDrawColorMarker,
+                             FColorMarkerValue);
+    };
     if (TkxImagesMenuItem* item = skinctrls::ShownMenuItem(FSkinImagesMenu, FUseImagesMenuImage)) {
         // A hidden caption hides the item's too.
         const String shown = !CaptionShown() ? String() : FUseImagesMenuCaption ? item->Caption() : caption;
-        DrawImageAndText(C, R, FMargin, FSpacing, FLayout, shown, item->ImageIndex(), FSkinImagesMenu->Images(), false,
-                         enabled, FDrawColorMarker, FColorMarkerValue);
+        image(shown, item->ImageIndex(), FSkinImagesMenu->Images());
     } else if (DrawBarImage(C, R, ADown, AMouseIn, caption)) {
     } else if ((!GlyphHidesImageList() || FGlyph->Empty()) && FImageList && FImageIndex >= 0 &&
                FImageIndex < FImageList->Count()) {
-        DrawImageAndText(C, R, FMargin, FSpacing, FLayout, caption, FImageIndex, FImageList, false, enabled,
-                         FDrawColorMarker, FColorMarkerValue);
+        image(caption, FImageIndex, FImageList);
+    } else if (Glow) {
+        DrawGlyphAndTextGlow(C, R, FMargin, FSpacing, FLayout, caption, FGlyph.get(), FNumGlyphs,
+                             GetGlyphNum(ADown, AMouseIn), false, FDrawColorMarker, FColorMarkerValue, Glow->Color,
+                             Glow->Size);
     } else {
         DrawGlyphAndText(C, R, FMargin, FSpacing, FLayout, caption, FGlyph.get(), FNumGlyphs,
                          GetGlyphNum(ADown, AMouseIn), false, FDrawColorMarker, FColorMarkerValue);

@@ -197,8 +197,11 @@ TEST_F(DefaultSkinValueSweep, EveryRecordReadsAnIntegerBeyondItsRangeAsTheDefaul
         SCOPED_TRACE(k.Section + " " + k.Key + "=" + k.Value);
         if (k.Section != current) useSection(k.Section);
         TMemIniFile& ini = one;
+        const String asStored = reader.Written(k.Section);
         ini.DeleteKey(k.Section, k.Key);
         const String byDefault = reader.Written(k.Section);
+        // A line count past the lines there are reads the lines there are.
+        const bool lineCount = LowerCase(k.Key).ends_with("linecount");
         // Colours by the skins' naming: "...color" keys, and every key of SKINCOLORS.
         const String key = LowerCase(k.Key);
         const bool colour = k.Section == "SKINCOLORS" || (key.ends_with("color") && !key.starts_with("use"));
@@ -209,6 +212,8 @@ TEST_F(DefaultSkinValueSweep, EveryRecordReadsAnIntegerBeyondItsRangeAsTheDefaul
             const String got = reader.Written(k.Section);
             if (colour && FitsAnInteger(v) && changed == v)
                 EXPECT_NE(got.find(k.Key + "=" + v + "\r\n"), String::npos) << v;
+            else if (lineCount && changed == "2147483647")
+                EXPECT_EQ(got, asStored) << v;
             else
                 EXPECT_EQ(got, byDefault) << v;
         }

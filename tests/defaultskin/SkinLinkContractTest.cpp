@@ -23,6 +23,7 @@
 #include "boxcontrols/kxColorCtrls.h"
 #include "boxcontrols/kxColorCtrlsDialog.h"
 #include "controls/SkinCtrls.h"
+#include "excontrols/SkinExCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "controls/SkinCtrlsControlBar.h"
@@ -259,6 +260,32 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinFontSizeComboBox>("TkxSkinFontSizeComboBox", 80, 22),
         Control<TkxSkinMainMenuBar>("TkxSkinMainMenuBar", 180, 24),
         Control<TkxSkinMDITabsBar>("TkxSkinMDITabsBar", 180, 26),
+        Control<TkxSkinSwitch>("TkxSkinSwitch", 40, 22, [](TkxSkinSwitch* c) { c->SetSkinDataName("switch"); }),
+        Control<TkxSkinAnimate>("TkxSkinAnimate", 28, 28, [](TkxSkinAnimate* c) { c->SetSkinDataName("animate"); }),
+        Control<TkxSkinFrameGauge>("TkxSkinFrameGauge", 18, 44,
+                                   [](TkxSkinFrameGauge* c) { c->SetSkinDataName("framegauge"); }),
+        Control<TkxSkinFrameRegulator>("TkxSkinFrameRegulator", 36, 36,
+                                       [](TkxSkinFrameRegulator* c) { c->SetSkinDataName("frameregulator"); }),
+        Control<TkxSkinDivider>("TkxSkinDivider", 20, 50),
+        Control<TkxSkinBitLabel>("TkxSkinBitLabel", 100, 22, [](TkxSkinBitLabel* l) { l->SetCaption("12:30"); }),
+        Control<TkxSkinShadowLabel>("TkxSkinShadowLabel", 80, 30),
+        Control<TkxSkinVistaGlowLabel>("TkxSkinVistaGlowLabel", 80, 40),
+        Control<TkxSkinWaveLabel>("TkxSkinWaveLabel", 120, 40),
+        Control<TkxSkinLinkLabel>("TkxSkinLinkLabel", 80, 20),
+        Control<TkxSkinButtonEx>("TkxSkinButtonEx", 100, 50),
+        Control<TkxSkinXFormButton>("TkxSkinXFormButton", 90, 30,
+                                    [](TkxSkinXFormButton* b) { b->SetSkinDataName("resizebutton"); }),
+        Control<TkxSkinAnimateGauge>("TkxSkinAnimateGauge", 140, 20,
+                                     [](TkxSkinAnimateGauge* g) {
+                                         g->SetProgressText("Ag");
+                                         g->SetShowProgressText(true);
+                                     }),
+        Control<TkxSkinGraphicButton>("TkxSkinGraphicButton", 65, 24),
+        Control<TkxSkinGradientStyleButton>("TkxSkinGradientStyleButton", 65, 24),
+        Control<TkxSkinBrushStyleButton>("TkxSkinBrushStyleButton", 65, 24),
+        Control<TkxSkinPenStyleButton>("TkxSkinPenStyleButton", 65, 24),
+        Control<TkxSkinPenWidthButton>("TkxSkinPenWidthButton", 65, 24),
+        Control<TkxSkinShadowStyleButton>("TkxSkinShadowStyleButton", 65, 24),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
         Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
         Component<TkxSkinHint>("TkxSkinHint", false),

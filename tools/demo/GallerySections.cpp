@@ -26,6 +26,7 @@
 #include "tools/demo/GalleryColours.h"
 #include "tools/demo/GalleryCheckLists.h"
 #include "tools/demo/GalleryValueEdits.h"
+#include "tools/demo/GalleryExControls.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -361,6 +362,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Colours", {560, 310}, BuildColours, gpColours},
         {"Check lists, font and colour pickers, MRU and image combos", {412, 162}, BuildCheckLists, gpLists},
         {"Skinned value edits: in the skin (above) and built in (below)", {578, 78}, BuildValueEdits, gpValueEdits},
+        {"Extended controls", {412, 160}, BuildExControls, gpExtended},
     };
     return list;
 }

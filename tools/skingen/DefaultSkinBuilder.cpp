@@ -33,6 +33,7 @@ void buildSkin(TkxSkinData& ASkinData, const TPalette& Palette, bool Dark) {
     AddButtons(b);
     AddControls(b);
     AddSlider(b);
+    AddExControls(b);
     ASkinData.Empty = false;
 }
 

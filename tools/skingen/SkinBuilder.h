@@ -76,6 +76,8 @@ void AddControls(TSkinBuilder& B);
 // The control bar's and cool bar's record.
 void AddBars(TSkinBuilder& B);
 void AddSlider(TSkinBuilder& B);
+// The frame strips of the extended controls.
+void AddExControls(TSkinBuilder& B);
 void AddColors(TSkinBuilder& B);
 
 } // namespace kx::skingen
