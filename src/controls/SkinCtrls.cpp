@@ -8,6 +8,7 @@
 #include "platform/rtl/Scope.h"
 
 #include "controls/SkinCtrlsInternal.h"
+#include "graphics/SkinRenderer.h"
 #include "hint/SkinHint.h"
 #include "menus/SkinMenus.h"
 #include "bitmap/kxeffbmp.h"
@@ -54,8 +55,10 @@ void whiten(TBitmap& B) {
     }
 }
 
+} // namespace
+
 // The pen, brush, font and copy mode of a new canvas.
-void resetCanvas(TCanvas* C) {
+void ResetCanvas(TCanvas* C) {
     static const TCanvas fresh;
     auto& f = const_cast<TCanvas&>(fresh);
     C->SetPen(f.Pen());
@@ -63,7 +66,6 @@ void resetCanvas(TCanvas* C) {
     C->SetFont(f.Font());
     C->SetCopyMode(f.CopyMode());
 }
-} // namespace
 
 TOffscreenImages::TLease::TLease(TOffscreenImages& Owner, Integer Slot, Integer W, Integer H, bool Covered) {
     const size_t i = Slot == 0 ? 0 : 1;
@@ -90,7 +92,7 @@ TOffscreenImages::TLease::TLease(TOffscreenImages& Owner, Integer Slot, Integer 
     } else if (!Covered) {
         whiten(*image_);
     }
-    resetCanvas(image_->Canvas());
+    ResetCanvas(image_->Canvas());
 }
 
 TOffscreenImages::TLease::~TLease() {
@@ -488,10 +490,13 @@ void TkxSkinCustomControlCore<S>::CreateSkinControlImage(TBitmap* B, TBitmap* AP
         B->SetSize(sw, sh);
         if (APicture) B->Canvas()->CopyRect(Rect(0, 0, sw, sh), APicture->Canvas(), R);
         break;
-    case rmNinePart:
-        if (!APicture) return;
-        CreateSkinImage(SkinGeometry(), NewGeometry(), B, APicture, R, W, H, true, StretchRules());
+    case rmNinePart: {
+        const TBitmap* img = CachedSkinControlImage(APicture, R);
+        if (!img) return;
+        B->SetSize(W, H);
+        BitBlt(B->Canvas()->Handle(), 0, 0, W, H, const_cast<TBitmap*>(img)->Canvas()->Handle(), 0, 0, SRCCOPY);
         break;
+    }
     case rmHorizontal:
         if (!APicture) return;
         CreateHSkinImage(LTPt.X, sw - RTPt.X, B, APicture, R, W, H, StretchEffect);
@@ -503,6 +508,14 @@ void TkxSkinCustomControlCore<S>::CreateSkinControlImage(TBitmap* B, TBitmap* AP
     default:
         break;
     }
+}
+
+template <class S>
+const TBitmap* TkxSkinCustomControlCore<S>::CachedSkinControlImage(TBitmap* APicture, const TRect& R) const {
+    if (ResizeMode != rmNinePart || !APicture) return nullptr;
+    return SkinRenderer().PlacedNinePart(this->FSD, SkinGeometry(), NewGeometry(), StretchRules(),
+                                         this->template SkinRecord<TkxDataSkinCustomControl>(), APicture, R,
+                                         this->Width(), this->Height());
 }
 
 template <class S>
