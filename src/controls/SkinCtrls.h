@@ -627,6 +627,10 @@ class TkxSkinButton : public TkxSkinButtonCore<TkxSkinCustomControl> {
     void BeforeChangeSkinData() override;
     void Click() override;
     void WndProc(TMessage& Message) override;
+    // Asks for no erase: the button's erase before its own paint draws
+    // nothing (its paint covers the same pixels), so the erase's device
+    // context would be set up for nothing on every repaint.
+    void Invalidate() override;
 
 protected:
     bool IsFocused() override;

@@ -936,4 +936,33 @@ TEST_F(SkinButtonSharedFace, AFreedSkinLendsNothingToTheNextOne) {
     EXPECT_EQ(BadPixels(b, Normal, &green), 0);
 }
 
+class TEraseCountingButton : public TkxSkinButton {
+public:
+    using TkxSkinButton::TkxSkinButton;
+    int Erases = 0;
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_ERASEBKGND) ++Erases;
+        TkxSkinButton::WndProc(Message);
+    }
+};
+
+// The button's own erase draws nothing, so a repaint does not ask for one.
+TEST_F(SkinButtonSharedFace, ARepaintAsksForNoEraseAndStillShowsTheWholeLook) {
+    AddNineRecord(Skin);
+    Move(kFormX + 190, kFormY + 110);
+    auto* b = new TEraseCountingButton(Form);
+    b->SetBounds(5, kBtnY, 31, 23);
+    b->SetParent(Form);
+    b->SetSkinData(Skin);
+    b->SetCanFocused(false);
+    PumpUntilIdle();
+    ASSERT_EQ(BadPixels(b, Normal), 0);
+    b->Erases = 0;
+    b->Repaint();
+    b->Invalidate();
+    PumpUntilIdle();
+    EXPECT_EQ(b->Erases, 0);
+    EXPECT_EQ(BadPixels(b, Normal), 0);
+}
+
 } // namespace kx::test
