@@ -483,28 +483,22 @@ TRect TkxSkinCustomControlCore<S>::GetNewRect(const TRect& R) const {
 template <class S>
 void TkxSkinCustomControlCore<S>::CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R) {
     const Integer sw = RectWidth(R), sh = RectHeight(R);
-    const Integer W = this->Width(), H = this->Height();
     switch (ResizeMode) {
     case rmCopy:
         if (sw <= 0 || sh <= 0) return;
         B->SetSize(sw, sh);
         if (APicture) B->Canvas()->CopyRect(Rect(0, 0, sw, sh), APicture->Canvas(), R);
         break;
-    case rmNinePart: {
+    case rmNinePart:
+    case rmHorizontal:
+    case rmVertical: {
         const TBitmap* img = CachedSkinControlImage(APicture, R);
         if (!img) return;
-        B->SetSize(W, H);
-        BitBlt(B->Canvas()->Handle(), 0, 0, W, H, const_cast<TBitmap*>(img)->Canvas()->Handle(), 0, 0, SRCCOPY);
+        B->SetSize(img->Width(), img->Height());
+        BitBlt(B->Canvas()->Handle(), 0, 0, img->Width(), img->Height(), const_cast<TBitmap*>(img)->Canvas()->Handle(),
+               0, 0, SRCCOPY);
         break;
     }
-    case rmHorizontal:
-        if (!APicture) return;
-        CreateHSkinImage(LTPt.X, sw - RTPt.X, B, APicture, R, W, H, StretchEffect);
-        break;
-    case rmVertical:
-        if (!APicture) return;
-        CreateVSkinImage(LTPt.Y, sh - LBPt.Y, B, APicture, R, W, H, StretchEffect);
-        break;
     default:
         break;
     }
@@ -512,10 +506,22 @@ void TkxSkinCustomControlCore<S>::CreateSkinControlImage(TBitmap* B, TBitmap* AP
 
 template <class S>
 const TBitmap* TkxSkinCustomControlCore<S>::CachedSkinControlImage(TBitmap* APicture, const TRect& R) const {
-    if (ResizeMode != rmNinePart || !APicture) return nullptr;
-    return SkinRenderer().PlacedNinePart(this->FSD, SkinGeometry(), NewGeometry(), StretchRules(),
-                                         this->template SkinRecord<TkxDataSkinCustomControl>(), APicture, R,
-                                         this->Width(), this->Height());
+    if (!APicture) return nullptr;
+    const void* rec = this->template SkinRecord<TkxDataSkinCustomControl>();
+    const Integer W = this->Width(), H = this->Height();
+    switch (ResizeMode) {
+    case rmNinePart:
+        return SkinRenderer().PlacedNinePart(this->FSD, SkinGeometry(), NewGeometry(), StretchRules(), rec, APicture,
+                                             R, W, H);
+    case rmHorizontal:
+        return SkinRenderer().ThreePart(this->FSD, rec, APicture, R, true, LTPt.X, RectWidth(R) - RTPt.X,
+                                        StretchEffect, W, H);
+    case rmVertical:
+        return SkinRenderer().ThreePart(this->FSD, rec, APicture, R, false, LTPt.Y, RectHeight(R) - LBPt.Y,
+                                        StretchEffect, W, H);
+    default:
+        return nullptr;
+    }
 }
 
 template <class S>

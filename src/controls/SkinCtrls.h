@@ -294,9 +294,9 @@ public:
     // The record image cut from R of APicture into B by the resize mode, for
     // the control's size.
     void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
-    // The nine-part record image of R for the control's size, shared by
-    // the controls of the same record, state and size and kept by the
-    // renderer; null in the other modes. Draw it, never draw on it.
+    // The nine- or three-part record image of R for the control's size,
+    // shared by the controls of the same record, state and size and kept by
+    // the renderer; null in the copy mode. Draw it, never draw on it.
     const TBitmap* CachedSkinControlImage(TBitmap* APicture, const TRect& R) const;
     // CreateSkinControlImage writes every pixel of B: the nine-part build
     // either covers the image or clears it first.
@@ -341,7 +341,9 @@ class TkxSkinCustomControl : public TkxSkinCustomControlCore<TkxSkinControl> {
     // borders itself.
     void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
     const TBitmap* CachedSkinControlImage(TBitmap* APicture, const TRect& R) const {
-        return FForceBackground ? nullptr : TkxSkinCustomControlCore::CachedSkinControlImage(APicture, R);
+        return FForceBackground && ResizeMode == rmNinePart
+                   ? nullptr
+                   : TkxSkinCustomControlCore::CachedSkinControlImage(APicture, R);
     }
     bool SkinControlImageCovers(const TBitmap* APicture) const {
         return !FForceBackground && TkxSkinCustomControlCore::SkinControlImageCovers(APicture);

@@ -645,12 +645,14 @@ void TkxSkinButtonCore<S>::PaintButtonImage() {
     // The shared face drawn as it is, the content over it: no image of the
     // button's own is built or copied.
     const bool parentInstead = !down && !mouseIn && IdleShowsParent();
-    if (!this->FAlphaBlend && FaceFromCache() && !parentInstead && this->ResizeMode == rmNinePart) {
+    const TkxResizeMode mode = this->ResizeMode;
+    if (!this->FAlphaBlend && FaceFromCache() && !parentInstead &&
+        (mode == rmNinePart || (FUseSkinSize && IsThreePart(mode)))) {
         if (const TBitmap* face = this->CachedSkinControlImage(this->Picture, *look)) {
             TCanvas* C = this->Canvas();
             C->Draw(0, 0, const_cast<TBitmap*>(face));
             skinctrls::ResetCanvas(C);
-            DrawButtonContent(C, this->Width(), this->Height(), *look, down, mouseIn);
+            DrawButtonContent(C, face->Width(), face->Height(), *look, down, mouseIn);
             return;
         }
     }

@@ -71,7 +71,7 @@ void mixRect(size_t& Seed, const TRect& R) {
 } // namespace
 
 size_t TkxSkinRenderer::TKeyHash::operator()(const TKey& K) const {
-    size_t seed = 0;
+    size_t seed = size_t(K.Kind);
     mix(seed, K.Serial);
     mix(seed, reinterpret_cast<uintptr_t>(K.Rec));
     mix(seed, reinterpret_cast<uintptr_t>(K.Picture));
@@ -125,34 +125,52 @@ TRect TkxSkinRenderer::StateRect(const TkxDataSkinButtonControl& Rec, TkxFaceSta
     return Rec.SkinRect;
 }
 
-const TBitmap* TkxSkinRenderer::PlacedNinePart(const TkxSkinData* SD, const TkxNinePartGeometry& Geometry,
-                                               const TkxNinePartGeometry& Placed, const TkxStretchRules& Rules,
-                                               const void* Rec, TBitmap* Picture, const TRect& Src, Integer W,
-                                               Integer H) {
-    if (!Picture || W <= 0 || H <= 0) return nullptr;
-    TKey key{SD ? SD->LookSerial() : 0, SD, Rec, Picture, Geometry, Placed, Rules, Src, W, H};
-    if (auto hit = FIndex.find(key); hit != FIndex.end()) {
+template <class TBuild>
+const TBitmap* TkxSkinRenderer::image(const TKey& Key, TBuild Build) {
+    if (auto hit = FIndex.find(Key); hit != FIndex.end()) {
         FOrder.splice(FOrder.end(), FOrder, hit->second);
         return &hit->second->Image;
     }
-    const size_t bytes = imageBytes(W, H);
+    const size_t bytes = imageBytes(Key.W, Key.H);
     while (!FOrder.empty() && (FOrder.size() >= MaxCachedImages || FBytes + bytes > MaxCachedBytes)) dropOldest();
     FOrder.emplace_back();
     TEntry& e = FOrder.back();
-    e.Key = key;
+    e.Key = Key;
     // As the controls' own off-screen images are, so that drawing it is
     // the same copy.
     e.Image.SetPixelFormat(pf32bit);
     try {
-        CreateSkinImage(Geometry, Placed, &e.Image, Picture, Src, W, H, true, Rules);
+        Build(&e.Image);
     } catch (...) {
         FOrder.pop_back();
         throw;
     }
     ++FBuilds;
     FBytes += bytes;
-    FIndex.emplace(key, std::prev(FOrder.end()));
+    FIndex.emplace(Key, std::prev(FOrder.end()));
     return &e.Image;
+}
+
+const TBitmap* TkxSkinRenderer::PlacedNinePart(const TkxSkinData* SD, const TkxNinePartGeometry& Geometry,
+                                               const TkxNinePartGeometry& Placed, const TkxStretchRules& Rules,
+                                               const void* Rec, TBitmap* Picture, const TRect& Src, Integer W,
+                                               Integer H) {
+    if (!Picture || W <= 0 || H <= 0) return nullptr;
+    const TKey key{kNinePart, SD ? SD->LookSerial() : 0, SD, Rec, Picture, Geometry, Placed, Rules, Src, W, H};
+    return image(key, [&](TBitmap* B) { CreateSkinImage(Geometry, Placed, B, Picture, Src, W, H, true, Rules); });
+}
+
+const TBitmap* TkxSkinRenderer::ThreePart(const TkxSkinData* SD, const void* Rec, TBitmap* Picture, const TRect& Src,
+                                          bool Across, Integer Lead, Integer Trail, bool Stretch, Integer W,
+                                          Integer H) {
+    if (!Picture || W <= 0 || H <= 0) return nullptr;
+    TKey key{Across ? kAcross : kDown, SD ? SD->LookSerial() : 0, SD, Rec, Picture, {}, {}, {}, Src, W, H};
+    key.Geometry.LTPoint = TPoint{Lead, Trail};
+    key.Rules.StretchEffect = Stretch;
+    return image(key, [&](TBitmap* B) {
+        if (Across) CreateHSkinImage(Lead, Trail, B, Picture, Src, W, H, Stretch);
+        else CreateVSkinImage(Lead, Trail, B, Picture, Src, W, H, Stretch);
+    });
 }
 
 bool TkxSkinRenderer::SkinFace(TCanvas* C, const TkxSkinData* SD, const TkxDataSkinButtonControl* Rec,

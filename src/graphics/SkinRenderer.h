@@ -134,6 +134,12 @@ public:
     const TBitmap* PlacedNinePart(const TkxSkinData* SD, const TkxNinePartGeometry& Geometry,
                                   const TkxNinePartGeometry& Placed, const TkxStretchRules& Rules, const void* Rec,
                                   TBitmap* Picture, const TRect& Src, Integer W, Integer H);
+    // The three-part image of Src for W x H, across (CreateHSkinImage's) or
+    // down (CreateVSkinImage's): the ends Lead and Trail pixels long kept,
+    // the middle stretched when Stretch is set, else tiled; kept as the
+    // nine-part images are.
+    const TBitmap* ThreePart(const TkxSkinData* SD, const void* Rec, TBitmap* Picture, const TRect& Src, bool Across,
+                             Integer Lead, Integer Trail, bool Stretch, Integer W, Integer H);
 
     // How many nine-part images this renderer has built, how many it holds
     // and their pixels' bytes, for the tests of the cache.
@@ -150,7 +156,9 @@ public:
     static constexpr size_t MaxCachedBytes = size_t{32} << 20;
 
 private:
+    enum TKind { kNinePart, kAcross, kDown };
     struct TKey {
+        TKind Kind = kNinePart;
         uint64_t Serial = 0;
         const TkxSkinData* SD = nullptr;
         const void* Rec = nullptr;
@@ -171,6 +179,9 @@ private:
         TBitmap Image;
     };
     void dropOldest();
+    // The image of Key, built by Build into its bitmap when not kept.
+    template <class TBuild>
+    const TBitmap* image(const TKey& Key, TBuild Build);
 
     std::list<TEntry> FOrder; // used longest ago first
     std::unordered_map<TKey, std::list<TEntry>::iterator, TKeyHash> FIndex;
