@@ -965,4 +965,30 @@ TEST_F(SkinButtonSharedFace, ARepaintAsksForNoEraseAndStillShowsTheWholeLook) {
     EXPECT_EQ(BadPixels(b, Normal), 0);
 }
 
+// A copy of the button (PaintTo) paints it once, not in the erase as well.
+TEST_F(SkinButtonSharedFace, ACopyPaintsTheButtonOnce) {
+    AddNineRecord(Skin);
+    Move(kFormX + 190, kFormY + 110);
+    auto* b = NewIdleButton(Skin, 5, 31, 23);
+    int paints = 0;
+    b->OnPaint = [&](TObject*, TCanvas*, const TRect&, bool, bool, bool&) { ++paints; };
+    TBitmap copy;
+    copy.SetPixelFormat(pf32bit);
+    copy.SetSize(31, 23);
+    b->PaintTo(copy.Canvas()->Handle(), 0, 0);
+    EXPECT_EQ(paints, 1);
+    const Integer sw = RectWidth(Normal), sh = RectHeight(Normal);
+    const Integer lead = stage::kNine.LT.X, trail = sw - stage::kNine.RT.X, top = stage::kNine.LT.Y,
+                  bottom = sh - stage::kNine.LB.Y;
+    int bad = 0;
+    for (Integer y = 0; y < 23; ++y)
+        for (Integer x = 0; x < 31; ++x) {
+            const COLORREF want = CodedPixel(Normal.Left + SourceAlong(x, 31, lead, sw - lead - trail, trail),
+                                             Normal.Top + SourceAlong(y, 23, top, sh - top - bottom, bottom));
+            if (ColorToRGB(copy.Canvas()->Pixels(x, y)) != want && ++bad < 4)
+                ADD_FAILURE() << x << "," << y;
+        }
+    EXPECT_EQ(bad, 0);
+}
+
 } // namespace kx::test
