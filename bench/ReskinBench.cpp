@@ -4,11 +4,12 @@
 // ratio above 1 is the part of the cost that grows faster than the number of
 // controls. The skin's own loading is measured by the skin-load benchmarks;
 // here the form hears the messages a load sends, with the built-in skin in
-// place.
+// place. Beside them, the heap each shown skinned control holds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <string>
 
 #include "controls/SkinCtrls.h"
@@ -92,7 +93,50 @@ void Register(const char* group, void (*run)(benchmark::State&)) {
     }
 }
 
-const int kRegistered = (Register("ReskinWindowed", Windowed), Register("ReskinWindowless", Windowless), 0);
+// The heap a skinned control holds once shown and painted, as malloc
+// counts it: the form's controls made and painted, the heap in use before
+// and after, over the number of controls. Printed as the counter
+// bytes_per_control in the program's log (its time means nothing).
+template <class TButtonClass>
+void Memory(benchmark::State& state) {
+    constexpr Integer n = 500;
+    test::TTestDesktop desktop;
+    Desktop::SetScreenSize(kW, kH);
+    auto* form = new TReskinForm(Application());
+    form->SetBorderStyle(bsNone);
+    form->SetBoundsRect(Bounds(0, 0, kW, kH));
+    auto* skin = new TkxSkinData(form);
+    LoadDefaultSkin(skin);
+    form->Show();
+    test::PumpUntilIdle(1 << 20);
+    double perControl = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        for (Integer i = 0; i < n; ++i) {
+            auto* b = new TButtonClass(form);
+            b->SetBounds((i % kColumns) * kCellW + 2, (i / kColumns) * kCellH + 2, kCellW - 4, kCellH - 4);
+            b->SetCaption("Button");
+            b->SetParent(form);
+            b->SetSkinData(skin);
+        }
+        test::PumpUntilIdle(1 << 20);
+        perControl = (double(mallinfo2().uordblks) - double(before)) / n;
+        state.PauseTiming();
+        while (form->ControlCount() > 0) delete form->Controls(0);
+        test::PumpUntilIdle(1 << 20);
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_control"] = perControl;
+    delete form;
+}
+
+const int kRegistered = (Register("ReskinWindowed", Windowed), Register("ReskinWindowless", Windowless),
+                         benchmark::RegisterBenchmark("SkinControlMemory/windowed_push_button", Memory<TkxSkinButton>)
+                             ->Iterations(1),
+                         benchmark::RegisterBenchmark("SkinControlMemory/windowless_speed_button",
+                                                      Memory<TkxSkinSpeedButton>)
+                             ->Iterations(1),
+                         0);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // Nine-part skin images of 1920 x 1080 from a 200 x 200 skin picture, 32-bit
 // and 24-bit as skin files are, beside a memcpy of the output and pixman's
-// nearest-filter composite of the same nine parts; a 1920 x 1080 skinned
-// button and speed button of the built-in skin painting themselves, beside a
+// nearest-filter composite of the same nine parts; a skinned button and
+// speed button of the built-in skin repainting themselves (the button also
+// with a caption) at 1920 x 1080, 400 x 120 and 75 x 25, each beside a
 // memcpy of what they paint; the window region of a rounded 1920 x 1080 mask
 // beside reading its bytes once.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/SkinCtrls.h"
@@ -96,12 +99,25 @@ void Tiled24(benchmark::State& state) {
 }
 BENCHMARK(Tiled24)->Name("SkinImageVsMemcpy/tiled_24bit_picture")->Unit(benchmark::kMicrosecond);
 
-// The control's own path: its repaint builds the nine-part image from the
-// skin's 24-bit picture and draws it into the form's surface. The form's
-// erasing is not part of it: windowless controls are opaque over their
-// parent, and the button is a window of its own.
+// The control's own path: its repaint, from the invalidation through its
+// paint from the skin's 24-bit picture into the form's surface, at full
+// screen, at a dialog's large button and at a dialog's usual one; each size
+// beside a memcpy of what the control paints. The form's erasing is not part
+// of it: windowless controls are opaque over their parent, and the button is
+// a window of its own.
+void ControlMemcpyBaseline(benchmark::State& state) {
+    const size_t n = size_t(state.range(0)) * size_t(state.range(1));
+    std::vector<uint32_t> a(n, 1), b(n);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), n * 4);
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n) * 4);
+}
+
 template <class TButtonClass>
-void ControlPaint(benchmark::State& state, const char* Record) {
+void ControlPaint(benchmark::State& state, const char* Record, const char* Caption = "") {
+    const Integer w = Integer(state.range(0)), h = Integer(state.range(1));
     test::TTestDesktop desktop;
     Desktop::SetScreenSize(kW, kH);
     auto* form = new TForm(Application());
@@ -110,7 +126,8 @@ void ControlPaint(benchmark::State& state, const char* Record) {
     auto* skin = new TkxSkinData(form);
     LoadDefaultSkin(skin);
     auto* button = new TButtonClass(form);
-    button->SetBounds(0, 0, kW, kH);
+    button->SetBounds(0, 0, w, h);
+    button->SetCaption(Caption);
     button->SetParent(form);
     button->SetSkinDataName(Record);
     button->SetSkinData(skin);
@@ -121,16 +138,34 @@ void ControlPaint(benchmark::State& state, const char* Record) {
         button->Repaint();
         benchmark::ClobberMemory();
     }
-    setBytes(state);
+    state.SetBytesProcessed(int64_t(state.iterations()) * w * h * 4);
     delete form;
 }
 // The tool button's own record is three-part across; its resizable one is
 // nine-part, as the push button's.
 void ButtonPaint(benchmark::State& state) { ControlPaint<TkxSkinButton>(state, "button"); }
+void CaptionedButtonPaint(benchmark::State& state) { ControlPaint<TkxSkinButton>(state, "button", "Button"); }
 void SpeedButtonPaint(benchmark::State& state) { ControlPaint<TkxSkinSpeedButton>(state, "resizetoolbutton"); }
-BENCHMARK(MemcpyBaseline)->Name("SkinControlPaint/Baseline_memcpy_output")->Unit(benchmark::kMicrosecond);
-BENCHMARK(ButtonPaint)->Name("SkinControlPaint/button_24bit_picture")->Unit(benchmark::kMicrosecond);
-BENCHMARK(SpeedButtonPaint)->Name("SkinControlPaint/speed_button_24bit_picture")->Unit(benchmark::kMicrosecond);
+
+const int kControlPaintRegistered = [] {
+    for (auto [w, h] : {std::pair{kW, kH}, std::pair{400, 120}, std::pair{75, 25}}) {
+        const std::string group =
+            "SkinControlPaint" + (w == kW ? std::string() : "_" + std::to_string(w) + "x" + std::to_string(h));
+        benchmark::RegisterBenchmark((group + "/Baseline_memcpy_output").c_str(), ControlMemcpyBaseline)
+            ->Args({w, h})
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((group + "/button_24bit_picture").c_str(), ButtonPaint)
+            ->Args({w, h})
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((group + "/captioned_button_24bit_picture").c_str(), CaptionedButtonPaint)
+            ->Args({w, h})
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((group + "/speed_button_24bit_picture").c_str(), SpeedButtonPaint)
+            ->Args({w, h})
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return 0;
+}();
 
 // pixman: each of the nine parts scaled with a nearest filter into place.
 void PixmanBaseline(benchmark::State& state) {

@@ -144,11 +144,11 @@ void ApplyDC(TDCRecord& rec) {
         vis = VisibleRegion(w, window, (rec.Flags & DCX_CLIPCHILDREN) != 0, (rec.Flags & DCX_CLIPSIBLINGS) != 0);
     }
     if (rec.Extra && (rec.Flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
-        HRGN e = EmptyRgn();
-        CombineRgn(e, rec.Extra, nullptr, RGN_COPY);
-        OffsetRgn(e, -top->Rect.Left, -top->Rect.Top);
-        CombineRgn(vis, vis, e, (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
-        DeleteObject(e);
+        // The extra region is the record's own copy: moved to the surface
+        // and back rather than copied on every refresh.
+        OffsetRgn(rec.Extra, -top->Rect.Left, -top->Rect.Top);
+        CombineRgn(vis, vis, rec.Extra, (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
+        OffsetRgn(rec.Extra, top->Rect.Left, top->Rect.Top);
     }
     SetDCSystemClip(rec.Dc, vis);
     rec.Box = RgnBounds(vis);
@@ -317,22 +317,23 @@ HRGN VisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
     TPoint off = OffsetInTopLevel(w);
     TRect own = window ? Bounds(off.X, off.Y, w->Rect.Width(), w->Rect.Height())
                        : w->Client.Offset(off.X, off.Y);
-    HRGN rgn = CreateRectRgn(own.Left, own.Top, own.Right, own.Bottom);
+    // The ancestors' client areas and the surface only cut rectangles: they
+    // are met as rectangles first, so that a paint's clip is made as one
+    // region instead of a region made and freed for each of them.
+    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
+        TWnd* p = cur->Parent;
+        TPoint po = OffsetInTopLevel(p);
+        own = own.Intersected(p->Client.Offset(po.X, po.Y));
+    }
+    own = own.Intersected(TRect{0, 0, top->SurfaceWidth, top->SurfaceHeight});
+    HRGN rgn = own.IsEmpty() ? EmptyRgn() : CreateRectRgn(own.Left, own.Top, own.Right, own.Bottom);
     if (w->WindowRgn) IntersectShape(rgn, w->WindowRgn, off);
     if (clipSiblings && w->IsChild()) ExcludeSiblingsAbove(rgn, w);
     for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
         TWnd* p = cur->Parent;
-        TPoint po = OffsetInTopLevel(p);
-        TRect pc = p->Client.Offset(po.X, po.Y);
-        HRGN clip = CreateRectRgn(pc.Left, pc.Top, pc.Right, pc.Bottom);
-        CombineRgn(rgn, rgn, clip, RGN_AND);
-        DeleteObject(clip);
-        if (p->WindowRgn) IntersectShape(rgn, p->WindowRgn, po);
+        if (p->WindowRgn) IntersectShape(rgn, p->WindowRgn, OffsetInTopLevel(p));
         if (p->IsChild() && (p->Style & WS_CLIPSIBLINGS)) ExcludeSiblingsAbove(rgn, p);
     }
-    HRGN bounds = CreateRectRgn(0, 0, top->SurfaceWidth, top->SurfaceHeight);
-    CombineRgn(rgn, rgn, bounds, RGN_AND);
-    DeleteObject(bounds);
     if (clipChildren) {
         // Children show only inside the client area: the frame under a child
         // that reaches past the client stays the window's own to paint.
@@ -386,16 +387,27 @@ void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
             DeleteObject(client);
         }
     }
+    bool adopted = false;
     if (!RgnEmpty(r)) {
         if (!rgn && (flags & RDW_FRAME)) w->FrameNeeded = true;
-        if (!w->Update) w->Update = EmptyRgn();
-        CombineRgn(w->Update, w->Update, r, RGN_OR);
-        HRGN client = ClientRgn(w);
-        HRGN outside = EmptyRgn();
-        CombineRgn(outside, r, client, RGN_DIFF);
-        if (!RgnEmpty(outside)) w->FrameNeeded = true;
-        DeleteObject(outside);
-        DeleteObject(client);
+        if (w->Update) {
+            CombineRgn(w->Update, w->Update, r, RGN_OR);
+        } else {
+            // Nothing pending: the invalidated area becomes the update region
+            // as it is, instead of being or-ed into a new empty one.
+            w->Update = r;
+            adopted = true;
+        }
+        // Without a given region the area is the client or the whole window,
+        // whose reach past the client the frame flag above already told.
+        if (rgn) {
+            HRGN client = ClientRgn(w);
+            HRGN outside = EmptyRgn();
+            CombineRgn(outside, r, client, RGN_DIFF);
+            if (!RgnEmpty(outside)) w->FrameNeeded = true;
+            DeleteObject(outside);
+            DeleteObject(client);
+        }
         if ((flags & RDW_ERASE) && !(flags & RDW_NOERASE)) w->EraseNeeded = true;
         if (ChildrenAffected(w, flags)) {
             for (TWnd* c : w->Children) {
@@ -408,7 +420,7 @@ void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
     }
     if (flags & RDW_NOERASE) w->EraseNeeded = false;
     if (flags & RDW_NOFRAME) w->FrameNeeded = false;
-    DeleteObject(r);
+    if (!adopted) DeleteObject(r);
 }
 
 void ValidateImpl(TWnd* w, HRGN rgn, UINT flags) {
@@ -520,6 +532,30 @@ namespace {
 std::function<const TSurface*()>& ScreenProvider() {
     static std::function<const TSurface*()> p;
     return p;
+}
+
+// A DC of hwnd's window that takes over Clip (screen coordinates, or null)
+// as its DCX_INTERSECTRGN / DCX_EXCLUDERGN region; Clip is freed when the DC
+// cannot be made.
+HDC WindowDCWithClip(HWND hwnd, HRGN Clip, DWORD flags) {
+    TWnd* w = W(hwnd);
+    HDC dc = nullptr;
+    if (w) {
+        EnsureSurface(w->TopLevel());
+        dc = CreateSurfaceDC(SurfaceOf(w->TopLevel()));
+    }
+    if (!dc) {
+        if (Clip) DeleteObject(Clip);
+        return nullptr;
+    }
+    TDCRecord rec;
+    rec.Dc = dc;
+    rec.Hwnd = hwnd;
+    rec.Flags = flags;
+    rec.Extra = Clip;
+    ApplyDC(rec);
+    DCs().push_back(rec);
+    return dc;
 }
 
 HRGN ClientToWindowRgn(TWnd* w, const RECT* rect, HRGN rgn) {
@@ -636,13 +672,13 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
         if (!(w = W(hwnd))) return nullptr;
     }
     CaretPaintBegin(hwnd);
-    HRGN paint = CreateRectRgn(0, 0, 0, 0);
-    if (w->Update) {
-        HRGN client = CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
-        CombineRgn(paint, w->Update, client, RGN_AND);
+    // The update region itself becomes the paint's clip: taken over, not copied.
+    HRGN paint = w->Update ? w->Update : EmptyRgn();
+    w->Update = nullptr;
+    {
+        HRGN client = ClientRgn(w);
+        CombineRgn(paint, paint, client, RGN_AND);
         DeleteObject(client);
-        DeleteObject(w->Update);
-        w->Update = nullptr;
     }
     bool erase = w->EraseNeeded;
     bool failed = w->EraseFailed;
@@ -652,12 +688,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     DWORD f = DCX_CACHE | DCX_INTERSECTRGN | ((w->Style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
               ((w->Style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0) |
               ((w->Class->Style & CS_PARENTDC) ? DCX_PARENTCLIP : 0);
-    HDC dc = GetDCEx(hwnd, paint, f);
     RECT box;
     TPoint co = ClientOrigin(w);
     if (GetRgnBox(paint, &box) > NULLREGION) ps->rcPaint = TRect(box).Offset(-co.X, -co.Y);
     else ps->rcPaint = {};
-    DeleteObject(paint);
+    HDC dc = WindowDCWithClip(hwnd, paint, f);
     ps->hdc = dc;
     ps->fRestore = FALSE;
     ps->fIncUpdate = FALSE;
@@ -703,24 +738,13 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
         DCs().push_back(rec);
         return dc;
     }
-    TWnd* w = W(hwnd);
-    if (!w) return nullptr;
-    TWnd* top = w->TopLevel();
-    EnsureSurface(top);
-    HDC dc = CreateSurfaceDC(SurfaceOf(top));
-    if (!dc) return nullptr;
-    TDCRecord rec;
-    rec.Dc = dc;
-    rec.Hwnd = hwnd;
-    rec.Flags = flags;
+    HRGN own = nullptr;
     if (clip && clip != reinterpret_cast<HRGN>(1) && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)) &&
         GetObjectType(clip) == OBJ_REGION) {
-        rec.Extra = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(rec.Extra, clip, nullptr, RGN_COPY);
+        own = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(own, clip, nullptr, RGN_COPY);
     }
-    ApplyDC(rec);
-    DCs().push_back(rec);
-    return dc;
+    return WindowDCWithClip(hwnd, own, flags);
 }
 
 HDC GetDC(HWND hwnd) {

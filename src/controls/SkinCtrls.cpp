@@ -8,6 +8,7 @@
 #include "platform/rtl/Scope.h"
 
 #include "controls/SkinCtrlsInternal.h"
+#include "graphics/SkinRenderer.h"
 #include "hint/SkinHint.h"
 #include "menus/SkinMenus.h"
 #include "bitmap/kxeffbmp.h"
@@ -54,8 +55,10 @@ void whiten(TBitmap& B) {
     }
 }
 
+} // namespace
+
 // The pen, brush, font and copy mode of a new canvas.
-void resetCanvas(TCanvas* C) {
+void ResetCanvas(TCanvas* C) {
     static const TCanvas fresh;
     auto& f = const_cast<TCanvas&>(fresh);
     C->SetPen(f.Pen());
@@ -63,7 +66,6 @@ void resetCanvas(TCanvas* C) {
     C->SetFont(f.Font());
     C->SetCopyMode(f.CopyMode());
 }
-} // namespace
 
 TOffscreenImages::TLease::TLease(TOffscreenImages& Owner, Integer Slot, Integer W, Integer H, bool Covered) {
     const size_t i = Slot == 0 ? 0 : 1;
@@ -90,7 +92,7 @@ TOffscreenImages::TLease::TLease(TOffscreenImages& Owner, Integer Slot, Integer 
     } else if (!Covered) {
         whiten(*image_);
     }
-    resetCanvas(image_->Canvas());
+    ResetCanvas(image_->Canvas());
 }
 
 TOffscreenImages::TLease::~TLease() {
@@ -481,7 +483,6 @@ TRect TkxSkinCustomControlCore<S>::GetNewRect(const TRect& R) const {
 template <class S>
 void TkxSkinCustomControlCore<S>::CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R) {
     const Integer sw = RectWidth(R), sh = RectHeight(R);
-    const Integer W = this->Width(), H = this->Height();
     switch (ResizeMode) {
     case rmCopy:
         if (sw <= 0 || sh <= 0) return;
@@ -489,19 +490,37 @@ void TkxSkinCustomControlCore<S>::CreateSkinControlImage(TBitmap* B, TBitmap* AP
         if (APicture) B->Canvas()->CopyRect(Rect(0, 0, sw, sh), APicture->Canvas(), R);
         break;
     case rmNinePart:
-        if (!APicture) return;
-        CreateSkinImage(SkinGeometry(), NewGeometry(), B, APicture, R, W, H, true, StretchRules());
-        break;
     case rmHorizontal:
-        if (!APicture) return;
-        CreateHSkinImage(LTPt.X, sw - RTPt.X, B, APicture, R, W, H, StretchEffect);
+    case rmVertical: {
+        const TBitmap* img = CachedSkinControlImage(APicture, R);
+        if (!img) return;
+        B->SetSize(img->Width(), img->Height());
+        BitBlt(B->Canvas()->Handle(), 0, 0, img->Width(), img->Height(), const_cast<TBitmap*>(img)->Canvas()->Handle(),
+               0, 0, SRCCOPY);
         break;
-    case rmVertical:
-        if (!APicture) return;
-        CreateVSkinImage(LTPt.Y, sh - LBPt.Y, B, APicture, R, W, H, StretchEffect);
-        break;
+    }
     default:
         break;
+    }
+}
+
+template <class S>
+const TBitmap* TkxSkinCustomControlCore<S>::CachedSkinControlImage(TBitmap* APicture, const TRect& R) const {
+    if (!APicture) return nullptr;
+    const void* rec = this->template SkinRecord<TkxDataSkinCustomControl>();
+    const Integer W = this->Width(), H = this->Height();
+    switch (ResizeMode) {
+    case rmNinePart:
+        return SkinRenderer().PlacedNinePart(this->FSD, SkinGeometry(), NewGeometry(), StretchRules(), rec, APicture,
+                                             R, W, H);
+    case rmHorizontal:
+        return SkinRenderer().ThreePart(this->FSD, rec, APicture, R, true, LTPt.X, RectWidth(R) - RTPt.X,
+                                        StretchEffect, W, H);
+    case rmVertical:
+        return SkinRenderer().ThreePart(this->FSD, rec, APicture, R, false, LTPt.Y, RectHeight(R) - LBPt.Y,
+                                        StretchEffect, W, H);
+    default:
+        return nullptr;
     }
 }
 

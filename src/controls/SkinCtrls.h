@@ -34,6 +34,10 @@ bool InToolBar(const TControl* Control);
 } // namespace skinctrls
 
 namespace skinctrls {
+// The pen, brush, font and copy mode of a new canvas, for a paint that
+// draws as on a new off-screen image.
+void ResetCanvas(TCanvas* C);
+
 // Off-screen images a control keeps from one paint to the next, so that a
 // paint neither makes nor frees a bitmap unless the size changed.
 class TOffscreenImages {
@@ -290,6 +294,10 @@ public:
     // The record image cut from R of APicture into B by the resize mode, for
     // the control's size.
     void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
+    // The nine- or three-part record image of R for the control's size,
+    // shared by the controls of the same record, state and size and kept by
+    // the renderer; null in the copy mode. Draw it, never draw on it.
+    const TBitmap* CachedSkinControlImage(TBitmap* APicture, const TRect& R) const;
     // CreateSkinControlImage writes every pixel of B: the nine-part build
     // either covers the image or clears it first.
     bool SkinControlImageCovers(const TBitmap* APicture) const { return ResizeMode == rmNinePart && APicture; }
@@ -332,6 +340,11 @@ class TkxSkinCustomControl : public TkxSkinCustomControlCore<TkxSkinControl> {
     // Nothing in the nine-part mode of a forced background: Paint draws the
     // borders itself.
     void CreateSkinControlImage(TBitmap* B, TBitmap* APicture, const TRect& R);
+    const TBitmap* CachedSkinControlImage(TBitmap* APicture, const TRect& R) const {
+        return FForceBackground && ResizeMode == rmNinePart
+                   ? nullptr
+                   : TkxSkinCustomControlCore::CachedSkinControlImage(APicture, R);
+    }
     bool SkinControlImageCovers(const TBitmap* APicture) const {
         return !FForceBackground && TkxSkinCustomControlCore::SkinControlImageCovers(APicture);
     }
@@ -486,12 +499,20 @@ protected:
 
     // The look of one state from rectangle R of the picture, into B.
     virtual void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
+    // The look CreateButtonImage builds is the record's nine parts with the
+    // content over them: the paint then draws the shared face and the
+    // content straight onto the canvas (false for a button whose own
+    // CreateButtonImage builds another look).
+    virtual bool FaceFromCache() const { return true; }
     // CreateButtonImage writes every pixel of B whatever B held (an override
     // of it says so only when that holds for the override too).
     virtual bool ButtonImageCovers(bool ADown, bool AMouseIn) const;
     // The skinned paint: the morph between the idle and hot looks while it
     // runs, else the look of the state, built off-screen and drawn in one step.
     void PaintButtonImage();
+    // What CreateButtonImage draws over the face: the state's font, the
+    // focus frame, OnPaint and the content, on C of a W x H image of R.
+    void DrawButtonContent(TCanvas* C, Integer W, Integer H, const TRect& R, bool ADown, bool AMouseIn);
     // The built-in look: the face by state, then OnPaint and the content.
     void CreateControlDefaultImage(TBitmap* B) override;
     void CreateControlSkinImage(TBitmap* B) override { (void)B; }
@@ -613,6 +634,10 @@ class TkxSkinButton : public TkxSkinButtonCore<TkxSkinCustomControl> {
     void BeforeChangeSkinData() override;
     void Click() override;
     void WndProc(TMessage& Message) override;
+    // Asks for no erase: the button's erase before its own paint draws
+    // nothing (its paint covers the same pixels), so the erase's device
+    // context would be set up for nothing on every repaint.
+    void Invalidate() override;
 
 protected:
     bool IsFocused() override;
@@ -760,6 +785,7 @@ protected:
 
     void CreateControlDefaultImage(TBitmap* B) override;
     void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) override;
+    bool FaceFromCache() const override { return false; }
     // The look of a part of W x H from the state rectangle R of the plain
     // record: stretched ("toolbutton", "bigtoolbutton") or nine-part.
     void CreatePlainPart(TBitmap* B, const TRect& R, Integer W, Integer H);

@@ -288,6 +288,10 @@ void TkxSkinButton::WMKillFocus(TMessage& Message) {
     }
 }
 
+void TkxSkinButton::Invalidate() {
+    if (HandleAllocated()) InvalidateRect(WindowHandle(), nullptr, FALSE);
+}
+
 // Outside its own paint it paints into the given DC, so that others can
 // capture its image.
 void TkxSkinButton::WMEraseBkgnd(TWMEraseBkgnd& Message) {

@@ -571,7 +571,6 @@ void TkxSkinButtonCore<S>::PaintContent(TCanvas* C, const TRect& R, bool ADown, 
 
 template <class S>
 void TkxSkinButtonCore<S>::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) {
-    TRect content = this->NewClRect;
     TCanvas* C = B->Canvas();
     TBitmap* picture = this->Picture;
     const TkxResizeMode mode = this->ResizeMode;
@@ -585,10 +584,17 @@ void TkxSkinButtonCore<S>::CreateButtonImage(TBitmap* B, const TRect& R, bool AD
     } else if (IsThreePart(mode) && picture) {
         CreateStretchImage(B, picture, R, this->ClRect, true);
     }
-    if (!FUseSkinSize && mode != rmNinePart) {
+    DrawButtonContent(C, B->Width(), B->Height(), R, ADown, AMouseIn);
+}
+
+template <class S>
+void TkxSkinButtonCore<S>::DrawButtonContent(TCanvas* C, Integer W, Integer H, const TRect& R, bool ADown,
+                                             bool AMouseIn) {
+    TRect content = this->NewClRect;
+    if (!FUseSkinSize && this->ResizeMode != rmNinePart) {
         // The record stretched over the button: its client rectangle grows with it.
         const TRect& cl = this->ClRect;
-        content = Rect(cl.Left, cl.Top, cl.Right + B->Width() - RectWidth(R), cl.Bottom + B->Height() - RectHeight(R));
+        content = Rect(cl.Left, cl.Top, cl.Right + W - RectWidth(R), cl.Bottom + H - RectHeight(R));
     }
     SetButtonFont(C, ADown, AMouseIn, true);
     DrawFocusFrame(C, content);
@@ -647,6 +653,20 @@ void TkxSkinButtonCore<S>::PaintButtonImage() {
         look = &FocusedSkinRect, mouseIn = true;
     else if (focused || FMouseIn || (MorphEnabled() && FMorphKf == 1))
         look = &ActiveSkinRect, mouseIn = true;
+    // The shared face drawn as it is, the content over it: no image of the
+    // button's own is built or copied.
+    const bool parentInstead = !down && !mouseIn && IdleShowsParent();
+    const TkxResizeMode mode = this->ResizeMode;
+    if (!this->FAlphaBlend && FaceFromCache() && !parentInstead &&
+        (mode == rmNinePart || (FUseSkinSize && IsThreePart(mode)))) {
+        if (const TBitmap* face = this->CachedSkinControlImage(this->Picture, *look)) {
+            TCanvas* C = this->Canvas();
+            C->Draw(0, 0, const_cast<TBitmap*>(face));
+            skinctrls::ResetCanvas(C);
+            DrawButtonContent(C, face->Width(), face->Height(), *look, down, mouseIn);
+            return;
+        }
+    }
     auto B = this->OffscreenImage(0, ButtonImageCovers(down, mouseIn));
     CreateButtonImage(B.get(), *look, down, mouseIn);
     this->PaintImage(B.get());

@@ -53,6 +53,10 @@ void EraseByPainting(C& Control, TWMEraseBkgnd& Message, P Paint) {
         if (Control.HandleAllocated() && WindowFromDC(Message.DC()) == Control.Handle() &&
             GetUpdateRect(Control.Handle(), nullptr, FALSE))
             return;
+    // A copy of the control being painted (PaintTo, a child's view of its
+    // parent) paints it into the same DC right after the erase: painting
+    // here too would draw the whole image twice.
+    if (Control.ControlState().Contains(csPaintCopy)) return;
     cc->Lock();
     cc->SetPaintDC(Message.DC());
     TScopeExit restore([cc] {

@@ -1,6 +1,9 @@
 // The one painter of the elements' looks, and its cache of nine-part images.
 #include "graphics/SkinRenderer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
 #include "skindata/SkinData.h"
@@ -43,30 +46,74 @@ TBitmap* pictureOf(const TkxSkinData* SD, Integer Index) {
 
 } // namespace
 
-struct TkxSkinRenderer::TEntry {
-    uint64_t Serial = 0;
-    const TkxSkinData* SD = nullptr;
-    const void* Rec = nullptr;
-    const TBitmap* Picture = nullptr;
-    TkxNinePartGeometry Geometry;
-    TkxStretchRules Rules;
-    TRect SkinRect{};
-    TRect Src{};
-    Integer W = 0;
-    Integer H = 0;
-    TBitmap Image;
+namespace {
 
-    bool Is(uint64_t S, const TkxSkinData* D, const void* R, const TBitmap* P, const TkxNinePartGeometry& G,
-            const TkxStretchRules& Ru, const TRect& Sk, const TRect& Sr, Integer Wi, Integer He) const {
-        return Serial == S && SD == D && Rec == R && Picture == P && Geometry == G && Rules == Ru &&
-               SkinRect == Sk && Src == Sr && W == Wi && H == He;
+// The renderers alive, told when a skin's look retires. Never freed: a skin
+// data may outlive the static renderer at exit.
+std::vector<TkxSkinRenderer*>& liveRenderers() {
+    static auto* list = new std::vector<TkxSkinRenderer*>();
+    return *list;
+}
+
+void lookRetired(uint64_t Serial) {
+    for (TkxSkinRenderer* r : liveRenderers()) r->ForgetLook(Serial);
+}
+
+size_t imageBytes(Integer W, Integer H) { return size_t(W) * size_t(H) * 4; }
+
+void mix(size_t& Seed, uint64_t V) { Seed ^= size_t(V) + 0x9E3779B97F4A7C15ull + (Seed << 6) + (Seed >> 2); }
+
+void mixRect(size_t& Seed, const TRect& R) {
+    mix(Seed, (uint64_t(uint32_t(R.Left)) << 32) | uint32_t(R.Top));
+    mix(Seed, (uint64_t(uint32_t(R.Right)) << 32) | uint32_t(R.Bottom));
+}
+
+} // namespace
+
+size_t TkxSkinRenderer::TKeyHash::operator()(const TKey& K) const {
+    size_t seed = size_t(K.Kind);
+    mix(seed, K.Serial);
+    mix(seed, reinterpret_cast<uintptr_t>(K.Rec));
+    mix(seed, reinterpret_cast<uintptr_t>(K.Picture));
+    mixRect(seed, K.Src);
+    mix(seed, (uint64_t(uint32_t(K.W)) << 32) | uint32_t(K.H));
+    // The geometry and rules follow from the record and the size almost
+    // always; equality tells the rare record changed in place.
+    return seed;
+}
+
+TkxSkinRenderer::TkxSkinRenderer() {
+    static const bool hooked = (TkxSkinData::SetLookRetiredHandler(&lookRetired), true);
+    (void)hooked;
+    liveRenderers().push_back(this);
+}
+
+TkxSkinRenderer::~TkxSkinRenderer() { std::erase(liveRenderers(), this); }
+
+void TkxSkinRenderer::ClearCache() {
+    FIndex.clear();
+    FOrder.clear();
+    FBytes = 0;
+}
+
+void TkxSkinRenderer::ForgetLook(uint64_t Serial) {
+    for (auto it = FOrder.begin(); it != FOrder.end();) {
+        if (it->Key.Serial != Serial) {
+            ++it;
+            continue;
+        }
+        FBytes -= imageBytes(it->Key.W, it->Key.H);
+        FIndex.erase(it->Key);
+        it = FOrder.erase(it);
     }
-};
+}
 
-TkxSkinRenderer::TkxSkinRenderer() = default;
-TkxSkinRenderer::~TkxSkinRenderer() = default;
-
-void TkxSkinRenderer::ClearCache() { FCache.clear(); }
+void TkxSkinRenderer::dropOldest() {
+    TEntry& e = FOrder.front();
+    FBytes -= imageBytes(e.Key.W, e.Key.H);
+    FIndex.erase(e.Key);
+    FOrder.pop_front();
+}
 
 TRect TkxSkinRenderer::StateRect(const TkxDataSkinButtonControl& Rec, TkxFaceState State) {
     const TRect hot = nonEmpty(Rec.ActiveSkinRect) ? Rec.ActiveSkinRect : Rec.SkinRect;
@@ -78,29 +125,52 @@ TRect TkxSkinRenderer::StateRect(const TkxDataSkinButtonControl& Rec, TkxFaceSta
     return Rec.SkinRect;
 }
 
-const TBitmap* TkxSkinRenderer::NinePart(const TkxSkinData* SD, const TkxNinePartGeometry& Geometry,
-                                         const TkxStretchRules& Rules, const void* Rec, TBitmap* Picture,
-                                         const TRect& SkinRect, const TRect& Src, Integer W, Integer H) {
-    if (!Picture || W <= 0 || H <= 0) return nullptr;
-    const uint64_t serial = SD ? SD->LookSerial() : 0;
-    for (auto& e : FCache)
-        if (e->Is(serial, SD, Rec, Picture, Geometry, Rules, SkinRect, Src, W, H)) return &e->Image;
-    auto e = std::make_unique<TEntry>();
-    e->Serial = serial;
-    e->SD = SD;
-    e->Rec = Rec;
-    e->Picture = Picture;
-    e->Geometry = Geometry;
-    e->Rules = Rules;
-    e->SkinRect = SkinRect;
-    e->Src = Src;
-    e->W = W;
-    e->H = H;
-    CreateSkinImage(Geometry, Geometry.Place(SkinRect, W, H), &e->Image, Picture, Src, W, H, true, Rules);
+template <class TBuild>
+const TBitmap* TkxSkinRenderer::image(const TKey& Key, TBuild Build) {
+    if (auto hit = FIndex.find(Key); hit != FIndex.end()) {
+        FOrder.splice(FOrder.end(), FOrder, hit->second);
+        return &hit->second->Image;
+    }
+    const size_t bytes = imageBytes(Key.W, Key.H);
+    while (!FOrder.empty() && (FOrder.size() >= MaxCachedImages || FBytes + bytes > MaxCachedBytes)) dropOldest();
+    FOrder.emplace_back();
+    TEntry& e = FOrder.back();
+    e.Key = Key;
+    // As the controls' own off-screen images are, so that drawing it is
+    // the same copy.
+    e.Image.SetPixelFormat(pf32bit);
+    try {
+        Build(&e.Image);
+    } catch (...) {
+        FOrder.pop_back();
+        throw;
+    }
     ++FBuilds;
-    if (FCache.size() >= MaxCachedImages) FCache.erase(FCache.begin());
-    FCache.push_back(std::move(e));
-    return &FCache.back()->Image;
+    FBytes += bytes;
+    FIndex.emplace(Key, std::prev(FOrder.end()));
+    return &e.Image;
+}
+
+const TBitmap* TkxSkinRenderer::PlacedNinePart(const TkxSkinData* SD, const TkxNinePartGeometry& Geometry,
+                                               const TkxNinePartGeometry& Placed, const TkxStretchRules& Rules,
+                                               const void* Rec, TBitmap* Picture, const TRect& Src, Integer W,
+                                               Integer H) {
+    if (!Picture || W <= 0 || H <= 0) return nullptr;
+    const TKey key{kNinePart, SD ? SD->LookSerial() : 0, SD, Rec, Picture, Geometry, Placed, Rules, Src, W, H};
+    return image(key, [&](TBitmap* B) { CreateSkinImage(Geometry, Placed, B, Picture, Src, W, H, true, Rules); });
+}
+
+const TBitmap* TkxSkinRenderer::ThreePart(const TkxSkinData* SD, const void* Rec, TBitmap* Picture, const TRect& Src,
+                                          bool Across, Integer Lead, Integer Trail, bool Stretch, Integer W,
+                                          Integer H) {
+    if (!Picture || W <= 0 || H <= 0) return nullptr;
+    TKey key{Across ? kAcross : kDown, SD ? SD->LookSerial() : 0, SD, Rec, Picture, {}, {}, {}, Src, W, H};
+    key.Geometry.LTPoint = TPoint{Lead, Trail};
+    key.Rules.StretchEffect = Stretch;
+    return image(key, [&](TBitmap* B) {
+        if (Across) CreateHSkinImage(Lead, Trail, B, Picture, Src, W, H, Stretch);
+        else CreateVSkinImage(Lead, Trail, B, Picture, Src, W, H, Stretch);
+    });
 }
 
 bool TkxSkinRenderer::SkinFace(TCanvas* C, const TkxSkinData* SD, const TkxDataSkinButtonControl* Rec,

@@ -28,8 +28,9 @@
 // The nine-part builds are kept, keyed by the skin's look serial, the
 // record, the picture, the source rectangle and the size, so that an
 // element painted again in the same state and size takes the image built
-// the first time; a skin change gives the skin a new serial, and the images
-// of the old skin are never taken again.
+// the first time, and equal elements share one image; a skin change gives
+// the skin a new serial, and the images of the old skin are let go at once
+// (as they are when the skin data is freed), never taken again.
 //
 //   const TkxFaceState s = FaceState(FDown && FMouseIn, FMouseIn);
 //   SkinRenderer().Face(C, SD, record, s, Rect(0, 0, Width(), Height()));
@@ -38,8 +39,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Types.h"
@@ -124,20 +126,66 @@ public:
     // until the cache drops it: draw it or copy it, never keep or draw on it.
     const TBitmap* NinePart(const TkxSkinData* SD, const TkxNinePartGeometry& Geometry, const TkxStretchRules& Rules,
                             const void* Rec, TBitmap* Picture, const TRect& SkinRect, const TRect& Src, Integer W,
-                            Integer H);
+                            Integer H) {
+        return PlacedNinePart(SD, Geometry, Geometry.Place(SkinRect, W, H), Rules, Rec, Picture, Src, W, H);
+    }
+    // The same with Geometry already placed on W x H (Placed), as a control
+    // keeps it for its size.
+    const TBitmap* PlacedNinePart(const TkxSkinData* SD, const TkxNinePartGeometry& Geometry,
+                                  const TkxNinePartGeometry& Placed, const TkxStretchRules& Rules, const void* Rec,
+                                  TBitmap* Picture, const TRect& Src, Integer W, Integer H);
+    // The three-part image of Src for W x H, across (CreateHSkinImage's) or
+    // down (CreateVSkinImage's): the ends Lead and Trail pixels long kept,
+    // the middle stretched when Stretch is set, else tiled; kept as the
+    // nine-part images are.
+    const TBitmap* ThreePart(const TkxSkinData* SD, const void* Rec, TBitmap* Picture, const TRect& Src, bool Across,
+                             Integer Lead, Integer Trail, bool Stretch, Integer W, Integer H);
 
-    // How many nine-part images this renderer has built, and how many it
-    // holds, for the tests of the cache.
+    // How many nine-part images this renderer has built, how many it holds
+    // and their pixels' bytes, for the tests of the cache.
     size_t Builds() const { return FBuilds; }
-    size_t CachedImages() const { return FCache.size(); }
+    size_t CachedImages() const { return FOrder.size(); }
+    size_t CachedBytes() const { return FBytes; }
     void ClearCache();
+    // Lets go of the images built for the look Serial of a skin.
+    void ForgetLook(uint64_t Serial);
 
-    // The most images kept; the oldest goes first.
+    // The most images and pixel bytes kept; the image used longest ago goes
+    // first. An image larger than the whole budget is kept alone.
     static constexpr size_t MaxCachedImages = 96;
+    static constexpr size_t MaxCachedBytes = size_t{32} << 20;
 
 private:
-    struct TEntry;
-    std::vector<std::unique_ptr<TEntry>> FCache;
+    enum TKind { kNinePart, kAcross, kDown };
+    struct TKey {
+        TKind Kind = kNinePart;
+        uint64_t Serial = 0;
+        const TkxSkinData* SD = nullptr;
+        const void* Rec = nullptr;
+        const TBitmap* Picture = nullptr;
+        TkxNinePartGeometry Geometry;
+        TkxNinePartGeometry Placed;
+        TkxStretchRules Rules;
+        TRect Src{};
+        Integer W = 0;
+        Integer H = 0;
+        bool operator==(const TKey&) const = default;
+    };
+    struct TKeyHash {
+        size_t operator()(const TKey& K) const;
+    };
+    struct TEntry {
+        TKey Key;
+        TBitmap Image;
+    };
+    void dropOldest();
+    // The image of Key, built by Build into its bitmap when not kept.
+    template <class TBuild>
+    const TBitmap* image(const TKey& Key, TBuild Build);
+
+    std::list<TEntry> FOrder; // used longest ago first
+    std::unordered_map<TKey, std::list<TEntry>::iterator, TKeyHash> FIndex;
+    size_t FBytes = 0;
     size_t FBuilds = 0;
 };
 

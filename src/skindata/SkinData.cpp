@@ -116,12 +116,23 @@ TkxSkinData::TkxSkinData(TComponent* AOwner)
     renewLookSerial();
 }
 
+namespace {
+TkxSkinData::TLookRetired& lookRetired() {
+    static TkxSkinData::TLookRetired handler = nullptr;
+    return handler;
+}
+} // namespace
+
+void TkxSkinData::SetLookRetiredHandler(TLookRetired Handler) { lookRetired() = Handler; }
+
 void TkxSkinData::renewLookSerial() {
     static uint64_t last = 0;
+    if (FLookSerial && lookRetired()) lookRetired()(FLookSerial);
     FLookSerial = ++last;
 }
 
 TkxSkinData::~TkxSkinData() {
+    if (lookRetired()) lookRetired()(FLookSerial);
     Empty = true;
     CtrlList.clear();
     ObjectList.clear();

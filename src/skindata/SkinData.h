@@ -124,6 +124,11 @@ public:
     // picture added or deleted), so that images built from the skin's
     // pictures are told from those of an earlier skin at the same address.
     uint64_t LookSerial() const { return FLookSerial; }
+    // Told each serial that no skin data will have again (the skin changed,
+    // or its skin data is being freed), so that what was built for it can
+    // be let go at once instead of waiting to be pushed out.
+    using TLookRetired = void (*)(uint64_t Serial);
+    static void SetLookRetiredHandler(TLookRetired Handler);
 
     // Public state.
     bool Empty = true;

@@ -3,6 +3,7 @@
 
 #include "SkinTestSupport.h"
 #include "controls/SkinCtrlsCheckBox.h"
+#include "graphics/SkinRenderer.h"
 
 namespace kx::test {
 namespace {
@@ -828,4 +829,166 @@ TEST_F(SkinButton, KeptImageShowsOnlyTheCurrentLook) {
 }
 
 } // namespace
+// Buttons of one nine-part record paint one shared face, built once per
+// state and size, drawn as it is and never drawn on.
+class SkinButtonSharedFace : public SkinButton {
+protected:
+    const TRect Normal = stage::kNine.SkinRect;
+    const TRect HotLook = Rect(2, 14, 16, 26);
+
+    TkxDataSkinButtonControl* AddNineRecord(TkxSkinData* sd) {
+        auto* r = AddButtonRecord(sd, HotLook, HotLook, TRect{});
+        r->SkinRect = Normal;
+        r->LTPoint = stage::kNine.LT;
+        r->RTPoint = stage::kNine.RT;
+        r->LBPoint = stage::kNine.LB;
+        r->RBPoint = stage::kNine.RB;
+        r->ClRect = stage::kNine.Cl;
+        return r;
+    }
+    // The bad pixels of b against the look cut from L of Colour's picture
+    // (the coded one when Colour is none), tiled as the nine parts are.
+    int BadPixels(TkxSkinButton* b, const TRect& L, const COLORREF* Colour = nullptr, bool Report = true) {
+        const TSnapshot s = SnapshotScreen();
+        const Integer W = b->Width(), H = b->Height();
+        const Integer sw = RectWidth(Normal), sh = RectHeight(Normal);
+        const Integer lead = stage::kNine.LT.X, trail = sw - stage::kNine.RT.X, top = stage::kNine.LT.Y,
+                      bottom = sh - stage::kNine.LB.Y;
+        int bad = 0;
+        for (Integer y = 0; y < H; ++y)
+            for (Integer x = 0; x < W; ++x) {
+                const COLORREF want = Colour ? *Colour
+                                             : CodedPixel(L.Left + SourceAlong(x, W, lead, sw - lead - trail, trail),
+                                                          L.Top + SourceAlong(y, H, top, sh - top - bottom, bottom));
+                const COLORREF got = s.ColorAt(kFormX + b->Left() + x, kFormY + b->Top() + y);
+                if (got != want && ++bad < 4 && Report)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << " not " << want;
+            }
+        return bad;
+    }
+    TkxSkinButton* NewIdleButton(TkxSkinData* sd, Integer x, Integer w, Integer h) {
+        auto* b = NewButton(sd, x, w, h);
+        b->SetCanFocused(false);
+        PumpUntilIdle();
+        return b;
+    }
+};
+
+TEST_F(SkinButtonSharedFace, EqualButtonsBuildTheirFaceOnce) {
+    AddNineRecord(Skin);
+    Move(kFormX + 190, kFormY + 110);
+    const size_t before = SkinRenderer().Builds();
+    auto* a = NewIdleButton(Skin, 5, 31, 23);
+    auto* b = NewIdleButton(Skin, 40, 31, 23);
+    auto* wider = NewIdleButton(Skin, 75, 32, 23);
+    EXPECT_EQ(SkinRenderer().Builds() - before, 2u);
+    for (TkxSkinButton* each : {a, b, wider}) EXPECT_EQ(BadPixels(each, Normal), 0) << each->Left();
+    // Repainting builds nothing; the hot look is one more build, shared too.
+    for (TkxSkinButton* each : {a, b, wider}) each->Repaint();
+    EXPECT_EQ(SkinRenderer().Builds() - before, 2u);
+    Move(kFormX + a->Left() + 3, kFormY + a->Top() + 3);
+    PumpUntilIdle();
+    EXPECT_EQ(BadPixels(a, HotLook), 0);
+    EXPECT_EQ(SkinRenderer().Builds() - before, 3u);
+    Move(kFormX + b->Left() + 3, kFormY + b->Top() + 3);
+    PumpUntilIdle();
+    EXPECT_EQ(BadPixels(b, HotLook), 0);
+    EXPECT_EQ(BadPixels(a, Normal), 0);
+    EXPECT_EQ(SkinRenderer().Builds() - before, 3u);
+}
+
+TEST_F(SkinButtonSharedFace, ACaptionIsDrawnOverTheSharedFaceNotIntoIt) {
+    AddNineRecord(Skin);
+    Move(kFormX + 190, kFormY + 110);
+    auto* captioned = NewIdleButton(Skin, 5, 41, 23);
+    captioned->SetCaption("WWW");
+    PumpUntilIdle();
+    EXPECT_GT(BadPixels(captioned, Normal, nullptr, false), 0) << "the caption shows";
+    // A button of the same size after it takes the same face, as built.
+    auto* plain = NewIdleButton(Skin, 60, 41, 23);
+    EXPECT_EQ(BadPixels(plain, Normal), 0);
+    captioned->Repaint();
+    plain->Repaint();
+    EXPECT_EQ(BadPixels(plain, Normal), 0);
+}
+
+TEST_F(SkinButtonSharedFace, AFreedSkinLendsNothingToTheNextOne) {
+    auto* first = NewSkin(Form);
+    AddNineRecord(first);
+    Move(kFormX + 190, kFormY + 110);
+    auto* b = NewIdleButton(first, 5, 31, 23);
+    ASSERT_EQ(BadPixels(b, Normal), 0);
+    const size_t kept = SkinRenderer().CachedImages();
+    delete first;
+    EXPECT_LT(SkinRenderer().CachedImages(), kept);
+    // A new skin of the same record over another picture, perhaps where the
+    // freed one stood.
+    auto* second = new TkxSkinData(Form);
+    auto lime = CodedPicture(30, 30);
+    lime->Canvas()->Brush()->SetColor(clLime);
+    lime->Canvas()->FillRect(Rect(0, 0, 30, 30));
+    second->FActivePictures.push_back(std::move(lime));
+    second->Empty = false;
+    AddNineRecord(second);
+    b->SetSkinData(second);
+    PumpUntilIdle();
+    const COLORREF green = RGB(0, 255, 0);
+    EXPECT_EQ(BadPixels(b, Normal, &green), 0);
+}
+
+class TEraseCountingButton : public TkxSkinButton {
+public:
+    using TkxSkinButton::TkxSkinButton;
+    int Erases = 0;
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_ERASEBKGND) ++Erases;
+        TkxSkinButton::WndProc(Message);
+    }
+};
+
+// The button's own erase draws nothing, so a repaint does not ask for one.
+TEST_F(SkinButtonSharedFace, ARepaintAsksForNoEraseAndStillShowsTheWholeLook) {
+    AddNineRecord(Skin);
+    Move(kFormX + 190, kFormY + 110);
+    auto* b = new TEraseCountingButton(Form);
+    b->SetBounds(5, kBtnY, 31, 23);
+    b->SetParent(Form);
+    b->SetSkinData(Skin);
+    b->SetCanFocused(false);
+    PumpUntilIdle();
+    ASSERT_EQ(BadPixels(b, Normal), 0);
+    b->Erases = 0;
+    b->Repaint();
+    b->Invalidate();
+    PumpUntilIdle();
+    EXPECT_EQ(b->Erases, 0);
+    EXPECT_EQ(BadPixels(b, Normal), 0);
+}
+
+// A copy of the button (PaintTo) paints it once, not in the erase as well.
+TEST_F(SkinButtonSharedFace, ACopyPaintsTheButtonOnce) {
+    AddNineRecord(Skin);
+    Move(kFormX + 190, kFormY + 110);
+    auto* b = NewIdleButton(Skin, 5, 31, 23);
+    int paints = 0;
+    b->OnPaint = [&](TObject*, TCanvas*, const TRect&, bool, bool, bool&) { ++paints; };
+    TBitmap copy;
+    copy.SetPixelFormat(pf32bit);
+    copy.SetSize(31, 23);
+    b->PaintTo(copy.Canvas()->Handle(), 0, 0);
+    EXPECT_EQ(paints, 1);
+    const Integer sw = RectWidth(Normal), sh = RectHeight(Normal);
+    const Integer lead = stage::kNine.LT.X, trail = sw - stage::kNine.RT.X, top = stage::kNine.LT.Y,
+                  bottom = sh - stage::kNine.LB.Y;
+    int bad = 0;
+    for (Integer y = 0; y < 23; ++y)
+        for (Integer x = 0; x < 31; ++x) {
+            const COLORREF want = CodedPixel(Normal.Left + SourceAlong(x, 31, lead, sw - lead - trail, trail),
+                                             Normal.Top + SourceAlong(y, 23, top, sh - top - bottom, bottom));
+            if (ColorToRGB(copy.Canvas()->Pixels(x, y)) != want && ++bad < 4)
+                ADD_FAILURE() << x << "," << y;
+        }
+    EXPECT_EQ(bad, 0);
+}
+
 } // namespace kx::test

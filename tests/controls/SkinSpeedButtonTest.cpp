@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "SkinTestSupport.h"
+#include "graphics/SkinRenderer.h"
 
 namespace kx::test {
 namespace {
@@ -345,4 +346,37 @@ TEST_F(SkinSpeedButton, TheFrameStripPlaysForANonFlatButtonOnly) {
 }
 
 } // namespace
+// A three-part record across: speed buttons of one size share one built
+// face, drawn as it is.
+TEST_F(SkinSpeedButton, EqualThreePartButtonsBuildTheirFaceOnce) {
+    auto* r = dynamic_cast<TkxDataSkinButtonControl*>(Skin->CtrlList.back().get());
+    ASSERT_NE(r, nullptr);
+    r->LTPoint = Point(2, 0);
+    r->RTPoint = Point(6, 0);
+    const size_t before = SkinRenderer().Builds();
+    auto* a = NewButton(Skin, 10);
+    auto* b = NewButton(Skin, 50);
+    ASSERT_EQ(a->ResizeMode, rmHorizontal);
+    ASSERT_EQ(a->Width(), 25);
+    ASSERT_EQ(a->Height(), 7);
+    EXPECT_EQ(SkinRenderer().Builds() - before, 1u);
+    a->Repaint();
+    b->Repaint();
+    EXPECT_EQ(SkinRenderer().Builds() - before, 1u);
+    const TSnapshot s = SnapshotScreen();
+    int bad = 0;
+    for (TkxSkinSpeedButton* each : {a, b})
+        for (Integer y = 0; y < 7; ++y)
+            for (Integer x = 0; x < 25; ++x) {
+                // Two pixels kept at the left, three at the right, the four
+                // between tiled.
+                const COLORREF want = CodedPixel(kNormal.Left + SourceAlong(x, 25, 2, 4, 3), kNormal.Top + y);
+                const COLORREF got = s.ColorAt(kFormX + each->Left() + x, kFormY + each->Top() + y);
+                if (got != want && ++bad < 4)
+                    ADD_FAILURE() << each->Left() << ": " << x << "," << y << " is " << std::hex << got << " not "
+                                  << want;
+            }
+    EXPECT_EQ(bad, 0);
+}
+
 } // namespace kx::test

@@ -304,6 +304,75 @@ TEST_F(SkinRendererRecord, ASkinChangeRetiresTheImagesOfTheOldSkin) {
     EXPECT_EQ(pixel(*b, 5, 4), RGB(0, 255, 0));
 }
 
+TEST_F(SkinRendererRecord, TheImagesOfAChangedOrFreedSkinAreLetGoAtOnce) {
+    TkxSkinRenderer r;
+    auto b = canvasOf(20, 10);
+    auto other = std::make_unique<TkxSkinData>(nullptr);
+    other->FActivePictures.push_back(codedPicture(40, 30));
+    for (TkxFaceState s : {kxfsIdle, kxfsHot}) {
+        r.Face(b->Canvas(), SD.get(), Rec, s, Rect(0, 0, 20, 10));
+        r.Face(b->Canvas(), other.get(), Rec, s, Rect(0, 0, 20, 10));
+    }
+    ASSERT_EQ(r.CachedImages(), 4u);
+    ASSERT_EQ(r.CachedBytes(), 4u * 20 * 10 * 4);
+    // A change of one skin drops its images and leaves the other's.
+    SD->SendSkinDataMessage(WM_CHANGESKINDATA);
+    EXPECT_EQ(r.CachedImages(), 2u);
+    EXPECT_EQ(r.CachedBytes(), 2u * 20 * 10 * 4);
+    r.Face(b->Canvas(), other.get(), Rec, kxfsHot, Rect(0, 0, 20, 10));
+    EXPECT_EQ(r.Builds(), 4u);
+    // Freeing a skin data drops the rest; a new one, perhaps at the same
+    // address, builds afresh from its own picture.
+    other.reset();
+    EXPECT_EQ(r.CachedImages(), 0u);
+    EXPECT_EQ(r.CachedBytes(), 0u);
+    other = std::make_unique<TkxSkinData>(nullptr);
+    auto lime = codedPicture(40, 30);
+    lime->Canvas()->Brush()->SetColor(clLime);
+    lime->Canvas()->FillRect(Rect(0, 0, 40, 30));
+    other->FActivePictures.push_back(std::move(lime));
+    r.Face(b->Canvas(), other.get(), Rec, kxfsHot, Rect(0, 0, 20, 10));
+    EXPECT_EQ(r.Builds(), 5u);
+    EXPECT_EQ(pixel(*b, 10, 5), RGB(0, 255, 0));
+}
+
+TEST_F(SkinRendererRecord, TheCacheKeepsItsPixelsWithinItsBudget) {
+    TkxSkinRenderer r;
+    // Images of a quarter of the budget each: at most four stand at once.
+    const Integer w = 1024, h = Integer(TkxSkinRenderer::MaxCachedBytes / 4 / 4 / 1024);
+    for (Integer i = 0; i < 6; ++i) {
+        ASSERT_NE(r.NinePart(SD.get(), *Rec, *Rec, Rec, SD->FActivePictures[0].get(), Rec->SkinRect, Rec->SkinRect,
+                             w, h - i),
+                  nullptr);
+        EXPECT_LE(r.CachedBytes(), TkxSkinRenderer::MaxCachedBytes) << i;
+    }
+    EXPECT_EQ(r.CachedImages(), 4u);
+    // One image above the whole budget is still built, and kept alone.
+    const TBitmap* big = r.NinePart(SD.get(), *Rec, *Rec, Rec, SD->FActivePictures[0].get(), Rec->SkinRect,
+                                    Rec->SkinRect, w, 4 * h + 1);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->Height(), 4 * h + 1);
+    EXPECT_EQ(r.CachedImages(), 1u);
+}
+
+TEST_F(SkinRendererRecord, TheImageUsedLastIsKeptLongest) {
+    TkxSkinRenderer r;
+    auto b = canvasOf(10, 10);
+    r.Face(b->Canvas(), SD.get(), Rec, kxfsIdle, Rect(0, 0, 11, 8));
+    for (Integer w = 2; w <= static_cast<Integer>(TkxSkinRenderer::MaxCachedImages); ++w) {
+        r.Face(b->Canvas(), SD.get(), Rec, kxfsIdle, Rect(0, 0, 10 + w, 8));
+        // The first image stays in use all along.
+        r.Face(b->Canvas(), SD.get(), Rec, kxfsIdle, Rect(0, 0, 11, 8));
+    }
+    const size_t built = r.Builds();
+    r.Face(b->Canvas(), SD.get(), Rec, kxfsIdle, Rect(0, 0, 500, 8));
+    r.Face(b->Canvas(), SD.get(), Rec, kxfsIdle, Rect(0, 0, 11, 8));
+    EXPECT_EQ(r.Builds(), built + 1);
+    // The one pushed out was the one used longest ago.
+    r.Face(b->Canvas(), SD.get(), Rec, kxfsIdle, Rect(0, 0, 12, 8));
+    EXPECT_EQ(r.Builds(), built + 2);
+}
+
 class SkinRendererSerial : public test::TAppFixture {};
 
 TEST_F(SkinRendererSerial, EveryChangeOfAnySkinGivesANumberNotSeenBefore) {
