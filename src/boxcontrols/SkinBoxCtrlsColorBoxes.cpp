@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "boxcontrols/kxColorCtrlsDialog.h"
 #include "graphics/KXUtilsPaint.h"
 #include "platform/classes/Properties.h"
 #include "platform/graphics/Colors.h"
@@ -22,6 +23,18 @@ TColor AsColor(TObject* O) { return static_cast<TColor>(static_cast<uint32_t>(re
 String CustomText(TkxSkinData* SD) {
     if (SD && SD->ResourceStrData()) return SD->ResourceStrData()->GetResStr("CUSTOMCOLOR");
     return KX_CUSTOMCOLOR;
+}
+
+// The box's skin dresses both the dialog's frame and its controls; the
+// dialog lives only for this one pick.
+bool PickInColorDialog(TkxSkinData* SD, TColor& Color) {
+    TkxSkinColorDialog dialog(nullptr);
+    dialog.SetSkinData(SD);
+    dialog.SetCtrlSkinData(SD);
+    dialog.SetColor(Color);
+    if (!dialog.Execute()) return false;
+    Color = dialog.Color();
+    return true;
 }
 
 bool HasColorGroup(TkxColorBoxStyle S) {
@@ -214,7 +227,7 @@ void TkxSkinColorComboBox::DrawColorItem(TCanvas* C, Integer Index, const TRect&
     if (FShowNames) KXDrawText(C, Items()->Strings(Index), text);
 }
 
-bool TkxSkinColorComboBox::ExecuteColorDialog(TColor&) { return false; }
+bool TkxSkinColorComboBox::ExecuteColorDialog(TColor& Color) { return PickInColorDialog(SkinData(), Color); }
 
 void TkxSkinColorComboBox::PickCustomColor() {
     if (Items()->Count() == 0) return;
@@ -325,7 +338,7 @@ void TkxSkinColorListBox::DrawColorItem(TCanvas* C, Integer Index, const TRect& 
     if (FShowNames) KXDrawText2(C, Items()->Strings(Index), text);
 }
 
-bool TkxSkinColorListBox::ExecuteColorDialog(TColor&) { return false; }
+bool TkxSkinColorListBox::ExecuteColorDialog(TColor& Color) { return PickInColorDialog(SkinData(), Color); }
 
 void TkxSkinColorListBox::PickCustomColor() {
     if (Items()->Count() == 0) return;

@@ -241,9 +241,11 @@ void TkxCustomEdit::CNCtlColor(TMessage& Message) {
 void TkxCustomEdit::WMChar(TWMKey& Message) {
     const Word code = Message.CharCode();
     if (code == 27 || code == 13) {
-        // The window never sees them: the form's default or cancel button does.
+        // The window never sees them: the form's default or cancel button
+        // does, whatever the key filter made of them. The filter is the
+        // virtual one, so that a descendant's own refusal of Enter still runs.
         char key = static_cast<char>(code);
-        if (OnKeyPress) OnKeyPress(this, key);
+        KeyPress(key);
         if (TCustomForm* form = GetParentForm(this)) form->Perform(CM_DIALOGKEY, Message.Message.WParam, Message.KeyData());
         return;
     }

@@ -119,7 +119,6 @@ KX_REGISTER_CLASSES(TkxSkinNumericEdit)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinNumericEdit)
 KX_MESSAGE(WM_KILLFOCUS, WMKillFocus)
-KX_MESSAGE(WM_CHAR, WMChar)
 KX_END_MESSAGE_MAP
 
 TkxSkinNumericEdit::TkxSkinNumericEdit(TComponent* AOwner) : TkxSkinCustomEdit(AOwner) {
@@ -167,14 +166,6 @@ void TkxSkinNumericEdit::KeyPress(char& Key) {
         return;
     }
     TkxSkinCustomEdit::KeyPress(Key);
-}
-
-void TkxSkinNumericEdit::WMChar(TWMKey& Message) {
-    if (Message.CharCode() == 13) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    InheritedMessage<TkxSkinNumericEdit>(Message);
 }
 
 void TkxSkinNumericEdit::KeyDown(Word& Key, TShiftState Shift) {

@@ -39,7 +39,6 @@ KX_END_MESSAGE_MAP
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinTrackEdit)
 KX_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel)
-KX_MESSAGE(WM_CHAR, WMChar)
 KX_MESSAGE(WM_SETFOCUS, WMSetFocus)
 KX_MESSAGE(WM_KILLFOCUS, WMKillFocus)
 KX_MESSAGE(CM_CANCELMODE, CMCancelMode)
@@ -119,18 +118,9 @@ void TkxSkinTrackEdit::Change() {
     TkxSkinCustomEdit::Change();
 }
 
-void TkxSkinTrackEdit::WMChar(TWMKey& Message) {
-    const Word code = Message.CharCode();
-    if (code == 13) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    // Escape closes the drop-down and then goes on as ever.
-    if (code == 27) CloseUp();
-    InheritedMessage<TkxSkinTrackEdit>(Message);
-}
-
 void TkxSkinTrackEdit::KeyPress(char& Key) {
+    // Escape closes the drop-down and then goes on as ever.
+    if (Key == 27) CloseUp();
     if (!valuetext::IsValidNumChar(Key, Text(), SelStart(), SelLength(), false, !ReadOnly(), true)) {
         Key = 0;
         MessageBeep(MB_OK);

@@ -101,8 +101,6 @@ protected:
     void Change() override;
     void KeyPress(char& Key) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
-    // Enter never reaches the key filter: it is swallowed here.
-    void WMChar(TWMKey& Message);
     void WMKillFocus(TMessage& Message);
 
 private:
@@ -184,8 +182,6 @@ protected:
     void Change() override;
     void KeyPress(char& Key) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
-    // Enter and Escape never reach the key filter: handled here.
-    void WMChar(TWMKey& Message);
     void WMMouseWheel(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);

@@ -153,10 +153,16 @@ void TkxSkinColorDialog::BuildForm() {
         return l;
     };
     // The fields belong to the form, so that they go with it.
-    auto edit = [&](Integer left, Integer top, Integer max, void (TkxSkinColorDialog::*change)(TObject*)) {
+    // Each field's track bar drops down to its left, so that it stays over
+    // the form, and is as wide as its range needs for a usable step.
+    auto edit = [&](Integer left, Integer top, Integer max, Integer barWidth,
+                    void (TkxSkinColorDialog::*change)(TObject*)) {
         auto* e = new TkxColorDialogEdit(f);
         e->SetParent(f);
         e->SetBounds(left, top, 50, 21);
+        e->SetPopupKind(tbpLeft);
+        e->SetJumpWhenClick(true);
+        e->SetTrackBarWidth(barWidth);
         e->SetMinValue(0);
         e->SetMaxValue(max);
         e->SetValue(0);
@@ -171,17 +177,17 @@ void TkxSkinColorDialog::BuildForm() {
     auto right = [](TControl* c) { return c->Left() + c->Width(); };
 
     RLabel = label(panelLeft, y0 + 12, "R:");
-    REdit = edit(right(RLabel) + 5, y0 + 10, 255, &TkxSkinColorDialog::RGBEditChange);
+    REdit = edit(right(RLabel) + 5, y0 + 10, 255, 200, &TkxSkinColorDialog::RGBEditChange);
     GLabel = label(panelLeft, bottom(REdit) + 12, "G:");
-    GEdit = edit(REdit->Left(), bottom(REdit) + 10, 255, &TkxSkinColorDialog::RGBEditChange);
+    GEdit = edit(REdit->Left(), bottom(REdit) + 10, 255, 200, &TkxSkinColorDialog::RGBEditChange);
     BLabel = label(panelLeft, bottom(GEdit) + 12, "B:");
-    BEdit = edit(REdit->Left(), bottom(GEdit) + 10, 255, &TkxSkinColorDialog::RGBEditChange);
+    BEdit = edit(REdit->Left(), bottom(GEdit) + 10, 255, 200, &TkxSkinColorDialog::RGBEditChange);
     HLabel = label(right(REdit) + 5, y0 + 12, "H:");
-    HEdit = edit(right(HLabel) + 5, y0 + 10, 359, &TkxSkinColorDialog::HSLEditChange);
+    HEdit = edit(right(HLabel) + 5, y0 + 10, 359, 250, &TkxSkinColorDialog::HSLEditChange);
     SLabel = label(right(REdit) + 5, bottom(HEdit) + 12, "S:");
-    SEdit = edit(HEdit->Left(), bottom(HEdit) + 10, 100, &TkxSkinColorDialog::HSLEditChange);
+    SEdit = edit(HEdit->Left(), bottom(HEdit) + 10, 100, 120, &TkxSkinColorDialog::HSLEditChange);
     LLabel = label(right(REdit) + 5, bottom(SEdit) + 12, "L:");
-    LEdit = edit(HEdit->Left(), bottom(SEdit) + 10, 100, &TkxSkinColorDialog::HSLEditChange);
+    LEdit = edit(HEdit->Left(), bottom(SEdit) + 10, 100, 120, &TkxSkinColorDialog::HSLEditChange);
 
     ColorViewer = new TkxColorViewer(f);
     ColorViewer->SetParent(f);

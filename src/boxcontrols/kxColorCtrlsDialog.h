@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "boxcontrols/kxColorCtrls.h"
-#include "boxcontrols/kxColorCtrlsValueEdit.h"
+#include "boxcontrols/SkinBoxCtrlsValueEdits.h"
 #include "platform/controls/ExtCtrlsImage.h"
 #include "platform/controls/Forms.h"
 #include "skindata/SkinDataLink.h"
@@ -17,9 +17,8 @@ namespace kx {
 class TkxSkinButton;
 class TkxSkinStdLabel;
 
-// The dialog's number fields; a class with the integer track edit's
-// interface fits here unchanged.
-using TkxColorDialogEdit = TkxColorValueEdit;
+// The dialog's number fields.
+using TkxColorDialogEdit = TkxSkinTrackEdit;
 
 // The zone of the palette image in which the current drag started.
 enum TPaletteClickZone { pczNone, pczRing, pczSquare };

@@ -174,6 +174,87 @@ TEST_F(ColorDialog, TheFieldsKeepEachOtherInStepBothWays) {
     EXPECT_EQ(d.Color(), TColor(RGB(255, 64, 0)));
 }
 
+TEST_F(ColorDialog, EachFieldDropsATrackBarToItsLeftWhoseClickSetsTheColour) {
+    TkxSkinColorDialog d(Application());
+    const bool ok = Run(&d, [](TkxSkinColorDialog* D) {
+        struct Case {
+            const char* Name;
+            TkxColorDialogEdit* Edit;
+            Integer Max, BarWidth;
+        } cases[] = {
+            {"R", D->REdit, 255, 200}, {"G", D->GEdit, 255, 200}, {"B", D->BEdit, 255, 200},
+            {"H", D->HEdit, 359, 250}, {"S", D->SEdit, 100, 120}, {"L", D->LEdit, 100, 120},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            EXPECT_EQ(c.Edit->PopupKind(), tbpLeft);
+            EXPECT_TRUE(c.Edit->JumpWhenClick());
+            EXPECT_EQ(c.Edit->TrackBarWidth(), c.BarWidth);
+            EXPECT_EQ(c.Edit->MinValue(), 0);
+            EXPECT_EQ(c.Edit->MaxValue(), c.Max);
+            EXPECT_EQ(c.Edit->Width(), 50);
+        }
+        // The button at the field's right end drops the bar under the
+        // field, right edges lined up.
+        TkxColorDialogEdit* r = D->REdit;
+        RECT er{};
+        GetWindowRect(r->Handle(), &er);
+        Click(er.Right - 4, (er.Top + er.Bottom) / 2);
+        TkxSkinPopupTrackBar* bar = r->PopupTrackBar();
+        ASSERT_TRUE(bar->Visible());
+        RECT br{};
+        GetWindowRect(bar->Handle(), &br);
+        EXPECT_EQ(br.Right, er.Right);
+        EXPECT_EQ(br.Left, er.Right - 200);
+        EXPECT_EQ(br.Top, er.Bottom);
+        // A click at the bar's far end jumps there: full red, and every
+        // other view follows.
+        Click(br.Right - 2, (br.Top + br.Bottom) / 2);
+        EXPECT_EQ(bar->Value(), 255);
+        EXPECT_EQ(Fields(D), (TFields{255, 0, 0, 0, 100, 100}));
+        EXPECT_EQ(D->ColorViewer->ColorValue(), TColor(clRed));
+        EXPECT_EQ(D->PaletteColor.FRGB.R, 255);
+        // Leaving the field closes its bar; the dialog is still the
+        // active window, so OK ends it.
+        ClickMiddle(D->OkButton);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(d.Color(), TColor(clRed));
+}
+
+TEST_F(ColorDialog, TheArrowsAndTheWheelStepAFieldAndLeavingItShowsTheValueItHolds) {
+    TkxSkinColorDialog d(Application());
+    d.SetColor(RGB(0, 0, 254));
+    const bool ok = Run(&d, [](TkxSkinColorDialog* D) {
+        ClickMiddle(D->BEdit);
+        PressKey(VK_UP);
+        EXPECT_EQ(Fields(D).B, 255);
+        PressKey(VK_UP);
+        EXPECT_EQ(Fields(D).B, 255) << "held at the top of the range";
+        // The wheel turned away from the user steps down.
+        Wheel(WHEEL_DELTA);
+        EXPECT_EQ(Fields(D).B, 254);
+        Wheel(-WHEEL_DELTA);
+        EXPECT_EQ(D->ColorViewer->ColorValue(), TColor(RGB(0, 0, 255)));
+        // A text that is no number leaves the value; leaving the field
+        // writes the value back.
+        D->BEdit->SelectAll();
+        Type("\b");
+        EXPECT_EQ(D->BEdit->Text(), "");
+        EXPECT_EQ(Fields(D).B, 255);
+        ClickMiddle(D->GEdit);
+        EXPECT_EQ(D->BEdit->Text(), "255");
+        // Setting a field to the value it holds changes nothing.
+        int changes = 0;
+        D->GEdit->OnChange = [&changes](TObject*) { ++changes; };
+        D->GEdit->SetValue(0);
+        EXPECT_EQ(changes, 0);
+        ClickMiddle(D->OkButton);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(d.Color(), TColor(RGB(0, 0, 255)));
+}
+
 TEST_F(ColorDialog, AGridClickSetsEveryFieldAndTheFieldsStillWorkAfterwards) {
     TkxSkinColorDialog d(Application());
     Run(&d, [](TkxSkinColorDialog* D) {

@@ -140,6 +140,45 @@ TEST_F(InnerEdit, EnterAndEscapeGoToTheFormsButtonsAndNeverToTheText) {
     EXPECT_EQ(SendMessage(e->Handle(), EM_GETLINECOUNT, 0, 0), 1);
 }
 
+// A descendant's key filter that refuses every key it is offered.
+class TRefusingEdit : public TkxCustomEdit {
+public:
+    using TkxCustomEdit::TkxCustomEdit;
+    std::vector<int> Offered;
+
+protected:
+    void KeyPress(char& Key) override {
+        Offered.push_back(static_cast<unsigned char>(Key));
+        Key = 0;
+        TkxCustomEdit::KeyPress(Key);
+    }
+};
+
+TEST_F(InnerEdit, EnterAndEscapePassADescendantsKeyFilterAndStillReachTheFormsButtons) {
+    auto* ok = new TButton(Form);
+    ok->SetParent(Form);
+    ok->SetBounds(200, 10, 60, 24);
+    ok->SetDefault(true);
+    auto* cancel = new TButton(Form);
+    cancel->SetParent(Form);
+    cancel->SetBounds(200, 40, 60, 24);
+    cancel->SetCancel(true);
+    int oks = 0, cancels = 0;
+    ok->OnClick = [&](TObject*) { ++oks; };
+    cancel->OnClick = [&](TObject*) { ++cancels; };
+    auto* e = NewEdit<TRefusingEdit>("ab");
+    std::vector<int> handed;
+    e->OnKeyPress = [&](TObject*, char& k) { handed.push_back(static_cast<unsigned char>(k)); };
+    Chord(VK_RETURN, false);
+    Chord(VK_ESCAPE, false);
+    EXPECT_EQ(e->Offered, (std::vector<int>{13, 27}));
+    // The handler sees what the filter left of each key.
+    EXPECT_EQ(handed, (std::vector<int>{0, 0}));
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(e->Text(), "ab");
+}
+
 TEST_F(InnerEdit, ContextMenuItemsFollowTextSelectionReadOnlyAndClipboard) {
     struct TCase {
         const char* Text;

@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "boxcontrols/SkinBoxCtrls.h"
+#include "boxcontrols/kxColorCtrlsDialog.h"
 #include "controls/RangeTestSupport.h"
+#include "controls/SkinCtrls.h"
+#include "forms/Norvane.h"
+#include "skindata/SkinDataResStr.h"
+#include "support/ModalRun.h"
 
 namespace kx::test {
 namespace {
@@ -158,6 +163,103 @@ TEST_F(SkinColorBox, EnterOnTheCustomEntryAsksForItsColourAndACancelChangesNothi
     PumpUntilIdle();
     EXPECT_EQ(l->Asked, 1);
     EXPECT_EQ(l->GetColor(0), RGB(7, 8, 9));
+}
+
+// The colour dialog a box opened, found as the active form by its caption.
+TForm* OpenColorDialog() {
+    TForm* f = Screen()->ActiveForm();
+    return f && f->Caption() == "Set color" ? f : nullptr;
+}
+
+template <class T>
+std::vector<T*> ComponentsOf(TComponent* Owner) {
+    std::vector<T*> v;
+    for (Integer i = 0; i < Owner->ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<T*>(Owner->Components(i))) v.push_back(c);
+    return v;
+}
+
+void ClickMiddle(TControl* C) {
+    const TPoint p = C->ClientToScreen(Point(C->Width() / 2, C->Height() / 2));
+    Click(p.X, p.Y);
+}
+
+TEST_F(SkinColorBox, TheCustomEntryIsPickedInTheSkinnedColourDialogDressedInTheBoxsSkin) {
+    auto* sd = new TkxSkinData(Form);
+    auto* strs = new TkxResourceStrData(Form);
+    strs->ResStrings()->SetText("MSG_BTN_OK=Fertig\r\nCUSTOMCOLOR=Eigene\r\n");
+    sd->SetResourceStrData(strs);
+    auto* c = Place(new TkxSkinColorComboBox(Form), 10, 10, 150, 20);
+    c->SetSkinData(sd);
+    c->SetExStyle(TkxColorBoxStyle{kxcbCustomColor, kxcbStandardColors});
+    c->SetSelected(RGB(9, 9, 9));
+    int clicks = 0, changes = 0;
+    c->OnClick = [&](TObject*) { ++clicks; };
+    c->OnChange = [&](TObject*) { ++changes; };
+    c->SetFocus();
+    PumpUntilIdle();
+    RunModal<int>(
+        [] {
+            KeyDown(VK_RETURN);
+            KeyUp(VK_RETURN);
+            return 0;
+        },
+        OpenColorDialog,
+        [sd] {
+            TForm* f = OpenColorDialog();
+            const std::vector<TkxSkinTrackEdit*> fields = ComponentsOf<TkxSkinTrackEdit>(f);
+            ASSERT_EQ(fields.size(), 6u);
+            const std::vector<TkxNorvane*> frame = ComponentsOf<TkxNorvane>(f);
+            ASSERT_EQ(frame.size(), 1u);
+            EXPECT_EQ(frame[0]->SkinData(), sd);
+            EXPECT_EQ(fields[0]->SkinData(), sd);
+            // The dialog starts at the entry's colour.
+            EXPECT_EQ(fields[0]->Value(), 9);
+            EXPECT_EQ(fields[2]->Value(), 9);
+            const char* typed[] = {"12", "34", "56"};
+            for (int i = 0; i < 3; ++i) {
+                ClickMiddle(fields[i]);
+                fields[i]->SelectAll();
+                Type(typed[i]);
+            }
+            TkxSkinButton* ok = nullptr;
+            for (TkxSkinButton* b : ComponentsOf<TkxSkinButton>(f))
+                if (b->ModalResult() == mrOk) ok = b;
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(ok->Caption(), "Fertig") << "the texts are the box's skin's";
+            ClickMiddle(ok);
+        });
+    EXPECT_EQ(OpenColorDialog(), nullptr);
+    EXPECT_EQ(c->GetColor(0), RGB(12, 34, 56));
+    EXPECT_EQ(c->Selected(), RGB(12, 34, 56));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(At(c, c->CBItem.R.Left + 5, c->CBItem.R.Top + RectHeight(c->CBItem.R) / 2), RGB(12, 34, 56));
+
+    // Escape in the dialog a list box opened leaves its entry alone.
+    auto* l = Place(new TkxSkinColorListBox(Form), 10, 40, 150, 150);
+    l->SetExStyle(TkxColorBoxStyle{kxcbCustomColor, kxcbStandardColors});
+    l->SetSelected(RGB(1, 2, 3));
+    int listClicks = 0;
+    l->OnListBoxClick = [&](TObject*) { ++listClicks; };
+    const TRect r = l->ItemRect(0);
+    const TPoint p = OnScreen(l, l->ListBox->Left() + r.Left + 40, l->ListBox->Top() + r.Top + 5);
+    int clicksWhileOpen = -1;
+    RunModal<int>(
+        [p] {
+            DoubleClick(p.X, p.Y);
+            return 0;
+        },
+        OpenColorDialog,
+        [&] {
+            clicksWhileOpen = listClicks;
+            KeyDown(VK_ESCAPE);
+            KeyUp(VK_ESCAPE);
+        });
+    EXPECT_EQ(OpenColorDialog(), nullptr);
+    EXPECT_EQ(l->GetColor(0), RGB(1, 2, 3));
+    EXPECT_EQ(l->ItemIndex(), 0);
+    EXPECT_EQ(listClicks, clicksWhileOpen) << "a cancelled pick fires nothing";
 }
 
 TEST_F(SkinColorBox, SwatchesAreInsetByOneInTheComboAndTwoInTheList) {

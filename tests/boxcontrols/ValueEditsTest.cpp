@@ -6,6 +6,7 @@
 
 #include "boxcontrols/SkinBoxCtrls.h"
 #include "forms/NorvaneSkinFrame.h"
+#include "platform/controls/StdCtrlsButton.h"
 #include "platform/classes/Properties.h"
 #include "platform/rtl/FormatSettings.h"
 
@@ -305,6 +306,32 @@ TEST_F(ValueEdits, TrackEditSwallowsEnterAndASecondMinusWithABeep) {
     PumpUntilIdle();
     EXPECT_EQ(e->Text(), "-5");
     EXPECT_EQ(MessageBeeps().size(), 2u);
+}
+
+TEST_F(ValueEdits, EnterRefusedByANumberEditStillClicksTheFormsDefaultButton) {
+    auto* ok = new TButton(Form);
+    Place(ok, 200, 10, 60, 24);
+    ok->SetDefault(true);
+    int oks = 0;
+    ok->OnClick = [&](TObject*) { ++oks; };
+    struct Case {
+        const char* Name;
+        TkxSkinCustomEdit* Edit;
+    } cases[] = {
+        {"numeric", NewEdit<TkxSkinNumericEdit>()},
+        {"track", NewEdit<TkxSkinTrackEdit>()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Edit->SetFocus();
+        Retype(c.Edit, "7");
+        oks = 0;
+        ClearMessageBeeps();
+        Key(VK_RETURN);
+        EXPECT_EQ(c.Edit->Text(), "7");
+        EXPECT_EQ(MessageBeeps().size(), 1u);
+        EXPECT_EQ(oks, 1);
+    }
 }
 
 TEST_F(ValueEdits, TrackEditWheelAwayFromTheUserSubtracts) {
