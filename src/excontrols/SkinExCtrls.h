@@ -3,3 +3,4 @@
 // extended buttons, the divider and the graphic picker buttons. Each family
 // has a topic header of its own; including this one gives them all.
 #pragma once
+#include "excontrols/SkinExCtrlsOfficeList.h"

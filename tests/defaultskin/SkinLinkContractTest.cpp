@@ -35,6 +35,7 @@
 #include "controls/SkinCtrlsSplitter.h"
 #include "controls/SkinCtrlsToolBar.h"
 #include "controls/SkinCtrlsViews.h"
+#include "excontrols/SkinExCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMDITabs.h"
 #include "forms/NorvaneMainMenuBar.h"
@@ -240,6 +241,7 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinCustomColorGrid>("TkxSkinCustomColorGrid", 167, 68,
                                         [](TkxSkinCustomColorGrid* g) { g->AddColor(RGB(0, 128, 255)); }),
         Component<TkxSkinColorDialog>("TkxSkinColorDialog", false),
+        Control<TkxSkinOfficeListBox>("TkxSkinOfficeListBox", 150, 90, [](TkxSkinOfficeListBox* l) { l->Items()->Add()->SetHeader(true), l->Items()->Add()->SetCaption("Ag"), l->SetItemIndex(1); }),
     };
 }
 
