@@ -10,6 +10,7 @@
 
 #include "controls/RangeTestSupport.h"
 #include "excontrols/SkinExCtrls.h"
+#include "forms/NorvaneSkinFrame.h"
 #include "platform/classes/Properties.h"
 #include "platform/classes/TextForm.h"
 
@@ -649,6 +650,20 @@ TEST_F(OfficeListBox, WithoutTheItemRecordASkinnedListDrawsNoItems) {
     PumpUntilIdle();
     // Only the control's own image: the first pixel of its middle.
     EXPECT_EQ(At(l, 4, 4), CodedPixel(4, 4));
+}
+
+TEST_F(OfficeListBox, TheSkinWalkReachesItAndReskinsItsItems) {
+    auto* sd = NewSkin(Form);
+    AddOfficeListRecord(sd);
+    auto* l = NewList("ii");
+    l->SetItemIndex(0);
+    const TkxSkinWalkClass order[] = {kxwcSkinControl};
+    const TkxSkinWalkHook* hook = FindSkinWalkClass(l, order, 1);
+    ASSERT_NE(hook, nullptr);
+    hook->SetSkinData(l, sd);
+    PumpUntilIdle();
+    EXPECT_EQ(hook->SkinData(l), sd);
+    EXPECT_EQ(At(l, 4, 4), CodedPixel(10, 0));
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "tools/demo/GalleryBoxEdits.h"
 #include "tools/demo/GalleryBoxCalendar.h"
 #include "tools/demo/GalleryColours.h"
+#include "tools/demo/GalleryOffice.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -354,6 +355,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {660, 180},
          BuildUpDownAndCalendar},
         {"Colours", {560, 310}, BuildColours},
+        {"Office lists, link bar, horizontal list and grid view", {320, 166}, BuildOfficeLists},
     };
     return list;
 }
