@@ -355,7 +355,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {660, 180},
          BuildUpDownAndCalendar},
         {"Colours", {560, 310}, BuildColours},
-        {"Office lists, link bar, horizontal list and grid view", {320, 166}, BuildOfficeLists},
+        {"Office lists, link bar, horizontal list and grid view", {330, 190}, BuildOfficeLists},
     };
     return list;
 }
