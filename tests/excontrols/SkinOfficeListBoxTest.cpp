@@ -172,6 +172,43 @@ TEST_F(OfficeListBox, SelectingAnItemScrollsItIntoViewAndTheHeaderAboveTheFirstI
     }
 }
 
+TEST_F(OfficeListBox, GrowingTallerAfterScrollingToTheEndPullsTheItemsBackDown) {
+    // Five items scrolled to the last: offset 152 + 2 - 100 + 1 = 55, the
+    // last item ending at 97.
+    struct Case {
+        const char* Name;
+        Integer NewHeight;
+        Integer Offset;
+        bool Bar;
+    } cases[] = {
+        {"a little taller: the last item ends at the new bottom", 130, 55 - (128 - 97), true},
+        {"tall enough for all: back to the top, no bar", 160, 0, false},
+        {"shorter: the offset stays", 90, 55, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* l = NewList("iiiii");
+        l->SetItemIndex(4);
+        ASSERT_EQ(l->FScrollOffset, 55);
+        l->SetHeight(c.NewHeight);
+        PumpUntilIdle();
+        EXPECT_EQ(l->FScrollOffset, c.Offset);
+        EXPECT_EQ(l->ScrollBar != nullptr, c.Bar);
+        if (c.Bar) EXPECT_EQ(l->ScrollBar->Height(), c.NewHeight - 4);
+        delete l;
+    }
+}
+
+TEST_F(OfficeListBox, AnItemAddedAtTheIndexLeftByADeletionStartsSelected) {
+    auto* l = NewList("iii");
+    l->SetItemIndex(2);
+    l->Items()->Delete(2);
+    EXPECT_EQ(l->ItemIndex(), 2);
+    TkxSkinOfficeItem* back = l->Items()->Add();
+    EXPECT_TRUE(back->Active);
+    EXPECT_FALSE(l->Items()->Add()->Active);
+}
+
 TEST_F(OfficeListBox, APressMarksTheItemAndOnlyTheReleaseFiresTheClickEvents) {
     auto* l = NewList("hii");
     MoveTo(l, 40, 30); // item 1
