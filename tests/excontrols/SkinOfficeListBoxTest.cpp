@@ -17,16 +17,13 @@
 namespace kx::test {
 namespace {
 
-// What an item of a test list is: a plain caption, a header, or disabled.
-struct TItemSpec {
-    char Kind; // 'i' item, 'h' header, 'd' disabled item
-};
-
 class OfficeListBox : public RangeFixture {
 protected:
     int ItemClicks = 0, OwnClicks = 0, CheckClicks = 0;
     std::vector<Integer> ClickedIndexes;
 
+    // One item per letter of kinds: 'i' an item, 'h' a header, 'd' a
+    // disabled item; captions "a", "b", ... by index.
     TkxSkinOfficeListBox* NewList(const char* kinds, Integer w = 100, Integer h = 100, TkxSkinData* sd = nullptr) {
         auto* l = new TkxSkinOfficeListBox(Form);
         l->SetParent(Form);
@@ -194,7 +191,9 @@ TEST_F(OfficeListBox, GrowingTallerAfterScrollingToTheEndPullsTheItemsBackDown) 
         PumpUntilIdle();
         EXPECT_EQ(l->FScrollOffset, c.Offset);
         EXPECT_EQ(l->ScrollBar != nullptr, c.Bar);
-        if (c.Bar) EXPECT_EQ(l->ScrollBar->Height(), c.NewHeight - 4);
+        if (c.Bar) {
+            EXPECT_EQ(l->ScrollBar->Height(), c.NewHeight - 4);
+        }
         delete l;
     }
 }

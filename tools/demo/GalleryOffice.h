@@ -1,5 +1,6 @@
-// The section of the office lists, the link bar, the horizontal list and
-// the grid view, each in the gallery's skin and in the built-in look.
+// The section of the office item lists, each in the gallery's skin and in
+// the built-in look; the section's title names the lists it is meant to
+// hold as they come.
 #pragma once
 
 #include "tools/demo/Gallery.h"
