@@ -11,3 +11,4 @@
 #include "excontrols/SkinExCtrlsButtons.h"
 #include "excontrols/SkinExCtrlsAnimateGauge.h"
 #include "excontrols/SkinExCtrlsGraphicButtons.h"
+#include "excontrols/SkinExCtrlsOfficeList.h"

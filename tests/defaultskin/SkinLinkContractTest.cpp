@@ -36,6 +36,7 @@
 #include "controls/SkinCtrlsSplitter.h"
 #include "controls/SkinCtrlsToolBar.h"
 #include "controls/SkinCtrlsViews.h"
+#include "excontrols/SkinExCtrls.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMDITabs.h"
 #include "forms/NorvaneMainMenuBar.h"
@@ -302,6 +303,7 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinDateEdit>("TkxSkinDateEdit", 120, 22,
                                  [](TkxSkinDateEdit* e) { e->SetDate(EncodeDate(2026, 5, 8)); }),
         Control<TkxSkinTimeEdit>("TkxSkinTimeEdit", 120, 22, [](TkxSkinTimeEdit* e) { e->SetText("12:34:56"); }),
+        Control<TkxSkinOfficeListBox>("TkxSkinOfficeListBox", 150, 90, [](TkxSkinOfficeListBox* l) { l->Items()->Add()->SetHeader(true), l->Items()->Add()->SetCaption("Ag"), l->SetItemIndex(1); }),
     };
 }
 

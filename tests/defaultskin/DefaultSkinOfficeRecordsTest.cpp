@@ -1,0 +1,81 @@
+// The default skins' records that the office list box reads: its own list
+// record with the active, focus and text rectangles its selected item is
+// cut from, the check-list record's two check images, the menu header the
+// group captions are drawn from and the edit record's disabled colour;
+// then a list painted in each skin, its selected item's corners against
+// the record's picture.
+#include <gtest/gtest.h>
+
+#include "DefaultSkinTestSupport.h"
+#include "controls/RangeTestSupport.h"
+#include "excontrols/SkinExCtrls.h"
+#include "skindata/DefaultSkin.h"
+
+namespace kx::test {
+namespace {
+
+class DefaultSkinOfficeRecords : public RangeFixture {
+protected:
+    template <class R>
+    static R* Record(TkxSkinData* SD, const char* Name) {
+        const Integer i = SD->GetControlIndex(Name);
+        return i < 0 ? nullptr : dynamic_cast<R*>(SD->CtrlList[size_t(i)].get());
+    }
+};
+
+TEST_F(DefaultSkinOfficeRecords, BothSkinsHoldWhatTheOfficeListReadsInsideItsPictures) {
+    for (auto load : {&LoadDefaultSkin, &LoadDarkSkin}) {
+        auto* sd = new TkxSkinData(Form);
+        load(sd);
+        auto* list = Record<TkxDataSkinListBox>(sd, "listbox");
+        ASSERT_NE(list, nullptr);
+        TBitmap* p = PictureAt(*sd, list->PictureIndex);
+        ASSERT_NE(p, nullptr);
+        for (const TRect& r : {list->ActiveItemRect, list->FocusItemRect})
+            EXPECT_TRUE(RectInside(r, p->Width(), p->Height()));
+        // The text rectangle is the inner part of the item pictures.
+        EXPECT_TRUE(RectInside(list->ItemTextRect, list->ActiveItemRect.Width(), list->ActiveItemRect.Height()));
+        EXPECT_NE(list->ActiveFontColor, list->FontColor);
+        auto* check = Record<TkxDataSkinCheckListBox>(sd, "checklistbox");
+        ASSERT_NE(check, nullptr);
+        TBitmap* cp = PictureAt(*sd, check->PictureIndex);
+        ASSERT_NE(cp, nullptr);
+        for (const TRect& r : {check->CheckImageRect, check->UnCheckImageRect})
+            EXPECT_TRUE(RectInside(r, cp->Width(), cp->Height()));
+        auto* header = Record<TkxDataSkinLabelControl>(sd, "menuheader");
+        ASSERT_NE(header, nullptr);
+        TBitmap* hp = PictureAt(*sd, header->PictureIndex);
+        ASSERT_NE(hp, nullptr);
+        EXPECT_TRUE(RectInside(header->SkinRect, hp->Width(), hp->Height()));
+        auto* edit = Record<TkxDataSkinEditControl>(sd, "edit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_NE(edit->DisabledFontColor, list->FontColor);
+        delete sd;
+    }
+}
+
+TEST_F(DefaultSkinOfficeRecords, TheSelectedItemIsCutFromTheActivePictureInEachSkin) {
+    for (auto load : {&LoadDefaultSkin, &LoadDarkSkin}) {
+        auto* sd = new TkxSkinData(Form);
+        load(sd);
+        auto* list = new TkxSkinOfficeListBox(Form);
+        list->SetParent(Form);
+        list->SetBounds(10, 10, 150, 120);
+        list->SetSkinData(sd);
+        for (const char* s : {"one", "two", "three"}) list->Items()->Add()->SetCaption(s);
+        list->SetItemIndex(1);
+        PumpUntilIdle();
+        auto* rec = Record<TkxDataSkinListBox>(sd, "listbox");
+        TBitmap& pic = *PictureAt(*sd, rec->PictureIndex);
+        const TRect r = list->Item(1)->ItemRect;
+        const TRect& a = rec->ActiveItemRect;
+        // The corners of the stretched picture are its own corner pixels.
+        EXPECT_EQ(At(list, r.Left, r.Top), PixelOf(pic, a.Left, a.Top));
+        EXPECT_EQ(At(list, r.Right - 1, r.Bottom - 1), PixelOf(pic, a.Right - 1, a.Bottom - 1));
+        delete list;
+        delete sd;
+    }
+}
+
+} // namespace
+} // namespace kx::test
