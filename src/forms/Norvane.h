@@ -861,6 +861,7 @@ private:
     void mdiScrollChange(bool Horizontal);
     void defaultFormSize();
     void setRegion(HRGN Rgn);
+    void repaintStretchedBackground();
     // The window procedure's table: per message the handler before the
     // form's previous procedure (clearing CallOld keeps that one from
     // running) and the handler after it; either may be null.
