@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -82,6 +83,9 @@ public:
         if (fresh) startLoad();
         const std::string_view t = keep(std::move(text));
         size_t i = 0, n = t.size();
+        // Room for about one key per short line, so a large text is not
+        // rehashed as it is read.
+        if (size_t want = std::bit_ceil(std::max<size_t>(64, n / 16)); fresh && want > keys_.size()) growKeys(want);
         while (i < n) {
             size_t start = i;
             while (i < n && t[i] != '\r' && t[i] != '\n') ++i;
@@ -285,10 +289,11 @@ private:
     // One open-addressed table over all keys of the text: a key is its
     // section's number and its name (compared as the section names are).
     struct KeySlot {
-        size_t section = npos; // npos: free
-        size_t block = 0, line = 0;
-        size_t hash = 0;
+        uint32_t section = kFree;
+        uint32_t block = 0, line = 0;
+        uint32_t hash = 0;
     };
+    static constexpr uint32_t kFree = UINT32_MAX;
 
     std::vector<IniBlock> blocks_;
     std::vector<IniSection> sections_;
@@ -326,8 +331,9 @@ private:
         return it == sectionIndex_.end() ? npos : it->second;
     }
 
-    static size_t keyHash(size_t section, std::string_view name) {
-        return NameHash{}(name) ^ (section * 0x9E3779B97F4A7C15ull);
+    static uint32_t keyHash(size_t section, std::string_view name) {
+        const uint64_t h = NameHash{}(name) ^ (uint64_t(section) * 0x9E3779B97F4A7C15ull);
+        return uint32_t(h ^ (h >> 32));
     }
 
     const KeySlot* findKey(size_t section, std::string_view name) const {
@@ -335,7 +341,7 @@ private:
         const size_t mask = keys_.size() - 1, h = keyHash(section, name);
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             const KeySlot& k = keys_[i];
-            if (k.section == npos) return nullptr;
+            if (k.section == kFree) return nullptr;
             if (k.hash == h && k.section == section && NameEqual{}(blocks_[k.block].lines[k.line].name, name)) return &k;
         }
     }
@@ -343,25 +349,32 @@ private:
     void placeKey(const KeySlot& k) {
         const size_t mask = keys_.size() - 1;
         size_t i = k.hash & mask;
-        while (keys_[i].section != npos) i = (i + 1) & mask;
+        while (keys_[i].section != kFree) i = (i + 1) & mask;
         keys_[i] = k;
     }
 
     // Adds the key at a place unless its section has it already; returns
-    // whether it was added.
+    // whether it was added. One probe finds either the key or its slot.
     bool addKey(size_t section, IniPlace at) {
+        if (2 * (keyCount_ + 1) > keys_.size()) growKeys(std::max<size_t>(64, keys_.size() * 2));
         const std::string_view name = blocks_[at.first].lines[at.second].name;
-        if (findKey(section, name)) return false;
-        if (2 * (keyCount_ + 1) > keys_.size()) {
-            std::vector<KeySlot> old(std::max<size_t>(64, keys_.size() * 2));
-            old.swap(keys_);
-            for (const KeySlot& k : old)
-                if (k.section != npos) placeKey(k);
+        const size_t mask = keys_.size() - 1, h = keyHash(section, name);
+        size_t i = h & mask;
+        for (; keys_[i].section != kFree; i = (i + 1) & mask) {
+            const KeySlot& k = keys_[i];
+            if (k.hash == h && k.section == section && NameEqual{}(blocks_[k.block].lines[k.line].name, name)) return false;
         }
-        placeKey(KeySlot{section, at.first, at.second, keyHash(section, name)});
+        keys_[i] = KeySlot{uint32_t(section), uint32_t(at.first), uint32_t(at.second), h};
         ++keyCount_;
         sections_[section].order.push_back(at);
         return true;
+    }
+
+    void growKeys(size_t slots) {
+        std::vector<KeySlot> old(slots);
+        old.swap(keys_);
+        for (const KeySlot& k : old)
+            if (k.section != kFree) placeKey(k);
     }
 
     void clearKeys() {
