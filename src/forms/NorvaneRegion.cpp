@@ -3,7 +3,6 @@
 // minimises is put.
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "forms/Norvane.h"
@@ -133,19 +132,9 @@ void TkxNorvane::repaintStretchedBackground() {
     RECT client;
     GetClientRect(h, &client);
     HRGN rgn = CreateRectRgnIndirect(&client);
-    if (!covered.empty()) {
-        std::vector<uint8_t> buf(sizeof(RGNDATAHEADER) + covered.size() * sizeof(RECT));
-        RGNDATAHEADER head{};
-        head.dwSize = sizeof(RGNDATAHEADER);
-        head.iType = RDH_RECTANGLES;
-        head.nCount = DWORD(covered.size());
-        head.nRgnSize = DWORD(covered.size() * sizeof(RECT));
-        std::memcpy(buf.data(), &head, sizeof head);
-        std::memcpy(buf.data() + sizeof head, covered.data(), covered.size() * sizeof(RECT));
-        if (HRGN cut = ExtCreateRegion(nullptr, DWORD(buf.size()), reinterpret_cast<const RGNDATA*>(buf.data()))) {
-            CombineRgn(rgn, rgn, cut, RGN_DIFF);
-            DeleteObject(cut);
-        }
+    if (HRGN cut = covered.empty() ? nullptr : CreateRectListRgn(covered.data(), covered.size())) {
+        CombineRgn(rgn, rgn, cut, RGN_DIFF);
+        DeleteObject(cut);
     }
     InvalidateRgn(h, rgn, !FForm->ControlStyle().Contains(csOpaque));
     DeleteObject(rgn);

@@ -3,6 +3,7 @@
 // places, and the window region is given again only when its shape changes.
 #include <gtest/gtest.h>
 
+#include "forms/NorvaneObjects.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {
@@ -34,6 +35,15 @@ protected:
         Canvas()->Brush()->SetColor(clBlue);
         Canvas()->FillRect(ClientRect());
     }
+};
+
+// An object of the frame's top strip, which is drawn with every frame paint
+// at the width the frame is painted for.
+class TCountingObject : public TkxActiveSkinObject {
+public:
+    using TkxActiveSkinObject::TkxActiveSkinObject;
+    std::vector<Integer> PaintedAtWidth;
+    void Draw(TCanvas* Cnvs, bool) override { PaintedAtWidth.push_back(Cnvs->ClipRect().Right); }
 };
 
 class LiveResize : public NorvaneFixture {
@@ -102,6 +112,21 @@ TEST_F(LiveResize, AControlChangedDuringTheStepIsPainted) {
     const TSnapshot shot = SnapshotWindow(F->WindowHandle());
     const TRect c = ClientInWindow(F);
     EXPECT_EQ(shot.ColorAt(c.Left + 20, c.Top + 20), ColorToRGB(clLime));
+}
+
+TEST_F(LiveResize, EachStepPaintsTheFrameOnceAtTheNewSize) {
+    TkxDataSkinObject rec{"counter"};
+    rec.SkinRect = Rect(30, 4, 40, 14);
+    auto object = std::make_unique<TCountingObject>(N, &rec);
+    TCountingObject* counter = object.get();
+    N->ObjectList.push_back(std::move(object));
+    for (TPoint size : {Point(204, 163), Point(200, 160), Point(230, 150)}) {
+        SCOPED_TRACE(testing::Message() << size.X << " x " << size.Y);
+        counter->PaintedAtWidth.clear();
+        Step(size.X, size.Y);
+        EXPECT_EQ(counter->PaintedAtWidth, std::vector<Integer>{size.X});
+    }
+    N->ObjectList.clear();
 }
 
 } // namespace
