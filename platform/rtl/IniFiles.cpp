@@ -338,7 +338,8 @@ private:
 
     const KeySlot* findKey(size_t section, std::string_view name) const {
         if (keys_.empty()) return nullptr;
-        const size_t mask = keys_.size() - 1, h = keyHash(section, name);
+        const size_t mask = keys_.size() - 1;
+        const uint32_t h = keyHash(section, name);
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             const KeySlot& k = keys_[i];
             if (k.section == kFree) return nullptr;
@@ -358,7 +359,8 @@ private:
     bool addKey(size_t section, IniPlace at) {
         if (2 * (keyCount_ + 1) > keys_.size()) growKeys(std::max<size_t>(64, keys_.size() * 2));
         const std::string_view name = blocks_[at.first].lines[at.second].name;
-        const size_t mask = keys_.size() - 1, h = keyHash(section, name);
+        const size_t mask = keys_.size() - 1;
+        const uint32_t h = keyHash(section, name);
         size_t i = h & mask;
         for (; keys_[i].section != kFree; i = (i + 1) & mask) {
             const KeySlot& k = keys_[i];
