@@ -156,6 +156,10 @@ const int kRegistered = [] {
     benchmark::RegisterBenchmark("FormPaint500VsParts/Baseline_frame_and_each_controls_own_paint", PaintOwnParts)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("FormPaint500VsParts/whole_form_500_controls", Paint)->Arg(500)->Unit(benchmark::kMicrosecond);
+    // Controls that keep their places should cost a size step little: the
+    // step with 500 of them beside the same step with none.
+    benchmark::RegisterBenchmark("FormResize500VsBare/Baseline_step_0_controls", Resize)->Arg(0)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FormResize500VsBare/step_500_controls", Resize)->Arg(500)->Unit(benchmark::kMicrosecond);
     for (int n : {0, 50, 500}) {
         benchmark::RegisterBenchmark(("FormPaint/whole_form_" + std::to_string(n) + "_controls").c_str(), Paint)
             ->Arg(n)

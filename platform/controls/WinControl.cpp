@@ -30,19 +30,11 @@ void MoveWindowOrg(HDC dc, Integer dx, Integer dy) {
 // ExcludeClipRect on each would: one region built from them all is one
 // subtraction, where each cut alone would rework the growing clip region.
 int ExcludeClipRects(HDC dc, std::vector<RECT>& rects) {
-    std::vector<uint8_t> buf(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
-    RGNDATAHEADER h{};
-    h.dwSize = sizeof(RGNDATAHEADER);
-    h.iType = RDH_RECTANGLES;
-    h.nCount = DWORD(rects.size());
-    h.nRgnSize = DWORD(rects.size() * sizeof(RECT));
     for (RECT& r : rects) {
         LPtoDP(dc, reinterpret_cast<POINT*>(&r), 2);
         r = {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
     }
-    std::memcpy(buf.data(), &h, sizeof h);
-    std::memcpy(buf.data() + sizeof h, rects.data(), rects.size() * sizeof(RECT));
-    HRGN cut = ExtCreateRegion(nullptr, DWORD(buf.size()), reinterpret_cast<const RGNDATA*>(buf.data()));
+    HRGN cut = CreateRectListRgn(rects.data(), rects.size());
     if (!cut) return ERROR;
     const int kind = ExtSelectClipRgn(dc, cut, RGN_DIFF);
     DeleteObject(cut);

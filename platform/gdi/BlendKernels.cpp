@@ -1,5 +1,6 @@
 #include "platform/gdi/BlendKernels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -272,29 +273,34 @@ struct TKernels {
     TRowKernel Over, OverConstant; // bitmaps: all four channels
     void (*Read24)(uint32_t*, const uint8_t*, int);
     void (*Gather)(uint32_t*, const uint32_t*, const int*, int, int);
+    void (*Gather24)(uint32_t*, const uint8_t*, const int*, int, const TGather24Plan&);
 };
 
 // One level's table: the screen's kernels, then the bitmaps'.
-#define KX_KERNELS(Copy, Constant, Premultiplied, Read24, Gather)                                           \
+#define KX_KERNELS(Copy, Constant, Premultiplied, Read24, Gather, Gather24)                                 \
     {Copy<false>,                       Copy<true>,                                                   \
      Constant<false>,                   Constant<true>,                                               \
      Premultiplied<false, false, true>, Premultiplied<true, false, true>,                             \
-     Premultiplied<false, true, true>,  Premultiplied<false, true, false>, Read24, Gather}
+     Premultiplied<false, true, true>,  Premultiplied<false, true, false>, Read24, Gather, Gather24}
 
 void ReadRow24Scalar(uint32_t* dst, const uint8_t* src, int count);
 void GatherRowScalar(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);
+void GatherRow24Scalar(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan&);
 #if defined(KX_HAVE_AVX2)
 void ReadRow24Shuffle(uint32_t* dst, const uint8_t* src, int count);
 void GatherRowPermute(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);
+void GatherRow24Shuffle(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan);
 #endif
 
-const TKernels kScalar = KX_KERNELS(CopyOpaque, Constant, Premultiplied, ReadRow24Scalar, GatherRowScalar);
+const TKernels kScalar =
+    KX_KERNELS(CopyOpaque, Constant, Premultiplied, ReadRow24Scalar, GatherRowScalar, GatherRow24Scalar);
 #if defined(__SSE2__)
-const TKernels kSse2 = KX_KERNELS(CopyOpaqueSimd, ConstantSimd, PremultipliedSimd, ReadRow24Scalar, GatherRowScalar);
+const TKernels kSse2 =
+    KX_KERNELS(CopyOpaqueSimd, ConstantSimd, PremultipliedSimd, ReadRow24Scalar, GatherRowScalar, GatherRow24Scalar);
 #endif
 #if defined(KX_HAVE_AVX2)
 const TKernels kAvx2 =
-    KX_KERNELS(CopyOpaqueAvx2, ConstantAvx2, PremultipliedAvx2, ReadRow24Shuffle, GatherRowPermute);
+    KX_KERNELS(CopyOpaqueAvx2, ConstantAvx2, PremultipliedAvx2, ReadRow24Shuffle, GatherRowPermute, GatherRow24Shuffle);
 #endif
 #undef KX_KERNELS
 
@@ -410,7 +416,53 @@ __attribute__((target("avx2"))) void GatherRowPermute(uint32_t* dst, const uint3
 }
 #endif
 
+inline uint32_t pixel24(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16); }
+
+void GatherRow24Scalar(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan&) {
+    for (int i = 0; i < count; ++i) dst[i] = pixel24(src + size_t(map[i]) * 3);
+}
+
+#if defined(KX_HAVE_AVX2)
+// Four columns per byte shuffle of one 16-byte load, as the plan says.
+__attribute__((target("avx2"))) void GatherRow24Shuffle(uint32_t* dst, const uint8_t* src, const int* map, int count,
+                                                        const TGather24Plan& plan) {
+    const int quads = count / 4;
+    for (int q = 0; q < quads; ++q) {
+        const int32_t at = plan.Offsets[size_t(q)];
+        uint32_t* out = dst + q * 4;
+        if (at < 0) {
+            for (int k = 0; k < 4; ++k) out[k] = pixel24(src + size_t(map[q * 4 + k]) * 3);
+            continue;
+        }
+        const __m128i picks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.Controls.data() + size_t(q) * 16));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(v, picks));
+    }
+    for (int i = quads * 4; i < count; ++i) dst[i] = pixel24(src + size_t(map[i]) * 3);
+}
+#endif
+
 } // namespace
+
+void PlanGather24(const int* map, int count, int limit, TGather24Plan& plan) {
+    const int quads = count / 4;
+    plan.Offsets.assign(size_t(quads), -1);
+    plan.Controls.assign(size_t(quads) * 16, 0x80);
+    for (int q = 0; q < quads; ++q) {
+        const int* m = map + q * 4;
+        int lo = m[0], hi = m[0];
+        for (int k = 1; k < 4; ++k) lo = std::min(lo, m[k]), hi = std::max(hi, m[k]);
+        // Five pixels fill 15 of the 16 bytes; the load must not pass the row.
+        if (hi - lo > 4 || size_t(lo) * 3 + 16 > size_t(limit) * 3) continue;
+        plan.Offsets[size_t(q)] = lo * 3;
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 3; ++c) plan.Controls[size_t(q) * 16 + size_t(k) * 4 + size_t(c)] = uint8_t((m[k] - lo) * 3 + c);
+    }
+}
+
+void GatherRow24(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan) {
+    Dispatch().K->Gather24(dst, src, map, count, plan);
+}
 
 void ReadRow24(uint32_t* dst, const uint8_t* src, int count) { Dispatch().K->Read24(dst, src, count); }
 

@@ -13,6 +13,8 @@
 //   premultiplied source, ca:  out = the per-pixel formula above on the colour channels
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 namespace kx::gdi {
@@ -38,6 +40,18 @@ void ReadRow24(uint32_t* dst, const uint8_t* src, int count);
 // dst[i] = src[map[i]]: the columns of a nearest-pixel stretch. The map runs
 // one way (it rises or falls), and src[0 .. limit) may be read.
 void GatherRow(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);
+
+// The columns of a nearest-pixel stretch straight from 24-bit pixels
+// (src: the row's first pixel; src[0 .. 3 * limit) may be read), as
+// ReadRow24 and GatherRow in turn would give them. The plan, made once for
+// a map and used for every row, lets four columns whose source pixels lie
+// close together come from one load.
+struct TGather24Plan {
+    std::vector<int32_t> Offsets; // per four columns: the first source byte, or -1 to go singly
+    std::vector<uint8_t> Controls; // per four columns: 16 byte picks
+};
+void PlanGather24(const int* map, int count, int limit, TGather24Plan& plan);
+void GatherRow24(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan);
 
 // Onto the screen; opaque windows: the surface's alpha byte is ignored.
 void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count);

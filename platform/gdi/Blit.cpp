@@ -410,6 +410,7 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
     if (sx0 >= sx1) return true;
     std::vector<uint32_t> srcRow(size_t(sx1 - sx0));
     std::vector<uint32_t> sums;
+    TGather24Plan plan24;
     int cachedRow = INT32_MIN;
     auto sourceRow = [&](int sy) -> const uint32_t* {
         if (sy != cachedRow) {
@@ -427,6 +428,7 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
         if (a.size() < size_t(n)) a.resize(size_t(n)), b.resize(size_t(n)), c.resize(size_t(n)), skip.resize(size_t(n));
         int prevSy = -1;
         const uint32_t* prevRow = nullptr;
+        if (fast32 && from24 && !ax.Identity) PlanGather24(ax.mapAt(bx0), n, st.Width, plan24);
         for (int y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
             int j = y - d.Rect.Top;
             int sy = ay.map(j);
@@ -445,9 +447,9 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
                     prevRow = drow;
                     continue;
                 }
-                auto* srow = from24 ? sourceRow(sy) : reinterpret_cast<const uint32_t*>(st.Row(sy));
-                if (ax.Identity) copyRow32(drow, srow + ax.map(bx0), n);
-                else GatherRow(drow, srow, ax.mapAt(bx0), n, from24 ? sx1 : st.Width);
+                if (from24) GatherRow24(drow, st.Row(sy), ax.mapAt(bx0), n, plan24);
+                else if (ax.Identity) copyRow32(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.map(bx0), n);
+                else GatherRow(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)), ax.mapAt(bx0), n, st.Width);
                 prevSy = sy;
                 prevRow = drow;
                 continue;

@@ -711,6 +711,9 @@ HRGN CreateEllipticRgnIndirect(const RECT* rect);
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
 HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygons, int fillMode);
 HRGN ExtCreateRegion(const void* xform, DWORD count, const RGNDATA* data); // xform must be NULL
+// The union of a list of rectangles (device units) in one step, without
+// building RGNDATA: for the many controls a parent cuts out or leaves alone.
+HRGN CreateRectListRgn(const RECT* rects, size_t count);
 DWORD GetRegionData(HRGN rgn, DWORD count, RGNDATA* data);
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);
 int OffsetRgn(HRGN rgn, int dx, int dy);

@@ -247,6 +247,13 @@ HRGN ExtCreateRegion(const void* xform, DWORD count, const RGNDATA* data) {
     return newRegion(RegionFromSpans(rects));
 }
 
+HRGN CreateRectListRgn(const RECT* rects, size_t count) {
+    if (!rects && count) return nullptr;
+    std::vector<TRect> list(count);
+    for (size_t i = 0; i < count; ++i) list[i] = limited(rects[i]);
+    return newRegion(RegionFromSpans(list));
+}
+
 DWORD GetRegionData(HRGN rgn, DWORD count, RGNDATA* data) {
     RegionObj* r = Rgn(rgn);
     if (!r) return 0;

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -47,17 +49,20 @@ struct NameEqual {
     }
 };
 
+// Every name, value and line is a view into text the reader keeps: the
+// text as read, in one piece, and each line written since. Reading a skin
+// builds no string per line and no allocated entry per key.
 struct IniLine {
-    String raw;
-    String name;  // trimmed key name, for key lines
-    String value; // trimmed value, for key lines
+    std::string_view raw;
+    std::string_view name;  // trimmed key name, for key lines
+    std::string_view value; // trimmed value, for key lines
     bool key = false;
 };
 
 struct IniBlock {
     bool header = false; // false only for the text before the first section
-    String name;
-    String raw;
+    std::string_view name;
+    std::string_view raw;
     std::vector<IniLine> lines;
 };
 
@@ -65,8 +70,7 @@ using IniPlace = std::pair<size_t, size_t>; // block, line
 
 struct IniSection {
     std::vector<size_t> blocks;
-    std::unordered_map<String, IniPlace, NameHash, NameEqual> keys; // each name's first line
-    std::vector<IniPlace> order;                                     // those lines in file order
+    std::vector<IniPlace> order; // each key name's first line, in file order
 };
 
 class IniData {
@@ -75,16 +79,20 @@ public:
     bool bom = true;
     bool modified = false;
 
-    void Load(std::string_view text, bool fresh = true) {
+    void Load(String text, bool fresh = true) {
         if (fresh) startLoad();
-        size_t i = 0, n = text.size();
+        const std::string_view t = keep(std::move(text));
+        size_t i = 0, n = t.size();
+        // Room for about one key per short line, so a large text is not
+        // rehashed as it is read.
+        if (size_t want = std::bit_ceil(std::max<size_t>(64, n / 16)); fresh && want > keys_.size()) growKeys(want);
         while (i < n) {
             size_t start = i;
-            while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
-            addLine(text.substr(start, i - start));
-            if (i < n && text[i] == '\r') {
+            while (i < n && t[i] != '\r' && t[i] != '\n') ++i;
+            addLine(t.substr(start, i - start));
+            if (i < n && t[i] == '\r') {
                 ++i;
-                if (i < n && text[i] == '\n') ++i;
+                if (i < n && t[i] == '\n') ++i;
             } else if (i < n) {
                 ++i;
             }
@@ -98,7 +106,7 @@ public:
         startLoad();
         for (Integer i = 0, n = list.Count(); i < n; ++i) {
             const String line = list[i];
-            if (line.find_first_of("\r\n") == String::npos) addLine(line);
+            if (line.find_first_of("\r\n") == String::npos) addLine(keep(line));
             else Load(line + list.LineBreak(), false);
         }
     }
@@ -106,46 +114,54 @@ public:
     void Clear() {
         if (!blocks_.empty() && (blocks_.size() > 1 || !blocks_[0].lines.empty())) modified = true;
         blocks_.clear();
-        index_.clear();
-        loading_ = nullptr;
+        sectionIndex_.clear();
+        sections_.clear();
+        clearKeys();
+        loading_ = npos;
     }
 
     const IniLine* Find(const String& section, const String& ident) const {
-        const IniSection* s = section_(section);
-        if (!s) return nullptr;
-        auto it = s->keys.find(trimmed(ident));
-        if (it == s->keys.end()) return nullptr;
-        return &blocks_[it->second.first].lines[it->second.second];
+        const size_t s = sectionOf(section);
+        if (s == npos) return nullptr;
+        const KeySlot* k = findKey(s, trimmed(ident));
+        return k ? &blocks_[k->block].lines[k->line] : nullptr;
     }
 
     Integer LineOf(const String& section, const String& ident) const {
-        const IniSection* s = section_(section);
-        if (!s) return 0;
-        auto it = s->keys.find(trimmed(ident));
-        if (it == s->keys.end()) return 0;
+        const size_t s = sectionOf(section);
+        if (s == npos) return 0;
+        const KeySlot* k = findKey(s, trimmed(ident));
+        if (!k) return 0;
         size_t line = 0;
-        for (size_t b = 0; b < it->second.first; ++b) line += (blocks_[b].header ? 1 : 0) + blocks_[b].lines.size();
-        line += (blocks_[it->second.first].header ? 1 : 0) + it->second.second + 1;
+        for (size_t b = 0; b < k->block; ++b) line += (blocks_[b].header ? 1 : 0) + blocks_[b].lines.size();
+        line += (blocks_[k->block].header ? 1 : 0) + k->line + 1;
         return static_cast<Integer>(line);
     }
 
     bool HasKeys(const String& section) const {
-        const IniSection* s = section_(section);
-        return s && !s->keys.empty();
+        const size_t s = sectionOf(section);
+        return s != npos && !sections_[s].order.empty();
     }
 
     std::vector<const IniLine*> Keys(const String& section) const {
         std::vector<const IniLine*> out;
-        if (const IniSection* s = section_(section))
-            for (const IniPlace& at : s->order) out.push_back(&blocks_[at.first].lines[at.second]);
+        const size_t s = sectionOf(section);
+        if (s != npos)
+            for (const IniPlace& at : sections_[s].order) out.push_back(&blocks_[at.first].lines[at.second]);
         return out;
     }
 
     std::vector<String> Sections() const {
         std::vector<String> out;
-        std::unordered_map<String, bool> seen;
-        for (const IniBlock& b : blocks_)
-            if (b.header && seen.emplace(LowerCase(b.name), true).second) out.push_back(b.name);
+        std::vector<bool> seen(sections_.size(), false);
+        for (const IniBlock& b : blocks_) {
+            if (!b.header) continue;
+            const size_t s = sectionOf(b.name);
+            if (s != npos && !seen[s]) {
+                seen[s] = true;
+                out.emplace_back(b.name);
+            }
+        }
         return out;
     }
 
@@ -155,22 +171,25 @@ public:
             if (c == '\r' || c == '\n') c = ' ';
         const String name = Trim(ident);
         if (name.empty()) return false; // "=value" would not read back as a key
-        auto sit = index_.find(trimmed(section));
-        if (sit != index_.end()) {
-            auto kit = sit->second.keys.find(name);
-            if (kit != sit->second.keys.end()) {
-                IniLine& line = blocks_[kit->second.first].lines[kit->second.second];
+        size_t s = sectionOf(section);
+        if (s != npos) {
+            if (const KeySlot* k = findKey(s, name)) {
+                IniLine& line = blocks_[k->block].lines[k->line];
                 if (line.value == value) return false;
-                line.raw = line.name + "=" + value;
-                line.value = Trim(value);
-                return modified = true;
+                const std::string_view raw = written(String(line.name) + "=" + value);
+                line.raw = raw;
+                line.name = raw.substr(0, line.name.size());
+                line.value = trimmed(raw.substr(line.name.size() + 1));
+                modified = true;
+                compactIfWasteful();
+                return true;
             }
         } else {
             addSection(Trim(section));
-            sit = index_.find(trimmed(section));
+            s = sectionOf(section);
         }
-        IniSection& s = sit->second;
-        size_t b = s.blocks.front();
+        IniSection& sec = sections_[s];
+        size_t b = sec.blocks.front();
         std::vector<IniLine>& lines = blocks_[b].lines;
         size_t pos = 0;
         for (size_t l = lines.size(); l > 0; --l)
@@ -180,33 +199,36 @@ public:
             }
         if (pos == 0)
             for (size_t l = lines.size(); l > 0; --l)
-                if (!Trim(lines[l - 1].raw).empty()) {
+                if (!trimmed(lines[l - 1].raw).empty()) {
                     pos = l;
                     break;
                 }
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), IniLine{name + "=" + value, name, Trim(value), true});
+        const std::string_view raw = written(name + "=" + value);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos),
+                     IniLine{raw, raw.substr(0, name.size()), trimmed(raw.substr(name.size() + 1)), true});
         // Only lines without keys followed the insertion point, so no index moves.
-        s.keys.emplace(name, IniPlace{b, pos});
-        s.order.push_back(IniPlace{b, pos});
-        return modified = true;
+        addKey(s, IniPlace{b, pos});
+        modified = true;
+        compactIfWasteful();
+        return true;
     }
 
     bool EraseSection(const String& section) {
-        const String lower = LowerCase(Trim(section));
+        const std::string_view name = trimmed(section);
         size_t before = blocks_.size();
-        std::erase_if(blocks_, [&](const IniBlock& b) { return b.header && LowerCase(b.name) == lower; });
+        std::erase_if(blocks_, [&](const IniBlock& b) { return b.header && NameEqual{}(b.name, name); });
         if (blocks_.size() == before) return false;
         reindex();
         return modified = true;
     }
 
     bool DeleteKey(const String& section, const String& ident) {
-        const IniSection* s = section_(section);
-        if (!s) return false;
-        const String lower = LowerCase(Trim(ident));
+        const size_t s = sectionOf(section);
+        if (s == npos) return false;
+        const std::string_view name = trimmed(ident);
         bool removed = false;
-        for (size_t b : s->blocks)
-            removed |= std::erase_if(blocks_[b].lines, [&](const IniLine& l) { return l.key && LowerCase(l.name) == lower; }) > 0;
+        for (size_t b : sections_[s].blocks)
+            removed |= std::erase_if(blocks_[b].lines, [&](const IniLine& l) { return l.key && NameEqual{}(l.name, name); }) > 0;
         if (!removed) return false;
         reindex();
         return modified = true;
@@ -217,16 +239,16 @@ public:
         TScopeExit updated([&] { list.EndUpdate(); });
         list.Clear();
         for (const IniBlock& b : blocks_) {
-            if (b.header) list.Add(b.raw);
-            for (const IniLine& l : b.lines) list.Add(l.raw);
+            if (b.header) list.Add(String(b.raw));
+            for (const IniLine& l : b.lines) list.Add(String(l.raw));
         }
     }
 
     String Text() const {
         String out;
         for (const IniBlock& b : blocks_) {
-            if (b.header) out += b.raw + "\r\n";
-            for (const IniLine& l : b.lines) out += l.raw + "\r\n";
+            if (b.header) out.append(b.raw).append("\r\n");
+            for (const IniLine& l : b.lines) out.append(l.raw).append("\r\n");
         }
         return out;
     }
@@ -244,7 +266,7 @@ public:
         String text = enc ? enc->GetString(p + mark, n - mark) : DecodeText(p, n, &enc);
         encoding = enc;
         bom = mark > 0 || given != nullptr;
-        Load(text);
+        Load(std::move(text));
         modified = false;
     }
 
@@ -262,19 +284,120 @@ public:
     }
 
 private:
-    std::vector<IniBlock> blocks_;
-    std::unordered_map<String, IniSection, NameHash, NameEqual> index_;
-    IniSection* loading_ = nullptr; // the section of the last header read
+    static constexpr size_t npos = static_cast<size_t>(-1);
 
-    const IniSection* section_(const String& section) const {
-        auto it = index_.find(trimmed(section));
-        return it == index_.end() ? nullptr : &it->second;
+    // One open-addressed table over all keys of the text: a key is its
+    // section's number and its name (compared as the section names are).
+    struct KeySlot {
+        uint32_t section = kFree;
+        uint32_t block = 0, line = 0;
+        uint32_t hash = 0;
+    };
+    static constexpr uint32_t kFree = UINT32_MAX;
+
+    std::vector<IniBlock> blocks_;
+    std::vector<IniSection> sections_;
+    std::unordered_map<std::string_view, size_t, NameHash, NameEqual> sectionIndex_; // names view blocks' text
+    std::vector<KeySlot> keys_;
+    size_t keyCount_ = 0;
+    size_t loading_ = npos; // the section of the last header read
+    // Text the views point into: elements never move once added.
+    std::deque<String> store_;
+    size_t loadedBytes_ = 0, writtenBytes_ = 0;
+
+    std::string_view keep(String text) {
+        loadedBytes_ += text.size();
+        store_.push_back(std::move(text));
+        return store_.back();
+    }
+
+    std::string_view written(String line) {
+        writtenBytes_ += line.size();
+        store_.push_back(std::move(line));
+        return store_.back();
+    }
+
+    // Lines replaced again and again would keep every old line: past a
+    // point the text is read back from itself, which keeps only what shows.
+    void compactIfWasteful() {
+        if (writtenBytes_ < 65536 || writtenBytes_ < 2 * loadedBytes_) return;
+        const bool changed = modified;
+        Load(Text());
+        modified = changed;
+    }
+
+    size_t sectionOf(std::string_view section) const {
+        auto it = sectionIndex_.find(trimmed(section));
+        return it == sectionIndex_.end() ? npos : it->second;
+    }
+
+    static uint32_t keyHash(size_t section, std::string_view name) {
+        const uint64_t h = NameHash{}(name) ^ (uint64_t(section) * 0x9E3779B97F4A7C15ull);
+        return uint32_t(h ^ (h >> 32));
+    }
+
+    const KeySlot* findKey(size_t section, std::string_view name) const {
+        if (keys_.empty()) return nullptr;
+        const size_t mask = keys_.size() - 1;
+        const uint32_t h = keyHash(section, name);
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const KeySlot& k = keys_[i];
+            if (k.section == kFree) return nullptr;
+            if (k.hash == h && k.section == section && NameEqual{}(blocks_[k.block].lines[k.line].name, name)) return &k;
+        }
+    }
+
+    void placeKey(const KeySlot& k) {
+        const size_t mask = keys_.size() - 1;
+        size_t i = k.hash & mask;
+        while (keys_[i].section != kFree) i = (i + 1) & mask;
+        keys_[i] = k;
+    }
+
+    // Adds the key at a place unless its section has it already; returns
+    // whether it was added. One probe finds either the key or its slot.
+    bool addKey(size_t section, IniPlace at) {
+        if (2 * (keyCount_ + 1) > keys_.size()) growKeys(std::max<size_t>(64, keys_.size() * 2));
+        const std::string_view name = blocks_[at.first].lines[at.second].name;
+        const size_t mask = keys_.size() - 1;
+        const uint32_t h = keyHash(section, name);
+        size_t i = h & mask;
+        for (; keys_[i].section != kFree; i = (i + 1) & mask) {
+            const KeySlot& k = keys_[i];
+            if (k.hash == h && k.section == section && NameEqual{}(blocks_[k.block].lines[k.line].name, name)) return false;
+        }
+        keys_[i] = KeySlot{uint32_t(section), uint32_t(at.first), uint32_t(at.second), h};
+        ++keyCount_;
+        sections_[section].order.push_back(at);
+        return true;
+    }
+
+    void growKeys(size_t slots) {
+        std::vector<KeySlot> old(slots);
+        old.swap(keys_);
+        for (const KeySlot& k : old)
+            if (k.section != kFree) placeKey(k);
+    }
+
+    void clearKeys() {
+        keys_.clear();
+        keyCount_ = 0;
+    }
+
+    size_t sectionNamed(std::string_view name) {
+        auto [it, added] = sectionIndex_.try_emplace(name, sections_.size());
+        if (added) sections_.emplace_back();
+        return it->second;
     }
 
     void startLoad() {
         blocks_.clear();
-        index_.clear();
-        loading_ = nullptr;
+        sectionIndex_.clear();
+        sections_.clear();
+        clearKeys();
+        store_.clear();
+        loadedBytes_ = writtenBytes_ = 0;
+        loading_ = npos;
         blocks_.push_back(IniBlock{});
     }
 
@@ -285,29 +408,27 @@ private:
             size_t close = t.find(']');
             IniBlock b;
             b.header = true;
-            b.name = String(trimmed(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
-            b.raw = String(raw);
+            b.name = trimmed(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            b.raw = raw;
             blocks_.push_back(std::move(b));
-            // A map's values stay where they are as it grows.
-            loading_ = &index_[blocks_.back().name];
-            loading_->blocks.push_back(blocks_.size() - 1);
+            loading_ = sectionNamed(blocks_.back().name);
+            sections_[loading_].blocks.push_back(blocks_.size() - 1);
             return;
         }
-        IniLine line{String(raw), {}, {}, false};
+        IniLine line{raw, {}, {}, false};
         if (!t.empty() && t[0] != ';') {
             size_t eq = t.find('=');
             if (eq != std::string_view::npos) {
-                line.name = String(trimmed(t.substr(0, eq)));
-                line.value = String(trimmed(t.substr(eq + 1)));
+                line.name = trimmed(t.substr(0, eq));
+                line.value = trimmed(t.substr(eq + 1));
                 line.key = !line.name.empty();
             }
         }
         IniBlock& block = blocks_.back();
-        block.lines.push_back(std::move(line));
-        if (block.header && block.lines.back().key) {
-            IniSection& s = loading_ ? *loading_ : index_.find(std::string_view(block.name))->second;
-            const IniPlace at{blocks_.size() - 1, block.lines.size() - 1};
-            if (s.keys.emplace(block.lines.back().name, at).second) s.order.push_back(at);
+        block.lines.push_back(line);
+        if (block.header && line.key) {
+            const size_t s = loading_ != npos ? loading_ : sectionOf(block.name);
+            addKey(s, IniPlace{blocks_.size() - 1, block.lines.size() - 1});
         }
     }
 
@@ -315,29 +436,30 @@ private:
         if (blocks_.empty()) blocks_.push_back(IniBlock{});
         IniBlock& last = blocks_.back();
         bool empty = blocks_.size() == 1 && last.lines.empty();
-        const String& lastText = last.lines.empty() ? last.raw : last.lines.back().raw;
-        if (!empty && !Trim(lastText).empty()) last.lines.push_back(IniLine{});
+        const std::string_view lastText = last.lines.empty() ? last.raw : last.lines.back().raw;
+        if (!empty && !trimmed(lastText).empty()) last.lines.push_back(IniLine{});
+        const std::string_view raw = written("[" + name + "]");
         IniBlock b;
         b.header = true;
-        b.name = name;
-        b.raw = "[" + name + "]";
+        b.name = raw.substr(1, name.size());
+        b.raw = raw;
         blocks_.push_back(std::move(b));
-        loading_ = &index_[name];
-        loading_->blocks.push_back(blocks_.size() - 1);
+        loading_ = sectionNamed(blocks_.back().name);
+        sections_[loading_].blocks.push_back(blocks_.size() - 1);
     }
 
     void reindex() {
-        index_.clear();
-        loading_ = nullptr;
+        sectionIndex_.clear();
+        sections_.clear();
+        clearKeys();
+        loading_ = npos;
         for (size_t b = 0; b < blocks_.size(); ++b) {
             if (!blocks_[b].header) continue;
-            IniSection& s = index_[blocks_[b].name];
-            s.blocks.push_back(b);
+            const size_t s = sectionNamed(blocks_[b].name);
+            sections_[s].blocks.push_back(b);
             const auto& lines = blocks_[b].lines;
-            for (size_t l = 0; l < lines.size(); ++l) {
-                if (!lines[l].key) continue;
-                if (s.keys.emplace(lines[l].name, IniPlace{b, l}).second) s.order.push_back(IniPlace{b, l});
-            }
+            for (size_t l = 0; l < lines.size(); ++l)
+                if (lines[l].key) addKey(s, IniPlace{b, l});
         }
     }
 };
@@ -346,9 +468,9 @@ private:
 
 namespace {
 
-String unquote(const String& v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
-    return v;
+String unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return String(v.substr(1, v.size() - 2));
+    return String(v);
 }
 
 void fillKeys(const detail::IniData& data, const String& section, TStrings* strings, bool values) {
@@ -356,7 +478,7 @@ void fillKeys(const detail::IniData& data, const String& section, TStrings* stri
     TScopeExit updated([&] { strings->EndUpdate(); });
     strings->Clear();
     for (const detail::IniLine* l : data.Keys(section))
-        strings->Add(values ? l->name + "=" + unquote(l->value) : l->name);
+        strings->Add(values ? String(l->name) + "=" + unquote(l->value) : String(l->name));
 }
 
 void fillSections(const detail::IniData& data, TStrings* strings) {

@@ -875,11 +875,35 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     if (w->WindowRgn == rgn) return 1;
     HRGN before = nullptr;
     if (w->IsChild() && redraw && ReallyVisible(w)) before = VisibleRegion(w, true, false, true);
+    // What the window showed before, in window coordinates: the parts that
+    // stay inside keep their pixels, so a redraw repaints the frame and what
+    // the new shape reveals, not the whole window and every child again.
+    HRGN shown = nullptr;
+    if (redraw) {
+        shown = CreateRectRgn(0, 0, w->Rect.Width(), w->Rect.Height());
+        if (w->WindowRgn) CombineRgn(shown, shown, w->WindowRgn, RGN_AND);
+    }
     if (w->WindowRgn) DeleteObject(w->WindowRgn);
     w->WindowRgn = rgn;
     SetWindowPosImpl(w, nullptr, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
-                         (redraw ? 0 : SWP_NOREDRAW));
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOREDRAW);
+    if (shown && (w = W(hwnd))) {
+        HRGN dirty = CreateRectRgn(0, 0, w->Rect.Width(), w->Rect.Height());
+        if (w->WindowRgn) CombineRgn(dirty, dirty, w->WindowRgn, RGN_AND);
+        CombineRgn(dirty, dirty, shown, RGN_DIFF);
+        HRGN frame = CreateRectRgn(0, 0, w->Rect.Width(), w->Rect.Height());
+        HRGN client = CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
+        CombineRgn(frame, frame, client, RGN_DIFF);
+        CombineRgn(dirty, dirty, frame, RGN_OR);
+        if (ReallyVisible(w)) {
+            InvalidateImpl(w, dirty, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            ProcessErase(w, true);
+        }
+        DeleteObject(client);
+        DeleteObject(frame);
+        DeleteObject(dirty);
+    }
+    if (shown) DeleteObject(shown);
     if (before && (w = W(hwnd))) {
         TWnd* p = w->Parent;
         TPoint po = OffsetInTopLevel(p);

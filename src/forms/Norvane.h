@@ -678,6 +678,11 @@ public:
     bool FSizeMove = false;
     bool FSizing = false;
     bool FInResizeWork = false;
+    // Between a size change's WM_NCCALCSIZE and its WM_SIZE the frame's
+    // geometry is still the old size's; a frame paint asked for then is left
+    // to the size work, which paints the frame at the new size.
+    bool FFrameAwaitsSize = false;
+    bool FFrameSkipped = false;
     bool FFullDrag = false;
     bool FIsDragging = false;
     Integer FOldX = 0, FOldY = 0;
@@ -861,6 +866,8 @@ private:
     void mdiScrollChange(bool Horizontal);
     void defaultFormSize();
     void setRegion(HRGN Rgn);
+    void repaintStretchedBackground();
+    bool windowSizeIsNotCached() const;
     // The window procedure's table: per message the handler before the
     // form's previous procedure (clearing CallOld keeps that one from
     // running) and the handler after it; either may be null.

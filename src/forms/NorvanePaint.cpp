@@ -54,6 +54,7 @@ void TkxNorvane::PaintNCSkin(HDC DC, bool AUseExternalDC) {
     if (!CanNCSupport() || !FForm->HandleAllocated()) return;
     defaultFormSize();
     if (FFormWidth < GetMinWidth() || FFormHeight < GetMinHeight()) return;
+    FFrameSkipped = false;
     CalcRects();
     CalcAllRealObjectRect();
     const bool active = GetFormActive();

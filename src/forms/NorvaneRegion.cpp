@@ -3,6 +3,7 @@
 // minimises is put.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "forms/Norvane.h"
 #include "graphics/KXUtilsImages.h"
@@ -116,6 +117,30 @@ void TkxNorvane::CreateNewRegion(bool Scaled) {
     if (HRGN rgn = stripRegion(FSD->FMask.get(), 0, 0)) setRegion(rgn);
 }
 
+// The stretched background changes everywhere with the size, but an opaque
+// windowless control covers its part of it and paints nothing of it: when it
+// kept its place it keeps its pixels (one that moved, sized or changed has
+// asked for its own repaint). Windowed children are clipped out anyway.
+void TkxNorvane::repaintStretchedBackground() {
+    const HWND h = FForm->WindowHandle();
+    std::vector<RECT> covered;
+    for (Integer i = 0; i < FForm->ControlCount(); ++i) {
+        TControl* c = FForm->Controls(i);
+        if (dynamic_cast<TWinControl*>(c) || !c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
+        covered.push_back(c->BoundsRect());
+    }
+    RECT client;
+    GetClientRect(h, &client);
+    HRGN rgn = CreateRectRgnIndirect(&client);
+    if (HRGN cut = covered.empty() ? nullptr : CreateRectListRgn(covered.data(), covered.size())) {
+        CombineRgn(rgn, rgn, cut, RGN_DIFF);
+        DeleteObject(cut);
+    }
+    InvalidateRgn(h, rgn, !FForm->ControlStyle().Contains(csOpaque));
+    DeleteObject(rgn);
+    UpdateWindow(h);
+}
+
 void TkxNorvane::CreateNewForm(bool Scaled) {
     if (ComponentState().Contains(csDesigning) || !FSD || FSD->Empty) return;
     defaultFormSize();
@@ -129,7 +154,7 @@ void TkxNorvane::CreateNewForm(bool Scaled) {
     if (FSupportNCArea) {
         if (!FRgn && FSkinnableForm) SendMessage(FForm->WindowHandle(), WM_NCPAINT, 0, 0);
         if (FSD->StretchEffect) {
-            FForm->Repaint();
+            repaintStretchedBackground();
             CheckControlsBackground();
         }
     } else {

@@ -170,6 +170,7 @@ void TkxNorvane::ncCalcSize(TMessage& Message) {
 
 void TkxNorvane::sizeWork(TMessage& Message) {
     auto ownWork = [&] {
+        FFrameAwaitsSize = false;
         FFormWidth = FForm->Width();
         FFormHeight = FForm->Height();
         HMagnetized = VMagnetized = HMagnetized2 = VMagnetized2 = false;
@@ -181,6 +182,10 @@ void TkxNorvane::sizeWork(TMessage& Message) {
     } else {
         ownWork();
         CallOldWindowProc(Message);
+    }
+    if (FFrameSkipped) {
+        FFrameSkipped = false;
+        SendMessage(FForm->WindowHandle(), WM_NCPAINT, 0, 0);
     }
     const bool hasLogo = !FLogoBitMap->Empty();
     if (FAlphaBlend && FAlphaBlendValue != 255 && FIsLayerEnabled && FSupportNCArea) {
@@ -384,7 +389,19 @@ void TkxNorvane::wmDisplayChange(TMessage&, bool&) {
         UpDateForm();
 }
 
+// The window's own size: the form's bounds follow it only at WM_WINDOWPOSCHANGED.
+bool TkxNorvane::windowSizeIsNotCached() const {
+    RECT r{};
+    if (!GetWindowRect(FForm->WindowHandle(), &r)) return false;
+    return RectWidth(r) != FFormWidth || RectHeight(r) != FFormHeight;
+}
+
 void TkxNorvane::wmNCCalcSize(TMessage& Message, bool& CallOld) {
+    if (Message.WParam) {
+        const auto* p = reinterpret_cast<const NCCALCSIZE_PARAMS*>(Message.LParam);
+        if (p && (RectWidth(p->rgrc[0]) != RectWidth(p->rgrc[1]) || RectHeight(p->rgrc[0]) != RectHeight(p->rgrc[1])))
+            FFrameAwaitsSize = true;
+    }
     if (!FSkinnableForm) return;
     CallOld = false;
     ncCalcSize(Message);
@@ -428,6 +445,7 @@ void TkxNorvane::wmNCPaint(TMessage& Message, bool& CallOld) {
     if (FForm->BorderStyle() != bsNone && !isMaximizedMDIChild() && FSupportNCArea) {
         if (FSkinSupport) {
             if (CanShowBorderLayer() && FSD->LayerFrame->FullBorder) Message.Result = 1;
+            else if (FFrameAwaitsSize && windowSizeIsNotCached()) FFrameSkipped = true;
             else if (!FStopPainting) PaintNCSkin(nullptr, false);
         } else if (!FStopPainting) {
             PaintNCDefault(nullptr, false);

@@ -164,6 +164,38 @@ TEST(BlendKernels, TwentyFourBitRowsReadAsThreeBytesEach) {
     });
 }
 
+// Stretched columns straight from 24-bit rows: the maps of stretches up and
+// down, mirrored or not, over a buffer that ends where the row ends, so a
+// load past it would show; every column against the three bytes it names.
+TEST(BlendKernels, TwentyFourBitColumnsGatherTheBytesTheirMapNames) {
+    ForEachLevel([&] {
+        std::mt19937 rng(12);
+        struct TCase { int SourceW, Count; bool Mirror; } cases[] = {
+            {13, 40, false}, {13, 40, true}, {270, 790, false}, {1920, 2880, false}, {100, 150, true},
+            {40, 39, false}, {40, 13, false}, {7, 7, false},     {5, 61, true},      {3, 3, true},
+        };
+        for (const TCase& c : cases) {
+            std::vector<uint8_t> bytes(size_t(c.SourceW) * 3);
+            for (uint8_t& b : bytes) b = uint8_t(rng());
+            std::vector<int> map(size_t(c.Count));
+            for (int j = 0; j < c.Count; ++j) {
+                const int k = c.Mirror ? c.Count - 1 - j : j;
+                map[size_t(j)] = int((int64_t(k) * 2 + 1) * c.SourceW / (2 * int64_t(c.Count)));
+            }
+            TGather24Plan plan;
+            PlanGather24(map.data(), c.Count, c.SourceW, plan);
+            std::vector<uint32_t> out(size_t(c.Count) + 1, 0xDEADBEEFu);
+            GatherRow24(out.data(), bytes.data(), map.data(), c.Count, plan);
+            for (int j = 0; j < c.Count; ++j) {
+                const uint8_t* p = bytes.data() + size_t(map[size_t(j)]) * 3;
+                ASSERT_EQ(out[size_t(j)], uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
+                    << j << " of " << c.Count << " from " << c.SourceW;
+            }
+            ASSERT_EQ(out[size_t(c.Count)], 0xDEADBEEFu) << "written past " << c.Count;
+        }
+    });
+}
+
 TEST(BlendKernels, ColourKeyedPixelsAreLeftAloneWhateverTheirAlpha) {
     ForEachLevel([&] {
         const uint32_t key = 0xFF00FF;

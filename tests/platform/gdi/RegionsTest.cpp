@@ -132,5 +132,28 @@ TEST(Regions, QueriesAndShapes) {
     EXPECT_EQ(CreatePolygonRgn(tri, 3, 7), nullptr);
 }
 
+// A list of rectangles is their union, as the same rectangles combined one
+// by one: overlapping, touching, empty ones and none at all.
+TEST(Regions, ARectangleListIsTheUnionOfItsRectangles) {
+    const std::vector<RECT> lists[] = {
+        {},
+        {{0, 0, 10, 10}},
+        {{0, 0, 10, 10}, {5, 5, 15, 15}, {10, 0, 12, 3}},
+        {{20, 20, 20, 30}, {1, 1, 3, 3}, {3, 1, 5, 3}},
+        {{40, 0, 50, 5}, {0, 40, 5, 50}, {0, 0, 50, 1}},
+    };
+    for (const std::vector<RECT>& list : lists) {
+        Rgn got(CreateRectListRgn(list.data(), list.size()));
+        ASSERT_NE(HRGN(got), nullptr);
+        Rgn want(CreateRectRgn(0, 0, 0, 0));
+        for (const RECT& r : list) {
+            Rgn one(CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom));
+            CombineRgn(want, want, one, RGN_OR);
+        }
+        EXPECT_TRUE(EqualRgn(got, want)) << list.size() << " rectangles";
+    }
+    EXPECT_EQ(CreateRectListRgn(nullptr, 2), nullptr);
+}
+
 } // namespace
 } // namespace kx

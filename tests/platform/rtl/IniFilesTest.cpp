@@ -391,5 +391,28 @@ TEST(IniFile, ManyKeysAndSections) {
     EXPECT_EQ(l[3], "S4");
 }
 
+// A value written over and over keeps only its last text, with the lines
+// around it, their order and their numbers as they were.
+TEST(IniFile, AValueRewrittenManyTimesKeepsTheTextAroundIt) {
+    auto ini = fromText("; head\n[A]\nx=1\n\n; between\n[B]\ny = kept \nz=\"q\"\n");
+    const String before = textOf(*ini);
+    for (int i = 0; i < 5000; ++i) {
+        ini->WriteString("A", "x", "value number " + std::to_string(i) + " of a long run of writes");
+        ASSERT_EQ(ini->ReadString("B", "y", ""), "kept") << i;
+    }
+    EXPECT_EQ(ini->ReadString("A", "x", ""), "value number 4999 of a long run of writes");
+    EXPECT_EQ(ini->ReadString("b", "Z", ""), "q");
+    EXPECT_EQ(ini->KeyLine("A", "x"), 3);
+    EXPECT_EQ(ini->KeyLine("B", "z"), 8);
+    EXPECT_TRUE(ini->Modified());
+    String expected = before;
+    expected.replace(expected.find("x=1"), 3, "x=value number 4999 of a long run of writes");
+    EXPECT_EQ(textOf(*ini), expected);
+    ini->WriteString("A", "new", "1");
+    ini->DeleteKey("B", "y");
+    EXPECT_EQ(ini->ReadString("A", "new", ""), "1");
+    EXPECT_EQ(ini->ReadString("B", "y", "gone"), "gone");
+}
+
 } // namespace
 } // namespace kx

@@ -508,5 +508,37 @@ TEST_F(Paint, ResizedSurfaceKeepsWhatFitsAndStartsBlackElsewhere) {
     }
 }
 
+// A new window region repaints the frame and what the new shape reveals;
+// the client parts shown before and after keep their pixels, and a child
+// there is not painted again.
+TEST_F(Paint, ANewWindowRegionRepaintsOnlyTheFrameAndWhatItReveals) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_THICKFRAME, {0, 0, 100, 100});
+    HWND inside = Make(WS_CHILD | WS_VISIBLE, {5, 5, 25, 25}, top);  // client coordinates
+    HWND outside = Make(WS_CHILD | WS_VISIBLE, {60, 60, 80, 80}, top);
+    SetWindowRgn(top, CreateRectRgn(0, 0, 50, 50), FALSE);
+    PumpUntilIdle();
+    ValidateRect(top, nullptr);
+    struct Case { TRect Rgn; TPoint ClientPoint; bool Dirty; };
+    // The region grows to the whole window, then shrinks again.
+    const Case grow[] = {{{0, 0, 100, 100}, {70, 70}, true}, {{0, 0, 100, 100}, {10, 10}, false}};
+    const Case shrink[] = {{{0, 0, 60, 60}, {10, 10}, false}, {{0, 0, 60, 60}, {45, 45}, false}};
+    for (const auto& step : {std::vector<Case>(std::begin(grow), std::end(grow)),
+                             std::vector<Case>(std::begin(shrink), std::end(shrink))}) {
+        Log.clear();
+        SetWindowRgn(top, CreateRectRgn(step[0].Rgn.Left, step[0].Rgn.Top, step[0].Rgn.Right, step[0].Rgn.Bottom), TRUE);
+        EXPECT_FALSE(Of(WM_NCPAINT, top).empty()) << "the frame is drawn again";
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(top, update, FALSE);
+        for (const Case& c : step)
+            EXPECT_EQ(PtInRegion(update, c.ClientPoint.X, c.ClientPoint.Y) != FALSE, c.Dirty)
+                << c.ClientPoint.X << "," << c.ClientPoint.Y;
+        DeleteObject(update);
+        PumpUntilIdle();
+        EXPECT_TRUE(Of(WM_PAINT, inside).empty());
+        ValidateRect(top, nullptr);
+    }
+    (void)outside;
+}
+
 } // namespace
 } // namespace kx::test
