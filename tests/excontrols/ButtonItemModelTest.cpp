@@ -5,6 +5,8 @@
 
 #include "excontrols/kxButtonGroup.h"
 #include "excontrols/kxCategoryButtons.h"
+#include "platform/classes/Properties.h"
+#include "platform/classes/TextForm.h"
 
 namespace kx {
 namespace {
@@ -46,6 +48,8 @@ public:
     std::vector<TComponent*> notified;
     std::unique_ptr<TkxButtonCategories> categories;
 };
+
+KX_PUBLISHED(RecordingBar, Prop("ButtonCategories", &RecordingBar::Categories));
 
 class RecordingGroup : public TComponent, public TkxButtonGroupSite {
 public:
@@ -176,6 +180,28 @@ TEST_F(ActionFixture, TheLinkLetsTheActionRewordTheHint) {
     String hint = item->Hint();
     EXPECT_TRUE(item->ActionLink()->DoShowHint(hint));
     EXPECT_EQ(hint, "Open a file (Ctrl+O)");
+}
+
+TEST(ButtonItemModel, AFormFileLeavesOutWhatTheActionGives) {
+    RecordingBar bar;
+    bar.SetName("Bar");
+    auto* action = new TAction(&bar);
+    action->SetName("actOpen");
+    action->SetCaption("Open");
+    TkxButtonCategory* category = bar.categories->Add();
+    category->SetCaption("Files");
+    TkxButtonItem* item = category->Items()->Add();
+    item->SetAction(action);
+    // The buttons' part of the text: the action itself is written after it.
+    auto buttons = [&] {
+        String text = ComponentToText(&bar);
+        size_t from = text.find("Items = <");
+        return from == String::npos ? String() : text.substr(from, text.find("end>", from) - from);
+    };
+    EXPECT_EQ(buttons(), "Items = <\r\n        item\r\n          Action = actOpen\r\n        ");
+
+    item->SetCaption("Open a file");
+    EXPECT_NE(buttons().find("Caption = 'Open a file'"), String::npos) << buttons();
 }
 
 TEST(ButtonItemModel, ChangesReachTheBarOnceOutsideUpdates) {
