@@ -204,6 +204,33 @@ TEST(ButtonItemModel, AFormFileLeavesOutWhatTheActionGives) {
     EXPECT_NE(buttons().find("Caption = 'Open a file'"), String::npos) << buttons();
 }
 
+TEST(ButtonItemModel, AButtonReadWithItsActionKeepsItsOwnCaption) {
+    RegisterClass<TAction>();
+    RecordingBar bar;
+    TextToComponent("object Bar: RecordingBar\n"
+                    "  ButtonCategories = <\n"
+                    "    item\n"
+                    "      Items = <\n"
+                    "        item\n"
+                    "          Action = actOpen\n"
+                    "          Caption = 'Mine'\n"
+                    "        end>\n"
+                    "    end>\n"
+                    "  object actOpen: TAction\n"
+                    "    Caption = 'Open'\n"
+                    "    Hint = 'Open a file'\n"
+                    "    ImageIndex = 3\n"
+                    "  end\n"
+                    "end\n",
+                    &bar);
+    ASSERT_EQ(bar.categories->Count(), 1);
+    TkxButtonItem* item = bar.categories->Items(0)->Items()->Items(0);
+    ASSERT_NE(item->GetAction(), nullptr);
+    EXPECT_EQ(item->Caption(), "Mine");
+    EXPECT_EQ(item->Hint(), "Open a file");
+    EXPECT_EQ(item->ImageIndex(), 3);
+}
+
 TEST(ButtonItemModel, ChangesReachTheBarOnceOutsideUpdates) {
     RecordingBar bar;
     TkxButtonCategory* category = bar.categories->Add();
