@@ -180,6 +180,12 @@ bool TCustomAction::Execute() {
     return TContainedAction::Execute();
 }
 
+bool TCustomAction::DoHint(String& HintStr) {
+    bool canShow = true;
+    if (OnHint) OnHint(HintStr, canShow);
+    return canShow;
+}
+
 bool TCustomAction::Update() {
     bool handled = TContainedAction::Update();
     // Without any handler the action disables itself, and enables itself

@@ -93,6 +93,8 @@ private:
     String FCategory;
 };
 
+using THintEvent = std::function<void(String& HintStr, bool& CanShow)>;
+
 class TCustomAction : public TContainedAction {
 public:
     explicit TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) {}
@@ -123,6 +125,11 @@ public:
     void SetDisableIfNoHandler(bool Value) { FDisableIfNoHandler = Value; }
     bool Execute() override;
     bool Update() override;
+    // Lets OnHint reword the hint a client is about to show; false when
+    // the handler says the hint is not to be shown.
+    virtual bool DoHint(String& HintStr);
+
+    THintEvent OnHint;
 
 private:
     String FCaption;

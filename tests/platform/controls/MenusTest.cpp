@@ -378,5 +378,19 @@ TEST_F(ActionLinks, AnItemThatChangedAPropertyNoLongerFollowsIt) {
     EXPECT_EQ(item->Hint(), "new hint");
 }
 
+TEST(ActionHints, OnHintRewordsTheHintAndMayHideIt) {
+    TAction action(nullptr);
+    String hint = "Save";
+    EXPECT_TRUE(action.DoHint(hint));
+    EXPECT_EQ(hint, "Save");
+    action.OnHint = [](String& HintStr, bool& CanShow) {
+        EXPECT_TRUE(CanShow);
+        HintStr = "Save the file";
+        CanShow = false;
+    };
+    EXPECT_FALSE(action.DoHint(hint));
+    EXPECT_EQ(hint, "Save the file");
+}
+
 } // namespace
 } // namespace kx
