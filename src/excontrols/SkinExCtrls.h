@@ -1,0 +1,5 @@
+// The extended controls unit: frame-strip controls, the tool bar ex and its
+// image menu, the animated gauge, the bit, effect and link labels, the
+// extended buttons, the divider and the graphic picker buttons. Each family
+// has a topic header of its own; including this one gives them all.
+#pragma once
