@@ -33,6 +33,7 @@
 #include "controls/SkinCtrlsSplitter.h"
 #include "controls/SkinCtrlsToolBar.h"
 #include "controls/SkinCtrlsViews.h"
+#include "dialogs/kxMessages.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMDITabs.h"
 #include "forms/NorvaneMainMenuBar.h"
@@ -233,6 +234,7 @@ std::vector<TLinkCase> Cases() {
         Component<TkxSkinHint>("TkxSkinHint", false),
         Component<TkxSkinMainMenu>("TkxSkinMainMenu", false),
         Component<TkxNorvane>("TkxNorvane", true),
+        Component<TkxSkinMessage>("TkxSkinMessage", false),
         FrameSkinner(),
     };
 }

@@ -23,6 +23,7 @@
 #include "tools/demo/GalleryMDI.h"
 #include "tools/demo/GalleryBoxEdits.h"
 #include "tools/demo/GalleryBoxCalendar.h"
+#include "tools/demo/GalleryDialogs.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -352,6 +353,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned lists and combos: skin above, built in below", {412, 172}, BuildSkinLists},
         {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {660, 180},
          BuildUpDownAndCalendar},
+        {"Dialogs", {400, 110}, BuildDialogs},
     };
     return list;
 }
