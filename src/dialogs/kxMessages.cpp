@@ -1,5 +1,7 @@
 #include "dialogs/kxMessages.h"
 
+#include "dialogs/kxDialogs.h"
+
 #include <algorithm>
 
 #include "platform/classes/ClassRegistry.h"
@@ -52,12 +54,7 @@ const TDlgTypeKind kTypeKinds[] = {
     {"MSG_CAP_CONFIRM", KX_MSG_CAP_CONFIRM, 32514},
 };
 
-TkxResourceStrData* StringsOf(const TkxSkinData* SD) { return SD ? SD->ResourceStrData() : nullptr; }
-
-String LookUp(const TkxSkinData* SD, const char* Key, const char* Default) {
-    if (TkxResourceStrData* rs = StringsOf(SD)) return rs->GetResStr(Key);
-    return Default;
-}
+String LookUp(const TkxSkinData* SD, const char* Key, const char* Default) { return DialogText(SD, Key, Default); }
 
 constexpr Integer kButtonWidth = 70, kButtonStep = 80;
 

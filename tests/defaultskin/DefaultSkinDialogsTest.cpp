@@ -3,6 +3,7 @@
 // on their sizes.
 #include <gtest/gtest.h>
 
+#include "dialogs/kxDialogs.h"
 #include "dialogs/kxMessages.h"
 #include "skindata/DefaultSkin.h"
 #include "skindata/SkinDataLink.h"
@@ -42,6 +43,15 @@ TEST_P(DefaultSkinDialogs, TheMessageBoxFindsItsRecordsAndLaysOutOnThem) {
     EXPECT_EQ(yes->Height(), h);
     EXPECT_EQ(yes->Top(), form->ClientHeight() - h - 10);
     EXPECT_EQ(form->ClientHeight(), h + form->Message->Height() + 50 + 40);
+}
+
+TEST_P(DefaultSkinDialogs, TheInputDialogFindsItsRecords) {
+    TkxSkinData sd(nullptr);
+    GetParam().Load(&sd);
+    TkxSkinInputDialog d(nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinButtonControl>(&sd, d.ButtonSkinDataName()), nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinStdLabelControl>(&sd, d.LabelSkinDataName()), nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinEditControl>(&sd, d.EditSkinDataName()), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, DefaultSkinDialogs,

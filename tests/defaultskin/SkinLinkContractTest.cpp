@@ -33,6 +33,7 @@
 #include "controls/SkinCtrlsSplitter.h"
 #include "controls/SkinCtrlsToolBar.h"
 #include "controls/SkinCtrlsViews.h"
+#include "dialogs/kxDialogs.h"
 #include "dialogs/kxMessages.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMDITabs.h"
@@ -235,6 +236,7 @@ std::vector<TLinkCase> Cases() {
         Component<TkxSkinMainMenu>("TkxSkinMainMenu", false),
         Component<TkxNorvane>("TkxNorvane", true),
         Component<TkxSkinMessage>("TkxSkinMessage", false),
+        Component<TkxSkinInputDialog>("TkxSkinInputDialog", false),
         FrameSkinner(),
     };
 }

@@ -4,6 +4,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsLabel.h"
+#include "dialogs/kxDialogs.h"
 #include "dialogs/kxMessages.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -12,14 +13,14 @@ namespace kx::demo {
 void BuildDialogs(TGalleryForm* form, TSectionPanel* panel) {
     const TRect c = panel->ContentRect();
     auto* answer = new TkxSkinStdLabel(form);
-    answer->SetName("DialogAnswer");
+    answer->SetName("MessageAnswer");
     answer->SetParent(panel);
     answer->SetBounds(c.Left, c.Top + 2 * 34, 300, 20);
     answer->SetSkinData(form->Skin());
     answer->SetCaption("No dialog shown yet");
 
     auto* message = new TkxSkinMessage(form);
-    message->SetName("DialogMessage");
+    message->SetName("SkinMessage");
     auto skinned = [form, message] {
         message->SetSkinData(form->Skin());
         message->SetCtrlSkinData(form->Skin());
@@ -34,17 +35,17 @@ void BuildDialogs(TGalleryForm* form, TSectionPanel* panel) {
         std::function<int(TkxSkinMessage*)> Open;
     };
     const TEntry entries[] = {
-        {"DialogInformation", "Information",
+        {"MessageInformation", "Information",
          [](TkxSkinMessage* m) { return m->MessageDlg("The skin is loaded.", mtInformation, {mbOK}, 0); }},
-        {"DialogConfirm", "Confirm",
+        {"MessageConfirm", "Confirm",
          [](TkxSkinMessage* m) {
              return m->MessageDlg("Save the changes\nbefore closing?", mtConfirmation, {mbYes, mbNo, mbCancel}, 0);
          }},
-        {"DialogError", "Error",
+        {"MessageError", "Error",
          [](TkxSkinMessage* m) {
              return m->MessageDlg("The file cannot be read.", mtError, {mbAbort, mbRetry, mbIgnore}, 0, mbRetry);
          }},
-        {"DialogShowAgain", "Show again",
+        {"MessageShowAgain", "Show again",
          [](TkxSkinMessage* m) {
              m->SetShowAgainFlag(true);
              const int r = m->MessageDlg("Tips are shown at start.", mtWarning, {mbOK, mbHelp}, 0);
@@ -66,6 +67,22 @@ void BuildDialogs(TGalleryForm* form, TSectionPanel* panel) {
         };
         x += 98;
     }
+
+    auto* input = new TkxSkinInputDialog(form);
+    input->SetName("SkinInputDialog");
+    auto* open = new TkxSkinButton(form);
+    open->SetName("OpenInputDialog");
+    open->SetParent(panel);
+    open->SetBounds(c.Left, c.Top + 34, 90, 26);
+    open->SetCaption("Input");
+    open->SetSkinData(form->Skin());
+    open->OnClick = [form, input, answer](TObject*) {
+        input->SetSkinData(form->Skin());
+        input->SetCtrlSkinData(form->Skin());
+        String name = "Ann";
+        const bool ok = input->InputQuery("Input", "Your name:", name);
+        answer->SetCaption(ok ? "Input: " + name : String("Input: cancelled"));
+    };
 }
 
 } // namespace kx::demo
