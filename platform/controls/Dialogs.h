@@ -9,6 +9,12 @@
 
 namespace kx {
 
+// The kinds of message dialog and of their buttons; a button set is a 16-bit
+// set over the kinds, in this order.
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose };
+using TMsgDlgButtons = TSet<TMsgDlgBtn>;
+
 // The average width of the letters A..Z a..z and the line height of the
 // canvas's font: the base of dialog units.
 TPoint GetAveCharSize(TCanvas* Canvas);

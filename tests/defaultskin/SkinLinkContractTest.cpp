@@ -37,6 +37,8 @@
 #include "controls/SkinCtrlsToolBar.h"
 #include "controls/SkinCtrlsViews.h"
 #include "excontrols/SkinExCtrls.h"
+#include "dialogs/kxDialogs.h"
+#include "dialogs/kxMessages.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMDITabs.h"
 #include "forms/NorvaneMainMenuBar.h"
@@ -292,6 +294,8 @@ std::vector<TLinkCase> Cases() {
         Component<TkxSkinHint>("TkxSkinHint", false),
         Component<TkxSkinMainMenu>("TkxSkinMainMenu", false),
         Component<TkxNorvane>("TkxNorvane", true),
+        Component<TkxSkinMessage>("TkxSkinMessage", false),
+        Component<TkxSkinInputDialog>("TkxSkinInputDialog", false),
         FrameSkinner(),
         Control<TkxSkinColorGrid>("TkxSkinColorGrid", 167, 195, [](TkxSkinColorGrid* g) { g->SetColorValue(clRed); }),
         Control<TkxSkinCustomColorGrid>("TkxSkinCustomColorGrid", 167, 68,

@@ -77,6 +77,7 @@ constexpr TGalleryPageInfo kPages[kGalleryPageCount] = {
     {"valueedits", "Value edits"},
     {"colours", "Colours"},
     {"extended", "Extended controls"},
+    {"dialogs", "Dialogs"},
     {"platform", "Platform"},
     {"more", "More"},
 };

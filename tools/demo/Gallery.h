@@ -37,6 +37,7 @@ enum TGalleryPage {
     gpValueEdits,
     gpColours,
     gpExtended,
+    gpDialogs,
     gpPlatform,
     gpMore,
 };

@@ -28,6 +28,7 @@
 #include "tools/demo/GalleryValueEdits.h"
 #include "tools/demo/GalleryExControls.h"
 #include "tools/demo/GalleryOffice.h"
+#include "tools/demo/GalleryDialogs.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -365,6 +366,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned value edits: in the skin (above) and built in (below)", {578, 78}, BuildValueEdits, gpValueEdits},
         {"Extended controls", {412, 160}, BuildExControls, gpExtended},
         {"Office list boxes: in the skin (left) and built in (right)", {330, 190}, BuildOfficeLists, gpExtended},
+        {"Dialogs", {400, 110}, BuildDialogs, gpDialogs},
     };
     return list;
 }

@@ -1,0 +1,85 @@
+// The small skinned dialogs built in code: each run builds a plain form,
+// puts a form skinner on it, lays the skinned controls out in dialog units,
+// runs it modally and frees it before returning. Also the dialog units, the
+// dialogs' texts and the character-set tables of the font dialog.
+#pragma once
+
+#include <memory>
+
+#include "platform/graphics/Graphics.h"
+#include "skindata/SkinDataLink.h"
+
+namespace kx {
+
+class TForm;
+class TkxSkinButton;
+
+// The canvas font's average character width (the 52 letters A..Z a..z in
+// one piece, divided by 52) and its character height: the base of dialog
+// units, 4 a character across and 8 a line down.
+TPoint MeasureDialogCharSize(TCanvas* Canvas);
+
+// A dialog's text: the skin's resource string of Key (empty when the key is
+// missing there) when the controls' skin has resource strings, else the
+// library's default text.
+String DialogText(const TkxSkinData* CtrlSkinData, const char* Key, const char* Default);
+
+inline constexpr Integer kCharSetCount = 19;
+extern const char* const CharSetNames[kCharSetCount];
+extern const Byte CharSetValues[kCharSetCount];
+// DEFAULT_CHARSET's position when no entry matches.
+Integer CharSetToScriptIndex(Byte CharSet);
+// DEFAULT_CHARSET for no script (-1) and for a position outside the table.
+Byte ScriptIndexToCharSet(Integer Index);
+
+class TkxSkinInputDialog : public TComponent {
+public:
+    explicit TkxSkinInputDialog(TComponent* AOwner);
+    ~TkxSkinInputDialog() override;
+
+    bool InputQuery(const String& ACaption, const String& APrompt, String& Value);
+    String InputBox(const String& ACaption, const String& APrompt, const String& ADefault);
+
+    bool AlphaBlend() const { return FAlphaBlend; }
+    void SetAlphaBlend(bool Value) { FAlphaBlend = Value; }
+    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(Byte Value) { FAlphaBlendValue = Value; }
+    bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
+    void SetAlphaBlendAnimation(bool Value) { FAlphaBlendAnimation = Value; }
+    TkxSkinData* SkinData() const { return FSD; }
+    void SetSkinData(TkxSkinData* Value) { FSD.Set(Value); }
+    TkxSkinData* CtrlSkinData() const { return FCtrlSD; }
+    void SetCtrlSkinData(TkxSkinData* Value) { FCtrlSD.Set(Value); }
+    const String& ButtonSkinDataName() const { return FButtonSkinDataName; }
+    void SetButtonSkinDataName(const String& Value) { FButtonSkinDataName = Value; }
+    const String& LabelSkinDataName() const { return FLabelSkinDataName; }
+    void SetLabelSkinDataName(const String& Value) { FLabelSkinDataName = Value; }
+    const String& EditSkinDataName() const { return FEditSkinDataName; }
+    void SetEditSkinDataName(const String& Value) { FEditSkinDataName = Value; }
+    TFont* DefaultLabelFont() const { return FDefaultLabelFont.get(); }
+    void SetDefaultLabelFont(TFont* Value) { FDefaultLabelFont->Assign(Value); }
+    TFont* DefaultButtonFont() const { return FDefaultButtonFont.get(); }
+    void SetDefaultButtonFont(TFont* Value) { FDefaultButtonFont->Assign(Value); }
+    TFont* DefaultEditFont() const { return FDefaultEditFont.get(); }
+    void SetDefaultEditFont(TFont* Value) { FDefaultEditFont->Assign(Value); }
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+
+    // The form of the run in progress; null between runs.
+    TForm* Form() const { return FForm; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    bool FAlphaBlend = false, FAlphaBlendAnimation = false;
+    Byte FAlphaBlendValue = 200;
+    TkxSkinDataLink FSD{this};
+    TkxSkinDataLink FCtrlSD{this};
+    String FButtonSkinDataName = "button", FLabelSkinDataName = "stdlabel", FEditSkinDataName = "edit";
+    std::unique_ptr<TFont> FDefaultLabelFont, FDefaultButtonFont, FDefaultEditFont;
+    bool FUseSkinFont = true;
+    TForm* FForm = nullptr;
+};
+
+} // namespace kx
