@@ -364,7 +364,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Check lists, font and colour pickers, MRU and image combos", {412, 162}, BuildCheckLists, gpLists},
         {"Skinned value edits: in the skin (above) and built in (below)", {578, 78}, BuildValueEdits, gpValueEdits},
         {"Extended controls", {412, 160}, BuildExControls, gpExtended},
-        {"Colour picker buttons", {412, 40}, BuildColourButtons, gpExtended},
+        {"Colour picker buttons", {412, 66}, BuildColourButtons, gpExtended},
     };
     return list;
 }
