@@ -25,6 +25,8 @@ class TkxSkinButtonEx : public TkxSkinButton {
 
 protected:
     void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) override;
+    // The title and the glow are drawn over the face: the shared face alone would lose them.
+    bool FaceFromCache() const override { return false; }
     void CreateControlDefaultImage(TBitmap* B) override;
     // The title in bold across the top of Content, which then starts below it.
     void DrawTitle(TCanvas* C, TRect& Content, Integer Shift);

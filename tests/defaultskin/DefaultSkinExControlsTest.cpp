@@ -7,6 +7,7 @@
 #include "DefaultSkinTestSupport.h"
 #include "skindata/DefaultSkin.h"
 #include "skindata/SkinDataRecordsAll.h"
+#include "skindata/SkinDataResStr.h"
 
 namespace kx::test {
 namespace {
@@ -126,6 +127,25 @@ TEST_P(DefaultSkinExControls, TheAnimatedGaugesRecordGivesTheMovingPieceItsPictu
     EXPECT_TRUE(RectInside(r->ProgressArea, r->SkinRect.Width(), r->SkinRect.Height()));
     EXPECT_TRUE(IsRectEmpty(r->AnimationSkinRect) ||
                 RectInside(r->AnimationSkinRect, p->Width(), p->Height()));
+}
+
+TEST_P(DefaultSkinExControls, TheColourButtonsRecordsGiveTheFaceAndTheSwatchGrid) {
+    // The face is the menu speed button's, with its drop-down strip.
+    auto* face = Record<TkxDataSkinMenuButtonControl>("toolmenubutton");
+    ASSERT_NE(face, nullptr);
+    TBitmap* p = PictureAt(SD, face->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    for (const TRect& state : {face->SkinRect, face->ActiveSkinRect, face->DownSkinRect})
+        EXPECT_TRUE(RectInside(state, p->Width(), p->Height()));
+    // The grid's window, and the record of its Automatic and More rows.
+    ASSERT_NE(SD.PopupWindow, nullptr);
+    EXPECT_NE(SD.PopupWindow->WindowPictureIndex, -1);
+    EXPECT_TRUE(Record<TkxDataSkinButtonControl>("menuitembutton") ||
+                Record<TkxDataSkinButtonControl>("resizebutton"));
+    // The rows' texts.
+    ASSERT_NE(SD.ResourceStrData(), nullptr);
+    EXPECT_EQ(SD.ResourceStrData()->GetResStr("AUTOCOLOR"), "Automatic");
+    EXPECT_EQ(SD.ResourceStrData()->GetResStr("MORECOLORS"), "More colors...");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, DefaultSkinExControls,

@@ -24,6 +24,7 @@
 #include "boxcontrols/kxColorCtrlsDialog.h"
 #include "controls/SkinCtrls.h"
 #include "excontrols/SkinExCtrls.h"
+#include "excontrols/kxColorCtrls.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "controls/SkinCtrlsControlBar.h"
@@ -289,6 +290,9 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinPenStyleButton>("TkxSkinPenStyleButton", 65, 24),
         Control<TkxSkinPenWidthButton>("TkxSkinPenWidthButton", 65, 24),
         Control<TkxSkinShadowStyleButton>("TkxSkinShadowStyleButton", 65, 24),
+        Control<TkxSkinColorButton>("TkxSkinColorButton", 40, 24, [](TkxSkinColorButton* b) { b->SetColorValue(clRed); }),
+        Control<TkxSkinBrushColorButton>("TkxSkinBrushColorButton", 40, 24),
+        Control<TkxSkinTextColorButton>("TkxSkinTextColorButton", 40, 24, [](TkxSkinTextColorButton* b) { b->InitColors(); }),
         Component<TkxSkinPopupMenu>("TkxSkinPopupMenu", false),
         Component<TkxSkinImagesMenu>("TkxSkinImagesMenu", false),
         Component<TkxSkinHint>("TkxSkinHint", false),

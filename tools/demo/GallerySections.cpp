@@ -29,6 +29,7 @@
 #include "tools/demo/GalleryExControls.h"
 #include "tools/demo/GalleryOffice.h"
 #include "tools/demo/GalleryDialogs.h"
+#include "tools/demo/GalleryColourButtons.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -367,6 +368,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Extended controls", {412, 160}, BuildExControls, gpExtended},
         {"Office list boxes: in the skin (left) and built in (right)", {330, 190}, BuildOfficeLists, gpExtended},
         {"Dialogs", {400, 110}, BuildDialogs, gpDialogs},
+        {"Colour picker buttons", {412, 66}, BuildColourButtons, gpExtended},
     };
     return list;
 }
