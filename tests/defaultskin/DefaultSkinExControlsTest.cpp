@@ -8,6 +8,7 @@
 #include "skindata/DefaultSkin.h"
 #include "skindata/SkinDataRecordsAll.h"
 #include "skindata/SkinDataResStr.h"
+#include "skindata/kxconst.h"
 
 namespace kx::test {
 namespace {
@@ -142,10 +143,11 @@ TEST_P(DefaultSkinExControls, TheColourButtonsRecordsGiveTheFaceAndTheSwatchGrid
     EXPECT_NE(SD.PopupWindow->WindowPictureIndex, -1);
     EXPECT_TRUE(Record<TkxDataSkinButtonControl>("menuitembutton") ||
                 Record<TkxDataSkinButtonControl>("resizebutton"));
-    // The rows' texts.
-    ASSERT_NE(SD.ResourceStrData(), nullptr);
-    EXPECT_EQ(SD.ResourceStrData()->GetResStr("AUTOCOLOR"), "Automatic");
-    EXPECT_EQ(SD.ResourceStrData()->GetResStr("MORECOLORS"), "More colors...");
+    // The rows' texts: the skin's own strings where it carries them (the
+    // default skins carry none), else the library's.
+    const TkxResourceStrData* strs = SD.ResourceStrData();
+    EXPECT_EQ(strs ? strs->GetResStr("AUTOCOLOR") : String(KX_AUTOCOLOR), "Automatic");
+    EXPECT_EQ(strs ? strs->GetResStr("MORECOLORS") : String(KX_MORECOLORS), "More colors...");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, DefaultSkinExControls,

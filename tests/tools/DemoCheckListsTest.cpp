@@ -13,7 +13,10 @@ namespace {
 
 using namespace demo;
 
-class DemoCheckLists : public GalleryFixture {};
+class DemoCheckLists : public GalleryFixture {
+protected:
+    DemoCheckLists() { page_ = gpLists; }
+};
 
 TEST_F(DemoCheckLists, ListsCheckAndCombosDropDownAndPickInBothSkins) {
     // A screen as tall as the gallery, so that the section far down is on it.

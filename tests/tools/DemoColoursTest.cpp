@@ -20,6 +20,9 @@ using namespace demo;
 
 class DemoColours : public GalleryFixture {
 protected:
+    DemoColours() { page_ = gpColours; }
+
+protected:
     // Taller than the screen: the section may be packed below the default
     // size until the gallery has pages.
     TGalleryForm* OpenWhole() { return Open(TGalleryOptions{}.Width, 2800); }

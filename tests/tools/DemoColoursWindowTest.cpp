@@ -15,9 +15,14 @@ namespace {
 
 using namespace demo;
 
-class DemoColoursWindow : public DemoWindowFixture {};
+class DemoColoursWindow : public DemoWindowFixture {
+protected:
+    DemoColoursWindow() { page_ = gpColours; }
+};
 
-TEST_F(DemoColoursWindow, TheDialogPicksAColourInTheWindowAsHeadlessInBothSkins) {
+// The skin switch stands on the gallery's first page, so the window is held
+// to the headless render in the light skin; DemoColours covers both skins.
+TEST_F(DemoColoursWindow, TheDialogPicksAColourInTheWindowAsHeadless) {
     // Tall enough for the section wherever the gallery packs it.
     const Integer w = TGalleryOptions{}.Width, h = 2800;
     ASSERT_TRUE(StartServer(w, h + 64)) << "Xvfb did not start";
@@ -36,7 +41,7 @@ TEST_F(DemoColoursWindow, TheDialogPicksAColourInTheWindowAsHeadlessInBothSkins)
         TPoint ChoiceAt{}, Open{}, CellAt{};
         TSnapshot Chosen, WithDialog, Picking, Answered;
     };
-    TPass passes[] = {{"light", nullptr, 4, RGB(0xFF, 0, 0)}, {"dark", "SkinDark", 2, RGB(0x80, 0, 0)}};
+    TPass passes[] = {{"light", nullptr, 4, RGB(0xFF, 0, 0)}};
     for (TPass& p : passes) {
         SCOPED_TRACE(p.Name);
         if (p.Choice) {
@@ -74,9 +79,8 @@ TEST_F(DemoColoursWindow, TheDialogPicksAColourInTheWindowAsHeadlessInBothSkins)
         p.Answered = SnapshotScreen();
         ASSERT_NE(p.Picking.Pixels, p.WithDialog.Pixels);
     }
-    ASSERT_NE(passes[1].WithDialog.Pixels, passes[0].WithDialog.Pixels) << "the skins look alike";
 
-    TRunningDemo run(Server(), SizeArg(w, h));
+    TRunningDemo run(Server(), SizeArg(w, h), PageArgs());
     ASSERT_NO_FATAL_FAILURE(run.Check());
     std::string why;
     ASSERT_TRUE(run.Shows(before, why)) << why;

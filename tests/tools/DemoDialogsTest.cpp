@@ -14,6 +14,9 @@ using namespace demo;
 
 class DemoDialogs : public GalleryFixture {
 protected:
+    DemoDialogs() { page_ = gpDialogs; }
+
+protected:
     void ChooseSkin(TGalleryForm* form, const char* name) {
         const TRect r = ScreenRectOf(form, name);
         Click(r.Left + 8, Centre(r).Y);

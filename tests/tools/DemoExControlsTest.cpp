@@ -12,7 +12,10 @@ namespace {
 
 using namespace demo;
 
-class DemoExControls : public GalleryFixture {};
+class DemoExControls : public GalleryFixture {
+protected:
+    DemoExControls() { page_ = gpExtended; }
+};
 
 TEST_F(DemoExControls, FrameStripsShowTheFrameOfTheirStateInBothSkins) {
     TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);

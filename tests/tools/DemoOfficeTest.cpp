@@ -12,7 +12,10 @@ namespace {
 
 using namespace demo;
 
-class DemoOffice : public GalleryFixture {};
+class DemoOffice : public GalleryFixture {
+protected:
+    DemoOffice() { page_ = gpExtended; }
+};
 
 TEST_F(DemoOffice, TheOfficeListsStandInBothSkinsAndAClickChoosesAnItem) {
     // Tall enough that the last sections show whole until the gallery is on pages.

@@ -12,7 +12,10 @@ namespace {
 
 using namespace demo;
 
-class DemoOfficeWindow : public DemoWindowFixture {};
+class DemoOfficeWindow : public DemoWindowFixture {
+protected:
+    DemoOfficeWindow() { page_ = gpExtended; }
+};
 
 TEST_F(DemoOfficeWindow, AClickChoosesAnItemInTheWindowAsHeadless) {
     // Tall enough for the section wherever the gallery packs it.
@@ -43,7 +46,7 @@ TEST_F(DemoOfficeWindow, AClickChoosesAnItemInTheWindowAsHeadless) {
     }
     ASSERT_NE(steps[0].After.Pixels, before.Pixels);
 
-    TRunningDemo run(Server(), SizeArg(w, h));
+    TRunningDemo run(Server(), SizeArg(w, h), PageArgs());
     ASSERT_NO_FATAL_FAILURE(run.Check());
     std::string why;
     ASSERT_TRUE(run.Shows(before, why)) << why;

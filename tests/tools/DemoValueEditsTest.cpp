@@ -16,6 +16,9 @@ using namespace demo;
 
 class DemoValueEdits : public GalleryFixture {
 protected:
+    DemoValueEdits() { page_ = gpValueEdits; }
+
+protected:
     TFormatSettings Saved;
     void SetUp() override {
         Saved = FormatSettings();
