@@ -326,25 +326,13 @@ void TkxCheckListBox::drawSkinCheck(TCanvas* C, Integer Index, const TRect& Chec
 }
 
 void TkxCheckListBox::DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) {
-    TkxSkinCustomListBox* L = SkinListBox;
-    if (!L || !L->Picture || Index < 0 || Index > Count() - 1) return;
-    const bool focused = State.Contains(odFocused), selected = State.Contains(odSelected);
-    const Integer w = RectWidth(R);
     TBitmap b;
-    const TRect* from = &L->SItemRect;
-    bool stretch = L->StretchEffect;
-    if (focused && selected) from = &L->FocusItemRect;
-    else if (selected) from = &L->ActiveItemRect;
-    else if (!focused) stretch = false;
-    CreateHSkinImage(L->ItemLeftOffset, L->ItemRightOffset, &b, L->Picture, *from, w, RectHeight(L->SItemRect),
-                     stretch);
+    TRect tr;
+    if (!beginSkinItem(b, Index, State, RectWidth(R), tr)) return;
+    TkxSkinCustomListBox* L = SkinListBox;
+    const bool focused = State.Contains(odFocused);
     TCanvas* C = b.Canvas();
-    if (focused && !selected) DrawSkinFocusRect(C, Rect(0, 0, b.Width(), b.Height()));
-    TRect tr = L->ItemTextRect;
-    tr.Right += w - RectWidth(L->SItemRect);
-    drawSkinCheck(C, Index, CheckHitRect(w, b.Height()));
-    setItemFont(C->Font(), L->UseSkinFont(), false);
-    C->Font()->SetColor(focused && selected ? L->FocusFontColor : selected ? L->ActiveFontColor : L->FontColor);
+    drawSkinCheck(C, Index, CheckHitRect(RectWidth(R), b.Height()));
     if (!ItemEnabled(Index)) C->Font()->SetColor(GetSkinDisabledColor());
     C->Brush()->SetStyle(bsClear);
     if (L->OnDrawItem) {
@@ -375,7 +363,7 @@ void TkxCheckListBox::DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDr
     TRect tr = L->ItemTextRect;
     tr.Right += b.Width() - RectWidth(L->SItemRect);
     tr.Bottom += b.Height() - RectHeight(L->SItemRect);
-    drawSkinCheck(C, Index, CheckHitRect(b.Width(), b.Height()));
+    drawSkinCheck(C, Index, CheckHitRect(RectWidth(R), b.Height()));
     setItemFont(C->Font(), L->UseSkinFont(), true);
     C->Font()->SetColor(focused ? L->FocusFontColor : selected ? L->ActiveFontColor : L->FontColor);
     if (!ItemEnabled(Index)) C->Font()->SetColor(GetSkinDisabledColor());

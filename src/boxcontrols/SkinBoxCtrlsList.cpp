@@ -370,26 +370,34 @@ void TkxListBox::DrawDefaultItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState S
     Cnvs->Draw(R.Left, R.Top, &b);
 }
 
-void TkxListBox::DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) {
+bool TkxListBox::beginSkinItem(TBitmap& B, Integer Index, TOwnerDrawState State, Integer Width, TRect& TextRect) {
     TkxSkinCustomListBox* L = SkinListBox;
-    if (!L->Picture || Index < 0 || Index > Count() - 1) return;
+    if (!L || !L->Picture || Index < 0 || Index > Count() - 1) return false;
     const bool focused = State.Contains(odFocused), selected = State.Contains(odSelected);
-    const Integer w = RectWidth(R);
-    TBitmap b;
     const TRect* from = &L->SItemRect;
     bool stretch = L->StretchEffect;
     if (focused && selected) from = &L->FocusItemRect;
     else if (selected) from = &L->ActiveItemRect;
     else if (!focused) stretch = false;
-    CreateHSkinImage(L->ItemLeftOffset, L->ItemRightOffset, &b, L->Picture, *from, w, RectHeight(L->SItemRect),
+    CreateHSkinImage(L->ItemLeftOffset, L->ItemRightOffset, &B, L->Picture, *from, Width, RectHeight(L->SItemRect),
                      stretch);
-    TCanvas* C = b.Canvas();
-    if (focused && !selected) DrawSkinFocusRect(C, Rect(0, 0, b.Width(), b.Height()));
-    TRect tr = L->ItemTextRect;
-    tr.Right += w - RectWidth(L->SItemRect);
+    TCanvas* C = B.Canvas();
+    if (focused && !selected) DrawSkinFocusRect(C, Rect(0, 0, B.Width(), B.Height()));
+    TextRect = L->ItemTextRect;
+    TextRect.Right += Width - RectWidth(L->SItemRect);
     setItemFont(C->Font(), L->UseSkinFont(), false);
     C->Font()->SetColor(focused && selected ? L->FocusFontColor : selected ? L->ActiveFontColor : L->FontColor);
     C->Brush()->SetStyle(bsClear);
+    return true;
+}
+
+void TkxListBox::DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) {
+    TBitmap b;
+    TRect tr;
+    if (!beginSkinItem(b, Index, State, RectWidth(R), tr)) return;
+    TkxSkinCustomListBox* L = SkinListBox;
+    const bool focused = State.Contains(odFocused);
+    TCanvas* C = b.Canvas();
     if (L->OnDrawItem) {
         L->OnDrawItem(L, C, Index, b.Width(), b.Height(), tr, State);
     } else {

@@ -81,6 +81,12 @@ protected:
     // Image and text of an item in TextRect, as every look draws them.
     void drawImageAndText(TCanvas* Cnvs, Integer Index, const TRect& TextRect);
     void setItemFont(TFont* F, bool SkinFont, bool CharSetAlways);
+    // The skinned item's start that every list of skinned items shares: B
+    // filled from the record's item picture for State at Width, the focus
+    // mark of an unselected focused item, the font in its state's colour
+    // over a clear brush, and the text rectangle grown with the item.
+    // False when the container has no picture or Index is out of range.
+    bool beginSkinItem(TBitmap& B, Integer Index, TOwnerDrawState State, Integer Width, TRect& TextRect);
 };
 
 // The skinned list box and base of the lists built on it.

@@ -86,7 +86,7 @@ TkxSkinSpinEdit::TkxSkinSpinEdit(TComponent* AOwner) : TkxSkinCustomControl(AOwn
 }
 
 TkxSkinSpinEdit::~TkxSkinSpinEdit() {
-    if (HandleAllocated()) KillTimer(WindowHandle(), kRepeatTimer);
+    Repeat.Stop(this);
     delete FEdit;
     FEdit = nullptr;
 }
@@ -517,13 +517,11 @@ void TkxSkinSpinEdit::ButtonDown(Integer Index) {
     Buttons[Index].MouseIn = true;
     Buttons[Index].Down = true;
     Invalidate();
-    TimerMode = Index == 0 ? 2 : 1;
-    WaitMode = true;
-    StartTimer(kFirstWait);
+    Repeat.Start(this, Index == 0 ? 2 : 1);
 }
 
 void TkxSkinSpinEdit::ButtonUp(Integer Index, const TPoint& P) {
-    StopTimer();
+    Repeat.Stop(this);
     TkxControlButton& b = Buttons[Index];
     b.Down = false;
     const bool over = PtInRect(b.R, P);
@@ -542,36 +540,20 @@ void TkxSkinSpinEdit::ButtonUp(Integer Index, const TPoint& P) {
 void TkxSkinSpinEdit::ButtonEnter(Integer Index) {
     Buttons[Index].MouseIn = true;
     Invalidate();
-    if (Buttons[Index].Down && HandleAllocated()) SetTimer(WindowHandle(), kRepeatTimer, kResumeInterval, nullptr);
+    if (Buttons[Index].Down) Repeat.Resume(this);
 }
 
 void TkxSkinSpinEdit::ButtonLeave(Integer Index) {
     Buttons[Index].MouseIn = false;
     Invalidate();
-    if (Buttons[Index].Down && HandleAllocated()) KillTimer(WindowHandle(), kRepeatTimer);
-}
-
-void TkxSkinSpinEdit::StartTimer(UINT Interval) {
-    if (!HandleAllocated()) return;
-    KillTimer(WindowHandle(), kRepeatTimer);
-    SetTimer(WindowHandle(), kRepeatTimer, Interval, nullptr);
-}
-
-void TkxSkinSpinEdit::StopTimer() {
-    if (HandleAllocated()) KillTimer(WindowHandle(), kRepeatTimer);
-    TimerMode = 0;
+    if (Buttons[Index].Down) Repeat.Pause(this);
 }
 
 void TkxSkinSpinEdit::WMTimer(TMessage& Message) {
     InheritedMessage<TkxSkinSpinEdit>(Message);
-    if (Message.WParam != kRepeatTimer) return;
-    if (WaitMode) {
-        WaitMode = false;
-        StartTimer(kRepeatInterval);
-        return;
-    }
-    if (TimerMode == 1) SetValue(FValue - FIncrement);
-    else if (TimerMode == 2) SetValue(FValue + FIncrement);
+    const Integer mode = Repeat.Tick(this, Message.WParam);
+    if (mode == 1) SetValue(FValue - FIncrement);
+    else if (mode == 2) SetValue(FValue + FIncrement);
 }
 
 } // namespace kx

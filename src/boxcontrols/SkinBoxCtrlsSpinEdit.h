@@ -82,9 +82,7 @@ class TkxSkinSpinEdit : public TkxSkinCustomControl {
     TkxControlButton Buttons[2];
     Integer ActiveButton() const { return FHost.Hot; }
     Integer CaptureButton() const { return FHost.Captured; }
-    // 0 no repeat, 1 repeating downwards, 2 upwards.
-    Integer TimerMode = 0;
-    bool WaitMode = false;
+    TkxButtonRepeat Repeat;
     bool StopCheck = false;
     bool FromEdit = false;
     bool FMouseIn = false;
@@ -99,11 +97,6 @@ class TkxSkinSpinEdit : public TkxSkinCustomControl {
     TRect UpButtonRect{}, ActiveUpButtonRect{}, DownUpButtonRect{};
     TRect DownButtonRect{}, ActiveDownButtonRect{}, DownDownButtonRect{};
     Integer LOffset = 0, ROffset = 0;
-
-    static constexpr UINT_PTR kRepeatTimer = 1;
-    static constexpr UINT kFirstWait = 500;
-    static constexpr UINT kRepeatInterval = 100;
-    static constexpr UINT kResumeInterval = 50;
 
 protected:
     void CreateControlDefaultImage(TBitmap* B) override;
@@ -130,8 +123,6 @@ private:
     void ButtonUp(Integer Index, const TPoint& P);
     void ButtonEnter(Integer Index);
     void ButtonLeave(Integer Index);
-    void StartTimer(UINT Interval);
-    void StopTimer();
     void DrawButton(TCanvas* C, Integer Index);
     void DrawResizeButton(TCanvas* C, Integer Index);
     void EditMouseEnter(TObject* Sender);

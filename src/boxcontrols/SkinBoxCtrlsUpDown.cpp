@@ -67,7 +67,7 @@ TkxCustomUpDown::TkxCustomUpDown(TComponent* AOwner) : TkxSkinCustomControl(AOwn
 }
 
 TkxCustomUpDown::~TkxCustomUpDown() {
-    if (HandleAllocated()) KillTimer(WindowHandle(), kRepeatTimer);
+    Repeat.Stop(this);
 }
 
 // ---- values ----
@@ -231,7 +231,7 @@ void TkxCustomUpDown::MouseUp(TMouseButton Button, TShiftState Shift, Integer X,
         if (!over) Buttons[held].MouseIn = false;
         if (over || StepsOffTheButton()) ButtonUp(held);
         else {
-            if (FIncrement != 0) StopTimer();
+            if (FIncrement != 0) Repeat.Stop(this);
             Buttons[held].Down = false;
             Repaint();
         }
@@ -244,14 +244,11 @@ void TkxCustomUpDown::ButtonDown(Integer Index) {
     Buttons[Index].MouseIn = true;
     Buttons[Index].Down = true;
     Repaint();
-    if (FIncrement == 0) return;
-    TimerMode = Index == 0 ? 2 : 1;
-    WaitMode = true;
-    StartTimer(kFirstWait);
+    if (FIncrement != 0) Repeat.Start(this, Index == 0 ? 2 : 1);
 }
 
 void TkxCustomUpDown::ButtonUp(Integer Index) {
-    if (FIncrement != 0) StopTimer();
+    if (FIncrement != 0) Repeat.Stop(this);
     Buttons[Index].Down = false;
     Repaint();
     // Released anywhere, the step and the click still count.
@@ -268,40 +265,23 @@ void TkxCustomUpDown::ButtonEnter(Integer Index) {
     Buttons[1 - Index].MouseIn = false;
     Buttons[Index].MouseIn = true;
     Repaint();
-    if (FIncrement != 0 && Buttons[Index].Down && HandleAllocated())
-        SetTimer(WindowHandle(), kRepeatTimer, kResumeInterval, nullptr);
+    if (FIncrement != 0 && Buttons[Index].Down) Repeat.Resume(this);
 }
 
 void TkxCustomUpDown::ButtonLeave(Integer Index) {
     Buttons[Index].MouseIn = false;
     Repaint();
     // The repeat pauses while the pointer is off the held button.
-    if (FIncrement != 0 && Buttons[Index].Down && HandleAllocated()) KillTimer(WindowHandle(), kRepeatTimer);
-}
-
-void TkxCustomUpDown::StartTimer(UINT Interval) {
-    if (!HandleAllocated()) return;
-    KillTimer(WindowHandle(), kRepeatTimer);
-    SetTimer(WindowHandle(), kRepeatTimer, Interval, nullptr);
-}
-
-void TkxCustomUpDown::StopTimer() {
-    if (HandleAllocated()) KillTimer(WindowHandle(), kRepeatTimer);
-    TimerMode = 0;
+    if (FIncrement != 0 && Buttons[Index].Down) Repeat.Pause(this);
 }
 
 void TkxCustomUpDown::WMTimer(TMessage& Message) {
     InheritedMessage<TkxCustomUpDown>(Message);
-    if (Message.WParam != kRepeatTimer) return;
-    if (WaitMode) {
-        WaitMode = false;
-        StartTimer(kRepeatInterval);
-        return;
-    }
-    if (TimerMode == 1) SetPosition(FPosition - FIncrement);
-    else if (TimerMode == 2) SetPosition(FPosition + FIncrement);
+    const Integer mode = Repeat.Tick(this, Message.WParam);
+    if (mode == 1) SetPosition(FPosition - FIncrement);
+    else if (mode == 2) SetPosition(FPosition + FIncrement);
     else return;
-    Repeated(TimerMode);
+    Repeated(mode);
 }
 
 void TkxCustomUpDown::CMMouseEnter(TMessage& Message) {

@@ -52,19 +52,11 @@ class TkxCustomUpDown : public TkxSkinCustomControl {
     Integer ActiveButton() const { return FHost.Hot; }
     Integer OldActiveButton() const { return FHost.Old; }
     Integer CaptureButton() const { return FHost.Captured; }
-    // 0 no repeat, 1 repeating downwards, 2 upwards.
-    Integer TimerMode = 0;
-    // The repeat is in its first, longer wait.
-    bool WaitMode = false;
+    TkxButtonRepeat Repeat;
 
     TRect UpButtonRect{}, ActiveUpButtonRect{}, DownUpButtonRect{};
     TRect DownButtonRect{}, ActiveDownButtonRect{}, DownDownButtonRect{};
 
-    static constexpr UINT_PTR kRepeatTimer = 1;
-    static constexpr UINT kFirstWait = 500;
-    static constexpr UINT kRepeatInterval = 100;
-    // Back over the held button after leaving it.
-    static constexpr UINT kResumeInterval = 50;
 
 protected:
     void CreateControlDefaultImage(TBitmap* B) override;
@@ -79,7 +71,7 @@ protected:
     virtual bool RecordRects() const { return false; }
     // A release off the held button still steps and clicks.
     virtual bool StepsOffTheButton() const { return true; }
-    // After each repeated step (Mode as TimerMode).
+    // After each repeated step (Mode as the repeat's).
     virtual void Repeated(Integer Mode) { (void)Mode; }
     virtual TColor DefaultArrowColor() const;
     void TestActive(Integer X, Integer Y);
@@ -87,8 +79,6 @@ protected:
     void ButtonUp(Integer Index);
     void ButtonEnter(Integer Index);
     void ButtonLeave(Integer Index);
-    void StartTimer(UINT Interval);
-    void StopTimer();
     void DrawButton(TCanvas* C, Integer Index);
     void DrawResizeButton(TCanvas* C, Integer Index);
 

@@ -45,3 +45,41 @@ void WantArrowKeys(TMessage& Message, bool CanFocus) {
 }
 
 } // namespace kx::skinctrls
+
+namespace kx {
+
+void TkxButtonRepeat::Start(TWinControl* Owner, Integer AMode) {
+    Mode = AMode;
+    Waiting = true;
+    if (!Owner->HandleAllocated()) return;
+    KillTimer(Owner->WindowHandle(), kTimer);
+    SetTimer(Owner->WindowHandle(), kTimer, kFirstWait, nullptr);
+}
+
+void TkxButtonRepeat::Stop(TWinControl* Owner) {
+    if (Owner->HandleAllocated()) KillTimer(Owner->WindowHandle(), kTimer);
+    Mode = 0;
+}
+
+void TkxButtonRepeat::Pause(TWinControl* Owner) const {
+    if (Owner->HandleAllocated()) KillTimer(Owner->WindowHandle(), kTimer);
+}
+
+void TkxButtonRepeat::Resume(TWinControl* Owner) const {
+    if (Owner->HandleAllocated()) SetTimer(Owner->WindowHandle(), kTimer, kResumeInterval, nullptr);
+}
+
+Integer TkxButtonRepeat::Tick(TWinControl* Owner, UINT_PTR TimerId) {
+    if (TimerId != kTimer) return 0;
+    if (Waiting) {
+        Waiting = false;
+        if (Owner->HandleAllocated()) {
+            KillTimer(Owner->WindowHandle(), kTimer);
+            SetTimer(Owner->WindowHandle(), kTimer, kInterval, nullptr);
+        }
+        return 0;
+    }
+    return Mode;
+}
+
+} // namespace kx

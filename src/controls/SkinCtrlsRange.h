@@ -15,6 +15,30 @@ struct TkxControlButton {
     bool Visible = true;
 };
 
+// The repeat of a held arrow button: a first, longer wait, then steady
+// steps; it pauses while the pointer is off the held button and comes back
+// sooner than the first wait. One timer of the owner's window carries it.
+struct TkxButtonRepeat {
+    static constexpr UINT_PTR kTimer = 1;
+    static constexpr UINT kFirstWait = 500;
+    static constexpr UINT kInterval = 100;
+    static constexpr UINT kResumeInterval = 50;
+
+    // 0 idle, 1 stepping downwards, 2 upwards.
+    Integer Mode = 0;
+    // In the first, longer wait.
+    bool Waiting = false;
+
+    void Start(TWinControl* Owner, Integer AMode);
+    void Stop(TWinControl* Owner);
+    void Pause(TWinControl* Owner) const;
+    void Resume(TWinControl* Owner) const;
+    // What a WM_TIMER asks the owner to do: the mode to step by, or 0 when
+    // the timer is another one, the repeat is idle or the tick only ended
+    // the first wait.
+    Integer Tick(TWinControl* Owner, UINT_PTR TimerId);
+};
+
 // The skinned scroll bar, painted from "hscrollbar", "vscrollbar" or, for
 // the horizontal bar of a pair, "bothhscrollbar".
 class TkxSkinScrollBar : public TkxSkinCustomControl, public TkxScrollBarLook {

@@ -33,7 +33,7 @@ TEST_F(SkinUpDown, StartsAsThePublishedDefaults) {
     EXPECT_EQ(u->Height(), 50);
     EXPECT_EQ(u->ActiveButton(), -1);
     EXPECT_EQ(u->CaptureButton(), -1);
-    EXPECT_EQ(u->TimerMode, 0);
+    EXPECT_EQ(u->Repeat.Mode, 0);
 }
 
 TEST_F(SkinUpDown, TheSettersIgnoreOutOfRangePositionsAndMoveItOntoANewLimitSilently) {
@@ -93,7 +93,7 @@ TEST_F(SkinUpDown, AClickStepsOnceOnReleaseAndFiresItsButtonsEvent) {
         MoveTo(u, c.X, c.Y);
         Press(c.Button);
         EXPECT_EQ(u->Position(), c.Start) << "nothing moves on the press";
-        if (c.Increment == 0) EXPECT_EQ(u->TimerMode, 0);
+        if (c.Increment == 0) EXPECT_EQ(u->Repeat.Mode, 0);
         Advance(300);
         Release(c.Button);
         EXPECT_EQ(u->Position(), c.Position);
@@ -109,7 +109,7 @@ TEST_F(SkinUpDown, AHeldButtonRepeatsAfter600MsThenEvery100AndPausesOffTheButton
     auto* u = NewPair();
     MoveTo(u, 12, 5);
     Press();
-    EXPECT_EQ(u->TimerMode, 2);
+    EXPECT_EQ(u->Repeat.Mode, 2);
     Advance(599);
     EXPECT_EQ(u->Position(), 0);
     Advance(1);
@@ -133,7 +133,7 @@ TEST_F(SkinUpDown, AHeldButtonRepeatsAfter600MsThenEvery100AndPausesOffTheButton
     EXPECT_EQ(u->Position(), 4);
     Release();
     EXPECT_EQ(u->Position(), 5) << "one more step on release";
-    EXPECT_EQ(u->TimerMode, 0);
+    EXPECT_EQ(u->Repeat.Mode, 0);
     Advance(1000);
     EXPECT_EQ(u->Position(), 5);
     EXPECT_EQ(Ups, 1);

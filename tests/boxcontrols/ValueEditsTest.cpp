@@ -974,7 +974,7 @@ TEST_F(SpinEdits, AHeldButtonRepeatsAfter500MsThenEvery100AndStepsOnceMoreOnRele
     Release();
     PumpUntilIdle();
     EXPECT_EQ(s->Value(), 4);
-    EXPECT_EQ(s->TimerMode, 0);
+    EXPECT_EQ(s->Repeat.Mode, 0);
 }
 
 TEST_F(SpinEdits, TheBuiltInLookFramesTheFieldAndLightsTheButtonUnderThePointer) {
