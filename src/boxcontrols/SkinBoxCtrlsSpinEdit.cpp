@@ -292,12 +292,7 @@ void TkxSkinSpinEdit::GetSkinData() {
         FontColor = r->FontColor;
         ActiveFontColor = r->ActiveFontColor;
         DisabledFontColor = r->DisabledFontColor;
-        UpButtonRect = r->UpButtonRect;
-        ActiveUpButtonRect = r->ActiveUpButtonRect;
-        DownUpButtonRect = IsRectEmpty(r->DownUpButtonRect) ? r->ActiveUpButtonRect : r->DownUpButtonRect;
-        DownButtonRect = r->DownButtonRect;
-        ActiveDownButtonRect = r->ActiveDownButtonRect;
-        DownDownButtonRect = IsRectEmpty(r->DownDownButtonRect) ? r->ActiveDownButtonRect : r->DownDownButtonRect;
+        AssignArrows(*r);
         LOffset = r->LTPoint.X;
         ROffset = RectWidth(r->SkinRect) - r->RTPoint.X;
     }
@@ -463,14 +458,7 @@ void TkxSkinSpinEdit::CreateControlSkinImage(TBitmap* B) {
     }
     if (hot && Picture) CreateHSkinImage(LOffset, ROffset, B, Picture, ActiveSkinRect, Width(), Height(), StretchEffect);
     else TkxSkinCustomControl::CreateControlSkinImage(B);
-    if (!Picture) return;
-    for (Integer i = 0; i < 2; ++i) {
-        const TkxControlButton& b = Buttons[i];
-        const TRect* src = nullptr;
-        if (b.Down && b.MouseIn) src = i == 0 ? &DownUpButtonRect : &DownDownButtonRect;
-        else if (b.MouseIn) src = i == 0 ? &ActiveUpButtonRect : &ActiveDownButtonRect;
-        if (src && !IsRectEmpty(*src)) C->CopyRect(b.R, Picture->Canvas(), *src);
-    }
+    DrawArrowStates(C, Buttons, Picture);
 }
 
 void TkxSkinSpinEdit::DrawResizeButton(TCanvas* C, Integer Index) {

@@ -13,7 +13,7 @@ namespace kx {
 // Holds a Value, whole or with Decimal places, within MinValue ..
 // MaxValue when either is not 0, stepped by Increment with the buttons,
 // the arrow keys and the wheel of the inner edit.
-class TkxSkinSpinEdit : public TkxSkinCustomControl {
+class TkxSkinSpinEdit : public TkxSkinCustomControl, public TkxArrowPairLook {
     KX_MESSAGE_MAP(TkxSkinSpinEdit, TkxSkinCustomControl)
 
     explicit TkxSkinSpinEdit(TComponent* AOwner);
@@ -94,8 +94,6 @@ class TkxSkinSpinEdit : public TkxSkinCustomControl {
     TFontStyles FontStyle;
     Integer FontHeight = 0;
     TColor FontColor = 0, DisabledFontColor = 0, ActiveFontColor = 0;
-    TRect UpButtonRect{}, ActiveUpButtonRect{}, DownUpButtonRect{};
-    TRect DownButtonRect{}, ActiveDownButtonRect{}, DownDownButtonRect{};
     Integer LOffset = 0, ROffset = 0;
 
 protected:

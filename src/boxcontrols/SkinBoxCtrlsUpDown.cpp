@@ -100,12 +100,7 @@ void TkxCustomUpDown::SetMax(Integer Value) {
 void TkxCustomUpDown::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
     if (auto* r = SkinRecord<TkxDataSkinUpDownControl>()) {
-        UpButtonRect = r->UpButtonRect;
-        ActiveUpButtonRect = r->ActiveUpButtonRect;
-        DownUpButtonRect = IsRectEmpty(r->DownUpButtonRect) ? r->ActiveUpButtonRect : r->DownUpButtonRect;
-        DownButtonRect = r->DownButtonRect;
-        ActiveDownButtonRect = r->ActiveDownButtonRect;
-        DownDownButtonRect = IsRectEmpty(r->DownDownButtonRect) ? r->ActiveDownButtonRect : r->DownDownButtonRect;
+        AssignArrows(*r);
         // The record's picture is the control one to one, never stretched.
         LTPt = RTPt = LBPt = RBPt = TPoint{};
         ClRect = TRect{};
@@ -172,14 +167,7 @@ void TkxCustomUpDown::CreateControlSkinImage(TBitmap* B) {
         return;
     }
     TkxSkinCustomControl::CreateControlSkinImage(B);
-    if (!Picture) return;
-    for (Integer i = 0; i < 2; ++i) {
-        const TkxControlButton& b = Buttons[i];
-        const TRect* src = nullptr;
-        if (b.Down && b.MouseIn) src = i == 0 ? &DownUpButtonRect : &DownDownButtonRect;
-        else if (b.MouseIn) src = i == 0 ? &ActiveUpButtonRect : &ActiveDownButtonRect;
-        if (src && !IsRectEmpty(*src)) C->CopyRect(b.R, Picture->Canvas(), *src);
-    }
+    DrawArrowStates(C, Buttons, Picture);
 }
 
 void TkxCustomUpDown::DrawResizeButton(TCanvas* C, Integer Index) {

@@ -14,7 +14,7 @@ namespace kx {
 // What the two up-down pairs share: the values, the buttons' press, repeat
 // and release, and the built-in look. The pairs differ in their skinned
 // looks, their sizes and what a release off the button does.
-class TkxCustomUpDown : public TkxSkinCustomControl {
+class TkxCustomUpDown : public TkxSkinCustomControl, public TkxArrowPairLook {
     KX_MESSAGE_MAP(TkxCustomUpDown, TkxSkinCustomControl)
 
     explicit TkxCustomUpDown(TComponent* AOwner);
@@ -54,8 +54,6 @@ class TkxCustomUpDown : public TkxSkinCustomControl {
     Integer CaptureButton() const { return FHost.Captured; }
     TkxButtonRepeat Repeat;
 
-    TRect UpButtonRect{}, ActiveUpButtonRect{}, DownUpButtonRect{};
-    TRect DownButtonRect{}, ActiveDownButtonRect{}, DownDownButtonRect{};
 
 
 protected:

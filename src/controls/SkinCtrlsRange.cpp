@@ -82,4 +82,15 @@ Integer TkxButtonRepeat::Tick(TWinControl* Owner, UINT_PTR TimerId) {
     return Mode;
 }
 
+void TkxArrowPairLook::DrawArrowStates(TCanvas* C, const TkxControlButton (&Buttons)[2], TBitmap* Picture) const {
+    if (!Picture) return;
+    for (Integer i = 0; i < 2; ++i) {
+        const TkxControlButton& b = Buttons[i];
+        const TRect* src = nullptr;
+        if (b.Down && b.MouseIn) src = i == 0 ? &DownUpButtonRect : &DownDownButtonRect;
+        else if (b.MouseIn) src = i == 0 ? &ActiveUpButtonRect : &ActiveDownButtonRect;
+        if (src && !IsRectEmpty(*src)) C->CopyRect(b.R, Picture->Canvas(), *src);
+    }
+}
+
 } // namespace kx

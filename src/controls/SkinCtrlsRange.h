@@ -39,6 +39,26 @@ struct TkxButtonRepeat {
     Integer Tick(TWinControl* Owner, UINT_PTR TimerId);
 };
 
+// The pictures of an arrow pair's two buttons (0 up, 1 down) in a record:
+// a pressed look the skin leaves empty is the hot one.
+struct TkxArrowPairLook {
+    TRect UpButtonRect{}, ActiveUpButtonRect{}, DownUpButtonRect{};
+    TRect DownButtonRect{}, ActiveDownButtonRect{}, DownDownButtonRect{};
+
+    template <class TRecord>
+    void AssignArrows(const TRecord& R) {
+        UpButtonRect = R.UpButtonRect;
+        ActiveUpButtonRect = R.ActiveUpButtonRect;
+        DownUpButtonRect = IsRectEmpty(R.DownUpButtonRect) ? R.ActiveUpButtonRect : R.DownUpButtonRect;
+        DownButtonRect = R.DownButtonRect;
+        ActiveDownButtonRect = R.ActiveDownButtonRect;
+        DownDownButtonRect = IsRectEmpty(R.DownDownButtonRect) ? R.ActiveDownButtonRect : R.DownDownButtonRect;
+    }
+    // Each button that is hot or pressed gets its look's picture over its
+    // place; the others keep what the face under them shows.
+    void DrawArrowStates(TCanvas* C, const TkxControlButton (&Buttons)[2], TBitmap* Picture) const;
+};
+
 // The skinned scroll bar, painted from "hscrollbar", "vscrollbar" or, for
 // the horizontal bar of a pair, "bothhscrollbar".
 class TkxSkinScrollBar : public TkxSkinCustomControl, public TkxScrollBarLook {

@@ -75,6 +75,8 @@ protected:
     bool FShowAutoColor = true;
     bool FShowMoreColor = true;
     TkxSkinColorDialog* FColorDialog = nullptr;
+    // The temporary "More colors..." dialog while it runs.
+    TkxSkinColorDialog* FRunningDialog = nullptr;
 
 private:
     bool designingOrLoading() const;

@@ -42,6 +42,9 @@ TkxSkinColorButtonCore::TkxSkinColorButtonCore(TComponent* AOwner) : TkxSkinMenu
 }
 
 TkxSkinColorButtonCore::~TkxSkinColorButtonCore() {
+    // A button freed while its temporary dialog runs must not free the
+    // dialog under its own Execute: the run frees it once Execute returns.
+    if (FRunningDialog) RemoveComponent(FRunningDialog);
     FColorImages->Clear();
     delete FColorMenu;
     FColorMenu = nullptr;
@@ -156,16 +159,21 @@ void TkxSkinColorButtonCore::OnImagesMenuClick(TObject*) {
 }
 
 void TkxSkinColorButtonCore::runColorDialog() {
+    const std::shared_ptr<bool> alive = FAlive;
     if (FColorDialog) {
         FColorDialog->SetColor(ColorValue());
-        if (FColorDialog->Execute()) SetColorValue(FColorDialog->Color());
+        if (FColorDialog->Execute() && *alive && FColorDialog) SetColorValue(FColorDialog->Color());
         return;
     }
     std::unique_ptr<TkxSkinColorDialog> d(new TkxSkinColorDialog(this));
     d->SetSkinData(SkinData());
     d->SetCtrlSkinData(SkinData());
     d->SetColor(ColorValue());
-    if (!d->Execute()) return;
+    FRunningDialog = d.get();
+    const bool picked = d->Execute();
+    if (!*alive) return;
+    FRunningDialog = nullptr;
+    if (!picked) return;
     const TColor chosen = d->Color();
     d.reset();
     SetColorValue(chosen);

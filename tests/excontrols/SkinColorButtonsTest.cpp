@@ -254,6 +254,37 @@ TEST_F(ColorButtons, MoreColorsRunsATemporaryDialogAndTakesItsColourOnOK) {
     EXPECT_EQ(OwnDialog(b), nullptr);
 }
 
+TEST_F(ColorButtons, AButtonFreedWhileItsTemporaryDialogRunsLeavesTheDialogWhole) {
+    auto* b = Put(new TkxSkinColorButton(Form));
+    TkxSkinImagesMenuPopupWindow* w = Open(b);
+    ASSERT_NE(w, nullptr);
+    TkxSkinColorDialog* running = nullptr;
+    bool clicked = false;
+    RunModal<bool>(
+        [&] {
+            ClickItem(w, 41);
+            return true;
+        },
+        [&]() -> TCustomForm* {
+            // Once OK is clicked the run frees the dialog.
+            if (clicked) return nullptr;
+            if (!running && b) running = OwnDialog(b);
+            return running ? running->DialogForm : nullptr;
+        },
+        [&] {
+            delete b;
+            b = nullptr;
+            // The dialog still answers: its form and fields were not freed
+            // with the button.
+            ASSERT_NE(running->DialogForm, nullptr);
+            TypeInto(running->REdit, "12");
+            clicked = true;
+            ClickMiddle(running->OkButton);
+        });
+    PumpUntilIdle();
+    EXPECT_EQ(Changes, 0);
+}
+
 TEST_F(ColorButtons, TheNamedDialogIsUsedUntilItIsFreed) {
     auto* b = Put(new TkxSkinColorButton(Form));
     auto* dialog = new TkxSkinColorDialog(Application());
