@@ -228,15 +228,17 @@ void TkxSkinFindDialog::CloseDialog() {
     if (FForm) FForm->Close();
 }
 
+// The events run from a copy: a handler may free the component, and the
+// event with it.
 void TkxSkinFindDialog::Find() {
-    if (OnFind) OnFind(this);
+    if (TNotifyEvent e = OnFind) e(this);
 }
 
 void TkxSkinFindDialog::OnFormClose(TObject* Sender, TCloseAction& Action) {
     ForgetForm();
     Action = caFree;
     // Last: the handler may free the component.
-    if (OnClose) OnClose(Sender);
+    if (TNotifyEvent e = OnClose) e(Sender);
 }
 
 void TkxSkinFindDialog::CloseButtonClick(TObject*) { CloseDialog(); }
@@ -276,7 +278,7 @@ TkxSkinReplaceDialog::TkxSkinReplaceDialog(TComponent* AOwner) : TkxSkinFindDial
 void TkxSkinReplaceDialog::Find() { TkxSkinFindDialog::Find(); }
 
 void TkxSkinReplaceDialog::Replace() {
-    if (OnReplace) OnReplace(this);
+    if (TNotifyEvent e = OnReplace) e(this);
 }
 
 void TkxSkinReplaceDialog::ReplaceEditChange(TObject*) {

@@ -254,8 +254,9 @@ void TkxSkinFontDialog::SetShowHeightEdit(bool Value) {
     if (Value) FShowSizeEdit = false;
 }
 
+// From a copy: a handler may free the component, and the event with it.
 void TkxSkinFontDialog::Change() {
-    if (OnChange) OnChange(this);
+    if (TNotifyEvent e = OnChange) e(this);
 }
 
 bool TkxSkinFontDialog::Execute() {
@@ -325,6 +326,10 @@ bool TkxSkinFontDialog::Execute() {
 
     if (form->ShowModal() != mrOk) return false;
     FFont->Assign(sample);
+    forget.Dismiss();
+    FDlgFrm = nullptr;
+    form.reset();
+    // Last: the handler may free the component.
     Change();
     return true;
 }

@@ -191,8 +191,8 @@ void TkxSkinProgressDialog::OnFormClose(TObject*, TCloseAction& Action) {
     FGauge = nullptr;
     FForm = nullptr;
     Action = caFree;
-    // Last: the handler may free the component.
-    if (!complete && OnCancel) OnCancel(this);
+    // Last, from a copy: the handler may free the component, and the event with it.
+    if (TNotifyEvent e = OnCancel; e && !complete) e(this);
 }
 
 void TkxSkinProgressDialog::CancelBtnClick(TObject*) {

@@ -339,6 +339,29 @@ TEST_F(FindDialog, FreedWhileOpenTheComponentTakesItsWindowAlong) {
     EXPECT_TRUE(Closes.empty());
 }
 
+// The application may free the component from its own event handlers.
+TEST_F(FindDialog, FreedFromItsOwnEventsNothingTouchesItAfterwards) {
+    Find->SetFindText("x");
+    Find->OnFind = [this](TObject*) {
+        delete Find;
+        Find = nullptr;
+    };
+    Open(Find);
+    ClickControl(Find->FindButton);
+    PumpUntilIdle();
+    EXPECT_EQ(Find, nullptr);
+    EXPECT_EQ(Screen()->FormCount(), 1);
+    Repl->OnClose = [this](TObject*) {
+        delete Repl;
+        Repl = nullptr;
+    };
+    Open(Repl);
+    Key(VK_ESCAPE);
+    PumpUntilIdle();
+    EXPECT_EQ(Repl, nullptr);
+    EXPECT_EQ(Screen()->FormCount(), 1);
+}
+
 TEST_F(FindDialog, AWindowFreedByOthersIsForgotten) {
     Open(Find);
     delete Find->Form();

@@ -327,6 +327,17 @@ TEST_F(FontDialog, TextsAndSkinComeFromTheControlsSkin) {
     });
 }
 
+// The application may free the component from OnChange.
+TEST_F(FontDialog, FreedFromOnChangeNothingTouchesItAfterwards) {
+    D->OnChange = [this](TObject*) {
+        delete D;
+        D = nullptr;
+    };
+    EXPECT_TRUE(Run([](TkxFontDlgForm* f) { ClickControl(f->OkButton); }));
+    EXPECT_EQ(D, nullptr);
+    EXPECT_EQ(Screen()->FormCount(), 1);
+}
+
 // An exception the application lets through frees the window and leaves
 // Font as it was.
 TEST_F(FontDialog, AnExceptionInsideTheRunFreesTheWindowAndPassesOn) {

@@ -306,6 +306,19 @@ TEST_F(ProgressDialog, FreedWhileRunningTheComponentTakesItsWindowAlong) {
     EXPECT_EQ(Cancels, 0);
 }
 
+// The application may free the component from OnCancel.
+TEST_F(ProgressDialog, FreedFromOnCancelNothingTouchesItAfterwards) {
+    D->OnCancel = [this](TObject*) {
+        delete D;
+        D = nullptr;
+    };
+    Open();
+    ClickControl(FirstOf<TkxSkinButton>(D->Form()));
+    PumpUntilIdle();
+    EXPECT_EQ(D, nullptr);
+    EXPECT_EQ(Screen()->FormCount(), 1);
+}
+
 // A window freed by others is forgotten by the component.
 TEST_F(ProgressDialog, AWindowFreedByOthersIsForgotten) {
     Open();
