@@ -44,13 +44,34 @@ Byte ScriptIndexToCharSet(Integer Index) {
     return CharSetValues[Index];
 }
 
-namespace {
-
 void InitDialogFont(TFont* F) {
     F->SetName("Tahoma");
     F->SetStyle({});
     F->SetHeight(13);
 }
+
+void SetDialogFrame(TkxNorvane* NRV, const TkxDialogFrame& Frame) {
+    NRV->SetBorderIcons({});
+    NRV->SetSkinData(Frame.SkinData);
+    NRV->SetMenusSkinData(Frame.CtrlSkinData);
+    NRV->SetAlphaBlend(Frame.AlphaBlend);
+    NRV->SetAlphaBlendAnimation(Frame.AlphaBlendAnimation);
+    NRV->SetAlphaBlendValue(Frame.AlphaBlendValue);
+}
+
+TkxNorvane* NewDialogSkinner(TForm* Form, const TkxDialogFrame& Frame) {
+    auto* nrv = new TkxNorvane(Form);
+    SetDialogFrame(nrv, Frame);
+    return nrv;
+}
+
+TPoint MeasureDialogForm(TForm* Form) {
+    Form->HandleNeeded();
+    Form->Canvas()->Font()->Assign(Form->Font());
+    return MeasureDialogCharSize(Form->Canvas());
+}
+
+namespace {
 
 // The standard OK and Cancel pair below y0; the form's client height ends
 // 13 pixels under it.
@@ -134,18 +155,8 @@ bool TkxSkinInputDialog::InputQuery(const String& ACaption, const String& APromp
     form->SetBorderStyle(bsDialog);
     form->SetCaption(ACaption);
     form->SetPosition(poScreenCenter);
-    auto* nrv = new TkxNorvane(form.get());
-    nrv->SetBorderIcons({});
-    nrv->SetSkinData(FSD);
-    nrv->SetMenusSkinData(FCtrlSD);
-    nrv->SetSizeable(false);
-    nrv->SetAlphaBlend(FAlphaBlend);
-    nrv->SetAlphaBlendAnimation(FAlphaBlendAnimation);
-    nrv->SetAlphaBlendValue(FAlphaBlendValue);
-    // Client sizes are measured against the framed window.
-    form->HandleNeeded();
-    form->Canvas()->Font()->Assign(form->Font());
-    const TPoint c = MeasureDialogCharSize(form->Canvas());
+    NewDialogSkinner(form.get(), {FSD, FCtrlSD, FAlphaBlend, FAlphaBlendValue, FAlphaBlendAnimation})->SetSizeable(false);
+    const TPoint c = MeasureDialogForm(form.get());
 
     form->SetClientWidth(MulDiv(180, c.X, 4));
     auto* prompt = new TkxSkinStdLabel(form.get());

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "platform/graphics/Graphics.h"
 #include "skindata/SkinDataLink.h"
@@ -12,12 +14,58 @@
 namespace kx {
 
 class TForm;
+class TkxNorvane;
 class TkxSkinButton;
 
 // The canvas font's average character width (the 52 letters A..Z a..z in
 // one piece, divided by 52) and its character height: the base of dialog
 // units, 4 a character across and 8 a line down.
 TPoint MeasureDialogCharSize(TCanvas* Canvas);
+
+// What a dialog hands to the skinner of the window it builds: the frame's
+// skin, the controls' skin (the skinner's menus) and the alpha settings.
+struct TkxDialogFrame {
+    TkxSkinData* SkinData = nullptr;
+    TkxSkinData* CtrlSkinData = nullptr;
+    bool AlphaBlend = false;
+    Byte AlphaBlendValue = 200;
+    bool AlphaBlendAnimation = false;
+};
+// The skinner of a dialog window, owned by the form, without border icons.
+TkxNorvane* NewDialogSkinner(TForm* Form, const TkxDialogFrame& Frame);
+// Gives a dialog window's skinner its frame: no border icons, the skins
+// and the alpha settings.
+void SetDialogFrame(TkxNorvane* NRV, const TkxDialogFrame& Frame);
+// The character size of a dialog window laid out in dialog units: its
+// window is made first, so that client sizes are measured against the
+// framed window, and its canvas takes the form's own font.
+TPoint MeasureDialogForm(TForm* Form);
+// Binds the handlers of a window that outlives a call (the modeless and
+// stay-on-top dialogs) to its component: once the component is gone, the
+// window's handlers do nothing.
+template <class D>
+class TkxDialogAnchor {
+public:
+    explicit TkxDialogAnchor(D* Dialog) : FDialog(std::make_shared<D*>(Dialog)) {}
+    ~TkxDialogAnchor() { *FDialog = nullptr; }
+    TkxDialogAnchor(const TkxDialogAnchor&) = delete;
+    TkxDialogAnchor& operator=(const TkxDialogAnchor&) = delete;
+    // A handler calling Method of the component (of D or of a class derived
+    // from it) while the component exists.
+    template <class C, class... A>
+    auto Bind(void (C::*Method)(A...)) const {
+        static_assert(std::is_base_of_v<D, C>);
+        return [d = FDialog, Method](A... Args) {
+            if (*d) (static_cast<C*>(*d)->*Method)(std::forward<A>(Args)...);
+        };
+    }
+
+private:
+    std::shared_ptr<D*> FDialog;
+};
+
+// A dialog's own fonts start as Tahoma, no style, 13 pixels high.
+void InitDialogFont(TFont* F);
 
 // A dialog's text: the skin's resource string of Key (empty when the key is
 // missing there) when the controls' skin has resource strings, else the
@@ -83,3 +131,7 @@ private:
 };
 
 } // namespace kx
+
+#include "dialogs/kxDialogsProgress.h"
+#include "dialogs/kxDialogsFind.h"
+#include "dialogs/kxDialogsFont.h"
