@@ -252,9 +252,11 @@ void TCustomEdit::AdjustHeight() {
     GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
     DeleteDC(dc);
+    // A single border leaves a line of padding above and below the text
+    // besides the border itself: an 8-point edit is 21 pixels high, its
+    // flat form 19.
     Integer extra = 0;
-    if (FBorderStyle == bsSingle)
-        extra = Ctl3D() ? GetSystemMetrics(SM_CYEDGE) * 2 + 2 : GetSystemMetrics(SM_CYBORDER) * 2 + 2;
+    if (FBorderStyle == bsSingle) extra = GetSystemMetrics(SM_CYBORDER) * (Ctl3D() ? 8 : 6);
     SetHeight(tm.tmHeight + extra);
 }
 

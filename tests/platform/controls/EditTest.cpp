@@ -132,6 +132,33 @@ struct TKeyCase {
     const char* After;
 };
 
+TEST_F(Edits, AutoSizeGivesTheTextsCellHeightPlusTheBorderAndAPaddingLine) {
+    struct TCase {
+        Integer FontHeight;
+        TBorderStyle Border;
+        bool Ctl3D;
+        Integer Height;
+    };
+    // A font's positive height is its cell height, so the text metrics'
+    // height is the same number.
+    const TCase cases[] = {
+        {13, bsSingle, true, 21}, {13, bsSingle, false, 19}, {13, bsNone, true, 13},
+        {20, bsSingle, true, 28}, {20, bsSingle, false, 26},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.FontHeight << " " << (c.Border == bsSingle) << " " << c.Ctl3D);
+        auto* e = NewEdit();
+        e->SetCtl3D(c.Ctl3D);
+        e->SetBorderStyle(c.Border);
+        e->Font()->SetName("Tahoma");
+        e->Font()->SetHeight(c.FontHeight);
+        e->SetAutoSize(false);
+        e->SetAutoSize(true);
+        EXPECT_EQ(e->Height(), c.Height);
+        delete e;
+    }
+}
+
 TEST_F(Edits, KeysMoveSelectAndDeleteAsTheTableSays) {
     const TKeyCase cases[] = {
         {false, "ab|c", VK_LEFT, mNone, "a|bc"},
