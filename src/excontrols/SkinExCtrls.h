@@ -13,3 +13,4 @@
 #include "excontrols/SkinExCtrlsGraphicButtons.h"
 #include "excontrols/SkinExCtrlsOfficeList.h"
 #include "excontrols/SkinExCtrlsToolBarEx.h"
+#include "excontrols/SkinExCtrlsMenuEx.h"
