@@ -313,6 +313,7 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinTimeEdit>("TkxSkinTimeEdit", 120, 22, [](TkxSkinTimeEdit* e) { e->SetText("12:34:56"); }),
         Control<TkxSkinOfficeListBox>("TkxSkinOfficeListBox", 150, 90, [](TkxSkinOfficeListBox* l) { l->Items()->Add()->SetHeader(true), l->Items()->Add()->SetCaption("Ag"), l->SetItemIndex(1); }),
         Control<TkxSkinToolBarEx>("TkxSkinToolBarEx", 200, 50),
+        Component<TkxSkinMenuEx>("TkxSkinMenuEx", false),
     };
 }
 

@@ -12,6 +12,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/classes/TextForm.h"
 #include "forms/NorvaneSkinFrame.h"
+#include "hint/SkinHint.h"
 
 namespace kx::test {
 namespace {
@@ -264,6 +265,29 @@ TEST_F(ToolBarEx, HoldingTheSelectionChoosesOnThePressAndKeepsItAfterTheMouseLea
     Away();
     PumpUntilIdle();
     EXPECT_EQ(b->ItemIndex(), 2);
+}
+
+TEST_F(ToolBarEx, TheHandCursorFollowsTheItemsAndAFreedHintIsForgotten) {
+    auto* hint = new TkxSkinHint(Form);
+    auto* b = NewBar(2);
+    b->SetSkinHint(hint);
+    b->SetShowItemHints(true);
+    b->SetShowHandPointCursor(true);
+    b->Item(0)->SetHint("first");
+    Layout(b);
+    const TRect r0 = b->Item(0)->ItemRect;
+    MoveTo(b, r0.Left + 5, r0.Top + 5);
+    PumpUntilIdle();
+    EXPECT_EQ(b->Cursor(), crHandPoint);
+    MoveTo(b, 2, 2);
+    PumpUntilIdle();
+    EXPECT_EQ(b->Cursor(), crDefault);
+    delete hint;
+    EXPECT_EQ(b->SkinHint(), nullptr);
+    // Hovering with item hints on and no hint component left is harmless.
+    MoveTo(b, r0.Left + 5, r0.Top + 5);
+    PumpUntilIdle();
+    EXPECT_EQ(b->MouseInItem, 0);
 }
 
 TEST_F(ToolBarEx, ADisabledItemIsNotHitAndReflectsFainter) {

@@ -1,6 +1,8 @@
 // The tool bar ex section: the images are drawn here as soft-edged discs,
 // each in a colour of its own, so that the glow, the reflection and the
-// disabled look each show against a plain shape.
+// disabled look each show against a plain shape. The last item of each bar
+// opens a menu ex of the discs at its bar, in the bar's skin; the disc
+// chosen there becomes that item's image.
 #include "tools/demo/GalleryExBars.h"
 
 #include <algorithm>
@@ -55,7 +57,7 @@ TkxSkinToolBarEx* Bar(TGalleryForm* Form, TSectionPanel* Panel, TkxPngImageList*
     b->SetSkinData(Skin);
     b->BeginUpdateItems();
     static const char* const captions[] = {"Open", "Save", "Mail", "Star", "Print", "Share", "Find", "Tag",
-                                           "Trash", "Help"};
+                                           "More", "Trash"};
     for (Integer i = 0; i < 10; ++i) {
         TkxSkinToolBarExItem* it = b->Items()->Add();
         it->SetImageIndex(i % 5);
@@ -69,6 +71,24 @@ TkxSkinToolBarEx* Bar(TGalleryForm* Form, TSectionPanel* Panel, TkxPngImageList*
     b->Item(4)->SetCustomGlowColor(RGB(255, 60, 160));
     b->EndUpdateItems();
     b->SetItemIndex(1);
+
+    auto* menu = new TkxSkinMenuEx(Form);
+    menu->SetName(Name + "Menu");
+    menu->SetImages(Images);
+    menu->SetSkinData(Skin);
+    menu->SetColumnsCount(5);
+    for (Integer i = 0; i < 10; ++i) {
+        TkxSkinMenuExItem* it = menu->Items()->Add();
+        it->SetImageIndex(i);
+        it->SetActiveImageIndex(i < 5 ? i + 5 : i - 5);
+    }
+    menu->Items()->Items(7)->SetUseCustomGlowColor(true);
+    menu->Items()->Items(7)->SetCustomGlowColor(RGB(255, 60, 160));
+    TkxSkinToolBarExItem* more = b->Item(8);
+    more->OnClick = [menu, b](TObject*) { menu->Popup(b); };
+    menu->OnItemClick = [menu, more](TObject*) {
+        if (TkxSkinMenuExItem* it = menu->GetSelectedItem()) more->SetImageIndex(it->ImageIndex());
+    };
     return b;
 }
 
