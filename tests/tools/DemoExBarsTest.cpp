@@ -33,7 +33,8 @@ TEST_F(DemoExBars, TheBarsStandInBothSkinsAndTheirMenuOpensAtThem) {
         EXPECT_EQ(plain->SkinIndex(), -1);
         for (TkxSkinToolBarEx* b : {bar, plain}) {
             EXPECT_GT(b->ScrollMax(), 0) << "the items overflow the bar";
-            EXPECT_EQ(b->ItemIndex(), 1);
+            // Held: the starting choice, then the "More" chosen in the first round.
+            EXPECT_EQ(b->ItemIndex(), s == gsDark ? 1 : 8);
             EXPECT_FALSE(b->Item(3)->Enabled());
         }
         for (TkxSkinToolBarEx* b : {bar, plain}) {
