@@ -12,3 +12,5 @@
 #include "excontrols/SkinExCtrlsAnimateGauge.h"
 #include "excontrols/SkinExCtrlsGraphicButtons.h"
 #include "excontrols/SkinExCtrlsOfficeList.h"
+#include "excontrols/SkinExCtrlsToolBarEx.h"
+#include "excontrols/SkinExCtrlsMenuEx.h"

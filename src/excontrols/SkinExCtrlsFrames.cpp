@@ -85,7 +85,15 @@ void copyBitmap(std::unique_ptr<TBitmap>& Own, TBitmap* Value) {
 // TkxFrameSkinControl
 
 KX_BEGIN_MESSAGE_MAP(TkxFrameSkinControl)
+KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
 KX_END_MESSAGE_MAP
+
+void TkxFrameSkinControl::WMEraseBkgnd(TWMEraseBkgnd& Message) {
+    Message.Result() = 1;
+    HDC dc = Message.DC();
+    if (FromWMPaint || !dc) return;
+    PaintWindow(dc);
+}
 
 TkxFrameSkinControl::TkxFrameSkinControl(TComponent* AOwner)
     : TkxSkinControl(AOwner), FDefaultImage(std::make_unique<TBitmap>()), FDefaultMask(std::make_unique<TBitmap>()) {}

@@ -71,6 +71,10 @@ protected:
     bool SizeToFrame();
     void copyFrame(TBitmap* B, TBitmap* Source, const TRect& Strip);
     bool Loading() const { return ComponentState().Contains(csLoading); }
+    // Outside its own paint, the current frame goes into the device
+    // context given: a parent painting a child's background, or a copy of
+    // the control.
+    void WMEraseBkgnd(TWMEraseBkgnd& Message);
 
     Integer FFrame = 1;
     std::unique_ptr<TBitmap> FDefaultImage;

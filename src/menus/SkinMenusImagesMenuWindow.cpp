@@ -224,12 +224,7 @@ void TkxSkinImagesMenuPopupWindow::CreateMenu() {
         const Integer W = pw0 + G - RectWidth(pw->ItemsRect);
         const Integer H = ph0 + D - RectHeight(pw->ItemsRect);
         SetBounds(Left(), Top(), W, H);
-        NewLTPoint = pw->LTPoint;
-        NewRTPoint = Point(W + pw->RTPoint.X - pw0, pw->RTPoint.Y);
-        NewLBPoint = Point(pw->LBPoint.X, H + pw->LBPoint.Y - ph0);
-        NewRBPoint = Point(W + pw->RBPoint.X - pw0, H + pw->RBPoint.Y - ph0);
-        NewItemsRect = Rect(pw->ItemsRect.Left, pw->ItemsRect.Top, W + pw->ItemsRect.Right - pw0,
-                            H + pw->ItemsRect.Bottom - ph0);
+        placeRecord(*pw, W, H);
         if (MaskPicture) SetMenuWindowRegion();
     } else {
         SetBounds(Left(), Top(), G + 2 * kMargin, D + 2 * kMargin);
@@ -244,13 +239,7 @@ void TkxSkinImagesMenuPopupWindow::Show(const TRect& PopupRect) {
     HandleNeeded();
     CreateMenu();
     Integer x = PopupRect.Left, y = PopupRect.Bottom;
-    HWND ref = nullptr;
-    if (TForm* f = Screen()->ActiveForm(); f && f->HandleAllocated()) ref = f->WindowHandle();
-    else if (TForm* m = Application()->MainForm(); m && m->Visible() && m->HandleAllocated()) ref = m->WindowHandle();
-    else if (auto* o = dynamic_cast<TWinControl*>(ImagesMenu->Owner()); o && o->HandleAllocated())
-        ref = o->WindowHandle();
-    TRect WA{};
-    GetMonitorWorkArea(ref, true, WA);
+    const TRect WA = PopupWorkArea(ImagesMenu->Owner());
     if (y + Height() > WA.Bottom) y = PopupRect.Top - Height();
     if (x + Width() > WA.Right) x = WA.Right - Width();
     if (x < WA.Left) x = WA.Left;
@@ -268,20 +257,7 @@ void TkxSkinImagesMenuPopupWindow::Show(const TRect& PopupRect) {
         Application()->ProcessMessages();
         // The wait may have closed the grid.
         if (!FShown) return;
-        const Integer target = ImagesMenu->AlphaBlendValue();
-        const Integer step = std::max<Integer>(target / 15, 1);
-        Integer alpha = 0;
-        uint64_t last = GetTickCount64();
-        while (alpha < target) {
-            const uint64_t now = GetTickCount64();
-            if (now - last > 5) {
-                last = now;
-                alpha = std::min(alpha + step, target);
-                SetAlphaBlendTransparent(h, static_cast<Byte>(alpha));
-            } else {
-                Sleep(1);
-            }
-        }
+        fadeIn(ImagesMenu->AlphaBlendValue());
     }
     HookApp();
     SetCapture(h);

@@ -1,6 +1,9 @@
 #include "menus/SkinPopupLevelWindow.h"
 
+#include <algorithm>
+
 #include "graphics/KXUtilsImages.h"
+#include "platform/controls/Forms.h"
 #include "system/KXUtilsSystem.h"
 
 namespace kx {
@@ -28,6 +31,44 @@ void TkxSkinPopupLevelWindow::cutRegion(const TkxDataSkinPopupWindow* PW) {
     SetWindowRgn(WindowHandle(), rgn, TRUE);
     if (FRgn) DeleteObject(FRgn);
     FRgn = rgn;
+}
+
+TRect TkxSkinPopupLevelWindow::PopupWorkArea(TComponent* Owner) {
+    HWND ref = nullptr;
+    if (TForm* f = Screen()->ActiveForm(); f && f->HandleAllocated()) ref = f->WindowHandle();
+    else if (TForm* m = Application()->MainForm(); m && m->Visible() && m->HandleAllocated()) ref = m->WindowHandle();
+    else if (auto* o = dynamic_cast<TWinControl*>(Owner); o && o->HandleAllocated()) ref = o->WindowHandle();
+    TRect WA{};
+    GetMonitorWorkArea(ref, true, WA);
+    return WA;
+}
+
+void TkxSkinPopupLevelWindow::placeRecord(const TkxDataSkinPopupWindow& PW, Integer W, Integer H) {
+    const Integer pw0 = WindowPicture ? WindowPicture->Width() : 0, ph0 = WindowPicture ? WindowPicture->Height() : 0;
+    NewLTPoint = PW.LTPoint;
+    NewRTPoint = Point(W + PW.RTPoint.X - pw0, PW.RTPoint.Y);
+    NewLBPoint = Point(PW.LBPoint.X, H + PW.LBPoint.Y - ph0);
+    NewRBPoint = Point(W + PW.RBPoint.X - pw0, H + PW.RBPoint.Y - ph0);
+    NewItemsRect = Rect(PW.ItemsRect.Left, PW.ItemsRect.Top, W + PW.ItemsRect.Right - pw0,
+                        H + PW.ItemsRect.Bottom - ph0);
+}
+
+void TkxSkinPopupLevelWindow::fadeIn(Byte Target) {
+    HWND h = WindowHandle();
+    const Integer target = Target;
+    const Integer step = std::max<Integer>(target / 15, 1);
+    Integer alpha = 0;
+    uint64_t last = GetTickCount64();
+    while (alpha < target) {
+        const uint64_t now = GetTickCount64();
+        if (now - last > 5) {
+            last = now;
+            alpha = std::min(alpha + step, target);
+            SetAlphaBlendTransparent(h, static_cast<Byte>(alpha));
+        } else {
+            Sleep(1);
+        }
+    }
 }
 
 } // namespace kx

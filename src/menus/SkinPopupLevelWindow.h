@@ -27,8 +27,20 @@ public:
     // once its handle is gone.
     HRGN FRgn = nullptr;
 
+    // The work area a pop-up opened for Owner keeps inside: the monitor's
+    // of the active form, else of the visible main form, else of Owner's
+    // form.
+    static TRect PopupWorkArea(TComponent* Owner);
+
 protected:
     void CreateParams(TCreateParams& Params) override;
+    // Sets the New... points and items rectangle for a window W x H from
+    // PW's, as WindowPicture's size stretches to it.
+    void placeRecord(const TkxDataSkinPopupWindow& PW, Integer W, Integer H);
+    // Raises the layered window's opacity from 0 to Target by Target div 15
+    // (at least 1) whenever more than 5 ms have passed; blocks, pumping
+    // nothing.
+    void fadeIn(Byte Target);
     void WMMouseActivate(TMessage& Message);
     // Cuts the window to MaskPicture by PW's geometry; nothing without
     // either.

@@ -130,6 +130,33 @@ TEST_P(DefaultSkinExControls, TheAnimatedGaugesRecordGivesTheMovingPieceItsPictu
                 RectInside(r->AnimationSkinRect, p->Width(), p->Height()));
 }
 
+TEST_P(DefaultSkinExControls, TheToolBarExAndItsImageMenuFindTheirRecords) {
+    // The bar is cut from "resizetoolpanel", nine parts round a client part
+    // that its borderless look fills with.
+    auto* bar = Record<TkxDataSkinPanelControl>("resizetoolpanel");
+    ASSERT_NE(bar, nullptr);
+    TBitmap* p = PictureAt(SD, bar->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(RectInside(bar->SkinRect, p->Width(), p->Height()));
+    EXPECT_TRUE(RectInside(bar->ClRect, bar->SkinRect.Width(), bar->SkinRect.Height()));
+    EXPECT_FALSE(IsRectEmpty(bar->ClRect));
+    // Its arrows take the standard label's two colours, which stand apart
+    // from each other and from the face; the glow takes the highlight.
+    auto* label = Record<TkxDataSkinStdLabelControl>("stdlabel");
+    ASSERT_NE(label, nullptr);
+    const COLORREF face = ColorToRGB(SD.FSkinColors->FcBtnFace);
+    EXPECT_NE(ColorToRGB(label->FontColor), ColorToRGB(label->ActiveFontColor));
+    EXPECT_NE(ColorToRGB(label->ActiveFontColor), face);
+    EXPECT_NE(ColorToRGB(SD.FSkinColors->FcHighLight), face);
+    // The image menu's window: a picture inside the skin, its items
+    // rectangle inside that picture.
+    ASSERT_NE(SD.PopupWindow, nullptr);
+    TBitmap* w = PictureAt(SD, SD.PopupWindow->WindowPictureIndex);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(RectInside(SD.PopupWindow->ItemsRect, w->Width(), w->Height()));
+    EXPECT_FALSE(IsRectEmpty(SD.PopupWindow->ItemsRect));
+}
+
 TEST_P(DefaultSkinExControls, TheColourButtonsRecordsGiveTheFaceAndTheSwatchGrid) {
     // The face is the menu speed button's, with its drop-down strip.
     auto* face = Record<TkxDataSkinMenuButtonControl>("toolmenubutton");

@@ -120,6 +120,52 @@ TEST_F(FrameStrip, AStripControlIsExactlyOneFrameAndShowsItsFrame) {
             EXPECT_EQ(s.ColorAt(kFormX + 10 + x, kFormY + 10 + y), CodedPixel(80 + x, 10 + y)) << x << "," << y;
 }
 
+// Outside its own paint each strip control puts its current frame into a
+// device context it is given (a parent painting a child's background, a
+// copy of the control): every pixel the one its window shows.
+TEST_F(FrameStrip, AskedToEraseIntoADeviceContextEachPaintsItsFrameThere) {
+    AddStrip<TkxDataSkinSwitchControl>(Skin, "switch", Rect(0, 0, 40, 20), 2);
+    AddStrip<TkxDataSkinAnimateControl>(Skin, "animate", Rect(0, 20, 60, 40), 3);
+    AddStrip<TkxDataSkinFrameGauge>(Skin, "framegauge", Rect(0, 40, 80, 60), 4);
+    AddStrip<TkxDataSkinFrameRegulator>(Skin, "frameregulator", Rect(0, 60, 100, 80), 5);
+    auto* sw = NewStrip<TkxSkinSwitch>("switch");
+    sw->SetState(swOn);
+    auto* an = NewStrip<TkxSkinAnimate>("animate");
+    auto* ga = NewStrip<TkxSkinFrameGauge>("framegauge");
+    ga->SetValue(70);
+    auto* re = NewStrip<TkxSkinFrameRegulator>("frameregulator");
+    re->SetValue(100);
+    Integer x = 10;
+    for (TkxFrameSkinControl* c : std::initializer_list<TkxFrameSkinControl*>{sw, an, ga, re}) {
+        c->SetLeft(x);
+        x += c->Width() + 5;
+    }
+    Advance(2000);
+    PumpUntilIdle();
+    for (TkxFrameSkinControl* c : std::initializer_list<TkxFrameSkinControl*>{sw, an, ga, re}) {
+        SCOPED_TRACE(c->ClassName());
+        TBitmap copy;
+        copy.SetPixelFormat(pf32bit);
+        copy.SetSize(c->Width(), c->Height());
+        copy.Canvas()->Brush()->SetColor(TColor(0x00FF00));
+        copy.Canvas()->FillRect(Rect(0, 0, copy.Width(), copy.Height()));
+        EXPECT_EQ(SendMessage(c->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(copy.Canvas()->Handle()), 0), 1);
+        auto pixel = [&](Integer px, Integer py) {
+            const uint32_t p = static_cast<uint32_t*>(copy.ScanLine(py))[px];
+            return COLORREF(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+        };
+        // The frame shown comes from the strip at the control's frame.
+        const Integer fw = c->FrameW;
+        EXPECT_EQ(pixel(0, 0), CodedPixel(c->SkinRect.Left + (c->Frame() - 1) * fw, c->SkinRect.Top));
+        Integer differ = 0;
+        for (Integer py = 0; py < copy.Height(); ++py)
+            for (Integer px = 0; px < copy.Width(); ++px) differ += pixel(px, py) != At(c, px, py);
+        EXPECT_EQ(differ, 0);
+    }
+    // Without a device context nothing is drawn and the erase is still done.
+    EXPECT_EQ(SendMessage(ga->Handle(), WM_ERASEBKGND, 0, 0), 1);
+}
+
 TEST_F(FrameStrip, VerticalStripsStepDown) {
     AddStrip<TkxDataSkinFrameGauge>(Skin, "framegauge", Rect(5, 0, 25, 80), 4, fpVertical);
     auto* g = NewStrip<TkxSkinFrameGauge>("framegauge");

@@ -25,6 +25,7 @@
 #include "tools/demo/GalleryBoxCalendar.h"
 #include "tools/demo/GalleryColours.h"
 #include "tools/demo/GalleryCheckLists.h"
+#include "tools/demo/GalleryExBars.h"
 #include "tools/demo/GalleryValueEdits.h"
 #include "tools/demo/GalleryExControls.h"
 #include "tools/demo/GalleryOffice.h"
@@ -371,6 +372,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Dialogs", {400, 110}, BuildDialogs, gpDialogs},
         {"Colour picker buttons", {412, 66}, BuildColourButtons, gpExtended},
         {"Progress, find, replace and font dialogs", {400, 80}, BuildDialogsMore, gpDialogs},
+        {"Tool bar ex and menu ex", {412, 214}, BuildExBars, gpExBars},
     };
     return list;
 }
