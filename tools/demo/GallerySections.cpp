@@ -30,6 +30,7 @@
 #include "tools/demo/GalleryOffice.h"
 #include "tools/demo/GalleryDialogs.h"
 #include "tools/demo/GalleryColourButtons.h"
+#include "tools/demo/GalleryButtonBars.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -369,6 +370,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Office list boxes: in the skin (left) and built in (right)", {330, 190}, BuildOfficeLists, gpExtended},
         {"Dialogs", {400, 110}, BuildDialogs, gpDialogs},
         {"Colour picker buttons", {412, 66}, BuildColourButtons, gpExtended},
+        {"Category buttons and button group", {442, 200}, BuildButtonBars, gpButtonBars},
     };
     return list;
 }
