@@ -11,7 +11,7 @@
 namespace kx::demo {
 namespace {
 
-constexpr Integer kBarW = 150, kBarH = 190, kGroupW = 110, kGroupH = 90, kGap = 8;
+constexpr Integer kBarW = 154, kBarH = 190, kGroupW = 110, kGroupH = 90, kGap = 8;
 
 TkxSkinCategoryButtons* CategoryBar(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Name,
                                     Integer X, Integer Y) {
@@ -19,7 +19,7 @@ TkxSkinCategoryButtons* CategoryBar(TGalleryForm* Form, TSectionPanel* Panel, Tk
     bar->SetName(Name);
     bar->SetParent(Panel);
     bar->SetBounds(X, Y, kBarW, kBarH);
-    bar->SetButtonWidth(40);
+    bar->SetButtonWidth(44);
     bar->SetCatButtonOptions(TkxCatButtonOptions{kxboShowCaptions, kxboAllowReorder, kxboBoldCaptions});
     bar->SetSkinData(Skin);
     struct TEntry {

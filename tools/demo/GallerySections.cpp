@@ -370,7 +370,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Office list boxes: in the skin (left) and built in (right)", {330, 190}, BuildOfficeLists, gpExtended},
         {"Dialogs", {400, 110}, BuildDialogs, gpDialogs},
         {"Colour picker buttons", {412, 66}, BuildColourButtons, gpExtended},
-        {"Category buttons and button group", {442, 200}, BuildButtonBars, gpButtonBars},
+        {"Category buttons and button group", {452, 236}, BuildButtonBars, gpButtonBars},
     };
     return list;
 }
