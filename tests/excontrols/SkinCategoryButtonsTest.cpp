@@ -499,5 +499,46 @@ TEST_F(CategoryButtons, TheAutoScrollWaitsByThePointersDepthInTheZone) {
     Release();
 }
 
+TEST_F(CategoryButtons, TheSkinnedLookComposesCategoriesButtonsAndBackgroundFromTheRecords) {
+    // The panel and the category record share one nine-part rectangle of
+    // the coded picture; the buttons have three 10 x 10 states.
+    TkxSkinData* sd = NewSkin(Form);
+    AddRecord(sd, "panel", stage::kNine);
+    AddRecord(sd, "resizetoolpanel", stage::kNine);
+    auto rec = std::make_unique<TkxDataSkinButtonControl>("resizebutton");
+    rec->PictureIndex = 0;
+    rec->SkinRect = Rect(0, 14, 10, 24);
+    rec->ActiveSkinRect = Rect(10, 14, 20, 24);
+    rec->DownSkinRect = Rect(20, 14, 30, 24);
+    rec->LTPoint = Point(3, 3);
+    rec->RTPoint = Point(7, 3);
+    rec->LBPoint = Point(3, 7);
+    rec->RBPoint = Point(7, 7);
+    rec->ClRect = Rect(3, 3, 7, 7);
+    sd->CtrlList.push_back(std::move(rec));
+    TimedBar* b = NewBar({3}, 150, 200);
+    b->SetSkinData(sd);
+    b->SetSelectedItem(Button(b, 0, 1));
+    PumpUntilIdle();
+    TkxButtonCategory* c = b->Categories()->Items(0);
+    const TRect R = b->GetCategoryRect(c);
+    EXPECT_EQ(At(b, R.Left, R.Top), CodedPixel(2, 1)) << "the category's corner";
+    EXPECT_EQ(At(b, R.Right - 1, R.Bottom - 1), CodedPixel(15, 12));
+    // Buttons are shrunk by one and keep their state's corners.
+    const TRect b0 = b->GetButtonRect(Button(b, 0, 0)), b1 = b->GetButtonRect(Button(b, 0, 1));
+    EXPECT_EQ(At(b, b0.Left + 1, b0.Top + 1), CodedPixel(0, 14));
+    EXPECT_EQ(At(b, b1.Left + 1, b1.Top + 1), CodedPixel(20, 14)) << "selected: the down state";
+    // Below the last category, the panel's client part tiled from the
+    // area's corner.
+    EXPECT_EQ(At(b, 0, c->FEnd), CodedPixel(5, 3));
+    EXPECT_EQ(At(b, 7, c->FEnd + 7), CodedPixel(5, 3));
+    EXPECT_EQ(At(b, 1, c->FEnd), CodedPixel(6, 3));
+    // Re-skinned to a skin without the records: the built-in look.
+    b->SetSkinData(NewSkin(Form));
+    PumpUntilIdle();
+    EXPECT_EQ(At(b, R.Left, R.Top), Rgb(clBtnShadow));
+    EXPECT_EQ(At(b, 0, c->FEnd + 3), Rgb(clBtnFace));
+}
+
 } // namespace
 } // namespace kx::test
