@@ -5,6 +5,7 @@
 // drag reordering with its insertion marks and the timed auto-scroll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,14 @@ public:
         const Integer before = HiddenItems();
         TkxSkinButtonGroup::ScrollPosChanged(ScrollCode, ScrollPos);
         if (HiddenItems() != before) Steps.push_back({HiddenItems(), GetTickCount()});
+    }
+    // The scroll position at each paint.
+    std::vector<Integer> Painted;
+
+protected:
+    void Paint() override {
+        Painted.push_back(HiddenItems());
+        TkxSkinButtonGroup::Paint();
     }
 };
 
@@ -457,8 +466,12 @@ TEST_F(ButtonGroup, TheAutoScrollStepsARowEveryIntervalOfItsZone) {
         MoveTo(g, 15, 10);
         ASSERT_TRUE(g->Dragging());
         const DWORD start = GetTickCount();
+        g->Painted.clear();
         MoveTo(g, 30, c.Y);
         ASSERT_EQ(g->Steps.size(), size_t(c.Steps));
+        // Each step was painted on the way, while the pointer stayed put.
+        for (Integer row = 1; row <= c.Steps; ++row)
+            EXPECT_NE(std::find(g->Painted.begin(), g->Painted.end(), row), g->Painted.end()) << row;
         for (size_t i = 0; i < g->Steps.size(); ++i) {
             EXPECT_EQ(g->Steps[i].first, Integer(i) + 1);
             // The first step at once, then one per interval.

@@ -6,6 +6,7 @@
 // dragging with insertion marks and the timed auto-scroll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,14 @@ public:
         const Integer before = GetScrollPos();
         TkxSkinCategoryButtons::ScrollPosChanged(ScrollCode, ScrollPos);
         if (GetScrollPos() != before) Steps.push_back({GetScrollPos(), GetTickCount()});
+    }
+    // The scroll position at each paint.
+    std::vector<Integer> Painted;
+
+protected:
+    void Paint() override {
+        Painted.push_back(GetScrollPos());
+        TkxSkinCategoryButtons::Paint();
     }
 };
 
@@ -491,7 +500,11 @@ TEST_F(CategoryButtons, TheAutoScrollWaitsByThePointersDepthInTheZone) {
     MoveTo(b, r.Left + 2, r.Top + 12);
     ASSERT_TRUE(b->Dragging());
     const DWORD start = GetTickCount();
+    b->Painted.clear();
     MoveTo(b, 30, 120 - 9);
+    // Each step was painted on the way, while the pointer stayed put.
+    for (Integer pos = 1; pos <= b->ScrollBarMax(); ++pos)
+        EXPECT_NE(std::find(b->Painted.begin(), b->Painted.end(), pos), b->Painted.end()) << pos;
     ASSERT_EQ(b->GetScrollPos(), b->ScrollBarMax());
     ASSERT_EQ(b->Steps.size(), size_t(b->ScrollBarMax()));
     for (size_t i = 0; i < b->Steps.size(); ++i) EXPECT_EQ(b->Steps[i].second - start, DWORD(i) * wait) << i;
