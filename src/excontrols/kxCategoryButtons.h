@@ -250,8 +250,10 @@ using TkxCatButtonReorderEvent = std::function<void(TObject* Sender, TkxButtonIt
 using TkxCatButtonCopyEvent =
     std::function<void(TObject* Sender, TkxButtonItem* SourceButton, TkxButtonItem* CopiedButton)>;
 
-// The screen cursor of a copying drag.
+// The screen cursor of a copying drag, and what puts it in the screen's
+// table (the first bar made does, and again after the table was reset).
 constexpr TCursor crKxCatDragCopy = -23;
+void InstallCopyDragCursor();
 
 // A bar of image buttons in collapsible categories stacked along its flow,
 // scrolled in steps of one caption gutter with a skinned scroll bar that

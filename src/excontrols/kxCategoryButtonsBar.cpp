@@ -79,6 +79,7 @@ TkxSkinCategoryButtons::TkxSkinCategoryButtons(TComponent* AOwner) : TkxSkinCont
     SetDoubleBuffered(true);
     FDragImageList = std::make_unique<TDragImageList>(nullptr);
     SetTabStop(true);
+    InstallCopyDragCursor();
 }
 
 TkxSkinCategoryButtons::~TkxSkinCategoryButtons() {

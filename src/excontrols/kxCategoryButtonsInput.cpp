@@ -8,9 +8,51 @@
 #include "excontrols/kxCategoryButtons.h"
 #include "platform/controls/DragDrop.h"
 #include "platform/controls/Forms.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/graphics/Icons.h"
 #include "platform/rtl/Scope.h"
 
 namespace kx {
+
+namespace {
+// The copy drag's cursor, drawn in code: a black-edged white arrow with its
+// hot spot at the top-left corner and a small plus box below its tail, 32 x
+// 32 monochrome (the AND half above the XOR half).
+HCURSOR MakeCopyDragCursor() {
+    constexpr int kW = 32, kH = 32, kStride = kW / 8;
+    std::vector<uint8_t> bits(size_t(kStride * kH * 2), 0);
+    std::fill(bits.begin(), bits.begin() + kStride * kH, uint8_t(0xFF));
+    auto put = [&](int x, int y, bool white) {
+        if (x < 0 || x >= kW || y < 0 || y >= kH) return;
+        const uint8_t bit = uint8_t(0x80 >> (x % 8));
+        bits[size_t(y * kStride + x / 8)] &= uint8_t(~bit);
+        uint8_t& xorByte = bits[size_t((kH + y) * kStride + x / 8)];
+        if (white) xorByte |= bit;
+        else xorByte &= uint8_t(~bit);
+    };
+    // The arrow: rows 0 .. 15, each one pixel wider, edged in black.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x <= y && x < 11; ++x) put(x, y, !(x == 0 || x == y || x == 10 || y == 15));
+    // The plus box at (12, 17), 9 x 9.
+    for (int y = 17; y < 26; ++y)
+        for (int x = 12; x < 21; ++x) {
+            const bool edge = y == 17 || y == 25 || x == 12 || x == 20;
+            const bool plus = (y == 21 && x >= 14 && x <= 18) || (x == 16 && y >= 19 && y <= 23);
+            put(x, y, !(edge || plus));
+        }
+    HBITMAP mask = CreateBitmap(kW, kH * 2, 1, 1, bits.data());
+    ICONINFO info{FALSE, 0, 0, mask, nullptr};
+    HCURSOR cursor = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    return cursor;
+}
+} // namespace
+
+void InstallCopyDragCursor() {
+    // An unknown number gives the default cursor: the entry is still free.
+    if (Screen()->Cursors(crKxCatDragCopy) == Screen()->Cursors(crDefault))
+        Screen()->SetCursors(crKxCatDragCopy, MakeCopyDragCursor());
+}
 
 // ---- selection ----
 

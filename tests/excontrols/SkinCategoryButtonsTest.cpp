@@ -16,6 +16,8 @@
 #include "platform/classes/TextForm.h"
 #include "platform/controls/DragDrop.h"
 #include "platform/controls/Forms.h"
+#include "platform/graphics/IconCodec.h"
+#include "platform/graphics/Icons.h"
 #include "system/KXMessages.h"
 
 namespace kx::test {
@@ -551,6 +553,34 @@ TEST_F(CategoryButtons, TheSkinnedLookComposesCategoriesButtonsAndBackgroundFrom
     PumpUntilIdle();
     EXPECT_EQ(At(b, R.Left, R.Top), Rgb(clBtnShadow));
     EXPECT_EQ(At(b, 0, c->FEnd + 3), Rgb(clBtnFace));
+}
+
+TEST_F(CategoryButtons, ACopyDragShowsTheCopyCursorFromTheScreensTable) {
+    TimedBar* b = NewBar({3, 2}, 150, 260, {kxboShowCaptions, kxboAllowReorder, kxboAllowCopyingButtons});
+    HCURSOR copy = Screen()->Cursors(crKxCatDragCopy);
+    ASSERT_NE(copy, Screen()->Cursors(crDefault));
+    const TIconFrame* frame = IconFrameOf(copy);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->HotSpot, Point(0, 0));
+    std::vector<TkxButtonItem*> copies;
+    b->OnCopyButton = [&](TObject*, TkxButtonItem*, TkxButtonItem* Copied) { copies.push_back(Copied); };
+    Button(b, 0, 0)->SetCaption("Pen");
+    const TRect from = b->GetButtonRect(Button(b, 0, 0));
+    const TRect to = b->GetButtonRect(Button(b, 1, 1));
+    MoveTo(b, from.Left + 12, from.Top + 12);
+    Press();
+    MoveTo(b, from.Left + 2, from.Top + 12);
+    KeyDown(VK_CONTROL);
+    MoveTo(b, to.Left + 4, to.Top + 12);
+    EXPECT_EQ(b->DragCursor(), crKxCatDragCopy);
+    Release();
+    KeyUp(VK_CONTROL);
+    ASSERT_EQ(copies.size(), 1u);
+    // The copy stands before the target, the source stays where it was.
+    EXPECT_EQ(copies[0], Button(b, 1, 1));
+    EXPECT_EQ(copies[0]->Caption(), "Pen");
+    EXPECT_EQ(Button(b, 0, 0)->Caption(), "Pen");
+    EXPECT_EQ(b->Categories()->Items(1)->Items()->Count(), 3);
 }
 
 } // namespace
