@@ -547,5 +547,20 @@ TEST_F(ButtonGroup, TheSkinnedLookTakesTheButtonRecordsStateRectangles) {
     EXPECT_EQ(At(g, 0, 0), Rgb(clBtnFace));
 }
 
+TEST_F(ButtonGroup, BringingAButtonIntoAViewLowerThanARowEndsAtTheLastRow) {
+    // 10 high, buttons 24 high: no row is wholly seen, so no position
+    // shows the button; scrolling stops at the highest one.
+    TimedGroup* g = NewGroup(9, 91, 10);
+    ASSERT_EQ(g->CalcRowsSeen(), 0);
+    g->ScrollIntoView(8);
+    EXPECT_EQ(g->HiddenItems(), g->ScrollBarMax());
+    g->ScrollIntoView(0);
+    EXPECT_EQ(g->HiddenItems(), 0);
+    // Indexes outside the items are ignored.
+    g->ScrollIntoView(9);
+    g->ScrollIntoView(-1);
+    EXPECT_EQ(g->HiddenItems(), 0);
+}
+
 } // namespace
 } // namespace kx::test
