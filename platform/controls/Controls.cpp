@@ -806,6 +806,19 @@ void TControl::WMMouseMove(TWMMouse& Message) {
 bool TControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
     bool handled = false;
     if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (handled || WheelDelta == 0) return handled;
+    return WheelDelta < 0 ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+}
+
+bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    bool handled = false;
+    if (OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
+    return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    bool handled = false;
+    if (OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
     return handled;
 }
 
@@ -994,6 +1007,8 @@ KX_PUBLISHED(TControl,
              Event("OnMouseEnter", &TControl::OnMouseEnter),
              Event("OnMouseLeave", &TControl::OnMouseLeave),
              Event("OnMouseWheel", &TControl::OnMouseWheel),
+             Event("OnMouseWheelDown", &TControl::OnMouseWheelDown),
+             Event("OnMouseWheelUp", &TControl::OnMouseWheelUp),
              Event("OnResize", &TControl::OnResize),
              Event("OnCanResize", &TControl::OnCanResize),
              Event("OnContextPopup", &TControl::OnContextPopup),

@@ -219,7 +219,11 @@ void TkxButtonCollection::Update(TCollectionItem* Item) {
 // ---- TkxButtonCategory ----
 
 TkxButtonCategory::TkxButtonCategory(TCollection* Collection)
-    : TCollectionItem(Collection), FItems(std::make_unique<TkxButtonCollection>(this)) {}
+    : TCollectionItem(Collection), FItems(std::make_unique<TkxButtonCollection>(this)) {
+    // The collection told of the new item before it was a category; now
+    // that it is one, the bar lays it out.
+    Changed(true);
+}
 
 TkxButtonCategory::~TkxButtonCategory() {
     if (TkxCategoryButtonsSite* bar = BarOf(this)) {
@@ -315,6 +319,10 @@ Integer TkxButtonCategories::IndexOf(const String& Caption) const {
 void TkxButtonCategories::Update(TCollectionItem* Item) {
     TCollection::Update(Item);
     if (!FButtonGroup || UpdateCount() > 0 || FButtonGroup->FIgnoreUpdate) return;
+    // A category still being made (its collection told of it from the
+    // item's own construction) is not one yet: its constructor tells again.
+    for (Integer i = 0; i < Count(); ++i)
+        if (!dynamic_cast<TkxButtonCategory*>(TCollection::Items(i))) return;
     FButtonGroup->Resize();
     FButtonGroup->UpdateAllButtons();
 }

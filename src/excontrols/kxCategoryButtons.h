@@ -5,9 +5,14 @@
 // collections' Update, so the bar only re-lays itself out and repaints.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsRange.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/graphics/ImageList.h"
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 #include "platform/controls/ActnList.h"
@@ -221,5 +226,318 @@ protected:
 private:
     TkxCategoryButtonsSite* FButtonGroup;
 };
+
+enum TkxCatButtonFlow { mwcbfVertical, mwcbfHorizontal };
+enum TkxCatButtonOption {
+    kxboAllowReorder,
+    kxboAllowCopyingButtons,
+    kxboFullSize,
+    kxboShowCaptions,
+    kxboVerticalCategoryCaptions,
+    kxboBoldCaptions,
+    kxboUsePlusMinus
+};
+using TkxCatButtonOptions = TSet<TkxCatButtonOption>;
+
+using TkxCatButtonEvent = std::function<void(TObject* Sender, TkxButtonItem* Button)>;
+using TkxCatButtonGetHint = std::function<void(TObject* Sender, TkxButtonItem* Button, TkxButtonCategory* Category,
+                                               String& HintStr, bool& Handled)>;
+using TkxCatButtonDrawEvent = std::function<void(TObject* Sender, TkxButtonItem* Button, TCanvas* Canvas, TRect Rect,
+                                                 TkxButtonDrawState State)>;
+using TkxCatButtonReorderEvent = std::function<void(TObject* Sender, TkxButtonItem* Button,
+                                                    TkxButtonCategory* SourceCategory,
+                                                    TkxButtonCategory* TargetCategory)>;
+using TkxCatButtonCopyEvent =
+    std::function<void(TObject* Sender, TkxButtonItem* SourceButton, TkxButtonItem* CopiedButton)>;
+
+// The screen cursor of a copying drag, and what puts it in the screen's
+// table (the first bar made does, and again after the table was reset).
+constexpr TCursor crKxCatDragCopy = -23;
+void InstallCopyDragCursor();
+
+// A bar of image buttons in collapsible categories stacked along its flow,
+// scrolled in steps of one caption gutter with a skinned scroll bar that
+// exists only while the stack does not fit. It paints itself completely.
+class TkxSkinCategoryButtons : public TkxSkinControl, public TkxCategoryButtonsSite {
+    KX_MESSAGE_MAP(TkxSkinCategoryButtons, TkxSkinControl)
+
+    explicit TkxSkinCategoryButtons(TComponent* AOwner);
+    ~TkxSkinCategoryButtons() override;
+
+    bool UsesSkinFont() const { return FUseSkinFont; }
+    void SetUsesSkinFont(bool Value) { FUseSkinFont = Value; }
+    bool ShowBoder() const { return FShowBorder; }
+    void SetShowBorder(bool Value);
+    const String& ButtonsSkinDataName() const { return FButtonsSkinDataName; }
+    void SetButtonsSkinDataName(const String& Value) { FButtonsSkinDataName = Value; }
+    const String& CategorySkinDataName() const { return FCategorySkinDataName; }
+    void SetCategorySkinDataName(const String& Value) { FCategorySkinDataName = Value; }
+    TkxCatButtonFlow ButtonFlow() const { return FButtonFlow; }
+    void SetButtonFlow(TkxCatButtonFlow Value);
+    Integer ButtonHeight() const { return FButtonHeight; }
+    void SetButtonHeight(Integer Value);
+    Integer ButtonWidth() const { return FButtonWidth; }
+    void SetButtonWidth(Integer Value);
+    TkxCatButtonOptions ButtonOptions() const { return FButtonOptions; }
+    void SetCatButtonOptions(TkxCatButtonOptions Value);
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    TkxButtonCategories* Categories() const override { return FButtonCategories.get(); }
+    void SetButtonCategories(TkxButtonCategories* Value);
+    TColor HotButtonColor() const { return FHotButtonColor; }
+    void SetHotButtonColor(TColor Value);
+    TColor RegularButtonColor() const { return FRegularButtonColor; }
+    void SetRegularButtonColor(TColor Value);
+    TColor SelectedButtonColor() const { return FSelectedButtonColor; }
+    void SetSelectedButtonColor(TColor Value);
+    // Store and repaint.
+    void SetOnDrawButton(const TkxCatButtonDrawEvent& Value);
+
+    TkxCatButtonDrawEvent OnAfterDrawButton;
+    TkxCatButtonDrawEvent OnBeforeDrawButton;
+    TkxCatButtonDrawEvent OnDrawButton;
+    TkxCatButtonEvent OnButtonClicked;
+    TkxCatButtonEvent OnHotButton;
+    TkxCatButtonEvent OnSelectedItemChange;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnMouseLeave;
+    TkxCatButtonCopyEvent OnCopyButton;
+    TkxCatButtonGetHint OnGetHint;
+    TkxCatButtonReorderEvent OnReorderButton;
+
+    // Metrics, layout and hit tests.
+    void CalcBufferSizes();
+    Integer CalcButtonsPerRow() const;
+    Integer CalcButtonsPerCol() const;
+    Integer CalcCategoryHeight(const TkxButtonCategory* Category, Integer ButtonsPerRow) const;
+    Integer CalcCategoryWidth(const TkxButtonCategory* Category, Integer ButtonsPerCol) const;
+    void GetCategoryBounds(const TkxButtonCategory* Category, Integer StartingPos, TRect& CategoryBounds,
+                           TRect& ButtonBounds) const;
+    Integer GetScrollSize() const;
+    Integer GetScrollOffset() const { return FSCROLLBARPOS * FGutterSize; }
+    TRect GetCategoryRect(const TkxButtonCategory* Category) const;
+    // A button of a collapsed category has no place of its own: its
+    // category's rectangle stands for it.
+    TRect GetButtonRect(const TkxButtonItem* Button) const;
+    static TRect GetChevronBounds(const TRect& R) { return {R.Left + 2, R.Top + 2, R.Left + 15, R.Top + 15}; }
+    Integer GetIndexOfFirstCategory() const;
+    TkxButtonCategory* GetCategoryAt(Integer X, Integer Y) const;
+    TkxButtonItem* GetButtonAt(Integer X, Integer Y, TkxButtonCategory* Category = nullptr) const;
+    void UpdateButton(TkxButtonItem* Button) override;
+    void UpdateAllButtons() override;
+    void Resize() override;
+    Integer CollapsedHeight() const { return FCollapsedHeight; }
+    Integer GutterSize() const { return FGutterSize; }
+    Integer SideBufferSize() const { return FSideBufferSize; }
+
+    // Scrolling, in gutter steps.
+    Integer GetScrollPos() const { return FSCROLLBARPOS; }
+    void SetScrollPos(Integer Value);
+    Integer ScrollBarMax() const { return FScrollBarMax; }
+    Integer PageAmount() const { return FPageAmount; }
+    virtual void ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos);
+    void ScrollIntoView(TkxButtonItem* Button) override;
+    void ScrollIntoView(TkxButtonCategory* Category) override;
+    void ScrollRectIntoView(const TRect& R);
+    void ShowSkinScrollBar(bool Show);
+    void AdjustScrollBar();
+    TkxSkinScrollBar* ScrollBar() const { return FSkinScrollBar; }
+
+    // Selection, focus and what the mouse holds.
+    TkxButtonItem* SelectedItem() const override { return FSelectedItem; }
+    void SetSelectedItem(TkxButtonItem* Value) override;
+    TkxButtonItem* FocusedItem() const { return FFocusedItem; }
+    void SetFocusedItem(TkxButtonItem* Value);
+    TkxButtonItem* HotButton() const { return FHotButton; }
+    TkxButtonItem* DownButton() const { return FDownButton; }
+    TkxButtonItem* DragButton() const { return FDragButton; }
+    TkxButtonCategory* DragCategory() const { return FDragCategory; }
+    bool DragStarted() const { return FDragStarted; }
+    TkxButtonItem* InsertLeft() const { return FInsertLeft; }
+    TkxButtonItem* InsertTop() const { return FInsertTop; }
+    TkxButtonItem* InsertRight() const { return FInsertRight; }
+    TkxButtonItem* InsertBottom() const { return FInsertBottom; }
+    TDragImageList* DragImageList() const { return FDragImageList.get(); }
+    TkxButtonItem* GetNextButtonInGroup(TkxButtonItem* Button, bool Forward) const;
+    TkxButtonItem* GetNextButton(TkxButtonItem* Button, bool Forward) const;
+
+    // Drag and drop inside the bar.
+    void SetDragButton(TkxButtonItem* Value);
+    void GetTargetAt(Integer X, Integer Y, TkxButtonItem*& TargetButton, TkxButtonCategory*& TargetCategory) const;
+    void SetInsertionButton(TkxButtonItem* InsertionButton, TkxButtonCategory* InsertionCategory);
+    void RemoveInsertionPoints();
+
+    TComponent* SiteComponent() override { return this; }
+    void ButtonFreed(TkxButtonItem* Button) override;
+    void CategoryFreed(TkxButtonCategory* Category) override;
+    void ChangeSkinData() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+    void Assign(TPersistent* Source) override;
+    TDragImageList* GetDragImages() override { return FDragImageList.get(); }
+
+    // Painting pieces, open to the drag picture and the tests.
+    void DrawCategory(TkxButtonCategory* Category, TCanvas* Canvas, Integer StartingPos);
+    virtual void DrawButton(TkxButtonItem* Button, TCanvas* Canvas, TRect Rect, TkxButtonDrawState State);
+
+protected:
+    virtual void DoBeginDrag(bool Immediate, Integer Threshold) { BeginDrag(Immediate, Threshold); }
+    virtual void DoCopyButton(TkxButtonItem* Button, TkxButtonCategory* TargetCategory, TkxButtonItem* TargetButton);
+    virtual void DoHotButton();
+    virtual void DoMouseLeave();
+    virtual void DoReorderButton(TkxButtonItem* Button, TkxButtonCategory* TargetCategory,
+                                 TkxButtonItem* TargetButton);
+    virtual void DoReorderCategory(TkxButtonCategory* SourceCategory, TkxButtonCategory* TargetCategory);
+    virtual void DoItemClicked(TkxButtonItem* Button);
+    virtual void DoSelectedItemChanged(TkxButtonItem* Button);
+    virtual bool GetAllowReorder() const { return FButtonOptions.Contains(kxboAllowReorder); }
+
+    void CreateHandle() override;
+    void Paint() override;
+    void DrawSkinCategory(TkxButtonCategory* Category, TCanvas* Canvas, Integer StartingPos);
+    void DrawSkinButton(TkxButtonItem* Button, TCanvas* Canvas, TRect Rect, TkxButtonDrawState State);
+    void DrawStretchSkinButton(TkxButtonItem* Button, TCanvas* Canvas, TRect Rect, TkxButtonDrawState State);
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
+    void DragDrop(TObject* Source, Integer X, Integer Y) override;
+    void DoStartDrag(TDragObject*& DragObject) override;
+    void DoEndDrag(TObject* Target, Integer X, Integer Y) override;
+    void BeginAutoDrag() override;
+    void AutoScroll(TScrollCode ScrollCode);
+    bool ShouldScrollDown(Integer& Wait) const;
+    bool ShouldScrollUp(Integer& Wait) const;
+    Integer GetScrollBuffer() const { return std::max(2 * FGutterSize, 6); }
+
+    void WMNCCalcSize(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void WMSize(TMessage& Message);
+    void WMEraseBkgnd(TMessage& Message);
+    void CMSENCPaint(TMessage& Message);
+    void CMBENCPaint(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
+    void WMMouseLeave(TMessage& Message);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+    void CMHintShow(TMessage& Message);
+    void CNKeyDown(TMessage& Message);
+    void OnMouseTimerEvent();
+
+private:
+    bool canLayOut() const;
+    bool vertical() const { return FButtonFlow == mwcbfVertical; }
+    // The row length of a category for the keys and the marks: buttons per
+    // row in vertical flow, the category's columns in horizontal flow.
+    Integer rowLength(const TkxButtonCategory* Category) const;
+    const TkxDataSkinCustomControl* panelRecord(TBitmap** Picture = nullptr) const;
+    void paintBorder(HDC DC, bool UseDC);
+    void drawCaption(TkxButtonCategory* Category, TCanvas* Canvas, const TRect& R, TFont* Font,
+                     TCanvas* MeasureOn, Integer BottomInset);
+    void drawMark(TkxButtonCategory* Category, TCanvas* Canvas, const TRect& Chevron, TColor Color);
+    void drawButtons(TkxButtonCategory* Category, TCanvas* Canvas, const TRect& Buttons, TPoint Offset);
+    void withDragImageHidden(const std::function<void()>& Paint);
+    void clearHot(bool Notify);
+    void moveTo(TkxButtonItem* Button);
+    bool isDragSource(TObject* Source) const;
+    // Categories after (or before) Index that have buttons.
+    TkxButtonCategory* nextWithButtons(Integer Index, bool Forward) const;
+
+    bool FIs9XOS = false;
+    std::unique_ptr<TTimer> FMouseTimer;
+    String FButtonsSkinDataName = "resizetoolbutton";
+    String FCategorySkinDataName = "resizetoolpanel";
+    bool FShowBorder = false;
+    TkxSkinScrollBar* FSkinScrollBar = nullptr;
+    TkxCatButtonFlow FButtonFlow = mwcbfVertical;
+    Integer FCollapsedHeight = 0;
+    TkxButtonItem* FDownButton = nullptr;
+    TkxButtonItem* FDragButton = nullptr;
+    TkxButtonCategory* FDragCategory = nullptr;
+    TPoint FDragStartPos{};
+    bool FDragStarted = false;
+    std::unique_ptr<TDragImageList> FDragImageList;
+    Integer FGutterSize = 0;
+    Integer FSideBufferSize = 0;
+    TkxButtonItem* FHotButton = nullptr;
+    TCustomImageList* FImages = nullptr;
+    TkxButtonItem* FInsertLeft = nullptr;
+    TkxButtonItem* FInsertTop = nullptr;
+    TkxButtonItem* FInsertRight = nullptr;
+    TkxButtonItem* FInsertBottom = nullptr;
+    Integer FScrollBarMax = 0;
+    Integer FSCROLLBARPOS = 0;
+    Integer FPageAmount = 0;
+    std::unique_ptr<TkxButtonCategories> FButtonCategories;
+    TkxCatButtonOptions FButtonOptions{kxboShowCaptions, kxboVerticalCategoryCaptions};
+    Integer FButtonWidth = 24;
+    Integer FButtonHeight = 24;
+    TkxButtonItem* FSelectedItem = nullptr;
+    TkxButtonItem* FFocusedItem = nullptr;
+    bool FMouseInControl = false;
+    TColor FHotButtonColor = 0xF3D4C1;
+    TColor FSelectedButtonColor = 0;
+    TColor FRegularButtonColor = 0;
+    bool FUseSkinFont = true;
+};
+
+KX_ENUM(TkxCatButtonFlow, mwcbfVertical, mwcbfHorizontal);
+KX_ENUM(TkxCatButtonOption, kxboAllowReorder, kxboAllowCopyingButtons, kxboFullSize, kxboShowCaptions,
+        kxboVerticalCategoryCaptions, kxboBoldCaptions, kxboUsePlusMinus);
+
+// What the category-button bar and the button group share: the panel
+// background, the border of the non-client area, the skinned button face
+// and the blocking auto-scroll of a drag.
+namespace buttonbars {
+
+// The client part of Panel's picture (ClRect inside SkinRect) stretched by
+// its StretchType or tiled from Fill's top-left over Fill, drawn only
+// inside Area. Nothing for an area under a pixel or a part outside the
+// picture.
+void FillPanelBackground(TCanvas* Canvas, const TRect& Area, const TRect& Fill, TBitmap* Picture,
+                         const TkxDataSkinCustomControl& Panel);
+
+// WM_NCCALCSIZE with a border: the client shrinks by the record's frame,
+// or by 2 on every side without one.
+void ShrinkByBorder(TMessage& Message, const TkxDataSkinCustomControl* Panel);
+// The border of a W x H control into DC: the record's four frame strips,
+// or without a picture two rectangles in clBtnShadow and clBtnFace.
+void PaintBorder(HDC DC, Integer W, Integer H, const TkxDataSkinCustomControl* Panel, TBitmap* Picture);
+
+// What a skinned button face is drawn from: the record's state rectangle
+// (an empty one falls back to SkinRect) and font colour, and whether the
+// face is built by stretching (a record of the bar's own name) rather than
+// by nine parts.
+struct TSkinButtonFace {
+    const TkxDataSkinButtonControl* Record = nullptr;
+    TBitmap* Picture = nullptr;
+    TRect Source{};
+    TColor FontColor = 0;
+    bool Stretch = false;
+};
+// The face of R into Canvas, composed off-screen and copied in one step,
+// with the glyph and (when Caption is not empty) the caption inside the
+// placed client rectangle; FocusRect draws the focus rectangle on that
+// rectangle grown by 1. Font is the control's font, taken over by the
+// record's font when UseSkinFont is on.
+void DrawSkinButtonFace(TCanvas* Canvas, const TRect& R, const TSkinButtonFace& Face, const TFont* Font,
+                        bool UseSkinFont, const TkxSkinData* SD, const String& Caption, bool ShowCaption,
+                        Integer ImageIndex, TCustomImageList* Images, bool FocusRect);
+
+// The blocking auto-scroll of a drag near an edge. Zone answers whether
+// the pointer is still in the zone and, when it is, the interval between
+// steps; Step scrolls one line and repaints. The first step runs at once;
+// each later one waits until its interval has passed since the start of
+// the step before (tick differences taken modulo 2^32), sleeping the rest.
+void RunAutoScroll(const std::function<bool(Integer& Wait)>& Zone, const std::function<void()>& Step);
+
+// The pointer in Control's client coordinates.
+TPoint CursorInClient(const TControl* Control);
+// Whether Ctrl is held.
+bool CtrlDown();
+
+} // namespace buttonbars
 
 } // namespace kx

@@ -177,6 +177,41 @@ TEST_P(DefaultSkinExControls, TheColourButtonsRecordsGiveTheFaceAndTheSwatchGrid
     EXPECT_EQ(strs ? strs->GetResStr("MORECOLORS") : String(KX_MORECOLORS), "More colors...");
 }
 
+TEST_P(DefaultSkinExControls, TheButtonBarsRecordsGiveTheirBackgroundCategoriesButtonsAndCaptions) {
+    // The bars fill their empty space from the panel's client part, frame
+    // each category with the tool panel, draw buttons from the resize
+    // button's three states and take their caption font from the label.
+    auto* panel = Record<TkxDataSkinCustomControl>("panel");
+    ASSERT_NE(panel, nullptr);
+    TBitmap* pp = PictureAt(SD, panel->PictureIndex);
+    ASSERT_NE(pp, nullptr);
+    EXPECT_GT(panel->ClRect.Width(), 0);
+    EXPECT_GT(panel->ClRect.Height(), 0);
+    EXPECT_TRUE(RectInside(panel->ClRect.Offset(panel->SkinRect.Left, panel->SkinRect.Top), pp->Width(), pp->Height()));
+    auto* category = Record<TkxDataSkinCustomControl>("resizetoolpanel");
+    ASSERT_NE(category, nullptr);
+    TBitmap* cp = PictureAt(SD, category->PictureIndex);
+    ASSERT_NE(cp, nullptr);
+    EXPECT_TRUE(RectInside(category->SkinRect, cp->Width(), cp->Height()));
+    for (const char* name : {"resizebutton", "resizetoolbutton"}) {
+        SCOPED_TRACE(name);
+        auto* button = Record<TkxDataSkinButtonControl>(name);
+        ASSERT_NE(button, nullptr);
+        TBitmap* bp = PictureAt(SD, button->PictureIndex);
+        ASSERT_NE(bp, nullptr);
+        for (const TRect& state : {button->SkinRect, button->ActiveSkinRect, button->DownSkinRect})
+            EXPECT_TRUE(RectInside(state, bp->Width(), bp->Height()));
+        // The hot and selected looks differ from the plain one.
+        EXPECT_NE(button->ActiveSkinRect, button->SkinRect);
+        EXPECT_NE(button->DownSkinRect, button->SkinRect);
+    }
+    auto* label = Record<TkxDataSkinStdLabelControl>("stdlabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->FontName.empty());
+    EXPECT_NE(label->FontHeight, 0);
+    for (const char* bar : {"vscrollbar", "hscrollbar"}) EXPECT_NE(SD.GetControlIndex(bar), -1) << bar;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSkins, DefaultSkinExControls,
                          ::testing::Values(TSkinCase{"Light", &LoadDefaultSkin}, TSkinCase{"Dark", &LoadDarkSkin}),
                          [](const auto& info) { return std::string(info.param.Name); });

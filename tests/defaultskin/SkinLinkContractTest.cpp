@@ -25,6 +25,7 @@
 #include "controls/SkinCtrls.h"
 #include "excontrols/SkinExCtrls.h"
 #include "excontrols/kxColorCtrls.h"
+#include "excontrols/kxButtonGroup.h"
 #include "controls/SkinCtrlsButtonsBar.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "controls/SkinCtrlsControlBar.h"
@@ -318,6 +319,8 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinOfficeListBox>("TkxSkinOfficeListBox", 150, 90, [](TkxSkinOfficeListBox* l) { l->Items()->Add()->SetHeader(true), l->Items()->Add()->SetCaption("Ag"), l->SetItemIndex(1); }),
         Control<TkxSkinToolBarEx>("TkxSkinToolBarEx", 200, 50),
         Component<TkxSkinMenuEx>("TkxSkinMenuEx", false),
+        Control<TkxSkinButtonGroup>("TkxSkinButtonGroup", 100, 60, [](TkxSkinButtonGroup* g) { g->Items()->Add()->SetCaption("Ag"); }),
+        Control<TkxSkinCategoryButtons>("TkxSkinCategoryButtons", 120, 100, [](TkxSkinCategoryButtons* b) { b->Categories()->Add()->Items()->Add()->SetCaption("Ag"); }),
     };
 }
 

@@ -32,6 +32,7 @@
 #include "tools/demo/GalleryDialogs.h"
 #include "tools/demo/GalleryColourButtons.h"
 #include "tools/demo/GalleryDialogsMore.h"
+#include "tools/demo/GalleryButtonBars.h"
 
 #if __has_include("bitmap/kxeffbmp.h")
 #include "bitmap/kxeffbmp.h"
@@ -373,6 +374,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Colour picker buttons", {412, 66}, BuildColourButtons, gpExtended},
         {"Progress, find, replace and font dialogs", {400, 80}, BuildDialogsMore, gpDialogs},
         {"Tool bar ex and menu ex", {412, 214}, BuildExBars, gpExBars},
+        {"Category buttons and button group", {452, 236}, BuildButtonBars, gpButtonBars},
     };
     return list;
 }

@@ -149,6 +149,42 @@ TEST_F(Routing, TheWheelGoesToTheFocusedControlAndUpToItsParents) {
     EXPECT_EQ(outer->Deltas, (std::vector<Integer>{-120}));
 }
 
+TEST_F(Routing, AWheelTurnOnMouseWheelLeavesGoesToTheUpOrDownEvent) {
+    TForm* form = NewForm({0, 0, 300, 200});
+    auto* box = new TWheelBox(form, form, {10, 10, 200, 150}, RGB(1, 1, 1));
+    box->SetFocus();
+    PumpUntilIdle();
+    Move(50, 50);
+    std::vector<String> seen;
+    bool handleDown = true;
+    box->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& handled) {
+        seen.push_back("down");
+        handled = handleDown;
+    };
+    box->OnMouseWheelUp = [&](TObject*, TShiftState, TPoint, bool& handled) {
+        seen.push_back("up");
+        handled = true;
+    };
+    Wheel(-120);
+    Wheel(120);
+    EXPECT_EQ(seen, (std::vector<String>{"down", "up"}));
+    // OnMouseWheel that takes the turn leaves the other two silent.
+    box->OnMouseWheel = [](TObject*, TShiftState, Integer, TPoint, bool& handled) { handled = true; };
+    Wheel(-120);
+    EXPECT_EQ(seen.size(), 2u);
+    // An up or down event that leaves it unhandled lets the parent have it.
+    box->OnMouseWheel = nullptr;
+    handleDown = false;
+    int formTurns = 0;
+    form->OnMouseWheel = [&](TObject*, TShiftState, Integer, TPoint, bool& handled) {
+        ++formTurns;
+        handled = true;
+    };
+    Wheel(-120);
+    EXPECT_EQ(seen.back(), "down");
+    EXPECT_EQ(formTurns, 1);
+}
+
 TEST_F(Routing, DoubleClicksOnlyForControlsThatTakeThem) {
     TForm* form = NewForm({0, 0, 300, 200});
     auto* takes = new TBlock(form, form, {10, 10, 50, 50}, RGB(1, 1, 1));

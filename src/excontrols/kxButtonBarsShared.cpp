@@ -1,0 +1,142 @@
+// What the category-button bar and the button group draw and run alike.
+#include "controls/SkinCtrlsBackground.h"
+#include "excontrols/kxCategoryButtons.h"
+#include "graphics/KXUtilsImages.h"
+#include "graphics/KXUtilsPaint.h"
+#include "platform/rtl/Scope.h"
+#include "system/KXUtilsSystem.h"
+
+namespace kx::buttonbars {
+
+void FillPanelBackground(TCanvas* Canvas, const TRect& Area, const TRect& Fill, TBitmap* Picture,
+                         const TkxDataSkinCustomControl& Panel) {
+    TRect area;
+    if (!IntersectRect(area, Area, Fill) || area.Width() < 1 || area.Height() < 1) return;
+    const TRect part = Panel.ClRect.Offset(Panel.SkinRect.Left, Panel.SkinRect.Top);
+    if (IsRectEmpty(skinctrls::PartInside(Picture, part))) return;
+    // The fill is laid from Fill's corner: built at Fill's size, then only
+    // the area is copied.
+    TBitmap b;
+    b.SetPixelFormat(pf32bit);
+    b.SetSize(Fill.Width(), Fill.Height());
+    skinctrls::DrawBackgroundPart(b.Canvas(), Picture, part, Fill.Width(), Fill.Height(), Panel.StretchEffect,
+                                  Panel.StretchType);
+    Canvas->CopyRect(area, b.Canvas(), area.Offset(-Fill.Left, -Fill.Top));
+}
+
+void ShrinkByBorder(TMessage& Message, const TkxDataSkinCustomControl* Panel) {
+    if (!Message.LParam) return;
+    RECT* r = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                             : reinterpret_cast<RECT*>(Message.LParam);
+    if (Panel) {
+        r->Left += Panel->ClRect.Left;
+        r->Top += Panel->ClRect.Top;
+        r->Right -= Panel->SkinRect.Width() - Panel->ClRect.Right;
+        r->Bottom -= Panel->SkinRect.Height() - Panel->ClRect.Bottom;
+    } else {
+        InflateRect(*r, -2, -2);
+    }
+    if (r->Right < r->Left) r->Right = r->Left;
+    if (r->Bottom < r->Top) r->Bottom = r->Top;
+}
+
+void PaintBorder(HDC DC, Integer W, Integer H, const TkxDataSkinCustomControl* Panel, TBitmap* Picture) {
+    if (!DC || W <= 0 || H <= 0) return;
+    const int saved = SaveDC(DC);
+    TCanvas c;
+    c.SetHandle(DC);
+    TScopeExit restore([&] {
+        c.SetHandle(nullptr);
+        RestoreDC(DC, saved);
+    });
+    if (Panel && Picture) {
+        const TkxNinePartGeometry& skin = *Panel;
+        const TkxNinePartGeometry placed = skin.Place(Panel->SkinRect, W, H);
+        TBitmap left, top, right, bottom;
+        CreateSkinBorderImages(skin, placed, &left, &top, &right, &bottom, Picture, Panel->SkinRect, W, H, *Panel);
+        ExcludeClipRect(DC, placed.ClRect.Left, placed.ClRect.Top, placed.ClRect.Right, placed.ClRect.Bottom);
+        c.Draw(0, 0, &top);
+        c.Draw(0, top.Height(), &left);
+        c.Draw(W - right.Width(), top.Height(), &right);
+        c.Draw(0, H - bottom.Height(), &bottom);
+        return;
+    }
+    ExcludeClipRect(DC, 2, 2, W - 2, H - 2);
+    c.Brush()->SetStyle(bsClear);
+    c.Pen()->SetColor(clBtnShadow);
+    c.Rectangle(0, 0, W, H);
+    c.Pen()->SetColor(clBtnFace);
+    c.Rectangle(1, 1, W - 1, H - 1);
+}
+
+void DrawSkinButtonFace(TCanvas* Canvas, const TRect& R, const TSkinButtonFace& Face, const TFont* Font,
+                        bool UseSkinFont, const TkxSkinData* SD, const String& Caption, bool ShowCaption,
+                        Integer ImageIndex, TCustomImageList* Images, bool FocusRect) {
+    const Integer w = R.Width(), h = R.Height();
+    if (w <= 0 || h <= 0 || !Face.Record) return;
+    const TkxDataSkinButtonControl& rec = *Face.Record;
+    TRect source = Face.Source;
+    if (IsNullRect(source)) source = rec.SkinRect;
+    TBitmap b;
+    b.SetPixelFormat(pf32bit);
+    b.SetSize(w, h);
+    const TkxNinePartGeometry& skin = rec;
+    const TkxNinePartGeometry placed = skin.Place(source, w, h);
+    if (Face.Picture) {
+        if (Face.Stretch)
+            CreateStretchImage(&b, Face.Picture, source, rec.ClRect, true);
+        else
+            CreateSkinImage(skin, placed, &b, Face.Picture, source, w, h, true, rec);
+    }
+    TCanvas* c = b.Canvas();
+    if (FocusRect) {
+        TRect f = placed.ClRect;
+        InflateRect(f, 1, 1);
+        c->DrawFocusRect(f);
+    }
+    c->Font()->Assign(const_cast<TFont*>(Font));
+    if (UseSkinFont) {
+        c->Font()->SetName(rec.FontName);
+        c->Font()->SetStyle(rec.FontStyle);
+        c->Font()->SetHeight(rec.FontHeight);
+    }
+    ApplyCharSet(c->Font(), SD, Font);
+    c->Font()->SetColor(Face.FontColor);
+    c->Brush()->SetStyle(bsClear);
+    if (ShowCaption)
+        DrawImageAndText(c, placed.ClRect, 5, 2, blGlyphLeft, Caption, ImageIndex, Images, false, true, false, 0);
+    else
+        DrawImageAndText(c, placed.ClRect, -1, 0, blGlyphLeft, String(), ImageIndex, Images, false, true, false, 0);
+    Canvas->Draw(R.Left, R.Top, &b);
+}
+
+void RunAutoScroll(const std::function<bool(Integer& Wait)>& Zone, const std::function<void()>& Step) {
+    bool stepped = false;
+    DWORD last = 0;
+    Integer wait = 0;
+    while (Zone(wait)) {
+        if (stepped) {
+            const DWORD passed = GetTickCount() - last;
+            if (passed < DWORD(wait)) Sleep(DWORD(wait) - passed);
+        }
+        stepped = true;
+        last = GetTickCount();
+        Step();
+        // The loop takes no input, but the windows it uncovers or scrolls
+        // are repainted on the way (bounded: a window that never validates
+        // must not hold the loop).
+        MSG msg{};
+        for (int i = 0; i < 64 && PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
+            DispatchMessage(&msg);
+    }
+}
+
+TPoint CursorInClient(const TControl* Control) {
+    POINT p{};
+    GetCursorPos(&p);
+    return Control->ScreenToClient(p);
+}
+
+bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+} // namespace kx::buttonbars
