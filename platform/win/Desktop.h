@@ -100,6 +100,9 @@ public:
     // balloon with the icon it belongs to (empty while none shows).
     static TRect NotifyStrip();
     static TRect NotifyBalloon(HWND* window = nullptr, UINT* id = nullptr);
+    // The window the info balloon shows in (a presenter shows it as the
+    // desktop's notification, not as a hint).
+    static bool IsNotifyBalloon(HWND window);
     // The shell starts again, as after the real one failed: the area is
     // empty and every top-level window hears the registered message
     // "TaskbarCreated", on which applications add their icons again.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 #include "Processes.h"
@@ -33,6 +35,7 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         const char* Class;
         R Role;
         bool Override, Decorated;
+        bool Balloon = false;
     } cases[] = {
         {WS_OVERLAPPEDWINDOW, 0, false, "TForm", R::Normal, false, true},
         {WS_THICKFRAME, 0, false, "TForm", R::Normal, false, false},          // skinned: caption taken off
@@ -45,6 +48,8 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         {WS_POPUP, WS_EX_NOACTIVATE, false, "ComboLBox", R::PopupMenu, true, false},
         {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false, "Shell_TrayWnd", R::Dock, true, false},
         {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false, "tooltips_class32", R::Tooltip, true, false},
+        // The notification area's balloon, whatever its class says.
+        {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false, "tooltips_class32", R::Notification, true, false, true},
         {WS_POPUP, 0, false, "TForm", R::Normal, false, false},               // a borderless form
         {WS_POPUP | WS_THICKFRAME, WS_EX_TOOLWINDOW, false, "TForm", R::Utility, false, false},
         {WS_POPUP, WS_EX_LAYERED, true, "TkxFormLayerWindow", R::Utility, true, false},   // a form's layered border
@@ -53,7 +58,7 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         {WS_POPUP | WS_CAPTION, WS_EX_LAYERED, true, "TForm", R::Dialog, false, true},
     };
     for (const TCase& c : cases) {
-        TX11WindowKind k = ClassifyTopLevel(c.Style, c.ExStyle, c.Owned, c.Class);
+        TX11WindowKind k = ClassifyTopLevel(c.Style, c.ExStyle, c.Owned, c.Class, c.Balloon);
         EXPECT_EQ(k.Role, c.Role) << c.Class << " " << std::hex << c.Style << " " << c.ExStyle;
         EXPECT_EQ(k.OverrideRedirect, c.Override) << c.Class << " " << std::hex << c.Style;
         EXPECT_EQ(k.Decorated, c.Decorated) << c.Class << " " << std::hex << c.Style;
@@ -772,6 +777,55 @@ TEST_F(X11DesktopModeTest, ALayeredWindowShowsOnlyItsVisiblePixels) {
     EXPECT_NE(FactsOf(keyed).Depth, 32);
 }
 
+// A window with a region shows exactly its region's pixels: the X shape
+// covers every pixel the region holds and none it does not, to the last
+// row and column of rounded corners.
+TEST_F(X11DesktopModeTest, AWindowsShapeIsItsRegionToThePixel) {
+    Open();
+    struct TCase {
+        TRect Rect;
+        HRGN (*Region)(Integer w, Integer h);
+    } cases[] = {
+        {Bounds(100, 100, 200, 150), [](Integer w, Integer h) { return CreateRoundRectRgn(0, 0, w + 1, h + 1, 13, 13); }},
+        {Bounds(350, 80, 121, 91), [](Integer w, Integer h) { return CreateEllipticRgn(0, 0, w, h); }},
+        // Cut at the corners a pixel or two, as a skin's frame mask does.
+        {Bounds(150, 300, 180, 120), [](Integer w, Integer h) {
+             HRGN r = CreateRectRgn(0, 0, w, h);
+             for (TRect cut : {Bounds(0, 0, 2, 1), Bounds(0, 1, 1, 1), Bounds(w - 2, 0, 2, 1), Bounds(w - 1, 1, 1, 1),
+                               Bounds(0, h - 1, 2, 1), Bounds(0, h - 2, 1, 1), Bounds(w - 2, h - 1, 2, 1), Bounds(w - 1, h - 2, 1, 1)}) {
+                 HRGN c = CreateRectRgn(cut.Left, cut.Top, cut.Right, cut.Bottom);
+                 CombineRgn(r, r, c, RGN_DIFF);
+                 DeleteObject(c);
+             }
+             return r;
+         }},
+    };
+    for (const TCase& c : cases) {
+        HWND w = Make(0, WS_POPUP, "Shaped", c.Rect);
+        HRGN region = c.Region(c.Rect.Width(), c.Rect.Height());
+        HRGN mine = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(mine, region, nullptr, RGN_COPY);
+        SetWindowRgn(w, region, TRUE);
+        TX11WindowFacts f;
+        ASSERT_TRUE(Until([&] {
+            f = FactsOf(w);
+            return f.Viewable && f.Shaped && !f.Shape.empty();
+        })) << Describe(ListX11Windows(server_->Display()));
+        EXPECT_EQ(f.Rect, c.Rect);
+        size_t wrong = 0;
+        std::string where;
+        for (Integer y = 0; y < c.Rect.Height(); ++y)
+            for (Integer x = 0; x < c.Rect.Width(); ++x) {
+                const bool shaped = std::any_of(f.Shape.begin(), f.Shape.end(), [&](const TRect& r) { return r.Contains({x, y}); });
+                if (shaped == (PtInRegion(mine, x, y) != 0)) continue;
+                if (++wrong <= 8) where += " " + std::to_string(x) + "," + std::to_string(y) + (shaped ? "+" : "-");
+            }
+        EXPECT_EQ(wrong, 0u) << c.Rect.Width() << "x" << c.Rect.Height() << ":" << where;
+        DeleteObject(mine);
+        DestroyWindow(w);
+    }
+}
+
 TEST_F(X11DesktopModeTest, UnderACompositingManagerALayeredWindowBlendsByItsAlpha) {
     if (!TChildInstalled("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
     TChild compositor("xcompmgr", {}, {"DISPLAY=" + server_->Display()}, true);
@@ -839,6 +893,75 @@ TEST_F(X11DesktopModeTest, TheNotifyStripIsADockThatLeavesThePointerAlone) {
     client.Button(1, false);
     EXPECT_TRUE(Until([&] { return std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONUP)) == 1; }));
     EXPECT_EQ(std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONDOWN)), 1);
+    Shell_NotifyIcon(NIM_DELETE, &d);
+    DeallocateHWnd(tray);
+}
+
+// The info balloon of a tray icon is the desktop's notification, placed by
+// its icon; a click or its timeout takes it away, as the shell's does.
+TEST_F(X11DesktopModeTest, ABalloonTipIsANotificationWindowByItsIcon) {
+    Open();
+    std::vector<LPARAM> got;
+    HWND tray = AllocateHWnd([&](TMessage& m) {
+        if (m.Msg == WM_APP + 1 && m.LParam != WM_MOUSEMOVE) got.push_back(m.LParam);
+    });
+    NOTIFYICONDATA d;
+    d.hWnd = tray;
+    d.uID = 1;
+    d.uFlags = NIF_MESSAGE | NIF_ICON;
+    d.uCallbackMessage = WM_APP + 1;
+    d.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+    auto ask = [&] {
+        d.uFlags = NIF_INFO;
+        std::strcpy(d.szInfoTitle, "Backup");
+        std::strcpy(d.szInfo, "The backup has finished.");
+        d.dwInfoFlags = NIIF_INFO;
+        d.uTimeout = 10000;
+        ASSERT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &d));
+    };
+    // The balloon's X window: the one of type notification, none while it is hidden.
+    auto balloon = [&]() -> std::optional<TX11WindowFacts> {
+        for (const TX11WindowFacts& f : ListX11Windows(server_->Display()))
+            if (f.Type == "_NET_WM_WINDOW_TYPE_NOTIFICATION" && f.Viewable) return f;
+        return std::nullopt;
+    };
+    ask();
+    const TRect placed = Desktop::NotifyBalloon();
+    ASSERT_FALSE(placed.IsEmpty());
+    std::optional<TX11WindowFacts> shown;
+    ASSERT_TRUE(Until([&] { return (shown = balloon()).has_value(); })) << Describe(ListX11Windows(server_->Display()));
+    EXPECT_EQ(shown->Rect, placed);
+    EXPECT_TRUE(shown->OverrideRedirect);
+    // By its icon: above the strip, its right edge a quarter of its width
+    // past the icon's.
+    const TRect icon = Desktop::NotifyIcons().at(0).Rect;
+    const TRect strip = Desktop::NotifyStrip();
+    EXPECT_EQ(shown->Rect.Bottom, strip.Top - 2);
+    EXPECT_EQ(shown->Rect.Right, std::min<Integer>(icon.Right + shown->Rect.Width() / 4, 800 - 2));
+
+    // A click on it takes it away and tells the icon's window.
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(client.HasXTest());
+    client.MovePointer(shown->Id, 20, 20);
+    Until([] { return false; }, 60);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_TRUE(Until([&] { return !balloon() && std::count(got.begin(), got.end(), LPARAM(NIN_BALLOONUSERCLICK)) == 1; }))
+        << Describe(ListX11Windows(server_->Display()));
+    EXPECT_TRUE(Desktop::NotifyBalloon().IsEmpty());
+
+    // Asked again, it comes back at its place and goes by itself when its
+    // time is up.
+    ask();
+    ASSERT_TRUE(Until([&] { return (shown = balloon()).has_value(); }));
+    EXPECT_EQ(shown->Rect, placed);
+    Advance(9000);
+    Until([] { return false; }, 100);
+    EXPECT_TRUE(balloon().has_value());
+    Advance(1500);
+    EXPECT_TRUE(Until([&] { return !balloon() && std::count(got.begin(), got.end(), LPARAM(NIN_BALLOONTIMEOUT)) == 1; }))
+        << Describe(ListX11Windows(server_->Display()));
     Shell_NotifyIcon(NIM_DELETE, &d);
     DeallocateHWnd(tray);
 }

@@ -23,7 +23,7 @@
 
 namespace kx {
 
-TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className) {
+TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className, bool balloon) {
     TX11WindowKind k;
     // WS_CAPTION holds WS_BORDER: a thin border alone is no system frame.
     k.Decorated = (style & WS_CAPTION) == WS_CAPTION;
@@ -34,7 +34,8 @@ TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const St
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         k.OverrideRedirect = true;
         k.Decorated = false;
-        k.Role = lower.find("hint") != String::npos || lower.find("tooltip") != String::npos ? TX11WindowRole::Tooltip
+        k.Role = balloon                                                                          ? TX11WindowRole::Notification
+                 : lower.find("hint") != String::npos || lower.find("tooltip") != String::npos ? TX11WindowRole::Tooltip
                  : lower.find("traywnd") != String::npos                                   ? TX11WindowRole::Dock
                                                                                           : TX11WindowRole::PopupMenu;
         return k;
@@ -170,6 +171,7 @@ const char* TypeAtomName(TX11WindowRole r) {
         case TX11WindowRole::PopupMenu: return "_NET_WM_WINDOW_TYPE_POPUP_MENU";
         case TX11WindowRole::Tooltip: return "_NET_WM_WINDOW_TYPE_TOOLTIP";
         case TX11WindowRole::Dock: return "_NET_WM_WINDOW_TYPE_DOCK";
+        case TX11WindowRole::Notification: return "_NET_WM_WINDOW_TYPE_NOTIFICATION";
         default: return "_NET_WM_WINDOW_TYPE_NORMAL";
     }
 }
@@ -743,7 +745,7 @@ struct TX11DesktopPresenter::TImpl {
                 if (o.Hwnd == owner) ownerId = o.Id;
             const TX11WindowKind kind =
                 ClassifyTopLevel(DWORD(GetWindowLong(d.Handle, GWL_STYLE)), DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)),
-                                 ownerId != 0, ClassOf(d.Handle));
+                                 ownerId != 0, ClassOf(d.Handle), Desktop::IsNotifyBalloon(d.Handle));
             // A layered window blended by the compositing manager is an ARGB
             // window; the visual is the window's for its life.
             const bool argb = Compositing && d.Layered && !kind.Decorated;
@@ -1309,6 +1311,19 @@ void Collect(Display* d, ::Window parent, int depth, std::vector<TX11WindowFacts
                 XTranslateCoordinates(d, w, root, 0, 0, &rx, &ry, &child);
                 f.Rect = Bounds(rx, ry, attr.width, attr.height);
                 f.Depth = attr.depth;
+            }
+            int event = 0, error = 0;
+            Bool bounding = False, clip = False;
+            int bx = 0, by = 0, cx = 0, cy = 0;
+            unsigned bw = 0, bh = 0, cw = 0, ch = 0;
+            if (XShapeQueryExtension(d, &event, &error) &&
+                XShapeQueryExtents(d, w, &bounding, &bx, &by, &bw, &bh, &clip, &cx, &cy, &cw, &ch) && bounding) {
+                f.Shaped = true;
+                int n = 0, ordering = 0;
+                if (XRectangle* r = XShapeGetRectangles(d, w, ShapeBounding, &n, &ordering)) {
+                    for (int k = 0; k < n; ++k) f.Shape.push_back(Bounds(r[k].x, r[k].y, r[k].width, r[k].height));
+                    XFree(r);
+                }
             }
             out.push_back(std::move(f));
         } else {
