@@ -187,6 +187,7 @@ protected:
     // from the window system; with a manager, from the manager too.
     void StatesKeptInStep();
     void PopupsCloseOnAnotherProgram();
+    void ShapeIsTheRegion();
     TRect XRect(HWND hwnd) {
         std::vector<TX11WindowFacts> all = ListX11Windows(server_->Display());
         const TX11WindowFacts* f = Facts(all, hwnd);
@@ -779,17 +780,20 @@ TEST_F(X11DesktopModeTest, ALayeredWindowShowsOnlyItsVisiblePixels) {
 
 // A window with a region shows exactly its region's pixels: the X shape
 // covers every pixel the region holds and none it does not, to the last
-// row and column of rounded corners.
-TEST_F(X11DesktopModeTest, AWindowsShapeIsItsRegionToThePixel) {
+// row and column of rounded corners; under a manager, a framed window's
+// shape is the part of its region inside the manager's frame.
+void X11DesktopModeTest::ShapeIsTheRegion() {
     Open();
+    const bool manager = X11WindowManagerRunning(server_->Display());
     struct TCase {
+        DWORD Style;
         TRect Rect;
         HRGN (*Region)(Integer w, Integer h);
     } cases[] = {
-        {Bounds(100, 100, 200, 150), [](Integer w, Integer h) { return CreateRoundRectRgn(0, 0, w + 1, h + 1, 13, 13); }},
-        {Bounds(350, 80, 121, 91), [](Integer w, Integer h) { return CreateEllipticRgn(0, 0, w, h); }},
+        {WS_POPUP, Bounds(100, 100, 200, 150), [](Integer w, Integer h) { return CreateRoundRectRgn(0, 0, w + 1, h + 1, 13, 13); }},
+        {WS_POPUP, Bounds(350, 80, 121, 91), [](Integer w, Integer h) { return CreateEllipticRgn(0, 0, w, h); }},
         // Cut at the corners a pixel or two, as a skin's frame mask does.
-        {Bounds(150, 300, 180, 120), [](Integer w, Integer h) {
+        {WS_POPUP | WS_THICKFRAME, Bounds(150, 300, 180, 120), [](Integer w, Integer h) {
              HRGN r = CreateRectRgn(0, 0, w, h);
              for (TRect cut : {Bounds(0, 0, 2, 1), Bounds(0, 1, 1, 1), Bounds(w - 2, 0, 2, 1), Bounds(w - 1, 1, 1, 1),
                                Bounds(0, h - 1, 2, 1), Bounds(0, h - 2, 1, 1), Bounds(w - 2, h - 1, 2, 1), Bounds(w - 1, h - 2, 1, 1)}) {
@@ -799,31 +803,50 @@ TEST_F(X11DesktopModeTest, AWindowsShapeIsItsRegionToThePixel) {
              }
              return r;
          }},
+        // The system frame, its bottom corners rounded well into the client.
+        {WS_OVERLAPPEDWINDOW, Bounds(420, 250, 260, 190), [](Integer w, Integer h) {
+             HRGN r = CreateRoundRectRgn(0, h / 2, w + 1, h + 1, 31, 31);
+             HRGN high = CreateRectRgn(0, 0, w, h * 3 / 4);
+             CombineRgn(r, r, high, RGN_OR);
+             DeleteObject(high);
+             return r;
+         }},
     };
     for (const TCase& c : cases) {
-        HWND w = Make(0, WS_POPUP, "Shaped", c.Rect);
+        HWND w = Make(0, c.Style, "Shaped", c.Rect);
         HRGN region = c.Region(c.Rect.Width(), c.Rect.Height());
         HRGN mine = CreateRectRgn(0, 0, 0, 0);
         CombineRgn(mine, region, nullptr, RGN_COPY);
         SetWindowRgn(w, region, TRUE);
+        // Where the X window lies inside the window's own rectangle.
+        RECT frame{0, 0, 0, 0};
+        if (manager && (c.Style & WS_CAPTION) == WS_CAPTION)
+            AdjustWindowRectEx(&frame, DWORD(GetWindowLong(w, GWL_STYLE)), FALSE, DWORD(GetWindowLong(w, GWL_EXSTYLE)));
+        const TRect inside{c.Rect.Left - frame.Left, c.Rect.Top - frame.Top, c.Rect.Right - frame.Right, c.Rect.Bottom - frame.Bottom};
         TX11WindowFacts f;
         ASSERT_TRUE(Until([&] {
             f = FactsOf(w);
-            return f.Viewable && f.Shaped && !f.Shape.empty();
+            return f.Viewable && f.Shaped && !f.Shape.empty() && f.Rect == inside;
         })) << Describe(ListX11Windows(server_->Display()));
-        EXPECT_EQ(f.Rect, c.Rect);
         size_t wrong = 0;
         std::string where;
-        for (Integer y = 0; y < c.Rect.Height(); ++y)
-            for (Integer x = 0; x < c.Rect.Width(); ++x) {
+        for (Integer y = 0; y < inside.Height(); ++y)
+            for (Integer x = 0; x < inside.Width(); ++x) {
                 const bool shaped = std::any_of(f.Shape.begin(), f.Shape.end(), [&](const TRect& r) { return r.Contains({x, y}); });
-                if (shaped == (PtInRegion(mine, x, y) != 0)) continue;
+                if (shaped == (PtInRegion(mine, x - frame.Left, y - frame.Top) != 0)) continue;
                 if (++wrong <= 8) where += " " + std::to_string(x) + "," + std::to_string(y) + (shaped ? "+" : "-");
             }
-        EXPECT_EQ(wrong, 0u) << c.Rect.Width() << "x" << c.Rect.Height() << ":" << where;
+        EXPECT_EQ(wrong, 0u) << std::hex << c.Style << std::dec << " " << c.Rect.Width() << "x" << c.Rect.Height() << ":" << where;
         DeleteObject(mine);
         DestroyWindow(w);
     }
+}
+
+TEST_F(X11DesktopModeTest, AWindowsShapeIsItsRegionToThePixel) { ShapeIsTheRegion(); }
+
+TEST_F(X11DesktopModeTest, AWindowsShapeIsItsRegionToThePixelUnderAWindowManager) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    ShapeIsTheRegion();
 }
 
 TEST_F(X11DesktopModeTest, UnderACompositingManagerALayeredWindowBlendsByItsAlpha) {
