@@ -14,7 +14,9 @@
 #include "platform/graphics/Icons.h"
 #include "platform/testing/AppFixture.h"
 #include "platform/win/Clock.h"
+#include "platform/display/Compositor.h"
 #include "platform/win/Desktop.h"
+#include "platform/win/Dwm.h"
 #include "platform/win/ShellApi.h"
 #include "platform/win/Windows.h"
 
@@ -728,6 +730,33 @@ TEST_F(X11DesktopModeTest, EachWindowPutsOnlyWhatChangedInIt) {
     EXPECT_EQ(client.Grab(presenter_->WindowOf(above)).Rgb(15, 15), 0x0000FFu);
 }
 
+// Another program's window going from over part of ours: the server asks
+// for that part alone, and only it is put again, into that window alone.
+TEST_F(X11DesktopModeTest, AnExposureRepaintsOnlyTheExposedPartOfThatWindow) {
+    Open();
+    HWND left = Make(0, WS_POPUP, "Left", Bounds(50, 50, 300, 200));
+    HWND right = Make(0, WS_POPUP, "Right", Bounds(400, 50, 200, 200));
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(Until([&] { return client.Grab(presenter_->WindowOf(left)).Rgb(10, 10) == 0x00FF00u; }));
+    Until([] { return false; }, 100);
+    const uint64_t leftPuts = presenter_->PutsTo(left), leftPixels = presenter_->PixelsTo(left);
+    const uint64_t rightPuts = presenter_->PutsTo(right);
+    {
+        // Over the left window's middle and beyond its right edge, between the two.
+        TX11ForeignWindow other(server_->Display(), Bounds(250, 100, 120, 60), "Another program");
+        ASSERT_TRUE(other.Id());
+        Until([] { return false; }, 150);
+    }
+    EXPECT_TRUE(Until([&] { return presenter_->PixelsTo(left) - leftPixels >= 100u * 60u; }));
+    Until([] { return false; }, 100);
+    // The part of it that was covered: 100 x 60 pixels, nothing more.
+    EXPECT_EQ(presenter_->PixelsTo(left) - leftPixels, 100u * 60u);
+    EXPECT_GE(presenter_->PutsTo(left) - leftPuts, 1u);
+    EXPECT_EQ(presenter_->PutsTo(right), rightPuts);
+    const TSnapshot shown = client.Grab(presenter_->WindowOf(left));
+    for (TPoint p : {TPoint{200, 50}, TPoint{299, 109}, TPoint{250, 80}}) EXPECT_EQ(shown.Rgb(p.X, p.Y), 0x00FF00u) << p.X << "," << p.Y;
+}
+
 // Its left half in the key colour, its right half red.
 LRESULT KeyedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_PAINT) {
@@ -847,6 +876,51 @@ TEST_F(X11DesktopModeTest, AWindowsShapeIsItsRegionToThePixel) { ShapeIsTheRegio
 TEST_F(X11DesktopModeTest, AWindowsShapeIsItsRegionToThePixelUnderAWindowManager) {
     if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
     ShapeIsTheRegion();
+}
+
+// The blur the desktop is asked for behind a window is the compositor's
+// hint, rectangle for rectangle, in step with the region and the window's
+// size, and gone when the blur is.
+TEST_F(X11DesktopModeTest, TheBlurBehindAWindowIsTheCompositorsHint) {
+    Open();
+    HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200));
+    HWND layered = CreateWindowEx(WS_EX_LAYERED, "DesktopModeWindow", "", WS_POPUP, 100, 100, 120, 60, below, nullptr, nullptr,
+                                  nullptr);
+    SetLayeredWindowAttributes(layered, 0, 255, LWA_ALPHA);
+    ShowWindow(layered, SW_SHOWNOACTIVATE);
+    const auto blur = [&](BOOL on, HRGN rgn) {
+        DWM_BLURBEHIND bb{DWM_BB_ENABLE | DWM_BB_BLURREGION, on, rgn, FALSE};
+        ASSERT_EQ(dwmapi::DwmEnableBlurBehindWindow(layered, &bb), 0);
+    };
+    ASSERT_TRUE(Until([&] { return FactsOf(layered).Viewable; }));
+    EXPECT_FALSE(FactsOf(layered).Blurred);
+
+    // A band around the window's edge with a notch: several rectangles.
+    HRGN band = CreateRectRgn(0, 0, 120, 60);
+    HRGN inner = CreateRectRgn(6, 5, 114, 55);
+    CombineRgn(band, band, inner, RGN_DIFF);
+    blur(TRUE, band);
+    TX11WindowFacts f;
+    EXPECT_TRUE(Until([&] { return (f = FactsOf(layered)).Blurred; }));
+    EXPECT_EQ(f.Blur, RegionRects(band));
+    EXPECT_GT(f.Blur.size(), 2u);
+    // A new region is given again.
+    blur(TRUE, inner);
+    EXPECT_TRUE(Until([&] { return (f = FactsOf(layered)).Blur == RegionRects(inner); })) << f.Blur.size();
+    // The whole window's blur follows its size.
+    blur(TRUE, nullptr);
+    EXPECT_TRUE(Until([&] { return FactsOf(layered).Blur == std::vector<TRect>{Bounds(0, 0, 120, 60)}; }));
+    SetWindowPos(layered, nullptr, 0, 0, 150, 70, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(Until([&] { return FactsOf(layered).Blur == std::vector<TRect>{Bounds(0, 0, 150, 70)}; }));
+    // A region outside the window blurs nothing; without blur the hint goes.
+    HRGN outside = CreateRectRgn(200, 200, 220, 220);
+    blur(TRUE, outside);
+    EXPECT_TRUE(Until([&] { return !FactsOf(layered).Blurred; }));
+    blur(TRUE, band);
+    EXPECT_TRUE(Until([&] { return FactsOf(layered).Blurred; }));
+    blur(FALSE, nullptr);
+    EXPECT_TRUE(Until([&] { return !FactsOf(layered).Blurred; }));
+    for (HRGN r : {band, inner, outside}) DeleteObject(r);
 }
 
 TEST_F(X11DesktopModeTest, UnderACompositingManagerALayeredWindowBlendsByItsAlpha) {

@@ -58,6 +58,8 @@ public:
     // window of one top-level window, for tests.
     uint64_t PutCount() const;
     uint64_t PutsTo(HWND hwnd) const;
+    // The pixels those rectangles held, into the window of one top-level window.
+    uint64_t PixelsTo(HWND hwnd) const;
 
 private:
     struct TImpl;
@@ -88,6 +90,8 @@ struct TX11WindowFacts {
     std::vector<uint32_t> Icon;   // _NET_WM_ICON's cardinals
     bool Shaped = false;          // its bounding shape is its own, not its rectangle
     std::vector<TRect> Shape;     // the bounding shape's rectangles (window coordinates) when Shaped
+    bool Blurred = false;         // it has _KDE_NET_WM_BLUR_BEHIND_REGION
+    std::vector<TRect> Blur;      // that property's rectangles
 };
 
 // The windows below the root (looking inside window-manager frames) that
