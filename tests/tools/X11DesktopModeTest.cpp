@@ -805,6 +805,7 @@ TEST_F(X11DesktopModeTest, ALayeredWindowShowsOnlyItsVisiblePixels) {
     Until([] { return false; }, 100);
     EXPECT_EQ(client.Grab(screen).Rgb(180, 110), 0xFF0000u);
     EXPECT_NE(FactsOf(keyed).Depth, 32);
+    EXPECT_FALSE(Desktop::CompositionEnabled());
 }
 
 // A window with a region shows exactly its region's pixels: the X shape
@@ -950,6 +951,8 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerALayeredWindowBlendsByItsAlph
         return near(shot.Rgb(180, 110), blend) && shot.Rgb(110, 110) == 0x00FF00u;
     }, 5000)) << std::hex << client.Grab(screen).Rgb(180, 110) << " " << client.Grab(screen).Rgb(110, 110);
     EXPECT_EQ(FactsOf(layered).Depth, 32);
+    // The window system's desktop composes now, as its manager does.
+    EXPECT_TRUE(Desktop::CompositionEnabled());
     // A fade: the new alpha is the manager's to blend.
     SetLayeredWindowAttributes(layered, RGB(1, 2, 3), 255, LWA_ALPHA | LWA_COLORKEY);
     EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(180, 110) == 0xFF0000u; }));
