@@ -105,6 +105,8 @@ private:
 TCompositor& DesktopCompositor();
 // The visible top-level windows as layers, back to front.
 std::vector<TCompositorLayer> DesktopLayers();
+// A region's rectangles (empty for an empty or invalid region).
+std::vector<TRect> RegionRects(HRGN rgn);
 // The composed screen, recomposed first where the desktop changed since the
 // last call. This is what GetDC(NULL) reads.
 const TSurface& ComposeScreen();

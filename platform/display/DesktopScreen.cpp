@@ -21,6 +21,8 @@ TDesktopState& State() {
     return state;
 }
 
+} // namespace
+
 std::vector<TRect> RegionRects(HRGN rgn) {
     std::vector<TRect> rects;
     DWORD size = GetRegionData(rgn, 0, nullptr);
@@ -33,6 +35,8 @@ std::vector<TRect> RegionRects(HRGN rgn) {
     if (count) std::memcpy(rects.data(), buffer.data() + sizeof(RGNDATAHEADER), count * sizeof(TRect));
     return rects;
 }
+
+namespace {
 
 // Inverts the outline's frame through the halftone pattern. Inverting twice
 // restores the pixels, so the outline comes off the composed image exactly.

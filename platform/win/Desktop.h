@@ -31,6 +31,8 @@ struct TDesktopWindow {
     COLORREF ColorKey = 0;       // 0x00BBGGRR
     bool PerPixelAlpha = false;  // UpdateLayeredWindow with ULW_ALPHA: Surface holds premultiplied pixels
     HRGN Region = nullptr;       // window region in window coordinates, owned by the window system; NULL = none
+    bool BlurBehind = false;     // the desktop is asked to blur what lies behind it
+    HRGN BlurRegion = nullptr;   // where (window coordinates, owned by the window system); NULL = the whole window
     TSurface Surface;            // window-sized backing pixels, 0xAARRGGBB (at most 16384 a side); valid until the window changes
 };
 
@@ -79,6 +81,10 @@ public:
     // Grows on every change that alters the screen: painting, moving,
     // showing, z-order, region and layered updates.
     static uint64_t DamageCount();
+    // The desktop composes the windows (a presenter shows them through a
+    // compositing manager): the desktop window manager's composition.
+    static void SetCompositionEnabled(bool on);
+    static bool CompositionEnabled();
     // Where windows' pixels were drawn since the last call, as screen
     // rectangles (they may overlap), with what each DC still open can
     // draw. Moving, showing, hiding, reordering, reshaping or changing the
@@ -100,6 +106,9 @@ public:
     // balloon with the icon it belongs to (empty while none shows).
     static TRect NotifyStrip();
     static TRect NotifyBalloon(HWND* window = nullptr, UINT* id = nullptr);
+    // The window the info balloon shows in (a presenter shows it as the
+    // desktop's notification, not as a hint).
+    static bool IsNotifyBalloon(HWND window);
     // The shell starts again, as after the real one failed: the area is
     // empty and every top-level window hears the registered message
     // "TaskbarCreated", on which applications add their icons again.

@@ -516,6 +516,8 @@ TRect Desktop::NotifyBalloon(HWND* window, UINT* id) {
     return shown ? ScreenRect(w) : TRect{};
 }
 
+bool Desktop::IsNotifyBalloon(HWND window) { return window && window == A().Balloon && W(window); }
+
 void Desktop::SetNotifyAreaHosted(bool hosted) {
     TArea& a = A();
     if (a.Hosted == hosted) return;

@@ -17,6 +17,7 @@ struct TSystem {
     BOOL DragFullWindows = TRUE;
     std::function<void()> DamageCallback;
     std::function<bool(uint32_t)> Wait;
+    bool Composing = false;
 };
 
 TSystem& Sys() {
@@ -121,6 +122,7 @@ void ResetSystem() {
     sys.Build = 19045;
     sys.Beeps.clear();
     sys.DragFullWindows = TRUE;
+    sys.Composing = false;
     ResetClipboardAndCaret();
 }
 
@@ -193,6 +195,8 @@ std::vector<TDesktopWindow> Desktop::TopLevelWindows() {
             d.PerPixelAlpha = t->UlwUsed && t->PerPixel;
         }
         d.Region = t->WindowRgn;
+        d.BlurBehind = t->BlurBehind;
+        d.BlurRegion = t->BlurRgn;
         d.Surface = SurfaceOf(t);
         out.push_back(d);
     }
@@ -200,6 +204,10 @@ std::vector<TDesktopWindow> Desktop::TopLevelWindows() {
 }
 
 uint64_t Desktop::DamageCount() { return S().Damage; }
+
+void Desktop::SetCompositionEnabled(bool on) { Sys().Composing = on; }
+
+bool Desktop::CompositionEnabled() { return Sys().Composing; }
 
 void Desktop::SetDamageCallback(std::function<void()> callback) { Sys().DamageCallback = std::move(callback); }
 

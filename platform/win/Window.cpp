@@ -375,6 +375,7 @@ void FreeWindow(TWnd* w) {
     RemoveQueuedFor(w->Handle);
     if (w->Update) DeleteObject(w->Update);
     if (w->WindowRgn) DeleteObject(w->WindowRgn);
+    if (w->BlurRgn) DeleteObject(w->BlurRgn);
     UnlinkZ(w);
     for (TWnd* t : s.TopLevels)
         if (t->Owner == w) t->Owner = nullptr;

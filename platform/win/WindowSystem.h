@@ -68,6 +68,9 @@ struct TWnd {
     bool InPaint = false;
     bool EraseFailed = false;            // WM_ERASEBKGND answered 0: BeginPaint reports fErase
     HRGN WindowRgn = nullptr;            // window coordinates
+    // the desktop's blur behind it: window coordinates, null for the whole window
+    bool BlurBehind = false;
+    HRGN BlurRgn = nullptr;
     // layered
     DWORD LwaFlags = 0;
     Byte Alpha = 255;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forms/Norvane.h"
+#include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
 #include "platform/rtl/Numbers.h"
 #include "system/KXUtilsSystem.h"
@@ -52,6 +53,46 @@ void prepare(std::unique_ptr<TkxBitmap>& B) {
     B->CheckRGBA();
 }
 
+// Deletes a region and forgets it.
+void freeRgn(HRGN& R) {
+    if (R) DeleteObject(R);
+    R = nullptr;
+}
+
+// The black pixels of a part of the mask as a region, moved right by DX;
+// null when the part is empty or holds none.
+HRGN maskPartRegion(TBitmap* M, const TRect& Part, Integer DX) {
+    const TRect r = Part.Intersected(Rect(0, 0, M->Width(), M->Height()));
+    if (r.Width() <= 0 || r.Height() <= 0) return nullptr;
+    TBitmap cut;
+    cut.SetSize(r.Width(), r.Height());
+    BitBlt(cut.Canvas()->Handle(), 0, 0, r.Width(), r.Height(), M->Canvas()->Handle(), r.Left, r.Top, SRCCOPY);
+    HRGN rgn = nullptr;
+    CreateSkinSimplyRegion(rgn, &cut);
+    if (rgn) OffsetRgn(rgn, DX, 0);
+    return rgn;
+}
+
+// A rectangle united with two more regions (either may be null, the second
+// moved right by DX); null when all are empty.
+HRGN unitedRgn(const TRect& R, HRGN A, HRGN B, Integer DX) {
+    HRGN out = CreateRectRgn(R.Left, R.Top, std::max(R.Right, R.Left), std::max(R.Bottom, R.Top));
+    if (A) CombineRgn(out, out, A, RGN_OR);
+    if (B) {
+        HRGN moved = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(moved, B, nullptr, RGN_COPY);
+        OffsetRgn(moved, DX, 0);
+        CombineRgn(out, out, moved, RGN_OR);
+        DeleteObject(moved);
+    }
+    RECT box{};
+    if (GetRgnBox(out, &box) == NULLREGION) {
+        DeleteObject(out);
+        return nullptr;
+    }
+    return out;
+}
+
 bool isCaptionObject(const TkxActiveSkinObject* O) { return dynamic_cast<const TkxSkinCaptionObject*>(O) != nullptr; }
 
 // The pointer is on one of the caption's tabs or quick buttons: a press
@@ -86,7 +127,56 @@ TkxFormLayerBorder::TkxFormLayerBorder(TComponent* AOwner)
     };
 }
 
-TkxFormLayerBorder::~TkxFormLayerBorder() { freeWindows(); }
+TkxFormLayerBorder::~TkxFormLayerBorder() {
+    freeWindows();
+    freeFrameRgns();
+    for (HRGN* r : {&DataRgn1, &DataRgn2, &DataRgn3, &DataRgn4}) freeRgn(*r);
+}
+
+bool TkxFormLayerBorder::BlurCondition() const {
+    return FIsAeroEnabled && FSD && FSD->AeroBlurEnabled() && !(NRV && NRV->AlphaBlend());
+}
+
+void TkxFormLayerBorder::freeFrameRgns() {
+    for (HRGN* r : {&TopRgn, &BottomRgn, &LeftRgn, &RightRgn}) freeRgn(*r);
+}
+
+void TkxFormLayerBorder::InitRgns() {
+    for (HRGN* r : {&DataRgn1, &DataRgn2, &DataRgn3, &DataRgn4}) freeRgn(*r);
+    if (!FData || FData->BlurMaskPictureIndex == -1 || !FSD) return;
+    TBitmap* M = FSD->ActivePicture(FData->BlurMaskPictureIndex);
+    if (!M || M->Empty()) return;
+    const TkxDataSkinLayerFrame& d = *FData;
+    DataRgn1 = maskPartRegion(M, Rect(0, 0, d.LTPoint.X, d.LTPoint.Y), 0);
+    DataRgn2 = maskPartRegion(M, Rect(d.RTPoint.X, 0, M->Width(), d.RTPoint.Y), d.RTPoint.X);
+    DataRgn3 = maskPartRegion(M, Rect(0, d.LBPoint.Y, d.LBPoint.X, M->Height()), 0);
+    DataRgn4 = maskPartRegion(M, Rect(d.RBPoint.X, d.RBPoint.Y, M->Width(), M->Height()), d.RBPoint.X);
+}
+
+void TkxFormLayerBorder::CreateFrameRgns() {
+    freeFrameRgns();
+    if (!FData || FData->BlurMaskPictureIndex == -1 || !hasPixels(TopImage) || !FData->FSourceBitmap) return;
+    const TkxDataSkinLayerFrame& d = *FData;
+    const Integer D = TopImage->Width() - d.FSourceBitmap->Width();
+    const TRect& in = d.IntersectBlurMaskRect;
+    const TRect& ex = d.ExcludeBlurMaskRect;
+    TopRgn = unitedRgn(Rect(d.LTPoint.X, in.Top, d.RTPoint.X + D, ex.Top), DataRgn1, DataRgn2, D);
+    if (hasPixels(BottomImage))
+        BottomRgn = unitedRgn(Rect(d.LBPoint.X, ex.Bottom - d.LBPoint.Y, d.RBPoint.X + D, in.Bottom - d.LBPoint.Y),
+                              DataRgn3, DataRgn4, D);
+    if (hasPixels(LeftImage)) LeftRgn = unitedRgn(Rect(in.Left, 0, ex.Left, LeftImage->Height()), nullptr, nullptr, 0);
+    if (hasPixels(RightImage))
+        RightRgn = unitedRgn(Rect(ex.Right - d.ClRect.Right, 0, in.Right - d.ClRect.Right, RightImage->Height()), nullptr,
+                             nullptr, 0);
+}
+
+void TkxFormLayerBorder::setBlurBehind() {
+    if (!BlurCondition()) return;
+    const std::pair<TkxFormLayerWindow*, HRGN> parts[] = {
+        {TopBorder, TopRgn}, {BottomBorder, BottomRgn}, {LeftBorder, LeftRgn}, {RightBorder, RightRgn}};
+    for (const auto& [w, rgn] : parts)
+        if (w && rgn) SetBlurBehindWindow(w->Handle(), true, rgn);
+}
 
 void TkxFormLayerBorder::InitFrame(TkxSkinData* ASkinData, TForm* AForm) {
     FSD = ASkinData;
@@ -96,7 +186,10 @@ void TkxFormLayerBorder::InitFrame(TkxSkinData* ASkinData, TForm* AForm) {
     if (ASkinData && !ASkinData->Empty && ASkinData->LayerFrame &&
         ASkinData->ActivePicture(ASkinData->LayerFrame->PictureIndex))
         FData = ASkinData->LayerFrame.get();
-    if (!FData) return;
+    if (!FData) {
+        InitRgns();
+        return;
+    }
     FIsAeroEnabled = IsVistaOs() && !IsW8() && IsWindowsAero();
     FCurrentAlphaBlendValue = FData->AlphaBlendValue;
     FCurrentInActiveAlphaBlendValue = FData->InActiveAlphaBlendValue;
@@ -121,6 +214,7 @@ void TkxFormLayerBorder::InitFrame(TkxSkinData* ASkinData, TForm* AForm) {
         if (NRV) NRV->IsAlphaIcon = NRV->CheckIconAlpha();
         OldActiveObject = ActiveObject = MouseCaptureObject = -1;
     }
+    InitRgns();
 }
 
 TkxBitmap* TkxFormLayerBorder::source() const {
@@ -189,6 +283,7 @@ void TkxFormLayerBorder::InitFrameImages(Integer AWidth, Integer AHeight) {
     prepare(BottomImage);
     prepare(LeftImage);
     prepare(RightImage);
+    if (BlurCondition()) CreateFrameRgns();
 }
 
 TRect TkxFormLayerBorder::FormBorderRect(Integer ALeft, Integer ATop, Integer AW, Integer AH) const {
@@ -275,6 +370,7 @@ void TkxFormLayerBorder::Show(Integer X, Integer Y, Integer AWidth, Integer AHei
     TopBorder = newWindow(kxflTop);
     BottomBorder = newWindow(kxflBottom);
     sendImages();
+    setBlurBehind();
     placeWindows(X, Y, 0);
 }
 
@@ -300,6 +396,8 @@ void TkxFormLayerBorder::SetBounds(Integer X, Integer Y, Integer AWidth, Integer
                          SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
         return;
     }
+    // The regions follow the new size.
+    setBlurBehind();
     placeWindows(X, Y, SWP_NOOWNERZORDER);
 }
 

@@ -154,6 +154,14 @@ public:
     Integer& MouseCaptureObject = ObjectHost.Captured;
     Integer FCurrentAlphaBlendValue = -1;
     Integer FCurrentInActiveAlphaBlendValue = -1;
+    // The blur mask's four corners as regions (the right ones at their
+    // place in the picture), and the blur behind each window, in its own
+    // coordinates; null for none.
+    HRGN DataRgn1 = nullptr, DataRgn2 = nullptr, DataRgn3 = nullptr, DataRgn4 = nullptr;
+    HRGN TopRgn = nullptr, BottomRgn = nullptr, LeftRgn = nullptr, RightRgn = nullptr;
+    // The desktop composes, the skin asks for blur and the form is not
+    // faded as a whole.
+    bool BlurCondition() const;
 
 private:
     TkxBitmap* source() const;
@@ -165,6 +173,11 @@ private:
     // Puts the windows around (X, Y); Extra adds to the flags.
     void placeWindows(Integer X, Integer Y, UINT Extra);
     TkxFormLayerWindow* newWindow(TkxFormLayerBorderType AType);
+    void InitRgns();
+    void CreateFrameRgns();
+    void freeFrameRgns();
+    // Each window with a blur region gets the desktop's blur behind it.
+    void setBlurBehind();
 };
 
 } // namespace kx

@@ -26,8 +26,8 @@ int initCount = 0;
 } // namespace
 
 // The window system is part of the process, so its optional functions are
-// always there, the scroll-bar query among them; the desktop window manager
-// is not.
+// always there, the scroll-bar query among them; of the desktop window
+// manager, its composition and blur behind windows.
 void KXUtilsInitialize() {
     if (initCount++ > 0) return;
     monitorFromWindowFunc = &MonitorFromWindow;
@@ -36,9 +36,9 @@ void KXUtilsInitialize() {
     UpdateLayeredWindowFunc = &UpdateLayeredWindow;
     GetScrollBarInfoFunc = &GetScrollBarInfo;
     KX_PlatformIsUnicode = true;
-    DwmIsCompositionEnabled = nullptr;
+    DwmIsCompositionEnabled = &dwmapi::DwmIsCompositionEnabled;
     DwmSetWindowAttribute = nullptr;
-    DwmEnableBlurBehindWindow = nullptr;
+    DwmEnableBlurBehindWindow = &dwmapi::DwmEnableBlurBehindWindow;
 }
 
 void KXUtilsFinalize() {

@@ -10,24 +10,13 @@
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Types.h"
+#include "platform/win/Dwm.h"
 #include "platform/win/Windows.h"
 
 namespace kx {
 
-using HRESULT = LONG;
-
-// The blur-behind record and window attributes of the desktop window manager.
-struct _DWM_BLURBEHIND {
-    DWORD dwFlags;
-    BOOL fEnable;
-    HRGN hRgnBlur;
-    BOOL fTransitionOnMaximized;
-};
-using DWM_BLURBEHIND = _DWM_BLURBEHIND;
-
-constexpr DWORD DWM_BB_ENABLE = 0x00000001;
-constexpr DWORD DWM_BB_BLURREGION = 0x00000002;
-constexpr DWORD DWM_BB_TRANSITIONONMAXIMIZED = 0x00000004;
+// The window attributes of the desktop window manager (its blur-behind
+// record is the window system's).
 
 enum DWMWINDOWATTRIBUTE : DWORD {
     DWMWA_NCRENDERING_ENABLED = 1,

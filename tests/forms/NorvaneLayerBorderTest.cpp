@@ -416,6 +416,98 @@ TEST_F(LayerBorder, HidingTheFormOrItsSkinTakesTheBorderAway) {
 
 // The layer carries the whole frame: its top strip is solid where the
 // caption lies, and it holds the caption and a system-menu button.
+// The blur behind the border on a composing desktop: a band between the
+// mask's outer and inner rectangles, its corners from the mask's black
+// pixels, cut for each window as the pictures are.
+class LayerBorderBlur : public LayerBorder {
+protected:
+    static constexpr TRect kOuter{2, 3, 118, 97}, kInner{8, 9, 112, 92};
+    // The mask's black ring, as the skin draws it.
+    static bool InRing(Integer X, Integer Y) { return PtInRect(kOuter, Point(X, Y)) && !PtInRect(kInner, Point(X, Y)); }
+    void SetUp() override {
+        LayerBorder::SetUp();
+        auto mask = std::make_unique<TBitmap>();
+        mask->SetPixelFormat(pf24bit);
+        mask->SetSize(kPicW, kPicH);
+        for (Integer y = 0; y < kPicH; ++y)
+            for (Integer x = 0; x < kPicW; ++x) mask->Canvas()->SetPixels(x, y, InRing(x, y) ? clBlack : clWhite);
+        TkxSkinData& s = *Small.SD;
+        s.FActivePictures.push_back(std::move(mask));
+        TkxDataSkinLayerFrame& lf = *s.LayerFrame;
+        lf.BlurMaskPictureIndex = 1;
+        lf.IntersectBlurMaskRect = kOuter;
+        lf.ExcludeBlurMaskRect = kInner;
+    }
+    // Windows 7 with its desktop composing.
+    static void Composing() {
+        SetWindowsVersion(6, 1, 7601);
+        Desktop::SetCompositionEnabled(true);
+    }
+    // Each pixel of the window blurred as the ring says: the corners of
+    // the top and bottom strips from the mask's corners (the right ones
+    // where the stretched strip puts them), their middles and the sides
+    // the band between the two rectangles.
+    void ExpectBlur(TkxFormLayerWindow* W, Integer Width, Integer Height, bool (*Want)(Integer X, Integer Y, Integer Width)) {
+        const TDesktopWindow d = Window(W);
+        ASSERT_TRUE(d.BlurBehind);
+        ASSERT_NE(d.BlurRegion, nullptr);
+        size_t wrong = 0;
+        std::string where;
+        for (Integer y = 0; y < Height; ++y)
+            for (Integer x = 0; x < Width; ++x) {
+                const bool got = PtInRegion(d.BlurRegion, x, y) != 0;
+                if (got == Want(x, y, Width)) continue;
+                if (++wrong <= 6) where += " " + std::to_string(x) + "," + std::to_string(y) + (got ? "+" : "-");
+            }
+        EXPECT_EQ(wrong, 0u) << where;
+    }
+    static bool TopWant(Integer X, Integer Y, Integer W) {
+        if (X < 20) return InRing(X, Y);
+        if (X >= W - 20) return InRing(X - (W - kPicW), Y);
+        return Y >= kOuter.Top && Y < kInner.Top;
+    }
+    static bool BottomWant(Integer X, Integer Y, Integer W) {
+        if (X < 20) return InRing(X, Y + 85);
+        if (X >= W - 20) return InRing(X - (W - kPicW), Y + 85);
+        return Y >= kInner.Bottom - 85 && Y < kOuter.Bottom - 85;
+    }
+    static bool SideWant(Integer X, Integer, Integer) { return X >= 2 && X < 8; }
+};
+
+TEST_F(LayerBorderBlur, OnAComposingDesktopEachWindowHasItsPartOfTheBlurBand) {
+    Composing();
+    ShowForm();
+    ASSERT_TRUE(B().Visible());
+    ExpectBlur(B().TopBorder, 220, 15, TopWant);
+    ExpectBlur(B().BottomBorder, 220, 15, BottomWant);
+    ExpectBlur(B().LeftBorder, 10, 140, SideWant);
+    ExpectBlur(B().RightBorder, 10, 140, SideWant);
+    // A wider form: the right corners move with the strips' ends.
+    F->SetBounds(F->Left(), F->Top(), 260, 150);
+    PumpUntilIdle();
+    ASSERT_EQ(Window(B().TopBorder).Rect.Width(), 280);
+    ExpectBlur(B().TopBorder, 280, 15, TopWant);
+    ExpectBlur(B().BottomBorder, 280, 15, BottomWant);
+}
+
+TEST_F(LayerBorderBlur, NoBlurWithoutCompositionOnNewerWindowsOrWithTheSkinsBlurOff) {
+    const struct {
+        DWORD Major, Minor;
+        bool Composition, SkinBlur;
+    } cases[] = {{6, 1, false, true}, {6, 2, true, true}, {10, 0, true, true}, {6, 1, true, false}};
+    for (const auto& c : cases) {
+        SetWindowsVersion(c.Major, c.Minor, 1);
+        Desktop::SetCompositionEnabled(c.Composition);
+        Small.SD->SetAeroBlurEnabled(c.SkinBlur);
+        ShowForm();
+        ASSERT_TRUE(B().Visible());
+        for (TkxFormLayerWindow* w : {B().TopBorder, B().BottomBorder, B().LeftBorder, B().RightBorder})
+            EXPECT_FALSE(Window(w).BlurBehind) << c.Major << "." << c.Minor << " " << c.Composition << c.SkinBlur;
+        N->SetSkinData(nullptr);
+        PumpUntilIdle();
+    }
+}
+
 class FullLayerBorder : public LayerBorder {
 protected:
     void SetUp() override {

@@ -181,8 +181,19 @@ TEST(KXUtilsSystem, OptionalFunctions) {
     EXPECT_TRUE(KX_PlatformIsUnicode);
     EXPECT_NE(SetLayeredWindowAttributesFunc, nullptr);
     EXPECT_NE(UpdateLayeredWindowFunc, nullptr);
+    // The window system's desktop window manager: no composition until a
+    // presenter composes.
+    EXPECT_NE(DwmIsCompositionEnabled, nullptr);
+    EXPECT_NE(DwmEnableBlurBehindWindow, nullptr);
+    EXPECT_FALSE(IsWindowsAero());
+    Desktop::SetCompositionEnabled(true);
+    EXPECT_TRUE(IsWindowsAero());
+    Desktop::SetCompositionEnabled(false);
+    const auto composition = DwmIsCompositionEnabled;
+    const auto blur = DwmEnableBlurBehindWindow;
     // Without the desktop window manager nothing happens.
-    EXPECT_EQ(DwmIsCompositionEnabled, nullptr);
+    DwmIsCompositionEnabled = nullptr;
+    DwmEnableBlurBehindWindow = nullptr;
     EXPECT_FALSE(IsWindowsAero());
     SetDWMAnimation(nullptr, true);
     SetBlurBehindWindow(nullptr, true, nullptr);
@@ -221,9 +232,9 @@ TEST(KXUtilsSystem, OptionalFunctions) {
     SetDWMAnimation(nullptr, true);
     EXPECT_EQ(attr, 0);
     DeleteObject(rgn);
-    DwmEnableBlurBehindWindow = nullptr;
+    DwmEnableBlurBehindWindow = blur;
     DwmSetWindowAttribute = nullptr;
-    DwmIsCompositionEnabled = nullptr;
+    DwmIsCompositionEnabled = composition;
 }
 
 TEST(KXUtilsSystem, LayeredAlpha) {

@@ -16,8 +16,6 @@ namespace {
 
 using namespace demo;
 
-constexpr Integer kEdge = 6;
-
 class DemoDesktopWindowTest : public DemoWindowFixture {
 protected:
     // The X window of another client at exactly this place on the root.
@@ -72,10 +70,7 @@ TEST_F(DemoDesktopWindowTest, TheGallerysWindowShowsItsHeadlessPixelsOnTheDeskto
         if (shown.Width == expected.Width && shown.Height == expected.Height)
             for (Integer y = 0; y < shown.Height; ++y)
                 for (Integer x = 0; x < shown.Width; ++x) {
-                    // The rounded corners' outline is left out: there the X
-                    // shape and the region may differ by a pixel.
                     if (shaped && !PtInRegion(region, x, y)) continue;
-                    if (std::min({x, y, shown.Width - 1 - x, shown.Height - 1 - y}) < kEdge) continue;
                     if (std::any_of(over.begin(), over.end(), [&](const TRect& r) { return r.Contains({x, y}); })) continue;
                     ++compared;
                     if (shown.Rgb(x, y) != expected.Rgb(x, y)) {
@@ -87,8 +82,26 @@ TEST_F(DemoDesktopWindowTest, TheGallerysWindowShowsItsHeadlessPixelsOnTheDeskto
         if ((compared > 0 && differ == 0) || std::chrono::steady_clock::now() > until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    // The X shape is the region, pixel for pixel, the rounded corners too.
+    if (shaped) {
+        TX11WindowFacts facts;
+        for (const TX11WindowFacts& f : ListX11Windows(Server().Display()))
+            if (f.Id == window) facts = f;
+        EXPECT_TRUE(facts.Shaped);
+        size_t wrong = 0;
+        std::string where;
+        for (Integer y = 0; y < place.Height(); ++y)
+            for (Integer x = 0; x < place.Width(); ++x) {
+                const bool inShape =
+                    std::any_of(facts.Shape.begin(), facts.Shape.end(), [&](const TRect& r) { return r.Contains({x, y}); });
+                if (inShape == (PtInRegion(region, x, y) != 0)) continue;
+                if (++wrong <= 8) where += " " + std::to_string(x) + "," + std::to_string(y) + (inShape ? "+" : "-");
+            }
+        EXPECT_EQ(wrong, 0u) << where;
+    }
     DeleteObject(region);
-    EXPECT_GT(compared, size_t((640 - 2 * kEdge) * (480 - 2 * kEdge) * 9 / 10));
+    EXPECT_GT(compared, size_t(640 * 480 * 9 / 10));
+    EXPECT_TRUE(shaped) << "the gallery's form has no region";
     EXPECT_EQ(differ, 0u) << "within " << box.Left << "," << box.Top << " - " << box.Right << "," << box.Bottom;
     client.RequestClose(window);
     EXPECT_EQ(demo.Wait(5000), 0);

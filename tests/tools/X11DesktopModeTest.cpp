@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 #include "Processes.h"
@@ -12,7 +14,9 @@
 #include "platform/graphics/Icons.h"
 #include "platform/testing/AppFixture.h"
 #include "platform/win/Clock.h"
+#include "platform/display/Compositor.h"
 #include "platform/win/Desktop.h"
+#include "platform/win/Dwm.h"
 #include "platform/win/ShellApi.h"
 #include "platform/win/Windows.h"
 
@@ -33,6 +37,7 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         const char* Class;
         R Role;
         bool Override, Decorated;
+        bool Balloon = false;
     } cases[] = {
         {WS_OVERLAPPEDWINDOW, 0, false, "TForm", R::Normal, false, true},
         {WS_THICKFRAME, 0, false, "TForm", R::Normal, false, false},          // skinned: caption taken off
@@ -45,6 +50,8 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         {WS_POPUP, WS_EX_NOACTIVATE, false, "ComboLBox", R::PopupMenu, true, false},
         {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false, "Shell_TrayWnd", R::Dock, true, false},
         {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false, "tooltips_class32", R::Tooltip, true, false},
+        // The notification area's balloon, whatever its class says.
+        {WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false, "tooltips_class32", R::Notification, true, false, true},
         {WS_POPUP, 0, false, "TForm", R::Normal, false, false},               // a borderless form
         {WS_POPUP | WS_THICKFRAME, WS_EX_TOOLWINDOW, false, "TForm", R::Utility, false, false},
         {WS_POPUP, WS_EX_LAYERED, true, "TkxFormLayerWindow", R::Utility, true, false},   // a form's layered border
@@ -53,7 +60,7 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         {WS_POPUP | WS_CAPTION, WS_EX_LAYERED, true, "TForm", R::Dialog, false, true},
     };
     for (const TCase& c : cases) {
-        TX11WindowKind k = ClassifyTopLevel(c.Style, c.ExStyle, c.Owned, c.Class);
+        TX11WindowKind k = ClassifyTopLevel(c.Style, c.ExStyle, c.Owned, c.Class, c.Balloon);
         EXPECT_EQ(k.Role, c.Role) << c.Class << " " << std::hex << c.Style << " " << c.ExStyle;
         EXPECT_EQ(k.OverrideRedirect, c.Override) << c.Class << " " << std::hex << c.Style;
         EXPECT_EQ(k.Decorated, c.Decorated) << c.Class << " " << std::hex << c.Style;
@@ -182,6 +189,7 @@ protected:
     // from the window system; with a manager, from the manager too.
     void StatesKeptInStep();
     void PopupsCloseOnAnotherProgram();
+    void ShapeIsTheRegion();
     TRect XRect(HWND hwnd) {
         std::vector<TX11WindowFacts> all = ListX11Windows(server_->Display());
         const TX11WindowFacts* f = Facts(all, hwnd);
@@ -722,6 +730,33 @@ TEST_F(X11DesktopModeTest, EachWindowPutsOnlyWhatChangedInIt) {
     EXPECT_EQ(client.Grab(presenter_->WindowOf(above)).Rgb(15, 15), 0x0000FFu);
 }
 
+// Another program's window going from over part of ours: the server asks
+// for that part alone, and only it is put again, into that window alone.
+TEST_F(X11DesktopModeTest, AnExposureRepaintsOnlyTheExposedPartOfThatWindow) {
+    Open();
+    HWND left = Make(0, WS_POPUP, "Left", Bounds(50, 50, 300, 200));
+    HWND right = Make(0, WS_POPUP, "Right", Bounds(400, 50, 200, 200));
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(Until([&] { return client.Grab(presenter_->WindowOf(left)).Rgb(10, 10) == 0x00FF00u; }));
+    Until([] { return false; }, 100);
+    const uint64_t leftPuts = presenter_->PutsTo(left), leftPixels = presenter_->PixelsTo(left);
+    const uint64_t rightPuts = presenter_->PutsTo(right);
+    {
+        // Over the left window's middle and beyond its right edge, between the two.
+        TX11ForeignWindow other(server_->Display(), Bounds(250, 100, 120, 60), "Another program");
+        ASSERT_TRUE(other.Id());
+        Until([] { return false; }, 150);
+    }
+    EXPECT_TRUE(Until([&] { return presenter_->PixelsTo(left) - leftPixels >= 100u * 60u; }));
+    Until([] { return false; }, 100);
+    // The part of it that was covered: 100 x 60 pixels, nothing more.
+    EXPECT_EQ(presenter_->PixelsTo(left) - leftPixels, 100u * 60u);
+    EXPECT_GE(presenter_->PutsTo(left) - leftPuts, 1u);
+    EXPECT_EQ(presenter_->PutsTo(right), rightPuts);
+    const TSnapshot shown = client.Grab(presenter_->WindowOf(left));
+    for (TPoint p : {TPoint{200, 50}, TPoint{299, 109}, TPoint{250, 80}}) EXPECT_EQ(shown.Rgb(p.X, p.Y), 0x00FF00u) << p.X << "," << p.Y;
+}
+
 // Its left half in the key colour, its right half red.
 LRESULT KeyedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_PAINT) {
@@ -770,6 +805,123 @@ TEST_F(X11DesktopModeTest, ALayeredWindowShowsOnlyItsVisiblePixels) {
     Until([] { return false; }, 100);
     EXPECT_EQ(client.Grab(screen).Rgb(180, 110), 0xFF0000u);
     EXPECT_NE(FactsOf(keyed).Depth, 32);
+    EXPECT_FALSE(Desktop::CompositionEnabled());
+}
+
+// A window with a region shows exactly its region's pixels: the X shape
+// covers every pixel the region holds and none it does not, to the last
+// row and column of rounded corners; under a manager, a framed window's
+// shape is the part of its region inside the manager's frame.
+void X11DesktopModeTest::ShapeIsTheRegion() {
+    Open();
+    const bool manager = X11WindowManagerRunning(server_->Display());
+    struct TCase {
+        DWORD Style;
+        TRect Rect;
+        HRGN (*Region)(Integer w, Integer h);
+    } cases[] = {
+        {WS_POPUP, Bounds(100, 100, 200, 150), [](Integer w, Integer h) { return CreateRoundRectRgn(0, 0, w + 1, h + 1, 13, 13); }},
+        {WS_POPUP, Bounds(350, 80, 121, 91), [](Integer w, Integer h) { return CreateEllipticRgn(0, 0, w, h); }},
+        // Cut at the corners a pixel or two, as a skin's frame mask does.
+        {WS_POPUP | WS_THICKFRAME, Bounds(150, 300, 180, 120), [](Integer w, Integer h) {
+             HRGN r = CreateRectRgn(0, 0, w, h);
+             for (TRect cut : {Bounds(0, 0, 2, 1), Bounds(0, 1, 1, 1), Bounds(w - 2, 0, 2, 1), Bounds(w - 1, 1, 1, 1),
+                               Bounds(0, h - 1, 2, 1), Bounds(0, h - 2, 1, 1), Bounds(w - 2, h - 1, 2, 1), Bounds(w - 1, h - 2, 1, 1)}) {
+                 HRGN c = CreateRectRgn(cut.Left, cut.Top, cut.Right, cut.Bottom);
+                 CombineRgn(r, r, c, RGN_DIFF);
+                 DeleteObject(c);
+             }
+             return r;
+         }},
+        // The system frame, its bottom corners rounded well into the client.
+        {WS_OVERLAPPEDWINDOW, Bounds(420, 250, 260, 190), [](Integer w, Integer h) {
+             HRGN r = CreateRoundRectRgn(0, h / 2, w + 1, h + 1, 31, 31);
+             HRGN high = CreateRectRgn(0, 0, w, h * 3 / 4);
+             CombineRgn(r, r, high, RGN_OR);
+             DeleteObject(high);
+             return r;
+         }},
+    };
+    for (const TCase& c : cases) {
+        HWND w = Make(0, c.Style, "Shaped", c.Rect);
+        HRGN region = c.Region(c.Rect.Width(), c.Rect.Height());
+        HRGN mine = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(mine, region, nullptr, RGN_COPY);
+        SetWindowRgn(w, region, TRUE);
+        // Where the X window lies inside the window's own rectangle.
+        RECT frame{0, 0, 0, 0};
+        if (manager && (c.Style & WS_CAPTION) == WS_CAPTION)
+            AdjustWindowRectEx(&frame, DWORD(GetWindowLong(w, GWL_STYLE)), FALSE, DWORD(GetWindowLong(w, GWL_EXSTYLE)));
+        const TRect inside{c.Rect.Left - frame.Left, c.Rect.Top - frame.Top, c.Rect.Right - frame.Right, c.Rect.Bottom - frame.Bottom};
+        TX11WindowFacts f;
+        ASSERT_TRUE(Until([&] {
+            f = FactsOf(w);
+            return f.Viewable && f.Shaped && !f.Shape.empty() && f.Rect == inside;
+        })) << Describe(ListX11Windows(server_->Display()));
+        size_t wrong = 0;
+        std::string where;
+        for (Integer y = 0; y < inside.Height(); ++y)
+            for (Integer x = 0; x < inside.Width(); ++x) {
+                const bool shaped = std::any_of(f.Shape.begin(), f.Shape.end(), [&](const TRect& r) { return r.Contains({x, y}); });
+                if (shaped == (PtInRegion(mine, x - frame.Left, y - frame.Top) != 0)) continue;
+                if (++wrong <= 8) where += " " + std::to_string(x) + "," + std::to_string(y) + (shaped ? "+" : "-");
+            }
+        EXPECT_EQ(wrong, 0u) << std::hex << c.Style << std::dec << " " << c.Rect.Width() << "x" << c.Rect.Height() << ":" << where;
+        DeleteObject(mine);
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(X11DesktopModeTest, AWindowsShapeIsItsRegionToThePixel) { ShapeIsTheRegion(); }
+
+TEST_F(X11DesktopModeTest, AWindowsShapeIsItsRegionToThePixelUnderAWindowManager) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    ShapeIsTheRegion();
+}
+
+// The blur the desktop is asked for behind a window is the compositor's
+// hint, rectangle for rectangle, in step with the region and the window's
+// size, and gone when the blur is.
+TEST_F(X11DesktopModeTest, TheBlurBehindAWindowIsTheCompositorsHint) {
+    Open();
+    HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200));
+    HWND layered = CreateWindowEx(WS_EX_LAYERED, "DesktopModeWindow", "", WS_POPUP, 100, 100, 120, 60, below, nullptr, nullptr,
+                                  nullptr);
+    SetLayeredWindowAttributes(layered, 0, 255, LWA_ALPHA);
+    ShowWindow(layered, SW_SHOWNOACTIVATE);
+    const auto blur = [&](BOOL on, HRGN rgn) {
+        DWM_BLURBEHIND bb{DWM_BB_ENABLE | DWM_BB_BLURREGION, on, rgn, FALSE};
+        ASSERT_EQ(dwmapi::DwmEnableBlurBehindWindow(layered, &bb), 0);
+    };
+    ASSERT_TRUE(Until([&] { return FactsOf(layered).Viewable; }));
+    EXPECT_FALSE(FactsOf(layered).Blurred);
+
+    // A band around the window's edge with a notch: several rectangles.
+    HRGN band = CreateRectRgn(0, 0, 120, 60);
+    HRGN inner = CreateRectRgn(6, 5, 114, 55);
+    CombineRgn(band, band, inner, RGN_DIFF);
+    blur(TRUE, band);
+    TX11WindowFacts f;
+    EXPECT_TRUE(Until([&] { return (f = FactsOf(layered)).Blurred; }));
+    EXPECT_EQ(f.Blur, RegionRects(band));
+    EXPECT_GT(f.Blur.size(), 2u);
+    // A new region is given again.
+    blur(TRUE, inner);
+    EXPECT_TRUE(Until([&] { return (f = FactsOf(layered)).Blur == RegionRects(inner); })) << f.Blur.size();
+    // The whole window's blur follows its size.
+    blur(TRUE, nullptr);
+    EXPECT_TRUE(Until([&] { return FactsOf(layered).Blur == std::vector<TRect>{Bounds(0, 0, 120, 60)}; }));
+    SetWindowPos(layered, nullptr, 0, 0, 150, 70, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(Until([&] { return FactsOf(layered).Blur == std::vector<TRect>{Bounds(0, 0, 150, 70)}; }));
+    // A region outside the window blurs nothing; without blur the hint goes.
+    HRGN outside = CreateRectRgn(200, 200, 220, 220);
+    blur(TRUE, outside);
+    EXPECT_TRUE(Until([&] { return !FactsOf(layered).Blurred; }));
+    blur(TRUE, band);
+    EXPECT_TRUE(Until([&] { return FactsOf(layered).Blurred; }));
+    blur(FALSE, nullptr);
+    EXPECT_TRUE(Until([&] { return !FactsOf(layered).Blurred; }));
+    for (HRGN r : {band, inner, outside}) DeleteObject(r);
 }
 
 TEST_F(X11DesktopModeTest, UnderACompositingManagerALayeredWindowBlendsByItsAlpha) {
@@ -799,6 +951,8 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerALayeredWindowBlendsByItsAlph
         return near(shot.Rgb(180, 110), blend) && shot.Rgb(110, 110) == 0x00FF00u;
     }, 5000)) << std::hex << client.Grab(screen).Rgb(180, 110) << " " << client.Grab(screen).Rgb(110, 110);
     EXPECT_EQ(FactsOf(layered).Depth, 32);
+    // The window system's desktop composes now, as its manager does.
+    EXPECT_TRUE(Desktop::CompositionEnabled());
     // A fade: the new alpha is the manager's to blend.
     SetLayeredWindowAttributes(layered, RGB(1, 2, 3), 255, LWA_ALPHA | LWA_COLORKEY);
     EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(180, 110) == 0xFF0000u; }));
@@ -839,6 +993,75 @@ TEST_F(X11DesktopModeTest, TheNotifyStripIsADockThatLeavesThePointerAlone) {
     client.Button(1, false);
     EXPECT_TRUE(Until([&] { return std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONUP)) == 1; }));
     EXPECT_EQ(std::count(got.begin(), got.end(), LPARAM(WM_LBUTTONDOWN)), 1);
+    Shell_NotifyIcon(NIM_DELETE, &d);
+    DeallocateHWnd(tray);
+}
+
+// The info balloon of a tray icon is the desktop's notification, placed by
+// its icon; a click or its timeout takes it away, as the shell's does.
+TEST_F(X11DesktopModeTest, ABalloonTipIsANotificationWindowByItsIcon) {
+    Open();
+    std::vector<LPARAM> got;
+    HWND tray = AllocateHWnd([&](TMessage& m) {
+        if (m.Msg == WM_APP + 1 && m.LParam != WM_MOUSEMOVE) got.push_back(m.LParam);
+    });
+    NOTIFYICONDATA d;
+    d.hWnd = tray;
+    d.uID = 1;
+    d.uFlags = NIF_MESSAGE | NIF_ICON;
+    d.uCallbackMessage = WM_APP + 1;
+    d.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+    auto ask = [&] {
+        d.uFlags = NIF_INFO;
+        std::strcpy(d.szInfoTitle, "Backup");
+        std::strcpy(d.szInfo, "The backup has finished.");
+        d.dwInfoFlags = NIIF_INFO;
+        d.uTimeout = 10000;
+        ASSERT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &d));
+    };
+    // The balloon's X window: the one of type notification, none while it is hidden.
+    auto balloon = [&]() -> std::optional<TX11WindowFacts> {
+        for (const TX11WindowFacts& f : ListX11Windows(server_->Display()))
+            if (f.Type == "_NET_WM_WINDOW_TYPE_NOTIFICATION" && f.Viewable) return f;
+        return std::nullopt;
+    };
+    ask();
+    const TRect placed = Desktop::NotifyBalloon();
+    ASSERT_FALSE(placed.IsEmpty());
+    std::optional<TX11WindowFacts> shown;
+    ASSERT_TRUE(Until([&] { return (shown = balloon()).has_value(); })) << Describe(ListX11Windows(server_->Display()));
+    EXPECT_EQ(shown->Rect, placed);
+    EXPECT_TRUE(shown->OverrideRedirect);
+    // By its icon: above the strip, its right edge a quarter of its width
+    // past the icon's.
+    const TRect icon = Desktop::NotifyIcons().at(0).Rect;
+    const TRect strip = Desktop::NotifyStrip();
+    EXPECT_EQ(shown->Rect.Bottom, strip.Top - 2);
+    EXPECT_EQ(shown->Rect.Right, std::min<Integer>(icon.Right + shown->Rect.Width() / 4, 800 - 2));
+
+    // A click on it takes it away and tells the icon's window.
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(client.HasXTest());
+    client.MovePointer(shown->Id, 20, 20);
+    Until([] { return false; }, 60);
+    client.Button(1, true);
+    client.Button(1, false);
+    EXPECT_TRUE(Until([&] { return !balloon() && std::count(got.begin(), got.end(), LPARAM(NIN_BALLOONUSERCLICK)) == 1; }))
+        << Describe(ListX11Windows(server_->Display()));
+    EXPECT_TRUE(Desktop::NotifyBalloon().IsEmpty());
+
+    // Asked again, it comes back at its place and goes by itself when its
+    // time is up.
+    ask();
+    ASSERT_TRUE(Until([&] { return (shown = balloon()).has_value(); }));
+    EXPECT_EQ(shown->Rect, placed);
+    Advance(9000);
+    Until([] { return false; }, 100);
+    EXPECT_TRUE(balloon().has_value());
+    Advance(1500);
+    EXPECT_TRUE(Until([&] { return !balloon() && std::count(got.begin(), got.end(), LPARAM(NIN_BALLOONTIMEOUT)) == 1; }))
+        << Describe(ListX11Windows(server_->Display()));
     Shell_NotifyIcon(NIM_DELETE, &d);
     DeallocateHWnd(tray);
 }

@@ -23,7 +23,7 @@
 
 namespace kx {
 
-TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className) {
+TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className, bool balloon) {
     TX11WindowKind k;
     // WS_CAPTION holds WS_BORDER: a thin border alone is no system frame.
     k.Decorated = (style & WS_CAPTION) == WS_CAPTION;
@@ -34,7 +34,8 @@ TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const St
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         k.OverrideRedirect = true;
         k.Decorated = false;
-        k.Role = lower.find("hint") != String::npos || lower.find("tooltip") != String::npos ? TX11WindowRole::Tooltip
+        k.Role = balloon                                                                          ? TX11WindowRole::Notification
+                 : lower.find("hint") != String::npos || lower.find("tooltip") != String::npos ? TX11WindowRole::Tooltip
                  : lower.find("traywnd") != String::npos                                   ? TX11WindowRole::Dock
                                                                                           : TX11WindowRole::PopupMenu;
         return k;
@@ -83,6 +84,7 @@ struct TXWindow {
     std::vector<uint32_t> Shown;
     Integer ShownWidth = 0, ShownHeight = 0;
     uint64_t Puts = 0;
+    uint64_t PixelsPut = 0;
     // The bounding shape last given (window coordinates): layered windows
     // and windows with a region show only their visible pixels.
     std::vector<TRect> Shape;
@@ -99,6 +101,10 @@ struct TXWindow {
     std::vector<TRect> InputShape;
     bool InputShaped = false;
     bool Menu = false;           // a menu or drop-down list: the pointer is ours while it shows
+    // The blur behind it last given to the compositor (X window coordinates).
+    std::vector<TRect> Blur;
+    bool Blurred = false;
+    bool BlurKnown = false;
 };
 
 // The part of a window's rectangle inside its frame inset, never empty.
@@ -170,6 +176,7 @@ const char* TypeAtomName(TX11WindowRole r) {
         case TX11WindowRole::PopupMenu: return "_NET_WM_WINDOW_TYPE_POPUP_MENU";
         case TX11WindowRole::Tooltip: return "_NET_WM_WINDOW_TYPE_TOOLTIP";
         case TX11WindowRole::Dock: return "_NET_WM_WINDOW_TYPE_DOCK";
+        case TX11WindowRole::Notification: return "_NET_WM_WINDOW_TYPE_NOTIFICATION";
         default: return "_NET_WM_WINDOW_TYPE_NORMAL";
     }
 }
@@ -289,6 +296,13 @@ struct TX11DesktopPresenter::TImpl {
         if (!LookForManager()) return false;
         const std::vector<unsigned long> atoms = Longs(Root, A("_NET_SUPPORTED"), XA_ATOM);
         return std::find(atoms.begin(), atoms.end(), A(name)) != atoms.end();
+    }
+
+    // A compositing manager runs and can blend ARGB windows: the window
+    // system's desktop composes.
+    void LookForCompositor() {
+        Compositing = ArgbVis && XGetSelectionOwner(Dpy, CompositorSelection) != None;
+        if (Desktop::CompositionEnabled() != Compositing) Desktop::SetCompositionEnabled(Compositing);
     }
 
     // The screen and its work area as the desktop announces them
@@ -462,6 +476,9 @@ struct TX11DesktopPresenter::TImpl {
         w.LayerKnown = false;
         w.InputShape.clear();
         w.InputShaped = false;
+        w.Blur.clear();
+        w.Blurred = false;
+        w.BlurKnown = false;
     }
 
     // _NET_WM_STATE's change of one or two states (1 add, 0 remove); before
@@ -570,6 +587,7 @@ struct TX11DesktopPresenter::TImpl {
         x11::FreeWrapped(image);
         ++Puts;
         ++w.Puts;
+        w.PixelsPut += uint64_t(r.Width()) * uint64_t(r.Height());
     }
 
     // Puts what changed of the window's surface inside these rectangles
@@ -706,6 +724,35 @@ struct TX11DesktopPresenter::TImpl {
         return rects;
     }
 
+    // The blur the desktop was asked for behind the window, as the
+    // compositor's hint (_KDE_NET_WM_BLUR_BEHIND_REGION: x, y, width and
+    // height of each rectangle, in the X window's coordinates, so inside a
+    // manager's frame): given again when it or the window's size changes,
+    // taken away when there is none.
+    void SetBlur(TXWindow& w, const TDesktopWindow& d) {
+        std::vector<TRect> rects;
+        const TRect bounds{0, 0, w.Rect.Width(), w.Rect.Height()};
+        if (d.BlurBehind && !d.BlurRegion) rects.push_back(bounds);
+        if (d.BlurBehind && d.BlurRegion)
+            for (const TRect& r : RegionRects(d.BlurRegion))
+                if (const TRect c = r.Offset(-w.Inset.Left, -w.Inset.Top).Intersected(bounds); !c.IsEmpty()) rects.push_back(c);
+        const bool blurred = !rects.empty();
+        if (w.BlurKnown && blurred == w.Blurred && rects == w.Blur) return;
+        const Atom property = A("_KDE_NET_WM_BLUR_BEHIND_REGION");
+        if (!blurred) {
+            XDeleteProperty(Dpy, w.Id, property);
+        } else {
+            std::vector<long> cardinals;
+            for (const TRect& r : rects)
+                for (Integer v : {r.Left, r.Top, r.Width(), r.Height()}) cardinals.push_back(long(v));
+            XChangeProperty(Dpy, w.Id, property, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(cardinals.data()), int(cardinals.size()));
+        }
+        w.Blur = std::move(rects);
+        w.Blurred = blurred;
+        w.BlurKnown = true;
+    }
+
     void Unshape(TXWindow& w) {
         w.ShapeKnown = false;
         if (w.Shaped) XShapeCombineMask(Dpy, w.Id, ShapeBounding, 0, 0, None, ShapeSet);
@@ -726,7 +773,7 @@ struct TX11DesktopPresenter::TImpl {
         const bool manager = LookForManager();
         // Only layered windows care whether a compositing manager blends.
         if (ArgbVis && std::any_of(shown.begin(), shown.end(), [](const TDesktopWindow& d) { return d.Layered; }))
-            Compositing = XGetSelectionOwner(Dpy, CompositorSelection) != None;
+            LookForCompositor();
         std::vector<TXWindow> next;
         next.reserve(shown.size());
         for (const TDesktopWindow& d : shown) {
@@ -743,7 +790,7 @@ struct TX11DesktopPresenter::TImpl {
                 if (o.Hwnd == owner) ownerId = o.Id;
             const TX11WindowKind kind =
                 ClassifyTopLevel(DWORD(GetWindowLong(d.Handle, GWL_STYLE)), DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)),
-                                 ownerId != 0, ClassOf(d.Handle));
+                                 ownerId != 0, ClassOf(d.Handle), Desktop::IsNotifyBalloon(d.Handle));
             // A layered window blended by the compositing manager is an ARGB
             // window; the visual is the window's for its life.
             const bool argb = Compositing && d.Layered && !kind.Decorated;
@@ -1117,6 +1164,7 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
         XRRSelectInput(s.Dpy, s.Root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
     }
     s.LookForManager();
+    s.LookForCompositor();
     s.ReadScreen();
     s.Input = std::make_unique<x11::TInputMethod>(s.Dpy);
     s.Selections = std::make_unique<x11::TSelections>(s.Dpy);
@@ -1129,6 +1177,7 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
 
 TX11DesktopPresenter::~TX11DesktopPresenter() {
     TImpl& s = *impl_;
+    Desktop::SetCompositionEnabled(false);
     for (TXWindow& w : s.Windows) s.Destroy(w);
     s.Tray.reset();
     s.Selections.reset();
@@ -1152,6 +1201,7 @@ void TX11DesktopPresenter::Present(const TSurface&, const std::vector<TRect>& da
         if (!w.Mapped) continue;
         const TDesktopWindow* d = s.Shown(shown, w.Hwnd);
         if (!d) continue;
+        s.SetBlur(w, *d);
         std::vector<TRect> parts;
         const TRect inside = Inside(d->Rect, w.Inset);
         for (const TRect& r : damage) {
@@ -1219,6 +1269,11 @@ uint64_t TX11DesktopPresenter::PutCount() const { return impl_->Puts; }
 uint64_t TX11DesktopPresenter::PutsTo(HWND hwnd) const {
     const TXWindow* w = impl_->Find(hwnd);
     return w ? w->Puts : 0;
+}
+
+uint64_t TX11DesktopPresenter::PixelsTo(HWND hwnd) const {
+    const TXWindow* w = impl_->Find(hwnd);
+    return w ? w->PixelsPut : 0;
 }
 
 bool DesktopPresentationRequested() {
@@ -1309,6 +1364,30 @@ void Collect(Display* d, ::Window parent, int depth, std::vector<TX11WindowFacts
                 XTranslateCoordinates(d, w, root, 0, 0, &rx, &ry, &child);
                 f.Rect = Bounds(rx, ry, attr.width, attr.height);
                 f.Depth = attr.depth;
+            }
+            data = nullptr;
+            if (XGetWindowProperty(d, w, XInternAtom(d, "_KDE_NET_WM_BLUR_BEHIND_REGION", False), 0, 4096, False,
+                                   XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+                type == XA_CARDINAL && format == 32) {
+                f.Blurred = true;
+                const unsigned long* v = reinterpret_cast<unsigned long*>(data);
+                for (unsigned long k = 0; data && k + 4 <= count; k += 4)
+                    f.Blur.push_back(Bounds(Integer(long(v[k])), Integer(long(v[k + 1])), Integer(v[k + 2]), Integer(v[k + 3])));
+            }
+            if (data) XFree(data);
+            data = nullptr;
+            int event = 0, error = 0;
+            Bool bounding = False, clip = False;
+            int bx = 0, by = 0, cx = 0, cy = 0;
+            unsigned bw = 0, bh = 0, cw = 0, ch = 0;
+            if (XShapeQueryExtension(d, &event, &error) &&
+                XShapeQueryExtents(d, w, &bounding, &bx, &by, &bw, &bh, &clip, &cx, &cy, &cw, &ch) && bounding) {
+                f.Shaped = true;
+                int n = 0, ordering = 0;
+                if (XRectangle* r = XShapeGetRectangles(d, w, ShapeBounding, &n, &ordering)) {
+                    for (int k = 0; k < n; ++k) f.Shape.push_back(Bounds(r[k].x, r[k].y, r[k].width, r[k].height));
+                    XFree(r);
+                }
             }
             out.push_back(std::move(f));
         } else {

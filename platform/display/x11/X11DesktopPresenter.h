@@ -16,7 +16,7 @@
 namespace kx {
 
 // What an X11 window stands for, from the top-level window's styles.
-enum class TX11WindowRole { Normal, Dialog, Utility, PopupMenu, Tooltip, Dock };
+enum class TX11WindowRole { Normal, Dialog, Utility, PopupMenu, Tooltip, Dock, Notification };
 
 struct TX11WindowKind {
     TX11WindowRole Role = TX11WindowRole::Normal;
@@ -32,7 +32,8 @@ struct TX11WindowKind {
 // frame (the skinned forms). Frameless layered pop-ups that are owned or
 // click-through (a form's layered border) bypass it too, as utilities.
 // Owned windows and modal-frame windows are dialogs, tool windows utilities.
-TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className);
+// The notification area's balloon, a pop-up like a hint, is a notification.
+TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className, bool balloon = false);
 
 class TX11DesktopPresenter final : public TPresenter {
 public:
@@ -57,6 +58,8 @@ public:
     // window of one top-level window, for tests.
     uint64_t PutCount() const;
     uint64_t PutsTo(HWND hwnd) const;
+    // The pixels those rectangles held, into the window of one top-level window.
+    uint64_t PixelsTo(HWND hwnd) const;
 
 private:
     struct TImpl;
@@ -85,6 +88,10 @@ struct TX11WindowFacts {
     long WmState = -1;      // WM_STATE as the manager set it (1 normal, 3 iconic), -1 none
     std::vector<String> States;   // the _NET_WM_STATE atoms' names
     std::vector<uint32_t> Icon;   // _NET_WM_ICON's cardinals
+    bool Shaped = false;          // its bounding shape is its own, not its rectangle
+    std::vector<TRect> Shape;     // the bounding shape's rectangles (window coordinates) when Shaped
+    bool Blurred = false;         // it has _KDE_NET_WM_BLUR_BEHIND_REGION
+    std::vector<TRect> Blur;      // that property's rectangles
 };
 
 // The windows below the root (looking inside window-manager frames) that
