@@ -79,7 +79,7 @@ void TkxSkinOfficeListBox::drawContent(TCanvas* C, const TkxSkinOfficeItem& It, 
         f->SetStyle(bold);
         const Integer th = C->TextHeight(It.Title());
         TRect tr = Rect(R.Left, R.Top, R.Right, R.Top + th);
-        DrawText(C->Handle(), It.Title(), -1, &tr, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        KXDrawSkinText(C, It.Title(), tr, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         f->SetStyle(plain);
         R.Top += th;
     }
@@ -91,10 +91,10 @@ void TkxSkinOfficeListBox::drawContent(TCanvas* C, const TkxSkinOfficeItem& It, 
     if (FShowItemTitles) R.Left += 10;
     const UINT flags = DT_WORDBREAK | DT_NOPREFIX | (ExpandTabs ? DT_EXPANDTABS : 0);
     TRect m = Rect(0, 0, RectWidth(R), 0);
-    DrawText(C->Handle(), It.Caption(), -1, &m, flags | DT_CALCRECT);
+    KXDrawSkinText(C, It.Caption(), m, flags | DT_CALCRECT);
     const Integer top = std::max(R.Top, R.Top + (RectHeight(R) - RectHeight(m)) / 2);
     TRect block = Rect(R.Left, top, R.Left + RectWidth(m), top + RectHeight(m));
-    DrawText(C->Handle(), It.Caption(), -1, &block, flags);
+    KXDrawSkinText(C, It.Caption(), block, flags);
 }
 
 void TkxSkinOfficeListBox::DefaultDrawItem(TCanvas* Cnvs, Integer Index) {
@@ -112,8 +112,8 @@ void TkxSkinOfficeListBox::DefaultDrawItem(TCanvas* Cnvs, Integer Index) {
     TRect tr = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
     if (it.Header()) {
         Cnvs->Brush()->SetStyle(bsClear);
-        DrawText(Cnvs->Handle(), it.Caption(), -1, &tr,
-                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (FHeaderLeftAlignment ? DT_LEFT : DT_CENTER));
+        KXDrawSkinText(Cnvs, it.Caption(), tr,
+                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (FHeaderLeftAlignment ? DT_LEFT : DT_CENTER));
         return;
     }
     if (OnDrawItem) {
@@ -222,7 +222,7 @@ void TkxSkinOfficeListBox::SkinDrawHeaderItem(TCanvas* Cnvs, Integer Index) {
     } else {
         flags |= DT_CENTER;
     }
-    DrawText(C->Handle(), it.Caption(), -1, &tr, flags);
+    KXDrawSkinText(C, it.Caption(), tr, flags);
     Cnvs->Draw(R.Left, R.Top, &b);
 }
 

@@ -77,5 +77,49 @@ TEST_F(DefaultSkinOfficeRecords, TheSelectedItemIsCutFromTheActivePictureInEachS
     }
 }
 
+// Text is drawn over the item's picture, never over a box of its own: in
+// each skin, the rows of a header, a selected and a plain item that the
+// captions change are only the rows their ink reaches, and each pixel there
+// that no glyph covers is the pixel of the same item without a caption.
+TEST_F(DefaultSkinOfficeRecords, CaptionsLeaveThePicturesBehindTheirTextUntouched) {
+    for (auto load : {&LoadDefaultSkin, &LoadDarkSkin}) {
+        auto* sd = new TkxSkinData(Form);
+        load(sd);
+        auto* list = new TkxSkinOfficeListBox(Form);
+        list->SetParent(Form);
+        list->SetBounds(10, 10, 150, 120);
+        list->SetSkinData(sd);
+        for (bool header : {true, false, false}) list->Items()->Add()->SetHeader(header);
+        list->SetItemIndex(1);
+        PumpUntilIdle();
+        const TSnapshot bare = SnapshotWindow(list->Handle());
+        // Letters without ascenders or descenders leave the top and bottom
+        // rows of their text cell empty.
+        for (Integer i = 0; i < 3; ++i) list->Item(i)->SetCaption("ooo");
+        PumpUntilIdle();
+        const TSnapshot text = SnapshotWindow(list->Handle());
+        auto* rec = Record<TkxDataSkinListBox>(sd, "listbox");
+        TBitmap probe;
+        probe.SetSize(4, 4);
+        probe.Canvas()->Font()->SetName(rec->FontName);
+        probe.Canvas()->Font()->SetHeight(rec->FontHeight);
+        const Integer cell = probe.Canvas()->TextHeight("ooo");
+        for (Integer i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const TRect r = list->Item(i)->ItemRect;
+            Integer rows = 0;
+            for (Integer y = r.Top; y < r.Bottom; ++y) {
+                bool changed = false;
+                for (Integer x = r.Left; x < r.Right; ++x) changed = changed || bare.ColorAt(x, y) != text.ColorAt(x, y);
+                rows += changed ? 1 : 0;
+            }
+            EXPECT_GT(rows, 0) << "the caption is drawn";
+            EXPECT_LT(rows, cell - 2) << "only the ink's rows change, not the whole text cell";
+        }
+        delete list;
+        delete sd;
+    }
+}
+
 } // namespace
 } // namespace kx::test
