@@ -12,3 +12,4 @@
 #include "excontrols/SkinExCtrlsAnimateGauge.h"
 #include "excontrols/SkinExCtrlsGraphicButtons.h"
 #include "excontrols/SkinExCtrlsOfficeList.h"
+#include "excontrols/SkinExCtrlsOfficeCombo.h"
