@@ -13,3 +13,4 @@
 #include "excontrols/SkinExCtrlsGraphicButtons.h"
 #include "excontrols/SkinExCtrlsOfficeList.h"
 #include "excontrols/SkinExCtrlsOfficeCombo.h"
+#include "excontrols/SkinExCtrlsHorizontalList.h"

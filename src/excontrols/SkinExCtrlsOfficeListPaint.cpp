@@ -1,6 +1,7 @@
 // The office list box's painting: the built-in look and the skin's, each
 // visible item, header item and check box.
 #include "controls/SkinCtrlsShared.h"
+#include "excontrols/SkinExCtrlsItemLists.h"
 #include "excontrols/SkinExCtrlsOfficeList.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
@@ -11,30 +12,6 @@ namespace kx {
 
 namespace {
 
-// Keeps the canvas clipped to R (within any clip already set) until the
-// scope ends. Only the clip region is saved: restoring a whole saved DC
-// would also put back pens and brushes the canvas believes are selected.
-class TClipScope {
-public:
-    TClipScope(TCanvas* C, const TRect& R) : dc_(C->Handle()), saved_(CreateRectRgn(0, 0, 0, 0)) {
-        if (GetClipRgn(dc_, saved_) != 1) {
-            DeleteObject(saved_);
-            saved_ = nullptr;
-        }
-        IntersectClipRect(dc_, R.Left, R.Top, R.Right, R.Bottom);
-    }
-    ~TClipScope() {
-        SelectClipRgn(dc_, saved_);
-        if (saved_) DeleteObject(saved_);
-    }
-    TClipScope(const TClipScope&) = delete;
-    TClipScope& operator=(const TClipScope&) = delete;
-
-private:
-    HDC dc_;
-    HRGN saved_;
-};
-
 TColor skinWindowText(const TkxSkinData* SD) {
     return SD && SD->FSkinColors ? SD->FSkinColors->FcWindowText : clWindowText;
 }
@@ -43,7 +20,7 @@ TColor skinWindowText(const TkxSkinData* SD) {
 
 void TkxSkinOfficeListBox::drawItems(TCanvas* Cnvs) {
     CalcItemRects();
-    TClipScope clip(Cnvs, FItemsRect);
+    TkxClipScope clip(Cnvs, FItemsRect);
     for (Integer i = 0; i < Count(); ++i)
         if (Item(i)->IsVisible) DrawItem(Cnvs, i);
 }
@@ -100,7 +77,7 @@ void TkxSkinOfficeListBox::drawContent(TCanvas* C, const TkxSkinOfficeItem& It, 
 void TkxSkinOfficeListBox::DefaultDrawItem(TCanvas* Cnvs, Integer Index) {
     const TkxSkinOfficeItem& it = *Item(Index);
     const TRect& R = it.ItemRect;
-    TClipScope clip(Cnvs, R);
+    TkxClipScope clip(Cnvs, R);
     TColor fill = clWindow, text = it.Enabled() ? clWindowText : clGray;
     if (it.Header()) fill = clBtnShadow, text = clBtnHighlight;
     else if (it.Active) fill = clHighlight, text = clHighlightText;
@@ -191,7 +168,7 @@ void TkxSkinOfficeListBox::SkinDrawItem(TCanvas* Cnvs, Integer Index) {
         Cnvs->Draw(R.Left, R.Top, &b);
         return;
     }
-    TClipScope clip(Cnvs, R);
+    TkxClipScope clip(Cnvs, R);
     setFont(Cnvs->Font(), text);
     content(Cnvs, Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2), skinWindowText(SkinData()));
     if (FShowLines) {

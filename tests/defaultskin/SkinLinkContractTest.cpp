@@ -312,6 +312,8 @@ std::vector<TLinkCase> Cases() {
                                  [](TkxSkinDateEdit* e) { e->SetDate(EncodeDate(2026, 5, 8)); }),
         Control<TkxSkinTimeEdit>("TkxSkinTimeEdit", 120, 22, [](TkxSkinTimeEdit* e) { e->SetText("12:34:56"); }),
         Control<TkxSkinOfficeListBox>("TkxSkinOfficeListBox", 150, 90, [](TkxSkinOfficeListBox* l) { l->Items()->Add()->SetHeader(true), l->Items()->Add()->SetCaption("Ag"), l->SetItemIndex(1); }),
+        Control<TkxSkinOfficeComboBox>("TkxSkinOfficeComboBox", 140, 41, [](TkxSkinOfficeComboBox* c) { c->Items()->Add()->SetTitle("Ag"), c->Items()->Add()->SetCaption("Ag"), c->SetItemIndex(0); }),
+        Control<TkxSkinHorzListBox>("TkxSkinHorzListBox", 200, 80, [](TkxSkinHorzListBox* l) { for (const char* s : {"Ag", "Bg", "Cg", "Dg"}) l->Items()->Add()->SetCaption(s); l->SetItemIndex(0); }),
     };
 }
 

@@ -1,0 +1,85 @@
+// The office views' section, one row per look (the skin above, built in
+// below): office combo boxes closed on a titled item, in the tool-button
+// style and disabled; a horizontal list with a chosen and a disabled item,
+// wider than the section so that its bar shows.
+#include "tools/demo/GalleryOfficeViews.h"
+
+#include "excontrols/SkinExCtrls.h"
+
+namespace kx::demo {
+namespace {
+
+constexpr Integer kGap = 8;
+constexpr Integer kComboW = 130, kComboH = 41, kToolH = 24;
+constexpr Integer kRowW = 300, kRowH = 70;
+
+void FillOfficeItems(TkxSkinOfficeItems* Items) {
+    struct TEntry {
+        const char* Title;
+        const char* Caption;
+        bool Header;
+    };
+    static const TEntry entries[] = {
+        {"", "Recent", true},      {"Report", "Quarterly figures", false}, {"Letter", "To the board", false},
+        {"", "Older", true},       {"Notes", "From the meeting", false},  {"Plan", "For next year", false},
+        {"Budget", "Draft", false},
+    };
+    for (const TEntry& e : entries) {
+        TkxSkinOfficeItem* it = Items->Add();
+        it->SetTitle(e.Title);
+        it->SetCaption(e.Caption);
+        it->SetHeader(e.Header);
+    }
+}
+
+TkxSkinOfficeComboBox* OfficeCombo(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Name,
+                                   Integer X, Integer Y, Integer H) {
+    auto* c = new TkxSkinOfficeComboBox(Form);
+    c->SetName(Name);
+    c->SetParent(Panel);
+    c->SetBounds(X, Y, kComboW, H);
+    c->SetSkinData(Skin);
+    c->BeginUpdateItems();
+    FillOfficeItems(c->Items());
+    c->EndUpdateItems();
+    c->SetItemIndex(1);
+    return c;
+}
+
+// One look's row: the plain combo, the tool-button one and a disabled one.
+Integer BuildRow(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const String& Prefix, Integer Y) {
+    const TRect c = Panel->ContentRect();
+    Integer x = c.Left;
+    OfficeCombo(Form, Panel, Skin, Prefix + "OfficeCombo", x, Y, kComboH);
+    x += kComboW + kGap;
+    auto* tool = OfficeCombo(Form, Panel, Skin, Prefix + "OfficeToolCombo", x, Y, kToolH);
+    tool->SetToolButtonStyle(true);
+    tool->SetShowItemTitle(false);
+    x += kComboW + kGap;
+    auto* off = OfficeCombo(Form, Panel, Skin, Prefix + "OfficeComboOff", x, Y, kComboH);
+    off->SetEnabled(false);
+    Y += kComboH + kGap;
+    auto* row = new TkxSkinHorzListBox(Form);
+    row->SetName(Prefix + "HorzList");
+    row->SetParent(Panel);
+    row->SetBounds(c.Left, Y, kRowW, kRowH);
+    row->SetItemWidth(64);
+    row->SetSkinData(Skin);
+    row->BeginUpdateItems();
+    for (const char* caption : {"Mail", "Calendar", "Contacts", "Tasks", "Notes", "Journal"})
+        row->Items()->Add()->SetCaption(caption);
+    row->Items()->Items(3)->SetEnabled(false);
+    row->EndUpdateItems();
+    row->SetItemIndex(1);
+    return Y + kRowH + kGap;
+}
+
+} // namespace
+
+void BuildOfficeViews(TGalleryForm* Form, TSectionPanel* Panel) {
+    Integer y = Panel->ContentRect().Top;
+    y = BuildRow(Form, Panel, Form->Skin(), "Skin", y);
+    BuildRow(Form, Panel, nullptr, "BuiltIn", y);
+}
+
+} // namespace kx::demo
