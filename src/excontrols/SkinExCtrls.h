@@ -14,3 +14,4 @@
 #include "excontrols/SkinExCtrlsOfficeList.h"
 #include "excontrols/SkinExCtrlsOfficeCombo.h"
 #include "excontrols/SkinExCtrlsHorizontalList.h"
+#include "excontrols/SkinExCtrlsGridView.h"

@@ -2,6 +2,7 @@
 // the care of their on-demand scroll bar when their skin goes.
 #pragma once
 
+#include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsRange.h"
 #include "platform/graphics/Graphics.h"
 
@@ -30,6 +31,13 @@ private:
     HDC dc_;
     HRGN saved_;
 };
+
+// A header item of R from the skin: the record RecordName, else "label"
+// (nothing without either), stretched from its own picture, its caption on
+// one line centred (or from the record's client left with LeftAlignment) in
+// the record's font, made bold with Bold.
+void DrawSkinItemListHeader(TCanvas* Cnvs, const TkxSkinDataLink& SD, const String& RecordName,
+                            const String& Caption, const TRect& R, bool LeftAlignment, bool Bold);
 
 // After the list heard that its skin data Skin is freed: the list's own
 // scroll bar, which linked the same skin, drops it now and takes its

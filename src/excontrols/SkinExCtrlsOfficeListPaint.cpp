@@ -178,29 +178,35 @@ void TkxSkinOfficeListBox::SkinDrawItem(TCanvas* Cnvs, Integer Index) {
     }
 }
 
-void TkxSkinOfficeListBox::SkinDrawHeaderItem(TCanvas* Cnvs, Integer Index) {
-    const TkxSkinOfficeItem& it = *Item(Index);
-    auto* rec = FSD.Record<TkxDataSkinLabelControl>(FHeaderSkinDataName);
-    if (!rec) rec = FSD.Record<TkxDataSkinLabelControl>("label");
+void DrawSkinItemListHeader(TCanvas* Cnvs, const TkxSkinDataLink& SD, const String& RecordName,
+                            const String& Caption, const TRect& R, bool LeftAlignment, bool Bold) {
+    auto* rec = SD.Record<TkxDataSkinLabelControl>(RecordName);
+    if (!rec) rec = SD.Record<TkxDataSkinLabelControl>("label");
     if (!rec) return;
-    const TRect& R = it.ItemRect;
     TBitmap b;
     b.SetSize(RectWidth(R), RectHeight(R));
-    if (TBitmap* p = FSD.Picture(rec->PictureIndex)) CreateStretchImage(&b, p, rec->SkinRect, rec->ClRect, true);
+    if (TBitmap* p = SD.Picture(rec->PictureIndex)) CreateStretchImage(&b, p, rec->SkinRect, rec->ClRect, true);
     TCanvas* C = b.Canvas();
-    skinctrls::SetRecordFont(C->Font(), rec->FontName, rec->FontHeight, rec->FontStyle);
+    TFontStyles style = rec->FontStyle;
+    if (Bold) style.Include(fsBold);
+    skinctrls::SetRecordFont(C->Font(), rec->FontName, rec->FontHeight, style);
     C->Font()->SetColor(rec->FontColor);
     C->Brush()->SetStyle(bsClear);
     TRect tr = Rect(1, 1, b.Width() - 1, b.Height() - 1);
     UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    if (FHeaderLeftAlignment) {
+    if (LeftAlignment) {
         tr.Left = rec->ClRect.Left;
         flags |= DT_LEFT;
     } else {
         flags |= DT_CENTER;
     }
-    KXDrawSkinText(C, it.Caption(), tr, flags);
+    KXDrawSkinText(C, Caption, tr, flags);
     Cnvs->Draw(R.Left, R.Top, &b);
+}
+
+void TkxSkinOfficeListBox::SkinDrawHeaderItem(TCanvas* Cnvs, Integer Index) {
+    const TkxSkinOfficeItem& it = *Item(Index);
+    DrawSkinItemListHeader(Cnvs, FSD, FHeaderSkinDataName, it.Caption(), it.ItemRect, FHeaderLeftAlignment, false);
 }
 
 } // namespace kx

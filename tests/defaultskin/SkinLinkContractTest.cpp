@@ -314,6 +314,7 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinOfficeListBox>("TkxSkinOfficeListBox", 150, 90, [](TkxSkinOfficeListBox* l) { l->Items()->Add()->SetHeader(true), l->Items()->Add()->SetCaption("Ag"), l->SetItemIndex(1); }),
         Control<TkxSkinOfficeComboBox>("TkxSkinOfficeComboBox", 140, 41, [](TkxSkinOfficeComboBox* c) { c->Items()->Add()->SetTitle("Ag"), c->Items()->Add()->SetCaption("Ag"), c->SetItemIndex(0); }),
         Control<TkxSkinHorzListBox>("TkxSkinHorzListBox", 200, 80, [](TkxSkinHorzListBox* l) { for (const char* s : {"Ag", "Bg", "Cg", "Dg"}) l->Items()->Add()->SetCaption(s); l->SetItemIndex(0); }),
+        Control<TkxSkinGridView>("TkxSkinGridView", 150, 100, [](TkxSkinGridView* g) { g->Items()->Add()->SetHeader(true), g->Items()->Add()->SetCaption("Ag"), g->Items()->Add()->SetCaption("Bg"), g->SetItemIndex(1); }),
     };
 }
 

@@ -44,6 +44,13 @@ TEST_F(DemoOfficeViews, TheOfficeCombosStandInBothSkinsAndAClickOnTheirListChoos
         EXPECT_EQ(plainRow->SkinIndex(), -1);
         EXPECT_NE(row->ScrollBar, nullptr) << "the row overflows";
         EXPECT_EQ(row->ItemIndex(), 1);
+        auto* grid = dynamic_cast<TkxSkinGridView*>(form->Find("SkinGridView"));
+        auto* plainGrid = dynamic_cast<TkxSkinGridView*>(form->Find("BuiltInGridView"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(plainGrid, nullptr);
+        EXPECT_EQ(grid->SkinIndex(), form->Skin()->GetControlIndex("listbox"));
+        EXPECT_EQ(plainGrid->SkinIndex(), -1);
+        EXPECT_EQ(grid->ItemIndex(), 2);
         for (TkxSkinOfficeComboBox* c : {combo, plain}) {
             SCOPED_TRACE(c->Name());
             c->SetItemIndex(1);

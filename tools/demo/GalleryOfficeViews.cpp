@@ -1,7 +1,8 @@
 // The office views' section, one row per look (the skin above, built in
 // below): office combo boxes closed on a titled item, in the tool-button
 // style and disabled; a horizontal list with a chosen and a disabled item,
-// wider than the section so that its bar shows.
+// with more items than fit so that its bar shows; a grid view of two
+// groups under headers with a chosen and a disabled item.
 #include "tools/demo/GalleryOfficeViews.h"
 
 #include "excontrols/SkinExCtrls.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr Integer kGap = 8;
 constexpr Integer kComboW = 130, kComboH = 41, kToolH = 24;
 constexpr Integer kRowW = 300, kRowH = 70;
+constexpr Integer kGridW = 140, kGridH = 120;
 
 void FillOfficeItems(TkxSkinOfficeItems* Items) {
     struct TEntry {
@@ -71,7 +73,29 @@ Integer BuildRow(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, co
     row->Items()->Items(3)->SetEnabled(false);
     row->EndUpdateItems();
     row->SetItemIndex(1);
-    return Y + kRowH + kGap;
+    auto* grid = new TkxSkinGridView(Form);
+    grid->SetName(Prefix + "GridView");
+    grid->SetParent(Panel);
+    grid->SetBounds(c.Left + kRowW + kGap, Y, kGridW, kGridH);
+    grid->SetItemWidth(32);
+    grid->SetItemHeight(24);
+    grid->SetSkinData(Skin);
+    grid->BeginUpdateItems();
+    struct TCell {
+        const char* Caption;
+        bool Header;
+    };
+    static const TCell cells[] = {{"Shapes", true}, {"A", false}, {"B", false}, {"C", false}, {"D", false},
+                                  {"E", false},     {"Signs", true}, {"+", false}, {"-", false}, {"=", false}};
+    for (const TCell& e : cells) {
+        TkxSkinGridViewItem* it = grid->Items()->Add();
+        it->SetCaption(e.Caption);
+        it->SetHeader(e.Header);
+    }
+    grid->Items()->Items(3)->SetEnabled(false);
+    grid->EndUpdateItems();
+    grid->SetItemIndex(2);
+    return Y + kGridH + kGap;
 }
 
 } // namespace
