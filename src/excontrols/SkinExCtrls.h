@@ -15,3 +15,4 @@
 #include "excontrols/SkinExCtrlsOfficeCombo.h"
 #include "excontrols/SkinExCtrlsHorizontalList.h"
 #include "excontrols/SkinExCtrlsGridView.h"
+#include "excontrols/SkinExCtrlsLinkBar.h"

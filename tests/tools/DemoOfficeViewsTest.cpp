@@ -51,6 +51,13 @@ TEST_F(DemoOfficeViews, TheOfficeCombosStandInBothSkinsAndAClickOnTheirListChoos
         EXPECT_EQ(grid->SkinIndex(), form->Skin()->GetControlIndex("listbox"));
         EXPECT_EQ(plainGrid->SkinIndex(), -1);
         EXPECT_EQ(grid->ItemIndex(), 2);
+        auto* bar = dynamic_cast<TkxSkinLinkBar*>(form->Find("SkinLinkBar"));
+        auto* plainBar = dynamic_cast<TkxSkinLinkBar*>(form->Find("BuiltInLinkBar"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(plainBar, nullptr);
+        EXPECT_EQ(bar->SkinIndex(), form->Skin()->GetControlIndex("listbox"));
+        EXPECT_EQ(plainBar->SkinIndex(), -1);
+        EXPECT_TRUE(bar->Item(1)->Active) << "the held link";
         for (TkxSkinOfficeComboBox* c : {combo, plain}) {
             SCOPED_TRACE(c->Name());
             c->SetItemIndex(1);

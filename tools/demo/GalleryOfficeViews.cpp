@@ -2,8 +2,11 @@
 // below): office combo boxes closed on a titled item, in the tool-button
 // style and disabled; a horizontal list with a chosen and a disabled item,
 // with more items than fit so that its bar shows; a grid view of two
-// groups under headers with a chosen and a disabled item.
+// groups under headers with a chosen and a disabled item; a link bar with
+// a held link and a disabled one.
 #include "tools/demo/GalleryOfficeViews.h"
+
+#include <algorithm>
 
 #include "excontrols/SkinExCtrls.h"
 
@@ -14,6 +17,7 @@ constexpr Integer kGap = 8;
 constexpr Integer kComboW = 130, kComboH = 41, kToolH = 24;
 constexpr Integer kRowW = 300, kRowH = 70;
 constexpr Integer kGridW = 140, kGridH = 120;
+constexpr Integer kBarW = 130, kBarH = 100;
 
 void FillOfficeItems(TkxSkinOfficeItems* Items) {
     struct TEntry {
@@ -95,7 +99,26 @@ Integer BuildRow(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, co
     grid->Items()->Items(3)->SetEnabled(false);
     grid->EndUpdateItems();
     grid->SetItemIndex(2);
-    return Y + kGridH + kGap;
+    auto* bar = new TkxSkinLinkBar(Form);
+    bar->SetName(Prefix + "LinkBar");
+    bar->SetParent(Panel);
+    bar->SetBounds(c.Left, Y + kRowH + kGap, kBarW, kBarH);
+    bar->SetItemHeight(20);
+    bar->SetHoldSelectedItem(true);
+    bar->SetSkinData(Skin);
+    struct TLink {
+        const char* Caption;
+        bool Header;
+    };
+    static const TLink links[] = {{"Places", true}, {"Home", false}, {"Work", false}, {"Archive", false}};
+    for (const TLink& e : links) {
+        TkxSkinLinkBarItem* it = bar->Items()->Add();
+        it->SetCaption(e.Caption);
+        it->SetHeader(e.Header);
+    }
+    bar->Items()->Items(3)->SetEnabled(false);
+    bar->SetItemIndex(1);
+    return Y + std::max(kGridH, kRowH + kGap + kBarH) + kGap;
 }
 
 } // namespace

@@ -370,7 +370,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Office list boxes: in the skin (left) and built in (right)", {330, 190}, BuildOfficeLists, gpExtended},
         {"Dialogs", {400, 110}, BuildDialogs, gpDialogs},
         {"Colour picker buttons", {412, 66}, BuildColourButtons, gpExtended},
-        {"Office combo, horizontal list, grid view and link bar", {460, 380}, BuildOfficeViews, gpOffice},
+        {"Office combo, horizontal list, grid view and link bar", {460, 510}, BuildOfficeViews, gpOffice},
     };
     return list;
 }
