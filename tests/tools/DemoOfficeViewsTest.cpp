@@ -57,7 +57,7 @@ TEST_F(DemoOfficeViews, TheOfficeCombosStandInBothSkinsAndAClickOnTheirListChoos
         ASSERT_NE(plainBar, nullptr);
         EXPECT_EQ(bar->SkinIndex(), form->Skin()->GetControlIndex("listbox"));
         EXPECT_EQ(plainBar->SkinIndex(), -1);
-        EXPECT_TRUE(bar->Item(1)->Active) << "the held link";
+        EXPECT_EQ(bar->ItemIndex(), 1) << "the held link";
         for (TkxSkinOfficeComboBox* c : {combo, plain}) {
             SCOPED_TRACE(c->Name());
             c->SetItemIndex(1);
