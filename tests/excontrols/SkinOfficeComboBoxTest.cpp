@@ -716,6 +716,45 @@ TEST_F(OfficeComboBox, WithTheRecordsSizeTheButtonAndItemAreaComeFromThePicture)
     delete sd;
 }
 
+TEST_F(OfficeComboBox, WithTheRecordsSizeADisabledItemTakesTheEditRecordsColourElseGrayText) {
+    struct Case {
+        const char* Name;
+        bool Enabled, Edit;
+        TColor Expected;
+    } cases[] = {
+        {"enabled: the record's colour", true, true, RGB(1, 2, 3)},
+        {"disabled: the edit record's", false, true, RGB(30, 31, 32)},
+        {"disabled without an edit record", false, false, clGrayText},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TkxSkinData* sd = NewSkin(Form);
+        auto* r = AddComboRecord(sd);
+        r->LBPoint = r->RBPoint = Point(0, 0);
+        r->FontColor = RGB(1, 2, 3);
+        if (k.Edit) {
+            auto e = std::make_unique<TkxDataSkinEditControl>("edit");
+            e->DisabledFontColor = RGB(30, 31, 32);
+            sd->CtrlList.push_back(std::move(e));
+        }
+        C->SetUseSkinSize(true);
+        C->SetSkinData(sd);
+        C->SetItemIndex(1);
+        C->SetEnabled(k.Enabled);
+        TColor seen = clNone;
+        C->OnDrawItem = [&](TObject* Sender, TCanvas* Cv, Integer, const TRect&) {
+            if (Sender == C) seen = Cv->Font()->Color();
+        };
+        C->Invalidate();
+        PumpUntilIdle();
+        EXPECT_EQ(seen, k.Expected);
+        C->OnDrawItem = nullptr;
+        C->SetEnabled(true);
+        C->SetSkinData(nullptr);
+        delete sd;
+    }
+}
+
 TEST_F(OfficeComboBox, AtAnySizeTheBodyAndItemStretchAndTheButtonComesFromAButtonRecord) {
     TkxSkinData* sd = NewSkin(Form);
     AddComboRecord(sd);
