@@ -1002,29 +1002,58 @@ void TkxSkinCustomComboBox::DrawDefaultItem(TCanvas* C) {
     C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
 }
 
+void DrawComboDefaultButton(TCanvas* C, const TkxCBButtonX& Button, bool Enabled) {
+    const TRect& r = Button.R;
+    C->Brush()->SetStyle(bsSolid);
+    if (Button.MouseIn) {
+        C->Brush()->SetColor(Button.Down ? kPressedFill : kHotFill);
+        C->FillRect(r);
+        C->Brush()->SetColor(kFrameColor);
+        C->FrameRect(r);
+    } else {
+        C->Brush()->SetColor(clBtnFace);
+        C->FillRect(r);
+        C->Brush()->SetColor(clBtnShadow);
+        C->FrameRect(r);
+    }
+    DrawArrowImage(C, r, Enabled ? clBlack : clBtnShadow, 4);
+}
+
+void DrawComboToolDefaultFace(TCanvas* C, const TRect& R, bool Open, bool Hot) {
+    C->Brush()->SetStyle(bsSolid);
+    if (Open || Hot) {
+        C->Brush()->SetColor(Open ? kPressedFill : kHotFill);
+        C->FillRect(R);
+        C->Brush()->SetColor(kFrameColor);
+        C->FrameRect(R);
+    } else {
+        C->Brush()->SetColor(clBtnFace);
+        C->FillRect(R);
+        C->Brush()->SetColor(clBtnShadow);
+        C->FrameRect(R);
+    }
+}
+
+TkxDataSkinButtonControl* ComboToolRecord(const TkxSkinDataLink& SD) {
+    auto* r = SD.Record<TkxDataSkinButtonControl>("resizetoolbutton");
+    return r ? r : SD.Record<TkxDataSkinButtonControl>("resizebutton");
+}
+
 void TkxSkinCustomComboBox::DrawButton(TCanvas* C) {
     if (!hasRecord()) {
-        const TRect& r = Button.R;
-        C->Brush()->SetStyle(bsSolid);
-        if (Button.MouseIn) {
-            C->Brush()->SetColor(Button.Down ? kPressedFill : kHotFill);
-            C->FillRect(r);
-            C->Brush()->SetColor(kFrameColor);
-            C->FrameRect(r);
-        } else {
-            C->Brush()->SetColor(clBtnFace);
-            C->FillRect(r);
-            C->Brush()->SetColor(clBtnShadow);
-            C->FrameRect(r);
-        }
-        DrawArrowImage(C, r, Enabled() ? clBlack : clBtnShadow, 4);
+        DrawComboDefaultButton(C, Button, Enabled());
         return;
     }
+    DrawComboSkinButton(C, Button, Enabled(), Picture, UnEnabledButtonRect, DownButtonRect, ActiveButtonRect);
+}
+
+void DrawComboSkinButton(TCanvas* C, const TkxCBButtonX& Button, bool Enabled, TBitmap* Picture,
+                         const TRect& UnEnabledRect, const TRect& DownRect, const TRect& ActiveRect) {
     if (!Picture) return;
     TRect from{};
-    if (!Enabled() && !IsNull(UnEnabledButtonRect)) from = UnEnabledButtonRect;
-    else if (Button.Down && Button.MouseIn) from = DownButtonRect;
-    else if (Button.MouseIn) from = ActiveButtonRect;
+    if (!Enabled && !IsNull(UnEnabledRect)) from = UnEnabledRect;
+    else if (Button.Down && Button.MouseIn) from = DownRect;
+    else if (Button.MouseIn) from = ActiveRect;
     if (!IsNull(from)) C->CopyRect(Button.R, Picture->Canvas(), from);
 }
 
@@ -1072,11 +1101,12 @@ void TkxSkinCustomComboBox::DrawSkinItem(TCanvas* C, TBitmap* Body) {
     C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
 }
 
-void TkxSkinCustomComboBox::DrawResizeButton(TCanvas* C) {
+void DrawComboResizeButton(TCanvas* C, const TkxSkinDataLink& SD, const TkxCBButtonX& Button, bool Enabled,
+                           TBitmap* MarkerPicture) {
     TkxDataSkinButtonControl* r = nullptr;
     for (const char* name : {"combobutton", "editbutton", "resizebutton"})
-        if ((r = FSD.Record<TkxDataSkinButtonControl>(name))) break;
-    TBitmap* pic = r ? FSD.StoredPicture(r->PictureIndex) : nullptr;
+        if ((r = SD.Record<TkxDataSkinButtonControl>(name))) break;
+    TBitmap* pic = r ? SD.StoredPicture(r->PictureIndex) : nullptr;
     const Integer w = RectWidth(Button.R), h = RectHeight(Button.R);
     if (!pic || w <= 0 || h <= 0) return;
     const bool pressed = Button.Down && Button.MouseIn;
@@ -1090,15 +1120,15 @@ void TkxSkinCustomComboBox::DrawResizeButton(TCanvas* C) {
     CreateSkinImage(g, g.Place(r->SkinRect, w, h), &b, pic, from, w, h, true, rules);
     const TColor arrow = pressed ? r->DownFontColor : Button.MouseIn ? r->ActiveFontColor : r->FontColor;
     if (IsNull(r->MenuMarkerRect)) {
-        if (Enabled()) DrawArrowImage(b.Canvas(), pressed ? Rect(0, 2, w, h) : Rect(0, 0, w, h), arrow, 4);
+        if (Enabled) DrawArrowImage(b.Canvas(), pressed ? Rect(0, 2, w, h) : Rect(0, 0, w, h), arrow, 4);
     } else {
-        DrawMenuMarker(b.Canvas(), Rect(0, 0, w, h), Button.MouseIn, pressed, *r, pressed ? 1 : 0);
+        DrawComboMenuMarker(b.Canvas(), Rect(0, 0, w, h), Button.MouseIn, pressed, *r, MarkerPicture, pressed ? 1 : 0);
     }
     C->Draw(Button.R.Left, Button.R.Top, &b);
 }
 
-void TkxSkinCustomComboBox::DrawMenuMarker(TCanvas* C, const TRect& R, bool Over, bool Open,
-                                           const TkxDataSkinButtonControl& Rec, Integer DY) {
+void DrawComboMenuMarker(TCanvas* C, const TRect& R, bool Over, bool Open, const TkxDataSkinButtonControl& Rec,
+                         TBitmap* Picture, Integer DY) {
     TRect m = Rec.MenuMarkerRect;
     if (Open && !IsNull(Rec.MenuMarkerDownRect)) m = Rec.MenuMarkerDownRect;
     else if ((Open || Over) && !IsNull(Rec.MenuMarkerActiveRect)) m = Rec.MenuMarkerActiveRect;
@@ -1109,6 +1139,13 @@ void TkxSkinCustomComboBox::DrawMenuMarker(TCanvas* C, const TRect& R, bool Over
     marker.SetTransparentColor(Rec.MenuMarkerTransparentColor);
     marker.SetTransparent(true);
     C->Draw(R.Left + (RectWidth(R) - marker.Width()) / 2, R.Top + (RectHeight(R) - marker.Height()) / 2 + DY, &marker);
+}
+
+void TkxSkinCustomComboBox::DrawResizeButton(TCanvas* C) { DrawComboResizeButton(C, FSD, Button, Enabled(), Picture); }
+
+void TkxSkinCustomComboBox::DrawMenuMarker(TCanvas* C, const TRect& R, bool Over, bool Open,
+                                           const TkxDataSkinButtonControl& Rec, Integer DY) {
+    DrawComboMenuMarker(C, R, Over, Open, Rec, Picture, DY);
 }
 
 void TkxSkinCustomComboBox::DrawResizeSkinItem(TCanvas* C, TBitmap* Body) {
@@ -1157,18 +1194,7 @@ void TkxSkinCustomComboBox::CreateControlDefaultImage(TBitmap* B) {
     TCanvas* C = B->Canvas();
     C->Brush()->SetStyle(bsSolid);
     if (FToolButtonStyle) {
-        const TRect r = Rect(0, 0, Width(), Height());
-        if (FDropDown || FMouseIn || hasFocus()) {
-            C->Brush()->SetColor(FDropDown ? kPressedFill : kHotFill);
-            C->FillRect(r);
-            C->Brush()->SetColor(kFrameColor);
-            C->FrameRect(r);
-        } else {
-            C->Brush()->SetColor(clBtnFace);
-            C->FillRect(r);
-            C->Brush()->SetColor(clBtnShadow);
-            C->FrameRect(r);
-        }
+        DrawComboToolDefaultFace(C, Rect(0, 0, Width(), Height()), FDropDown, FMouseIn || hasFocus());
         C->Font()->Assign(DefaultFont());
         DrawItemIn(C, Rect(2, 2, Width() - 17, Height() - 2), Width(), Height());
         DrawTrackArrowImage(C, Rect(Width() - 15, 0, Width(), Height()), C->Font()->Color());
@@ -1186,8 +1212,7 @@ void TkxSkinCustomComboBox::CreateControlSkinImage(TBitmap* B) {
     CalcRects();
     if (FToolButtonStyle) {
         // The tool-button look draws its body from a button record.
-        auto* r = FSD.Record<TkxDataSkinButtonControl>("resizetoolbutton");
-        if (!r) r = FSD.Record<TkxDataSkinButtonControl>("resizebutton");
+        auto* r = ComboToolRecord(FSD);
         TBitmap* pic = r ? FSD.StoredPicture(r->PictureIndex) : nullptr;
         if (!pic) return;
         TRect from = FDropDown ? r->DownSkinRect : (FMouseIn || hasFocus()) ? r->ActiveSkinRect : r->SkinRect;

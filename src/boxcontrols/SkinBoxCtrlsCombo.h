@@ -48,6 +48,33 @@ struct TkxCBItem {
     TOwnerDrawState State;
 };
 
+// The parts of a self-drawn combo box's face that every combo box drawing
+// its own button shares.
+// The built-in button part: pressed, hot or plain fill with its frame and
+// a down arrow, grey while disabled.
+void DrawComboDefaultButton(TCanvas* C, const TkxCBButtonX& Button, bool Enabled);
+// The skinned button part cut from Picture onto Button.R: the disabled,
+// pressed or hot picture, each when the record has it; the plain state is
+// part of the body.
+void DrawComboSkinButton(TCanvas* C, const TkxCBButtonX& Button, bool Enabled, TBitmap* Picture,
+                         const TRect& UnEnabledRect, const TRect& DownRect, const TRect& ActiveRect);
+// The separate button of a combo that stretches its record: "combobutton",
+// else "editbutton", else "resizebutton", nine-part to Button.R by state,
+// with a down arrow in the state's font colour or the record's menu marker
+// cut from MarkerPicture; nothing without a record.
+void DrawComboResizeButton(TCanvas* C, const TkxSkinDataLink& SD, const TkxCBButtonX& Button, bool Enabled,
+                           TBitmap* MarkerPicture);
+// The button record's menu marker cut from Picture and centred in R (DY
+// lower): the down marker while Open, the hot one while Open or Over, each
+// when the record has it, else the plain one.
+void DrawComboMenuMarker(TCanvas* C, const TRect& R, bool Over, bool Open, const TkxDataSkinButtonControl& Rec,
+                         TBitmap* Picture, Integer DY = 0);
+// The tool-button style's built-in body over R: pressed while Open, hot
+// while Hot, else plain.
+void DrawComboToolDefaultFace(TCanvas* C, const TRect& R, bool Open, bool Hot);
+// The tool-button style's record: "resizetoolbutton", else "resizebutton".
+TkxDataSkinButtonControl* ComboToolRecord(const TkxSkinDataLink& SD);
+
 class TkxSkinCustomComboBox : public TkxSkinCustomControl {
     KX_MESSAGE_MAP(TkxSkinCustomComboBox, TkxSkinCustomControl)
 

@@ -32,6 +32,7 @@ TColor SkinBtnHighlight(const TkxSkinData* SD) {
 TColor SkinBtnShadow(const TkxSkinData* SD) { return skinColor(SD, &TkxSkinColors::FcBtnShadow, clBtnShadow); }
 TColor SkinBtnText(const TkxSkinData* SD) { return skinColor(SD, &TkxSkinColors::FcBtnText, clBtnText); }
 TColor SkinBtnFace(const TkxSkinData* SD) { return skinColor(SD, &TkxSkinColors::FcBtnFace, clBtnFace); }
+TColor SkinHighlight(const TkxSkinData* SD) { return skinColor(SD, &TkxSkinColors::FcHighLight, clHighlight); }
 
 namespace {
 // The part of R that lies inside the picture, empty when none.

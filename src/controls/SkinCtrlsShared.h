@@ -21,6 +21,7 @@ TColor SkinBtnHighlight(const TkxSkinData* SD);
 TColor SkinBtnShadow(const TkxSkinData* SD);
 TColor SkinBtnText(const TkxSkinData* SD);
 TColor SkinBtnFace(const TkxSkinData* SD);
+TColor SkinHighlight(const TkxSkinData* SD);
 
 // Copies R of Source into a bitmap of R's size and draws it at X, Y of
 // Target with the lower-left pixel's colour transparent. An empty R, or one

@@ -14,3 +14,7 @@
 #include "excontrols/SkinExCtrlsOfficeList.h"
 #include "excontrols/SkinExCtrlsToolBarEx.h"
 #include "excontrols/SkinExCtrlsMenuEx.h"
+#include "excontrols/SkinExCtrlsOfficeCombo.h"
+#include "excontrols/SkinExCtrlsHorizontalList.h"
+#include "excontrols/SkinExCtrlsGridView.h"
+#include "excontrols/SkinExCtrlsLinkBar.h"

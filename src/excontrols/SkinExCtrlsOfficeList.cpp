@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "excontrols/SkinExCtrlsItemLists.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/rtl/Scope.h"
@@ -162,8 +163,14 @@ void TkxSkinOfficeListBox::SetImages(TCustomImageList* Value) {
 }
 
 void TkxSkinOfficeListBox::Notification(TComponent* AComponent, TOperation Operation) {
+    const bool skinGone = Operation == opRemove && AComponent && AComponent == SkinData();
     TkxSkinCustomControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+    if (skinGone && ScrollBar) {
+        DropSkinOfBar(ScrollBar, AComponent);
+        adjustScrollBar();
+        UpdateScrollInfo();
+    }
 }
 
 void TkxSkinOfficeListBox::SetItemHeight(Integer Value) {

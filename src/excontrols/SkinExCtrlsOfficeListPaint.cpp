@@ -1,6 +1,7 @@
 // The office list box's painting: the built-in look and the skin's, each
 // visible item, header item and check box.
 #include "controls/SkinCtrlsShared.h"
+#include "excontrols/SkinExCtrlsItemLists.h"
 #include "excontrols/SkinExCtrlsOfficeList.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
@@ -11,30 +12,6 @@ namespace kx {
 
 namespace {
 
-// Keeps the canvas clipped to R (within any clip already set) until the
-// scope ends. Only the clip region is saved: restoring a whole saved DC
-// would also put back pens and brushes the canvas believes are selected.
-class TClipScope {
-public:
-    TClipScope(TCanvas* C, const TRect& R) : dc_(C->Handle()), saved_(CreateRectRgn(0, 0, 0, 0)) {
-        if (GetClipRgn(dc_, saved_) != 1) {
-            DeleteObject(saved_);
-            saved_ = nullptr;
-        }
-        IntersectClipRect(dc_, R.Left, R.Top, R.Right, R.Bottom);
-    }
-    ~TClipScope() {
-        SelectClipRgn(dc_, saved_);
-        if (saved_) DeleteObject(saved_);
-    }
-    TClipScope(const TClipScope&) = delete;
-    TClipScope& operator=(const TClipScope&) = delete;
-
-private:
-    HDC dc_;
-    HRGN saved_;
-};
-
 TColor skinWindowText(const TkxSkinData* SD) {
     return SD && SD->FSkinColors ? SD->FSkinColors->FcWindowText : clWindowText;
 }
@@ -43,7 +20,7 @@ TColor skinWindowText(const TkxSkinData* SD) {
 
 void TkxSkinOfficeListBox::drawItems(TCanvas* Cnvs) {
     CalcItemRects();
-    TClipScope clip(Cnvs, FItemsRect);
+    TkxClipScope clip(Cnvs, FItemsRect);
     for (Integer i = 0; i < Count(); ++i)
         if (Item(i)->IsVisible) DrawItem(Cnvs, i);
 }
@@ -79,7 +56,7 @@ void TkxSkinOfficeListBox::drawContent(TCanvas* C, const TkxSkinOfficeItem& It, 
         f->SetStyle(bold);
         const Integer th = C->TextHeight(It.Title());
         TRect tr = Rect(R.Left, R.Top, R.Right, R.Top + th);
-        DrawText(C->Handle(), It.Title(), -1, &tr, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        KXDrawSkinText(C, It.Title(), tr, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         f->SetStyle(plain);
         R.Top += th;
     }
@@ -91,16 +68,16 @@ void TkxSkinOfficeListBox::drawContent(TCanvas* C, const TkxSkinOfficeItem& It, 
     if (FShowItemTitles) R.Left += 10;
     const UINT flags = DT_WORDBREAK | DT_NOPREFIX | (ExpandTabs ? DT_EXPANDTABS : 0);
     TRect m = Rect(0, 0, RectWidth(R), 0);
-    DrawText(C->Handle(), It.Caption(), -1, &m, flags | DT_CALCRECT);
+    KXDrawSkinText(C, It.Caption(), m, flags | DT_CALCRECT);
     const Integer top = std::max(R.Top, R.Top + (RectHeight(R) - RectHeight(m)) / 2);
     TRect block = Rect(R.Left, top, R.Left + RectWidth(m), top + RectHeight(m));
-    DrawText(C->Handle(), It.Caption(), -1, &block, flags);
+    KXDrawSkinText(C, It.Caption(), block, flags);
 }
 
 void TkxSkinOfficeListBox::DefaultDrawItem(TCanvas* Cnvs, Integer Index) {
     const TkxSkinOfficeItem& it = *Item(Index);
     const TRect& R = it.ItemRect;
-    TClipScope clip(Cnvs, R);
+    TkxClipScope clip(Cnvs, R);
     TColor fill = clWindow, text = it.Enabled() ? clWindowText : clGray;
     if (it.Header()) fill = clBtnShadow, text = clBtnHighlight;
     else if (it.Active) fill = clHighlight, text = clHighlightText;
@@ -112,8 +89,8 @@ void TkxSkinOfficeListBox::DefaultDrawItem(TCanvas* Cnvs, Integer Index) {
     TRect tr = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
     if (it.Header()) {
         Cnvs->Brush()->SetStyle(bsClear);
-        DrawText(Cnvs->Handle(), it.Caption(), -1, &tr,
-                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (FHeaderLeftAlignment ? DT_LEFT : DT_CENTER));
+        KXDrawSkinText(Cnvs, it.Caption(), tr,
+                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (FHeaderLeftAlignment ? DT_LEFT : DT_CENTER));
         return;
     }
     if (OnDrawItem) {
@@ -191,7 +168,7 @@ void TkxSkinOfficeListBox::SkinDrawItem(TCanvas* Cnvs, Integer Index) {
         Cnvs->Draw(R.Left, R.Top, &b);
         return;
     }
-    TClipScope clip(Cnvs, R);
+    TkxClipScope clip(Cnvs, R);
     setFont(Cnvs->Font(), text);
     content(Cnvs, Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2), skinWindowText(SkinData()));
     if (FShowLines) {
@@ -201,29 +178,35 @@ void TkxSkinOfficeListBox::SkinDrawItem(TCanvas* Cnvs, Integer Index) {
     }
 }
 
-void TkxSkinOfficeListBox::SkinDrawHeaderItem(TCanvas* Cnvs, Integer Index) {
-    const TkxSkinOfficeItem& it = *Item(Index);
-    auto* rec = FSD.Record<TkxDataSkinLabelControl>(FHeaderSkinDataName);
-    if (!rec) rec = FSD.Record<TkxDataSkinLabelControl>("label");
+void DrawSkinItemListHeader(TCanvas* Cnvs, const TkxSkinDataLink& SD, const String& RecordName,
+                            const String& Caption, const TRect& R, bool LeftAlignment, bool Bold) {
+    auto* rec = SD.Record<TkxDataSkinLabelControl>(RecordName);
+    if (!rec) rec = SD.Record<TkxDataSkinLabelControl>("label");
     if (!rec) return;
-    const TRect& R = it.ItemRect;
     TBitmap b;
     b.SetSize(RectWidth(R), RectHeight(R));
-    if (TBitmap* p = FSD.Picture(rec->PictureIndex)) CreateStretchImage(&b, p, rec->SkinRect, rec->ClRect, true);
+    if (TBitmap* p = SD.Picture(rec->PictureIndex)) CreateStretchImage(&b, p, rec->SkinRect, rec->ClRect, true);
     TCanvas* C = b.Canvas();
-    skinctrls::SetRecordFont(C->Font(), rec->FontName, rec->FontHeight, rec->FontStyle);
+    TFontStyles style = rec->FontStyle;
+    if (Bold) style.Include(fsBold);
+    skinctrls::SetRecordFont(C->Font(), rec->FontName, rec->FontHeight, style);
     C->Font()->SetColor(rec->FontColor);
     C->Brush()->SetStyle(bsClear);
     TRect tr = Rect(1, 1, b.Width() - 1, b.Height() - 1);
     UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    if (FHeaderLeftAlignment) {
+    if (LeftAlignment) {
         tr.Left = rec->ClRect.Left;
         flags |= DT_LEFT;
     } else {
         flags |= DT_CENTER;
     }
-    DrawText(C->Handle(), it.Caption(), -1, &tr, flags);
+    KXDrawSkinText(C, Caption, tr, flags);
     Cnvs->Draw(R.Left, R.Top, &b);
+}
+
+void TkxSkinOfficeListBox::SkinDrawHeaderItem(TCanvas* Cnvs, Integer Index) {
+    const TkxSkinOfficeItem& it = *Item(Index);
+    DrawSkinItemListHeader(Cnvs, FSD, FHeaderSkinDataName, it.Caption(), it.ItemRect, FHeaderLeftAlignment, false);
 }
 
 } // namespace kx

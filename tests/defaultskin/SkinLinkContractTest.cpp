@@ -321,6 +321,10 @@ std::vector<TLinkCase> Cases() {
         Component<TkxSkinMenuEx>("TkxSkinMenuEx", false),
         Control<TkxSkinButtonGroup>("TkxSkinButtonGroup", 100, 60, [](TkxSkinButtonGroup* g) { g->Items()->Add()->SetCaption("Ag"); }),
         Control<TkxSkinCategoryButtons>("TkxSkinCategoryButtons", 120, 100, [](TkxSkinCategoryButtons* b) { b->Categories()->Add()->Items()->Add()->SetCaption("Ag"); }),
+        Control<TkxSkinOfficeComboBox>("TkxSkinOfficeComboBox", 140, 41, [](TkxSkinOfficeComboBox* c) { c->Items()->Add()->SetTitle("Ag"), c->Items()->Add()->SetCaption("Ag"), c->SetItemIndex(0); }),
+        Control<TkxSkinHorzListBox>("TkxSkinHorzListBox", 200, 80, [](TkxSkinHorzListBox* l) { for (const char* s : {"Ag", "Bg", "Cg", "Dg"}) l->Items()->Add()->SetCaption(s); l->SetItemIndex(0); }),
+        Control<TkxSkinGridView>("TkxSkinGridView", 150, 100, [](TkxSkinGridView* g) { g->Items()->Add()->SetHeader(true), g->Items()->Add()->SetCaption("Ag"), g->Items()->Add()->SetCaption("Bg"), g->SetItemIndex(1); }),
+        Control<TkxSkinLinkBar>("TkxSkinLinkBar", 150, 90, [](TkxSkinLinkBar* b) { b->SetHoldSelectedItem(true), b->Items()->Add()->SetHeader(true), b->Items()->Add()->SetCaption("Ag"), b->SetItemIndex(1); }),
     };
 }
 

@@ -29,6 +29,7 @@
 #include "tools/demo/GalleryValueEdits.h"
 #include "tools/demo/GalleryExControls.h"
 #include "tools/demo/GalleryOffice.h"
+#include "tools/demo/GalleryOfficeViews.h"
 #include "tools/demo/GalleryDialogs.h"
 #include "tools/demo/GalleryColourButtons.h"
 #include "tools/demo/GalleryDialogsMore.h"
@@ -375,6 +376,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Progress, find, replace and font dialogs", {400, 80}, BuildDialogsMore, gpDialogs},
         {"Tool bar ex and menu ex", {412, 214}, BuildExBars, gpExBars},
         {"Category buttons and button group", {452, 236}, BuildButtonBars, gpButtonBars},
+        {"Office combo, horizontal list, grid view and link bar", {460, 510}, BuildOfficeViews, gpOffice},
     };
     return list;
 }
