@@ -24,6 +24,7 @@
 #include "forms/NorvaneLayerBorder.h"
 #include "forms/NorvaneObjects.h"
 #include "forms/NorvaneSkinFrame.h"
+#include "forms/NorvaneFormMenus.h"
 #include "forms/NorvaneMDIHost.h"
 #include "forms/NorvaneWindowStates.h"
 #include "menus/SkinMenuEngine.h"
@@ -672,9 +673,12 @@ public:
     Integer& OldActiveObject = ObjectHost.Old;
     Integer& MouseCaptureObject = ObjectHost.Captured;
     bool MouseIn = false;
-    bool InMenu = false;
-    bool InMainMenu = false;
-    bool FInShortCut = false;
+    // The menu mode, kept by its own part; read through these.
+    const TkxFormMenus& Menus() const { return FMenus; }
+    bool InMenu() const { return FMenus.MenuOpen(); }
+    bool InMainMenu() const { return FMenus.InMainMenu(); }
+    bool FInShortCut() const { return FMenus.ShortCutTaken(); }
+    TkxActiveSkinObject* FMenuTrackObject() const { return FMenus.Opener(); }
     bool FSizeMove = false;
     bool FSizing = false;
     bool FInResizeWork = false;
@@ -693,7 +697,6 @@ public:
     bool FSmartEffectsShow = false;
     bool DisableDWMAnimation = false;
     bool FHaveShadow = false;
-    TkxActiveSkinObject* FMenuTrackObject = nullptr;
     bool IsAlphaIcon = false;
 
     // Platform flags, read once.
@@ -737,6 +740,9 @@ public:
     // skinned menus.
     void SkinMenuOpen();
     void PopupObjectMenu(const TRect& R, TMenuItem* Item, bool PopupUp);
+    // The same for the object Opener's own menu: the menu it closes on
+    // opening leaves Opener down.
+    void TrackObjectMenu(TkxActiveSkinObject* Opener, const TRect& R, TMenuItem* Item, bool PopupUp);
     // The root item whose children are the skinned system menu, rebuilt
     // from the window state.
     TMenuItem* GetSystemMenu();
@@ -749,6 +755,12 @@ public:
     void SkinMenuClose();
     void SkinMenuClose2();
     void SkinMainMenuClose();
+    // The main menu (the bar or the frame's items) takes the keyboard; true
+    // when it did not have it before.
+    bool EnterMainMenu() { return FMenus.EnterMainMenu(); }
+    // A main-menu item without a menu runs its command: no menu of the form
+    // stays open, and none closes with the events of a close.
+    void EndMenuForCommand() { FMenus.Close(); }
     void TrackSystemMenu(Integer X, Integer Y);
     void TrackSystemMenu2(const TRect& R);
     // Alt+Space: against the system-menu button.
@@ -960,6 +972,7 @@ private:
     TkxFrameGeometry FGeometry;
     TkxFormWindowStates FStates;
     TkxMDIHostState FMDI;
+    TkxFormMenus FMenus;
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 
     bool FMenuButtonVisible = false;

@@ -169,15 +169,12 @@ void TkxSkinAnimateObject::DoMinToTray() { Parent->MinimizeToTray(); }
 void TkxSkinAnimateObject::TrackMenu() {
     if (!Parent || !MenuItem || MenuItem->Count() == 0) return;
     TkxNorvane* n = Parent;
-    n->FMenuTrackObject = this;
     const TRect r = n->ObjectScreenRect(ObjectRect);
     FMenuTracking = true;
     if (n->FLayerManager->IsVisible) n->FLayerManager->Hide();
     if (n->FMenuLayerManager->IsVisible) n->FMenuLayerManager->Hide();
     if (FMouseIn) ShowLayer();
-    std::weak_ptr<bool> alive = n->Alive();
-    n->PopupObjectMenu(r, MenuItem, FPopupUp);
-    if (!alive.expired()) n->FMenuTrackObject = nullptr;
+    n->TrackObjectMenu(this, r, MenuItem, FPopupUp);
 }
 
 } // namespace kx

@@ -242,11 +242,7 @@ void TkxSkinButtonObject::TrackMenu() {
     if (Parent->FLayerManager->IsVisible) Parent->FLayerManager->Hide();
     if (Parent->FMenuLayerManager->IsVisible) Parent->FMenuLayerManager->Hide();
     if (FMouseIn) ShowLayer();
-    Parent->FMenuTrackObject = this;
-    std::weak_ptr<bool> alive = Parent->Alive();
-    TkxNorvane* n = Parent;
-    n->PopupObjectMenu(ScreenRect(), MenuItem, FPopupUp);
-    if (!alive.expired()) n->FMenuTrackObject = nullptr;
+    Parent->TrackObjectMenu(this, ScreenRect(), MenuItem, FPopupUp);
 }
 
 void TkxSkinButtonObject::releaseGroup() {

@@ -586,7 +586,7 @@ TEST_F(FrameObjects, AButtonWithAMenuOpensItBelowItselfAndComesUpWhenItCloses) {
     const TRect s = b->ObjectRect.Offset(F->Left(), F->Top());
     EXPECT_EQ(Point(level.Left, level.Top), Point(s.Left, s.Bottom));
     EXPECT_TRUE(b->FDown);
-    EXPECT_EQ(N->FMenuTrackObject, nullptr);
+    EXPECT_EQ(N->FMenuTrackObject(), nullptr);
     KeyDown(VK_ESCAPE);
     EXPECT_EQ(N->SkinMenu->LevelCount(), 0);
     EXPECT_FALSE(b->FDown);

@@ -279,18 +279,18 @@ TEST_F(WndProc, AClickClosesTheOpenMenuAndEndsMenuAndMainMenuMode) {
     N->OnSkinMenuClose = [&](TObject*) { ++menuClosed; };
     N->OnMainMenuExit = [&](TObject*) { ++mainMenuExit; };
     // A skinned menu of this skinner open, the engine already done with it.
-    N->InMenu = true;
-    N->HookApp();
+    N->SkinMenuOpen();
+    ASSERT_TRUE(N->FInAppHook);
     Click(250, 250);
-    EXPECT_FALSE(N->InMenu);
+    EXPECT_FALSE(N->InMenu());
     EXPECT_FALSE(N->FInAppHook);
     EXPECT_EQ(menuClosed, 1);
     // Main-menu mode ends on a press too (not a second click of a double click).
-    N->InMainMenu = true;
+    N->EnterMainMenu();
     N->HookApp();
     Advance(1000);
     Click(250, 250);
-    EXPECT_FALSE(N->InMainMenu);
+    EXPECT_FALSE(N->InMainMenu());
     EXPECT_FALSE(N->FInAppHook);
     EXPECT_EQ(mainMenuExit, 1);
     N->OnSkinMenuClose = N->OnMainMenuExit = nullptr;
