@@ -724,6 +724,20 @@ public:
     Integer NewHitTest(const TPoint& P);
     // The hover test: the object under the point becomes the hot one.
     void TestActive(Integer X, Integer Y, bool AMouseIn);
+    // What the frame objects and the layered border change of the
+    // skinner's state, each through its one name.
+    // An object started a morph or an animation: its timer steps it.
+    void StartMorphing() { MorphTimer->SetEnabled(true); }
+    void StartAnimating() { AnimateTimer->SetEnabled(true); }
+    // The objects' hover and menu layers go: a menu opens over them.
+    void HideObjectLayers();
+    // The layered border moves or sizes the form itself meanwhile.
+    void SetBorderLayerChangeSize(bool Value) { FBorderLayerChangeSize = Value; }
+    // A move of the form starts from a press at P (screen): the magnet's
+    // escape is measured from there.
+    void SetMoveStart(const TPoint& P) { FOnMouseDownCoord = P; }
+    // The icon's alpha, read again when the layered border draws the frame.
+    void UpdateIconAlpha() { IsAlphaIcon = CheckIconAlpha(); }
     // Repaints one frame object where it shows.
     void DrawSkinObject(TkxActiveSkinObject* AObject);
     // The timers' ticks: the mouse poll, every object still morphing takes

@@ -58,7 +58,7 @@ void TkxSkinAnimateObject::Start() {
     FInc = 25;
     FFrame = 1;
     Active = true;
-    if (Parent && !Parent->AnimateTimer->Enabled()) Parent->AnimateTimer->SetEnabled(true);
+    if (Parent) Parent->StartAnimating();
 }
 
 void TkxSkinAnimateObject::Stop() {
@@ -92,7 +92,7 @@ void TkxSkinAnimateObject::MouseEnter() {
         if (FDown && !emptyRect(DownSkinRect)) {
             if (Parent) Parent->DrawSkinObject(this);
         } else if (Parent && !Parent->AnimateTimer->Enabled()) {
-            Parent->AnimateTimer->SetEnabled(true);
+            Parent->StartAnimating();
         }
     }
     if (Parent) Parent->MouseEnterEvent(IDName);
@@ -109,7 +109,7 @@ void TkxSkinAnimateObject::MouseLeave() {
         if (FDown && !emptyRect(DownSkinRect)) {
             if (Parent) Parent->DrawSkinObject(this);
         } else if (Parent && !Parent->AnimateTimer->Enabled()) {
-            Parent->AnimateTimer->SetEnabled(true);
+            Parent->StartAnimating();
         }
     }
     if (Parent) Parent->MouseLeaveEvent(IDName);
@@ -135,7 +135,7 @@ void TkxSkinAnimateObject::MouseUp(Integer X, Integer Y, TMouseButton Button) {
         FDown = false;
         if (Parent) {
             Parent->DrawSkinObject(this);
-            Parent->AnimateTimer->SetEnabled(true);
+            Parent->StartAnimating();
         }
     }
     if (Command != cmSysMenu && FMouseIn && ButtonStyle) DoCommand();
@@ -171,8 +171,7 @@ void TkxSkinAnimateObject::TrackMenu() {
     TkxNorvane* n = Parent;
     const TRect r = n->ObjectScreenRect(ObjectRect);
     FMenuTracking = true;
-    if (n->FLayerManager->IsVisible) n->FLayerManager->Hide();
-    if (n->FMenuLayerManager->IsVisible) n->FMenuLayerManager->Hide();
+    n->HideObjectLayers();
     if (FMouseIn) ShowLayer();
     n->TrackObjectMenu(this, r, MenuItem, FPopupUp);
 }

@@ -254,8 +254,7 @@ void TkxSkinCaptionObject::TestActive(Integer X, Integer Y) {
 void TkxSkinCaptionObject::TrackMenu(const TRect& R, TComponent* Menu) {
     auto* popup = dynamic_cast<TkxSkinPopupMenu*>(Menu);
     if (!popup) return;
-    if (Parent->FLayerManager) Parent->FLayerManager->Hide();
-    if (Parent->FMenuLayerManager) Parent->FMenuLayerManager->Hide();
+    Parent->HideObjectLayers();
     popup->PopupFromRect(Parent->ObjectScreenRect(R), false);
 }
 

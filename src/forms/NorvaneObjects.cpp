@@ -99,7 +99,7 @@ void TkxActiveSkinObject::DoMorphing() {
 
 void TkxActiveSkinObject::Redraw() {
     if (!Parent) return;
-    if (EnableMorphing()) Parent->MorphTimer->SetEnabled(true);
+    if (EnableMorphing()) Parent->StartMorphing();
     else Parent->DrawSkinObject(this);
 }
 
@@ -239,8 +239,7 @@ void TkxSkinButtonObject::SetDown(bool Value) {
 // tells the skinner when it closes, which then lets the button up.
 void TkxSkinButtonObject::TrackMenu() {
     if (!Parent || !MenuItem || MenuItem->Count() == 0) return;
-    if (Parent->FLayerManager->IsVisible) Parent->FLayerManager->Hide();
-    if (Parent->FMenuLayerManager->IsVisible) Parent->FMenuLayerManager->Hide();
+    Parent->HideObjectLayers();
     if (FMouseIn) ShowLayer();
     Parent->TrackObjectMenu(this, ScreenRect(), MenuItem, FPopupUp);
 }
