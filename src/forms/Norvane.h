@@ -582,6 +582,34 @@ public:
     bool AlwaysDisableLayeredFrames = false;
     bool FBorderLayerChangeSize = false;
 
+    // What other code reads of the state below.
+    bool GetInAppHook() const { return FInAppHook; }
+    const TWindowSubclass& GetClientHook() const { return FClientHook; }
+    HWND GetClientWnd() const { return FClientWnd; }
+    TPopupMenu* GetSysMenu() const { return FSysMenu; }
+    TTimer* GetMorphTimer() const { return MorphTimer; }
+    TTimer* GetMouseTimer() const { return MouseTimer; }
+    TTimer* GetAnimateTimer() const { return AnimateTimer; }
+    const std::vector<TControl*>& GetVisibleControls() const { return VisibleControls; }
+    TkxFormLayerBorder* GetBorderLayer() const { return FBorderLayer; }
+    TkxLayerManager* GetLayerManager() const { return FLayerManager; }
+    TkxLayerManager* GetMenuLayerManager() const { return FMenuLayerManager; }
+    HRGN GetRgn() const { return FRgn; }
+    TkxSkinScrollBar* GetMDIHScrollBar() const { return FMDIHScrollBar; }
+    TkxSkinScrollBar* GetMDIVScrollBar() const { return FMDIVScrollBar; }
+    TControl* GetInActivePanel() const { return FInActivePanel; }
+    bool GetSkinSupport() const { return FSkinSupport; }
+    bool GetStopPainting() const { return FStopPainting; }
+    const TRect& GetNewDefCaptionRect() const { return NewDefCaptionRect; }
+    bool GetSizing() const { return FSizing; }
+    bool GetIsDragging() const { return FIsDragging; }
+    const TPoint& GetOnMouseDownCoord() const { return FOnMouseDownCoord; }
+    bool GetTabChanging() const { return FTabChanging; }
+    bool GetIsAlphaIcon() const { return IsAlphaIcon; }
+
+    struct TAppHook;
+
+private:
     // The window-procedure takeover.
     TWindowProcHook OldWindowProc;
     // The MDI client window's hook; its previous procedure is FClientHook.Previous().
@@ -589,7 +617,6 @@ public:
     HWND FClientWnd = nullptr;
     TMessageEvent OldAppMessage;
     bool FInAppHook = false;
-    struct TAppHook;
     std::shared_ptr<TAppHook> FAppHook;
 
     // Owned objects.
@@ -617,10 +644,12 @@ public:
 
     // Skin state.
     bool FSkinSupport = false;
-    bool FSkinnableForm = true;
     bool FStopPainting = false;
-    bool FInChangeSkinData = false;
     bool FUseRibbon = false;
+
+public:
+    bool FSkinnableForm = true;
+    bool FInChangeSkinData = false;
 
     // The window state, kept by its own part; read through these.
     const TkxFormWindowStates& States() const { return FStates; }
@@ -635,9 +664,13 @@ public:
 
     // Geometry cache.
     Integer FFormWidth = 0, FFormHeight = 0, FFormLeft = 0, FFormTop = 0;
-    Integer FOldFormLeft = 0, FOldFormTop = 0;
     TRect FOldFormBounds{};
     Integer FOldFullBorder = -1;
+
+private:
+    Integer FOldFormLeft = 0, FOldFormTop = 0;
+
+public:
     // The frame's rectangles and points on the form's size (CalcRects);
     // read through the accessors below.
     const TkxFrameGeometry& Geometry() const { return FGeometry; }
@@ -660,19 +693,22 @@ public:
     Integer NewButtonsOffset() const { return FGeometry.ButtonsOffset; }
     bool NewButtonsInLeft() const { return FGeometry.CapButtonsInLeft; }
     bool ButtonsInLeft() const { return FGeometry.ButtonsAreaInLeft; }
+
+private:
     TRect NewDefCaptionRect{};
     TRect FSizeGripArea{};
     static constexpr TColor BlackColor = 0x000000;
-
-    // Interaction state.
-    bool FFormActive = false;
     bool OldActive = false;
     // The frame objects' hover and hold; the names below are its state.
     TkxFrameObjectHost ObjectHost;
+    bool MouseIn = false;
+
+public:
+    // Interaction state.
+    bool FFormActive = false;
     Integer& ActiveObject = ObjectHost.Hot;
     Integer& OldActiveObject = ObjectHost.Old;
     Integer& MouseCaptureObject = ObjectHost.Captured;
-    bool MouseIn = false;
     // The menu mode, kept by its own part; read through these.
     const TkxFormMenus& Menus() const { return FMenus; }
     bool InMenu() const { return FMenus.MenuOpen(); }
@@ -680,6 +716,9 @@ public:
     bool FInShortCut() const { return FMenus.ShortCutTaken(); }
     TkxActiveSkinObject* FMenuTrackObject() const { return FMenus.Opener(); }
     bool FSizeMove = false;
+    bool FFullDrag = false;
+
+private:
     bool FSizing = false;
     bool FInResizeWork = false;
     // Between a size change's WM_NCCALCSIZE and its WM_SIZE the frame's
@@ -687,7 +726,6 @@ public:
     // to the size work, which paints the frame at the new size.
     bool FFrameAwaitsSize = false;
     bool FFrameSkipped = false;
-    bool FFullDrag = false;
     bool FIsDragging = false;
     Integer FOldX = 0, FOldY = 0;
     bool HMagnetized = false, VMagnetized = false, HMagnetized2 = false, VMagnetized2 = false;
@@ -698,9 +736,10 @@ public:
     bool DisableDWMAnimation = false;
     bool FHaveShadow = false;
     bool IsAlphaIcon = false;
-
-    // Platform flags, read once.
     bool FIsLayerEnabled = false;
+
+public:
+    // Platform flags, read once.
     bool FIsVistaOS = false;
     bool FIsW7 = false;
 

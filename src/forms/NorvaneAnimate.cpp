@@ -70,11 +70,11 @@ void TkxSkinAnimateObject::Stop() {
 // ---- as a caption button ----
 
 void TkxSkinAnimateObject::ShowLayer() {
-    if (Parent) showLayerOn(MenuItem ? Parent->FMenuLayerManager : Parent->FLayerManager);
+    if (Parent) showLayerOn(MenuItem ? Parent->GetMenuLayerManager() : Parent->GetLayerManager());
 }
 
 void TkxSkinAnimateObject::HideLayer() {
-    if (Parent) hideLayerOn(MenuItem ? Parent->FMenuLayerManager : Parent->FLayerManager);
+    if (Parent) hideLayerOn(MenuItem ? Parent->GetMenuLayerManager() : Parent->GetLayerManager());
 }
 
 void TkxSkinAnimateObject::MouseEnter() {
@@ -91,7 +91,7 @@ void TkxSkinAnimateObject::MouseEnter() {
         Increment = true;
         if (FDown && !emptyRect(DownSkinRect)) {
             if (Parent) Parent->DrawSkinObject(this);
-        } else if (Parent && !Parent->AnimateTimer->Enabled()) {
+        } else if (Parent && !Parent->GetAnimateTimer()->Enabled()) {
             Parent->StartAnimating();
         }
     }
@@ -108,7 +108,7 @@ void TkxSkinAnimateObject::MouseLeave() {
         Increment = false;
         if (FDown && !emptyRect(DownSkinRect)) {
             if (Parent) Parent->DrawSkinObject(this);
-        } else if (Parent && !Parent->AnimateTimer->Enabled()) {
+        } else if (Parent && !Parent->GetAnimateTimer()->Enabled()) {
             Parent->StartAnimating();
         }
     }

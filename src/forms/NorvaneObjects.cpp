@@ -125,9 +125,9 @@ void TkxActiveSkinObject::hideLayerOn(TkxLayerManager* Manager) {
     if (glowAllowed() && Manager) Manager->Hide();
 }
 
-void TkxActiveSkinObject::ShowLayer() { showLayerOn(Parent ? Parent->FLayerManager : nullptr); }
+void TkxActiveSkinObject::ShowLayer() { showLayerOn(Parent ? Parent->GetLayerManager() : nullptr); }
 
-void TkxActiveSkinObject::HideLayer() { hideLayerOn(Parent ? Parent->FLayerManager : nullptr); }
+void TkxActiveSkinObject::HideLayer() { hideLayerOn(Parent ? Parent->GetLayerManager() : nullptr); }
 
 void TkxActiveSkinObject::Draw(TCanvas* Cnvs, bool UpDate) {
     if (!skinLoaded()) return;
@@ -200,7 +200,7 @@ bool TkxSkinButtonObject::CanMorphing() const {
 
 TkxLayerManager* TkxSkinButtonObject::layerManager() const {
     if (!Parent) return nullptr;
-    return MenuItem ? Parent->FMenuLayerManager : Parent->FLayerManager;
+    return MenuItem ? Parent->GetMenuLayerManager() : Parent->GetLayerManager();
 }
 
 void TkxSkinButtonObject::ShowLayer() { showLayerOn(layerManager()); }
@@ -474,7 +474,7 @@ void TkxSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs) {
 void TkxSkinStdButtonObject::DrawAlpha(TCanvas* Cnvs, TkxBitmap*) {
     if (!Cnvs || !Parent) return;
     if (Command == cmSysMenu && Parent->ShowIcon()) {
-        if (Parent->IsAlphaIcon) {
+        if (Parent->GetIsAlphaIcon()) {
             Parent->DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
             return;
         }
