@@ -225,12 +225,7 @@ void TkxSkinImagesMenuPopupWindow::CreateMenu() {
         const Integer W = pw0 + G - RectWidth(pw->ItemsRect);
         const Integer H = ph0 + D - RectHeight(pw->ItemsRect);
         SetBounds(Left(), Top(), W, H);
-        NewLTPoint = pw->LTPoint;
-        NewRTPoint = Point(W + pw->RTPoint.X - pw0, pw->RTPoint.Y);
-        NewLBPoint = Point(pw->LBPoint.X, H + pw->LBPoint.Y - ph0);
-        NewRBPoint = Point(W + pw->RBPoint.X - pw0, H + pw->RBPoint.Y - ph0);
-        NewItemsRect = Rect(pw->ItemsRect.Left, pw->ItemsRect.Top, W + pw->ItemsRect.Right - pw0,
-                            H + pw->ItemsRect.Bottom - ph0);
+        placeFrame(*pw, W, H);
         if (MaskPicture) SetMenuWindowRegion();
     } else {
         SetBounds(Left(), Top(), G + 2 * kMargin, D + 2 * kMargin);

@@ -20,6 +20,16 @@ void TkxSkinPopupLevelWindow::CreateParams(TCreateParams& Params) {
 
 void TkxSkinPopupLevelWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
 
+void TkxSkinPopupLevelWindow::placeFrame(const TkxDataSkinPopupWindow& PW, Integer W, Integer H) {
+    const TkxNinePartGeometry g = TkxNinePartGeometry{PW.LTPoint, PW.RTPoint, PW.LBPoint, PW.RBPoint, PW.ItemsRect}.Place(
+        Rect(0, 0, WindowPicture->Width(), WindowPicture->Height()), W, H);
+    NewLTPoint = g.LTPoint;
+    NewRTPoint = g.RTPoint;
+    NewLBPoint = g.LBPoint;
+    NewRBPoint = g.RBPoint;
+    NewItemsRect = g.ClRect;
+}
+
 void TkxSkinPopupLevelWindow::cutRegion(const TkxDataSkinPopupWindow* PW) {
     if (!PW || !MaskPicture) return;
     HRGN rgn = nullptr;

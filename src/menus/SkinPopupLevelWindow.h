@@ -33,6 +33,9 @@ protected:
     // Cuts the window to MaskPicture by PW's geometry; nothing without
     // either.
     void cutRegion(const TkxDataSkinPopupWindow* PW);
+    // PW's corner points and items rectangle placed on a W x H window drawn
+    // from WindowPicture.
+    void placeFrame(const TkxDataSkinPopupWindow& PW, Integer W, Integer H);
 };
 
 } // namespace kx
