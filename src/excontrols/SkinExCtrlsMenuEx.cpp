@@ -300,7 +300,7 @@ void TkxSkinMenuExPopupWindow::CreateMenu() {
         const Integer W = WindowPicture->Width() + contentW - RectWidth(pw->ItemsRect) + 20;
         const Integer H = WindowPicture->Height() + contentH - RectHeight(pw->ItemsRect) + 20;
         SetBounds(Left(), Top(), W, H);
-        placeRecord(*pw, W, H);
+        placeFrame(*pw, W, H);
         if (MaskPicture) cutRegion(pw);
     } else {
         SetBounds(Left(), Top(), contentW + 20, contentH + 20);

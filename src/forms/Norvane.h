@@ -24,6 +24,7 @@
 #include "forms/NorvaneLayerBorder.h"
 #include "forms/NorvaneObjects.h"
 #include "forms/NorvaneSkinFrame.h"
+#include "forms/NorvaneFormMenus.h"
 #include "forms/NorvaneMDIHost.h"
 #include "forms/NorvaneWindowStates.h"
 #include "menus/SkinMenuEngine.h"
@@ -581,6 +582,34 @@ public:
     bool AlwaysDisableLayeredFrames = false;
     bool FBorderLayerChangeSize = false;
 
+    // What other code reads of the state below.
+    bool GetInAppHook() const { return FInAppHook; }
+    const TWindowSubclass& GetClientHook() const { return FClientHook; }
+    HWND GetClientWnd() const { return FClientWnd; }
+    TPopupMenu* GetSysMenu() const { return FSysMenu; }
+    TTimer* GetMorphTimer() const { return MorphTimer; }
+    TTimer* GetMouseTimer() const { return MouseTimer; }
+    TTimer* GetAnimateTimer() const { return AnimateTimer; }
+    const std::vector<TControl*>& GetVisibleControls() const { return VisibleControls; }
+    TkxFormLayerBorder* GetBorderLayer() const { return FBorderLayer; }
+    TkxLayerManager* GetLayerManager() const { return FLayerManager; }
+    TkxLayerManager* GetMenuLayerManager() const { return FMenuLayerManager; }
+    HRGN GetRgn() const { return FRgn; }
+    TkxSkinScrollBar* GetMDIHScrollBar() const { return FMDIHScrollBar; }
+    TkxSkinScrollBar* GetMDIVScrollBar() const { return FMDIVScrollBar; }
+    TControl* GetInActivePanel() const { return FInActivePanel; }
+    bool GetSkinSupport() const { return FSkinSupport; }
+    bool GetStopPainting() const { return FStopPainting; }
+    const TRect& GetNewDefCaptionRect() const { return NewDefCaptionRect; }
+    bool GetSizing() const { return FSizing; }
+    bool GetIsDragging() const { return FIsDragging; }
+    const TPoint& GetOnMouseDownCoord() const { return FOnMouseDownCoord; }
+    bool GetTabChanging() const { return FTabChanging; }
+    bool GetIsAlphaIcon() const { return IsAlphaIcon; }
+
+    struct TAppHook;
+
+private:
     // The window-procedure takeover.
     TWindowProcHook OldWindowProc;
     // The MDI client window's hook; its previous procedure is FClientHook.Previous().
@@ -588,7 +617,6 @@ public:
     HWND FClientWnd = nullptr;
     TMessageEvent OldAppMessage;
     bool FInAppHook = false;
-    struct TAppHook;
     std::shared_ptr<TAppHook> FAppHook;
 
     // Owned objects.
@@ -616,10 +644,12 @@ public:
 
     // Skin state.
     bool FSkinSupport = false;
-    bool FSkinnableForm = true;
     bool FStopPainting = false;
-    bool FInChangeSkinData = false;
     bool FUseRibbon = false;
+
+public:
+    bool FSkinnableForm = true;
+    bool FInChangeSkinData = false;
 
     // The window state, kept by its own part; read through these.
     const TkxFormWindowStates& States() const { return FStates; }
@@ -634,9 +664,13 @@ public:
 
     // Geometry cache.
     Integer FFormWidth = 0, FFormHeight = 0, FFormLeft = 0, FFormTop = 0;
-    Integer FOldFormLeft = 0, FOldFormTop = 0;
     TRect FOldFormBounds{};
     Integer FOldFullBorder = -1;
+
+private:
+    Integer FOldFormLeft = 0, FOldFormTop = 0;
+
+public:
     // The frame's rectangles and points on the form's size (CalcRects);
     // read through the accessors below.
     const TkxFrameGeometry& Geometry() const { return FGeometry; }
@@ -659,23 +693,32 @@ public:
     Integer NewButtonsOffset() const { return FGeometry.ButtonsOffset; }
     bool NewButtonsInLeft() const { return FGeometry.CapButtonsInLeft; }
     bool ButtonsInLeft() const { return FGeometry.ButtonsAreaInLeft; }
+
+private:
     TRect NewDefCaptionRect{};
     TRect FSizeGripArea{};
     static constexpr TColor BlackColor = 0x000000;
-
-    // Interaction state.
-    bool FFormActive = false;
     bool OldActive = false;
     // The frame objects' hover and hold; the names below are its state.
     TkxFrameObjectHost ObjectHost;
+    bool MouseIn = false;
+
+public:
+    // Interaction state.
+    bool FFormActive = false;
     Integer& ActiveObject = ObjectHost.Hot;
     Integer& OldActiveObject = ObjectHost.Old;
     Integer& MouseCaptureObject = ObjectHost.Captured;
-    bool MouseIn = false;
-    bool InMenu = false;
-    bool InMainMenu = false;
-    bool FInShortCut = false;
+    // The menu mode, kept by its own part; read through these.
+    const TkxFormMenus& Menus() const { return FMenus; }
+    bool InMenu() const { return FMenus.MenuOpen(); }
+    bool InMainMenu() const { return FMenus.InMainMenu(); }
+    bool FInShortCut() const { return FMenus.ShortCutTaken(); }
+    TkxActiveSkinObject* FMenuTrackObject() const { return FMenus.Opener(); }
     bool FSizeMove = false;
+    bool FFullDrag = false;
+
+private:
     bool FSizing = false;
     bool FInResizeWork = false;
     // Between a size change's WM_NCCALCSIZE and its WM_SIZE the frame's
@@ -683,7 +726,6 @@ public:
     // to the size work, which paints the frame at the new size.
     bool FFrameAwaitsSize = false;
     bool FFrameSkipped = false;
-    bool FFullDrag = false;
     bool FIsDragging = false;
     Integer FOldX = 0, FOldY = 0;
     bool HMagnetized = false, VMagnetized = false, HMagnetized2 = false, VMagnetized2 = false;
@@ -693,11 +735,11 @@ public:
     bool FSmartEffectsShow = false;
     bool DisableDWMAnimation = false;
     bool FHaveShadow = false;
-    TkxActiveSkinObject* FMenuTrackObject = nullptr;
     bool IsAlphaIcon = false;
-
-    // Platform flags, read once.
     bool FIsLayerEnabled = false;
+
+public:
+    // Platform flags, read once.
     bool FIsVistaOS = false;
     bool FIsW7 = false;
 
@@ -721,6 +763,20 @@ public:
     Integer NewHitTest(const TPoint& P);
     // The hover test: the object under the point becomes the hot one.
     void TestActive(Integer X, Integer Y, bool AMouseIn);
+    // What the frame objects and the layered border change of the
+    // skinner's state, each through its one name.
+    // An object started a morph or an animation: its timer steps it.
+    void StartMorphing() { MorphTimer->SetEnabled(true); }
+    void StartAnimating() { AnimateTimer->SetEnabled(true); }
+    // The objects' hover and menu layers go: a menu opens over them.
+    void HideObjectLayers();
+    // The layered border moves or sizes the form itself meanwhile.
+    void SetBorderLayerChangeSize(bool Value) { FBorderLayerChangeSize = Value; }
+    // A move of the form starts from a press at P (screen): the magnet's
+    // escape is measured from there.
+    void SetMoveStart(const TPoint& P) { FOnMouseDownCoord = P; }
+    // The icon's alpha, read again when the layered border draws the frame.
+    void UpdateIconAlpha() { IsAlphaIcon = CheckIconAlpha(); }
     // Repaints one frame object where it shows.
     void DrawSkinObject(TkxActiveSkinObject* AObject);
     // The timers' ticks: the mouse poll, every object still morphing takes
@@ -737,6 +793,9 @@ public:
     // skinned menus.
     void SkinMenuOpen();
     void PopupObjectMenu(const TRect& R, TMenuItem* Item, bool PopupUp);
+    // The same for the object Opener's own menu: the menu it closes on
+    // opening leaves Opener down.
+    void TrackObjectMenu(TkxActiveSkinObject* Opener, const TRect& R, TMenuItem* Item, bool PopupUp);
     // The root item whose children are the skinned system menu, rebuilt
     // from the window state.
     TMenuItem* GetSystemMenu();
@@ -749,6 +808,12 @@ public:
     void SkinMenuClose();
     void SkinMenuClose2();
     void SkinMainMenuClose();
+    // The main menu (the bar or the frame's items) takes the keyboard; true
+    // when it did not have it before.
+    bool EnterMainMenu() { return FMenus.EnterMainMenu(); }
+    // A main-menu item without a menu runs its command: no menu of the form
+    // stays open, and none closes with the events of a close.
+    void EndMenuForCommand() { FMenus.Close(); }
     void TrackSystemMenu(Integer X, Integer Y);
     void TrackSystemMenu2(const TRect& R);
     // Alt+Space: against the system-menu button.
@@ -960,6 +1025,7 @@ private:
     TkxFrameGeometry FGeometry;
     TkxFormWindowStates FStates;
     TkxMDIHostState FMDI;
+    TkxFormMenus FMenus;
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
 
     bool FMenuButtonVisible = false;

@@ -58,7 +58,7 @@ void TkxSkinAnimateObject::Start() {
     FInc = 25;
     FFrame = 1;
     Active = true;
-    if (Parent && !Parent->AnimateTimer->Enabled()) Parent->AnimateTimer->SetEnabled(true);
+    if (Parent) Parent->StartAnimating();
 }
 
 void TkxSkinAnimateObject::Stop() {
@@ -70,11 +70,11 @@ void TkxSkinAnimateObject::Stop() {
 // ---- as a caption button ----
 
 void TkxSkinAnimateObject::ShowLayer() {
-    if (Parent) showLayerOn(MenuItem ? Parent->FMenuLayerManager : Parent->FLayerManager);
+    if (Parent) showLayerOn(MenuItem ? Parent->GetMenuLayerManager() : Parent->GetLayerManager());
 }
 
 void TkxSkinAnimateObject::HideLayer() {
-    if (Parent) hideLayerOn(MenuItem ? Parent->FMenuLayerManager : Parent->FLayerManager);
+    if (Parent) hideLayerOn(MenuItem ? Parent->GetMenuLayerManager() : Parent->GetLayerManager());
 }
 
 void TkxSkinAnimateObject::MouseEnter() {
@@ -91,8 +91,8 @@ void TkxSkinAnimateObject::MouseEnter() {
         Increment = true;
         if (FDown && !emptyRect(DownSkinRect)) {
             if (Parent) Parent->DrawSkinObject(this);
-        } else if (Parent && !Parent->AnimateTimer->Enabled()) {
-            Parent->AnimateTimer->SetEnabled(true);
+        } else if (Parent && !Parent->GetAnimateTimer()->Enabled()) {
+            Parent->StartAnimating();
         }
     }
     if (Parent) Parent->MouseEnterEvent(IDName);
@@ -108,8 +108,8 @@ void TkxSkinAnimateObject::MouseLeave() {
         Increment = false;
         if (FDown && !emptyRect(DownSkinRect)) {
             if (Parent) Parent->DrawSkinObject(this);
-        } else if (Parent && !Parent->AnimateTimer->Enabled()) {
-            Parent->AnimateTimer->SetEnabled(true);
+        } else if (Parent && !Parent->GetAnimateTimer()->Enabled()) {
+            Parent->StartAnimating();
         }
     }
     if (Parent) Parent->MouseLeaveEvent(IDName);
@@ -135,7 +135,7 @@ void TkxSkinAnimateObject::MouseUp(Integer X, Integer Y, TMouseButton Button) {
         FDown = false;
         if (Parent) {
             Parent->DrawSkinObject(this);
-            Parent->AnimateTimer->SetEnabled(true);
+            Parent->StartAnimating();
         }
     }
     if (Command != cmSysMenu && FMouseIn && ButtonStyle) DoCommand();
@@ -169,15 +169,11 @@ void TkxSkinAnimateObject::DoMinToTray() { Parent->MinimizeToTray(); }
 void TkxSkinAnimateObject::TrackMenu() {
     if (!Parent || !MenuItem || MenuItem->Count() == 0) return;
     TkxNorvane* n = Parent;
-    n->FMenuTrackObject = this;
     const TRect r = n->ObjectScreenRect(ObjectRect);
     FMenuTracking = true;
-    if (n->FLayerManager->IsVisible) n->FLayerManager->Hide();
-    if (n->FMenuLayerManager->IsVisible) n->FMenuLayerManager->Hide();
+    n->HideObjectLayers();
     if (FMouseIn) ShowLayer();
-    std::weak_ptr<bool> alive = n->Alive();
-    n->PopupObjectMenu(r, MenuItem, FPopupUp);
-    if (!alive.expired()) n->FMenuTrackObject = nullptr;
+    n->TrackObjectMenu(this, r, MenuItem, FPopupUp);
 }
 
 } // namespace kx

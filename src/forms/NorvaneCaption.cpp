@@ -376,7 +376,7 @@ void TkxSkinCaptionObject::DrawAlpha(TCanvas* Cnvs, TkxBitmap* ABitMap) {
         DrawQuickButtonsAlpha(Cnvs);
     }
     if (hasTabs()) {
-        const TkxFormLayerBorder* b = Parent->FBorderLayer;
+        const TkxFormLayerBorder* b = Parent->GetBorderLayer();
         const Integer top = b && b->FData ? b->FData->BorderRect.Top : 0;
         const TkxCaptionTabPos pos = Parent->CaptionTabPos();
         Integer x = ObjectRect.Left + tr.Left + (pos == kxtpLeft ? 5 : 0);

@@ -254,8 +254,7 @@ void TkxSkinCaptionObject::TestActive(Integer X, Integer Y) {
 void TkxSkinCaptionObject::TrackMenu(const TRect& R, TComponent* Menu) {
     auto* popup = dynamic_cast<TkxSkinPopupMenu*>(Menu);
     if (!popup) return;
-    if (Parent->FLayerManager) Parent->FLayerManager->Hide();
-    if (Parent->FMenuLayerManager) Parent->FMenuLayerManager->Hide();
+    Parent->HideObjectLayers();
     popup->PopupFromRect(Parent->ObjectScreenRect(R), false);
 }
 
@@ -306,7 +305,7 @@ void TkxSkinCaptionObject::QuickMouseUp(Integer X, Integer Y, TMouseButton Butto
     if (Button != mbLeft || !validIndex(hot, items->Count())) {
         // A full border has no system caption to take the right click: the
         // caption opens the system menu itself, at the pointer.
-        TkxFormLayerBorder* b = Parent->FBorderLayer;
+        TkxFormLayerBorder* b = Parent->GetBorderLayer();
         if (Button != mbRight || !b->CarriesObjects()) return;
         b->MouseCaptureObject = -1;
         if (Parent->DisableSystemMenu() || validIndex(hot, items->Count())) return;

@@ -221,4 +221,17 @@ void TkxNorvane::PopupObjectMenu(const TRect& R, TMenuItem* Item, bool PopupUp) 
     SkinMenu->Popup(nullptr, sd, 0, R, Item, PopupUp);
 }
 
+void TkxNorvane::HideObjectLayers() {
+    if (FLayerManager) FLayerManager->Hide();
+    if (FMenuLayerManager) FMenuLayerManager->Hide();
+}
+
+void TkxNorvane::TrackObjectMenu(TkxActiveSkinObject* Opener, const TRect& R, TMenuItem* Item, bool PopupUp) {
+    FMenus.SetOpener(Opener);
+    // The menu's commands may free the skinner.
+    std::weak_ptr<bool> alive = Alive();
+    PopupObjectMenu(R, Item, PopupUp);
+    if (!alive.expired()) FMenus.SetOpener(nullptr);
+}
+
 } // namespace kx

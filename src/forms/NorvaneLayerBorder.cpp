@@ -211,7 +211,7 @@ void TkxFormLayerBorder::InitFrame(TkxSkinData* ASkinData, TForm* AForm) {
         HitBottomRightY = d.BorderRect.Bottom - d.HitTestRBPoint.Y;
     }
     if (d.FullBorder) {
-        if (NRV) NRV->IsAlphaIcon = NRV->CheckIconAlpha();
+        if (NRV) NRV->UpdateIconAlpha();
         OldActiveObject = ActiveObject = MouseCaptureObject = -1;
     }
     InitRgns();
@@ -771,7 +771,7 @@ void TkxFormLayerWindow::MouseMove(TShiftState Shift, Integer X, Integer Y) {
         dragStep();
         return;
     }
-    b.NRV->FBorderLayerChangeSize = false;
+    b.NRV->SetBorderLayerChangeSize(false);
     FHitMode = GetHitMode(X, Y);
     TCursor c = crDefault;
     switch (FHitMode) {
@@ -862,7 +862,7 @@ void TkxFormLayerWindow::dragStep() {
     MousePos2 = c;
     const Integer dx = MousePos2.X - MousePos1.X, dy = MousePos2.Y - MousePos1.Y;
     TkxFormLayerBorder& b = *FLayerBorder;
-    b.NRV->FBorderLayerChangeSize = true;
+    b.NRV->SetBorderLayerChangeSize(true);
     if (FHitMode == kxflhNone || FHitMode == kxflObject) return;
     if (FHitMode == kxflCaption) {
         if (!moveStep(dx, dy)) return;
@@ -892,7 +892,7 @@ void TkxFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
     MousePos1 = MousePos2 = c;
     // A move starts from its own press, as the system's move loop does: the
     // magnet's escape is measured from here, not from an earlier drag's snap.
-    if (FDown && FHitMode == kxflCaption) n->FOnMouseDownCoord = c;
+    if (FDown && FHitMode == kxflCaption) n->SetMoveStart(c);
     if (b.FData->FullBorder && b.ActiveObject >= 0 && size_t(b.ActiveObject) < n->ObjectList.size()) {
         b.MouseCaptureObject = b.ActiveObject;
         TkxActiveSkinObject* o = n->ObjectList[size_t(b.ActiveObject)].get();
@@ -907,7 +907,7 @@ void TkxFormLayerWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer
     TkxFormLayerBorder& b = *FLayerBorder;
     TkxNorvane* n = b.NRV;
     if (!n || !b.FData) return;
-    n->FBorderLayerChangeSize = false;
+    n->SetBorderLayerChangeSize(false);
     FDown = false;
     FInProcessMessages = false;
     MousePos1 = MousePos2 = TPoint{0, 0};

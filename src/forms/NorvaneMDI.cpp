@@ -21,7 +21,8 @@ namespace {
 HWND skinnedMDIClient(TWinControl* Form) {
     auto* form = dynamic_cast<TCustomForm*>(Form);
     TkxNorvane* n = form ? GetNorvaneComponent(form) : nullptr;
-    return n && n->FClientWnd && n->FClientWnd == form->ClientHandle() ? n->FClientWnd : nullptr;
+    const HWND client = n ? n->GetClientWnd() : nullptr;
+    return client && client == form->ClientHandle() ? client : nullptr;
 }
 
 const String kChildItemSuffix = "_NRVCHILDITEM";

@@ -166,10 +166,7 @@ void TkxSkinMainMenuItem::SetDown(bool Value) {
     std::weak_ptr<bool> alive = n->Alive();
     TrackMenu();
     if (alive.expired()) return;
-    if (!n->InMainMenu) {
-        n->InMainMenu = true;
-        if (n->OnMainMenuEnter) n->OnMainMenuEnter(n);
-    }
+    if (n->EnterMainMenu() && n->OnMainMenuEnter) n->OnMainMenuEnter(n);
 }
 
 void TkxSkinMainMenuItem::TrackMenu() {
@@ -234,7 +231,7 @@ void TkxSkinMainMenuItem::MouseDown(Integer X, Integer Y, TMouseButton Button) {
             SetDown(true);
         } else {
             SetDown(false);
-            n->InMenu = false;
+            n->EndMenuForCommand();
             if (TMenu* menu = MenuItem->GetParentMenu()) menu->DispatchCommand(MenuItem->Command());
         }
     }

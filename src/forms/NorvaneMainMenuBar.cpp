@@ -597,8 +597,8 @@ void TkxSkinMainMenuBarItem::MouseDown(Integer, Integer, TMouseButton Button) {
         SetDown(true);
         return;
     }
-    if (n->InMainMenu) n->SkinMainMenuClose();
-    n->InMenu = false;
+    if (n->InMainMenu()) n->SkinMainMenuClose();
+    n->EndMenuForCommand();
     if (EnableMorphing()) Redraw();
     else bar->DrawSkinObject(this);
     if (TMenu* menu = MenuItem->GetParentMenu()) menu->DispatchCommand(MenuItem->Command());
@@ -610,7 +610,7 @@ void TkxSkinMainMenuBarItem::SetDown(bool Value) {
         FDown = true;
         bar->DrawSkinObject(this);
         TkxNorvane* n = bar->Norvane();
-        if (n && !n->InMainMenu && n->OnMainMenuEnter) n->OnMainMenuEnter(bar);
+        if (n && !n->InMainMenu() && n->OnMainMenuEnter) n->OnMainMenuEnter(bar);
         TrackMenu();
         return;
     }
@@ -637,7 +637,7 @@ void TkxSkinMainMenuBarItem::TrackMenu() {
     TkxNorvane* n = bar->Norvane();
     if (!n || !MenuItem) return;
     n->SkinMenuOpen();
-    n->InMainMenu = true;
+    n->EnterMainMenu();
     // The open drop-down takes the mouse; the press that opened it holds
     // no object of the bar any more, so the next item can take over.
     bar->MouseCaptureObject = -1;
@@ -1020,7 +1020,7 @@ void TkxSkinMainMenuBar::MenuEnter() {
     (hot ? hot : items.front())->MouseEnter();
     if (!FNorvane) return;
     FNorvane->HookApp();
-    FNorvane->InMainMenu = true;
+    FNorvane->EnterMainMenu();
     if (FNorvane->OnMainMenuEnter) FNorvane->OnMainMenuEnter(this);
 }
 
@@ -1087,7 +1087,7 @@ bool TkxSkinMainMenuBar::FindHotKeyItem(Word Key) {
     for (TkxSkinMainMenuBarItem* it : Items()) {
         if (!it->Enabled || !it->Visible || !it->MenuItem || !IsAccel(Key, it->MenuItem->Caption())) continue;
         it->MouseEnter();
-        if (!(FNorvane->InMenu && it->MenuItem->Count() > 0)) it->MouseDown(0, 0, mbLeft);
+        if (!(FNorvane->InMenu() && it->MenuItem->Count() > 0)) it->MouseDown(0, 0, mbLeft);
         return true;
     }
     return false;

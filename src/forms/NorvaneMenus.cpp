@@ -277,9 +277,8 @@ void TkxNorvane::MenuButtonTrackMenu() {
 // ---- menu mode ----
 
 void TkxNorvane::SkinMenuOpen() {
-    if (!InMainMenu) HookApp();
-    if (InMenu) return;
-    InMenu = true;
+    if (!FMenus.InMainMenu()) HookApp();
+    if (!FMenus.Open()) return;
     if (OnSkinMenuOpen) OnSkinMenuOpen(this);
 }
 
@@ -288,7 +287,7 @@ void TkxNorvane::SkinMenuClose() {
     // opening a menu right now.
     for (auto& o : ObjectList)
         if (auto* b = dynamic_cast<TkxSkinButtonObject*>(o.get());
-            b && b != FMenuTrackObject && b->MenuItem && b->FDown) {
+            b && b != FMenus.Opener() && b->MenuItem && b->FDown) {
             if (SkinMenu->Visible) SkinMenu->Hide();
             b->SetDown(false);
             break;
@@ -296,7 +295,7 @@ void TkxNorvane::SkinMenuClose() {
     // An animated button runs its frames back from the last one.
     for (auto& o : ObjectList)
         if (auto* a = dynamic_cast<TkxSkinAnimateObject*>(o.get());
-            a && a != FMenuTrackObject && a->FMenuTracking) {
+            a && a != FMenus.Opener() && a->FMenuTracking) {
             a->Active = true;
             a->FFrame = a->CountFrames;
             a->FDown = a->FMenuTracking = a->Increment = false;
@@ -305,9 +304,9 @@ void TkxNorvane::SkinMenuClose() {
             break;
         }
     if (auto* c = FindObject<TkxSkinCaptionObject>(); c && c->PopupMenuQuickButton != -1) c->ReleasePopupQuickButton();
-    if (!InMenu) return;
+    if (!FMenus.MenuOpen()) return;
     if (FMenuLayerManager) FMenuLayerManager->Hide();
-    InMenu = false;
+    FMenus.Close();
     for (auto& o : ObjectList)
         if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get()); m && m->FDown) {
             m->Active = false;
@@ -316,15 +315,14 @@ void TkxNorvane::SkinMenuClose() {
         }
     UnHookApp();
     if (OnSkinMenuClose) OnSkinMenuClose(this);
-    if (InMainMenu) {
-        InMainMenu = false;
+    if (FMenus.LeaveMainMenu()) {
         if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->MenuExit();
         if (OnMainMenuExit) OnMainMenuExit(this);
     }
 }
 
 void TkxNorvane::SkinMenuClose2() {
-    InMenu = false;
+    FMenus.Close();
     if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) {
         bar->MenuClose();
         if (OnSkinMenuClose) OnSkinMenuClose(this);
@@ -340,7 +338,7 @@ void TkxNorvane::SkinMenuClose2() {
 }
 
 void TkxNorvane::SkinMainMenuClose() {
-    InMainMenu = false;
+    FMenus.LeaveMainMenu();
     if (SkinMenu->Visible) SkinMenu->Hide();
     if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->MenuExit();
     else
@@ -423,7 +421,7 @@ bool TkxNorvane::FindHotKeyItem(Word Key) {
     for (TkxSkinMainMenuItem* m : mainMenuItems()) {
         if (!m->Enabled || !m->Visible || !m->MenuItem || !IsAccel(Key, m->MenuItem->Caption())) continue;
         m->MouseEnter();
-        if (!InMenu || m->MenuItem->Count() == 0) m->MouseDown(0, 0, mbLeft);
+        if (!FMenus.MenuOpen() || m->MenuItem->Count() == 0) m->MouseDown(0, 0, mbLeft);
         return true;
     }
     return false;
@@ -446,7 +444,7 @@ bool TkxNorvane::ActivateMenu() {
             }
     if (found) {
         found->MouseEnter();
-        InMainMenu = true;
+        FMenus.EnterMainMenu();
         HookApp();
     }
     if (OnMainMenuEnter) OnMainMenuEnter(this);
@@ -501,7 +499,7 @@ bool TkxNorvane::CheckReturnKey() {
     if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) return bar->CheckReturnKey();
     for (TkxSkinMainMenuItem* m : mainMenuItems()) {
         if (!m->MenuItem) continue;
-        if ((m->FDown && m->MenuItem->Count() == 0) || (m->Active && !InMenu)) {
+        if ((m->FDown && m->MenuItem->Count() == 0) || (m->Active && !FMenus.MenuOpen())) {
             m->Active = false;
             m->MouseDown(0, 0, mbLeft);
             return true;
@@ -516,20 +514,20 @@ void TkxNorvane::FormKeyDown(Word Key, LPARAM KeyData) {
     (void)KeyData;
     if (isMDIChild())
         if (TkxNorvane* main = GetNorvaneComponent(Application()->MainForm()); main && main != this)
-            if (main->InMenu || main->InMainMenu || main->SkinMenu->Visible) {
+            if (main->FMenus.Engaged() || main->SkinMenu->Visible) {
                 main->FormKeyDown(Key, KeyData);
                 return;
             }
-    if (InMainMenu && FindHotKeyItem(Key)) return;
-    if (Key == VK_ESCAPE && InMainMenu && !InMenu) {
+    if (FMenus.InMainMenu() && FindHotKeyItem(Key)) return;
+    if (Key == VK_ESCAPE && FMenus.InMainMenu() && !FMenus.MenuOpen()) {
         SkinMainMenuClose();
         return;
     }
-    if (Key == VK_LEFT && InMainMenu && CanPriorMainMenuItem()) {
+    if (Key == VK_LEFT && FMenus.InMainMenu() && CanPriorMainMenuItem()) {
         PriorMainMenuItem();
         return;
     }
-    if (Key == VK_RIGHT && InMainMenu && CanNextMainMenuItem()) {
+    if (Key == VK_RIGHT && FMenus.InMainMenu() && CanNextMainMenuItem()) {
         NextMainMenuItem();
         return;
     }
@@ -545,7 +543,7 @@ void TkxNorvane::FormKeyDown(Word Key, LPARAM KeyData) {
     levelKey();
     if (alive.expired()) return;
     if (Key == VK_ESCAPE && SkinMenu->LevelCount() == 0) {
-        if (InMainMenu) SkinMenuClose2();
+        if (FMenus.InMainMenu()) SkinMenuClose2();
         else SkinMenuClose();
     }
 }
@@ -560,12 +558,13 @@ void TkxNorvane::FormShortCut(TWMKey& Msg, bool& Handled) {
     const Word key = Msg.CharCode();
     if (altOnly && key == VK_SPACE) {
         PopupSystemMenu();
-        FInShortCut = false;
+        FMenus.TakeShortCut(false);
         Handled = true;
         return;
     }
-    if (FInShortCut) {
-        FInShortCut = false;
+    bool taken = false;
+    if (FMenus.ShortCutTaken()) {
+        FMenus.TakeShortCut(false);
         Handled = false;
     }
     TkxSkinMainMenuBar* skinBar = SkinMainMenuBar();
@@ -575,42 +574,43 @@ void TkxNorvane::FormShortCut(TWMKey& Msg, bool& Handled) {
         if (altOnly && key != VK_F4 && FindHotKeyItem(key)) {
             Handled = true;
         } else {
-            FInShortCut = mainMenu->IsShortCut(m);
-            Handled = FInShortCut;
+            taken = mainMenu->IsShortCut(m);
+            Handled = taken;
         }
     }
     // The merged MDI child's menu on the bar.
-    if (!FInShortCut && !Handled && skinBar)
+    if (!taken && !Handled && skinBar)
         if (TMainMenu* child = skinBar->GetChildMainMenu()) {
             TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
             if (altOnly && key != VK_F4 && FindHotKeyItem(key)) {
                 Handled = true;
             } else {
-                FInShortCut = child->IsShortCut(m);
-                Handled = FInShortCut;
+                taken = child->IsShortCut(m);
+                Handled = taken;
             }
         }
     const bool altDown = GetKeyState(VK_MENU) < 0;
-    if (auto* pm = dynamic_cast<TPopupMenu*>(FMenuButtonPopupMenu); pm && FMenuButtonVisible && !FInShortCut) {
+    if (auto* pm = dynamic_cast<TPopupMenu*>(FMenuButtonPopupMenu); pm && FMenuButtonVisible && !taken) {
         TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
-        FInShortCut = pm->IsShortCut(m);
-        if (!FInShortCut && altDown && IsAccel(key, FMenuButtonCaption)) {
-            FInShortCut = true;
+        taken = pm->IsShortCut(m);
+        if (!taken && altDown && IsAccel(key, FMenuButtonCaption)) {
+            taken = true;
             MenuButtonTrackMenu();
         }
-        if (FInShortCut) Handled = true;
+        if (taken) Handled = true;
     }
-    if (!FInShortCut && altDown)
+    if (!taken && altDown)
         for (Integer i = 0; i < FCaptionTabs->Count(); ++i)
             if (TkxCaptionTab* tab = FCaptionTabs->Items(i); tab->Visible() && IsAccel(key, tab->Caption())) {
                 SetCaptionTabIndex(i);
                 break;
             }
-    if (FSystemMenu && !FInShortCut && key != 0) {
+    if (FSystemMenu && !taken && key != 0) {
         TMessage m{WM_KEYDOWN, Msg.CharCode(), Msg.KeyData(), 0};
-        FInShortCut = FSystemMenu->IsShortCut(m);
-        if (FInShortCut) Handled = true;
+        taken = FSystemMenu->IsShortCut(m);
+        if (taken) Handled = true;
     }
+    FMenus.TakeShortCut(taken);
 }
 
 } // namespace kx

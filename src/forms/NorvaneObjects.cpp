@@ -99,7 +99,7 @@ void TkxActiveSkinObject::DoMorphing() {
 
 void TkxActiveSkinObject::Redraw() {
     if (!Parent) return;
-    if (EnableMorphing()) Parent->MorphTimer->SetEnabled(true);
+    if (EnableMorphing()) Parent->StartMorphing();
     else Parent->DrawSkinObject(this);
 }
 
@@ -125,9 +125,9 @@ void TkxActiveSkinObject::hideLayerOn(TkxLayerManager* Manager) {
     if (glowAllowed() && Manager) Manager->Hide();
 }
 
-void TkxActiveSkinObject::ShowLayer() { showLayerOn(Parent ? Parent->FLayerManager : nullptr); }
+void TkxActiveSkinObject::ShowLayer() { showLayerOn(Parent ? Parent->GetLayerManager() : nullptr); }
 
-void TkxActiveSkinObject::HideLayer() { hideLayerOn(Parent ? Parent->FLayerManager : nullptr); }
+void TkxActiveSkinObject::HideLayer() { hideLayerOn(Parent ? Parent->GetLayerManager() : nullptr); }
 
 void TkxActiveSkinObject::Draw(TCanvas* Cnvs, bool UpDate) {
     if (!skinLoaded()) return;
@@ -200,7 +200,7 @@ bool TkxSkinButtonObject::CanMorphing() const {
 
 TkxLayerManager* TkxSkinButtonObject::layerManager() const {
     if (!Parent) return nullptr;
-    return MenuItem ? Parent->FMenuLayerManager : Parent->FLayerManager;
+    return MenuItem ? Parent->GetMenuLayerManager() : Parent->GetLayerManager();
 }
 
 void TkxSkinButtonObject::ShowLayer() { showLayerOn(layerManager()); }
@@ -239,14 +239,9 @@ void TkxSkinButtonObject::SetDown(bool Value) {
 // tells the skinner when it closes, which then lets the button up.
 void TkxSkinButtonObject::TrackMenu() {
     if (!Parent || !MenuItem || MenuItem->Count() == 0) return;
-    if (Parent->FLayerManager->IsVisible) Parent->FLayerManager->Hide();
-    if (Parent->FMenuLayerManager->IsVisible) Parent->FMenuLayerManager->Hide();
+    Parent->HideObjectLayers();
     if (FMouseIn) ShowLayer();
-    Parent->FMenuTrackObject = this;
-    std::weak_ptr<bool> alive = Parent->Alive();
-    TkxNorvane* n = Parent;
-    n->PopupObjectMenu(ScreenRect(), MenuItem, FPopupUp);
-    if (!alive.expired()) n->FMenuTrackObject = nullptr;
+    Parent->TrackObjectMenu(this, ScreenRect(), MenuItem, FPopupUp);
 }
 
 void TkxSkinButtonObject::releaseGroup() {
@@ -479,7 +474,7 @@ void TkxSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs) {
 void TkxSkinStdButtonObject::DrawAlpha(TCanvas* Cnvs, TkxBitmap*) {
     if (!Cnvs || !Parent) return;
     if (Command == cmSysMenu && Parent->ShowIcon()) {
-        if (Parent->IsAlphaIcon) {
+        if (Parent->GetIsAlphaIcon()) {
             Parent->DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
             return;
         }

@@ -197,8 +197,7 @@ void TkxNorvane::ChangeSkinData() {
     OldActive = false;
     FSkinSupport = FSD && !FSD->Empty;
     if (FFormMenu) CheckFormMenu();
-    FLayerManager->Hide();
-    FMenuLayerManager->Hide();
+    HideObjectLayers();
     if (FBorderLayer->Visible()) FBorderLayer->Hide();
 
     if (FSupportNCArea) {

@@ -45,11 +45,11 @@ bool minimizedBySystem(TForm* Form) {
 void TkxNorvane::CheckMenuVisible(UINT Msg) {
     if (!CanMenuClose(Msg)) return;
     if (FShowObjectHint && FSkinHint) HideObjectHint();
-    if (!InMainMenu || InMenu) {
+    if (!FMenus.InMainMenu() || FMenus.MenuOpen()) {
         // A child's skinner still being made, whose window the main form
         // hears re-created, has no engine yet.
         if (SkinMenu && SkinMenu->Visible) SkinMenu->Hide();
-        else if (InMenu) SkinMenuClose();
+        else if (FMenus.MenuOpen()) SkinMenuClose();
         else if (isMDIForm() && FForm->Visible())
             if (TkxNorvane* child = GetMDIChildNorvaneComponent2(); child && child != this)
                 child->CheckMenuVisible(Msg);
@@ -490,8 +490,8 @@ void TkxNorvane::wmSysCommand(TMessage& Message, bool& CallOld) {
         }
     } else if ((Message.WParam & 0xFFF0) == SC_KEYMENU) {
         CallOld = false;
-        if (!InMainMenu) {
-            if (InMenu) SkinMenuClose();
+        if (!FMenus.InMainMenu()) {
+            if (FMenus.MenuOpen()) SkinMenuClose();
             if (TkxSkinMainMenuBar* bar = SkinMainMenuBar()) bar->MenuEnter();
             else if (!ActivateMenu()) CallOld = true;
         } else {

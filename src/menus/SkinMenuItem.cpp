@@ -49,6 +49,39 @@ bool isHeader(TMenuItem* MI) {
     return !MI->Enabled() && c.size() > 1 && c.front() == '-' && c.back() == '-';
 }
 
+// The engine's form mirrors the text for a right-to-left reading.
+UINT itemTextFlags(const TkxSkinMenu* Engine) {
+    const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    return Engine->FForm ? Engine->FForm->DrawTextBiDiModeFlags(flags) : flags;
+}
+
+// The caption from Left, centred on Room's height (Odd: a row more below it),
+// and the short cut ending Gap pixels before Room's right edge.
+void drawCaptionAndShortCut(TCanvas* C, TMenuItem* Item, const TRect& Room, Integer Left, Integer Gap, UINT Flags,
+                            bool Odd) {
+    TRect cr = Rect(Left, 0, Room.Right - Gap, 0);
+    KXDrawSkinText(C, Item->Caption(), cr, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+    const Integer th = RectHeight(cr);
+    cr.Top = midY(Room) - th / 2;
+    cr.Bottom = cr.Top + th + (Odd ? 1 : 0);
+    cr.Right += 2;
+    KXDrawSkinText(C, Item->Caption(), cr, Flags);
+    if (Item->ShortCut() == scNone) return;
+    const String sc = ShortCutToText(Item->ShortCut());
+    TRect m = Rect(0, 0, 0, 0);
+    KXDrawSkinText(C, sc, m, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+    TRect sr = Rect(Room.Right - Gap - RectWidth(m), cr.Top, Room.Right - Gap, cr.Bottom + (Odd ? 1 : 0));
+    KXDrawSkinText(C, sc, sr, Flags);
+}
+
+// A checked item's image stands in a frame of the text colour.
+void frameCheckedImage(TCanvas* C, Integer X, Integer Y, Integer Iw, Integer Ih, TColor Color) {
+    C->Pen()->SetStyle(psSolid);
+    C->Pen()->SetColor(Color);
+    C->Brush()->SetStyle(bsClear);
+    C->Rectangle(X - 1, Y - 1, X + Iw + 1, Y + Ih + 1);
+}
+
 } // namespace
 
 TkxSkinMenuItem::TkxSkinMenuItem(TkxSkinPopupWindow* AParent, TMenuItem* AMenuItem, TkxDataSkinMenuItem* AData)
@@ -191,23 +224,8 @@ void TkxSkinMenuItem::drawContent(TBitmap* B, bool L, bool Stretched) {
         drawHeader(B, Stretched);
         return;
     }
-    const UINT flags = engine->FForm ? engine->FForm->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE)
-                                     : DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     const bool odd = (std::abs(f->Height()) % 2) == 1;
-    TRect cr = Rect(TR.Left + GW, 0, TR.Right - 16, 0);
-    KXDrawSkinText(C, MenuItem->Caption(), cr, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
-    const Integer th = RectHeight(cr);
-    cr.Top = midY(TR) - th / 2;
-    cr.Bottom = cr.Top + th + (odd ? 1 : 0);
-    cr.Right += 2;
-    KXDrawSkinText(C, MenuItem->Caption(), cr, flags);
-    if (MenuItem->ShortCut() != scNone) {
-        const String sc = ShortCutToText(MenuItem->ShortCut());
-        TRect m = Rect(0, 0, 0, 0);
-        KXDrawSkinText(C, sc, m, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
-        TRect sr = Rect(TR.Right - 16 - RectWidth(m), cr.Top, TR.Right - 16, cr.Bottom + (odd ? 1 : 0));
-        KXDrawSkinText(C, sc, sr, flags);
-    }
+    drawCaptionAndShortCut(C, MenuItem, TR, TR.Left + GW, 16, itemTextFlags(engine), odd);
     if (MenuItem->Count() > 0) {
         if (emptyRect(MI->ArrowImageRect))
             drawArrowGlyph(C, TR.Right - 7, midY(TR) - 4, color);
@@ -220,11 +238,7 @@ void TkxSkinMenuItem::drawContent(TBitmap* B, bool L, bool Stretched) {
     TBitmap* bmp = MenuItem->HasBitmap() ? MenuItem->Bitmap() : nullptr;
     if (bmp && bmp->Empty()) bmp = nullptr;
     auto frame = [&](Integer X, Integer Y, Integer Iw, Integer Ih) {
-        if (!MenuItem->Checked()) return;
-        C->Pen()->SetStyle(psSolid);
-        C->Pen()->SetColor(color);
-        C->Brush()->SetStyle(bsClear);
-        C->Rectangle(X - 1, Y - 1, X + Iw + 1, Y + Ih + 1);
+        if (MenuItem->Checked()) frameCheckedImage(C, X, Y, Iw, Ih, color);
     };
     if (bmp) {
         const Integer Iw = bmp->Width(), Ih = bmp->Height();
@@ -364,23 +378,7 @@ void TkxSkinMenuItem::DefaultDraw(TCanvas* Cnvs) {
     C->Font()->SetColor(color);
     C->Brush()->SetStyle(bsClear);
     const TRect R0 = Rect(2, 2, W - 2, H - 2);
-    const UINT flags = p->ParentMenu->FForm
-                           ? p->ParentMenu->FForm->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE)
-                           : DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    TRect cr = Rect(R0.Left + GW, 0, R0.Right - 19, 0);
-    KXDrawSkinText(C, MenuItem->Caption(), cr, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
-    const Integer th = RectHeight(cr);
-    cr.Top = midY(R0) - th / 2;
-    cr.Bottom = cr.Top + th;
-    cr.Right += 2;
-    KXDrawSkinText(C, MenuItem->Caption(), cr, flags);
-    if (MenuItem->ShortCut() != scNone) {
-        const String sc = ShortCutToText(MenuItem->ShortCut());
-        TRect m = Rect(0, 0, 0, 0);
-        KXDrawSkinText(C, sc, m, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
-        TRect sr = Rect(R0.Right - RectWidth(m) - 19, cr.Top, R0.Right - 19, cr.Bottom);
-        KXDrawSkinText(C, sc, sr, flags);
-    }
+    drawCaptionAndShortCut(C, MenuItem, R0, R0.Left + GW, 19, itemTextFlags(p->ParentMenu), false);
     if (MenuItem->Count() > 0) drawArrowGlyph(C, R0.Right - 7, midY(R0) - 4, color);
     TCustomImageList* il = p->ImgL;
     TBitmap* bmp = MenuItem->HasBitmap() ? MenuItem->Bitmap() : nullptr;
@@ -389,12 +387,7 @@ void TkxSkinMenuItem::DefaultDraw(TCanvas* Cnvs) {
     if (bmp || fromList) {
         const Integer Iw = bmp ? bmp->Width() : il->Width(), Ih = bmp ? bmp->Height() : il->Height();
         const Integer X = R0.Left + 2, Y = midY(R0) - Ih / 2;
-        if (MenuItem->Checked()) {
-            C->Pen()->SetStyle(psSolid);
-            C->Pen()->SetColor(color);
-            C->Brush()->SetStyle(bsClear);
-            C->Rectangle(X - 1, Y - 1, X + Iw + 1, Y + Ih + 1);
-        }
+        if (MenuItem->Checked()) frameCheckedImage(C, X, Y, Iw, Ih, color);
         if (bmp) C->Draw(X, Y, bmp);
         else il->Draw(C, X, Y, MenuItem->ImageIndex(), MenuItem->Enabled());
     } else if (!drawNamedGlyph(C, MenuItem->Name(), R0.Left + 2, midY(R0) - 4, color) && MenuItem->Checked()) {

@@ -154,14 +154,7 @@ void TkxSkinPopupWindow::build(TMenuItem* AItem, TMenuItem* AItem2, Integer Star
     if (Two && AItem2) addChildren(AItem2, StartIndex - AItem->Count());
     measure();
     if (PW) {
-        const Integer pw = WindowPicture->Width(), ph = WindowPicture->Height();
-        const Integer W = Width(), H = Height();
-        NewLTPoint = PW->LTPoint;
-        NewRTPoint = Point(W + PW->RTPoint.X - pw, PW->RTPoint.Y);
-        NewLBPoint = Point(PW->LBPoint.X, H + PW->LBPoint.Y - ph);
-        NewRBPoint = Point(W + PW->RBPoint.X - pw, H + PW->RBPoint.Y - ph);
-        NewItemsRect = Rect(PW->ItemsRect.Left, PW->ItemsRect.Top, W + PW->ItemsRect.Right - pw,
-                            H + PW->ItemsRect.Bottom - ph);
+        placeFrame(*PW, Width(), Height());
     } else {
         NewItemsRect = Rect(3, 3, Width() - 3, Height() - 3);
     }

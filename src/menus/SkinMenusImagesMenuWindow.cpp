@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "menus/SkinMenus.h"
+#include "menus/SkinMenuEngine.h"
 #include "hint/SkinHint.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/SkinRenderer.h"
@@ -224,7 +225,7 @@ void TkxSkinImagesMenuPopupWindow::CreateMenu() {
         const Integer W = pw0 + G - RectWidth(pw->ItemsRect);
         const Integer H = ph0 + D - RectHeight(pw->ItemsRect);
         SetBounds(Left(), Top(), W, H);
-        placeRecord(*pw, W, H);
+        placeFrame(*pw, W, H);
         if (MaskPicture) SetMenuWindowRegion();
     } else {
         SetBounds(Left(), Top(), G + 2 * kMargin, D + 2 * kMargin);
@@ -312,21 +313,14 @@ void TkxSkinImagesMenuPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
         ProcessKey(static_cast<Integer>(Msg.wParam));
         Msg.message = WM_NULL;
         break;
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_ACTIVATE:
-    case WM_KILLFOCUS:
-    case WM_CANCELMODE:
-    case WM_MOUSEACTIVATE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
+    // The messages that close a menu level close the grid too, and the
+    // system keys; a left press is the grid's own (it picks an item).
     case WM_SYSKEYDOWN:
-    case WM_SYSCHAR:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_PARENTNOTIFY: Hide(false); break;
-    default: break;
+    case WM_SYSCHAR: Hide(false); break;
+    case WM_LBUTTONDOWN: break;
+    default:
+        if (CanMenuClose(Msg.message)) Hide(false);
+        break;
     }
 }
 
@@ -500,11 +494,7 @@ void TkxSkinImagesMenuPopupWindow::Paint() {
     } else {
         b.SetPixelFormat(pf24bit);
         b.SetSize(W, H);
-        TCanvas* c = b.Canvas();
-        c->Pen()->SetColor(clBtnShadow);
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(clWindow);
-        c->Rectangle(0, 0, W, H);
+        SkinRenderer().Frame(b.Canvas(), Rect(0, 0, W, H));
     }
     DrawItems(MouseInItem, selected, b.Canvas());
     Canvas()->Draw(0, 0, &b);

@@ -23,6 +23,17 @@ void TkxSkinPopupLevelWindow::CreateParams(TCreateParams& Params) {
 
 void TkxSkinPopupLevelWindow::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
 
+void TkxSkinPopupLevelWindow::placeFrame(const TkxDataSkinPopupWindow& PW, Integer W, Integer H) {
+    const TRect picture = WindowPicture ? Rect(0, 0, WindowPicture->Width(), WindowPicture->Height()) : TRect{};
+    const TkxNinePartGeometry g =
+        TkxNinePartGeometry{PW.LTPoint, PW.RTPoint, PW.LBPoint, PW.RBPoint, PW.ItemsRect}.Place(picture, W, H);
+    NewLTPoint = g.LTPoint;
+    NewRTPoint = g.RTPoint;
+    NewLBPoint = g.LBPoint;
+    NewRBPoint = g.RBPoint;
+    NewItemsRect = g.ClRect;
+}
+
 void TkxSkinPopupLevelWindow::cutRegion(const TkxDataSkinPopupWindow* PW) {
     if (!PW || !MaskPicture) return;
     HRGN rgn = nullptr;
@@ -41,16 +52,6 @@ TRect TkxSkinPopupLevelWindow::PopupWorkArea(TComponent* Owner) {
     TRect WA{};
     GetMonitorWorkArea(ref, true, WA);
     return WA;
-}
-
-void TkxSkinPopupLevelWindow::placeRecord(const TkxDataSkinPopupWindow& PW, Integer W, Integer H) {
-    const Integer pw0 = WindowPicture ? WindowPicture->Width() : 0, ph0 = WindowPicture ? WindowPicture->Height() : 0;
-    NewLTPoint = PW.LTPoint;
-    NewRTPoint = Point(W + PW.RTPoint.X - pw0, PW.RTPoint.Y);
-    NewLBPoint = Point(PW.LBPoint.X, H + PW.LBPoint.Y - ph0);
-    NewRBPoint = Point(W + PW.RBPoint.X - pw0, H + PW.RBPoint.Y - ph0);
-    NewItemsRect = Rect(PW.ItemsRect.Left, PW.ItemsRect.Top, W + PW.ItemsRect.Right - pw0,
-                        H + PW.ItemsRect.Bottom - ph0);
 }
 
 void TkxSkinPopupLevelWindow::fadeIn(Byte Target) {

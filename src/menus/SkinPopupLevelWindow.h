@@ -34,9 +34,6 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
-    // Sets the New... points and items rectangle for a window W x H from
-    // PW's, as WindowPicture's size stretches to it.
-    void placeRecord(const TkxDataSkinPopupWindow& PW, Integer W, Integer H);
     // Raises the layered window's opacity from 0 to Target by Target div 15
     // (at least 1) whenever more than 5 ms have passed; blocks, pumping
     // nothing.
@@ -45,6 +42,9 @@ protected:
     // Cuts the window to MaskPicture by PW's geometry; nothing without
     // either.
     void cutRegion(const TkxDataSkinPopupWindow* PW);
+    // PW's corner points and items rectangle placed on a W x H window drawn
+    // from WindowPicture (of no size while there is none).
+    void placeFrame(const TkxDataSkinPopupWindow& PW, Integer W, Integer H);
 };
 
 } // namespace kx

@@ -52,7 +52,7 @@ TEST_F(SkinnedForm, TheLightGlowCoversTheFramesOuterRowsAndLetsTheirClicksThroug
     // The top and bottom strips reach 12 rows into the form.
     EXPECT_EQ(std::max(lf.LTPoint.Y, lf.RTPoint.Y) - lf.ClRect.Top, 12);
     EXPECT_EQ(lf.ClRect.Bottom - std::min(lf.LBPoint.Y, lf.RBPoint.Y), 12);
-    const TkxFormLayerBorder& b = *N->FBorderLayer;
+    const TkxFormLayerBorder& b = *N->GetBorderLayer();
     ASSERT_TRUE(b.Visible());
     ASSERT_NE(b.TopBorder, nullptr);
     EXPECT_EQ(b.LeftSize + b.TopSize + b.RightSize + b.BottomSize, 0);
@@ -74,7 +74,7 @@ TEST_F(SkinnedForm, TheLightGlowCoversTheFramesOuterRowsAndLetsTheirClicksThroug
 
 TEST_F(SkinnedForm, TheDarkGlowSizesTheFormFromItsLeftEdge) {
     Open(true);
-    const TkxFormLayerBorder& b = *N->FBorderLayer;
+    const TkxFormLayerBorder& b = *N->GetBorderLayer();
     ASSERT_TRUE(b.Visible());
     EXPECT_EQ(b.LeftSize, 10);
     // Half-way down the left glow, 4 pixels out from the form.

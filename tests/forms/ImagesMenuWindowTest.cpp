@@ -234,6 +234,35 @@ TEST_F(ImagesMenuWindow, EscapeAndAClickOutsideCloseWithoutAChoice) {
     EXPECT_EQ(Log, (std::vector<std::string>{"popup", "internal close", "close", "popup", "internal close", "close"}));
 }
 
+// The application's messages while the grid is open: those that close a
+// menu level close the grid without a choice, and so do the system keys; a
+// left press is the grid's own, and other messages pass.
+TEST_F(ImagesMenuWindow, TheMessagesThatCloseAMenuLevelCloseTheGridToo) {
+    Fill("oo");
+    Menu->SetItemIndex(0);
+    struct Case {
+        UINT Msg;
+        bool Closes;
+    };
+    for (Case c : {Case{WM_MOVE, true}, {WM_SIZE, true}, {WM_ACTIVATE, true}, {WM_KILLFOCUS, true},
+                   {WM_CANCELMODE, true}, {WM_MOUSEACTIVATE, true}, {WM_NCLBUTTONDOWN, true}, {WM_NCRBUTTONDOWN, true},
+                   {WM_NCMBUTTONDOWN, true}, {WM_RBUTTONDOWN, true}, {WM_MBUTTONDOWN, true}, {WM_PARENTNOTIFY, true},
+                   {WM_SYSKEYDOWN, true}, {WM_SYSCHAR, true}, {WM_LBUTTONDOWN, false}, {WM_MOUSEMOVE, false},
+                   {WM_CHAR, false}, {WM_LBUTTONUP, false}}) {
+        TkxSkinImagesMenuPopupWindow* w = Open();
+        ASSERT_NE(w, nullptr) << c.Msg;
+        MSG m{};
+        m.hwnd = Form->WindowHandle();
+        m.message = c.Msg;
+        bool handled = false;
+        w->NewAppMessage(m, handled);
+        EXPECT_EQ(Menu->PopupWindow() == nullptr, c.Closes) << c.Msg;
+        EXPECT_EQ(Menu->ItemIndex(), 0) << c.Msg;
+        if (TkxSkinImagesMenuPopupWindow* open = Menu->PopupWindow()) open->Hide(false);
+        PumpUntilIdle();
+    }
+}
+
 TEST_F(ImagesMenuWindow, APressOutsideTheItemsButInsideTheWindowKeepsItOpen) {
     Fill("oo");
     Menu->SetColumnsCount(3); // the third cell is empty

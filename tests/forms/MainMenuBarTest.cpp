@@ -217,7 +217,7 @@ TEST_F(MainMenuBar, PressingAnItemOpensItsDropDownAndTheDropDownFollowsTheMouse)
     EXPECT_EQ(Level(0)->ItemCount(), 2);
     EXPECT_TRUE(Item(0)->FDown);
     EXPECT_TRUE(Bar->MenuActive);
-    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_TRUE(N->InMainMenu());
 
     // Onto Edit: File's drop-down closes and Edit's opens.
     Move(ItemCentreOnScreen(1).X, ItemCentreOnScreen(1).Y);
@@ -238,7 +238,7 @@ TEST_F(MainMenuBar, PressingAnItemOpensItsDropDownAndTheDropDownFollowsTheMouse)
     PumpUntilIdle();
     EXPECT_EQ(Levels(), 0);
     EXPECT_EQ(Log, std::vector<String>{"command:&Help"});
-    EXPECT_FALSE(N->InMainMenu);
+    EXPECT_FALSE(N->InMainMenu());
 }
 
 TEST_F(MainMenuBar, TheMenuKeyArrowsAndEscapeDriveTheMenuMode) {
@@ -248,7 +248,7 @@ TEST_F(MainMenuBar, TheMenuKeyArrowsAndEscapeDriveTheMenuMode) {
     SendMessage(F->WindowHandle(), WM_SYSCOMMAND, SC_KEYMENU, 0);
     PumpUntilIdle();
     EXPECT_TRUE(Bar->MenuActive);
-    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_TRUE(N->InMainMenu());
     EXPECT_TRUE(Item(0)->Active);
 
     auto hot = [this] {
@@ -277,11 +277,11 @@ TEST_F(MainMenuBar, TheMenuKeyArrowsAndEscapeDriveTheMenuMode) {
     KeyUp(VK_ESCAPE);
     PumpUntilIdle();
     EXPECT_EQ(Levels(), 0);
-    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_TRUE(N->InMainMenu());
     KeyDown(VK_ESCAPE);
     KeyUp(VK_ESCAPE);
     PumpUntilIdle();
-    EXPECT_FALSE(N->InMainMenu);
+    EXPECT_FALSE(N->InMainMenu());
     EXPECT_FALSE(Bar->MenuActive);
     EXPECT_EQ(hot(), -1);
 }

@@ -131,7 +131,7 @@ TEST_F(CaptionButtons, TheHoverMorphTakesFiveStepsAndStopsAtTheHotImage) {
     const std::vector<Integer> expected{50, 90, 130, 170, 210, 210, 210};
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(reds[i], expected[i], 1) << "tick " << i + 1;
     EXPECT_EQ(b->FMorphKf, 1.0);
-    EXPECT_FALSE(N->MorphTimer->Enabled());
+    EXPECT_FALSE(N->GetMorphTimer()->Enabled());
     // The factor is clamped both ways.
     b->SetMorphKf(1.3);
     EXPECT_EQ(b->FMorphKf, 1.0);

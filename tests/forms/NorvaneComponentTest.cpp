@@ -72,11 +72,11 @@ TEST_F(Norvane, ANewSkinnerHoldsItsInitialValues) {
     EXPECT_EQ(n->FOldFullBorder, -1);
     EXPECT_EQ(n->ActiveObject, -1);
     EXPECT_EQ(n->MouseCaptureObject, -1);
-    EXPECT_EQ(n->FOnMouseDownCoord, Point(-1, -1));
-    EXPECT_FALSE(n->MorphTimer->Enabled());
-    EXPECT_EQ(n->MorphTimer->Interval(), 25u);
-    EXPECT_EQ(n->MouseTimer->Interval(), 50u);
-    EXPECT_EQ(n->AnimateTimer->Interval(), 25u);
+    EXPECT_EQ(n->GetOnMouseDownCoord(), Point(-1, -1));
+    EXPECT_FALSE(n->GetMorphTimer()->Enabled());
+    EXPECT_EQ(n->GetMorphTimer()->Interval(), 25u);
+    EXPECT_EQ(n->GetMouseTimer()->Interval(), 50u);
+    EXPECT_EQ(n->GetAnimateTimer()->Interval(), 25u);
     // The form hands its caption buttons, auto size and scrolling over.
     EXPECT_TRUE(f->BorderIcons().Empty());
     EXPECT_FALSE(f->AutoScroll());
@@ -90,7 +90,7 @@ TEST_F(Norvane, SettersIgnoreWhatThePartRulesOut) {
     Integer changes = 0;
     n->OnCaptionTabChange = [&](TObject* s) {
         EXPECT_EQ(s, n);
-        EXPECT_TRUE(n->FTabChanging);
+        EXPECT_TRUE(n->GetTabChanging());
         ++changes;
     };
     n->SetCaptionTabIndex(-1);
@@ -103,7 +103,7 @@ TEST_F(Norvane, SettersIgnoreWhatThePartRulesOut) {
     n->SetCaptionTabIndex(7);
     EXPECT_EQ(n->CaptionTabIndex(), 2);
     EXPECT_EQ(changes, 2);
-    EXPECT_FALSE(n->FTabChanging);
+    EXPECT_FALSE(n->GetTabChanging());
 
     n->SetDefMenuItemHeight(0);
     n->SetDefMenuItemHeight(-4);
@@ -151,11 +151,11 @@ TEST_F(Norvane, LinksAreDroppedWhenTheirComponentsGo) {
     n->SetMainMenu(menu);
     n->SetSystemMenu(popup);
     n->SetSkinHint(hint);
-    EXPECT_TRUE(n->FSkinSupport);
+    EXPECT_TRUE(n->GetSkinSupport());
     skin.SD.reset();
     EXPECT_EQ(n->SkinData(), nullptr);
     EXPECT_EQ(n->MenusSkinData(), nullptr);
-    EXPECT_FALSE(n->FSkinSupport);
+    EXPECT_FALSE(n->GetSkinSupport());
     delete menu;
     EXPECT_EQ(n->MainMenu(), nullptr);
     delete popup;
@@ -296,7 +296,7 @@ TEST_F(Norvane, UnhookingRestoresThePreviousHandlerOnlyWhileTheCurrentOneIsItsOw
         hooked(m, h);
     };
     n->UnHookApp();
-    EXPECT_FALSE(n->FInAppHook);
+    EXPECT_FALSE(n->GetInAppHook());
     // The later handler stays, and its copy of the skinner's now only passes on.
     delete n;
     KeyDown('C');

@@ -289,7 +289,7 @@ TEST_F(ValueObjects, ASwitchSetOnDuringASkinChangeShowsItsOnImageAtOnceWithoutAM
     EXPECT_EQ(events, 0);
     RepaintFrame();
     EXPECT_EQ(At(s, 3, 3), kFill);
-    EXPECT_FALSE(N->MorphTimer->Enabled());
+    EXPECT_FALSE(N->GetMorphTimer()->Enabled());
 }
 
 // ---- gauge ----
@@ -557,7 +557,7 @@ TEST_F(ValueObjects, AnAnimationPlaysItsFramesOnTheClockAndStopsOnTheLastOrCycle
     EXPECT_EQ(frames, (std::vector<Integer>{1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5}));
     EXPECT_FALSE(a->Active);
     EXPECT_EQ(At(a, 5, 5), FrameColor(5));
-    EXPECT_FALSE(N->AnimateTimer->Enabled());
+    EXPECT_FALSE(N->GetAnimateTimer()->Enabled());
 
     a->Cycle = true;
     N->AnimateStart("spinner");

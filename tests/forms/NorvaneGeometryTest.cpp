@@ -230,7 +230,7 @@ TEST_F(Geometry, TheBuiltInFrameLaysOutItsCaptionAndButtons) {
     EXPECT_EQ(rectOf("rollupbutton"), Rect(229, 4, 246, 21));
     EXPECT_EQ(rectOf("traybutton"), Rect(-1, -1, -1, -1)); // not among the border icons
     EXPECT_EQ(rectOf("sysmenubutton"), Rect(3, 4, 20, 21));
-    EXPECT_EQ(N->NewDefCaptionRect, Rect(20, 3, 229, 19));
+    EXPECT_EQ(N->GetNewDefCaptionRect(), Rect(20, 3, 229, 19));
     // A tool window's smaller caption and buttons; the icon's size with ShowIcon.
     F->SetBorderStyle(bsToolWindow);
     N->SetBorderIcons({kxbiSystemMenu});
@@ -242,8 +242,8 @@ TEST_F(Geometry, TheBuiltInFrameLaysOutItsCaptionAndButtons) {
     EXPECT_EQ(rectOf("closebutton"), Rect(184, 4, 197, 17));
     EXPECT_EQ(rectOf("maxbutton"), Rect(-1, -1, -1, -1));
     EXPECT_EQ(rectOf("sysmenubutton"), Rect(3, 4, 3 + iw, 4 + ih));
-    EXPECT_EQ(N->NewDefCaptionRect, Rect(3 + iw, 3, 184, 15));
-    EXPECT_EQ(N->GetDefCaptionRect(), N->NewDefCaptionRect);
+    EXPECT_EQ(N->GetNewDefCaptionRect(), Rect(3 + iw, 3, 184, 15));
+    EXPECT_EQ(N->GetDefCaptionRect(), N->GetNewDefCaptionRect());
 }
 
 TEST_F(Geometry, PointToNCPointGivesWindowCoordinates) {

@@ -38,7 +38,7 @@ protected:
         N->ActiveObject = -1;
         const LRESULT r = SendMessage(F->WindowHandle(), WM_NCHITTEST, 0,
                                       MAKELPARAM(WORD(F->Left() + X), WORD(F->Top() + Y)));
-        N->MouseTimer->SetEnabled(false);
+        N->GetMouseTimer()->SetEnabled(false);
         N->ActiveObject = -1;
         return r;
     }

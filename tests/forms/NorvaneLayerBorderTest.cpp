@@ -79,7 +79,7 @@ protected:
         Advance(10);
         PumpUntilIdle();
     }
-    TkxFormLayerBorder& B() { return *N->FBorderLayer; }
+    TkxFormLayerBorder& B() { return *N->GetBorderLayer(); }
     static TDesktopWindow Window(TkxFormLayerWindow* W) {
         for (const TDesktopWindow& d : Desktop::TopLevelWindows())
             if (W && W->HandleAllocated() && d.Handle == W->WindowHandle()) return d;
@@ -144,7 +144,7 @@ TEST_F(LayerBorder, ALoadThatFailsOnceBegunLeavesNoBorderAndTheBuiltInFrame) {
     for (TkxFormLayerWindow* w : {B().TopBorder, B().BottomBorder, B().LeftBorder, B().RightBorder})
         EXPECT_FALSE(Window(w).Visible);
     EXPECT_EQ(F->BoundsRect(), bounds);
-    EXPECT_FALSE(N->FSkinSupport);
+    EXPECT_FALSE(N->GetSkinSupport());
     // The built-in frame: the dark outer ring, the caption bar's face.
     EXPECT_EQ(At(0, 0), ColorToRGB(cl3DDkShadow));
     EXPECT_EQ(At(100, 4), ColorToRGB(clBtnFace));
@@ -226,8 +226,8 @@ TEST_F(LayerBorder, TheBorderFadesInWithTheForm) {
     N->SetAlphaBlendAnimation(true);
     std::vector<Integer> alphas;
     Desktop::SetDamageCallback([&] {
-        if (!N->FBorderLayer->TopBorder) return;
-        const TDesktopWindow d = Window(N->FBorderLayer->TopBorder);
+        if (!N->GetBorderLayer()->TopBorder) return;
+        const TDesktopWindow d = Window(N->GetBorderLayer()->TopBorder);
         if (d.Handle && (alphas.empty() || alphas.back() != d.Alpha)) alphas.push_back(d.Alpha);
     });
     ShowForm();
@@ -244,8 +244,8 @@ TEST_F(LayerBorder, AfterAnOutsideShowEffectTheBorderFadesInOnItsOwn) {
     EXPECT_FALSE(N->CanShowBorderLayer());
     std::vector<Integer> alphas;
     Desktop::SetDamageCallback([&] {
-        if (!N->FBorderLayer->TopBorder) return;
-        const TDesktopWindow d = Window(N->FBorderLayer->TopBorder);
+        if (!N->GetBorderLayer()->TopBorder) return;
+        const TDesktopWindow d = Window(N->GetBorderLayer()->TopBorder);
         if (d.Handle && (alphas.empty() || alphas.back() != d.Alpha)) alphas.push_back(d.Alpha);
     });
     SendMessage(F->WindowHandle(), CM_SMARTEFFECTSEND, 0, 0);

@@ -368,8 +368,8 @@ TEST_F(NorvaneMDI, ChildrenOutsideTheWorkAreaBringTheSkinnedBarsThatScrollThem) 
     MakeMain();
     TkxNorvane* a = NewChild("A", Bounds(10, 10, 150, 100));
     TkxNorvane* b = NewChild("B", Bounds(200, 40, 150, 100));
-    TkxSkinScrollBar* hb = MainNRV->FMDIHScrollBar;
-    TkxSkinScrollBar* vb = MainNRV->FMDIVScrollBar;
+    TkxSkinScrollBar* hb = MainNRV->GetMDIHScrollBar();
+    TkxSkinScrollBar* vb = MainNRV->GetMDIVScrollBar();
     ASSERT_NE(hb, nullptr);
     ASSERT_NE(vb, nullptr);
     EXPECT_FALSE(hb->Visible());
@@ -452,7 +452,7 @@ TEST_F(NorvaneMDI, TheClientsProcedureIsHookedInFrontAndReHookedOnASkinChange) {
     SendMessage(client, WM_NCPAINT, 1, 0);
     EXPECT_EQ(later, 1); // the probe runs in front of the skinner
     MainNRV->SetSkinnableForm(true);
-    EXPECT_TRUE(MainNRV->FClientHook.IsCurrent());
+    EXPECT_TRUE(MainNRV->GetClientHook().IsCurrent());
     EXPECT_FALSE(probe.IsCurrent());
     later = 0;
     SendMessage(client, WM_NCPAINT, 1, 0);

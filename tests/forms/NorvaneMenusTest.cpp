@@ -80,12 +80,12 @@ TEST_F(FormMenus, ARightClickOnTheCaptionOpensTheSystemMenuAndItsCommandsRun) {
     ASSERT_EQ(Levels(), 1);
     EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), c);
     EXPECT_EQ(ShownNames(), (std::vector<String>{"NRV_MINITEM", "NRV_MAXITEM", "NRV_ROLLUP", "-", "NRV_CLOSE"}));
-    EXPECT_TRUE(N->InMenu);
+    EXPECT_TRUE(N->InMenu());
     const TPoint p = ItemCentre(0, 1);
     Click(p.X, p.Y);
     EXPECT_EQ(Levels(), 0);
     EXPECT_EQ(N->WindowState(), wsMaximized);
-    EXPECT_FALSE(N->InMenu);
+    EXPECT_FALSE(N->InMenu());
     // Restore from the keys: the accelerator of "&Restore".
     Click(Caption().X, Caption().Y, ibRight);
     ASSERT_EQ(Levels(), 1);
@@ -139,7 +139,7 @@ TEST_F(FormMenus, TheSystemMenuButtonOpensTheMenuAndComesUpWhenItCloses) {
     KeyDown(VK_ESCAPE);
     EXPECT_EQ(Levels(), 0);
     EXPECT_FALSE(sys->FDown);
-    EXPECT_FALSE(N->InMenu);
+    EXPECT_FALSE(N->InMenu());
 }
 
 TEST_F(FormMenus, AControlsContextMenuOpensAsASkinnedMenuAndRunsItsCommand) {
@@ -201,7 +201,7 @@ TEST_F(FormMenus, AnMDIChildsSystemMenuRunsInTheMainFormsMenuModeAndLeavesItOnEs
     EXPECT_EQ(engine->DeepestLevel()->ActiveItem, 1);
     KeyDown(VK_ESCAPE);
     EXPECT_EQ(engine->LevelCount(), 0);
-    EXPECT_FALSE(mainSkinner->InMenu || childSkinner->InMenu);
+    EXPECT_FALSE(mainSkinner->InMenu() || childSkinner->InMenu());
     EXPECT_FALSE(Application()->OnMessage) << "no skinner keeps the keys";
     // A command ends the menu mode too.
     childSkinner->TrackSystemMenu(200, 200);
@@ -211,7 +211,7 @@ TEST_F(FormMenus, AnMDIChildsSystemMenuRunsInTheMainFormsMenuModeAndLeavesItOnEs
         Action = caHide;
     };
     KeyDown('C');
-    EXPECT_FALSE(mainSkinner->InMenu || childSkinner->InMenu);
+    EXPECT_FALSE(mainSkinner->InMenu() || childSkinner->InMenu());
     EXPECT_FALSE(Application()->OnMessage);
     EXPECT_EQ(modes, (std::vector<String>{"main:open", "main:close", "main:open", "main:close", "child closed"}));
 }
@@ -309,7 +309,7 @@ TEST_F(FormMenus, APopupMenusOpeningsAndTheHandlerOfItsClose) {
     // built-in look.
     PM->Popup2(opener, 300, 200);
     EXPECT_EQ(Levels(), 0);
-    EXPECT_FALSE(N->InMenu);
+    EXPECT_FALSE(N->InMenu());
     PM->PopupFromRect2(opener, Rect(300, 200, 340, 220), true);
     ASSERT_EQ(Levels(), 1);
     EXPECT_EQ(Level(0)->PW, nullptr);
@@ -630,12 +630,12 @@ TEST_F(MainMenu, ItemsFollowOneAnotherAndOpenTheirMenusBelowThemselves) {
     Click((s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2);
     ASSERT_EQ(Levels(), 1);
     EXPECT_TRUE(items[1]->FDown);
-    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_TRUE(N->InMainMenu());
     EXPECT_EQ(Point(LevelRect(0).Left, LevelRect(0).Top), Point(s.Left, s.Bottom));
     KeyDown(VK_RETURN);
     EXPECT_EQ(Log.back(), "command:&Edit");
     EXPECT_FALSE(items[1]->FDown);
-    EXPECT_FALSE(N->InMainMenu);
+    EXPECT_FALSE(N->InMainMenu());
 }
 
 // The class library's way: the menu given to the form itself.
@@ -800,9 +800,9 @@ TEST_F(MainMenu, AltAndALetterOpensTheItemAndTheArrowsMoveAlongTheTopLevelWithWr
     // Escape closes the menu and keeps main-menu mode; a second leaves it.
     KeyDown(VK_ESCAPE);
     EXPECT_EQ(Levels(), 0);
-    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_TRUE(N->InMainMenu());
     KeyDown(VK_ESCAPE);
-    EXPECT_FALSE(N->InMainMenu);
+    EXPECT_FALSE(N->InMainMenu());
 }
 
 TEST_F(MainMenu, AltAloneEntersMainMenuModeAndReturnOpensAndRunsTheHighlightedItem) {
@@ -812,7 +812,7 @@ TEST_F(MainMenu, AltAloneEntersMainMenuModeAndReturnOpensAndRunsTheHighlightedIt
     N->OnMainMenuEnter = [this](TObject*) { Events.push_back("enter"); };
     N->OnMainMenuExit = [this](TObject*) { Events.push_back("exit"); };
     TGesture().KeyDown(VK_MENU).KeyUp(VK_MENU).Run();
-    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_TRUE(N->InMainMenu());
     EXPECT_TRUE(items[0]->Active);
     EXPECT_EQ(Levels(), 0);
     // Without an open menu the arrows move the highlight only.
@@ -825,12 +825,12 @@ TEST_F(MainMenu, AltAloneEntersMainMenuModeAndReturnOpensAndRunsTheHighlightedIt
     EXPECT_TRUE(items[1]->FDown);
     KeyDown(VK_RETURN);
     EXPECT_EQ(Log.back(), "command:&Edit");
-    EXPECT_FALSE(N->InMainMenu);
+    EXPECT_FALSE(N->InMainMenu());
     // The menu key again, twice: in and out.
     TGesture().KeyDown(VK_MENU).KeyUp(VK_MENU).Run();
-    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_TRUE(N->InMainMenu());
     TGesture().KeyDown(VK_MENU).KeyUp(VK_MENU).Run();
-    EXPECT_FALSE(N->InMainMenu);
+    EXPECT_FALSE(N->InMainMenu());
     EXPECT_FALSE(items[0]->Active || items[1]->Active || items[2]->Active);
     EXPECT_EQ(Events, (std::vector<String>{"enter", "exit", "enter", "exit"}));
 }
@@ -854,7 +854,7 @@ TEST_F(MainMenu, TheShortCutsOfTheMainMenuAndOfTheSystemMenuRunTheirItems) {
         TGesture().KeyDown(VK_CONTROL).Key(c.Key).KeyUp(VK_CONTROL).Run();
         EXPECT_EQ(Log, c.Expected) << char(c.Key);
         EXPECT_EQ(Levels(), 0);
-        EXPECT_FALSE(N->InMainMenu);
+        EXPECT_FALSE(N->InMainMenu());
     }
 }
 
@@ -1058,7 +1058,7 @@ TEST_F(MainMenu, AnItemWithoutSubItemsRunsOnThePressAndNeverShowsOpen) {
     EXPECT_EQ(Log, (std::vector<String>{"command:&Run"}));
     EXPECT_FALSE(items[3]->FDown);
     EXPECT_EQ(Levels(), 0);
-    EXPECT_FALSE(N->InMenu);
+    EXPECT_FALSE(N->InMenu());
     // Alt and its letter run it too.
     Log.clear();
     TGesture().KeyDown(VK_MENU).Key('R').KeyUp(VK_MENU).Run();
@@ -1235,7 +1235,7 @@ TEST_F(MainMenu, WithTheFirstItemFreedTheMenuKeyStartsAtTheNextOne) {
     delete Menu->Items()->Items(0);
     PumpUntilIdle();
     TGesture().KeyDown(VK_MENU).KeyUp(VK_MENU).Run();
-    EXPECT_TRUE(N->InMainMenu);
+    EXPECT_TRUE(N->InMainMenu());
     EXPECT_FALSE(items[0]->Active);
     EXPECT_TRUE(items[1]->Active);
     KeyDown(VK_RETURN);
@@ -1305,7 +1305,7 @@ TEST_F(MainMenu, AnItemFreedWhileItsMenuIsOpenClosesTheMenu) {
     delete Menu->Items()->Items(1);
     PumpUntilIdle();
     EXPECT_EQ(Levels(), 0);
-    EXPECT_FALSE(N->InMenu);
+    EXPECT_FALSE(N->InMenu());
     KeyDown(VK_DOWN);
     KeyDown(VK_RETURN);
     Click(file.Left + 3, file.Top + 3);

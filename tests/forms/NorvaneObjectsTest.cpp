@@ -196,12 +196,12 @@ TEST_F(FrameObjects, AHotButtonShowsTheSkinsGlowLayerAroundItAndTakesItAway) {
     Small.SD->FActivePictures.push_back(solid(24, 22, RGB(0, 0, 0)));
     auto* b = AddButton("maxbutton", cmMaximize);
     RepaintFrame();
-    EXPECT_FALSE(N->FLayerManager->IsVisible);
+    EXPECT_FALSE(N->GetLayerManager()->IsVisible);
     MoveTo(Mid(b));
-    ASSERT_TRUE(N->FLayerManager->IsVisible);
-    ASSERT_NE(N->FLayerManager->LayerWindow, nullptr);
+    ASSERT_TRUE(N->GetLayerManager()->IsVisible);
+    ASSERT_NE(N->GetLayerManager()->LayerWindow, nullptr);
     RECT r{};
-    GetWindowRect(N->FLayerManager->LayerWindow->Handle(), &r);
+    GetWindowRect(N->GetLayerManager()->LayerWindow->Handle(), &r);
     const TRect at = b->ObjectRect.Offset(F->Left() - 4, F->Top() - 3);
     EXPECT_EQ(TRect(r), Rect(at.Left, at.Top, at.Left + 24, at.Top + 22));
     // It fades in to the record's value on the layer manager's timer.
@@ -209,17 +209,17 @@ TEST_F(FrameObjects, AHotButtonShowsTheSkinsGlowLayerAroundItAndTakesItAway) {
         Advance(50);
         PumpUntilIdle();
     }
-    EXPECT_EQ(N->FLayerManager->BeginAlphaBlendValue, 200);
+    EXPECT_EQ(N->GetLayerManager()->BeginAlphaBlendValue, 200);
     // The pointer leaves: the mouse timer notices and the glow goes.
     MoveTo({40, 60});
     Advance(60);
     PumpUntilIdle();
-    EXPECT_FALSE(N->FLayerManager->IsVisible);
+    EXPECT_FALSE(N->GetLayerManager()->IsVisible);
 
     // The skin may turn caption-button glows off.
     Small.SD->SetShowCaptionButtonGlowFrames(false);
     MoveTo(Mid(b));
-    EXPECT_FALSE(N->FLayerManager->IsVisible);
+    EXPECT_FALSE(N->GetLayerManager()->IsVisible);
     Small.SD->SetShowCaptionButtonGlowFrames(true);
     MoveTo({40, 60});
     Advance(60);
@@ -228,7 +228,7 @@ TEST_F(FrameObjects, AHotButtonShowsTheSkinsGlowLayerAroundItAndTakesItAway) {
     auto* sys = AddButton("sysmenubutton", cmSysMenu);
     N->SetShowIcon(true);
     MoveTo(Mid(sys));
-    EXPECT_FALSE(N->FLayerManager->IsVisible);
+    EXPECT_FALSE(N->GetLayerManager()->IsVisible);
     EXPECT_TRUE(sys->InActiveMask(100, 100));
     Press();
     PumpUntilIdle();
@@ -527,7 +527,7 @@ TEST_F(FrameObjects, APictureFormTakesTheSkinsCursorsAndIsDraggedByAFreeSpot) {
     drag(free, 30, 20);
     EXPECT_EQ(F->Left(), left + 30);
     EXPECT_EQ(F->Top(), top + 20);
-    EXPECT_FALSE(N->FIsDragging);
+    EXPECT_FALSE(N->GetIsDragging());
     // A press on the object does not.
     drag(F->ClientToScreen({20, 40}), 30, 0);
     EXPECT_EQ(F->Left(), left + 30);
@@ -545,7 +545,7 @@ TEST_F(FrameObjects, TheAnimationTimerStepsEachRunningAnimationAtItsIntervalAndS
     auto* a = Find<TkxSkinAnimateObject>("wheel");
     ASSERT_NE(a, nullptr);
     a->Active = true;
-    N->AnimateTimer->SetEnabled(true);
+    N->GetAnimateTimer()->SetEnabled(true);
     std::vector<Integer> frames;
     for (int i = 0; i < 5; ++i) {
         Advance(25);
@@ -555,7 +555,7 @@ TEST_F(FrameObjects, TheAnimationTimerStepsEachRunningAnimationAtItsIntervalAndS
     // A frame every other tick; the last one ends a run that does not cycle.
     EXPECT_EQ(frames, (std::vector<Integer>{1, 2, 2, 3, 3}));
     EXPECT_FALSE(a->Active);
-    EXPECT_FALSE(N->AnimateTimer->Enabled());
+    EXPECT_FALSE(N->GetAnimateTimer()->Enabled());
 }
 
 // ---- menus and the mouse held outside ----
@@ -586,7 +586,7 @@ TEST_F(FrameObjects, AButtonWithAMenuOpensItBelowItselfAndComesUpWhenItCloses) {
     const TRect s = b->ObjectRect.Offset(F->Left(), F->Top());
     EXPECT_EQ(Point(level.Left, level.Top), Point(s.Left, s.Bottom));
     EXPECT_TRUE(b->FDown);
-    EXPECT_EQ(N->FMenuTrackObject, nullptr);
+    EXPECT_EQ(N->FMenuTrackObject(), nullptr);
     KeyDown(VK_ESCAPE);
     EXPECT_EQ(N->SkinMenu->LevelCount(), 0);
     EXPECT_FALSE(b->FDown);

@@ -174,7 +174,7 @@ TEST_F(FramePaint, TheBuiltInCaptionTextIsCentredBetweenTheButtons) {
     // The room between the system button and the right-hand buttons, which
     // show their glyphs.
     N->CalcDefRects();
-    const TRect room = N->NewDefCaptionRect;
+    const TRect room = N->GetNewDefCaptionRect();
     Integer left = 1000, right = -1;
     for (Integer y = 3; y < 22; ++y)
         for (Integer x = room.Left; x < room.Right; ++x)

@@ -158,7 +158,7 @@ TEST_F(ShowWork, InAFullDragSizeLoopTheShapeFollowsEveryStep) {
         EXPECT_EQ(steps[i], (TStep{200, h, 200, h, Rect(0, 0, 200, h)})) << "step " << i + 1;
     }
     EXPECT_FALSE(N->FSizeMove);
-    EXPECT_FALSE(N->FSizing);
+    EXPECT_FALSE(N->GetSizing());
     // Drawn far in, the form stops at its least height, not below the
     // skinner's minimum, and the shape is cut for that height.
     steps.clear();

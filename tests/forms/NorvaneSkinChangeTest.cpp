@@ -109,8 +109,8 @@ TEST_F(SkinWalk, TheFormComesFirstThenItsTreeDepthFirstInControlListOrderAndTheF
                                       "before comp1", "before comp2", "change g1", "change p1", "change g2",
                                       "change c2", "change fs1", "change c3", "change comp1", "change comp2"};
     EXPECT_EQ(Log, want);
-    EXPECT_FALSE(n->FSkinSupport);
-    EXPECT_FALSE(n->FStopPainting);
+    EXPECT_FALSE(n->GetSkinSupport());
+    EXPECT_FALSE(n->GetStopPainting());
 }
 
 // A control whose skin fixes its height, read whenever it is placed (as the
@@ -179,7 +179,7 @@ TEST_F(SkinWalk, AForeignSkinReskinsOnlyItsControlsAndEverySkinComponentAndLeave
     const std::vector<String> want = {"change theirsToo", "change theirs", "change comp"};
     EXPECT_EQ(Log, want);
     EXPECT_FALSE(reskinned);
-    EXPECT_TRUE(n->FSkinSupport);
+    EXPECT_TRUE(n->GetSkinSupport());
     EXPECT_EQ(n->ObjectList.size(), objects);
 }
 
@@ -367,13 +367,13 @@ TEST_F(SkinWalk, BetweenBeforeAndChangeTheSkinnerHasNoObjectsAndDoesNotPaint) {
         bool* Checked;
         TProbe(TComponent* o, TkxNorvane* n, bool* c) : TkxSkinComponent(o), N(n), Checked(c) {}
         void BeforeChangeSkinData() override {
-            *Checked = N->ObjectList.empty() && !N->FSkinSupport && N->FStopPainting && !N->MouseTimer->Enabled();
+            *Checked = N->ObjectList.empty() && !N->GetSkinSupport() && N->GetStopPainting() && !N->GetMouseTimer()->Enabled();
         }
     };
     new TProbe(f, n, &checked);
     Skin.SD->ClearSkin();
     EXPECT_TRUE(checked);
-    EXPECT_FALSE(n->FStopPainting);
+    EXPECT_FALSE(n->GetStopPainting());
 }
 
 // ---------------------------------------------------------------------------
@@ -386,7 +386,7 @@ TEST_F(SkinWalk, SwitchingSkinnableFormKeepsAMaximisedFormMaximisedInEitherFrame
     n->SetSkinData(Skin.SD.get());
     n->SetWindowState(wsMaximized);
     PumpUntilIdle();
-    ASSERT_TRUE(n->FSkinSupport);
+    ASSERT_TRUE(n->GetSkinSupport());
     EXPECT_TRUE(f->BorderIcons().Empty());
     const TRect skinned = ClientInWindow(f);
 
@@ -395,7 +395,7 @@ TEST_F(SkinWalk, SwitchingSkinnableFormKeepsAMaximisedFormMaximisedInEitherFrame
     EXPECT_FALSE(n->GetSkinnableForm());
     EXPECT_EQ(f->WindowState(), wsMaximized);
     EXPECT_TRUE(f->Visible());
-    EXPECT_EQ(n->FRgn, nullptr);
+    EXPECT_EQ(n->GetRgn(), nullptr);
     // The system's caption buttons: the menu, and those the skinner allows.
     EXPECT_EQ(f->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize, biMaximize}));
     EXPECT_NE(ClientInWindow(f), skinned);
@@ -631,7 +631,7 @@ protected:
         PumpUntilIdle();
         SD->LoadFromFile(Ini);
         PumpUntilIdle();
-        ASSERT_TRUE(Skinner->FSkinSupport);
+        ASSERT_TRUE(Skinner->GetSkinSupport());
     }
 
     // What the form shows and how it answers the mouse, in window coordinates.
@@ -676,8 +676,8 @@ TEST_F(FailedLoad, AMissingPictureLeavesTheFormInTheBuiltInLookRepaintedMovableA
     EXPECT_THROW(SD->LoadFromFile(Ini), Exception);
     PumpUntilIdle();
     EXPECT_TRUE(SD->Empty);
-    EXPECT_FALSE(Skinner->FSkinSupport);
-    EXPECT_FALSE(Skinner->FStopPainting);
+    EXPECT_FALSE(Skinner->GetSkinSupport());
+    EXPECT_FALSE(Skinner->GetStopPainting());
     const TLook failed = LookOf();
     EXPECT_NE(failed.Region, skinned.Region);
     // The frame in the built-in look: the caption bar's button face below the
@@ -706,7 +706,7 @@ TEST_F(FailedLoad, AFileThatCannotBeOpenedLeavesTheOldSkin) {
     EXPECT_THROW(SD->LoadFromFile(Dir / "missing.ini"), Exception);
     PumpUntilIdle();
     EXPECT_FALSE(SD->Empty);
-    EXPECT_TRUE(Skinner->FSkinSupport);
+    EXPECT_TRUE(Skinner->GetSkinSupport());
     ExpectSame(skinned, LookOf(), "the old skin");
 }
 

@@ -431,7 +431,7 @@ protected:
         PumpUntilIdle();
         N->SetClientInActiveEffect(true);
     }
-    TkxClientInActivePanel* Panel() const { return dynamic_cast<TkxClientInActivePanel*>(N->FInActivePanel); }
+    TkxClientInActivePanel* Panel() const { return dynamic_cast<TkxClientInActivePanel*>(N->GetInActivePanel()); }
     void Deactivate() {
         Other = NewForm(Rect(600, 400, 700, 500));
         PumpUntilIdle();
@@ -460,7 +460,7 @@ TEST_F(InActiveEffect, TheVeilBlendsTheFormsBackgroundOverACopyOfTheClient) {
     // Active again: the panel goes.
     SetActiveWindow(F->WindowHandle());
     PumpUntilIdle();
-    EXPECT_EQ(N->FInActivePanel, nullptr);
+    EXPECT_EQ(N->GetInActivePanel(), nullptr);
     EXPECT_EQ(SnapshotWindow(F->WindowHandle()).ColorAt(c.Left + 15, c.Top + 15), kInk);
 }
 
@@ -545,7 +545,7 @@ TEST_F(WindowStates, ADoubleClickOnAPictureFormsCaptionMaximisesAndRestores) {
     PumpUntilIdle();
     EXPECT_EQ(N->WindowState(), wsMaximized);
     EXPECT_EQ(F->BoundsRect(), Rect(0, 0, 1024, 728));
-    EXPECT_FALSE(N->FIsDragging);
+    EXPECT_FALSE(N->GetIsDragging());
     Advance(1000);
     DoubleClick(40, 10);
     PumpUntilIdle();
@@ -606,7 +606,7 @@ TEST_F(WindowStates, APictureFormRollsUpToItsRollUpPictureAndHidesItsControls) {
     PumpUntilIdle();
     EXPECT_FALSE(N->FRollUpState());
     EXPECT_TRUE(child->Visible());
-    EXPECT_TRUE(N->VisibleControls.empty());
+    EXPECT_TRUE(N->GetVisibleControls().empty());
 }
 
 } // namespace

@@ -279,19 +279,19 @@ TEST_F(WndProc, AClickClosesTheOpenMenuAndEndsMenuAndMainMenuMode) {
     N->OnSkinMenuClose = [&](TObject*) { ++menuClosed; };
     N->OnMainMenuExit = [&](TObject*) { ++mainMenuExit; };
     // A skinned menu of this skinner open, the engine already done with it.
-    N->InMenu = true;
-    N->HookApp();
+    N->SkinMenuOpen();
+    ASSERT_TRUE(N->GetInAppHook());
     Click(250, 250);
-    EXPECT_FALSE(N->InMenu);
-    EXPECT_FALSE(N->FInAppHook);
+    EXPECT_FALSE(N->InMenu());
+    EXPECT_FALSE(N->GetInAppHook());
     EXPECT_EQ(menuClosed, 1);
     // Main-menu mode ends on a press too (not a second click of a double click).
-    N->InMainMenu = true;
+    N->EnterMainMenu();
     N->HookApp();
     Advance(1000);
     Click(250, 250);
-    EXPECT_FALSE(N->InMainMenu);
-    EXPECT_FALSE(N->FInAppHook);
+    EXPECT_FALSE(N->InMainMenu());
+    EXPECT_FALSE(N->GetInAppHook());
     EXPECT_EQ(mainMenuExit, 1);
     N->OnSkinMenuClose = N->OnMainMenuExit = nullptr;
 }
@@ -366,12 +366,12 @@ TEST_F(WndProc, TheMouseTimerNoticesWhenThePointerLeavesAnObject) {
     N->OnMouseEnterEvent = [&](const String& id) { log.push_back("enter " + id); };
     N->OnMouseLeaveEvent = [&](const String& id) { log.push_back("leave " + id); };
     Move(140, 110); // frame point (40, 10)
-    EXPECT_TRUE(N->MouseTimer->Enabled());
+    EXPECT_TRUE(N->GetMouseTimer()->Enabled());
     EXPECT_EQ(log, std::vector<String>{"enter logo"});
     Move(700, 700);
     Advance(60);
     EXPECT_EQ(log, (std::vector<String>{"enter logo", "leave logo"}));
-    EXPECT_FALSE(N->MouseTimer->Enabled());
+    EXPECT_FALSE(N->GetMouseTimer()->Enabled());
     N->OnMouseEnterEvent = N->OnMouseLeaveEvent = nullptr;
 }
 

@@ -23,14 +23,14 @@ TEST_F(MenuEngine, ChoosingAnItemTellsTheOpenerTheCloseBeforeTheCommandAndTheDis
     PM->Popup2(opener, 300, 200);
     ASSERT_EQ(Levels(), 1);
     EXPECT_TRUE(IsWindowVisible(Level(0)->WindowHandle()));
-    EXPECT_TRUE(N->InMenu);
+    EXPECT_TRUE(N->InMenu());
     const TPoint p = ItemCentre(0, 1);
     Click(p.X, p.Y);
     EXPECT_EQ(Log, (std::vector<String>{"opener:close", "onmenuclose", "form:close", "command:&Save",
                                         "opener:afterdispatch"}));
     EXPECT_EQ(Levels(), 0);
     EXPECT_FALSE(Engine()->Visible);
-    EXPECT_FALSE(N->InMenu);
+    EXPECT_FALSE(N->InMenu());
     // A second close does not fire the handler of the first menu again.
     Log.clear();
     PM->OnMenuClose = nullptr;
@@ -126,10 +126,10 @@ TEST_F(MenuEngine, EscapeClosesTheDeepestLevelThenTheMenu) {
     EXPECT_EQ(Levels(), 1);
     KeyDown(VK_LEFT);
     EXPECT_EQ(Levels(), 1) << "Left on the first level does nothing";
-    EXPECT_TRUE(N->InMenu);
+    EXPECT_TRUE(N->InMenu());
     KeyDown(VK_ESCAPE);
     EXPECT_EQ(Levels(), 0);
-    EXPECT_FALSE(N->InMenu);
+    EXPECT_FALSE(N->InMenu());
     // Only the clicks of the items whose submenus opened ran.
     EXPECT_EQ(Log, (std::vector<String>{"command:&More", "command:&Deeper", "form:close"}));
 }

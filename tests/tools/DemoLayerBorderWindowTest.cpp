@@ -24,7 +24,7 @@ TEST_F(LayerBorderWindow, TheSkinnedFormsGlowShowsInTheWindowAsHeadless) {
     auto* f = dynamic_cast<TForm*>(form->FindComponent("LayeredBorderForm"));
     ASSERT_NE(f, nullptr);
     TkxNorvane* n = GetNorvaneComponent(f);
-    ASSERT_TRUE(n && n->FBorderLayer->Visible());
+    ASSERT_TRUE(n && n->GetBorderLayer()->Visible());
     // The form and the glow's 10 pixels around it.
     const TRect b = f->BoundsRect();
     const TRect around = Rect(b.Left - 10, b.Top - 10, b.Right + 10, b.Bottom + 10).Intersected(Rect(0, 0, W, H));

@@ -155,8 +155,8 @@ TEST_P(DemoMDISkins, TheDocumentsTileCascadeMaximiseIntoTheWindowAndScroll) {
         // Pushed half out at the bottom left: both skinned bars, the
         // horizontal one's position the hidden width.
         ClickOn(w->ScrollButton);
-        TkxSkinScrollBar* hb = w->Skinner->FMDIHScrollBar;
-        TkxSkinScrollBar* vb = w->Skinner->FMDIVScrollBar;
+        TkxSkinScrollBar* hb = w->Skinner->GetMDIHScrollBar();
+        TkxSkinScrollBar* vb = w->Skinner->GetMDIVScrollBar();
         ASSERT_TRUE(hb->Visible());
         ASSERT_TRUE(vb->Visible());
         TForm* pushed = w->Documents.front();
@@ -219,7 +219,7 @@ TEST_P(DemoMDISkins, TheTabsBarFollowsTheDocumentsAndItsButtonsWork) {
     ASSERT_EQ(engine->LevelCount(), 1);
     ASSERT_GT(engine->DeepestLevel()->ItemCount(), 0);
     EXPECT_EQ(engine->DeepestLevel()->Item(0)->MenuItem->Parent(),
-              GetNorvaneComponent(w->Documents.back())->FSysMenu->Items());
+              GetNorvaneComponent(w->Documents.back())->GetSysMenu()->Items());
     engine->Hide();
     PumpUntilIdle();
 

@@ -67,7 +67,7 @@ protected:
     void ExpectSkinned(TGalleryForm* form, const String& skinName, const char* what) {
         ASSERT_FALSE(form->Skin()->Empty) << what;
         EXPECT_EQ(form->Skin()->SkinName, skinName) << what;
-        EXPECT_TRUE(form->Skinner->FSkinSupport) << what;
+        EXPECT_TRUE(form->Skinner->GetSkinSupport()) << what;
         int compared = 0;
         EXPECT_EQ(FrameCornerMismatches(form, compared), 0) << what;
         EXPECT_GT(compared, 200) << what;
@@ -103,7 +103,7 @@ TEST_F(DemoSkinSwitch, TheGallerysSkinSwitchReskinsTheFrameAndEveryControlAndBac
 
     Choose(form, "SkinNone");
     EXPECT_TRUE(form->Skin()->Empty);
-    EXPECT_FALSE(form->Skinner->FSkinSupport);
+    EXPECT_FALSE(form->Skinner->GetSkinSupport());
     for (const char* name : {"SkinButtonNormal", "SkinButtonHot", "SkinButtonDisabled"})
         EXPECT_EQ(dynamic_cast<TkxSkinButton*>(form->Find(name))->SkinIndex(), -1) << name;
     // The page control's built-in page is the button face.

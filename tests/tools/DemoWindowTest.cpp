@@ -523,7 +523,7 @@ TEST_F(DemoWindowTest, TheMDIWindowsDocumentsTileMaximiseCascadeAndScrollInTheWi
     const TSnapshot cascaded = SnapshotScreen();
     Click(push.X, push.Y);
     Advance(kGallerySettleMs);
-    ASSERT_TRUE(w->Skinner->FMDIHScrollBar->Visible());
+    ASSERT_TRUE(w->Skinner->GetMDIHScrollBar()->Visible());
     const TSnapshot pushed = SnapshotScreen();
 
     TRunningDemo run(Server(), "800x600", {"--mdi"});
