@@ -20,8 +20,8 @@ protected:
     DemoColoursWindow() { page_ = gpColours; }
 };
 
-// The skin switch stands on the gallery's first page, so the window is held
-// to the headless render in the light skin; DemoColours covers both skins.
+// The skin switch stands on the gallery's first page: the dark pass goes
+// there by its tab, chooses the dark skin and comes back to the colours.
 TEST_F(DemoColoursWindow, TheDialogPicksAColourInTheWindowAsHeadless) {
     // Tall enough for the section wherever the gallery packs it.
     const Integer w = TGalleryOptions{}.Width, h = 2800;
@@ -38,19 +38,31 @@ TEST_F(DemoColoursWindow, TheDialogPicksAColourInTheWindowAsHeadless) {
         const char* Choice;  // the gallery's skin choice, or null
         Integer Cell;
         TColor Picked;
-        TPoint ChoiceAt{}, Open{}, CellAt{};
+        TPoint ToSwitch{}, ChoiceAt{}, Back{}, Open{}, CellAt{};
         TSnapshot Chosen, WithDialog, Picking, Answered;
     };
-    TPass passes[] = {{"light", nullptr, 4, RGB(0xFF, 0, 0)}};
+    TPass passes[] = {{"light", nullptr, 4, RGB(0xFF, 0, 0)}, {"dark", "SkinDark", 10, RGB(0xFF, 0xFF, 0)}};
     for (TPass& p : passes) {
         SCOPED_TRACE(p.Name);
         if (p.Choice) {
+            auto settle = [] {
+                PumpUntilIdle();
+                Advance(kGallerySettleMs);
+                PumpUntilIdle();
+            };
+            p.ToSwitch = TabAt(form, gpButtons);
+            Click(p.ToSwitch.X, p.ToSwitch.Y);
+            settle();
+            ASSERT_EQ(form->ShownPage(), gpButtons);
             const TRect r = ScreenRectOf(form, p.Choice);
             p.ChoiceAt = {r.Left + 8, (r.Top + r.Bottom) / 2};
             Click(p.ChoiceAt.X, p.ChoiceAt.Y);
-            PumpUntilIdle();
-            Advance(kGallerySettleMs);
-            PumpUntilIdle();
+            settle();
+            // The tabs are measured again in the new skin.
+            p.Back = TabAt(form, gpColours);
+            Click(p.Back.X, p.Back.Y);
+            settle();
+            ASSERT_EQ(form->ShownPage(), gpColours);
             p.Chosen = SnapshotScreen();
         }
         p.Open = Centre(ScreenRectOf(form, "ColourDialogButton"));
@@ -85,7 +97,11 @@ TEST_F(DemoColoursWindow, TheDialogPicksAColourInTheWindowAsHeadless) {
     std::string why;
     ASSERT_TRUE(run.Shows(before, why)) << why;
     for (const TPass& p : passes) {
-        if (p.Choice) EXPECT_TRUE(run.ClickShows(p.ChoiceAt, p.Chosen, why)) << p.Name << ", chosen: " << why;
+        if (p.Choice) {
+            run.Click(p.ToSwitch);
+            run.Click(p.ChoiceAt);
+            EXPECT_TRUE(run.ClickShows(p.Back, p.Chosen, why)) << p.Name << ", chosen: " << why;
+        }
         run.Click(p.Open);
         EXPECT_TRUE(run.Shows(p.WithDialog, why)) << p.Name << ", with the dialog: " << why;
         run.Click(p.CellAt);
