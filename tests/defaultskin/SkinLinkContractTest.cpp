@@ -312,6 +312,10 @@ std::vector<TLinkCase> Cases() {
                                  [](TkxSkinDateEdit* e) { e->SetDate(EncodeDate(2026, 5, 8)); }),
         Control<TkxSkinTimeEdit>("TkxSkinTimeEdit", 120, 22, [](TkxSkinTimeEdit* e) { e->SetText("12:34:56"); }),
         Control<TkxSkinOfficeListBox>("TkxSkinOfficeListBox", 150, 90, [](TkxSkinOfficeListBox* l) { l->Items()->Add()->SetHeader(true), l->Items()->Add()->SetCaption("Ag"), l->SetItemIndex(1); }),
+        Component<TkxSkinTextDialog>("TkxSkinTextDialog", false),
+        Component<TkxSkinPasswordDialog>("TkxSkinPasswordDialog", false),
+        Component<TkxSkinConfirmDialog>("TkxSkinConfirmDialog", false),
+        Component<TkxSkinSelectValueDialog>("TkxSkinSelectValueDialog", false),
     };
 }
 
