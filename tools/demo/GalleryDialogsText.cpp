@@ -50,7 +50,7 @@ void BuildTextDialogs(TGalleryForm* form, TSectionPanel* panel, TkxSkinStdLabel*
              return "Password: " + password->Login() + ", " + IntToStr(Integer(password->Password().size())) +
                     " characters";
          }},
-        {"OpenConfirmDialog", "Confirm", left + 3 * step, top,
+        {"OpenConfirmDialog", "New password", left + 3 * step, top,
          [=] {
              skinned(confirm);
              if (!confirm->Execute()) return String("Confirm: cancelled");
