@@ -1,11 +1,13 @@
-// A form with one skinned button, shown in a window on the X display. With
-// an argument it takes that skin (an INI skin file, or a compressed .skn)
-// instead of the one built into the library.
+// A form with two skinned buttons, shown in a window on the X display: one
+// opens a skinned message box, the other closes the form. With an argument
+// it takes that skin (an INI skin file, or a compressed .skn) instead of the
+// one built into the library.
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "controls/SkinCtrls.h"
+#include "dialogs/kxMessages.h"
 #include "forms/Norvane.h"
 #include "platform/controls/Forms.h"
 #include "skindata/DefaultSkin.h"
@@ -33,9 +35,24 @@ int main(int argc, char** argv) {
         auto* skinner = new kx::TkxNorvane(form.get());
         skinner->SetSkinData(skin);
 
+        // The message box builds its form in the skin on each call, runs it
+        // modally and answers the button that closed it.
+        auto* message = new kx::TkxSkinMessage(form.get());
+        message->SetSkinData(skin);               // its frame
+        message->SetCtrlSkinData(skin);           // its text and buttons
+        auto* about = new kx::TkxSkinButton(form.get());
+        about->SetParent(form.get());
+        about->SetBounds(50, 80, 100, 28);
+        about->SetCaption("About");
+        about->SetSkinDataName("button");
+        about->SetSkinData(skin);
+        about->OnClick = [message](kx::TObject*) {
+            message->MessageDlg("A skinned form with a skinned message box.", kx::mtInformation, {kx::mbOK}, 0);
+        };
+
         auto* ok = new kx::TkxSkinButton(form.get());
         ok->SetParent(form.get());
-        ok->SetBounds(110, 80, 100, 28);
+        ok->SetBounds(170, 80, 100, 28);
         ok->SetCaption("OK");
         ok->SetSkinDataName("button");            // the record the button paints from
         ok->SetSkinData(skin);                    // takes its look from the skin now

@@ -71,12 +71,82 @@ TPoint MeasureDialogForm(TForm* Form) {
     return MeasureDialogCharSize(Form->Canvas());
 }
 
-namespace {
+KX_PUBLISHED(TkxCustomSkinDialog,
+             Prop("AlphaBlend", &TkxCustomSkinDialog::AlphaBlend, &TkxCustomSkinDialog::SetAlphaBlend),
+             Prop("AlphaBlendValue", &TkxCustomSkinDialog::AlphaBlendValue, &TkxCustomSkinDialog::SetAlphaBlendValue),
+             Prop("AlphaBlendAnimation", &TkxCustomSkinDialog::AlphaBlendAnimation,
+                  &TkxCustomSkinDialog::SetAlphaBlendAnimation),
+             Prop("SkinData", &TkxCustomSkinDialog::SkinData, &TkxCustomSkinDialog::SetSkinData),
+             Prop("CtrlSkinData", &TkxCustomSkinDialog::CtrlSkinData, &TkxCustomSkinDialog::SetCtrlSkinData),
+             Prop("ButtonSkinDataName", &TkxCustomSkinDialog::ButtonSkinDataName,
+                  &TkxCustomSkinDialog::SetButtonSkinDataName),
+             Prop("DefaultButtonFont", &TkxCustomSkinDialog::DefaultButtonFont,
+                  &TkxCustomSkinDialog::SetDefaultButtonFont),
+             Prop("UseSkinFont", &TkxCustomSkinDialog::UseSkinFont, &TkxCustomSkinDialog::SetUseSkinFont));
 
-// The standard OK and Cancel pair below y0; the form's client height ends
-// 13 pixels under it.
-void AddStandardButtons(TForm* Form, Integer X0, Integer Y0, TPoint C, TkxSkinData* CtrlSD,
-                        const String& SkinName, TFont* Font, bool UseSkinFont) {
+KX_PUBLISHED(TkxCustomPromptDialog,
+             Prop("LabelSkinDataName", &TkxCustomPromptDialog::LabelSkinDataName,
+                  &TkxCustomPromptDialog::SetLabelSkinDataName),
+             Prop("DefaultLabelFont", &TkxCustomPromptDialog::DefaultLabelFont,
+                  &TkxCustomPromptDialog::SetDefaultLabelFont));
+
+KX_PUBLISHED(TkxCustomEditDialog,
+             Prop("EditSkinDataName", &TkxCustomEditDialog::EditSkinDataName,
+                  &TkxCustomEditDialog::SetEditSkinDataName),
+             Prop("DefaultEditFont", &TkxCustomEditDialog::DefaultEditFont, &TkxCustomEditDialog::SetDefaultEditFont));
+
+KX_REGISTER_CLASSES(TkxSkinInputDialog)
+
+TkxCustomSkinDialog::TkxCustomSkinDialog(TComponent* AOwner)
+    : TComponent(AOwner), FDefaultButtonFont(NewDialogFont()) {
+    FSD.ShareNoticeWith(FCtrlSD);
+}
+
+TkxCustomSkinDialog::~TkxCustomSkinDialog() = default;
+
+std::unique_ptr<TFont> TkxCustomSkinDialog::NewDialogFont() {
+    auto f = std::make_unique<TFont>();
+    InitDialogFont(f.get());
+    return f;
+}
+
+void TkxCustomSkinDialog::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    FSD.Notify(AComponent, Operation);
+    FCtrlSD.Notify(AComponent, Operation);
+}
+
+TkxCustomPromptDialog::TkxCustomPromptDialog(TComponent* AOwner)
+    : TkxCustomSkinDialog(AOwner), FDefaultLabelFont(NewDialogFont()) {}
+
+TkxCustomPromptDialog::~TkxCustomPromptDialog() = default;
+
+TkxCustomEditDialog::TkxCustomEditDialog(TComponent* AOwner)
+    : TkxCustomPromptDialog(AOwner), FDefaultEditFont(NewDialogFont()) {}
+
+TkxCustomEditDialog::~TkxCustomEditDialog() = default;
+
+TkxDialogRun::TkxDialogRun(TkxCustomSkinDialog* Dialog, const String& Caption, bool Sizeable)
+    : FDialog(Dialog), FForm(new TForm(Application(), 0)) {
+    FForm->SetBorderStyle(bsDialog);
+    FForm->SetCaption(Caption);
+    FForm->SetPosition(poScreenCenter);
+    FSkinner = NewDialogSkinner(FForm.get(), {FDialog->SkinData(), FDialog->CtrlSkinData(), FDialog->AlphaBlend(),
+                                              FDialog->AlphaBlendValue(), FDialog->AlphaBlendAnimation()});
+    FSkinner->SetSizeable(Sizeable);
+    // Client sizes are measured against the framed window.
+    FForm->HandleNeeded();
+    FDialog->FForm = FForm.get();
+}
+
+TkxDialogRun::~TkxDialogRun() {
+    FForm.reset();
+    FDialog->FForm = nullptr;
+}
+
+TPoint TkxDialogRun::MeasureCharSize() { return MeasureDialogForm(FForm.get()); }
+
+TkxSkinButton* TkxDialogRun::AddStandardButtons(Integer X0, Integer Y0, TPoint C) {
     const Integer w = MulDiv(50, C.X, 4), h = MulDiv(14, C.Y, 8), top = Y0 + 15;
     struct TSpec {
         const char* Key;
@@ -86,108 +156,53 @@ void AddStandardButtons(TForm* Form, Integer X0, Integer Y0, TPoint C, TkxSkinDa
     };
     const TSpec specs[] = {{"MSG_BTN_OK", KX_MSG_BTN_OK, X0 + MulDiv(38, C.X, 4) - 3, mrOk},
                            {"MSG_BTN_CANCEL", KX_MSG_BTN_CANCEL, X0 + MulDiv(92, C.X, 4) + 3, mrCancel}};
-    TkxSkinButton* last = nullptr;
-    for (const TSpec& s : specs) {
-        auto* b = new TkxSkinButton(Form);
-        b->SetParent(Form);
-        b->SetCaption(DialogText(CtrlSD, s.Key, s.Default));
+    TkxSkinButton* buttons[2] = {};
+    for (Integer i = 0; i < 2; ++i) {
+        const TSpec& s = specs[i];
+        auto* b = new TkxSkinButton(FForm.get());
+        b->SetParent(FForm.get());
+        b->SetCaption(DialogText(FDialog->CtrlSkinData(), s.Key, s.Default));
         b->SetModalResult(s.Result);
         if (s.Result == mrOk) b->SetDefault(true);
         else b->SetCancel(true);
         b->SetBounds(s.Left, top, w, h);
         b->SetDefaultHeight(h);
-        b->SetSkinDataName(SkinName);
-        b->SetSkinData(CtrlSD);
-        b->SetDefaultFont(Font);
-        b->SetUseSkinFont(UseSkinFont);
-        last = b;
+        b->SetSkinDataName(FDialog->ButtonSkinDataName());
+        b->SetSkinData(FDialog->CtrlSkinData());
+        b->SetDefaultFont(FDialog->DefaultButtonFont());
+        b->SetUseSkinFont(FDialog->UseSkinFont());
+        buttons[i] = b;
     }
-    Form->SetClientHeight(last->Top() + last->Height() + 13);
+    FForm->SetClientHeight(buttons[1]->Top() + buttons[1]->Height() + 13);
+    return buttons[0];
 }
 
-} // namespace
-
-KX_PUBLISHED(TkxSkinInputDialog,
-             Prop("AlphaBlend", &TkxSkinInputDialog::AlphaBlend, &TkxSkinInputDialog::SetAlphaBlend),
-             Prop("AlphaBlendValue", &TkxSkinInputDialog::AlphaBlendValue, &TkxSkinInputDialog::SetAlphaBlendValue),
-             Prop("AlphaBlendAnimation", &TkxSkinInputDialog::AlphaBlendAnimation,
-                  &TkxSkinInputDialog::SetAlphaBlendAnimation),
-             Prop("SkinData", &TkxSkinInputDialog::SkinData, &TkxSkinInputDialog::SetSkinData),
-             Prop("CtrlSkinData", &TkxSkinInputDialog::CtrlSkinData, &TkxSkinInputDialog::SetCtrlSkinData),
-             Prop("ButtonSkinDataName", &TkxSkinInputDialog::ButtonSkinDataName,
-                  &TkxSkinInputDialog::SetButtonSkinDataName),
-             Prop("LabelSkinDataName", &TkxSkinInputDialog::LabelSkinDataName,
-                  &TkxSkinInputDialog::SetLabelSkinDataName),
-             Prop("EditSkinDataName", &TkxSkinInputDialog::EditSkinDataName,
-                  &TkxSkinInputDialog::SetEditSkinDataName),
-             Prop("DefaultLabelFont", &TkxSkinInputDialog::DefaultLabelFont,
-                  &TkxSkinInputDialog::SetDefaultLabelFont),
-             Prop("DefaultButtonFont", &TkxSkinInputDialog::DefaultButtonFont,
-                  &TkxSkinInputDialog::SetDefaultButtonFont),
-             Prop("DefaultEditFont", &TkxSkinInputDialog::DefaultEditFont, &TkxSkinInputDialog::SetDefaultEditFont),
-             Prop("UseSkinFont", &TkxSkinInputDialog::UseSkinFont, &TkxSkinInputDialog::SetUseSkinFont));
-
-KX_REGISTER_CLASSES(TkxSkinInputDialog)
-
-TkxSkinInputDialog::TkxSkinInputDialog(TComponent* AOwner)
-    : TComponent(AOwner), FDefaultLabelFont(std::make_unique<TFont>()),
-      FDefaultButtonFont(std::make_unique<TFont>()), FDefaultEditFont(std::make_unique<TFont>()) {
-    FSD.ShareNoticeWith(FCtrlSD);
-    for (TFont* f : {FDefaultLabelFont.get(), FDefaultButtonFont.get(), FDefaultEditFont.get()}) InitDialogFont(f);
+TkxSkinStdLabel* TkxDialogRun::AddPrompt(TkxCustomPromptDialog* D, const String& Caption, Integer Left, Integer Top,
+                                         TPoint C, bool WordWrap) {
+    auto* l = Add<TkxSkinStdLabel>(D->DefaultLabelFont(), D->LabelSkinDataName());
+    l->SetCaption(Caption);
+    l->SetLeft(Left);
+    l->SetTop(Top);
+    l->Constraints()->SetMaxWidth(MulDiv(164, C.X, 4));
+    l->SetWordWrap(WordWrap);
+    return l;
 }
+
+bool TkxDialogRun::RunModal() { return FForm->ShowModal() == mrOk; }
+
+TkxSkinInputDialog::TkxSkinInputDialog(TComponent* AOwner) : TkxCustomEditDialog(AOwner) {}
 
 TkxSkinInputDialog::~TkxSkinInputDialog() = default;
 
-void TkxSkinInputDialog::Notification(TComponent* AComponent, TOperation Operation) {
-    TComponent::Notification(AComponent, Operation);
-    FSD.Notify(AComponent, Operation);
-    FCtrlSD.Notify(AComponent, Operation);
-}
-
 bool TkxSkinInputDialog::InputQuery(const String& ACaption, const String& APrompt, String& Value) {
-    // The form goes whatever happens; the reference to it goes with it.
-    std::unique_ptr<TForm> form(new TForm(Application(), 0));
-    struct TForget {
-        TForm*& Ref;
-        ~TForget() { Ref = nullptr; }
-    } forget{FForm};
-    FForm = form.get();
-    form->SetBorderStyle(bsDialog);
-    form->SetCaption(ACaption);
-    form->SetPosition(poScreenCenter);
-    NewDialogSkinner(form.get(), {FSD, FCtrlSD, FAlphaBlend, FAlphaBlendValue, FAlphaBlendAnimation})->SetSizeable(false);
-    const TPoint c = MeasureDialogForm(form.get());
-
-    form->SetClientWidth(MulDiv(180, c.X, 4));
-    auto* prompt = new TkxSkinStdLabel(form.get());
-    prompt->SetParent(form.get());
-    prompt->SetCaption(APrompt);
-    prompt->SetDefaultFont(FDefaultLabelFont.get());
-    prompt->SetUseSkinFont(FUseSkinFont);
-    prompt->SetSkinDataName(FLabelSkinDataName);
-    prompt->SetSkinData(FCtrlSD);
-    prompt->SetLeft(MulDiv(8, c.X, 4));
-    prompt->SetTop(MulDiv(8, c.Y, 8));
-    prompt->Constraints()->SetMaxWidth(MulDiv(164, c.X, 4));
-    prompt->SetWordWrap(true);
-
-    auto* edit = new TkxSkinEdit(form.get());
-    edit->SetParent(form.get());
-    edit->SetDefaultFont(FDefaultEditFont.get());
-    edit->SetUseSkinFont(FUseSkinFont);
-    edit->SetLeft(prompt->Left());
-    edit->SetTop(prompt->Top() + prompt->Height() + 5);
-    edit->SetDefaultWidth(MulDiv(164, c.X, 4));
-    edit->SetMaxLength(255);
-    edit->SetText(Value);
-    edit->SelectAll();
-    edit->SetSkinDataName(FEditSkinDataName);
-    edit->SetSkinData(FCtrlSD);
-
-    AddStandardButtons(form.get(), 0, edit->Top() + edit->Height(), c, FCtrlSD, FButtonSkinDataName,
-                       FDefaultButtonFont.get(), FUseSkinFont);
-    form->SetActiveControl(edit);
-    if (form->ShowModal() != mrOk) return false;
+    TkxDialogRun run(this, ACaption, false);
+    const TPoint c = run.MeasureCharSize();
+    run.Form()->SetClientWidth(MulDiv(180, c.X, 4));
+    auto* prompt = run.AddPrompt(this, APrompt, MulDiv(8, c.X, 4), MulDiv(8, c.Y, 8), c, true);
+    auto* edit = run.AddEdit<TkxSkinEdit>(this, prompt, Value, c);
+    run.AddStandardButtons(0, edit->Top() + edit->Height(), c);
+    run.Form()->SetActiveControl(edit);
+    if (!run.RunModal()) return false;
     Value = edit->Text();
     return true;
 }

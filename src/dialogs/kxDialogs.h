@@ -8,7 +8,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/controls/Controls.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/Numbers.h"
 #include "skindata/SkinDataLink.h"
 
 namespace kx {
@@ -16,6 +18,7 @@ namespace kx {
 class TForm;
 class TkxNorvane;
 class TkxSkinButton;
+class TkxSkinStdLabel;
 
 // The canvas font's average character width (the 52 letters A..Z a..z in
 // one piece, divided by 52) and its character height: the base of dialog
@@ -80,13 +83,14 @@ Integer CharSetToScriptIndex(Byte CharSet);
 // DEFAULT_CHARSET for no script (-1) and for a position outside the table.
 Byte ScriptIndexToCharSet(Integer Index);
 
-class TkxSkinInputDialog : public TComponent {
+// What every dialog built in code shares: the frame and control skins, the
+// alpha settings handed to its form skinner, the buttons' record and font,
+// UseSkinFont, and the form of the run in progress. Nothing is kept longer
+// than one run but the properties and the fonts.
+class TkxCustomSkinDialog : public TComponent {
 public:
-    explicit TkxSkinInputDialog(TComponent* AOwner);
-    ~TkxSkinInputDialog() override;
-
-    bool InputQuery(const String& ACaption, const String& APrompt, String& Value);
-    String InputBox(const String& ACaption, const String& APrompt, const String& ADefault);
+    explicit TkxCustomSkinDialog(TComponent* AOwner);
+    ~TkxCustomSkinDialog() override;
 
     bool AlphaBlend() const { return FAlphaBlend; }
     void SetAlphaBlend(bool Value) { FAlphaBlend = Value; }
@@ -100,16 +104,8 @@ public:
     void SetCtrlSkinData(TkxSkinData* Value) { FCtrlSD.Set(Value); }
     const String& ButtonSkinDataName() const { return FButtonSkinDataName; }
     void SetButtonSkinDataName(const String& Value) { FButtonSkinDataName = Value; }
-    const String& LabelSkinDataName() const { return FLabelSkinDataName; }
-    void SetLabelSkinDataName(const String& Value) { FLabelSkinDataName = Value; }
-    const String& EditSkinDataName() const { return FEditSkinDataName; }
-    void SetEditSkinDataName(const String& Value) { FEditSkinDataName = Value; }
-    TFont* DefaultLabelFont() const { return FDefaultLabelFont.get(); }
-    void SetDefaultLabelFont(TFont* Value) { FDefaultLabelFont->Assign(Value); }
     TFont* DefaultButtonFont() const { return FDefaultButtonFont.get(); }
     void SetDefaultButtonFont(TFont* Value) { FDefaultButtonFont->Assign(Value); }
-    TFont* DefaultEditFont() const { return FDefaultEditFont.get(); }
-    void SetDefaultEditFont(TFont* Value) { FDefaultEditFont->Assign(Value); }
     bool UseSkinFont() const { return FUseSkinFont; }
     void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
 
@@ -118,16 +114,112 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // A font as the dialogs' fonts start: Tahoma, height 13, no style.
+    static std::unique_ptr<TFont> NewDialogFont();
 
 private:
+    friend class TkxDialogRun;
     bool FAlphaBlend = false, FAlphaBlendAnimation = false;
     Byte FAlphaBlendValue = 200;
     TkxSkinDataLink FSD{this};
     TkxSkinDataLink FCtrlSD{this};
-    String FButtonSkinDataName = "button", FLabelSkinDataName = "stdlabel", FEditSkinDataName = "edit";
-    std::unique_ptr<TFont> FDefaultLabelFont, FDefaultButtonFont, FDefaultEditFont;
+    String FButtonSkinDataName = "button";
+    std::unique_ptr<TFont> FDefaultButtonFont;
     bool FUseSkinFont = true;
     TForm* FForm = nullptr;
+};
+
+// A dialog with a prompt label over its field: the label's record and font.
+class TkxCustomPromptDialog : public TkxCustomSkinDialog {
+public:
+    explicit TkxCustomPromptDialog(TComponent* AOwner);
+    ~TkxCustomPromptDialog() override;
+
+    const String& LabelSkinDataName() const { return FLabelSkinDataName; }
+    void SetLabelSkinDataName(const String& Value) { FLabelSkinDataName = Value; }
+    TFont* DefaultLabelFont() const { return FDefaultLabelFont.get(); }
+    void SetDefaultLabelFont(TFont* Value) { FDefaultLabelFont->Assign(Value); }
+
+private:
+    String FLabelSkinDataName = "stdlabel";
+    std::unique_ptr<TFont> FDefaultLabelFont;
+};
+
+// A dialog of labelled edits: the edits' record and font.
+class TkxCustomEditDialog : public TkxCustomPromptDialog {
+public:
+    explicit TkxCustomEditDialog(TComponent* AOwner);
+    ~TkxCustomEditDialog() override;
+
+    const String& EditSkinDataName() const { return FEditSkinDataName; }
+    void SetEditSkinDataName(const String& Value) { FEditSkinDataName = Value; }
+    TFont* DefaultEditFont() const { return FDefaultEditFont.get(); }
+    void SetDefaultEditFont(TFont* Value) { FDefaultEditFont->Assign(Value); }
+
+private:
+    String FEditSkinDataName = "edit";
+    std::unique_ptr<TFont> FDefaultEditFont;
+};
+
+// One run of a modal dialog: the plain form owned by the application with
+// its form skinner, named by the dialog's Form() while the run lasts and
+// freed however the run ends (an exception included, which passes on).
+class TkxDialogRun {
+public:
+    TkxDialogRun(TkxCustomSkinDialog* Dialog, const String& Caption, bool Sizeable);
+    ~TkxDialogRun();
+    TkxDialogRun(const TkxDialogRun&) = delete;
+    TkxDialogRun& operator=(const TkxDialogRun&) = delete;
+
+    TForm* Form() const { return FForm.get(); }
+    TkxNorvane* Skinner() const { return FSkinner; }
+    // The form's character size in its own font, the base of dialog units.
+    TPoint MeasureCharSize();
+    // A skinned control made on the form with the dialog's control skin,
+    // UseSkinFont, the given font and record.
+    template <class C> C* Add(TFont* Font, const String& SkinName) {
+        auto* c = new C(FForm.get());
+        c->SetParent(FForm.get());
+        c->SetDefaultFont(Font);
+        c->SetUseSkinFont(FDialog->UseSkinFont());
+        c->SetSkinDataName(SkinName);
+        c->SetSkinData(FDialog->CtrlSkinData());
+        return c;
+    }
+    // The standard OK and Cancel pair below Y0 from X0 in dialog units of C;
+    // the client height ends 13 pixels under it. Gives the OK button.
+    TkxSkinButton* AddStandardButtons(Integer X0, Integer Y0, TPoint C);
+    // A prompt label at (Left, Top), at most 164 units wide.
+    TkxSkinStdLabel* AddPrompt(TkxCustomPromptDialog* D, const String& Caption, Integer Left, Integer Top, TPoint C,
+                               bool WordWrap);
+    // An edit 5 pixels under Above, as wide as 164 units, at most 255
+    // characters, holding Text all selected.
+    template <class E> E* AddEdit(TkxCustomEditDialog* D, TControl* Above, const String& Text, TPoint C) {
+        auto* e = Add<E>(D->DefaultEditFont(), D->EditSkinDataName());
+        e->SetLeft(Above->Left());
+        e->SetTop(Above->Top() + Above->Height() + 5);
+        e->SetDefaultWidth(MulDiv(164, C.X, 4));
+        e->SetMaxLength(255);
+        e->SetText(Text);
+        e->SelectAll();
+        return e;
+    }
+    // Shows the form modally; true when it closed with OK.
+    bool RunModal();
+
+private:
+    TkxCustomSkinDialog* FDialog;
+    std::unique_ptr<TForm> FForm;
+    TkxNorvane* FSkinner = nullptr;
+};
+
+class TkxSkinInputDialog : public TkxCustomEditDialog {
+public:
+    explicit TkxSkinInputDialog(TComponent* AOwner);
+    ~TkxSkinInputDialog() override;
+
+    bool InputQuery(const String& ACaption, const String& APrompt, String& Value);
+    String InputBox(const String& ACaption, const String& APrompt, const String& ADefault);
 };
 
 } // namespace kx
@@ -135,3 +227,5 @@ private:
 #include "dialogs/kxDialogsProgress.h"
 #include "dialogs/kxDialogsFind.h"
 #include "dialogs/kxDialogsFont.h"
+#include "dialogs/kxDialogsText.h"
+#include "dialogs/kxDialogsSelect.h"

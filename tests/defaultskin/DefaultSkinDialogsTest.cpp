@@ -1,8 +1,11 @@
-// The message box in each of the library's own skins: the records it asks
-// for by name are there and of the class it reads, and the dialog lays out
-// on their sizes.
+// The dialogs in each of the library's own skins: the records they ask
+// for by name are there and of the class they read, and the message box
+// lays out on their sizes.
 #include <gtest/gtest.h>
 
+#include "boxcontrols/SkinBoxCtrlsCombo.h"
+#include "boxcontrols/SkinBoxCtrlsMemo.h"
+#include "controls/SkinCtrlsPanel.h"
 #include "dialogs/kxDialogs.h"
 #include "dialogs/kxMessages.h"
 #include "skindata/DefaultSkin.h"
@@ -52,6 +55,33 @@ TEST_P(DefaultSkinDialogs, TheInputDialogFindsItsRecords) {
     EXPECT_NE(SkinRecord<TkxDataSkinButtonControl>(&sd, d.ButtonSkinDataName()), nullptr);
     EXPECT_NE(SkinRecord<TkxDataSkinStdLabelControl>(&sd, d.LabelSkinDataName()), nullptr);
     EXPECT_NE(SkinRecord<TkxDataSkinEditControl>(&sd, d.EditSkinDataName()), nullptr);
+}
+
+// The text, password, confirm and select-value dialogs: every record they
+// name is there and of the class its control reads.
+TEST_P(DefaultSkinDialogs, TheTextAndPasswordDialogsFindTheirRecords) {
+    TkxSkinData sd(nullptr);
+    GetParam().Load(&sd);
+    TkxSkinTextDialog text(nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinButtonControl>(&sd, text.ButtonSkinDataName()), nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinMemoControl>(&sd, text.MemoSkinDataName()), nullptr);
+    // The fixed records of the text dialog's tool bar and scroll bars.
+    EXPECT_NE(SkinRecord<TkxDataSkinPanelControl>(&sd, "toolpanel"), nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinPanelControl>(&sd, "panel"), nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinButtonControl>(&sd, "toolbutton"), nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinScrollBarControl>(&sd, "vscrollbar"), nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinScrollBarControl>(&sd, "bothhscrollbar"), nullptr);
+    TkxSkinPasswordDialog password(nullptr);
+    TkxSkinConfirmDialog confirm(nullptr);
+    for (TkxCustomEditDialog* d : std::initializer_list<TkxCustomEditDialog*>{&password, &confirm}) {
+        EXPECT_NE(SkinRecord<TkxDataSkinButtonControl>(&sd, d->ButtonSkinDataName()), nullptr);
+        EXPECT_NE(SkinRecord<TkxDataSkinStdLabelControl>(&sd, d->LabelSkinDataName()), nullptr);
+        EXPECT_NE(SkinRecord<TkxDataSkinEditControl>(&sd, d->EditSkinDataName()), nullptr);
+    }
+    TkxSkinSelectValueDialog select(nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinButtonControl>(&sd, select.ButtonSkinDataName()), nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinStdLabelControl>(&sd, select.LabelSkinDataName()), nullptr);
+    EXPECT_NE(SkinRecord<TkxDataSkinComboBox>(&sd, select.ComboboxSkinDataName()), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, DefaultSkinDialogs,

@@ -325,6 +325,10 @@ std::vector<TLinkCase> Cases() {
         Control<TkxSkinHorzListBox>("TkxSkinHorzListBox", 200, 80, [](TkxSkinHorzListBox* l) { for (const char* s : {"Ag", "Bg", "Cg", "Dg"}) l->Items()->Add()->SetCaption(s); l->SetItemIndex(0); }),
         Control<TkxSkinGridView>("TkxSkinGridView", 150, 100, [](TkxSkinGridView* g) { g->Items()->Add()->SetHeader(true), g->Items()->Add()->SetCaption("Ag"), g->Items()->Add()->SetCaption("Bg"), g->SetItemIndex(1); }),
         Control<TkxSkinLinkBar>("TkxSkinLinkBar", 150, 90, [](TkxSkinLinkBar* b) { b->SetHoldSelectedItem(true), b->Items()->Add()->SetHeader(true), b->Items()->Add()->SetCaption("Ag"), b->SetItemIndex(1); }),
+        Component<TkxSkinTextDialog>("TkxSkinTextDialog", false),
+        Component<TkxSkinPasswordDialog>("TkxSkinPasswordDialog", false),
+        Component<TkxSkinConfirmDialog>("TkxSkinConfirmDialog", false),
+        Component<TkxSkinSelectValueDialog>("TkxSkinSelectValueDialog", false),
     };
 }
 

@@ -14,13 +14,14 @@
 namespace kx::test {
 
 // Runs Steps once the modal form is up; Steps gets the form and closes it
-// through the input pipeline (or by leaving a modal result).
-inline void WhenModal(std::function<void(TCustomForm*)> Steps) {
+// through the input pipeline (or by leaving a modal result). A dialog that
+// opens another passes itself as Not, so that the steps wait for the other.
+inline void WhenModal(std::function<void(TCustomForm*)> Steps, TCustomForm* Not = nullptr) {
     auto* timer = new TTimer(Application());
     timer->SetInterval(50);
-    timer->SetOnTimer([timer, Steps = std::move(Steps)](TObject*) {
+    timer->SetOnTimer([timer, Not, Steps = std::move(Steps)](TObject*) {
         TCustomForm* f = Screen()->ActiveCustomForm();
-        if (!f || !f->FormState().Contains(fsModal)) return;
+        if (!f || f == Not || !f->FormState().Contains(fsModal)) return;
         timer->SetEnabled(false);
         Steps(f);
     });

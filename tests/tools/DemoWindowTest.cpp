@@ -913,10 +913,17 @@ protected:
         LoadDefaultSkin(skin);
         auto* skinner = new TkxNorvane(form);
         skinner->SetSkinData(skin);
+        auto* about = new TkxSkinButton(form);
+        about->SetName("About");
+        about->SetParent(form);
+        about->SetBounds(50, 80, 100, 28);
+        about->SetCaption("About");
+        about->SetSkinDataName("button");
+        about->SetSkinData(skin);
         auto* ok = new TkxSkinButton(form);
         ok->SetName("OK");
         ok->SetParent(form);
-        ok->SetBounds(110, 80, 100, 28);
+        ok->SetBounds(170, 80, 100, 28);
         ok->SetCaption("OK");
         ok->SetSkinDataName("button");
         ok->SetSkinData(skin);

@@ -1,6 +1,7 @@
 // Each button opens its dialog modally in the skin the gallery shows at
 // that moment, so a skin switch reaches the next dialog opened.
 #include "tools/demo/GalleryDialogs.h"
+#include "tools/demo/GalleryDialogsText.h"
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsLabel.h"
@@ -15,7 +16,7 @@ void BuildDialogs(TGalleryForm* form, TSectionPanel* panel) {
     auto* answer = new TkxSkinStdLabel(form);
     answer->SetName("MessageAnswer");
     answer->SetParent(panel);
-    answer->SetBounds(c.Left, c.Top + 2 * 34, 300, 20);
+    answer->SetBounds(c.Left, c.Top + 3 * 34, 380, 20);
     answer->SetSkinData(form->Skin());
     answer->SetCaption("No dialog shown yet");
 
@@ -83,6 +84,7 @@ void BuildDialogs(TGalleryForm* form, TSectionPanel* panel) {
         const bool ok = input->InputQuery("Input", "Your name:", name);
         answer->SetCaption(ok ? "Input: " + name : String("Input: cancelled"));
     };
+    BuildTextDialogs(form, panel, answer, c.Left, c.Top + 34, 98, 34);
 }
 
 } // namespace kx::demo

@@ -371,7 +371,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Skinned value edits: in the skin (above) and built in (below)", {578, 78}, BuildValueEdits, gpValueEdits},
         {"Extended controls", {412, 160}, BuildExControls, gpExtended},
         {"Office list boxes: in the skin (left) and built in (right)", {330, 190}, BuildOfficeLists, gpExtended},
-        {"Dialogs", {400, 110}, BuildDialogs, gpDialogs},
+        {"Dialogs", {400, 144}, BuildDialogs, gpDialogs},
         {"Colour picker buttons", {412, 66}, BuildColourButtons, gpExtended},
         {"Progress, find, replace and font dialogs", {400, 80}, BuildDialogsMore, gpDialogs},
         {"Tool bar ex and menu ex", {412, 214}, BuildExBars, gpExBars},
