@@ -7,6 +7,7 @@
 
 #include "boxcontrols/SkinBoxCtrlsEvents.h"
 #include "graphics/KXUtilsGlyphs.h"
+#include "graphics/SkinRenderer.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
 #include "system/KXUtilsSystem.h"
@@ -17,9 +18,6 @@ namespace {
 
 constexpr UINT_PTR kScrollTimer = 1;
 constexpr UINT kScrollInterval = 25;
-constexpr TColor kFrameColor = TColor(0xB76B3B);
-constexpr TColor kPressedFill = TColor(0xE4BCA2);
-constexpr TColor kHotFill = TColor(0xF3D4C1);
 
 bool IsNull(const TRect& R) { return RectWidth(R) <= 0 || RectHeight(R) <= 0; }
 
@@ -1004,34 +1002,12 @@ void TkxSkinCustomComboBox::DrawDefaultItem(TCanvas* C) {
 
 void DrawComboDefaultButton(TCanvas* C, const TkxCBButtonX& Button, bool Enabled) {
     const TRect& r = Button.R;
-    C->Brush()->SetStyle(bsSolid);
-    if (Button.MouseIn) {
-        C->Brush()->SetColor(Button.Down ? kPressedFill : kHotFill);
-        C->FillRect(r);
-        C->Brush()->SetColor(kFrameColor);
-        C->FrameRect(r);
-    } else {
-        C->Brush()->SetColor(clBtnFace);
-        C->FillRect(r);
-        C->Brush()->SetColor(clBtnShadow);
-        C->FrameRect(r);
-    }
+    DrawBuiltInFace(C, r, Button.MouseIn ? FaceState(Button.Down, true) : kxfsIdle);
     DrawArrowImage(C, r, Enabled ? clBlack : clBtnShadow, 4);
 }
 
 void DrawComboToolDefaultFace(TCanvas* C, const TRect& R, bool Open, bool Hot) {
-    C->Brush()->SetStyle(bsSolid);
-    if (Open || Hot) {
-        C->Brush()->SetColor(Open ? kPressedFill : kHotFill);
-        C->FillRect(R);
-        C->Brush()->SetColor(kFrameColor);
-        C->FrameRect(R);
-    } else {
-        C->Brush()->SetColor(clBtnFace);
-        C->FillRect(R);
-        C->Brush()->SetColor(clBtnShadow);
-        C->FrameRect(R);
-    }
+    DrawBuiltInFace(C, R, FaceState(Open, Hot));
 }
 
 TkxDataSkinButtonControl* ComboToolRecord(const TkxSkinDataLink& SD) {

@@ -8,6 +8,7 @@
 
 #include "boxcontrols/SkinBoxCtrlsEvents.h"
 #include "graphics/KXUtilsGlyphs.h"
+#include "graphics/SkinRenderer.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/Menus.h"
 #include "platform/gdi/Text.h"
@@ -19,10 +20,6 @@ namespace {
 
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kRepeatWait = 500, kRepeatStep = 100, kRepeatBack = 50;
-// The built-in look of a caption button.
-constexpr TColor kFrameColor = TColor(0xB76B3B);
-constexpr TColor kPressedFill = TColor(0xE4BCA2);
-constexpr TColor kHotFill = TColor(0xF3D4C1);
 
 bool IsNull(const TRect& R) { return RectWidth(R) <= 0 || RectHeight(R) <= 0; }
 
@@ -1141,10 +1138,7 @@ void TkxSkinCustomListBox::DrawButton(TCanvas* Cnvs, Integer I) {
         if (IsNull(b.R)) return;
         Cnvs->Brush()->SetStyle(bsSolid);
         if (b.MouseIn) {
-            Cnvs->Brush()->SetColor(b.Down ? kPressedFill : kHotFill);
-            Cnvs->FillRect(b.R);
-            Cnvs->Brush()->SetColor(kFrameColor);
-            Cnvs->FrameRect(b.R);
+            DrawBuiltInFace(Cnvs, b.R, FaceState(b.Down, true));
         } else {
             Cnvs->Brush()->SetColor(clBtnShadow);
             Cnvs->FillRect(b.R);

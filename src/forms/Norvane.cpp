@@ -203,22 +203,8 @@ void TkxCaptionTabs::Update(TCollectionItem* Item) { repaintUnlessLoading(NRV, I
 TkxActiveSkinObject::TkxActiveSkinObject(TkxNorvane* AParent, TkxDataSkinObject* AData) : Parent(AParent) {
     if (AParent) SD = AParent->SkinData();
     if (!AData) return;
-    IDName = AData->IDName;
-    Hint = AData->Hint;
-    SkinRect = AData->SkinRect;
-    ActiveSkinRect = AData->ActiveSkinRect;
-    InActiveSkinRect = AData->InActiveSkinRect;
-    Morphing = AData->Morphing;
-    MorphKind = AData->MorphKind;
+    static_cast<TkxSkinObjectLook&>(*this) = *AData;
     ObjectRect = SkinRect;
-    CursorIndex = AData->CursorIndex;
-    RollUp = AData->RollUp;
-    SkinRectInAPicture = AData->SkinRectInAPicture;
-    GlowLayerPictureIndex = AData->GlowLayerPictureIndex;
-    GlowLayerMaskPictureIndex = AData->GlowLayerMaskPictureIndex;
-    GlowLayerOffsetX = AData->GlowLayerOffsetX;
-    GlowLayerOffsetY = AData->GlowLayerOffsetY;
-    GlowLayerAlphaBlendValue = AData->GlowLayerAlphaBlendValue;
     if (SD) {
         ActivePicture = SD->ActivePicture(AData->ActivePictureIndex);
         if (!ActivePicture) ActiveSkinRect = Rect(0, 0, 0, 0);
@@ -230,12 +216,7 @@ TkxActiveSkinObject::TkxActiveSkinObject(TkxNorvane* AParent, TkxDataSkinObject*
 TkxSkinButtonObject::TkxSkinButtonObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
     : TkxActiveSkinObject(AParent, AData) {
     if (auto* b = dynamic_cast<TkxDataSkinButton*>(AData)) {
-        DownRect = b->DownRect;
-        DisableSkinRect = b->DisableSkinRect;
-        GroupIndex = b->GroupIndex;
-        AlphaMaskPictureIndex = b->AlphaMaskPictureIndex;
-        AlphaMaskActivePictureIndex = b->AlphaMaskActivePictureIndex;
-        AlphaMaskInActivePictureIndex = b->AlphaMaskInActivePictureIndex;
+        static_cast<TkxObjectButtonLook&>(*this) = *b;
         FAlphaNormalImage = b->FAlphaNormalImage.get();
         FAlphaActiveImage = b->FAlphaActiveImage.get();
         FAlphaDownImage = b->FAlphaDownImage.get();
@@ -246,12 +227,7 @@ TkxSkinButtonObject::TkxSkinButtonObject(TkxNorvane* AParent, TkxDataSkinObject*
 TkxSkinStdButtonObject::TkxSkinStdButtonObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
     : TkxSkinButtonObject(AParent, AData) {
     if (auto* b = dynamic_cast<TkxDataSkinStdButton*>(AData)) {
-        Command = b->Command;
-        RestoreRect = b->RestoreRect;
-        RestoreActiveRect = b->RestoreActiveRect;
-        RestoreDownRect = b->RestoreDownRect;
-        RestoreInActiveRect = b->RestoreInActiveRect;
-        RestoreHint = b->RestoreHint;
+        static_cast<TkxCommandLook&>(*this) = *b;
         FTempHint = b->Hint;
         FAlphaRestoreNormalImage = b->FAlphaRestoreNormalImage.get();
         FAlphaRestoreActiveImage = b->FAlphaRestoreActiveImage.get();
@@ -266,34 +242,23 @@ TkxSkinCaptionMenuButton::TkxSkinCaptionMenuButton(TkxNorvane* AParent, TkxDataS
     Visible = false;
     if (auto* b = dynamic_cast<TkxDataSkinCaptionMenuButton*>(AData)) {
         Morphing = false;
-        FontName = b->FontName;
-        FontStyle = b->FontStyle;
-        FontHeight = b->FontHeight;
-        FontColor = b->FontColor;
-        ActiveFontColor = b->ActiveFontColor;
-        DownFontColor = b->DownFontColor;
-        InActiveFontColor = b->InActiveFontColor;
-        LeftOffset = b->LeftOffset;
-        RightOffset = b->RightOffset;
-        TopPosition = b->TopPosition;
-        ClRect = b->ClRect;
+        static_cast<TkxCaptionMenuButtonLook&>(*this) = *b;
+    } else {
+        // A button made without its record has no three-part image whose
+        // ends to keep.
+        LeftOffset = RightOffset = 0;
     }
 }
 
 TkxSkinAnimateObject::TkxSkinAnimateObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
     : TkxActiveSkinObject(AParent, AData) {
     if (auto* a = dynamic_cast<TkxDataSkinAnimate*>(AData)) {
-        Command = a->Command;
+        static_cast<TkxCommandLook&>(*this) = *a;
         ButtonStyle = a->ButtonStyle;
         CountFrames = a->CountFrames;
         Cycle = a->Cycle;
         TimerInterval = std::max<Integer>(a->TimerInterval, 25);
         DownSkinRect = a->DownSkinRect;
-        RestoreRect = a->RestoreRect;
-        RestoreActiveRect = a->RestoreActiveRect;
-        RestoreInActiveRect = a->RestoreInActiveRect;
-        RestoreDownRect = a->RestoreDownRect;
-        RestoreHint = a->RestoreHint;
         FTempHint = a->Hint;
     }
 }

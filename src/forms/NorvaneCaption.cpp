@@ -29,48 +29,7 @@ TkxSkinCaptionObject::TkxSkinCaptionObject(TkxNorvane* AParent, TkxDataSkinObjec
     : TkxActiveSkinObject(AParent, AData) {
     auto* c = dynamic_cast<TkxDataSkinCaption*>(AData);
     if (!c) return;
-    DefaultCaption = c->DefaultCaption;
-    FontName = c->FontName;
-    FontStyle = c->FontStyle;
-    FontHeight = c->FontHeight;
-    FontColor = c->FontColor;
-    ActiveFontColor = c->ActiveFontColor;
-    ShadowColor = c->ShadowColor;
-    ActiveShadowColor = c->ActiveShadowColor;
-    Shadow = c->Shadow;
-    Alignment = c->Alignment;
-    TextRct = c->TextRct;
-    FrameRect = c->FrameRect;
-    ActiveFrameRect = c->ActiveFrameRect;
-    FrameLeftOffset = c->FrameLeftOffset;
-    FrameRightOffset = c->FrameRightOffset;
-    FrameTextRect = c->FrameTextRect;
-    LightColor = c->LightColor;
-    ActiveLightColor = c->ActiveLightColor;
-    Light = c->Light;
-    StretchEffect = c->StretchEffect;
-    AnimateSkinRect = c->AnimateSkinRect;
-    FrameCount = c->FrameCount;
-    AnimateInterval = c->AnimateInterval;
-    InActiveAnimation = c->InActiveAnimation;
-    FullFrame = c->FullFrame;
-    VistaGlowEffect = c->VistaGlowEffect;
-    VistaGlowInActiveEffect = c->VistaGlowInActiveEffect;
-    GlowEffect = c->GlowEffect;
-    GlowInActiveEffect = c->GlowInActiveEffect;
-    GlowSize = c->GlowSize;
-    GlowColor = c->GlowColor;
-    GlowActiveColor = c->GlowActiveColor;
-    GlowOffset = c->GlowOffset;
-    ReflectionEffect = c->ReflectionEffect;
-    ReflectionColor = c->ReflectionColor;
-    ReflectionActiveColor = c->ReflectionActiveColor;
-    ReflectionOffset = c->ReflectionOffset;
-    DividerRect = c->DividerRect;
-    InActiveDividerRect = c->InActiveDividerRect;
-    DividerTransparent = c->DividerTransparent;
-    DividerTransparentColor = c->DividerTransparentColor;
-    QuickButtonAlphaMaskPictureIndex = c->QuickButtonAlphaMaskPictureIndex;
+    static_cast<TkxCaptionLook&>(*this) = *c;
     // Frames and dividers come from the additional picture; without one
     // there is nothing to cut them from.
     if (!ActivePicture) {

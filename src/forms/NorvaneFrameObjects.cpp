@@ -96,15 +96,7 @@ void putImage(TCanvas* Cnvs, TBitmap& B, const TRect& ObjectRect) {
 TkxSkinTrackBarObject::TkxSkinTrackBarObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
     : TkxActiveSkinObject(AParent, AData) {
     if (auto* t = dynamic_cast<TkxDataSkinTrackBar*>(AData)) {
-        ButtonRect = t->ButtonRect;
-        ActiveButtonRect = t->ActiveButtonRect;
-        BeginPoint = t->BeginPoint;
-        EndPoint = t->EndPoint;
-        MinValue = t->MinValue;
-        MaxValue = t->MaxValue;
-        MouseDownChangeValue = t->MouseDownChangeValue;
-        ButtonTransparent = t->ButtonTransparent;
-        ButtonTransparentColor = t->ButtonTransparentColor;
+        static_cast<TkxTrackBarObjectLook&>(*this) = *t;
     }
     TrackKind = std::abs(BeginPoint.Y - EndPoint.Y) >= std::abs(EndPoint.X - BeginPoint.X) ? tkVertical : tkHorizontal;
     FValue = MinValue;
@@ -265,9 +257,7 @@ void TkxSkinSwitchObject::MouseLeave() { hoverQuietly(*this, false, false); }
 TkxSkinGaugeObject::TkxSkinGaugeObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
     : TkxActiveSkinObject(AParent, AData) {
     if (auto* g = dynamic_cast<TkxDataSkinGauge*>(AData)) {
-        MinValue = g->MinValue;
-        MaxValue = g->MaxValue;
-        Kind = g->Kind;
+        static_cast<TkxGaugeObjectLook&>(*this) = *g;
     }
     FValue = MinValue;
     FProgressPos = FOldProgressPos = CalcProgressPos();
@@ -314,12 +304,7 @@ TkxSkinLabelObject::TkxSkinLabelObject(TkxNorvane* AParent, TkxDataSkinObject* A
     : TkxActiveSkinObject(AParent, AData) {
     if (auto* l = dynamic_cast<TkxDataSkinLabel*>(AData)) {
         FTextValue = l->TextValue;
-        FontName = l->FontName;
-        FontStyle = l->FontStyle;
-        FontHeight = l->FontHeight;
-        FontColor = l->FontColor;
-        ActiveFontColor = l->ActiveFontColor;
-        Alignment = l->Alignment;
+        static_cast<TkxLabelObjectLook&>(*this) = *l;
     }
 }
 

@@ -12,7 +12,7 @@ namespace kx {
 
 enum TTrackKind { tkHorizontal, tkVertical };
 
-class TkxSkinTrackBarObject : public TkxActiveSkinObject {
+class TkxSkinTrackBarObject : public TkxActiveSkinObject, public TkxTrackBarObjectLook {
 public:
     TkxSkinTrackBarObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
     void Draw(TCanvas* Cnvs, bool UpDate) override;
@@ -34,15 +34,6 @@ public:
     bool MoveActive = false;
     TPoint FOldMPoint{};
     TTrackKind TrackKind = tkHorizontal;
-    TRect ButtonRect{};
-    TRect ActiveButtonRect{};
-    TPoint BeginPoint{};
-    TPoint EndPoint{};
-    Integer MinValue = 0;
-    Integer MaxValue = 0;
-    bool MouseDownChangeValue = false;
-    bool ButtonTransparent = false;
-    TColor ButtonTransparentColor = 0;
 
 private:
     // The value kept in range and the thumb moved to it.
@@ -63,7 +54,7 @@ public:
     TSwitchState FState = swsOff;
 };
 
-class TkxSkinGaugeObject : public TkxActiveSkinObject {
+class TkxSkinGaugeObject : public TkxActiveSkinObject, public TkxGaugeObjectLook {
 public:
     TkxSkinGaugeObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
     void Draw(TCanvas* Cnvs, bool UpDate) override;
@@ -76,12 +67,9 @@ public:
     TPoint FProgressPos{};
     TPoint FOldProgressPos{};
     Integer FValue = 0;
-    Integer MinValue = 0;
-    Integer MaxValue = 0;
-    TGaugeKind Kind = gkHorizontal;
 };
 
-class TkxSkinLabelObject : public TkxActiveSkinObject {
+class TkxSkinLabelObject : public TkxActiveSkinObject, public TkxLabelObjectLook {
 public:
     TkxSkinLabelObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
     void Draw(TCanvas* Cnvs, bool UpDate) override;
@@ -90,12 +78,6 @@ public:
     void SetTextValue(const String& AValue, bool AUpDate);
 
     String FTextValue;
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0;
-    TColor ActiveFontColor = 0;
-    TAlignment Alignment = taCenter;
 
 private:
     bool hoverShows() const;

@@ -786,16 +786,7 @@ void TkxSkinMainMenuBar::GetSkinData() {
     auto* r = SkinRecord<TkxDataSkinMainMenuBar>();
     if (!r) return;
     SkinRect = r->SkinRect;
-    ItemsRect = r->ItemsRect;
-    MenuBarItem = r->MenuBarItem;
-    CloseButton = r->CloseButton;
-    MaxButton = r->MaxButton;
-    MinButton = r->MinButton;
-    SysMenuButton = r->SysMenuButton;
-    TrackMarkColor = r->TrackMarkColor;
-    TrackMarkActiveColor = r->TrackMarkActiveColor;
-    StretchEffect = r->StretchEffect;
-    ItemTransparent = r->ItemTransparent;
+    static_cast<TkxMainMenuBarLook&>(*this) = *r;
     Picture = SkinDataStoredPicture(FSD, r->PictureIndex);
 }
 

@@ -142,7 +142,7 @@ private:
 using TkxMainMenuItemClickEvent = std::function<void(const String& IDName)>;
 using TkxMenuItemEvent = std::function<void(TMenuItem* MenuItem)>;
 
-class TkxSkinMainMenuBar : public TkxSkinControl, public IkxMDIMenuBar {
+class TkxSkinMainMenuBar : public TkxSkinControl, public IkxMDIMenuBar, public TkxMainMenuBarLook {
     KX_MESSAGE_MAP(TkxSkinMainMenuBar, TkxSkinControl)
 
     explicit TkxSkinMainMenuBar(TComponent* AOwner);
@@ -236,11 +236,7 @@ class TkxSkinMainMenuBar : public TkxSkinControl, public IkxMDIMenuBar {
     bool ChildMenuIn = false;
     bool FSkinSupport = false;
     Integer ButtonsCount = 0;
-    TRect SkinRect{}, ItemsRect{};
-    String MenuBarItem, CloseButton, MaxButton, MinButton, SysMenuButton;
-    TColor TrackMarkColor = 0, TrackMarkActiveColor = 0;
-    bool StretchEffect = false;
-    bool ItemTransparent = false;
+    TRect SkinRect{};
     TBitmap* Picture = nullptr;
     TRect NewItemsRect{};
     TTimer* MouseTimer = nullptr;

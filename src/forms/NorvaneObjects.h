@@ -30,7 +30,7 @@ void ApplyInActiveEffect(TBitmap& Image, TkxInActiveEffect Effect);
 // first), its middle stretched over the rest, alpha kept.
 void DrawThreePartAlpha(TkxBitmap& Dest, TkxBitmap* Image, Integer LeftOffset, Integer RightOffset);
 
-class TkxActiveSkinObject : public TObject {
+class TkxActiveSkinObject : public TObject, public TkxSkinObjectLook {
 public:
     // AData may be null: the built-in caption buttons have no record.
     TkxActiveSkinObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
@@ -65,26 +65,11 @@ public:
     TkxMorphValue FMorphKf;
     bool FMouseIn = false;
     TkxSkinData* SD = nullptr;
-    String IDName;
-    String Hint;
-    TRect SkinRect{};
-    TRect ActiveSkinRect{};
-    TRect InActiveSkinRect{};
-    bool Morphing = false;
-    TMorphKind MorphKind = mkDefault;
     // Window coordinates of the form; starts as SkinRect.
     TRect ObjectRect{};
     bool Active = false;
     bool Enabled = true;
-    Integer CursorIndex = -1;
-    bool RollUp = false;
     bool Visible = true;
-    bool SkinRectInAPicture = false;
-    Integer GlowLayerPictureIndex = -1;
-    Integer GlowLayerMaskPictureIndex = -1;
-    Integer GlowLayerOffsetX = 0;
-    Integer GlowLayerOffsetY = 0;
-    Integer GlowLayerAlphaBlendValue = 255;
     TBitmap* Picture = nullptr;
     TBitmap* ActivePicture = nullptr;
     TBitmap* ActiveMaskPicture = nullptr;
@@ -107,7 +92,7 @@ protected:
     bool morphRunning() const { return EnableMorphing() && (Active ? FMorphKf != 1 : FMorphKf != 0); }
 };
 
-class TkxSkinButtonObject : public TkxActiveSkinObject {
+class TkxSkinButtonObject : public TkxActiveSkinObject, public TkxObjectButtonLook {
 public:
     TkxSkinButtonObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
     void Draw(TCanvas* Cnvs, bool UpDate) override;
@@ -129,13 +114,7 @@ public:
     TkxBitmap* FAlphaActiveImage = nullptr;
     TkxBitmap* FAlphaDownImage = nullptr;
     TkxBitmap* FAlphaInActiveImage = nullptr;
-    TRect DownRect{};
-    TRect DisableSkinRect{};
-    Integer GroupIndex = -1;
     TMenuItem* MenuItem = nullptr;
-    Integer AlphaMaskPictureIndex = -1;
-    Integer AlphaMaskActivePictureIndex = -1;
-    Integer AlphaMaskInActivePictureIndex = -1;
 
 protected:
     TkxLayerManager* layerManager() const;
@@ -154,7 +133,7 @@ void ToggleMaximized(TkxNorvane& N, TkxActiveSkinObject* Glow);
 void ToggleMinimized(TkxNorvane& N, TkxActiveSkinObject* Glow);
 
 // A caption button with a window command.
-class TkxSkinStdButtonObject : public TkxSkinButtonObject {
+class TkxSkinStdButtonObject : public TkxSkinButtonObject, public TkxCommandLook {
 public:
     TkxSkinStdButtonObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
     bool InActiveMask(Integer X, Integer Y) const override;
@@ -178,20 +157,18 @@ public:
     // The system-menu button shows the form's icon instead of a picture.
     bool IconButton() const;
 
-    TStdCommand Command = cmDefault;
     bool FSkinSupport = false;
     TkxBitmap* FAlphaRestoreNormalImage = nullptr;
     TkxBitmap* FAlphaRestoreActiveImage = nullptr;
     TkxBitmap* FAlphaRestoreDownImage = nullptr;
     TkxBitmap* FAlphaInActiveRestoreImage = nullptr;
-    TRect RestoreRect{}, RestoreActiveRect{}, RestoreDownRect{}, RestoreInActiveRect{};
-    String RestoreHint, FTempHint;
+    String FTempHint;
 };
 
 // The caption's menu button: a three-part per-pixel-alpha image as wide
 // as the skinner's MenuButtonWidth, with its image and caption; hidden
 // until the skinner shows it.
-class TkxSkinCaptionMenuButton : public TkxSkinButtonObject {
+class TkxSkinCaptionMenuButton : public TkxSkinButtonObject, public TkxCaptionMenuButtonLook {
 public:
     TkxSkinCaptionMenuButton(TkxNorvane* AParent, TkxDataSkinObject* AData);
     bool InActiveMask(Integer X, Integer Y) const override;
@@ -204,13 +181,6 @@ public:
     // The hit mask stretched to the menu button's width.
     void CreateMaskBuffer();
 
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, ActiveFontColor = 0, DownFontColor = 0, InActiveFontColor = 0;
-    Integer LeftOffset = 0, RightOffset = 0;
-    Integer TopPosition = 0;
-    TRect ClRect{};
     std::unique_ptr<TBitmap> FActiveMaskBuffer = std::make_unique<TBitmap>();
 };
 
@@ -218,7 +188,7 @@ public:
 // caption text with its effects, and the quick buttons and caption tabs it
 // lays out and draws before the text. Active follows the form, not the
 // pointer.
-class TkxSkinCaptionObject : public TkxActiveSkinObject {
+class TkxSkinCaptionObject : public TkxActiveSkinObject, public TkxCaptionLook {
 public:
     TkxSkinCaptionObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
     void Draw(TCanvas* Cnvs, bool UpDate) override;
@@ -262,7 +232,6 @@ public:
     void ReleasePopupQuickButton();
     bool MustParentUpdate() const override;
 
-    bool DefaultCaption = false;
     String Caption;
     // The caption tabs' and quick buttons' hot items. Their items' hot
     // flags follow the hot index as a level (a flag cleared by a press or a
@@ -276,39 +245,8 @@ public:
     Integer MouseCaptureQuickButton = -1;
     Integer PopupMenuQuickButton = -1;
     String FTextValue;
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, ActiveFontColor = 0;
-    TColor ShadowColor = 0, ActiveShadowColor = 0;
-    bool Shadow = false;
-    TAlignment Alignment = taCenter;
-    TRect TextRct{};
-    TRect FrameRect{}, ActiveFrameRect{};
-    Integer FrameLeftOffset = 0, FrameRightOffset = 0;
-    TRect FrameTextRect{};
-    TColor LightColor = 0, ActiveLightColor = 0;
-    bool Light = false;
-    bool StretchEffect = false;
     Integer FIncTime = 0;
-    TRect AnimateSkinRect{};
-    Integer FrameCount = 0;
-    Integer AnimateInterval = 25;
     Integer CurrentFrame = 0;
-    bool InActiveAnimation = false;
-    bool FullFrame = false;
-    bool VistaGlowEffect = false, VistaGlowInActiveEffect = false;
-    bool GlowEffect = false, GlowInActiveEffect = false;
-    Integer GlowSize = 3;
-    TColor GlowColor = 0, GlowActiveColor = 0;
-    Integer GlowOffset = 0;
-    bool ReflectionEffect = false;
-    TColor ReflectionColor = 0, ReflectionActiveColor = 0;
-    Integer ReflectionOffset = 0;
-    TRect DividerRect{}, InActiveDividerRect{};
-    bool DividerTransparent = false;
-    TColor DividerTransparentColor = 0;
-    Integer QuickButtonAlphaMaskPictureIndex = -1;
 
 private:
     bool hasQuickButtons() const;
@@ -351,7 +289,7 @@ public:
 // A strip of frames played on the skinner's animation timer: free-running,
 // or as a caption button that plays forward under the pointer and back
 // when it leaves.
-class TkxSkinAnimateObject : public TkxActiveSkinObject {
+class TkxSkinAnimateObject : public TkxActiveSkinObject, public TkxCommandLook {
 public:
     TkxSkinAnimateObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
     void ShowLayer() override;
@@ -382,9 +320,7 @@ public:
     bool FMenuTracking = false;
     TMenuItem* MenuItem = nullptr;
     bool FPopupUp = false;
-    TRect RestoreRect{}, RestoreActiveRect{}, RestoreInActiveRect{}, RestoreDownRect{};
 
-    TStdCommand Command = cmDefault;
     bool ButtonStyle = false;
     bool Cycle = false;
     bool Increment = true;
@@ -394,7 +330,7 @@ public:
     Integer FInc = 25;
     Integer TimerInterval = 25;
     TRect DownSkinRect{};
-    String RestoreHint, FTempHint;
+    String FTempHint;
 };
 
 // The frame objects' host, the skinner's and a full layered border's: an

@@ -2,6 +2,8 @@
 // record class lists its keys once, with value form, field and default.
 #pragma once
 
+#include <type_traits>
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -125,9 +127,11 @@ public:
             .Styles("fontstyle", Style)
             .Color("fontcolor", Color);
     }
-    // An enumeration of one record class, by its own word table.
-    template <class E>
-    TkxRecordFields& Enum(const String& Key, E R::*M, SkinIni::TEnumWords Words) {
+    // An enumeration of one record class, by its own word table. M may be a
+    // member of one of the record's look bases.
+    template <class E, class C>
+    TkxRecordFields& Enum(const String& Key, E C::*M, SkinIni::TEnumWords Words) {
+        static_assert(std::is_base_of_v<C, R>, "the member belongs to the record");
         return add(Key,
                    [=](R& r, TCustomIniFile& f, const String& s) {
                        r.*M = static_cast<E>(SkinIni::ReadEnum(f, s, Key, Words));

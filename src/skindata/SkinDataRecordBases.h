@@ -31,21 +31,13 @@ public:
     TRect SkinRect{};
 };
 
-// Base of the form-object records (SKINOBJECTS).
-class TkxDataSkinObject : public TObject {
-public:
-    explicit TkxDataSkinObject(const String& AIDName) : IDName(AIDName) {}
-    virtual void LoadFromFile(TCustomIniFile* IniFile);
-    virtual void SaveToFile(TCustomIniFile* IniFile);
-    // Images built from the skin's pictures once the record is read.
-    virtual void InitAlphaImages(const TkxSkinPictureSource* ASkinData) { (void)ASkinData; }
-    static const TkxRecordFields<TkxDataSkinObject>& Fields();
-
+// What every form object takes from its record as it stands: the record
+// and the frame object both hold it, so the object takes it in one
+// assignment. The pictures are looked up by index, so they stay outside.
+struct TkxSkinObjectLook {
     String IDName;
     String Hint;
     bool RollUp = false;
-    Integer ActivePictureIndex = -1;
-    Integer ActiveMaskPictureIndex = -1;
     bool SkinRectInAPicture = false;
     Integer CursorIndex = -1;
     TRect SkinRect{};
@@ -58,6 +50,20 @@ public:
     Integer GlowLayerOffsetX = 0;
     Integer GlowLayerOffsetY = 0;
     Integer GlowLayerAlphaBlendValue = 255;
+};
+
+// Base of the form-object records (SKINOBJECTS).
+class TkxDataSkinObject : public TObject, public TkxSkinObjectLook {
+public:
+    explicit TkxDataSkinObject(const String& AIDName) { IDName = AIDName; }
+    virtual void LoadFromFile(TCustomIniFile* IniFile);
+    virtual void SaveToFile(TCustomIniFile* IniFile);
+    // Images built from the skin's pictures once the record is read.
+    virtual void InitAlphaImages(const TkxSkinPictureSource* ASkinData) { (void)ASkinData; }
+    static const TkxRecordFields<TkxDataSkinObject>& Fields();
+
+    Integer ActivePictureIndex = -1;
+    Integer ActiveMaskPictureIndex = -1;
 };
 
 // A record class whose reader and writer run its base's first, then its own

@@ -633,21 +633,26 @@ public:
     bool ShowFocus = false;
 };
 
-class TkxDataSkinMainMenuBar : public TkxRecord<TkxDataSkinMainMenuBar, TkxDataSkinControl> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinMainMenuBar>& Fields();
-
+// The main menu bar's look as its record gives it: its items' place, the
+// names of the records of its items and buttons, and its track marks.
+struct TkxMainMenuBarLook {
     TRect ItemsRect{};
     String MenuBarItem;
     String CloseButton;
     String MinButton;
     String MaxButton;
     String SysMenuButton;
-    Integer TrackMarkColor = 0;
-    Integer TrackMarkActiveColor = 0;
+    TColor TrackMarkColor = 0;
+    TColor TrackMarkActiveColor = 0;
     bool StretchEffect = false;
     bool ItemTransparent = false;
+};
+
+class TkxDataSkinMainMenuBar : public TkxRecord<TkxDataSkinMainMenuBar, TkxDataSkinControl>,
+                               public TkxMainMenuBarLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinMainMenuBar>& Fields();
 };
 
 // A picture strip of FramesCount equal frames (at least 1 once read).
@@ -687,7 +692,17 @@ public:
 // Form-object records.
 
 // A button of the form frame, with the alpha images the form skinner draws.
-class TkxDataSkinButton : public TkxRecord<TkxDataSkinButton, TkxDataSkinObject> {
+// A frame button's own rectangles and alpha masks as its record gives them.
+struct TkxObjectButtonLook {
+    TRect DownRect{};
+    TRect DisableSkinRect{};
+    Integer GroupIndex = -1;
+    Integer AlphaMaskPictureIndex = -1;
+    Integer AlphaMaskActivePictureIndex = -1;
+    Integer AlphaMaskInActivePictureIndex = -1;
+};
+
+class TkxDataSkinButton : public TkxRecord<TkxDataSkinButton, TkxDataSkinObject>, public TkxObjectButtonLook {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinButton>& Fields();
@@ -697,12 +712,6 @@ public:
     void InitAlphaImage(const TkxSkinPictureSource* ASkinData, TkxAlphaImage& AImage, const TRect& ARect,
                         Integer AMaskPictureIndex);
 
-    TRect DownRect{};
-    TRect DisableSkinRect{};
-    Integer GroupIndex = -1;
-    Integer AlphaMaskPictureIndex = -1;
-    Integer AlphaMaskActivePictureIndex = -1;
-    Integer AlphaMaskInActivePictureIndex = -1;
     TkxAlphaImage FAlphaNormalImage;
     TkxAlphaImage FAlphaActiveImage;
     TkxAlphaImage FAlphaDownImage;
@@ -715,18 +724,23 @@ protected:
     void FreeButtonImages();
 };
 
-class TkxDataSkinStdButton : public TkxRecord<TkxDataSkinStdButton, TkxDataSkinButton> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinStdButton>& Fields();
-    void InitAlphaImages(const TkxSkinPictureSource* ASkinData) override;
-
+// The command of a caption button or animation and its look in the
+// restored state, which a maximised form's maximise button shows.
+struct TkxCommandLook {
     TStdCommand Command = cmDefault;
     TRect RestoreRect{};
     TRect RestoreActiveRect{};
     TRect RestoreDownRect{};
     TRect RestoreInActiveRect{};
     String RestoreHint;
+};
+
+class TkxDataSkinStdButton : public TkxRecord<TkxDataSkinStdButton, TkxDataSkinButton>, public TkxCommandLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinStdButton>& Fields();
+    void InitAlphaImages(const TkxSkinPictureSource* ASkinData) override;
+
     TkxAlphaImage FAlphaRestoreNormalImage;
     TkxAlphaImage FAlphaRestoreActiveImage;
     TkxAlphaImage FAlphaRestoreDownImage;
@@ -738,16 +752,8 @@ public:
     using TkxDataSkinStdButton::TkxDataSkinStdButton;
 };
 
-class TkxDataSkinCaptionMenuButton : public TkxRecord<TkxDataSkinCaptionMenuButton, TkxDataSkinButton> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinCaptionMenuButton>& Fields();
-    void InitAlphaImages(const TkxSkinPictureSource* ASkinData) override;
-
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
+// A caption menu button's text look and its client part.
+struct TkxCaptionMenuButtonLook : TkxFontLook {
     TColor ActiveFontColor = 0;
     TColor DownFontColor = 0;
     TColor InActiveFontColor = 0;
@@ -755,6 +761,14 @@ public:
     Integer RightOffset = 10;
     Integer TopPosition = 0;
     TRect ClRect{};
+};
+
+class TkxDataSkinCaptionMenuButton : public TkxRecord<TkxDataSkinCaptionMenuButton, TkxDataSkinButton>,
+                                     public TkxCaptionMenuButtonLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinCaptionMenuButton>& Fields();
+    void InitAlphaImages(const TkxSkinPictureSource* ASkinData) override;
 };
 
 class TkxDataSkinCaptionTab : public TkxRecord<TkxDataSkinCaptionTab, TkxDataSkinButton> {
@@ -775,11 +789,9 @@ public:
     TRect ClRect{};
 };
 
-class TkxDataSkinCaption : public TkxRecord<TkxDataSkinCaption, TkxDataSkinObject> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinCaption>& Fields();
-
+// The caption's text, its effects, the decoration frame behind the text,
+// the animation strip and the divider as its record gives them.
+struct TkxCaptionLook {
     bool DefaultCaption = false;
     TRect TextRct{};
     String FontName = "Tahoma";
@@ -823,6 +835,12 @@ public:
     bool DividerTransparent = false;
     TColor DividerTransparentColor = 0;
     Integer QuickButtonAlphaMaskPictureIndex = -1;
+};
+
+class TkxDataSkinCaption : public TkxRecord<TkxDataSkinCaption, TkxDataSkinObject>, public TkxCaptionLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinCaption>& Fields();
 };
 
 class TkxDataSkinMenuItem : public TkxRecord<TkxDataSkinMenuItem, TkxDataSkinObject> {
@@ -890,17 +908,17 @@ public:
     using TkxDataSkinMainMenuItem::TkxDataSkinMainMenuItem;
 };
 
-class TkxDataSkinLabel : public TkxRecord<TkxDataSkinLabel, TkxDataSkinObject> {
+// A text label object's font and alignment.
+struct TkxLabelObjectLook : TkxFontLook {
+    TColor ActiveFontColor = 0;
+    TAlignment Alignment = taCenter;
+};
+
+class TkxDataSkinLabel : public TkxRecord<TkxDataSkinLabel, TkxDataSkinObject>, public TkxLabelObjectLook {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinLabel>& Fields();
 
-    String FontName = "Tahoma";
-    Integer FontHeight = 13;
-    TFontStyles FontStyle;
-    TColor FontColor = 0;
-    TColor ActiveFontColor = 0;
-    TAlignment Alignment = taCenter;
     String TextValue;
 };
 
@@ -917,21 +935,21 @@ public:
     TColor TransparentColor = 0xFF00FF;
 };
 
-class TkxDataSkinGauge : public TkxRecord<TkxDataSkinGauge, TkxDataSkinObject> {
-public:
-    using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinGauge>& Fields();
-
+// A gauge object's range and direction.
+struct TkxGaugeObjectLook {
     Integer MinValue = 0;
     Integer MaxValue = 0;
     TGaugeKind Kind = gkHorizontal;
 };
 
-class TkxDataSkinTrackBar : public TkxRecord<TkxDataSkinTrackBar, TkxDataSkinObject> {
+class TkxDataSkinGauge : public TkxRecord<TkxDataSkinGauge, TkxDataSkinObject>, public TkxGaugeObjectLook {
 public:
     using TkxRecord::TkxRecord;
-    static const TkxRecordFields<TkxDataSkinTrackBar>& Fields();
+    static const TkxRecordFields<TkxDataSkinGauge>& Fields();
+};
 
+// A track bar object's thumb, track ends and range.
+struct TkxTrackBarObjectLook {
     TRect ButtonRect{};
     TRect ActiveButtonRect{};
     TPoint BeginPoint{};
@@ -941,6 +959,12 @@ public:
     bool MouseDownChangeValue = false;
     bool ButtonTransparent = false;
     TColor ButtonTransparentColor = 0;
+};
+
+class TkxDataSkinTrackBar : public TkxRecord<TkxDataSkinTrackBar, TkxDataSkinObject>, public TkxTrackBarObjectLook {
+public:
+    using TkxRecord::TkxRecord;
+    static const TkxRecordFields<TkxDataSkinTrackBar>& Fields();
 };
 
 // CountFrames is kept as read (0 when missing); the frame objects guard.
@@ -972,7 +996,7 @@ public:
     using TkxDataSkinObject::TkxDataSkinObject;
 };
 
-class TkxDataSkinAnimate : public TkxRecord<TkxDataSkinAnimate, TkxDataSkinObject> {
+class TkxDataSkinAnimate : public TkxRecord<TkxDataSkinAnimate, TkxDataSkinObject>, public TkxCommandLook {
 public:
     using TkxRecord::TkxRecord;
     static const TkxRecordFields<TkxDataSkinAnimate>& Fields();
@@ -981,13 +1005,7 @@ public:
     bool Cycle = false;
     bool ButtonStyle = false;
     Integer TimerInterval = 50;
-    TStdCommand Command = cmDefault;
     TRect DownSkinRect{};
-    TRect RestoreRect{};
-    TRect RestoreActiveRect{};
-    TRect RestoreDownRect{};
-    TRect RestoreInActiveRect{};
-    String RestoreHint;
 };
 
 // Reads and writes only RollUp, SkinRect and CursorIndex.
