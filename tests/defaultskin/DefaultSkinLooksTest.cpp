@@ -431,6 +431,16 @@ TEST_P(DefaultSkinLooks, ADisabledOfficeComboShowsItsItemInTheDisabledColourInEv
     }
 }
 
+// The heading record of the menus and the item lists reads on its face.
+TEST_P(DefaultSkinLooks, TheMenuHeadersTextReadsOnItsFace) {
+    auto* r = Record<TkxDataSkinLabelControl>("menuheader");
+    ASSERT_NE(r, nullptr);
+    TBitmap* p = PictureAt(*SD, r->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    const COLORREF face = PixelOf(*p, (r->ClRect.Left + r->ClRect.Right) / 2, (r->ClRect.Top + r->ClRect.Bottom) / 2);
+    EXPECT_GE(Contrast(ColorToRGB(r->FontColor), face), 4.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSkins, DefaultSkinLooks, ::testing::Values(kLight, kDark),
                          [](const ::testing::TestParamInfo<TSkinCase>& I) { return String(I.param.Name); });
 
