@@ -351,6 +351,15 @@ struct TRichLine {
     int X = 0, Height = 0, Ascent = 0;
 };
 
+// The width of the text From..To in the font.
+int TextWidthIn(HDC dc, const TRunFont& f, const std::u16string& Text, int From, int To) {
+    HGDIOBJ old = SelectObject(dc, f.Font->Handle());
+    SIZE sz{};
+    GetTextExtentPoint32(dc, UTF16ToUTF8(Text.substr(static_cast<size_t>(From), static_cast<size_t>(To - From))), -1, &sz);
+    SelectObject(dc, old);
+    return sz.cx;
+}
+
 TRichLine LayLine(HWND h, HDC dc, const TRichDocument& d, const TRichCharFormat& def, const RECT& fmt, TRunFonts& fonts,
                   int line, int cutA, int cutB) {
     TRichLine out;
@@ -365,13 +374,9 @@ TRichLine LayLine(HWND h, HDC dc, const TRichDocument& d, const TRichCharFormat&
         int cuts[4] = {a, std::clamp(cutA, a, b), std::clamp(cutB, a, b), b};
         for (int k = 0; k < 3; ++k) {
             if (cuts[k] >= cuts[k + 1]) continue;
-            HGDIOBJ old = SelectObject(dc, f.Font->Handle());
-            SIZE sz{};
-            const String t = UTF16ToUTF8(d.Text.substr(static_cast<size_t>(cuts[k]), static_cast<size_t>(cuts[k + 1] - cuts[k])));
-            GetTextExtentPoint32(dc, t, -1, &sz);
-            SelectObject(dc, old);
-            out.Pieces.push_back({cuts[k], cuts[k + 1], &f, sz.cx});
-            width += sz.cx;
+            const int w = TextWidthIn(dc, f, d.Text, cuts[k], cuts[k + 1]);
+            out.Pieces.push_back({cuts[k], cuts[k + 1], &f, w});
+            width += w;
         }
     }
     TRunFont& base = fonts.Of(d.FormatAt(ls, def));
@@ -487,6 +492,80 @@ void TCustomRichEdit::PlaceCaret() {
     } else {
         ::kx::SetCaretPos(x, top);
     }
+}
+
+int TCustomRichEdit::CharFromPoint(POINT P, int& Line) {
+    HWND h = Handle();
+    Sync();
+    RECT fmt{};
+    SendMessage(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
+    if (P.Y < fmt.Top || P.Y >= fmt.Bottom) return -1;
+    HDC dc = GetDC(h);
+    TRunFonts fonts(dc);
+    const TRichCharFormat def = DefaultFormat();
+    const int lines = static_cast<int>(SendMessage(h, EM_GETLINECOUNT, 0, 0));
+    int line = static_cast<int>(SendMessage(h, EM_GETFIRSTVISIBLELINE, 0, 0));
+    // Below the last line the point stands on the last one.
+    TRichLine l;
+    for (int y = fmt.Top; line < lines; ++line) {
+        l = LayLine(h, dc, FDoc, def, fmt, fonts, line, 0, 0);
+        y += l.Height;
+        if (P.Y < y || line + 1 == lines) break;
+    }
+    Line = line;
+    int pos = l.Pieces.empty() ? l.Start : l.Pieces.back().To;
+    int x = l.X;
+    if (P.X < x) pos = l.Start;
+    for (const TRichPiece& p : l.Pieces) {
+        if (P.X < x) break;
+        if (P.X >= x + p.Width) {
+            x += p.Width;
+            continue;
+        }
+        // The boundary nearest to the point, on whole characters.
+        int before = p.From, left = x;
+        for (int k = p.From + 1; k <= p.To; ++k) {
+            if (k < p.To && (FDoc.Text[static_cast<size_t>(k)] & 0xFC00) == 0xDC00) continue;
+            const int right = x + TextWidthIn(dc, *p.Font, FDoc.Text, p.From, k);
+            if (P.X < right) {
+                pos = P.X - left < right - P.X ? before : k;
+                break;
+            }
+            before = k;
+            left = right;
+        }
+        break;
+    }
+    ReleaseDC(h, dc);
+    return pos;
+}
+
+// The engine finds the character under the pointer in plain text of one
+// font; it is given the point where it has the character that the painted
+// line shows there, so that its clicks, drags and word selection hit what
+// the user sees.
+void TCustomRichEdit::DefaultHandler(TMessage& Message) {
+    const bool pointing = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK ||
+                          (Message.Msg == WM_MOUSEMOVE && (Message.WParam & MK_LBUTTON));
+    int line = 0;
+    const int pos = pointing && HandleAllocated()
+                        ? CharFromPoint(POINT{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)}, line)
+                        : -1;
+    if (pos < 0) {
+        TCustomMemo::DefaultHandler(Message);
+        return;
+    }
+    HWND h = Handle();
+    const int start = static_cast<int>(SendMessage(h, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    const int end = start + static_cast<int>(SendMessage(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+    const LRESULT at = SendMessage(h, EM_POSFROMCHAR, static_cast<WPARAM>(start), 0);
+    // The line's end has no character of its own: the engine's point far
+    // right on the line.
+    const int x = pos < end ? GET_X_LPARAM(SendMessage(h, EM_POSFROMCHAR, static_cast<WPARAM>(pos), 0)) : 0x7FFF;
+    TMessage engine = Message;
+    engine.LParam = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(GET_Y_LPARAM(at)));
+    TCustomMemo::DefaultHandler(engine);
+    Message.Result = engine.Result;
 }
 
 } // namespace kx

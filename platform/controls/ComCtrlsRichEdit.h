@@ -120,6 +120,7 @@ class TCustomRichEdit : public TCustomMemo {
 protected:
     void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
     void Change() override;
     virtual void PaintRich(HDC DC, const RECT& Clip);
 
@@ -132,6 +133,9 @@ private:
     // else the character's before.
     TRichCharFormat FormatTypedAt(int Pos) const;
     void PlaceCaret();
+    // The position whose boundary lies nearest to P in the painted lines,
+    // with its Line, or -1 for a point above or below the view.
+    int CharFromPoint(POINT P, int& Line);
 
     std::unique_ptr<TRichEditStrings> FRichLines;
     std::unique_ptr<TTextAttributes> FSelAttributes;

@@ -89,7 +89,8 @@ void TkxSkinCustomOfficeComboBox::DrawDefaultItem(TCanvas* C) {
     CBItem.State = focused ? TOwnerDrawState{odFocused} : TOwnerDrawState{};
     bc->Brush()->SetStyle(bsSolid);
     bc->Brush()->SetColor(focused ? clHighlight : FDefaultColor);
-    bc->Font()->SetColor(focused ? clHighlightText : DefaultFont()->Color());
+    // A disabled combo's item reads as disabled in every look.
+    bc->Font()->SetColor(!Enabled() ? GetDisabledFontColor() : focused ? clHighlightText : DefaultFont()->Color());
     bc->FillRect(Rect(0, 0, b.Width(), b.Height()));
     drawItemIn(bc, Rect(2, 0, b.Width() - 2, b.Height()));
     C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
@@ -205,7 +206,7 @@ void TkxSkinCustomOfficeComboBox::DrawResizeSkinItem(TCanvas* C, TBitmap* Body) 
     if (FUseSkinFont) skinctrls::SetRecordFont(bc->Font(), FontName, FontHeight, FontStyle);
     else bc->Font()->Assign(DefaultFont());
     ApplyCharSet(bc->Font(), SkinData(), DefaultFont());
-    bc->Font()->SetColor(focused ? FocusFontColor : hot ? ActiveFontColor : FontColor);
+    bc->Font()->SetColor(!Enabled() ? GetDisabledFontColor() : focused ? FocusFontColor : hot ? ActiveFontColor : FontColor);
     CBItem.State = focused ? TOwnerDrawState{odFocused} : TOwnerDrawState{};
     if (focused && ShowFocus) DrawSkinFocusRect(bc, Rect(0, 0, w, h));
     drawItemIn(bc, tr);

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "DefaultSkinTestSupport.h"
+#include "boxcontrols/SkinBoxCtrlsCombo.h"
+#include "excontrols/SkinExCtrls.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsExPanel.h"
 #include "controls/SkinCtrlsLabel.h"
@@ -346,6 +348,97 @@ TEST_P(DefaultSkinLooks, ARolledSidewaysPanelHasRoomForItsWholeCaptionBelowItsBu
     m.Canvas()->Font()->SetStyle(r->FontStyle);
     EXPECT_GE(bottom - top, m.Canvas()->TextWidth("Side"));
     EXPECT_LE(bottom, panel->Height());
+}
+
+// ---------------------------------------------------------------------------
+// The combo box's text.
+
+// The fixed style draws the chosen item itself, the edit style shows it in
+// its inner edit: both put it in one place of the text part. The text's
+// pixels are those that change when the item is chosen.
+TEST_P(DefaultSkinLooks, TheComboBoxShowsItsTextInOnePlaceInTheFixedAndTheEditStyle) {
+    constexpr Integer kW = 140, kGap = 40;
+    TkxSkinComboBox* combos[2] = {};
+    const TkxSkinCustomComboBoxStyle styles[] = {kxcbFixedStyle, kxcbEditStyle};
+    for (Integer i = 0; i < 2; ++i) {
+        auto* c = Put(new TkxSkinComboBox(Form), kW, 22, "");
+        c->SetLeft(kAt + i * (kW + kGap));
+        c->SetStyle(styles[i]);
+        c->Items()->Add("Mg");
+        combos[i] = c;
+    }
+    PumpUntilIdle();
+    const TSnapshot before = SnapshotScreen();
+    for (TkxSkinComboBox* c : combos) c->SetItemIndex(0);
+    PumpUntilIdle();
+    const TSnapshot after = SnapshotScreen();
+    TRect ink[2];
+    for (Integer i = 0; i < 2; ++i) {
+        const Integer x0 = i * (kW + kGap), h = combos[i]->Height();
+        TRect box{kW, h, 0, 0};
+        for (Integer y = 0; y < h; ++y)
+            for (Integer x = 0; x < kW; ++x)
+                if (At(before, x0 + x, y) != At(after, x0 + x, y)) {
+                    box.Left = std::min(box.Left, x);
+                    box.Top = std::min(box.Top, y);
+                    box.Right = std::max(box.Right, x + 1);
+                    box.Bottom = std::max(box.Bottom, y + 1);
+                }
+        ASSERT_LT(box.Left, box.Right) << "no text in style " << i;
+        ink[i] = box;
+    }
+    EXPECT_EQ(ink[0], ink[1]);
+}
+
+// A disabled office combo shows its item in the disabled colour, at the
+// record's size, stretched, and in the built-in look: none of its pixels is
+// the enabled text colour, whose full-strength pixels the enabled combo has.
+TEST_P(DefaultSkinLooks, ADisabledOfficeComboShowsItsItemInTheDisabledColourInEveryLook) {
+    auto* combo = Record<TkxDataSkinComboBox>("combobox");
+    auto* edit = Record<TkxDataSkinEditControl>("edit");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(edit, nullptr);
+    struct TCase {
+        const char* Name;
+        bool Skinned, UseSkinSize;
+        Integer Height;
+        COLORREF Enabled, Disabled;
+    };
+    const TCase cases[] = {
+        {"stretched", true, false, 41, ColorToRGB(combo->FontColor), ColorToRGB(edit->DisabledFontColor)},
+        {"at the record's size", true, true, 22, ColorToRGB(combo->FontColor), ColorToRGB(edit->DisabledFontColor)},
+        {"built in", false, false, 41, ColorToRGB(clWindowText), ColorToRGB(clGrayText)},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        auto* c = new TkxSkinOfficeComboBox(Form);
+        c->SetParent(Form);
+        c->SetUseSkinSize(k.UseSkinSize);
+        c->SetBounds(kAt, kAt, 130, k.Height);
+        c->SetSkinData(k.Skinned ? SD : nullptr);
+        c->SetShowItemTitle(false);
+        c->Items()->Add()->SetCaption("Quarterly figures");
+        c->SetItemIndex(0);
+        auto count = [&](COLORREF Colour) {
+            PumpUntilIdle();
+            return CountOf(SnapshotScreen(), c->CBItem.R, Colour);
+        };
+        ASSERT_GT(count(k.Enabled), 0);
+        c->SetEnabled(false);
+        EXPECT_EQ(count(k.Enabled), 0);
+        EXPECT_GT(count(k.Disabled), 0);
+        delete c;
+    }
+}
+
+// The heading record of the menus and the item lists reads on its face.
+TEST_P(DefaultSkinLooks, TheMenuHeadersTextReadsOnItsFace) {
+    auto* r = Record<TkxDataSkinLabelControl>("menuheader");
+    ASSERT_NE(r, nullptr);
+    TBitmap* p = PictureAt(*SD, r->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    const COLORREF face = PixelOf(*p, (r->ClRect.Left + r->ClRect.Right) / 2, (r->ClRect.Top + r->ClRect.Bottom) / 2);
+    EXPECT_GE(Contrast(ColorToRGB(r->FontColor), face), 4.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, DefaultSkinLooks, ::testing::Values(kLight, kDark),

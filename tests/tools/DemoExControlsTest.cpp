@@ -6,6 +6,9 @@
 
 #include "GalleryFixture.h"
 #include "excontrols/SkinExCtrls.h"
+#include "excontrols/kxColorCtrls.h"
+
+#include <cmath>
 
 namespace kx::test {
 namespace {
@@ -103,6 +106,41 @@ TEST_F(DemoExControls, TheAnimatedGaugeRunsItsPieceWhenClickedInBothSkins) {
         Advance(1000);
         Click(r.Left + 4, r.Top + 4);
         EXPECT_FALSE(g->Animating());
+    }
+}
+
+
+// The text colour picker's bar stands out of the face beside it in both
+// skins: a contrast of at least 2.5 to 1 (a dark blue bar on the dark face
+// has 1.2).
+TEST_F(DemoExControls, TheTextColourPickersBarReadsOnItsFaceInBothSkins) {
+    TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);
+    auto luminance = [](COLORREF C) {
+        auto lin = [](Byte v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(GetRValue(C)) + 0.7152 * lin(GetGValue(C)) + 0.0722 * lin(GetBValue(C));
+    };
+    for (TGallerySkin s : {gsDark, gsLight}) {
+        SCOPED_TRACE(s);
+        ASSERT_TRUE(form->SwitchSkin(s));
+        Advance(kGallerySettleMs);
+        PumpUntilIdle();
+        auto* b = dynamic_cast<TkxSkinTextColorButton*>(form->Find("ColourButtonText"));
+        ASSERT_NE(b, nullptr);
+        const COLORREF bar = ColorToRGB(b->ColorValue());
+        const TSnapshot shot = SnapshotScreen();
+        // The bar's first pixel, and the face two pixels left of it.
+        TPoint at{-1, -1};
+        for (Integer y = 0; y < b->Height() && at.X < 0; ++y)
+            for (Integer x = 2; x < b->Width() && at.X < 0; ++x) {
+                const TPoint p = b->ClientToScreen(Point(x, y));
+                if (shot.ColorAt(p.X, p.Y) == bar) at = p;
+            }
+        ASSERT_GE(at.X, 0) << "no bar";
+        const double a = luminance(bar), f = luminance(shot.ColorAt(at.X - 2, at.Y));
+        EXPECT_GE((std::max(a, f) + 0.05) / (std::min(a, f) + 0.05), 2.5);
     }
 }
 

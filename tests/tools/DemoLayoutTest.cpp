@@ -50,6 +50,21 @@ TEST(PackSections, ASmallSectionFillsTheHoleUnderAShortOneBesideATallOne) {
     EXPECT_EQ(placed[3], Bounds(8, 116, 90, 10));
 }
 
+// Every section's title shows whole between the panel's margins, in the
+// bold font it is painted in.
+class DemoSectionTitles : public GalleryFixture {};
+
+TEST_F(DemoSectionTitles, EachFitsItsSectionsWidth) {
+    TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);
+    for (TSectionPanel* panel : form->SectionPanels()) {
+        TBitmap m;
+        m.SetSize(1, 1);
+        m.Canvas()->Font()->Assign(panel->Font());
+        m.Canvas()->Font()->SetStyle({fsBold});
+        EXPECT_LE(m.Canvas()->TextWidth(panel->Title()), panel->Width() - 16) << panel->Title();
+    }
+}
+
 // At the default size every section lies whole inside its page, apart from
 // every other on that page, and so does every pop-up floating over its own
 // section while its page shows: after a switch to either skin, whose

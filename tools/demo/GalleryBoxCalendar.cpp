@@ -15,6 +15,9 @@ namespace {
 constexpr Integer kGroupWidth = 330;
 
 void BuildGroup(TGalleryForm* form, TSectionPanel* panel, TkxSkinData* skin, const String& prefix, TPoint at) {
+    // The pairs and their transparent label stand on what the skin paints,
+    // beside the calendar.
+    if (skin) panel->AddSkinBackdrop(Bounds(at.X - 2, at.Y - 2, 66, 124));
     auto put = [&](TControl* c, const String& name, Integer x, Integer y, Integer w, Integer h) {
         c->SetName(prefix + name);
         c->SetParent(panel);

@@ -25,7 +25,8 @@ void BuildColourButtons(TGalleryForm* form, TSectionPanel* panel) {
     };
     put(new TkxSkinColorButton(form), "Fill", "Fill", RGB(255, 102, 0));
     put(new TkxSkinBrushColorButton(form), "Brush", "Brush", RGB(51, 153, 102));
-    put(new TkxSkinTextColorButton(form), "Text", "Text", RGB(0, 0, 255));
+    // Its palette's fuchsia: a bar that reads on the light and the dark face.
+    put(new TkxSkinTextColorButton(form), "Text", "Text", RGB(255, 0, 255));
     put(new TkxSkinColorButton(form), "Flat", "Flat", RGB(128, 0, 128))->SetFlat(true);
     put(new TkxSkinColorButton(form), "Disabled", "Off", RGB(255, 0, 0))->SetEnabled(false);
 }

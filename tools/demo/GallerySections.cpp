@@ -370,7 +370,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Check lists, font and colour pickers, MRU and image combos", {412, 162}, BuildCheckLists, gpLists},
         {"Skinned value edits: in the skin (above) and built in (below)", {578, 78}, BuildValueEdits, gpValueEdits},
         {"Extended controls", {412, 160}, BuildExControls, gpExtended},
-        {"Office list boxes: in the skin (left) and built in (right)", {330, 190}, BuildOfficeLists, gpExtended},
+        {"Office list boxes: in the skin (left) and built in (right)", {390, 190}, BuildOfficeLists, gpExtended},
         {"Dialogs", {400, 144}, BuildDialogs, gpDialogs},
         {"Colour picker buttons", {412, 66}, BuildColourButtons, gpExtended},
         {"Progress, find, replace and font dialogs", {400, 80}, BuildDialogsMore, gpDialogs},

@@ -462,7 +462,10 @@ void addButtonFields(TSkinBuilder& B) {
     auto& c = B.AddControl<TkxDataSkinComboBox>("combobox");
     setButtonFieldDivision(c, combo);
     setSingleButton(c, combo);
-    c.ItemTextRect = Rect(4, 2, combo.TextRight - 1, kField.cy - 2);
+    // The item's text rectangle is in the text part's own coordinates: all
+    // of it, so that the fixed style centres its text where the edit style's
+    // inner edit stands.
+    c.ItemTextRect = Rect(0, 0, c.ClRect.Width(), c.ClRect.Height());
     c.FocusFontColor = ToColor(TextOnAccent);
     c.ListBoxName = "listbox";
 

@@ -528,7 +528,8 @@ void addMainMenuItemAndHeader(TSkinBuilder& B) {
     h.StretchEffect = true;
     h.FontName = "Tahoma";
     h.FontHeight = 13;
-    h.FontColor = ToColor(TextDisabled);
+    // A heading, not a disabled item: it reads on its face.
+    h.FontColor = ToColor(Text);
 }
 
 } // namespace

@@ -241,6 +241,22 @@ TRect ShownCaret(HWND h) {
     return box;
 }
 
+// The widths and metrics of a font of our own, for what the rich edit lays out.
+struct TMetrics {
+    TFont Font;
+    TEXTMETRIC Tm{};
+    int Width(const String& t) {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, Font.Handle());
+        SIZE sz{};
+        GetTextExtentPoint32(dc, t, -1, &sz);
+        GetTextMetrics(dc, &Tm);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        return sz.cx;
+    }
+};
+
 // On a line of two sizes the caret stands on the common baseline, as tall
 // as the font of what would be typed at it; the next line starts below the
 // taller font.
@@ -252,20 +268,6 @@ TEST_F(RichEdits, TheCaretFollowsTheFontSizesOfItsLine) {
     RECT fmt{};
     SendMessage(Rich->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
     // The metrics of both fonts, from fonts of our own.
-    struct TMetrics {
-        TFont Font;
-        TEXTMETRIC Tm{};
-        int Width(const String& t) {
-            HDC dc = GetDC(nullptr);
-            HGDIOBJ old = SelectObject(dc, Font.Handle());
-            SIZE sz{};
-            GetTextExtentPoint32(dc, t, -1, &sz);
-            GetTextMetrics(dc, &Tm);
-            SelectObject(dc, old);
-            ReleaseDC(nullptr, dc);
-            return sz.cx;
-        }
-    };
     TMetrics small, big;
     small.Font.SetName("DejaVu Sans");
     small.Font.SetSize(10);
@@ -338,6 +340,95 @@ TEST_F(RichEdits, TheCaretFollowsTheFontSizesOfItsLine) {
     EXPECT_EQ(ShownCaret(Rich->Handle()), TRect(L + a, midTop, L + a + 1, midTop + mid.Tm.tmHeight));
     Type("x");
     EXPECT_EQ(ShownCaret(Rich->Handle()), TRect(L + a + x, midTop, L + a + x + 1, midTop + mid.Tm.tmHeight));
+}
+
+// A click lands on the character boundary nearest to it as the mixed-size
+// line is painted, not as the line would be in the base font; a drag
+// selects across both sizes, from either end.
+TEST_F(RichEdits, ClicksAndDragsHitTheCharactersWhereTheMixedLineIsPainted) {
+    LoadRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 ab\\fs48 CD\\fs20 ef\\par gh}");
+    ASSERT_EQ(Text(), "abCDef\r\ngh");
+    RECT fmt{};
+    SendMessage(Rich->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
+    TMetrics small, big;
+    small.Font.SetName("DejaVu Sans");
+    small.Font.SetSize(10);
+    big.Font.SetName("DejaVu Sans");
+    big.Font.SetSize(24);
+    // The boundaries of the first line: each prefix in the fonts of its runs.
+    const int L = fmt.Left;
+    const int xs[] = {L,
+                      L + small.Width("a"),
+                      L + small.Width("ab"),
+                      L + small.Width("ab") + big.Width("C"),
+                      L + small.Width("ab") + big.Width("CD"),
+                      L + small.Width("ab") + big.Width("CD") + small.Width("e"),
+                      L + small.Width("ab") + big.Width("CD") + small.Width("ef")};
+    const int firstMid = fmt.Top + big.Tm.tmHeight / 2;
+    const int second = fmt.Top + big.Tm.tmHeight;
+    auto screen = [&](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(Rich->Handle(), &p);
+        return p;
+    };
+    // Each click on its own, not the second of a double click.
+    auto clickAt = [&](int x, int y) {
+        const POINT p = screen(x, y);
+        Click(p.X, p.Y);
+        Advance(GetDoubleClickTime() + 1);
+    };
+    auto selection = [&] {
+        int a = 0, b = 0;
+        Rich->GetSelection(a, b);
+        return std::pair{a, b};
+    };
+    // A quarter into a character is nearer its left boundary, three
+    // quarters into it nearer its right one.
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int w = xs[i + 1] - xs[i];
+        ASSERT_GE(w, 4);
+        clickAt(xs[i] + w / 4, firstMid);
+        EXPECT_EQ(selection(), std::pair(i, i));
+        clickAt(xs[i] + 3 * w / 4, firstMid);
+        EXPECT_EQ(selection(), std::pair(i + 1, i + 1));
+    }
+    struct TClick {
+        int X, Y, Expected;
+    };
+    const int g = small.Width("g"), gh = small.Width("gh");
+    const TClick others[] = {
+        {xs[6] + 30, firstMid, 6},                               // past the line's end
+        {xs[6] + 30, fmt.Top + 1, 6},                            // high on the line, above the small text
+        {L + g / 4, second + 2, 8},                              // the second line
+        {L + g + (gh - g) * 3 / 4, second + 2, 10},              // its last character's right half
+        {L + 150, second + small.Tm.tmHeight + 20, 10},          // below the text
+    };
+    for (const TClick& c : others) {
+        SCOPED_TRACE(testing::Message() << c.X << "," << c.Y);
+        clickAt(c.X, c.Y);
+        EXPECT_EQ(selection(), std::pair(c.Expected, c.Expected));
+    }
+
+    // From inside "b" to inside "D", and back from inside "e" to inside "C":
+    // the caret stands at the moving end.
+    auto drag = [&](int fromX, int toX) {
+        const POINT a = screen(fromX, firstMid), b = screen(toX, firstMid);
+        Move(a.X, a.Y);
+        Press();
+        Move((a.X + b.X) / 2, a.Y);
+        Move(b.X, b.Y);
+        Release();
+    };
+    drag(xs[1] + (xs[2] - xs[1]) / 4, xs[3] + 3 * (xs[4] - xs[3]) / 4);
+    EXPECT_EQ(selection(), std::pair(1, 4));
+    POINT caret{};
+    GetCaretPos(&caret);
+    EXPECT_EQ(caret.X, xs[4]);
+    drag(xs[4] + 3 * (xs[5] - xs[4]) / 4, xs[2] + (xs[3] - xs[2]) / 4);
+    EXPECT_EQ(selection(), std::pair(2, 5));
+    GetCaretPos(&caret);
+    EXPECT_EQ(caret.X, xs[2]);
 }
 
 TEST_F(RichEdits, PlainTextLoadsAndSavesTheCharacters) {
