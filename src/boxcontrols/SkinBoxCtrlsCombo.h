@@ -75,7 +75,38 @@ void DrawComboToolDefaultFace(TCanvas* C, const TRect& R, bool Open, bool Hot);
 // The tool-button style's record: "resizetoolbutton", else "resizebutton".
 TkxDataSkinButtonControl* ComboToolRecord(const TkxSkinDataLink& SD);
 
-class TkxSkinCustomComboBox : public TkxSkinCustomControl {
+// What the combo boxes' drop-down windows share: a hidden pop-up tool
+// window, never shown while designing, that saves what it covers, casts a
+// shadow where the system draws one and shows without taking activation.
+void SetPopupListStyle(TControl* List);
+void SetPopupListParams(TCreateParams& Params);
+// Before a drop-down shows: its layered style follows Blend, and a new
+// opacity Value is set (0 when the list fades in by Animation); Old* keep
+// what the window has.
+void PreparePopupListBlend(HWND Wnd, bool Blend, Byte Value, bool Animation, bool& OldBlend, Byte& OldValue);
+// Shows the window at Origin (screen) on top without activation or a size
+// change; hides it again.
+void ShowPopupListAt(TWinControl* List, const TPoint& Origin);
+void HidePopupList(TWinControl* List);
+
+// The combo boxes' copies of their "combobox" record: the item and button
+// pictures, the item area's offsets, the font and the list's record name.
+struct TkxComboRecordCopy {
+    TRect ActiveSkinRect{}, SItemRect{}, FocusItemRect{}, ActiveItemRect{}, ItemTextRect{};
+    TRect ButtonRect{}, ActiveButtonRect{}, DownButtonRect{}, UnEnabledButtonRect{};
+    Integer ItemLeftOffset = 0, ItemRightOffset = 0;
+    String FontName = "Tahoma";
+    TFontStyles FontStyle;
+    Integer FontHeight = 13;
+    TColor FontColor = 0, FocusFontColor = 0, ActiveFontColor = 0;
+    String ListBoxName;
+    bool ItemStretchEffect = false, FocusItemStretchEffect = false, ShowFocus = false;
+
+    // A focus picture the record leaves empty is the plain item picture.
+    void CopyComboRecord(const TkxDataSkinComboBox& R);
+};
+
+class TkxSkinCustomComboBox : public TkxSkinCustomControl, public TkxComboRecordCopy {
     KX_MESSAGE_MAP(TkxSkinCustomComboBox, TkxSkinCustomControl)
 
     explicit TkxSkinCustomComboBox(TComponent* AOwner);
@@ -170,17 +201,6 @@ class TkxSkinCustomComboBox : public TkxSkinCustomControl {
     TkxCBButtonX Button;
     bool FDropDown = false;
     Integer FOldItemIndex = -1;
-
-    // The record's copies.
-    TRect ActiveSkinRect{}, SItemRect{}, FocusItemRect{}, ActiveItemRect{}, ItemTextRect{};
-    TRect ButtonRect{}, ActiveButtonRect{}, DownButtonRect{}, UnEnabledButtonRect{};
-    Integer ItemLeftOffset = 0, ItemRightOffset = 0;
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, FocusFontColor = 0, ActiveFontColor = 0;
-    String ListBoxName;
-    bool ItemStretchEffect = false, FocusItemStretchEffect = false, ShowFocus = false;
 
 protected:
     void CreateControlSkinImage(TBitmap* B) override;

@@ -46,7 +46,7 @@ private:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
-class TkxSkinCustomOfficeComboBox : public TkxSkinCustomControl {
+class TkxSkinCustomOfficeComboBox : public TkxSkinCustomControl, public TkxComboRecordCopy {
     KX_MESSAGE_MAP(TkxSkinCustomOfficeComboBox, TkxSkinCustomControl)
 
     explicit TkxSkinCustomOfficeComboBox(TComponent* AOwner);
@@ -142,17 +142,6 @@ class TkxSkinCustomOfficeComboBox : public TkxSkinCustomControl {
     bool WasInLB = false;
     Integer TimerMode = 0;
     DWORD FLastTime = 0;
-
-    // The record's copies.
-    TRect ActiveSkinRect{}, SItemRect{}, ActiveItemRect{}, FocusItemRect{}, ItemTextRect{};
-    TRect ButtonRect{}, ActiveButtonRect{}, DownButtonRect{}, UnEnabledButtonRect{};
-    Integer ItemLeftOffset = 0, ItemRightOffset = 0;
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, FocusFontColor = 0, ActiveFontColor = 0;
-    String ListBoxName;
-    bool ItemStretchEffect = false, FocusItemStretchEffect = false, ShowFocus = false;
 
 protected:
     void CreateControlDefaultImage(TBitmap* B) override;
