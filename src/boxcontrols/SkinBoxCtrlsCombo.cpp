@@ -79,8 +79,6 @@ TkxPopupListBox::TkxPopupListBox(TComponent* AOwner) : TkxSkinListBox(AOwner) {
     SetVisible(false);
 }
 
-TkxPopupListBox::~TkxPopupListBox() { *FAlive = false; }
-
 void TkxPopupListBox::CreateParams(TCreateParams& Params) {
     TkxSkinListBox::CreateParams(Params);
     SetPopupListParams(Params);
@@ -118,8 +116,6 @@ void TkxPopupListBox::Show(const TPoint& Origin) {
         if (!*alive || current >= combo->ListBoxAlphaBlendValue()) break;
     }
 }
-
-void TkxPopupListBox::Hide() { HidePopupList(this); }
 
 // ---------------------------------------------------------------------------
 // The combo box
@@ -256,23 +252,30 @@ void TkxSkinCustomComboBox::GetSkinData() {
     if (auto* r = FIndex != -1 ? SkinRecord<TkxDataSkinComboBox>() : nullptr) CopyComboRecord(*r);
 }
 
-void TkxSkinCustomComboBox::CalcRects() {
-    GetSkinData();
-    if (!hasRecord() || FToolButtonStyle) {
-        Button.R = Rect(Width() - 19, 0, Width(), Height());
-        CBItem.R = Rect(2, 2, Button.R.Left - 1, Height() - 2);
+void PlaceComboParts(TkxCBButtonX& Button, TkxCBItem& Item, bool Skinned, Integer Width, Integer Height,
+                     const TRect& ButtonRect, const TRect& SkinRect, const TRect& ClRect, Integer RightX,
+                     bool UseSkinSize) {
+    if (!Skinned) {
+        Button.R = Rect(Width - 19, 0, Width, Height);
+        Item.R = Rect(2, 2, Button.R.Left - 1, Height - 2);
         return;
     }
-    const Integer dw = Width() - RectWidth(SkinRect);
+    const Integer dw = Width - RectWidth(SkinRect);
     Button.R = ButtonRect;
-    if (ButtonRect.Left >= RectWidth(SkinRect) - RTPt.X) Button.R = ButtonRect.Offset(dw, 0);
-    CBItem.R = ClRect;
-    CBItem.R.Right += dw;
-    if (!FUseSkinSize) {
-        const Integer dh = Height() - RectHeight(SkinRect);
+    if (ButtonRect.Left >= RectWidth(SkinRect) - RightX) Button.R = ButtonRect.Offset(dw, 0);
+    Item.R = ClRect;
+    Item.R.Right += dw;
+    if (!UseSkinSize) {
+        const Integer dh = Height - RectHeight(SkinRect);
         Button.R.Bottom += dh;
-        CBItem.R.Bottom += dh;
+        Item.R.Bottom += dh;
     }
+}
+
+void TkxSkinCustomComboBox::CalcRects() {
+    GetSkinData();
+    PlaceComboParts(Button, CBItem, hasRecord() && !FToolButtonStyle, Width(), Height(), ButtonRect, SkinRect, ClRect,
+                    RTPt.X, FUseSkinSize);
 }
 
 void TkxSkinCustomComboBox::CalcSize(Integer& W, Integer& H) {

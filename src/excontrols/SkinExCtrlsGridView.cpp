@@ -43,18 +43,9 @@ KX_REGISTER_CLASSES(TkxSkinGridView)
 // ---- items ----
 
 void TkxSkinGridViewItem::Assign(TPersistent* Source) {
-    auto* other = dynamic_cast<TkxSkinGridViewItem*>(Source);
-    if (!other) {
-        TCollectionItem::Assign(Source);
-        return;
-    }
-    AssignItem(*other);
-    Changed(false);
+    if (AssignShared<TkxSkinGridViewItem>(Source)) Changed(false);
 }
 
-TkxSkinGridViewItems::TkxSkinGridViewItems(TkxSkinGridView* AListBox) : TkxSkinItemListItemsOf(AListBox) {}
-
-TkxSkinGridView* TkxSkinGridViewItems::ListBox() const { return static_cast<TkxSkinGridView*>(List()); }
 
 // ---- the grid ----
 

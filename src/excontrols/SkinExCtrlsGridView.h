@@ -21,10 +21,10 @@ public:
     using TkxSkinItemListItem::SetHeader;
 };
 
-class TkxSkinGridViewItems : public TkxSkinItemListItemsOf<TkxSkinGridViewItem> {
+class TkxSkinGridViewItems : public TkxSkinItemListItemsOf<TkxSkinGridViewItem, TkxSkinGridView> {
 public:
-    explicit TkxSkinGridViewItems(TkxSkinGridView* AListBox);
-    TkxSkinGridView* ListBox() const;
+    using TkxSkinItemListItemsOf::TkxSkinItemListItemsOf;
+    TkxSkinGridView* ListBox() const { return owningList(); }
 };
 
 class TkxSkinGridView : public TkxSkinSelectItemList {

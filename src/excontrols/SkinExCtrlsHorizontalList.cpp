@@ -42,18 +42,9 @@ KX_REGISTER_CLASSES(TkxSkinHorzListBox)
 // ---- items ----
 
 void TkxSkinHorzItem::Assign(TPersistent* Source) {
-    auto* other = dynamic_cast<TkxSkinHorzItem*>(Source);
-    if (!other) {
-        TCollectionItem::Assign(Source);
-        return;
-    }
-    AssignItem(*other);
-    Changed(false);
+    if (AssignShared<TkxSkinHorzItem>(Source)) Changed(false);
 }
 
-TkxSkinHorzItems::TkxSkinHorzItems(TkxSkinHorzListBox* AListBox) : TkxSkinItemListItemsOf(AListBox) {}
-
-TkxSkinHorzListBox* TkxSkinHorzItems::ListBox() const { return static_cast<TkxSkinHorzListBox*>(List()); }
 
 // ---- the list box ----
 

@@ -19,10 +19,10 @@ public:
     using TkxSkinItemListItem::SetData;
 };
 
-class TkxSkinHorzItems : public TkxSkinItemListItemsOf<TkxSkinHorzItem> {
+class TkxSkinHorzItems : public TkxSkinItemListItemsOf<TkxSkinHorzItem, TkxSkinHorzListBox> {
 public:
-    explicit TkxSkinHorzItems(TkxSkinHorzListBox* AListBox);
-    TkxSkinHorzListBox* ListBox() const;
+    using TkxSkinItemListItemsOf::TkxSkinItemListItemsOf;
+    TkxSkinHorzListBox* ListBox() const { return owningList(); }
 };
 
 class TkxSkinHorzListBox : public TkxSkinSelectItemList {

@@ -18,7 +18,7 @@ TkxSkinItemListItem::TkxSkinItemListItem(TCollection* Collection) : TCollectionI
         if (items->List()) Active = Index() == items->List()->ItemIndex();
 }
 
-void TkxSkinItemListItem::AssignItem(const TkxSkinItemListItem& Other) {
+void TkxSkinItemListItem::assignItem(const TkxSkinItemListItem& Other) {
     FImageIndex = Other.FImageIndex;
     FCaption = Other.FCaption;
     FEnabled = Other.FEnabled;
@@ -476,31 +476,19 @@ void TkxSkinSelectItemList::FindDown() {
 void TkxSkinSelectItemList::FindPageUp() {
     if (FItemIndex < 1) return;
     const Integer start = std::min(FItemIndex, Count()) - 1;
-    const Integer stop = std::max(0, start - pageItems());
-    bool header = false;
-    Integer found = -1;
-    for (Integer i = start; i >= stop; --i) {
-        if (ListItem(i)->Header()) {
-            header = true;
-            continue;
-        }
-        if (!selectable(i)) continue;
-        if (header) {
-            SetItemIndex(i);
-            return;
-        }
-        found = i;
-    }
-    if (found != -1) SetItemIndex(found);
+    selectPage(start, std::max(0, start - pageItems()), -1);
 }
 
 void TkxSkinSelectItemList::FindPageDown() {
     const Integer start = FItemIndex < 0 ? 0 : FItemIndex + 1;
     if (start >= Count()) return;
-    const Integer stop = std::min(Count() - 1, start + pageItems());
+    selectPage(start, std::min(Count() - 1, start + pageItems()), 1);
+}
+
+void TkxSkinSelectItemList::selectPage(Integer Start, Integer Stop, Integer Step) {
     bool header = false;
     Integer found = -1;
-    for (Integer i = start; i <= stop; ++i) {
+    for (Integer i = Start; Step < 0 ? i >= Stop : i <= Stop; i += Step) {
         if (ListItem(i)->Header()) {
             header = true;
             continue;

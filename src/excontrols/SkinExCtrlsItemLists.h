@@ -96,9 +96,19 @@ protected:
     // The application's own pointer: nothing is repainted.
     virtual void SetData(void* Value) { FData = Value; }
 
-    // Copies image index, caption, enabled state and header flag from
-    // Other; the caller reports the change once its own fields are in.
-    void AssignItem(const TkxSkinItemListItem& Other);
+    // Source as a TItem with image index, caption, enabled state and
+    // header flag copied, for the caller to copy its own fields and report
+    // the change; null (deferred to the collection item) for anything else.
+    template <typename TItem>
+    const TItem* AssignShared(TPersistent* Source) {
+        auto* other = dynamic_cast<TItem*>(Source);
+        if (!other) {
+            TCollectionItem::Assign(Source);
+            return nullptr;
+        }
+        assignItem(*other);
+        return other;
+    }
 
     template <typename T, typename V>
     void store(T& Field, const V& Value) {
@@ -107,6 +117,8 @@ protected:
     }
 
 private:
+    void assignItem(const TkxSkinItemListItem& Other);
+
     Integer FImageIndex = -1;
     String FCaption;
     bool FEnabled = true;
@@ -139,16 +151,17 @@ private:
     TkxSkinItemList* FList;
 };
 
-// A collection of TItem items of an item list: typed Add, Insert and Items.
-template <typename TItem>
+// A collection of TItem items of a TList: typed Add, Insert and Items.
+template <typename TItem, typename TList>
 class TkxSkinItemListItemsOf : public TkxSkinItemListItems {
 public:
+    explicit TkxSkinItemListItemsOf(TList* AList) : TkxSkinItemListItems(WholeItemFactory<TItem>(), AList) {}
     TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
     TItem* Insert(Integer Index) { return static_cast<TItem*>(TCollection::Insert(Index)); }
     TItem* Items(Integer Index) const { return static_cast<TItem*>(TCollection::Items(Index)); }
 
 protected:
-    explicit TkxSkinItemListItemsOf(TkxSkinItemList* AList) : TkxSkinItemListItems(WholeItemFactory<TItem>(), AList) {}
+    TList* owningList() const { return static_cast<TList*>(List()); }
 };
 
 // The scrolled item list: items laid out in the items rectangle and moved
@@ -334,6 +347,9 @@ protected:
     void FindDown();
     void FindPageUp();
     void FindPageDown();
+    // From Start to Stop by Step: the first selectable item past a header,
+    // else the last selectable one.
+    void selectPage(Integer Start, Integer Stop, Integer Step);
 
     bool selectable(Integer Index) const;
     // How many items a page step passes over, at least one.

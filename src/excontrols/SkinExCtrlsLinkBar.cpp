@@ -63,21 +63,14 @@ KX_REGISTER_CLASSES(TkxSkinLinkBar)
 // ---- items ----
 
 void TkxSkinLinkBarItem::Assign(TPersistent* Source) {
-    auto* other = dynamic_cast<TkxSkinLinkBarItem*>(Source);
-    if (!other) {
-        TCollectionItem::Assign(Source);
-        return;
+    if (auto* other = AssignShared<TkxSkinLinkBarItem>(Source)) {
+        FActiveImageIndex = other->FActiveImageIndex;
+        FUseCustomGlowColor = other->FUseCustomGlowColor;
+        FCustomGlowColor = other->FCustomGlowColor;
+        Changed(false);
     }
-    AssignItem(*other);
-    FActiveImageIndex = other->FActiveImageIndex;
-    FUseCustomGlowColor = other->FUseCustomGlowColor;
-    FCustomGlowColor = other->FCustomGlowColor;
-    Changed(false);
 }
 
-TkxSkinLinkBarItems::TkxSkinLinkBarItems(TkxSkinLinkBar* ABar) : TkxSkinItemListItemsOf(ABar) {}
-
-TkxSkinLinkBar* TkxSkinLinkBarItems::Bar() const { return static_cast<TkxSkinLinkBar*>(List()); }
 
 // ---- the bar ----
 

@@ -31,10 +31,10 @@ private:
     TColor FCustomGlowColor = TColor(0xFFFF00);
 };
 
-class TkxSkinLinkBarItems : public TkxSkinItemListItemsOf<TkxSkinLinkBarItem> {
+class TkxSkinLinkBarItems : public TkxSkinItemListItemsOf<TkxSkinLinkBarItem, TkxSkinLinkBar> {
 public:
-    explicit TkxSkinLinkBarItems(TkxSkinLinkBar* ABar);
-    TkxSkinLinkBar* Bar() const;
+    using TkxSkinItemListItemsOf::TkxSkinItemListItemsOf;
+    TkxSkinLinkBar* Bar() const { return owningList(); }
 };
 
 // Active marks the hot item.

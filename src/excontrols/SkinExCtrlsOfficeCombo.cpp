@@ -33,8 +33,6 @@ TkxPopupOfficeListBox::TkxPopupOfficeListBox(TComponent* AOwner) : TkxSkinOffice
     SetVisible(false);
 }
 
-TkxPopupOfficeListBox::~TkxPopupOfficeListBox() { *FAlive = false; }
-
 void TkxPopupOfficeListBox::CreateParams(TCreateParams& Params) {
     TkxSkinOfficeListBox::CreateParams(Params);
     SetPopupListParams(Params);
@@ -69,8 +67,6 @@ void TkxPopupOfficeListBox::Show(const TPoint& Origin) {
         }
     }
 }
-
-void TkxPopupOfficeListBox::Hide() { HidePopupList(this); }
 
 // ---------------------------------------------------------------------------
 // The combo box
@@ -197,21 +193,8 @@ void TkxSkinCustomOfficeComboBox::GetSkinData() {
 
 void TkxSkinCustomOfficeComboBox::CalcRects() {
     GetSkinData();
-    if (!hasRecord() || FToolButtonStyle) {
-        Button.R = Rect(Width() - 19, 0, Width(), Height());
-        CBItem.R = Rect(2, 2, Button.R.Left - 1, Height() - 2);
-        return;
-    }
-    const Integer dw = Width() - RectWidth(SkinRect);
-    Button.R = ButtonRect;
-    if (ButtonRect.Left >= RectWidth(SkinRect) - RTPt.X) Button.R = ButtonRect.Offset(dw, 0);
-    CBItem.R = ClRect;
-    CBItem.R.Right += dw;
-    if (!FUseSkinSize) {
-        const Integer dh = Height() - RectHeight(SkinRect);
-        Button.R.Bottom += dh;
-        CBItem.R.Bottom += dh;
-    }
+    PlaceComboParts(Button, CBItem, hasRecord() && !FToolButtonStyle, Width(), Height(), ButtonRect, SkinRect, ClRect,
+                    RTPt.X, FUseSkinSize);
 }
 
 void TkxSkinCustomOfficeComboBox::CalcSize(Integer& W, Integer& H) {

@@ -47,20 +47,13 @@ KX_REGISTER_CLASSES(TkxSkinOfficeListBox)
 // ---- items ----
 
 void TkxSkinOfficeItem::Assign(TPersistent* Source) {
-    auto* other = dynamic_cast<TkxSkinOfficeItem*>(Source);
-    if (!other) {
-        TCollectionItem::Assign(Source);
-        return;
+    if (auto* other = AssignShared<TkxSkinOfficeItem>(Source)) {
+        FTitle = other->FTitle;
+        FChecked = other->FChecked;
+        Changed(false);
     }
-    AssignItem(*other);
-    FTitle = other->FTitle;
-    FChecked = other->FChecked;
-    Changed(false);
 }
 
-TkxSkinOfficeItems::TkxSkinOfficeItems(TkxSkinOfficeListBox* AListBox) : TkxSkinItemListItemsOf(AListBox) {}
-
-TkxSkinOfficeListBox* TkxSkinOfficeItems::ListBox() const { return static_cast<TkxSkinOfficeListBox*>(List()); }
 
 // ---- the list box ----
 

@@ -31,10 +31,10 @@ private:
 
 // The items of an office list; every change repaints the owner and updates
 // its scroll bar.
-class TkxSkinOfficeItems : public TkxSkinItemListItemsOf<TkxSkinOfficeItem> {
+class TkxSkinOfficeItems : public TkxSkinItemListItemsOf<TkxSkinOfficeItem, TkxSkinOfficeListBox> {
 public:
-    explicit TkxSkinOfficeItems(TkxSkinOfficeListBox* AListBox);
-    TkxSkinOfficeListBox* ListBox() const;
+    using TkxSkinItemListItemsOf::TkxSkinItemListItemsOf;
+    TkxSkinOfficeListBox* ListBox() const { return owningList(); }
 };
 
 class TkxSkinOfficeListBox : public TkxSkinSelectItemList {
