@@ -179,21 +179,9 @@ void TkxSkinGridView::DefaultDrawItem(TCanvas* Cnvs, Integer Index) {
     const TkxSkinGridViewItem& it = *Item(Index);
     const TRect& R = it.ItemRect;
     TkxClipScope clip(Cnvs, R);
-    TColor fill = clWindow, text = it.Enabled() ? clWindowText : clGray;
-    if (it.Header()) fill = clBtnShadow, text = clBtnHighlight;
-    else if (it.Active) fill = clHighlight, text = clHighlightText;
-    Cnvs->Font()->Assign(DefaultFont());
-    Cnvs->Font()->SetColor(text);
-    Cnvs->Brush()->SetStyle(bsSolid);
-    Cnvs->Brush()->SetColor(fill);
-    Cnvs->FillRect(R);
+    TColor text;
+    if (drawDefaultFace(Cnvs, it, text)) return;
     TRect tr = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
-    if (it.Header()) {
-        Cnvs->Brush()->SetStyle(bsClear);
-        KXDrawSkinText(Cnvs, it.Caption(), tr,
-                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (FHeaderLeftAlignment ? DT_LEFT : DT_CENTER));
-        return;
-    }
     if (OnDrawItem) OnDrawItem(this, Cnvs, Index, R);
     else drawContent(Cnvs, Index, tr);
     if (it.Active && Focused()) Cnvs->DrawFocusRect(R);

@@ -286,6 +286,25 @@ void TkxSkinItemList::drawSkinSelectedItem(TCanvas* Cnvs, const TRect& R, const 
     Cnvs->Draw(R.Left, R.Top, &b);
 }
 
+bool TkxSkinItemList::drawDefaultFace(TCanvas* Cnvs, const TkxSkinItemListItem& It, TColor& Text) {
+    const TRect& R = It.ItemRect;
+    TColor fill = clWindow;
+    Text = It.Enabled() ? clWindowText : clGray;
+    if (It.Header()) fill = clBtnShadow, Text = clBtnHighlight;
+    else if (It.Active) fill = clHighlight, Text = clHighlightText;
+    Cnvs->Font()->Assign(DefaultFont());
+    Cnvs->Font()->SetColor(Text);
+    Cnvs->Brush()->SetStyle(bsSolid);
+    Cnvs->Brush()->SetColor(fill);
+    Cnvs->FillRect(R);
+    if (!It.Header()) return false;
+    TRect tr = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
+    Cnvs->Brush()->SetStyle(bsClear);
+    KXDrawSkinText(Cnvs, It.Caption(), tr,
+                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (FHeaderLeftAlignment ? DT_LEFT : DT_CENTER));
+    return true;
+}
+
 void TkxSkinItemList::drawItemLine(TCanvas* Cnvs, const TRect& R, TColor Color) {
     Cnvs->Pen()->SetColor(Color);
     Cnvs->MoveTo(R.Left, R.Bottom - 1);

@@ -261,6 +261,10 @@ protected:
     // active (focused) picture, its font, and Content drawn into TextArea.
     void drawSkinSelectedItem(TCanvas* Cnvs, const TRect& R, const TkxDataSkinListBox& Rec,
                               const std::function<void(TCanvas* C, const TRect& TextArea)>& Content);
+    // The built-in look's item face over its rectangle: the header, marked
+    // or plain fill and font colour (Text) in the default font, and a
+    // header's caption on one line. True for a header, which is then whole.
+    bool drawDefaultFace(TCanvas* Cnvs, const TkxSkinItemListItem& It, TColor& Text);
     // The line under an item in Color.
     static void drawItemLine(TCanvas* Cnvs, const TRect& R, TColor Color);
     // A caption word-wrapped in R, centred vertically, moved right for the
