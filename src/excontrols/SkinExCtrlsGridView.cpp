@@ -61,9 +61,7 @@ TkxSkinGridView::TkxSkinGridView(TComponent* AOwner)
 // ---- layout ----
 
 void TkxSkinGridView::CalcItemRects() {
-    FRealMax = 0;
-    FItemsRect = innerRect();
-    if (ScrollBar) FItemsRect.Right -= ScrollBar->Width();
+    beginLayout();
     // A size of 0 never divides: the item then takes the whole width or
     // height, one column or one row.
     const Integer w = RectWidth(FItemsRect), h = RectHeight(FItemsRect);
@@ -92,9 +90,7 @@ void TkxSkinGridView::CalcItemRects() {
             ++c;
         }
         OffsetRect(r, 0, -FScrollOffset);
-        it->ItemRect = r;
-        it->IsVisible = RectToRect(r, FItemsRect) || (r.Top <= FItemsRect.Top && r.Bottom >= FItemsRect.Bottom);
-        if (it->IsVisible) FRealMax = r.Bottom;
+        placeItem(*it, r);
     }
     FMax = y + ih;
 }

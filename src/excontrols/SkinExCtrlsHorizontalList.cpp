@@ -77,18 +77,13 @@ void TkxSkinHorzListBox::Loaded() {
 // ---- layout and scrolling ----
 
 void TkxSkinHorzListBox::CalcItemRects() {
-    FRealMax = 0;
-    FItemsRect = innerRect();
-    if (ScrollBar) FItemsRect.Bottom -= ScrollBar->Height();
+    beginLayout();
     Integer x = FItemsRect.Left;
     for (Integer i = 0; i < Count(); ++i) {
         TkxSkinHorzItem* it = Item(i);
-        it->ItemRect = Rect(x - FScrollOffset, FItemsRect.Top, x + FItemWidth - FScrollOffset, FItemsRect.Bottom);
-        const TRect& r = it->ItemRect;
         // The test looks at the vertical extents only, so every item of the
         // row counts as visible and is drawn, clipped.
-        it->IsVisible = RectToRect(r, FItemsRect) || (r.Left <= FItemsRect.Left && r.Right >= FItemsRect.Right);
-        if (it->IsVisible) FRealMax = r.Right;
+        placeItem(*it, Rect(x - FScrollOffset, FItemsRect.Top, x + FItemWidth - FScrollOffset, FItemsRect.Bottom));
         x += FItemWidth;
     }
     FMax = x;

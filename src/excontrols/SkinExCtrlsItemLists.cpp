@@ -108,6 +108,22 @@ TRect TkxSkinItemList::innerRect() const {
     return FIndex == -1 ? Rect(2, 2, Width() - 2, Height() - 2) : NewClRect;
 }
 
+void TkxSkinItemList::beginLayout() {
+    FRealMax = 0;
+    FItemsRect = innerRect();
+    if (!ScrollBar) return;
+    if (horizontal()) FItemsRect.Bottom -= ScrollBar->Height();
+    else FItemsRect.Right -= ScrollBar->Width();
+}
+
+void TkxSkinItemList::placeItem(TkxSkinItemListItem& It, const TRect& R) {
+    const TRect& f = FItemsRect;
+    It.ItemRect = R;
+    const bool spans = horizontal() ? R.Left <= f.Left && R.Right >= f.Right : R.Top <= f.Top && R.Bottom >= f.Bottom;
+    It.IsVisible = RectToRect(R, f) || spans;
+    if (It.IsVisible) FRealMax = horizontal() ? R.Right : R.Bottom;
+}
+
 void TkxSkinItemList::UpdateScrollInfo() {
     if (FInUpdateItems || !FItems || (FLayoutNeedsHandle && !HandleAllocated())) return;
     CalcItemRects();

@@ -247,6 +247,13 @@ protected:
 
     // The rectangle the items and the scroll bar share.
     TRect innerRect() const;
+    // Starts a layout: the items rectangle is the inner one less the
+    // scroll bar, and no item is visible yet.
+    void beginLayout();
+    // Gives the item its rectangle R: visible when it meets the items
+    // rectangle or spans it along the scrolling axis; the last visible
+    // item's far edge is FRealMax.
+    void placeItem(TkxSkinItemListItem& It, const TRect& R);
     // The item's colour in the skin: disabled, the item record's own where
     // the list is drawn from a list-like record (OwnText), else OtherText
     // (the skin's button text unless given). A skin giving black for both

@@ -106,9 +106,7 @@ Integer TkxSkinLinkBar::linkAtPos(Integer X, Integer Y) const {
 // ---- layout and scrolling ----
 
 void TkxSkinLinkBar::CalcItemRects() {
-    FRealMax = 0;
-    FItemsRect = innerRect();
-    if (ScrollBar) FItemsRect.Right -= ScrollBar->Width();
+    beginLayout();
     // A glowing link leaves room for its glow at the left.
     const Integer indent = FGlowEffect ? std::max(0, FGlowSize - 5) : 0;
     const Integer w = RectWidth(FItemsRect);
@@ -117,10 +115,7 @@ void TkxSkinLinkBar::CalcItemRects() {
         TkxSkinLinkBarItem* it = Item(i);
         const Integer h = it->Header() ? FHeaderHeight : FItemHeight;
         const Integer left = FItemsRect.Left + (it->Header() ? 0 : indent);
-        it->ItemRect = Rect(left, y - FScrollOffset, left + w, y + h - FScrollOffset);
-        const TRect& r = it->ItemRect;
-        it->IsVisible = RectToRect(r, FItemsRect) || (r.Top <= FItemsRect.Top && r.Bottom >= FItemsRect.Bottom);
-        if (it->IsVisible) FRealMax = r.Bottom;
+        placeItem(*it, Rect(left, y - FScrollOffset, left + w, y + h - FScrollOffset));
         y += h;
     }
     FMax = y;

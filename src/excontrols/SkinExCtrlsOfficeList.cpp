@@ -73,17 +73,12 @@ void TkxSkinOfficeListBox::SetShowCheckBoxes(bool Value) {
 // ---- layout ----
 
 void TkxSkinOfficeListBox::CalcItemRects() {
-    FRealMax = 0;
-    FItemsRect = innerRect();
-    if (ScrollBar) FItemsRect.Right -= ScrollBar->Width();
+    beginLayout();
     Integer y = FItemsRect.Top;
     for (Integer i = 0; i < Count(); ++i) {
         TkxSkinOfficeItem* it = Item(i);
         const Integer h = it->Header() ? FHeaderHeight : FItemHeight;
-        it->ItemRect = Rect(FItemsRect.Left, y - FScrollOffset, FItemsRect.Right, y + h - FScrollOffset);
-        const TRect& r = it->ItemRect;
-        it->IsVisible = RectToRect(r, FItemsRect) || (r.Top <= FItemsRect.Top && r.Bottom >= FItemsRect.Bottom);
-        if (it->IsVisible) FRealMax = r.Bottom;
+        placeItem(*it, Rect(FItemsRect.Left, y - FScrollOffset, FItemsRect.Right, y + h - FScrollOffset));
         y += h;
     }
     FMax = y;
