@@ -52,7 +52,7 @@ void TkxSkinGridViewItem::Assign(TPersistent* Source) {
 TkxSkinGridView::TkxSkinGridView(TComponent* AOwner)
     : TkxSkinSelectItemList(
           AOwner, [](TkxSkinItemList* L) -> std::unique_ptr<TkxSkinItemListItems> {
-              return std::make_unique<TkxSkinGridViewItems>(static_cast<TkxSkinGridView*>(L));
+              return std::make_unique<TkxSkinGridViewItems>(L);
           },
           saVertical, 150, 150) {
     FLayoutNeedsHandle = true;

@@ -51,7 +51,7 @@ void TkxSkinHorzItem::Assign(TPersistent* Source) {
 TkxSkinHorzListBox::TkxSkinHorzListBox(TComponent* AOwner)
     : TkxSkinSelectItemList(
           AOwner, [](TkxSkinItemList* L) -> std::unique_ptr<TkxSkinItemListItems> {
-              return std::make_unique<TkxSkinHorzItems>(static_cast<TkxSkinHorzListBox*>(L));
+              return std::make_unique<TkxSkinHorzItems>(L);
           },
           saHorizontal, 250, 100) {
     FItemWidth = 70;

@@ -155,7 +155,9 @@ private:
 template <typename TItem, typename TList>
 class TkxSkinItemListItemsOf : public TkxSkinItemListItems {
 public:
-    explicit TkxSkinItemListItemsOf(TList* AList) : TkxSkinItemListItems(WholeItemFactory<TItem>(), AList) {}
+    // The list may still be under construction: it is only kept here.
+    explicit TkxSkinItemListItemsOf(TkxSkinItemList* AList)
+        : TkxSkinItemListItems(WholeItemFactory<TItem>(), AList) {}
     TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
     TItem* Insert(Integer Index) { return static_cast<TItem*>(TCollection::Insert(Index)); }
     TItem* Items(Integer Index) const { return static_cast<TItem*>(TCollection::Items(Index)); }

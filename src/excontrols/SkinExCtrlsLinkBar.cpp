@@ -81,7 +81,7 @@ KX_END_MESSAGE_MAP
 TkxSkinLinkBar::TkxSkinLinkBar(TComponent* AOwner)
     : TkxSkinItemList(
           AOwner, [](TkxSkinItemList* L) -> std::unique_ptr<TkxSkinItemListItems> {
-              return std::make_unique<TkxSkinLinkBarItems>(static_cast<TkxSkinLinkBar*>(L));
+              return std::make_unique<TkxSkinLinkBarItems>(L);
           },
           saVertical, 150, 150) {
     FHeaderBold = true;

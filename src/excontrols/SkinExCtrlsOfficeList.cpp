@@ -60,7 +60,7 @@ void TkxSkinOfficeItem::Assign(TPersistent* Source) {
 TkxSkinOfficeListBox::TkxSkinOfficeListBox(TComponent* AOwner)
     : TkxSkinSelectItemList(
           AOwner, [](TkxSkinItemList* L) -> std::unique_ptr<TkxSkinItemListItems> {
-              return std::make_unique<TkxSkinOfficeItems>(static_cast<TkxSkinOfficeListBox*>(L));
+              return std::make_unique<TkxSkinOfficeItems>(L);
           },
           saVertical, 150, 150) {}
 
