@@ -32,25 +32,54 @@ KX_BEGIN_MESSAGE_MAP(TkxPopupListBox)
 KX_MESSAGE(WM_MOUSEACTIVATE, WMMouseActivate)
 KX_END_MESSAGE_MAP
 
-TkxPopupListBox::TkxPopupListBox(TComponent* AOwner) : TkxSkinListBox(AOwner) {
-    TControlStyle style = ControlStyle();
+void SetPopupListStyle(TControl* List) {
+    TControlStyle style = List->ControlStyle();
     style.Include(csAcceptsControls);
     style.Include(csNoDesignVisible);
     style.Include(csReplicatable);
-    SetControlStyle(style);
+    List->SetControlStyle(style);
+}
+
+void SetPopupListParams(TCreateParams& Params) {
+    Params.Style = WS_POPUP | WS_CLIPCHILDREN;
+    Params.ExStyle = WS_EX_TOOLWINDOW;
+    Params.WindowClass.style |= CS_SAVEBITS;
+    if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
+}
+
+void PreparePopupListBlend(HWND Wnd, bool Blend, Byte Value, bool Animation, bool& OldBlend, Byte& OldValue) {
+    if (Blend != OldBlend) {
+        const LONG ex = GetWindowLong(Wnd, GWL_EXSTYLE);
+        SetWindowLong(Wnd, GWL_EXSTYLE, Blend ? (ex | WS_EX_LAYERED) : (ex & ~LONG(WS_EX_LAYERED)));
+    }
+    OldBlend = Blend;
+    if (!Blend || OldValue == Value) return;
+    OldValue = Animation ? 0 : Value;
+    SetAlphaBlendTransparent(Wnd, OldValue);
+}
+
+void ShowPopupListAt(TWinControl* List, const TPoint& Origin) {
+    SetWindowPos(List->Handle(), HWND_TOP, Origin.X, Origin.Y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
+    List->SetVisible(true);
+}
+
+void HidePopupList(TWinControl* List) {
+    if (List->HandleAllocated())
+        SetWindowPos(List->Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    List->SetVisible(false);
+}
+
+TkxPopupListBox::TkxPopupListBox(TComponent* AOwner) : TkxSkinListBox(AOwner) {
+    SetPopupListStyle(this);
     SetCtl3D(false);
     SetParentCtl3D(false);
     SetVisible(false);
 }
 
-TkxPopupListBox::~TkxPopupListBox() { *FAlive = false; }
-
 void TkxPopupListBox::CreateParams(TCreateParams& Params) {
     TkxSkinListBox::CreateParams(Params);
-    Params.Style = WS_POPUP | WS_CLIPCHILDREN;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-    Params.WindowClass.style |= CS_SAVEBITS;
-    if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
+    SetPopupListParams(Params);
 }
 
 void TkxPopupListBox::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
@@ -58,25 +87,10 @@ void TkxPopupListBox::WMMouseActivate(TMessage& Message) { Message.Result = MA_N
 void TkxPopupListBox::Show(const TPoint& Origin) {
     TkxSkinCustomComboBox* combo = nullptr;
     if (CheckW2KWXP()) combo = dynamic_cast<TkxSkinCustomComboBox*>(Owner());
-    if (combo) {
-        const bool blend = combo->ListBoxAlphaBlend();
-        if (blend != FOldAlphaBlend) {
-            const LONG ex = GetWindowLong(Handle(), GWL_EXSTYLE);
-            SetWindowLong(Handle(), GWL_EXSTYLE, blend ? (ex | WS_EX_LAYERED) : (ex & ~LONG(WS_EX_LAYERED)));
-        }
-        FOldAlphaBlend = blend;
-        if (blend && FOldAlphaBlendValue != combo->ListBoxAlphaBlendValue()) {
-            if (combo->ListBoxAlphaBlendAnimation()) {
-                SetAlphaBlendTransparent(Handle(), 0);
-                FOldAlphaBlendValue = 0;
-            } else {
-                SetAlphaBlendTransparent(Handle(), combo->ListBoxAlphaBlendValue());
-                FOldAlphaBlendValue = combo->ListBoxAlphaBlendValue();
-            }
-        }
-    }
-    SetWindowPos(Handle(), HWND_TOP, Origin.X, Origin.Y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
-    SetVisible(true);
+    if (combo)
+        PreparePopupListBlend(Handle(), combo->ListBoxAlphaBlend(), combo->ListBoxAlphaBlendValue(),
+                              combo->ListBoxAlphaBlendAnimation(), FOldAlphaBlend, FOldAlphaBlendValue);
+    ShowPopupListAt(this, Origin);
     if (!combo || !combo->ListBoxAlphaBlendAnimation() || !combo->ListBoxAlphaBlend()) return;
     // The fade pumps messages: one of them may free the list or its combo
     // box (the combo box owns the list, so the list's flag tells of both).
@@ -99,13 +113,6 @@ void TkxPopupListBox::Show(const TPoint& Origin) {
         Application()->ProcessMessages();
         if (!*alive || current >= combo->ListBoxAlphaBlendValue()) break;
     }
-}
-
-void TkxPopupListBox::Hide() {
-    if (HandleAllocated())
-        SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-    SetVisible(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -214,50 +221,59 @@ TkxSkinCustomComboBox::~TkxSkinCustomComboBox() {
 
 // ---- record and layout ----
 
+void TkxComboRecordCopy::CopyComboRecord(const TkxDataSkinComboBox& R) {
+    ActiveSkinRect = R.ActiveSkinRect;
+    SItemRect = R.SItemRect;
+    ActiveItemRect = R.ActiveItemRect;
+    FocusItemRect = IsNull(R.FocusItemRect) ? R.SItemRect : R.FocusItemRect;
+    ItemLeftOffset = R.ItemLeftOffset;
+    ItemRightOffset = R.ItemRightOffset;
+    ItemTextRect = R.ItemTextRect;
+    FontName = R.FontName;
+    FontStyle = R.FontStyle;
+    FontHeight = R.FontHeight;
+    FontColor = R.FontColor;
+    FocusFontColor = R.FocusFontColor;
+    ActiveFontColor = R.ActiveFontColor;
+    ListBoxName = R.ListBoxName;
+    ButtonRect = R.ButtonRect;
+    ActiveButtonRect = R.ActiveButtonRect;
+    DownButtonRect = R.DownButtonRect;
+    UnEnabledButtonRect = R.UnEnabledButtonRect;
+    ItemStretchEffect = R.ItemStretchEffect;
+    FocusItemStretchEffect = R.FocusItemStretchEffect;
+    ShowFocus = R.ShowFocus;
+}
+
 void TkxSkinCustomComboBox::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
-    auto* r = FIndex != -1 ? SkinRecord<TkxDataSkinComboBox>() : nullptr;
-    if (!r) return;
-    ActiveSkinRect = r->ActiveSkinRect;
-    SItemRect = r->SItemRect;
-    ActiveItemRect = r->ActiveItemRect;
-    FocusItemRect = IsNull(r->FocusItemRect) ? r->SItemRect : r->FocusItemRect;
-    ItemLeftOffset = r->ItemLeftOffset;
-    ItemRightOffset = r->ItemRightOffset;
-    ItemTextRect = r->ItemTextRect;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    FocusFontColor = r->FocusFontColor;
-    ActiveFontColor = r->ActiveFontColor;
-    ListBoxName = r->ListBoxName;
-    ButtonRect = r->ButtonRect;
-    ActiveButtonRect = r->ActiveButtonRect;
-    DownButtonRect = r->DownButtonRect;
-    UnEnabledButtonRect = r->UnEnabledButtonRect;
-    ItemStretchEffect = r->ItemStretchEffect;
-    FocusItemStretchEffect = r->FocusItemStretchEffect;
-    ShowFocus = r->ShowFocus;
+    if (auto* r = FIndex != -1 ? SkinRecord<TkxDataSkinComboBox>() : nullptr) CopyComboRecord(*r);
+}
+
+void PlaceComboParts(TkxCBButtonX& Button, TkxCBItem& Item, bool Skinned, Integer Width, Integer Height,
+                     const TRect& ButtonRect, const TRect& SkinRect, const TRect& ClRect, Integer RightX,
+                     bool UseSkinSize) {
+    if (!Skinned) {
+        Button.R = Rect(Width - 19, 0, Width, Height);
+        Item.R = Rect(2, 2, Button.R.Left - 1, Height - 2);
+        return;
+    }
+    const Integer dw = Width - RectWidth(SkinRect);
+    Button.R = ButtonRect;
+    if (ButtonRect.Left >= RectWidth(SkinRect) - RightX) Button.R = ButtonRect.Offset(dw, 0);
+    Item.R = ClRect;
+    Item.R.Right += dw;
+    if (!UseSkinSize) {
+        const Integer dh = Height - RectHeight(SkinRect);
+        Button.R.Bottom += dh;
+        Item.R.Bottom += dh;
+    }
 }
 
 void TkxSkinCustomComboBox::CalcRects() {
     GetSkinData();
-    if (!hasRecord() || FToolButtonStyle) {
-        Button.R = Rect(Width() - 19, 0, Width(), Height());
-        CBItem.R = Rect(2, 2, Button.R.Left - 1, Height() - 2);
-        return;
-    }
-    const Integer dw = Width() - RectWidth(SkinRect);
-    Button.R = ButtonRect;
-    if (ButtonRect.Left >= RectWidth(SkinRect) - RTPt.X) Button.R = ButtonRect.Offset(dw, 0);
-    CBItem.R = ClRect;
-    CBItem.R.Right += dw;
-    if (!FUseSkinSize) {
-        const Integer dh = Height() - RectHeight(SkinRect);
-        Button.R.Bottom += dh;
-        CBItem.R.Bottom += dh;
-    }
+    PlaceComboParts(Button, CBItem, hasRecord() && !FToolButtonStyle, Width(), Height(), ButtonRect, SkinRect, ClRect,
+                    RTPt.X, FUseSkinSize);
 }
 
 void TkxSkinCustomComboBox::CalcSize(Integer& W, Integer& H) {

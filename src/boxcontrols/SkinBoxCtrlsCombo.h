@@ -15,28 +15,45 @@ namespace kx {
 
 // The drop-down list of the combo boxes: a pop-up window shown at a point
 // without activation, faded in when its combo box asks for it.
-class TkxPopupListBox : public TkxSkinListBox {
+// What the combo boxes' drop-down windows share: a hidden pop-up tool
+// window, never shown while designing, that saves what it covers, casts a
+// shadow where the system draws one and shows without taking activation.
+void SetPopupListStyle(TControl* List);
+void SetPopupListParams(TCreateParams& Params);
+// Before a drop-down shows: its layered style follows Blend, and a new
+// opacity Value is set (0 when the list fades in by Animation); Old* keep
+// what the window has.
+void PreparePopupListBlend(HWND Wnd, bool Blend, Byte Value, bool Animation, bool& OldBlend, Byte& OldValue);
+// Shows the window at Origin (screen) on top without activation or a size
+// change; hides it again.
+void ShowPopupListAt(TWinControl* List, const TPoint& Origin);
+void HidePopupList(TWinControl* List);
+
+// What a combo box's drop-down window keeps: its layered style and opacity
+// as last set, and whether the window still exists.
+struct TkxPopupListState {
+    bool FOldAlphaBlend = false;
+    Byte FOldAlphaBlendValue = 0;
+    // Cleared when the window goes, so that a message pump during the
+    // fade never touches a freed list.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+
+    ~TkxPopupListState() { *FAlive = false; }
+};
+
+class TkxPopupListBox : public TkxSkinListBox, public TkxPopupListState {
     KX_MESSAGE_MAP(TkxPopupListBox, TkxSkinListBox)
 
     explicit TkxPopupListBox(TComponent* AOwner);
-    ~TkxPopupListBox() override;
 
     // Shows the window at Origin (screen) on top, without activation and
     // without changing its size; returns when the fade-in has ended.
     void Show(const TPoint& Origin);
-    void Hide();
-
-    bool FOldAlphaBlend = false;
-    Byte FOldAlphaBlendValue = 0;
+    void Hide() { HidePopupList(this); }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
     void WMMouseActivate(TMessage& Message);
-
-private:
-    // Cleared when the window goes, so that a fade that dispatches the
-    // message which frees it stops touching it.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 enum TkxSkinCustomComboBoxStyle { kxcbEditStyle, kxcbFixedStyle };
@@ -47,6 +64,14 @@ struct TkxCBItem {
     TRect R{};
     TOwnerDrawState State;
 };
+
+// Places a combo box's button and item areas: the built-in layout for a
+// control of Width x Height unless Skinned, else the record's parts, the
+// right side following the width (the button too when it stands right of
+// the corner point RightX) and, unless UseSkinSize, the height.
+void PlaceComboParts(TkxCBButtonX& Button, TkxCBItem& Item, bool Skinned, Integer Width, Integer Height,
+                     const TRect& ButtonRect, const TRect& SkinRect, const TRect& ClRect, Integer RightX,
+                     bool UseSkinSize);
 
 // The parts of a self-drawn combo box's face that every combo box drawing
 // its own button shares.
@@ -75,7 +100,26 @@ void DrawComboToolDefaultFace(TCanvas* C, const TRect& R, bool Open, bool Hot);
 // The tool-button style's record: "resizetoolbutton", else "resizebutton".
 TkxDataSkinButtonControl* ComboToolRecord(const TkxSkinDataLink& SD);
 
-class TkxSkinCustomComboBox : public TkxSkinCustomControl {
+
+// The combo boxes' copies of their "combobox" record: the item and button
+// pictures, the item area's offsets, the font and the list's record name.
+struct TkxComboRecordCopy {
+    TRect ActiveSkinRect{}, SItemRect{}, FocusItemRect{}, ActiveItemRect{}, ItemTextRect{};
+    TRect ButtonRect{}, ActiveButtonRect{}, DownButtonRect{}, UnEnabledButtonRect{};
+    Integer ItemLeftOffset = 0, ItemRightOffset = 0;
+    String FontName = "Tahoma";
+    TFontStyles FontStyle;
+    Integer FontHeight = 13;
+    TColor FontColor = 0, FocusFontColor = 0, ActiveFontColor = 0;
+    String ListBoxName;
+    bool ItemStretchEffect = false, FocusItemStretchEffect = false, ShowFocus = false;
+
+    // A focus picture the record leaves empty is the plain item picture.
+    void CopyComboRecord(const TkxDataSkinComboBox& R);
+};
+
+
+class TkxSkinCustomComboBox : public TkxSkinCustomControl, public TkxComboRecordCopy {
     KX_MESSAGE_MAP(TkxSkinCustomComboBox, TkxSkinCustomControl)
 
     explicit TkxSkinCustomComboBox(TComponent* AOwner);
@@ -170,17 +214,6 @@ class TkxSkinCustomComboBox : public TkxSkinCustomControl {
     TkxCBButtonX Button;
     bool FDropDown = false;
     Integer FOldItemIndex = -1;
-
-    // The record's copies.
-    TRect ActiveSkinRect{}, SItemRect{}, FocusItemRect{}, ActiveItemRect{}, ItemTextRect{};
-    TRect ButtonRect{}, ActiveButtonRect{}, DownButtonRect{}, UnEnabledButtonRect{};
-    Integer ItemLeftOffset = 0, ItemRightOffset = 0;
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, FocusFontColor = 0, ActiveFontColor = 0;
-    String ListBoxName;
-    bool ItemStretchEffect = false, FocusItemStretchEffect = false, ShowFocus = false;
 
 protected:
     void CreateControlSkinImage(TBitmap* B) override;

@@ -5,90 +5,61 @@
 // clicked item stays marked.
 #pragma once
 
-#include "excontrols/SkinExCtrlsOfficeList.h"
+#include "excontrols/SkinExCtrlsItemLists.h"
 
 namespace kx {
 
 class TkxSkinLinkBar;
 
-class TkxSkinLinkBarItem : public TCollectionItem {
+class TkxSkinLinkBarItem : public TkxSkinItemListItem {
 public:
-    explicit TkxSkinLinkBarItem(TCollection* Collection);
+    explicit TkxSkinLinkBarItem(TCollection* Collection) : TkxSkinItemListItem(Collection) {}
     void Assign(TPersistent* Source) override;
 
-    Integer ImageIndex() const { return FImageIndex; }
-    virtual void SetImageIndex(Integer Value);
     Integer ActiveImageIndex() const { return FActiveImageIndex; }
-    virtual void SetActiveImageIndex(Integer Value);
-    const String& Caption() const { return FCaption; }
-    virtual void SetCaption(const String& Value);
-    bool Enabled() const { return FEnabled; }
-    virtual void SetEnabled(bool Value);
-    bool Header() const { return FHeader; }
-    virtual void SetHeader(bool Value);
+    virtual void SetActiveImageIndex(Integer Value) { store(FActiveImageIndex, Value); }
+    using TkxSkinItemListItem::Header;
+    using TkxSkinItemListItem::SetHeader;
     bool UseCustomGlowColor() const { return FUseCustomGlowColor; }
     void SetUseCustomGlowColor(bool Value) { FUseCustomGlowColor = Value; }
     TColor CustomGlowColor() const { return FCustomGlowColor; }
     void SetCustomGlowColor(TColor Value) { FCustomGlowColor = Value; }
 
-    TNotifyEvent OnClick;
-
-    // Filled by the owner's layout; Active marks the hot item.
-    TRect ItemRect{};
-    bool IsVisible = false;
-    bool Active = false;
-
 private:
-    Integer FImageIndex = -1;
     Integer FActiveImageIndex = -1;
-    String FCaption;
-    bool FEnabled = true;
-    bool FHeader = false;
     bool FUseCustomGlowColor = false;
     TColor FCustomGlowColor = TColor(0xFFFF00);
 };
 
-class TkxSkinLinkBarItems : public TCollection {
+class TkxSkinLinkBarItems : public TkxSkinItemListItemsOf<TkxSkinLinkBarItem, TkxSkinLinkBar> {
 public:
-    explicit TkxSkinLinkBarItems(TkxSkinLinkBar* ABar);
-    TkxSkinLinkBar* Bar() const { return FBar; }
-    TkxSkinLinkBarItem* Add() { return static_cast<TkxSkinLinkBarItem*>(TCollection::Add()); }
-    TkxSkinLinkBarItem* Insert(Integer Index) { return static_cast<TkxSkinLinkBarItem*>(TCollection::Insert(Index)); }
-    TkxSkinLinkBarItem* Items(Integer Index) const { return static_cast<TkxSkinLinkBarItem*>(TCollection::Items(Index)); }
-
-protected:
-    void Update(TCollectionItem* Item) override;
-
-private:
-    TkxSkinLinkBar* FBar;
+    using TkxSkinItemListItemsOf::TkxSkinItemListItemsOf;
+    TkxSkinLinkBar* Bar() const { return owningList(); }
 };
 
-class TkxSkinLinkBar : public TkxSkinCustomControl {
-    KX_MESSAGE_MAP(TkxSkinLinkBar, TkxSkinCustomControl)
+// Active marks the hot item.
+class TkxSkinLinkBar : public TkxSkinItemList {
+    KX_MESSAGE_MAP(TkxSkinLinkBar, TkxSkinItemList)
 
     explicit TkxSkinLinkBar(TComponent* AOwner);
-    ~TkxSkinLinkBar() override;
 
-    TkxSkinLinkBarItems* Items() const { return FItems.get(); }
-    void SetItems(TkxSkinLinkBarItems* Value);
-    TCustomImageList* Images() const { return FImages; }
-    void SetImages(TCustomImageList* Value);
-    Integer ItemIndex() const { return FItemIndex; }
+    TkxSkinLinkBarItems* Items() const { return static_cast<TkxSkinLinkBarItems*>(FItems.get()); }
+    void SetItems(TkxSkinLinkBarItems* Value) { TkxSkinItemList::SetItems(Value); }
     // Marks, scrolls into view and fires the item's OnClick then
     // OnItemClick; an index past the items is only stored.
     void SetItemIndex(Integer Value);
-    bool ShowItemTitles() const { return FShowItemTitles; }
-    void SetShowItemTitles(bool Value);
-    Integer ItemHeight() const { return FItemHeight; }
-    void SetItemHeight(Integer Value);
-    Integer HeaderHeight() const { return FHeaderHeight; }
-    void SetHeaderHeight(Integer Value);
-    bool ShowLines() const { return FShowLines; }
-    void SetShowLines(bool Value);
-    bool HeaderLeftAlignment() const { return FHeaderLeftAlignment; }
-    void SetHeaderLeftAlignment(bool Value);
-    const String& HeaderSkinDataName() const { return FHeaderSkinDataName; }
-    void SetHeaderSkinDataName(const String& Value) { FHeaderSkinDataName = Value; }
+    using TkxSkinItemList::ShowItemTitles;
+    using TkxSkinItemList::SetShowItemTitles;
+    using TkxSkinItemList::ItemHeight;
+    using TkxSkinItemList::SetItemHeight;
+    using TkxSkinItemList::HeaderHeight;
+    using TkxSkinItemList::SetHeaderHeight;
+    using TkxSkinItemList::ShowLines;
+    using TkxSkinItemList::SetShowLines;
+    using TkxSkinItemList::HeaderLeftAlignment;
+    using TkxSkinItemList::SetHeaderLeftAlignment;
+    using TkxSkinItemList::HeaderSkinDataName;
+    using TkxSkinItemList::SetHeaderSkinDataName;
     bool HeaderBold() const { return FHeaderBold; }
     void SetHeaderBold(bool Value) { FHeaderBold = Value; }
     bool GlowEffect() const { return FGlowEffect; }
@@ -107,78 +78,43 @@ class TkxSkinLinkBar : public TkxSkinCustomControl {
 
     TNotifyEvent OnItemClick;
 
-    Integer CalcHeight(Integer AItemCount);
-    Integer ItemAtPos(Integer X, Integer Y) const;
-    void ScrollToItem(Integer Index);
-    void Scroll(Integer AScrollOffset);
+    using TkxSkinItemList::CalcHeight;
     // Marks the hot item without scrolling or events.
     void SetItemActive(Integer Index);
-    void CalcItemRects();
-    void UpdateScrollInfo();
-    void RePaintItems();
+    void CalcItemRects() override;
 
     void GetSkinData() override;
-    void ChangeSkinData() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
-    TkxSkinScrollBar* ScrollBar = nullptr;
-    TRect FItemsRect{};
-    Integer FScrollOffset = 0;
-    Integer FMax = 0, FRealMax = 0;
-    Integer FMouseActive = -1;
-    bool FMouseDown = false;
-    TColor FDisabledFontColor = clGray;
     TColor FSkinFontColor = clBtnText, FSkinActiveFontColor = clBtnHighlight;
 
-    TkxSkinLinkBarItem* Item(Integer Index) const { return FItems->Items(Index); }
-    Integer Count() const { return FItems->Count(); }
+    TkxSkinLinkBarItem* Item(Integer Index) const { return Items()->Items(Index); }
 
 protected:
-    void CreateControlDefaultImage(TBitmap* B) override;
     void CreateControlSkinImage(TBitmap* B) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
 
-    void WMSize(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
 
-    void DrawItem(TCanvas* Cnvs, Integer Index);
-    void DefaultDrawItem(TCanvas* Cnvs, Integer Index);
-    void SkinDrawItem(TCanvas* Cnvs, Integer Index);
-    void SkinDrawHeaderItem(TCanvas* Cnvs, Integer Index);
+    void DefaultDrawItem(TCanvas* Cnvs, Integer Index) override;
+    void SkinDrawItem(TCanvas* Cnvs, Integer Index) override;
 
 private:
-    TRect innerRect() const;
     // The item to click: enabled, not a header; -1 none.
     Integer linkAtPos(Integer X, Integer Y) const;
     bool marked(Integer Index) const;
     bool glows(Integer Index) const;
-    void showScrollBar();
-    void hideScrollBar();
-    void adjustScrollBar();
-    void drawItems(TCanvas* Cnvs);
     // Underline, image choice, glow and caption of a link in TextArea, in
     // the canvas's font and colour.
     void drawLink(TCanvas* Cnvs, Integer Index, TRect TextArea, TColor GlowColor, bool ExpandTabs);
 
-    std::unique_ptr<TkxSkinLinkBarItems> FItems;
-    TCustomImageList* FImages = nullptr;
-    Integer FItemIndex = -1;
-    bool FShowItemTitles = true;
-    Integer FItemHeight = 30;
-    Integer FHeaderHeight = 20;
-    bool FShowLines = false;
-    bool FHeaderLeftAlignment = false;
-    String FHeaderSkinDataName = "menuheader";
-    bool FHeaderBold = true;
     bool FGlowEffect = false;
     Integer FGlowSize = 10;
     bool FShowTextUnderLine = true;
     bool FShowBlurMarker = false;
     Integer FSpacing = 5;
     bool FHoldSelectedItem = false;
-    Integer FOldHeight = -1;
 };
 
 } // namespace kx

@@ -29,22 +29,13 @@ KX_MESSAGE(WM_MOUSEACTIVATE, WMMouseActivate)
 KX_END_MESSAGE_MAP
 
 TkxPopupOfficeListBox::TkxPopupOfficeListBox(TComponent* AOwner) : TkxSkinOfficeListBox(AOwner) {
-    TControlStyle style = ControlStyle();
-    style.Include(csAcceptsControls);
-    style.Include(csNoDesignVisible);
-    style.Include(csReplicatable);
-    SetControlStyle(style);
+    SetPopupListStyle(this);
     SetVisible(false);
 }
 
-TkxPopupOfficeListBox::~TkxPopupOfficeListBox() { *FAlive = false; }
-
 void TkxPopupOfficeListBox::CreateParams(TCreateParams& Params) {
     TkxSkinOfficeListBox::CreateParams(Params);
-    Params.Style = WS_POPUP | WS_CLIPCHILDREN;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-    Params.WindowClass.style |= CS_SAVEBITS;
-    if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
+    SetPopupListParams(Params);
 }
 
 void TkxPopupOfficeListBox::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
@@ -52,25 +43,10 @@ void TkxPopupOfficeListBox::WMMouseActivate(TMessage& Message) { Message.Result 
 void TkxPopupOfficeListBox::Show(const TPoint& Origin) {
     TkxSkinCustomOfficeComboBox* combo = nullptr;
     if (CheckW2KWXP()) combo = dynamic_cast<TkxSkinCustomOfficeComboBox*>(Owner());
-    if (combo) {
-        const bool blend = combo->AlphaBlend();
-        if (blend != FOldAlphaBlend) {
-            const LONG ex = GetWindowLong(Handle(), GWL_EXSTYLE);
-            SetWindowLong(Handle(), GWL_EXSTYLE, blend ? (ex | WS_EX_LAYERED) : (ex & ~LONG(WS_EX_LAYERED)));
-        }
-        FOldAlphaBlend = blend;
-        if (blend && FOldAlphaBlendValue != combo->AlphaBlendValue()) {
-            if (combo->AlphaBlendAnimation()) {
-                SetAlphaBlendTransparent(Handle(), 0);
-                FOldAlphaBlendValue = 0;
-            } else {
-                SetAlphaBlendTransparent(Handle(), combo->AlphaBlendValue());
-                FOldAlphaBlendValue = combo->AlphaBlendValue();
-            }
-        }
-    }
-    SetWindowPos(Handle(), HWND_TOP, Origin.X, Origin.Y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
-    SetVisible(true);
+    if (combo)
+        PreparePopupListBlend(Handle(), combo->AlphaBlend(), combo->AlphaBlendValue(), combo->AlphaBlendAnimation(),
+                              FOldAlphaBlend, FOldAlphaBlendValue);
+    ShowPopupListAt(this, Origin);
     if (!combo || !combo->AlphaBlend() || !combo->AlphaBlendAnimation()) return;
     // The one pump may free the list and its combo box (which owns it).
     const std::shared_ptr<bool> alive = FAlive;
@@ -90,13 +66,6 @@ void TkxPopupOfficeListBox::Show(const TPoint& Origin) {
             Sleep(1);
         }
     }
-}
-
-void TkxPopupOfficeListBox::Hide() {
-    if (HandleAllocated())
-        SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-    SetVisible(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -219,48 +188,13 @@ void TkxSkinCustomOfficeComboBox::Notification(TComponent* AComponent, TOperatio
 
 void TkxSkinCustomOfficeComboBox::GetSkinData() {
     TkxSkinCustomControl::GetSkinData();
-    auto* r = FIndex != -1 ? SkinRecord<TkxDataSkinComboBox>() : nullptr;
-    if (!r) return;
-    ActiveSkinRect = r->ActiveSkinRect;
-    ActiveFontColor = r->ActiveFontColor;
-    SItemRect = r->SItemRect;
-    ActiveItemRect = r->ActiveItemRect;
-    FocusItemRect = IsNull(r->FocusItemRect) ? r->SItemRect : r->FocusItemRect;
-    ItemLeftOffset = r->ItemLeftOffset;
-    ItemRightOffset = r->ItemRightOffset;
-    ItemTextRect = r->ItemTextRect;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    FocusFontColor = r->FocusFontColor;
-    ButtonRect = r->ButtonRect;
-    ActiveButtonRect = r->ActiveButtonRect;
-    DownButtonRect = r->DownButtonRect;
-    UnEnabledButtonRect = r->UnEnabledButtonRect;
-    ListBoxName = r->ListBoxName;
-    ItemStretchEffect = r->ItemStretchEffect;
-    FocusItemStretchEffect = r->FocusItemStretchEffect;
-    ShowFocus = r->ShowFocus;
+    if (auto* r = FIndex != -1 ? SkinRecord<TkxDataSkinComboBox>() : nullptr) CopyComboRecord(*r);
 }
 
 void TkxSkinCustomOfficeComboBox::CalcRects() {
     GetSkinData();
-    if (!hasRecord() || FToolButtonStyle) {
-        Button.R = Rect(Width() - 19, 0, Width(), Height());
-        CBItem.R = Rect(2, 2, Button.R.Left - 1, Height() - 2);
-        return;
-    }
-    const Integer dw = Width() - RectWidth(SkinRect);
-    Button.R = ButtonRect;
-    if (ButtonRect.Left >= RectWidth(SkinRect) - RTPt.X) Button.R = ButtonRect.Offset(dw, 0);
-    CBItem.R = ClRect;
-    CBItem.R.Right += dw;
-    if (!FUseSkinSize) {
-        const Integer dh = Height() - RectHeight(SkinRect);
-        Button.R.Bottom += dh;
-        CBItem.R.Bottom += dh;
-    }
+    PlaceComboParts(Button, CBItem, hasRecord() && !FToolButtonStyle, Width(), Height(), ButtonRect, SkinRect, ClRect,
+                    RTPt.X, FUseSkinSize);
 }
 
 void TkxSkinCustomOfficeComboBox::CalcSize(Integer& W, Integer& H) {

@@ -16,16 +16,15 @@ class TkxSkinCustomOfficeComboBox;
 
 // The office combo box's drop-down: shown at a point without activation,
 // faded in when its combo box asks for it.
-class TkxPopupOfficeListBox : public TkxSkinOfficeListBox {
+class TkxPopupOfficeListBox : public TkxSkinOfficeListBox, public TkxPopupListState {
     KX_MESSAGE_MAP(TkxPopupOfficeListBox, TkxSkinOfficeListBox)
 
     explicit TkxPopupOfficeListBox(TComponent* AOwner);
-    ~TkxPopupOfficeListBox() override;
 
     // Shows the window at Origin (screen) on top without activation or a
     // size change; returns when the fade-in has ended.
     void Show(const TPoint& Origin);
-    void Hide();
+    void Hide() { HidePopupList(this); }
 
     // The combo box moves the selection with the list's own steps.
     using TkxSkinOfficeListBox::FindDown;
@@ -33,20 +32,12 @@ class TkxPopupOfficeListBox : public TkxSkinOfficeListBox {
     using TkxSkinOfficeListBox::FindPageUp;
     using TkxSkinOfficeListBox::FindUp;
 
-    bool FOldAlphaBlend = false;
-    Byte FOldAlphaBlendValue = 0;
-
 protected:
     void CreateParams(TCreateParams& Params) override;
     void WMMouseActivate(TMessage& Message);
-
-private:
-    // Cleared when the window goes, so that the one message pump before
-    // the fade never touches a freed list.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
-class TkxSkinCustomOfficeComboBox : public TkxSkinCustomControl {
+class TkxSkinCustomOfficeComboBox : public TkxSkinCustomControl, public TkxComboRecordCopy {
     KX_MESSAGE_MAP(TkxSkinCustomOfficeComboBox, TkxSkinCustomControl)
 
     explicit TkxSkinCustomOfficeComboBox(TComponent* AOwner);
@@ -142,17 +133,6 @@ class TkxSkinCustomOfficeComboBox : public TkxSkinCustomControl {
     bool WasInLB = false;
     Integer TimerMode = 0;
     DWORD FLastTime = 0;
-
-    // The record's copies.
-    TRect ActiveSkinRect{}, SItemRect{}, ActiveItemRect{}, FocusItemRect{}, ItemTextRect{};
-    TRect ButtonRect{}, ActiveButtonRect{}, DownButtonRect{}, UnEnabledButtonRect{};
-    Integer ItemLeftOffset = 0, ItemRightOffset = 0;
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, FocusFontColor = 0, ActiveFontColor = 0;
-    String ListBoxName;
-    bool ItemStretchEffect = false, FocusItemStretchEffect = false, ShowFocus = false;
 
 protected:
     void CreateControlDefaultImage(TBitmap* B) override;
