@@ -309,10 +309,11 @@ struct TX11DesktopPresenter::TImpl {
 
     // The desktop blurs behind a window that asks with the blur hint when
     // it composes and its manager lists the hint (read again when the root's
-    // list or its manager changes).
+    // list or its manager changes; a manager that starts or stops composing
+    // changes its list, so the compositor is looked for again too).
     void LookForBlurHint() {
         BlurHinted = ManagerSupports("_KDE_NET_WM_BLUR_BEHIND_REGION");
-        OfferBlur();
+        LookForCompositor();
     }
     void OfferBlur() {
         const bool offered = Compositing && BlurHinted;
@@ -1178,7 +1179,6 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
         XRRSelectInput(s.Dpy, s.Root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
     }
     s.LookForManager();
-    s.LookForCompositor();
     s.LookForBlurHint();
     s.ReadScreen();
     s.Input = std::make_unique<x11::TInputMethod>(s.Dpy);
