@@ -85,6 +85,11 @@ public:
     // compositing manager): the desktop window manager's composition.
     static void SetCompositionEnabled(bool on);
     static bool CompositionEnabled();
+    // The compositor blurs behind windows that ask for it (the X11 desktop
+    // presentation: it lists the blur hint among what it supports). A change
+    // of either posts WM_DWMCOMPOSITIONCHANGED to every top-level window.
+    static void SetBlurBehindOffered(bool on);
+    static bool BlurBehindOffered();
     // Where windows' pixels were drawn since the last call, as screen
     // rectangles (they may overlap), with what each DC still open can
     // draw. Moving, showing, hiding, reordering, reshaping or changing the

@@ -15,6 +15,12 @@ HRESULT DwmIsCompositionEnabled(BOOL* enabled) {
     return 0;
 }
 
+HRESULT DwmIsBlurBehindOffered(BOOL* offered) {
+    if (!offered) return kInvalidArg;
+    *offered = Desktop::CompositionEnabled() && Desktop::BlurBehindOffered() ? TRUE : FALSE;
+    return 0;
+}
+
 HRESULT DwmEnableBlurBehindWindow(HWND window, const DWM_BLURBEHIND* blur) {
     win::TWnd* w = win::W(window);
     if (!w) return kInvalidHandle;

@@ -25,6 +25,9 @@ constexpr DWORD DWM_BB_TRANSITIONONMAXIMIZED = 0x00000004;
 namespace dwmapi {
 
 HRESULT DwmIsCompositionEnabled(BOOL* enabled);
+// The desktop composes and its compositor blurs behind windows: a blur
+// asked for with DwmEnableBlurBehindWindow shows.
+HRESULT DwmIsBlurBehindOffered(BOOL* offered);
 // With DWM_BB_ENABLE, fEnable turns the blur on or off (off forgets the
 // region); with DWM_BB_BLURREGION, hRgnBlur (window coordinates, copied;
 // NULL: the whole window) is where it blurs.

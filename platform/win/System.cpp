@@ -18,6 +18,7 @@ struct TSystem {
     std::function<void()> DamageCallback;
     std::function<bool(uint32_t)> Wait;
     bool Composing = false;
+    bool BlurOffered = false;
 };
 
 TSystem& Sys() {
@@ -123,6 +124,7 @@ void ResetSystem() {
     sys.Beeps.clear();
     sys.DragFullWindows = TRUE;
     sys.Composing = false;
+    sys.BlurOffered = false;
     ResetClipboardAndCaret();
 }
 
@@ -205,9 +207,27 @@ std::vector<TDesktopWindow> Desktop::TopLevelWindows() {
 
 uint64_t Desktop::DamageCount() { return S().Damage; }
 
-void Desktop::SetCompositionEnabled(bool on) { Sys().Composing = on; }
+namespace {
+// What the desktop composes changed: the top-level windows hear of it as
+// after the system's own composition changed, each in its turn, so that
+// none is re-decided in the middle of the presenter's work.
+void setDesktopFlag(bool& flag, bool on) {
+    if (flag == on) return;
+    flag = on;
+    EnumWindows([](HWND w) {
+        PostMessage(w, WM_DWMCOMPOSITIONCHANGED, 0, 0);
+        return TRUE;
+    });
+}
+} // namespace
+
+void Desktop::SetCompositionEnabled(bool on) { setDesktopFlag(Sys().Composing, on); }
 
 bool Desktop::CompositionEnabled() { return Sys().Composing; }
+
+void Desktop::SetBlurBehindOffered(bool on) { setDesktopFlag(Sys().BlurOffered, on); }
+
+bool Desktop::BlurBehindOffered() { return Sys().BlurOffered; }
 
 void Desktop::SetDamageCallback(std::function<void()> callback) { Sys().DamageCallback = std::move(callback); }
 

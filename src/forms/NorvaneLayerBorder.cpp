@@ -178,6 +178,21 @@ void TkxFormLayerBorder::setBlurBehind() {
         if (w && rgn) SetBlurBehindWindow(w->Handle(), true, rgn);
 }
 
+void TkxFormLayerBorder::BlurOfferChanged() {
+    if (!FData) return;
+    const bool was = BlurCondition();
+    FIsAeroEnabled = IsBlurBehindAvailable();
+    if (!FVisible || FData->RBPoint == Point(0, 0)) return;
+    if (BlurCondition()) {
+        CreateFrameRgns();
+        setBlurBehind();
+    } else if (was) {
+        freeFrameRgns();
+        for (TkxFormLayerWindow* w : {TopBorder, BottomBorder, LeftBorder, RightBorder})
+            if (w) SetBlurBehindWindow(w->Handle(), false, nullptr);
+    }
+}
+
 void TkxFormLayerBorder::InitFrame(TkxSkinData* ASkinData, TForm* AForm) {
     FSD = ASkinData;
     FForm = AForm;
@@ -190,7 +205,7 @@ void TkxFormLayerBorder::InitFrame(TkxSkinData* ASkinData, TForm* AForm) {
         InitRgns();
         return;
     }
-    FIsAeroEnabled = IsVistaOs() && !IsW8() && IsWindowsAero();
+    FIsAeroEnabled = IsBlurBehindAvailable();
     FCurrentAlphaBlendValue = FData->AlphaBlendValue;
     FCurrentInActiveAlphaBlendValue = FData->InActiveAlphaBlendValue;
     const TkxDataSkinLayerFrame& d = *FData;
@@ -354,6 +369,9 @@ void TkxFormLayerBorder::placeWindows(Integer X, Integer Y, UINT Extra) {
 
 void TkxFormLayerBorder::Show(Integer X, Integer Y, Integer AWidth, Integer AHeight) {
     if (!FData) return;
+    // The desktop may have begun or stopped blurring while no window of the
+    // border was there to hear of it.
+    FIsAeroEnabled = IsBlurBehindAvailable();
     FWidth = AWidth;
     FHeight = AHeight;
     FVisible = true;
@@ -663,6 +681,9 @@ TkxFormLayerWindow::~TkxFormLayerWindow() { *FAlive = false; }
 void TkxFormLayerWindow::WndProc(TMessage& Message) {
     ++FBusy;
     std::weak_ptr<bool> self = FAlive;
+    // Every window of the border hears it; the top one speaks for them all.
+    if (Message.Msg == WM_DWMCOMPOSITIONCHANGED && FLayerBorder && FLayerBorder->TopBorder == this)
+        FLayerBorder->BlurOfferChanged();
     TForm::WndProc(Message);
     if (!self.expired()) --FBusy;
 }

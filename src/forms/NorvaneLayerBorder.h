@@ -162,6 +162,9 @@ public:
     // The desktop composes, the skin asks for blur and the form is not
     // faded as a whole.
     bool BlurCondition() const;
+    // The desktop began or stopped blurring (or composing): the shown
+    // windows get their blur behind them or lose it.
+    void BlurOfferChanged();
 
 private:
     TkxBitmap* source() const;

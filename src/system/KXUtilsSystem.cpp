@@ -13,6 +13,7 @@ TUpdateLayeredWindowFunc UpdateLayeredWindowFunc = &UpdateLayeredWindow;
 TDwmIsCompositionEnabled DwmIsCompositionEnabled = nullptr;
 TDwmSetWindowAttribute DwmSetWindowAttribute = nullptr;
 TDwmEnableBlurBehindWindow DwmEnableBlurBehindWindow = nullptr;
+TDwmIsBlurBehindOffered DwmIsBlurBehindOffered = nullptr;
 
 namespace {
 
@@ -27,7 +28,8 @@ int initCount = 0;
 
 // The window system is part of the process, so its optional functions are
 // always there, the scroll-bar query among them; of the desktop window
-// manager, its composition and blur behind windows.
+// manager, its composition, blur behind windows and whether the desktop
+// offers that blur.
 void KXUtilsInitialize() {
     if (initCount++ > 0) return;
     monitorFromWindowFunc = &MonitorFromWindow;
@@ -39,6 +41,7 @@ void KXUtilsInitialize() {
     DwmIsCompositionEnabled = &dwmapi::DwmIsCompositionEnabled;
     DwmSetWindowAttribute = nullptr;
     DwmEnableBlurBehindWindow = &dwmapi::DwmEnableBlurBehindWindow;
+    DwmIsBlurBehindOffered = &dwmapi::DwmIsBlurBehindOffered;
 }
 
 void KXUtilsFinalize() {
@@ -46,6 +49,7 @@ void KXUtilsFinalize() {
     DwmIsCompositionEnabled = nullptr;
     DwmSetWindowAttribute = nullptr;
     DwmEnableBlurBehindWindow = nullptr;
+    DwmIsBlurBehindOffered = nullptr;
 }
 
 namespace {
@@ -181,6 +185,13 @@ void SetBlurBehindWindow(HWND Wnd, bool AEnable, HRGN ARgn) {
     bb.hRgnBlur = ARgn;
     bb.fTransitionOnMaximized = 0;
     DwmEnableBlurBehindWindow(Wnd, &bb);
+}
+
+bool IsBlurBehindAvailable() {
+    if (!DwmEnableBlurBehindWindow || !IsWindowsAero()) return false;
+    if (IsVistaOs() && !IsW8()) return true;
+    BOOL offered = 0;
+    return DwmIsBlurBehindOffered && DwmIsBlurBehindOffered(&offered) >= 0 && offered != 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -39,6 +39,7 @@ using TUpdateLayeredWindowFunc = BOOL (*)(HWND Wnd, HDC DstScreen, const POINT* 
 using TDwmIsCompositionEnabled = HRESULT (*)(BOOL* Enabled);
 using TDwmSetWindowAttribute = HRESULT (*)(HWND Wnd, DWORD Attribute, const void* Value, DWORD Size);
 using TDwmEnableBlurBehindWindow = HRESULT (*)(HWND Wnd, const DWM_BLURBEHIND* BlurBehind);
+using TDwmIsBlurBehindOffered = HRESULT (*)(BOOL* Offered);
 
 // Unit state. A pointer is null when the system lacks the function; test before use.
 // The layered-window pointers carry a suffix because the window system's own
@@ -50,6 +51,7 @@ extern TUpdateLayeredWindowFunc UpdateLayeredWindowFunc;
 extern TDwmIsCompositionEnabled DwmIsCompositionEnabled;
 extern TDwmSetWindowAttribute DwmSetWindowAttribute;
 extern TDwmEnableBlurBehindWindow DwmEnableBlurBehindWindow;
+extern TDwmIsBlurBehindOffered DwmIsBlurBehindOffered;
 
 // Start-up and unloading (start-up runs when the program starts).
 void KXUtilsInitialize();
@@ -88,6 +90,9 @@ void GetMonitorWorkArea(HWND Wnd, bool WorkArea, TRect& R);
 bool IsWindowsAero();
 void SetDWMAnimation(HWND Wnd, bool AEnable);
 void SetBlurBehindWindow(HWND Wnd, bool AEnable, HRGN ARgn);
+// A blur asked for behind a window shows: the desktop composes and blurs,
+// as Windows Vista and 7 do, or a later desktop whose compositor offers it.
+bool IsBlurBehindAvailable();
 
 // Dates.
 Word ExtractDay(TDateTime ADate);

@@ -508,6 +508,62 @@ TEST_F(LayerBorderBlur, NoBlurWithoutCompositionOnNewerWindowsOrWithTheSkinsBlur
     }
 }
 
+// A later desktop blurs only while its compositor offers it: the shown
+// border takes the blur up when the offer comes and gives it back when it
+// goes, on the same windows, with no skin change between.
+TEST_F(LayerBorderBlur, TheShownBorderFollowsTheDesktopsOfferOfBlur) {
+    Desktop::SetCompositionEnabled(true);
+    ShowForm();
+    ASSERT_TRUE(B().Visible());
+    TkxFormLayerWindow* const windows[] = {B().TopBorder, B().BottomBorder, B().LeftBorder, B().RightBorder};
+    for (TkxFormLayerWindow* w : windows) EXPECT_FALSE(Window(w).BlurBehind);
+    Desktop::SetBlurBehindOffered(true);
+    PumpUntilIdle();
+    ASSERT_EQ(B().TopBorder, windows[0]);
+    ExpectBlur(B().TopBorder, 220, 15, TopWant);
+    ExpectBlur(B().BottomBorder, 220, 15, BottomWant);
+    ExpectBlur(B().LeftBorder, 10, 140, SideWant);
+    ExpectBlur(B().RightBorder, 10, 140, SideWant);
+    // The regions follow a new size while the offer lasts.
+    F->SetBounds(F->Left(), F->Top(), 260, 150);
+    PumpUntilIdle();
+    ExpectBlur(B().TopBorder, 280, 15, TopWant);
+    // The compositor goes: no window keeps its blur.
+    Desktop::SetBlurBehindOffered(false);
+    PumpUntilIdle();
+    for (TkxFormLayerWindow* w : {B().TopBorder, B().BottomBorder, B().LeftBorder, B().RightBorder}) {
+        EXPECT_FALSE(Window(w).BlurBehind);
+        EXPECT_EQ(Window(w).BlurRegion, nullptr);
+    }
+    // Nor does a size change bring it back.
+    F->SetBounds(F->Left(), F->Top(), 240, 150);
+    PumpUntilIdle();
+    EXPECT_FALSE(Window(B().TopBorder).BlurBehind);
+    // Composition off takes the offer with it; on again gives the blur back.
+    Desktop::SetBlurBehindOffered(true);
+    Desktop::SetCompositionEnabled(false);
+    PumpUntilIdle();
+    EXPECT_FALSE(Window(B().TopBorder).BlurBehind);
+    Desktop::SetCompositionEnabled(true);
+    PumpUntilIdle();
+    ExpectBlur(B().TopBorder, 260, 15, TopWant);
+}
+
+// An offer that came while the border was hidden is taken up when it shows.
+TEST_F(LayerBorderBlur, ABorderShownAfterTheOfferCameBlurs) {
+    Desktop::SetCompositionEnabled(true);
+    ShowForm();
+    F->Hide();
+    PumpUntilIdle();
+    ASSERT_FALSE(B().Visible());
+    Desktop::SetBlurBehindOffered(true);
+    PumpUntilIdle();
+    F->Show();
+    PumpUntilIdle();
+    ASSERT_TRUE(B().Visible());
+    ExpectBlur(B().TopBorder, 220, 15, TopWant);
+}
+
 class FullLayerBorder : public LayerBorder {
 protected:
     void SetUp() override {

@@ -237,6 +237,37 @@ TEST(KXUtilsSystem, OptionalFunctions) {
     DwmIsCompositionEnabled = composition;
 }
 
+// Windows Vista and 7 blur wherever they compose; later versions only where
+// the desktop's compositor offers it; without the functions, never.
+TEST(KXUtilsSystem, BlurBehindIsAvailableWhereTheDesktopBlurs) {
+    const struct {
+        DWORD Major, Minor;
+        bool Composing, Offered, Want;
+    } cases[] = {{6, 0, true, false, true},  {6, 1, true, false, true},  {6, 1, false, true, false},
+                 {6, 2, true, false, false}, {10, 0, true, false, false}, {10, 0, true, true, true},
+                 {10, 0, false, true, false}, {5, 1, true, true, true}};
+    for (const auto& c : cases) {
+        SetWindowsVersion(c.Major, c.Minor, 1);
+        Desktop::SetCompositionEnabled(c.Composing);
+        Desktop::SetBlurBehindOffered(c.Offered);
+        EXPECT_EQ(IsBlurBehindAvailable(), c.Want) << c.Major << "." << c.Minor << " " << c.Composing << c.Offered;
+    }
+    Desktop::SetBlurBehindOffered(true);
+    Desktop::SetCompositionEnabled(true);
+    const auto offered = DwmIsBlurBehindOffered;
+    DwmIsBlurBehindOffered = nullptr;
+    EXPECT_FALSE(IsBlurBehindAvailable());
+    DwmIsBlurBehindOffered = offered;
+    const auto blur = DwmEnableBlurBehindWindow;
+    DwmEnableBlurBehindWindow = nullptr;
+    EXPECT_FALSE(IsBlurBehindAvailable());
+    DwmEnableBlurBehindWindow = blur;
+    EXPECT_TRUE(IsBlurBehindAvailable());
+    Desktop::SetBlurBehindOffered(false);
+    Desktop::SetCompositionEnabled(false);
+    SetWindowsVersion(10, 0, 19045);
+}
+
 TEST(KXUtilsSystem, LayeredAlpha) {
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -28,12 +29,23 @@ namespace kx::test {
 // stretches far beyond their nominal second.
 constexpr uint32_t kSettleMs = 20000;
 
+// However busy the machine, a wait ends after this long.
+constexpr uint32_t kStarvedLimitMs = 240000;
+
 // Polls the window until it shows exactly the expected pixels (only those
-// inside Region when one is given); on a mismatch at the deadline says how
-// many pixels differ and the first one.
+// inside Region when one is given); on a mismatch at the timeout says how
+// many pixels differ and the first one. While one of the Working processes
+// (the program, its X server) runs or waits for a processor, it has not yet
+// had its chance to show them: that time does not count, so a loaded
+// machine slows the wait down instead of failing it. Only the time they
+// all sleep, waiting for input or their timers, counts towards timeoutMs.
 inline bool WaitForPixels(TX11Client& client, uint64_t window, const TSnapshot& expected, uint32_t timeoutMs,
-                          std::string& why, std::optional<TRect> Region = std::nullopt) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+                          std::string& why, std::optional<TRect> Region = std::nullopt,
+                          const std::vector<int>& Working = {}) {
+    using TClock = std::chrono::steady_clock;
+    const auto limit = TClock::now() + std::chrono::milliseconds(std::max(timeoutMs, kStarvedLimitMs));
+    auto idle = std::chrono::milliseconds(0);
+    auto last = TClock::now();
     for (;;) {
         TSnapshot shown = client.Grab(window);
         size_t differ = 0;
@@ -48,7 +60,11 @@ inline bool WaitForPixels(TX11Client& client, uint64_t window, const TSnapshot& 
                     }
             if (differ == 0) return true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        const auto now = TClock::now();
+        if (std::none_of(Working.begin(), Working.end(), ProcessRunnable))
+            idle += std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
+        last = now;
+        if (idle >= std::chrono::milliseconds(timeoutMs) || now >= limit) {
             char text[200];
             std::snprintf(text, sizeof text,
                           "window %dx%d, expected %dx%d, %zu pixels differ, first at (%d, %d): %06X != %06X",
@@ -67,7 +83,7 @@ inline bool WaitForPixels(TX11Client& client, uint64_t window, const TSnapshot& 
 struct TRunningDemo {
     TRunningDemo(const TXvfb& server, const std::string& size, std::vector<std::string> more = {})
         : Demo(KX_DEMO_EXE, Args(size, std::move(more)), {"DISPLAY=" + server.Display(), "KX_X11_MODE=onewindow"}),
-          Client(server.Display()) {
+          Client(server.Display()), ServerPid(server.Pid()) {
         if (Demo.Started() && Client.Connected()) Window = Client.FindWindow("kxdemo", 10000);
     }
     static std::vector<std::string> Args(const std::string& size, std::vector<std::string> more) {
@@ -101,7 +117,7 @@ struct TRunningDemo {
     }
     // Whether the window comes to show Expected (inside Region when given).
     bool Shows(const TSnapshot& Expected, std::string& Why, std::optional<TRect> Region = std::nullopt) {
-        return WaitForPixels(Client, Window, Expected, kSettleMs, Why, Region);
+        return WaitForPixels(Client, Window, Expected, kSettleMs, Why, Region, {Demo.Pid(), ServerPid});
     }
     // Whether a click at At brings the window to show Expected.
     bool ClickShows(TPoint At, const TSnapshot& Expected, std::string& Why) {
@@ -115,6 +131,7 @@ struct TRunningDemo {
     }
     TChild Demo;
     TX11Client Client;
+    int ServerPid = -1;
     uint64_t Window = 0;
 };
 

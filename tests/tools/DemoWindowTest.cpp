@@ -950,7 +950,7 @@ TEST_F(ExampleWindowTest, RunShowsTheFormInAnX11WindowAndItsButtonEndsTheProgram
     const uint64_t window = client.FindWindow("Hello", 10000);
     ASSERT_NE(window, 0u) << "no window appeared";
     std::string why;
-    EXPECT_TRUE(WaitForPixels(client, window, expected, kSettleMs, why)) << why;
+    EXPECT_TRUE(WaitForPixels(client, window, expected, kSettleMs, why, std::nullopt, {example.Pid(), Server().Pid()})) << why;
 
     // A click on OK closes the main form, which ends the program normally.
     client.MovePointer(window, (ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2);
@@ -980,7 +980,9 @@ TEST_F(ExampleWindowTest, RunShowsTheFormAsAWindowOfTheDesktopByDefault) {
     EXPECT_EQ(shownAt, place);
     // Inside its rounded frame it shows what the form shows headless.
     std::string why;
-    EXPECT_TRUE(WaitForPixels(client, window, expected, kSettleMs, why, Rect(10, 10, 310, 190))) << why;
+    EXPECT_TRUE(WaitForPixels(client, window, expected, kSettleMs, why, Rect(10, 10, 310, 190),
+                              {example.Pid(), Server().Pid()}))
+        << why;
 
     client.MovePointer(window, (ok.Left + ok.Right) / 2 - place.Left, (ok.Top + ok.Bottom) / 2 - place.Top);
     client.Button(1, true);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -100,6 +101,16 @@ int TChild::Wait(uint32_t timeoutMs) {
 }
 
 bool TChild::Running() { return pid_ > 0 && Wait(0) < 0; }
+
+bool ProcessRunnable(int pid) {
+    if (pid <= 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    // "pid (name) S ...": the name may hold spaces and parentheses.
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'R';
+}
 
 TRunResult RunProgram(const std::string& program, const std::vector<std::string>& args, uint32_t timeoutMs,
                       const std::vector<std::string>& env) {

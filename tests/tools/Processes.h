@@ -37,6 +37,11 @@ struct TRunResult {
     int Code = -1;
     std::string Out;
 };
+// The process runs or waits for a processor (state R): it has work in hand.
+// False once it sleeps, waiting for input, a reply or its timers, and for a
+// process that is gone.
+bool ProcessRunnable(int pid);
+
 TRunResult RunProgram(const std::string& program, const std::vector<std::string>& args, uint32_t timeoutMs = 20000,
                       const std::vector<std::string>& env = {});
 
@@ -47,6 +52,7 @@ public:
     ~TXvfb();
     static bool Installed();
     const std::string& Display() const { return display_; }
+    int Pid() const { return server_ ? server_->Pid() : -1; }
 
 private:
     TChild* server_ = nullptr;

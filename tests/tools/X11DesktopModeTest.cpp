@@ -24,6 +24,9 @@
 #include "platform/display/x11/X11DesktopPresenter.h"
 #include "platform/display/x11/X11Presenter.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace kx::test {
 namespace {
 
@@ -922,6 +925,63 @@ TEST_F(X11DesktopModeTest, TheBlurBehindAWindowIsTheCompositorsHint) {
     blur(FALSE, nullptr);
     EXPECT_TRUE(Until([&] { return !FactsOf(layered).Blurred; }));
     for (HRGN r : {band, inner, outside}) DeleteObject(r);
+}
+
+// The desktop blurs while it composes and its manager lists the blur hint
+// (as KWin does; the test lists it on openbox's behalf), and the window
+// system hears of each change.
+TEST_F(X11DesktopModeTest, TheBlurIsOfferedWhileTheDesktopComposesAndListsTheBlurHint) {
+    if (!TChildInstalled("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    auto compositor = std::make_unique<TChild>("xcompmgr", std::vector<std::string>{},
+                                               std::vector<std::string>{"DISPLAY=" + server_->Display()}, true);
+    Open();
+    HWND layered = CreateWindowEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW, "DesktopModeWindow", "", WS_POPUP, 100, 100, 80, 40,
+                                  nullptr, nullptr, nullptr, nullptr);
+    SetLayeredWindowAttributes(layered, 0, 200, LWA_ALPHA);
+    ShowWindow(layered, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(Until([&] { return Desktop::CompositionEnabled(); }, 5000));
+    const auto offered = [] {
+        BOOL on = FALSE;
+        return dwmapi::DwmIsBlurBehindOffered(&on) == 0 && on;
+    };
+    EXPECT_FALSE(offered());
+
+    Display* dpy = XOpenDisplay(server_->Display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    const ::Window root = DefaultRootWindow(dpy);
+    const Atom supported = XInternAtom(dpy, "_NET_SUPPORTED", False);
+    const Atom hint = XInternAtom(dpy, "_KDE_NET_WM_BLUR_BEHIND_REGION", False);
+    std::vector<long> managers;
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &n, &after, &data) ==
+                Success && data && format == 32)
+            managers.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + n);
+        if (data) XFree(data);
+    }
+    ASSERT_FALSE(managers.empty()) << "openbox lists nothing it supports";
+    const auto list = [&](bool withHint) {
+        std::vector<long> atoms = managers;
+        if (withHint) atoms.push_back(long(hint));
+        XChangeProperty(dpy, root, supported, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+        XFlush(dpy);
+    };
+    list(true);
+    EXPECT_TRUE(Until([&] { return offered(); }));
+    list(false);
+    EXPECT_TRUE(Until([&] { return !offered(); }));
+    // Listed, then the compositor goes: no composition, no blur.
+    list(true);
+    EXPECT_TRUE(Until([&] { return offered(); }));
+    compositor.reset();
+    EXPECT_TRUE(Until([&] { return !Desktop::CompositionEnabled() && !offered(); }, 5000));
+    list(false);
+    XCloseDisplay(dpy);
 }
 
 TEST_F(X11DesktopModeTest, UnderACompositingManagerALayeredWindowBlendsByItsAlpha) {

@@ -234,6 +234,7 @@ struct TX11DesktopPresenter::TImpl {
     GC ArgbGc = nullptr;                 // a GC is for drawables of one depth
     Atom CompositorSelection = 0;
     bool Compositing = false;            // a compositing manager runs
+    bool BlurHinted = false;             // _NET_SUPPORTED lists the blur hint
     // The server's RandR: its first event number, and whether it lists
     // monitors (1.5) or only CRTCs (1.2).
     bool HasRandR = false, RandRMonitors = false;
@@ -303,6 +304,20 @@ struct TX11DesktopPresenter::TImpl {
     void LookForCompositor() {
         Compositing = ArgbVis && XGetSelectionOwner(Dpy, CompositorSelection) != None;
         if (Desktop::CompositionEnabled() != Compositing) Desktop::SetCompositionEnabled(Compositing);
+        OfferBlur();
+    }
+
+    // The desktop blurs behind a window that asks with the blur hint when
+    // it composes and its manager lists the hint (read again when the root's
+    // list or its manager changes; a manager that starts or stops composing
+    // changes its list, so the compositor is looked for again too).
+    void LookForBlurHint() {
+        BlurHinted = ManagerSupports("_KDE_NET_WM_BLUR_BEHIND_REGION");
+        LookForCompositor();
+    }
+    void OfferBlur() {
+        const bool offered = Compositing && BlurHinted;
+        if (Desktop::BlurBehindOffered() != offered) Desktop::SetBlurBehindOffered(offered);
     }
 
     // The screen and its work area as the desktop announces them
@@ -1000,8 +1015,8 @@ struct TX11DesktopPresenter::TImpl {
             ReadScreen();
             return true;
         }
-        if (e.atom == A("_NET_SUPPORTING_WM_CHECK")) {
-            LookForManager();
+        if (e.atom == A("_NET_SUPPORTING_WM_CHECK") || e.atom == A("_NET_SUPPORTED")) {
+            LookForBlurHint();
             return false;
         }
         if (e.atom == A("_NET_ACTIVE_WINDOW")) {
@@ -1164,7 +1179,7 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
         XRRSelectInput(s.Dpy, s.Root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
     }
     s.LookForManager();
-    s.LookForCompositor();
+    s.LookForBlurHint();
     s.ReadScreen();
     s.Input = std::make_unique<x11::TInputMethod>(s.Dpy);
     s.Selections = std::make_unique<x11::TSelections>(s.Dpy);
@@ -1178,6 +1193,7 @@ TX11DesktopPresenter::TX11DesktopPresenter(const String& display) : impl_(std::m
 TX11DesktopPresenter::~TX11DesktopPresenter() {
     TImpl& s = *impl_;
     Desktop::SetCompositionEnabled(false);
+    Desktop::SetBlurBehindOffered(false);
     for (TXWindow& w : s.Windows) s.Destroy(w);
     s.Tray.reset();
     s.Selections.reset();

@@ -2,6 +2,8 @@
 // presenter says, and the blur behind a window as the desktop is asked for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Dwm.h"
@@ -34,6 +36,56 @@ TEST_F(Dwm, CompositionIsWhatThePresenterSays) {
     Desktop::SetCompositionEnabled(false);
     EXPECT_EQ(dwmapi::DwmIsCompositionEnabled(&on), 0);
     EXPECT_FALSE(on);
+}
+
+TEST_F(Dwm, BlurIsOfferedOnlyWhileTheDesktopComposesAndItsCompositorBlurs) {
+    const struct {
+        bool Composing, Offered, Want;
+    } cases[] = {{false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        Desktop::SetCompositionEnabled(c.Composing);
+        Desktop::SetBlurBehindOffered(c.Offered);
+        BOOL offered = !c.Want;
+        EXPECT_EQ(dwmapi::DwmIsBlurBehindOffered(&offered), 0);
+        EXPECT_EQ(offered != 0, c.Want) << c.Composing << c.Offered;
+    }
+    EXPECT_LT(dwmapi::DwmIsBlurBehindOffered(nullptr), 0);
+}
+
+TEST_F(Dwm, EachChangeOfCompositionOrBlurIsPostedToTheTopLevelWindowsOnce) {
+    HWND a = Make(WS_POPUP | WS_VISIBLE, Bounds(10, 10, 100, 80));
+    HWND b = Make(WS_OVERLAPPEDWINDOW, Bounds(30, 30, 100, 80));
+    HWND child = Make(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 20, 20), a);
+    const auto heard = [&] {
+        Log.clear();
+        PumpUntilIdle();
+        return Pairs({WM_DWMCOMPOSITIONCHANGED});
+    };
+    const auto both = [&](std::vector<std::pair<HWND, UINT>> got) {
+        std::sort(got.begin(), got.end());
+        std::vector<std::pair<HWND, UINT>> want{{a, WM_DWMCOMPOSITIONCHANGED}, {b, WM_DWMCOMPOSITIONCHANGED}};
+        std::sort(want.begin(), want.end());
+        return got == want;
+    };
+    // Posted, not sent: nothing arrives before the queue is pumped.
+    Log.clear();
+    Desktop::SetCompositionEnabled(true);
+    EXPECT_TRUE(Of(WM_DWMCOMPOSITIONCHANGED).empty());
+    EXPECT_TRUE(both(heard()));
+    Desktop::SetBlurBehindOffered(true);
+    EXPECT_TRUE(both(heard()));
+    // The same again is no change.
+    Desktop::SetBlurBehindOffered(true);
+    Desktop::SetCompositionEnabled(true);
+    EXPECT_TRUE(heard().empty());
+    Desktop::SetBlurBehindOffered(false);
+    EXPECT_TRUE(both(heard()));
+    // Hidden top-level windows hear it too; children do not.
+    Log.clear();
+    Desktop::SetCompositionEnabled(false);
+    PumpUntilIdle();
+    EXPECT_EQ(Of(WM_DWMCOMPOSITIONCHANGED, b).size(), 1u);
+    EXPECT_TRUE(Of(WM_DWMCOMPOSITIONCHANGED, child).empty());
 }
 
 TEST_F(Dwm, TheBlurBehindAWindowIsACopyOfItsRegionUntilItIsTurnedOff) {
