@@ -69,10 +69,14 @@ String PositionText(const TUpDownWnd* s) {
         std::snprintf(buf, sizeof buf, "0x%04X", static_cast<unsigned>(s->Pos) & 0xFFFFu);
         return buf;
     }
-    String digits = std::to_string(s->Pos < 0 ? -static_cast<long long>(s->Pos) : s->Pos);
-    if (!(s->Style() & UDS_NOTHOUSANDS))
-        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
-    return (s->Pos < 0 ? "-" : "") + digits;
+    const String digits = std::to_string(s->Pos < 0 ? -static_cast<long long>(s->Pos) : s->Pos);
+    const bool grouped = !(s->Style() & UDS_NOTHOUSANDS);
+    String text = s->Pos < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (grouped && i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 void SetBuddyText(TUpDownWnd* s) {

@@ -79,6 +79,9 @@ public:
         SetBorderStyle(bsDialog);
         SetPosition(poScreenCenter);
         SetCaption(SaveMode ? "Save As" : "Open");
+        // The client size is measured inside the dialog's frame: set on the
+        // bare window, the frame would cover the bottom row of buttons.
+        HandleNeeded();
         SetClientWidth(420);
         SetClientHeight(278);
 

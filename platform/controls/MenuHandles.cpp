@@ -22,7 +22,10 @@ HMENU CreateMenuHandle(TMenuItem* Item) {
         if (!it->Enabled()) flags |= MF_GRAYED;
         if (it->Checked()) flags |= MF_CHECKED | (it->RadioItem() ? MF_RADIOCHECK : 0);
         String text = it->Caption();
-        if (it->ShortCut() != scNone) text += "\t" + ShortCutToText(it->ShortCut());
+        if (it->ShortCut() != scNone) {
+            text += '\t';
+            text += ShortCutToText(it->ShortCut());
+        }
         if (it->Count() > 0) {
             HMENU sub = CreateMenuHandle(it);
             AppendMenu(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text.c_str());

@@ -187,7 +187,10 @@ void RefreshWindowList(HWND client) {
     }
     int n = 0;
     for (HWND h : shown) {
-        String text = "&" + std::to_string(++n) + " " + GetWindowTextString(h);
+        String text = "&";
+        text += std::to_string(++n);
+        text += ' ';
+        text += GetWindowTextString(h);
         UINT flags = MF_STRING | (h == ci->Active ? MF_CHECKED : MF_UNCHECKED);
         AppendMenu(ci->WindowMenu, flags, static_cast<UINT_PTR>(GetWindowLongPtr(h, GWLP_ID)), text.c_str());
         ++ci->Listed;

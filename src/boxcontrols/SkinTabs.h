@@ -379,14 +379,14 @@ protected:
     // The native rectangle R of a tab on its way out, for the skin.
     virtual void CorrectItemRect(TRect& R);
     // The close buttons were switched on or off (Shown).
-    virtual void ResetCloseStates(bool Shown) {}
+    virtual void ResetCloseStates([[maybe_unused]] bool Shown) {}
     // What shows the new skin once the tabs have their size.
     virtual void RepaintSkin() { this->Repaint(); }
     // The size of the row's scroller when it has to be made.
     virtual TSize ScrollerSize() const { return {36, 18}; }
     // The tabs sit right of where the native control lays them out.
     virtual bool TabsShifted() { return false; }
-    virtual void HotCloseButton(TShiftState Shift, Integer X, Integer Y, bool Down) {}
+    virtual void HotCloseButton(TShiftState, Integer, Integer, bool) {}
 
     // Adds Delta to the room the native control keeps in each tab.
     void GrowReservedRoom(Integer Delta);

@@ -77,12 +77,14 @@ KX_PUBLISHED(TkxCustomSkinDialog,
              Prop("AlphaBlendAnimation", &TkxCustomSkinDialog::AlphaBlendAnimation,
                   &TkxCustomSkinDialog::SetAlphaBlendAnimation),
              Prop("SkinData", &TkxCustomSkinDialog::SkinData, &TkxCustomSkinDialog::SetSkinData),
-             Prop("CtrlSkinData", &TkxCustomSkinDialog::CtrlSkinData, &TkxCustomSkinDialog::SetCtrlSkinData),
-             Prop("ButtonSkinDataName", &TkxCustomSkinDialog::ButtonSkinDataName,
-                  &TkxCustomSkinDialog::SetButtonSkinDataName),
-             Prop("DefaultButtonFont", &TkxCustomSkinDialog::DefaultButtonFont,
-                  &TkxCustomSkinDialog::SetDefaultButtonFont),
-             Prop("UseSkinFont", &TkxCustomSkinDialog::UseSkinFont, &TkxCustomSkinDialog::SetUseSkinFont));
+             Prop("CtrlSkinData", &TkxCustomSkinDialog::CtrlSkinData, &TkxCustomSkinDialog::SetCtrlSkinData));
+
+KX_PUBLISHED(TkxCustomButtonDialog,
+             Prop("ButtonSkinDataName", &TkxCustomButtonDialog::ButtonSkinDataName,
+                  &TkxCustomButtonDialog::SetButtonSkinDataName),
+             Prop("DefaultButtonFont", &TkxCustomButtonDialog::DefaultButtonFont,
+                  &TkxCustomButtonDialog::SetDefaultButtonFont),
+             Prop("UseSkinFont", &TkxCustomButtonDialog::UseSkinFont, &TkxCustomButtonDialog::SetUseSkinFont));
 
 KX_PUBLISHED(TkxCustomPromptDialog,
              Prop("LabelSkinDataName", &TkxCustomPromptDialog::LabelSkinDataName,
@@ -97,12 +99,13 @@ KX_PUBLISHED(TkxCustomEditDialog,
 
 KX_REGISTER_CLASSES(TkxSkinInputDialog)
 
-TkxCustomSkinDialog::TkxCustomSkinDialog(TComponent* AOwner)
-    : TComponent(AOwner), FDefaultButtonFont(NewDialogFont()) {
-    FSD.ShareNoticeWith(FCtrlSD);
-}
+TkxCustomSkinDialog::TkxCustomSkinDialog(TComponent* AOwner) : TComponent(AOwner) { FSD.ShareNoticeWith(FCtrlSD); }
 
 TkxCustomSkinDialog::~TkxCustomSkinDialog() = default;
+
+TkxDialogFrame TkxCustomSkinDialog::Frame() const {
+    return {FSD, FCtrlSD, FAlphaBlend, FAlphaBlendValue, FAlphaBlendAnimation};
+}
 
 std::unique_ptr<TFont> TkxCustomSkinDialog::NewDialogFont() {
     auto f = std::make_unique<TFont>();
@@ -116,8 +119,13 @@ void TkxCustomSkinDialog::Notification(TComponent* AComponent, TOperation Operat
     FCtrlSD.Notify(AComponent, Operation);
 }
 
+TkxCustomButtonDialog::TkxCustomButtonDialog(TComponent* AOwner)
+    : TkxCustomSkinDialog(AOwner), FDefaultButtonFont(NewDialogFont()) {}
+
+TkxCustomButtonDialog::~TkxCustomButtonDialog() = default;
+
 TkxCustomPromptDialog::TkxCustomPromptDialog(TComponent* AOwner)
-    : TkxCustomSkinDialog(AOwner), FDefaultLabelFont(NewDialogFont()) {}
+    : TkxCustomButtonDialog(AOwner), FDefaultLabelFont(NewDialogFont()) {}
 
 TkxCustomPromptDialog::~TkxCustomPromptDialog() = default;
 
@@ -126,13 +134,12 @@ TkxCustomEditDialog::TkxCustomEditDialog(TComponent* AOwner)
 
 TkxCustomEditDialog::~TkxCustomEditDialog() = default;
 
-TkxDialogRun::TkxDialogRun(TkxCustomSkinDialog* Dialog, const String& Caption, bool Sizeable)
+TkxDialogRun::TkxDialogRun(TkxCustomButtonDialog* Dialog, const String& Caption, bool Sizeable)
     : FDialog(Dialog), FForm(new TForm(Application(), 0)) {
     FForm->SetBorderStyle(bsDialog);
     FForm->SetCaption(Caption);
     FForm->SetPosition(poScreenCenter);
-    FSkinner = NewDialogSkinner(FForm.get(), {FDialog->SkinData(), FDialog->CtrlSkinData(), FDialog->AlphaBlend(),
-                                              FDialog->AlphaBlendValue(), FDialog->AlphaBlendAnimation()});
+    FSkinner = NewDialogSkinner(FForm.get(), FDialog->Frame());
     FSkinner->SetSizeable(Sizeable);
     // Client sizes are measured against the framed window.
     FForm->HandleNeeded();
@@ -140,6 +147,7 @@ TkxDialogRun::TkxDialogRun(TkxCustomSkinDialog* Dialog, const String& Caption, b
 }
 
 TkxDialogRun::~TkxDialogRun() {
+    if (!FForm) return;
     FForm.reset();
     FDialog->FForm = nullptr;
 }
@@ -189,6 +197,11 @@ TkxSkinStdLabel* TkxDialogRun::AddPrompt(TkxCustomPromptDialog* D, const String&
 }
 
 bool TkxDialogRun::RunModal() { return FForm->ShowModal() == mrOk; }
+
+void TkxDialogRun::ShowModeless() {
+    FForm->Show();
+    FForm.release();
+}
 
 TkxSkinInputDialog::TkxSkinInputDialog(TComponent* AOwner) : TkxCustomEditDialog(AOwner) {}
 

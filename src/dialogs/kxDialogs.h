@@ -83,10 +83,9 @@ Integer CharSetToScriptIndex(Byte CharSet);
 // DEFAULT_CHARSET for no script (-1) and for a position outside the table.
 Byte ScriptIndexToCharSet(Integer Index);
 
-// What every dialog built in code shares: the frame and control skins, the
-// alpha settings handed to its form skinner, the buttons' record and font,
-// UseSkinFont, and the form of the run in progress. Nothing is kept longer
-// than one run but the properties and the fonts.
+// What every skinned dialog window shares: the frame and control skins and
+// the alpha settings handed to its form skinner, and the window of the run
+// in progress. Nothing is kept longer than one run but the properties.
 class TkxCustomSkinDialog : public TComponent {
 public:
     explicit TkxCustomSkinDialog(TComponent* AOwner);
@@ -102,20 +101,19 @@ public:
     void SetSkinData(TkxSkinData* Value) { FSD.Set(Value); }
     TkxSkinData* CtrlSkinData() const { return FCtrlSD; }
     void SetCtrlSkinData(TkxSkinData* Value) { FCtrlSD.Set(Value); }
-    const String& ButtonSkinDataName() const { return FButtonSkinDataName; }
-    void SetButtonSkinDataName(const String& Value) { FButtonSkinDataName = Value; }
-    TFont* DefaultButtonFont() const { return FDefaultButtonFont.get(); }
-    void SetDefaultButtonFont(TFont* Value) { FDefaultButtonFont->Assign(Value); }
-    bool UseSkinFont() const { return FUseSkinFont; }
-    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
 
-    // The form of the run in progress; null between runs.
+    // The window of the run in progress (for the modeless dialogs, the open
+    // window); null between runs.
     TForm* Form() const { return FForm; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // A font as the dialogs' fonts start: Tahoma, height 13, no style.
     static std::unique_ptr<TFont> NewDialogFont();
+    // What the skinner of the dialog's window takes from the dialog.
+    TkxDialogFrame Frame() const;
+
+    TForm* FForm = nullptr;
 
 private:
     friend class TkxDialogRun;
@@ -123,14 +121,30 @@ private:
     Byte FAlphaBlendValue = 200;
     TkxSkinDataLink FSD{this};
     TkxSkinDataLink FCtrlSD{this};
+};
+
+// A dialog laid out with skinned buttons: the buttons' record and font, and
+// UseSkinFont for every skinned control it makes.
+class TkxCustomButtonDialog : public TkxCustomSkinDialog {
+public:
+    explicit TkxCustomButtonDialog(TComponent* AOwner);
+    ~TkxCustomButtonDialog() override;
+
+    const String& ButtonSkinDataName() const { return FButtonSkinDataName; }
+    void SetButtonSkinDataName(const String& Value) { FButtonSkinDataName = Value; }
+    TFont* DefaultButtonFont() const { return FDefaultButtonFont.get(); }
+    void SetDefaultButtonFont(TFont* Value) { FDefaultButtonFont->Assign(Value); }
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+
+private:
     String FButtonSkinDataName = "button";
     std::unique_ptr<TFont> FDefaultButtonFont;
     bool FUseSkinFont = true;
-    TForm* FForm = nullptr;
 };
 
 // A dialog with a prompt label over its field: the label's record and font.
-class TkxCustomPromptDialog : public TkxCustomSkinDialog {
+class TkxCustomPromptDialog : public TkxCustomButtonDialog {
 public:
     explicit TkxCustomPromptDialog(TComponent* AOwner);
     ~TkxCustomPromptDialog() override;
@@ -161,12 +175,13 @@ private:
     std::unique_ptr<TFont> FDefaultEditFont;
 };
 
-// One run of a modal dialog: the plain form owned by the application with
-// its form skinner, named by the dialog's Form() while the run lasts and
-// freed however the run ends (an exception included, which passes on).
+// One run of a dialog: the plain form owned by the application with its
+// form skinner, named by the dialog's Form() while the run lasts and freed
+// however the run ends (an exception included, which passes on), unless the
+// run hands the window over to free itself.
 class TkxDialogRun {
 public:
-    TkxDialogRun(TkxCustomSkinDialog* Dialog, const String& Caption, bool Sizeable);
+    TkxDialogRun(TkxCustomButtonDialog* Dialog, const String& Caption, bool Sizeable);
     ~TkxDialogRun();
     TkxDialogRun(const TkxDialogRun&) = delete;
     TkxDialogRun& operator=(const TkxDialogRun&) = delete;
@@ -206,9 +221,13 @@ public:
     }
     // Shows the form modally; true when it closed with OK.
     bool RunModal();
+    // Shows the form and leaves it open: from here the window frees itself
+    // when it closes, and the dialog's Form() names it until the dialog
+    // forgets it.
+    void ShowModeless();
 
 private:
-    TkxCustomSkinDialog* FDialog;
+    TkxCustomButtonDialog* FDialog;
     std::unique_ptr<TForm> FForm;
     TkxNorvane* FSkinner = nullptr;
 };

@@ -21,11 +21,7 @@ using R = TkxSkinReplaceDialog;
     Prop("GroupBoxTransparentMode", &C::GroupBoxTransparentMode, &C::SetGroupBoxTransparentMode),            \
         Prop("FindText", &C::FindText, &C::SetFindText),                                                     \
         Prop("Options", &C::Options, &C::SetOptions).Default(TkxFindOptions{kxfrDown}),                      \
-        Prop("Title", &C::Title, &C::SetTitle), Prop("AlphaBlend", &C::AlphaBlend, &C::SetAlphaBlend),       \
-        Prop("AlphaBlendValue", &C::AlphaBlendValue, &C::SetAlphaBlendValue),                                \
-        Prop("AlphaBlendAnimation", &C::AlphaBlendAnimation, &C::SetAlphaBlendAnimation),                    \
-        Prop("SkinData", &C::SkinData, &C::SetSkinData),                                                     \
-        Prop("CtrlSkinData", &C::CtrlSkinData, &C::SetCtrlSkinData),                                         \
+        Prop("Title", &C::Title, &C::SetTitle),                                                              \
         Prop("DefaultLabelFont", &C::DefaultLabelFont, &C::SetDefaultLabelFont),                             \
         Prop("DefaultButtonFont", &C::DefaultButtonFont, &C::SetDefaultButtonFont),                          \
         Prop("DefaultEditFont", &C::DefaultEditFont, &C::SetDefaultEditFont),                                \
@@ -39,11 +35,8 @@ KX_PUBLISHED(TkxSkinReplaceDialog, KX_FIND_DIALOG_PROPS(R), Prop("ReplaceText", 
 KX_REGISTER_CLASSES(TkxSkinFindDialog, TkxSkinReplaceDialog)
 
 TkxSkinFindDialog::TkxSkinFindDialog(TComponent* AOwner)
-    : TComponent(AOwner), FDefaultLabelFont(std::make_unique<TFont>()),
-      FDefaultButtonFont(std::make_unique<TFont>()), FDefaultEditFont(std::make_unique<TFont>()) {
-    FSD.ShareNoticeWith(FCtrlSD);
-    for (TFont* f : {FDefaultLabelFont.get(), FDefaultButtonFont.get(), FDefaultEditFont.get()}) InitDialogFont(f);
-}
+    : TkxCustomSkinDialog(AOwner), FDefaultLabelFont(NewDialogFont()), FDefaultButtonFont(NewDialogFont()),
+      FDefaultEditFont(NewDialogFont()) {}
 
 TkxSkinFindDialog::~TkxSkinFindDialog() {
     // The window's handlers refer to the component: they are cut off (the
@@ -65,9 +58,7 @@ void TkxSkinFindDialog::ForgetForm() {
 }
 
 void TkxSkinFindDialog::Notification(TComponent* AComponent, TOperation Operation) {
-    TComponent::Notification(AComponent, Operation);
-    FSD.Notify(AComponent, Operation);
-    FCtrlSD.Notify(AComponent, Operation);
+    TkxCustomSkinDialog::Notification(AComponent, Operation);
     // A window freed by others (the application going) is forgotten.
     if (Operation == opRemove && FForm && AComponent == FForm) ForgetForm();
 }
@@ -86,6 +77,7 @@ void TkxSkinFindDialog::SetPosition(TPoint P) {
 bool TkxSkinFindDialog::Execute() {
     if (FForm) return false;
     const bool replace = ReplaceMode();
+    TkxSkinData* const sd = CtrlSkinData();
     std::unique_ptr<TForm> form(new TForm(Application(), 0));
     FForm = form.get();
     form->FreeNotification(this);
@@ -100,7 +92,7 @@ bool TkxSkinFindDialog::Execute() {
         form->SetLeft(FPosition.X);
         form->SetTop(FPosition.Y);
     }
-    NewDialogSkinner(form.get(), {FSD, FCtrlSD, FAlphaBlend, FAlphaBlendValue, FAlphaBlendAnimation})->SetSizeable(false);
+    NewDialogSkinner(form.get(), Frame())->SetSizeable(false);
     form->HandleNeeded();
     form->SetClientWidth(380);
     const Integer cw = form->ClientWidth();
@@ -110,8 +102,8 @@ bool TkxSkinFindDialog::Execute() {
         l->SetParent(form.get());
         l->SetDefaultFont(FDefaultLabelFont.get());
         l->SetUseSkinFont(FUseSkinFont);
-        l->SetSkinData(FCtrlSD);
-        l->SetCaption(DialogText(FCtrlSD, Key, Default));
+        l->SetSkinData(sd);
+        l->SetCaption(DialogText(sd, Key, Default));
         l->SetLeft(X);
         l->SetTop(Y);
     };
@@ -126,7 +118,7 @@ bool TkxSkinFindDialog::Execute() {
         e->SetDefaultHeight(21);
         e->SetMaxLength(255);
         e->SetText(Text);
-        e->SetSkinData(FCtrlSD);
+        e->SetSkinData(sd);
         return e;
     };
     addLabel("FIND_WHAT", KX_FIND_WHAT, 10, 17);
@@ -145,10 +137,10 @@ bool TkxSkinFindDialog::Execute() {
         auto* b = new TkxSkinCheckRadioBox(form.get());
         b->SetParent(form.get());
         b->SetBounds(5, Y, 160, b->Height());
-        b->SetCaption(DialogText(FCtrlSD, Key, Default));
+        b->SetCaption(DialogText(sd, Key, Default));
         b->SetVisible(!FOptions.Contains(Hide));
         b->SetChecked(FOptions.Contains(Tick));
-        b->SetSkinData(FCtrlSD);
+        b->SetSkinData(sd);
         return b;
     };
     MatchWWOnlyCheckBox = addBox(boxTop, "FIND_MATCH_WHOLE_WORD_ONLY", KX_FIND_MATCH_WHOLE_WORD_ONLY,
@@ -160,8 +152,8 @@ bool TkxSkinFindDialog::Execute() {
     auto* group = new TkxSkinGroupBox(form.get());
     group->SetParent(form.get());
     group->SetBounds(160, boxTop, 120, 55);
-    group->SetCaption(DialogText(FCtrlSD, "FIND_DIRECTION", KX_FIND_DIRECTION));
-    group->SetSkinData(FCtrlSD);
+    group->SetCaption(DialogText(sd, "FIND_DIRECTION", KX_FIND_DIRECTION));
+    group->SetSkinData(sd);
     const bool groupShown = !FOptions.Contains(kxfrHideUpDown);
     group->SetVisible(groupShown);
     group->SetEnabled(!FOptions.Contains(kxfrDisableUpDown));
@@ -173,8 +165,8 @@ bool TkxSkinFindDialog::Execute() {
         b->SetRadio(true);
         b->SetGroupIndex(1);
         b->SetSkinDataName("radiobox");
-        b->SetSkinData(FCtrlSD);
-        b->SetCaption(DialogText(FCtrlSD, Key, Default));
+        b->SetSkinData(sd);
+        b->SetCaption(DialogText(sd, Key, Default));
         b->SetBounds(X, r.Top + 2, W, r.Height() - 2);
         if (Selected) b->SetChecked(true);
         return b;
@@ -190,10 +182,10 @@ bool TkxSkinFindDialog::Execute() {
         b->SetParent(form.get());
         b->SetDefaultFont(FDefaultButtonFont.get());
         b->SetUseSkinFont(FUseSkinFont);
-        b->SetCaption(DialogText(FCtrlSD, Key, Default));
+        b->SetCaption(DialogText(sd, Key, Default));
         b->SetBounds(cw - 90, Y, 80, 25);
         b->SetDefaultHeight(21);
-        b->SetSkinData(FCtrlSD);
+        b->SetSkinData(sd);
         return b;
     };
     FindButton = addButton(15, "FIND_NEXT", KX_FIND_NEXT);

@@ -31,7 +31,7 @@ KX_ENUM(TkxFindOption, kxfrDown, kxfrFindNext, kxfrHideMatchCase, kxfrHideWholeW
         kxfrDisableMatchCase, kxfrDisableUpDown, kxfrDisableWholeWord, kxfrReplace, kxfrReplaceAll, kxfrWholeWord);
 using TkxFindOptions = TSet<TkxFindOption>;
 
-class TkxSkinFindDialog : public TComponent {
+class TkxSkinFindDialog : public TkxCustomSkinDialog {
 public:
     explicit TkxSkinFindDialog(TComponent* AOwner);
     // An open window goes with the component, without OnClose.
@@ -55,16 +55,6 @@ public:
     const String& GetTitle() const { return FTitle; }
     void SetTitle(const String& Value) { FTitle = Value; }
     const String& Title() const { return FTitle; }
-    bool AlphaBlend() const { return FAlphaBlend; }
-    void SetAlphaBlend(bool Value) { FAlphaBlend = Value; }
-    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
-    void SetAlphaBlendValue(Byte Value) { FAlphaBlendValue = Value; }
-    bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
-    void SetAlphaBlendAnimation(bool Value) { FAlphaBlendAnimation = Value; }
-    TkxSkinData* SkinData() const { return FSD; }
-    void SetSkinData(TkxSkinData* Value) { FSD.Set(Value); }
-    TkxSkinData* CtrlSkinData() const { return FCtrlSD; }
-    void SetCtrlSkinData(TkxSkinData* Value) { FCtrlSD.Set(Value); }
     TFont* DefaultLabelFont() const { return FDefaultLabelFont.get(); }
     void SetDefaultLabelFont(TFont* Value) { FDefaultLabelFont->Assign(Value); }
     TFont* DefaultButtonFont() const { return FDefaultButtonFont.get(); }
@@ -89,8 +79,7 @@ public:
     TNotifyEvent OnFind;
     TNotifyEvent OnClose;
 
-    // The open window and its controls, else null.
-    TForm* Form() const { return FForm; }
+    // The controls of the open window (Form()), else null.
     TkxSkinEdit* FEdit = nullptr;
     TkxSkinEdit* FReplaceEdit = nullptr;
     TkxSkinCheckRadioBox* MatchWWOnlyCheckBox = nullptr;
@@ -126,14 +115,9 @@ private:
     bool FGroupBoxTransparentMode = false;
     String FFindText;
     TkxFindOptions FOptions{kxfrDown};
-    bool FAlphaBlend = false, FAlphaBlendAnimation = false;
-    Byte FAlphaBlendValue = 200;
-    TkxSkinDataLink FSD{this};
-    TkxSkinDataLink FCtrlSD{this};
     std::unique_ptr<TFont> FDefaultLabelFont, FDefaultButtonFont, FDefaultEditFont;
     bool FUseSkinFont = true;
     TPoint FPosition{-1, -1};
-    TForm* FForm = nullptr;
 };
 
 class TkxSkinReplaceDialog : public TkxSkinFindDialog {

@@ -218,10 +218,6 @@ void TkxFontDlgForm::StrikeOutButtonClick(TObject*) { StyleButtonClick(StrikeOut
 using D = TkxSkinFontDialog;
 
 KX_PUBLISHED(TkxSkinFontDialog, Prop("ButtonsImageList", &D::ButtonsImageList, &D::SetButtonsImageList),
-             Prop("AlphaBlend", &D::AlphaBlend, &D::SetAlphaBlend),
-             Prop("AlphaBlendValue", &D::AlphaBlendValue, &D::SetAlphaBlendValue),
-             Prop("AlphaBlendAnimation", &D::AlphaBlendAnimation, &D::SetAlphaBlendAnimation),
-             Prop("SkinData", &D::SkinData, &D::SetSkinData), Prop("CtrlSkinData", &D::CtrlSkinData, &D::SetCtrlSkinData),
              Prop("DefaultFont", &D::DefaultFont, &D::SetDefaultFont), Prop("Font", &D::Font, &D::SetFont),
              Prop("Title", &D::Title, &D::SetTitle), Prop("ShowSizeEdit", &D::ShowSizeEdit, &D::SetShowSizeEdit),
              Prop("ShowHeightEdit", &D::ShowHeightEdit, &D::SetShowHeightEdit),
@@ -230,17 +226,12 @@ KX_PUBLISHED(TkxSkinFontDialog, Prop("ButtonsImageList", &D::ButtonsImageList, &
 KX_REGISTER_CLASSES(TkxSkinFontDialog)
 
 TkxSkinFontDialog::TkxSkinFontDialog(TComponent* AOwner)
-    : TComponent(AOwner), FDefaultFont(std::make_unique<TFont>()), FFont(std::make_unique<TFont>()) {
-    FSD.ShareNoticeWith(FCtrlSD);
-    InitDialogFont(FDefaultFont.get());
-}
+    : TkxCustomSkinDialog(AOwner), FDefaultFont(NewDialogFont()), FFont(std::make_unique<TFont>()) {}
 
 TkxSkinFontDialog::~TkxSkinFontDialog() = default;
 
 void TkxSkinFontDialog::Notification(TComponent* AComponent, TOperation Operation) {
-    TComponent::Notification(AComponent, Operation);
-    FSD.Notify(AComponent, Operation);
-    FCtrlSD.Notify(AComponent, Operation);
+    TkxCustomSkinDialog::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FButtonsImageList) FButtonsImageList = nullptr;
 }
 
@@ -260,11 +251,15 @@ void TkxSkinFontDialog::Change() {
 }
 
 bool TkxSkinFontDialog::Execute() {
-    std::unique_ptr<TkxFontDlgForm> form(new TkxFontDlgForm(Application(), FCtrlSD, FShowScript, FButtonsImageList));
+    std::unique_ptr<TkxFontDlgForm> form(new TkxFontDlgForm(Application(), CtrlSkinData(), FShowScript, FButtonsImageList));
     FDlgFrm = form.get();
-    TScopeExit forget([this] { FDlgFrm = nullptr; });
+    FForm = form.get();
+    TScopeExit forget([this] {
+        FDlgFrm = nullptr;
+        FForm = nullptr;
+    });
     form->SetCaption(FTitle);
-    SetDialogFrame(form->NRV, {FSD, FCtrlSD, FAlphaBlend, FAlphaBlendValue, FAlphaBlendAnimation});
+    SetDialogFrame(form->NRV, Frame());
 
     auto* names = new TkxSkinFontComboBox(form.get());
     names->SetParent(form.get());
@@ -276,7 +271,7 @@ bool TkxSkinFontDialog::Execute() {
     names->OnChange = [f = form.get()](TObject* S) { f->FontNameChange(S); };
     form->FontNameBox = names;
 
-    TkxSkinData* sd = FCtrlSD;
+    TkxSkinData* sd = CtrlSkinData();
     for (TkxSkinCustomControl* c : std::initializer_list<TkxSkinCustomControl*>{
              names, form->ScriptComboBox, form->FontSizeEdit, form->FontHeightEdit, form->FontExamplePanel,
              form->OkButton, form->CancelButton})
@@ -318,7 +313,7 @@ bool TkxSkinFontDialog::Execute() {
     form->HandleNeeded();
     form->SetClientWidth(w);
     form->SetClientHeight(h);
-    if (FSD && !FSD->Empty) {
+    if (SkinData() && !SkinData()->Empty) {
         form->SetClientWidth(std::max(w, form->NRV->GetMinWidth()));
         form->SetClientHeight(std::max(h, form->NRV->GetMinHeight()));
     }
@@ -328,6 +323,7 @@ bool TkxSkinFontDialog::Execute() {
     FFont->Assign(sample);
     forget.Dismiss();
     FDlgFrm = nullptr;
+    FForm = nullptr;
     form.reset();
     // Last: the handler may free the component.
     Change();

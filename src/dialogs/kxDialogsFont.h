@@ -66,7 +66,7 @@ private:
     void StyleButtonClick(TkxSkinSpeedButton* Button, TFontStyle Style);
 };
 
-class TkxSkinFontDialog : public TComponent {
+class TkxSkinFontDialog : public TkxCustomSkinDialog {
 public:
     explicit TkxSkinFontDialog(TComponent* AOwner);
     ~TkxSkinFontDialog() override;
@@ -77,16 +77,6 @@ public:
 
     TCustomImageList* ButtonsImageList() const { return FButtonsImageList; }
     void SetButtonsImageList(TCustomImageList* Value) { ReplaceLink(FButtonsImageList, Value); }
-    bool AlphaBlend() const { return FAlphaBlend; }
-    void SetAlphaBlend(bool Value) { FAlphaBlend = Value; }
-    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
-    void SetAlphaBlendValue(Byte Value) { FAlphaBlendValue = Value; }
-    bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
-    void SetAlphaBlendAnimation(bool Value) { FAlphaBlendAnimation = Value; }
-    TkxSkinData* SkinData() const { return FSD; }
-    void SetSkinData(TkxSkinData* Value) { FSD.Set(Value); }
-    TkxSkinData* CtrlSkinData() const { return FCtrlSD; }
-    void SetCtrlSkinData(TkxSkinData* Value) { FCtrlSD.Set(Value); }
     // Stored with the component; the window's controls keep their own fonts.
     TFont* DefaultFont() const { return FDefaultFont.get(); }
     void SetDefaultFont(TFont* Value) { FDefaultFont->Assign(Value); }
@@ -114,10 +104,6 @@ protected:
 
 private:
     TCustomImageList* FButtonsImageList = nullptr;
-    bool FAlphaBlend = false, FAlphaBlendAnimation = false;
-    Byte FAlphaBlendValue = 200;
-    TkxSkinDataLink FSD{this};
-    TkxSkinDataLink FCtrlSD{this};
     std::unique_ptr<TFont> FDefaultFont, FFont;
     String FTitle = "Font";
     bool FShowSizeEdit = true, FShowHeightEdit = false, FShowScript = false;

@@ -15,7 +15,7 @@ class TkxSkinButton;
 enum TkxPDShowType { stStayOnTop, stModal };
 KX_ENUM(TkxPDShowType, stStayOnTop, stModal);
 
-class TkxSkinProgressDialog : public TComponent {
+class TkxSkinProgressDialog : public TkxCustomPromptDialog {
 public:
     explicit TkxSkinProgressDialog(TComponent* AOwner);
     // An open stay-on-top window goes with the component, without OnCancel.
@@ -49,38 +49,17 @@ public:
     Integer Value() const { return FValue; }
     // While running, moves the gauge and closes the window at its maximum.
     void SetValue(Integer AValue);
-    bool AlphaBlend() const { return FAlphaBlend; }
-    void SetAlphaBlend(bool Value) { FAlphaBlend = Value; }
-    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
-    void SetAlphaBlendValue(Byte Value) { FAlphaBlendValue = Value; }
-    bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
-    void SetAlphaBlendAnimation(bool Value) { FAlphaBlendAnimation = Value; }
-    TkxSkinData* SkinData() const { return FSD; }
-    void SetSkinData(TkxSkinData* Value) { FSD.Set(Value); }
-    TkxSkinData* CtrlSkinData() const { return FCtrlSD; }
-    void SetCtrlSkinData(TkxSkinData* Value) { FCtrlSD.Set(Value); }
-    const String& ButtonSkinDataName() const { return FButtonSkinDataName; }
-    void SetButtonSkinDataName(const String& Value) { FButtonSkinDataName = Value; }
-    const String& LabelSkinDataName() const { return FLabelSkinDataName; }
-    void SetLabelSkinDataName(const String& Value) { FLabelSkinDataName = Value; }
     const String& GaugeSkinDataName() const { return FGaugeSkinDataName; }
     void SetGaugeSkinDataName(const String& Value) { FGaugeSkinDataName = Value; }
-    TFont* DefaultLabelFont() const { return FDefaultLabelFont.get(); }
-    void SetDefaultLabelFont(TFont* Value) { FDefaultLabelFont->Assign(Value); }
-    TFont* DefaultButtonFont() const { return FDefaultButtonFont.get(); }
-    void SetDefaultButtonFont(TFont* Value) { FDefaultButtonFont->Assign(Value); }
     TFont* DefaultGaugeFont() const { return FDefaultGaugeFont.get(); }
     void SetDefaultGaugeFont(TFont* Value) { FDefaultGaugeFont->Assign(Value); }
-    bool UseSkinFont() const { return FUseSkinFont; }
-    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
 
     TNotifyEvent OnShow;
     // The stay-on-top window closed before the gauge reached its end.
     TNotifyEvent OnCancel;
 
     bool Running() const { return FRunning; }
-    // The window and its gauge while one runs, else null.
-    TForm* Form() const { return FForm; }
+    // The gauge of the window while one runs (Form()), else null.
     TkxSkinGauge* Gauge() const { return FGauge; }
 
     void OnFormShow(TObject* Sender);
@@ -92,6 +71,7 @@ protected:
 
 private:
     bool AtEnd() const;
+    void ForgetForm();
 
     bool FProgressAnimation = true;
     Integer FProgressAnimationPause = 2000;
@@ -100,16 +80,10 @@ private:
     String FCaption = "Process", FLabelCaption = "Name of process:";
     bool FShowPercent = true;
     Integer FMinValue = 0, FMaxValue = 100, FValue = 0;
-    bool FAlphaBlend = false, FAlphaBlendAnimation = false;
-    Byte FAlphaBlendValue = 200;
-    TkxSkinDataLink FSD{this};
-    TkxSkinDataLink FCtrlSD{this};
-    String FButtonSkinDataName = "button", FLabelSkinDataName = "stdlabel", FGaugeSkinDataName = "gauge";
-    std::unique_ptr<TFont> FDefaultLabelFont, FDefaultButtonFont, FDefaultGaugeFont;
-    bool FUseSkinFont = true;
+    String FGaugeSkinDataName = "gauge";
+    std::unique_ptr<TFont> FDefaultGaugeFont;
 
     bool FRunning = false;
-    TForm* FForm = nullptr;
     TkxSkinGauge* FGauge = nullptr;
     TkxDialogAnchor<TkxSkinProgressDialog> FAnchor{this};
 };

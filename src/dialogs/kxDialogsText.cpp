@@ -55,12 +55,12 @@ void LoadLines(TStrings* Target, const String& FileName) {
 } // namespace
 
 TkxSkinTextDialog::TkxSkinTextDialog(TComponent* AOwner)
-    : TkxCustomSkinDialog(AOwner), FLines(std::make_unique<TStringList>()), FDefaultMemoFont(NewDialogFont()) {}
+    : TkxCustomButtonDialog(AOwner), FLines(std::make_unique<TStringList>()), FDefaultMemoFont(NewDialogFont()) {}
 
 TkxSkinTextDialog::~TkxSkinTextDialog() = default;
 
 void TkxSkinTextDialog::Notification(TComponent* AComponent, TOperation Operation) {
-    TkxCustomSkinDialog::Notification(AComponent, Operation);
+    TkxCustomButtonDialog::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (AComponent == FToolBarImageList) FToolBarImageList = nullptr;
     if (AComponent == FSkinOpenDialog) FSkinOpenDialog = nullptr;
@@ -171,6 +171,9 @@ bool TkxSkinTextDialog::Execute() {
         b->SetModalResult(s.Result);
         if (s.Result == mrOk) b->SetDefault(true);
         else b->SetCancel(true);
+        // The memo keeps Enter and Escape: Tab is the keyboard's way to the
+        // buttons, which are no tab stops of their own.
+        b->SetTabStop(true);
         buttonHeight = b->Height();
         b->SetLeft(FClientWidth - s.Right);
         b->SetTop(FClientHeight - buttonHeight - 10);

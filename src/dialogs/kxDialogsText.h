@@ -18,7 +18,7 @@ class TStringList;
 class TkxSkinMemo2;
 class TkxSkinPanel;
 
-class TkxSkinTextDialog : public TkxCustomSkinDialog {
+class TkxSkinTextDialog : public TkxCustomButtonDialog {
 public:
     explicit TkxSkinTextDialog(TComponent* AOwner);
     ~TkxSkinTextDialog() override;

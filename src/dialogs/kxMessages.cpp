@@ -63,19 +63,9 @@ constexpr Integer kButtonWidth = 70, kButtonStep = 80;
 KX_PUBLISHED(TkxSkinMessage,
              Prop("ShowAgainFlag", &TkxSkinMessage::ShowAgainFlag, &TkxSkinMessage::SetShowAgainFlag),
              Prop("ShowAgainFlagValue", &TkxSkinMessage::ShowAgainFlagValue, &TkxSkinMessage::SetShowAgainFlagValue),
-             Prop("AlphaBlend", &TkxSkinMessage::AlphaBlend, &TkxSkinMessage::SetAlphaBlend),
-             Prop("AlphaBlendAnimation", &TkxSkinMessage::AlphaBlendAnimation,
-                  &TkxSkinMessage::SetAlphaBlendAnimation),
-             Prop("AlphaBlendValue", &TkxSkinMessage::AlphaBlendValue, &TkxSkinMessage::SetAlphaBlendValue),
-             Prop("SkinData", &TkxSkinMessage::SkinData, &TkxSkinMessage::SetSkinData),
-             Prop("CtrlSkinData", &TkxSkinMessage::CtrlSkinData, &TkxSkinMessage::SetCtrlSkinData),
-             Prop("ButtonSkinDataName", &TkxSkinMessage::ButtonSkinDataName,
-                  &TkxSkinMessage::SetButtonSkinDataName),
              Prop("MessageLabelSkinDataName", &TkxSkinMessage::MessageLabelSkinDataName,
                   &TkxSkinMessage::SetMessageLabelSkinDataName),
              Prop("DefaultFont", &TkxSkinMessage::DefaultFont, &TkxSkinMessage::SetDefaultFont),
-             Prop("DefaultButtonFont", &TkxSkinMessage::DefaultButtonFont, &TkxSkinMessage::SetDefaultButtonFont),
-             Prop("UseSkinFont", &TkxSkinMessage::UseSkinFont, &TkxSkinMessage::SetUseSkinFont),
              Event("OnSetShowPos", &TkxSkinMessage::OnSetShowPos));
 
 KX_REGISTER_CLASSES(TkxSkinMessage)
@@ -98,43 +88,30 @@ TkxMessageForm::TkxMessageForm(TComponent* AOwner, Integer X, Integer Y) : TForm
 void TkxMessageForm::HelpButtonClick(TObject*) { Application()->HelpContext(HelpContext); }
 
 TkxSkinMessage::TkxSkinMessage(TComponent* AOwner)
-    : TComponent(AOwner), FDefaultFont(std::make_unique<TFont>()), FDefaultButtonFont(std::make_unique<TFont>()) {
-    FSD.ShareNoticeWith(FCtrlSD);
-    for (TFont* f : {FDefaultFont.get(), FDefaultButtonFont.get()}) {
-        f->SetName("Tahoma");
-        f->SetHeight(13);
-        f->SetStyle({});
-    }
-}
+    : TkxCustomButtonDialog(AOwner), FDefaultFont(NewDialogFont()) {}
 
 TkxSkinMessage::~TkxSkinMessage() = default;
 
-void TkxSkinMessage::Notification(TComponent* AComponent, TOperation Operation) {
-    TComponent::Notification(AComponent, Operation);
-    FSD.Notify(AComponent, Operation);
-    FCtrlSD.Notify(AComponent, Operation);
-}
-
 String TkxSkinMessage::ButtonCaption(TMsgDlgBtn Kind) const {
     const TButtonKind& k = kButtonKinds[Kind];
-    return LookUp(FCtrlSD, k.Key, k.Default);
+    return LookUp(CtrlSkinData(), k.Key, k.Default);
 }
 
 String TkxSkinMessage::TypeCaption(TMsgDlgType DlgType) const {
     if (DlgType == mtCustom) return Application()->Title();
     const TDlgTypeKind& k = kTypeKinds[DlgType];
-    return LookUp(FCtrlSD, k.Key, k.Default);
+    return LookUp(CtrlSkinData(), k.Key, k.Default);
 }
 
 String TkxSkinMessage::ShowFlagCaption() const {
     // The box's text alone falls back to the default when the skin leaves
     // it empty: a box without a text would ask nothing.
-    String s = LookUp(FCtrlSD, "MSG_CAP_SHOWFLAG", KX_MSG_CAP_SHOWFLAG);
+    String s = LookUp(CtrlSkinData(), "MSG_CAP_SHOWFLAG", KX_MSG_CAP_SHOWFLAG);
     return s.empty() ? String(KX_MSG_CAP_SHOWFLAG) : s;
 }
 
 Integer TkxSkinMessage::ButtonHeight() const {
-    if (auto* r = SkinRecord<TkxDataSkinButtonControl>(FCtrlSD, FButtonSkinDataName))
+    if (auto* r = SkinRecord<TkxDataSkinButtonControl>(CtrlSkinData(), ButtonSkinDataName()))
         return r->SkinRect.Bottom - r->SkinRect.Top;
     return 25;
 }
@@ -142,11 +119,11 @@ Integer TkxSkinMessage::ButtonHeight() const {
 std::unique_ptr<TkxMessageForm> TkxSkinMessage::BuildForm(const TRequest& R) const {
     auto form = std::make_unique<TkxMessageForm>(Application(), R.X, R.Y);
     TkxNorvane* nrv = form->NRV;
-    nrv->SetSkinData(FSD);
-    nrv->SetMenusSkinData(FCtrlSD);
-    nrv->SetAlphaBlend(FAlphaBlend);
-    nrv->SetAlphaBlendAnimation(FAlphaBlendAnimation);
-    nrv->SetAlphaBlendValue(FAlphaBlendValue);
+    nrv->SetSkinData(SkinData());
+    nrv->SetMenusSkinData(CtrlSkinData());
+    nrv->SetAlphaBlend(AlphaBlend());
+    nrv->SetAlphaBlendAnimation(AlphaBlendAnimation());
+    nrv->SetAlphaBlendValue(AlphaBlendValue());
     // The layout is in client pixels: the window, framed by the skinner,
     // tells how far they lie inside the form's bounds.
     form->HandleNeeded();
@@ -163,9 +140,9 @@ std::unique_ptr<TkxMessageForm> TkxSkinMessage::BuildForm(const TRequest& R) con
     form->Message = label;
     label->Font()->Assign(FDefaultFont.get());
     label->SetDefaultFont(FDefaultFont.get());
-    label->SetUseSkinFont(FUseSkinFont);
+    label->SetUseSkinFont(UseSkinFont());
     label->SetSkinDataName(FMessageLabelSkinDataName);
-    label->SetSkinData(FCtrlSD);
+    label->SetSkinData(CtrlSkinData());
     label->SetName("Message");
     label->SetParent(form.get());
     label->SetAutoSize(true);
@@ -208,12 +185,12 @@ std::unique_ptr<TkxMessageForm> TkxSkinMessage::BuildForm(const TRequest& R) con
         box->SetChecked(!FShowAgainFlagValue);
         box->SetParent(form.get());
         box->SetDefaultFont(FDefaultFont.get());
-        box->SetUseSkinFont(FUseSkinFont);
-        box->SetSkinData(FCtrlSD);
+        box->SetUseSkinFont(UseSkinFont());
+        box->SetSkinData(CtrlSkinData());
         const String text = ShowFlagCaption();
         box->SetCaption(text);
         TCanvas* c = form->Canvas();
-        if (box->SkinIndex() >= 0 && FUseSkinFont) {
+        if (box->SkinIndex() >= 0 && UseSkinFont()) {
             c->Font()->SetName(box->FontName);
             c->Font()->SetHeight(box->FontHeight);
         } else {
@@ -252,11 +229,11 @@ std::unique_ptr<TkxMessageForm> TkxSkinMessage::BuildForm(const TRequest& R) con
         b->SetDefaultHeight(h);
         b->SetBounds(x, top, kButtonWidth, h);
         x += kButtonStep;
-        b->SetDefaultFont(FDefaultButtonFont.get());
-        b->SetUseSkinFont(FUseSkinFont);
+        b->SetDefaultFont(DefaultButtonFont());
+        b->SetUseSkinFont(UseSkinFont());
         if (k.Kind == mbHelp) b->OnClick = [f = form.get()](TObject* s) { f->HelpButtonClick(s); };
-        b->SetSkinDataName(FButtonSkinDataName);
-        b->SetSkinData(FCtrlSD);
+        b->SetSkinDataName(ButtonSkinDataName());
+        b->SetSkinData(CtrlSkinData());
     }
     form->HelpContext = R.HelpCtx;
     form->HelpFile = R.HelpFile;

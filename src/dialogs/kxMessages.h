@@ -11,6 +11,7 @@
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "controls/SkinCtrlsLabel.h"
+#include "dialogs/kxDialogs.h"
 #include "forms/Norvane.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/ExtCtrlsImage.h"
@@ -41,7 +42,7 @@ public:
 // The centred overloads' X and Y.
 inline constexpr Integer kxMessageCentred = -10001;
 
-class TkxSkinMessage : public TComponent {
+class TkxSkinMessage : public TkxCustomButtonDialog {
 public:
     explicit TkxSkinMessage(TComponent* AOwner);
     ~TkxSkinMessage() override;
@@ -80,26 +81,10 @@ public:
     void SetShowAgainFlag(bool Value) { FShowAgainFlag = Value; }
     bool ShowAgainFlagValue() const { return FShowAgainFlagValue; }
     void SetShowAgainFlagValue(bool Value) { FShowAgainFlagValue = Value; }
-    bool AlphaBlend() const { return FAlphaBlend; }
-    void SetAlphaBlend(bool Value) { FAlphaBlend = Value; }
-    bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
-    void SetAlphaBlendAnimation(bool Value) { FAlphaBlendAnimation = Value; }
-    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
-    void SetAlphaBlendValue(Byte Value) { FAlphaBlendValue = Value; }
-    TkxSkinData* SkinData() const { return FSD; }
-    void SetSkinData(TkxSkinData* Value) { FSD.Set(Value); }
-    TkxSkinData* CtrlSkinData() const { return FCtrlSD; }
-    void SetCtrlSkinData(TkxSkinData* Value) { FCtrlSD.Set(Value); }
-    const String& ButtonSkinDataName() const { return FButtonSkinDataName; }
-    void SetButtonSkinDataName(const String& Value) { FButtonSkinDataName = Value; }
     const String& MessageLabelSkinDataName() const { return FMessageLabelSkinDataName; }
     void SetMessageLabelSkinDataName(const String& Value) { FMessageLabelSkinDataName = Value; }
     TFont* DefaultFont() const { return FDefaultFont.get(); }
     void SetDefaultFont(TFont* Value) { FDefaultFont->Assign(Value); }
-    TFont* DefaultButtonFont() const { return FDefaultButtonFont.get(); }
-    void SetDefaultButtonFont(TFont* Value) { FDefaultButtonFont->Assign(Value); }
-    bool UseSkinFont() const { return FUseSkinFont; }
-    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
 
     TkxMessageSetShowPosEvent OnSetShowPos;
 
@@ -113,18 +98,19 @@ public:
     Integer ButtonHeight() const;
 
     // What one call asks for; the overloads differ only in these.
+    // Every member has its initializer, so that a call names only what it sets.
     struct TRequest {
-        String Msg;
-        std::optional<String> Caption; // by the type when absent
-        std::optional<TMsgDlgType> DlgType;
+        String Msg{};
+        std::optional<String> Caption{}; // by the type when absent
+        std::optional<TMsgDlgType> DlgType{};
         TCustomImageList* Images = nullptr;
         Integer ImageIndex = -1;
-        TMsgDlgButtons Buttons;
+        TMsgDlgButtons Buttons{};
         Integer HelpCtx = 0;
-        String HelpFile;
+        String HelpFile{};
         Integer X = kxMessageCentred, Y = kxMessageCentred;
         bool RaiseShowPos = false;
-        std::optional<TMsgDlgBtn> DefaultButton;
+        std::optional<TMsgDlgBtn> DefaultButton{};
         bool Wide = false;
     };
     // Builds the form a request shows, owned by the application; the caller
@@ -132,19 +118,10 @@ public:
     std::unique_ptr<TkxMessageForm> BuildForm(const TRequest& R) const;
     int Execute(const TRequest& R);
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     bool FShowAgainFlag = false, FShowAgainFlagValue = false;
-    bool FAlphaBlend = false, FAlphaBlendAnimation = false;
-    Byte FAlphaBlendValue = 200;
-    TkxSkinDataLink FSD{this};
-    TkxSkinDataLink FCtrlSD{this};
-    String FButtonSkinDataName = "button";
     String FMessageLabelSkinDataName = "stdlabel";
-    std::unique_ptr<TFont> FDefaultFont, FDefaultButtonFont;
-    bool FUseSkinFont = true;
+    std::unique_ptr<TFont> FDefaultFont;
 };
 
 } // namespace kx

@@ -330,7 +330,7 @@ TEST_F(ColorDialog, CustomColoursAddedAndConfirmedAreThereInTheNextRun) {
 TEST_F(ColorDialog, AfterExecuteNoFieldPointsAtAFreedControl) {
     TkxSkinColorDialog d(Application());
     const Integer before = Application()->ComponentCount();
-    Run(&d, [](TkxSkinColorDialog* D) { PressKey(VK_ESCAPE); });
+    Run(&d, [](TkxSkinColorDialog*) { PressKey(VK_ESCAPE); });
     EXPECT_EQ(d.DialogForm, nullptr);
     EXPECT_EQ(d.REdit, nullptr);
     EXPECT_EQ(d.LEdit, nullptr);

@@ -116,7 +116,9 @@ TEST_F(MonthCalendar, WeekNumbersAreIsoWeeksAndNoSundayFirstRowRepeatsTheOneAbov
                 const int monday = firstCell + (first == Sun ? 1 : 0);
                 const int expected = anyDay ? IsoWeek(SysDay(y, m, monday)) : 0;
                 EXPECT_EQ(c->WeekNumberOfRow(row), expected) << "row " << row;
-                if (anyDay) EXPECT_NE(expected, above) << "row " << row;
+                if (anyDay) {
+                    EXPECT_NE(expected, above) << "row " << row;
+                }
                 above = anyDay ? expected : -1;
             }
             delete c;

@@ -148,8 +148,8 @@ TEST_F(TextDialog, LayoutWithAndWithoutToolBar) {
 }
 
 // OK takes the edited lines; Cancel leaves Lines as they were. The memo
-// keeps Enter and Escape for itself, as the class library's memo does; with
-// a button focused they answer as in every dialog.
+// keeps Enter and Escape for itself, as the class library's memo does; Tab
+// takes the focus on to the buttons, where they answer as in every dialog.
 TEST_F(TextDialog, AnswersByKeyAndButton) {
     struct TCase {
         const char* Name;
@@ -167,6 +167,20 @@ TEST_F(TextDialog, AnswersByKeyAndButton) {
              Key(VK_ESCAPE);
          },
          false, {"first", "second"}},
+        {"tab to the buttons", [](TCustomForm* f) {
+             Type("x");
+             Key(VK_TAB);
+             EXPECT_FALSE(Part<TkxSkinMemo2>(f, "Memo")->Focused());
+             EXPECT_NE(dynamic_cast<TkxSkinButton*>(f->ActiveControl()), nullptr);
+             Key(VK_ESCAPE);
+         },
+         false, {"first", "second"}},
+        {"tab to OK and enter", [](TCustomForm*) {
+             Type("x");
+             Key(VK_TAB);
+             Key(VK_RETURN);
+         },
+         true, {"xfirst", "second"}},
         {"enter on a focused button", [](TCustomForm* f) {
              AllOf<TkxSkinButton>(f)[0]->SetFocus();
              Key(VK_RETURN);

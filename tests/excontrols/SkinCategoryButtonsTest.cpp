@@ -129,7 +129,9 @@ TEST_F(CategoryButtons, MetricsAndCategoryExtentsFollowTheCaptionFont) {
         EXPECT_EQ(b->Categories()->Items(c.Index)->FEnd, c.End) << c.Index;
     }
     // With the worked font: a collapsed category 28 high, the ten 81.
-    if (h == 13) EXPECT_EQ(cases[0].End, 81);
+    if (h == 13) {
+        EXPECT_EQ(cases[0].End, 81);
+    }
     b->Categories()->Items(0)->SetCollapsed(true);
     EXPECT_EQ(b->Categories()->Items(0)->FEnd, h + 15);
     // Vertical captions beside the buttons: the side buffer is one gutter
@@ -163,7 +165,9 @@ TEST_F(CategoryButtons, AStackThatDoesNotFitScrollsInGutterStepsWithABarOfItsFlo
     EXPECT_EQ(b->ScrollBarMax(), M - page + 1);
     // The worked numbers: 500 of 300 with a gutter of 18 give a range of
     // 27, a page of 16 and the highest position 12.
-    if (g == 18) EXPECT_EQ((500 / 18) - std::min(300 / 18, 500 / 18) + 1, 12);
+    if (g == 18) {
+        EXPECT_EQ((500 / 18) - std::min(300 / 18, 500 / 18) + 1, 12);
+    }
     b->ScrollPosChanged(scLineDown, 0);
     EXPECT_EQ(b->GetScrollPos(), 1);
     EXPECT_EQ(b->GetCategoryRect(b->Categories()->Items(0)).Top, -g);
@@ -510,7 +514,9 @@ TEST_F(CategoryButtons, TheAutoScrollWaitsByThePointersDepthInTheZone) {
     ASSERT_EQ(b->GetScrollPos(), b->ScrollBarMax());
     ASSERT_EQ(b->Steps.size(), size_t(b->ScrollBarMax()));
     for (size_t i = 0; i < b->Steps.size(); ++i) EXPECT_EQ(b->Steps[i].second - start, DWORD(i) * wait) << i;
-    if (b->GutterSize() == 18) EXPECT_EQ(wait, 120u);
+    if (b->GutterSize() == 18) {
+        EXPECT_EQ(wait, 120u);
+    }
     Release();
 }
 

@@ -473,6 +473,27 @@ TEST_F(Edits, AutoSelectSelectsAllWhenTabbedInto) {
     EXPECT_EQ(b->SelLength(), 6) << "the window kept its selection";
 }
 
+// Tab is the dialog's key (the focus moves on) unless the memo wants it;
+// Enter stays the memo's either way.
+TEST_F(Edits, AMemoKeepsTabOnlyWithWantTabs) {
+    TMemo* memo = NewMemo();
+    TEdit* next = Put(new TEdit(Form), {10, 260, 210, 285});
+    for (bool want : {false, true}) {
+        SCOPED_TRACE(want ? "WantTabs" : "no WantTabs");
+        memo->SetWantTabs(want);
+        Load(memo, "ab|");
+        Keys(VK_TAB, mNone);
+        EXPECT_EQ(memo->Text(), want ? "ab\t" : "ab");
+        EXPECT_EQ(next->Focused(), !want);
+        EXPECT_EQ(memo->Focused(), want);
+    }
+    memo->SetWantTabs(false);
+    Load(memo, "ab|");
+    Keys(VK_TAB, mShift);
+    EXPECT_TRUE(next->Focused()) << "Shift+Tab goes back, round to the last control";
+    EXPECT_EQ(memo->Text(), "ab");
+}
+
 // ---------------------------------------------------------------------------
 // Lines, geometry messages, scrolling
 

@@ -109,12 +109,19 @@ TEST(FileMask, MatchesLikeTheDesktopsDialogs) {
 
 // Folders first with the way up, sorted without regard to case; hidden
 // entries and links that lead nowhere are left out; the filter picks the
-// files, and choosing a file by click and Enter gives its full name.
+// files, and choosing a file and clicking Open gives its full name.
 TEST_F(FileDialogs, ListsTheFolderAndOpensTheChosenFile) {
     TOpenDialog d(nullptr);
     d.SetFilter("Text files|*.txt|All|*.*");
     d.SetInitialDir(Root.string());
     WhenModal([](TCustomForm* f) {
+        // The whole layout lies inside the frame.
+        for (Integer i = 0; i < f->ControlCount(); ++i) {
+            const TControl* c = f->Controls(i);
+            EXPECT_TRUE(c->Left() >= 0 && c->Top() >= 0 && c->Left() + c->Width() <= f->ClientWidth() &&
+                        c->Top() + c->Height() <= f->ClientHeight())
+                << c->Name();
+        }
         auto* folders = Part<TListBox>(f, "FolderList");
         auto* files = Part<TListBox>(f, "FileList");
         EXPECT_EQ(ItemsOf(folders), (std::vector<String>{"..", "Archive", "docs", "link-to-docs"}));
@@ -126,8 +133,7 @@ TEST_F(FileDialogs, ListsTheFolderAndOpensTheChosenFile) {
         const TPoint p = ItemPoint(files, "notes.md");
         Click(p.X, p.Y);
         EXPECT_EQ(Part<TEdit>(f, "FileNameEdit")->Text(), "notes.md");
-        Part<TEdit>(f, "FileNameEdit")->SetFocus();
-        Key(VK_RETURN);
+        ClickAt(Part<TButton>(f, "OKButton"));
     });
     ASSERT_TRUE(d.Execute());
     EXPECT_EQ(d.FileName(), (Root / "notes.md").string());
@@ -174,6 +180,10 @@ TEST_F(FileDialogs, CancelAndEscapeChangeNothing) {
             Type("other.txt");
             Part<TButton>(f, "CancelButton")->SetFocus();
             Key(VK_RETURN);
+        },
+        [](TCustomForm* f) {
+            Type("other.txt");
+            ClickAt(Part<TButton>(f, "CancelButton"));
         },
     };
     for (const auto& w : ways) {
@@ -238,7 +248,7 @@ TEST_F(FileDialogs, OverwritePromptAndDefaultExtension) {
         Key(VK_RETURN);
         EXPECT_TRUE(f->Visible());
         answer("Yes");
-        Key(VK_RETURN);
+        ClickAt(Part<TButton>(f, "OKButton"));
     });
     ASSERT_TRUE(d.Execute());
     EXPECT_EQ(asked.size(), 2u);
