@@ -833,6 +833,7 @@ bool TkxNorvane::InForm(const TPoint& P) const {
 }
 
 bool TkxNorvane::PtInMask(const TPoint& P) const {
+    drawDueMaskStrips();
     const TRect& m = NewMaskRectArea();
     auto black = [](TBitmap& B, Integer X, Integer Y) {
         if (X < 0 || Y < 0 || X >= B.Width() || Y >= B.Height()) return false;
