@@ -768,12 +768,6 @@ TRect TkxNorvane::GetAreaRect(const String& AIDName) const {
     return r;
 }
 
-void TkxNorvane::CheckControlsBackground() {
-    for (Integer i = 0; i < FForm->ControlCount(); ++i)
-        if (auto* w = dynamic_cast<TWinControl*>(FForm->Controls(i)); w && w->HandleAllocated())
-            SendMessage(w->WindowHandle(), 1284 /* WM_CHECKPARENTBG */, 0, 0);
-}
-
 bool TkxNorvane::GetAutoRenderingInActiveImage() const {
     return FSD && !FSD->Empty && FSD->AutoRenderingInActiveImage;
 }

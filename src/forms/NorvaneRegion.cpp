@@ -110,6 +110,29 @@ void TkxNorvane::drawDueMaskStrips() const {
                    due.Width);
 }
 
+namespace {
+
+// A parent lists its windowless controls before its windowed ones: the
+// first windowed one's index, found with a cast per halving instead of one
+// per control.
+Integer firstWindowed(const TWinControl* Parent) {
+    Integer lo = 0, hi = Parent->ControlCount();
+    while (lo < hi) {
+        const Integer mid = lo + (hi - lo) / 2;
+        if (dynamic_cast<TWinControl*>(Parent->Controls(mid))) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+} // namespace
+
+void TkxNorvane::CheckControlsBackground() {
+    for (Integer i = firstWindowed(FForm), n = FForm->ControlCount(); i < n; ++i)
+        if (auto* w = static_cast<TWinControl*>(FForm->Controls(i)); w->HandleAllocated())
+            SendMessage(w->WindowHandle(), 1284 /* WM_CHECKPARENTBG */, 0, 0);
+}
+
 // The stretched background changes everywhere with the size, but an opaque
 // windowless control covers its part of it and paints nothing of it: when it
 // kept its place it keeps its pixels (one that moved, sized or changed has
@@ -117,9 +140,9 @@ void TkxNorvane::drawDueMaskStrips() const {
 void TkxNorvane::repaintStretchedBackground() {
     const HWND h = FForm->WindowHandle();
     std::vector<RECT> covered;
-    for (Integer i = 0; i < FForm->ControlCount(); ++i) {
+    for (Integer i = 0, n = firstWindowed(FForm); i < n; ++i) {
         TControl* c = FForm->Controls(i);
-        if (dynamic_cast<TWinControl*>(c) || !c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
+        if (!c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
         covered.push_back(c->BoundsRect());
     }
     RECT client;

@@ -283,6 +283,8 @@ bool cutStrip(const TMaskStrip& Strip, const TkxMaskRuns& Runs, const TPoint& Or
         int Piece;
     };
     std::vector<TSpan> spans;
+    // Where the rectangles of the last row that made any begin.
+    size_t lastRow = first;
     for (Integer y = 0; y < Strip.Height; ++y) {
         covering.clear();
         for (size_t i = 0; i < pieces.size(); ++i)
@@ -301,6 +303,8 @@ bool cutStrip(const TMaskStrip& Strip, const TkxMaskRuns& Runs, const TPoint& Or
             }
             previous = covering;
         }
+        const size_t begin = Out.size();
+        const Integer top = y + Origin.Y;
         for (const TSpan& s : spans) {
             const TPiece& p = pieces[size_t(s.Piece)];
             const Integer row = y + p.DY, from = s.From + p.DX, to = s.To + p.DX;
@@ -309,10 +313,24 @@ bool cutStrip(const TMaskStrip& Strip, const TkxMaskRuns& Runs, const TPoint& Or
             run = std::lower_bound(run, end, from, [](const RECT& R, Integer X) { return R.Right <= X; });
             for (; run != end && run->Left < to; ++run) {
                 const Integer l = std::max(run->Left, from) - p.DX + Origin.X,
-                              r = std::min(run->Right, to) - p.DX + Origin.X, top = y + Origin.Y;
-                if (Out.size() > first && Out.back().Top == top && Out.back().Right == l) Out.back().Right = r;
+                              r = std::min(run->Right, to) - p.DX + Origin.X;
+                if (Out.size() > begin && Out.back().Right == l) Out.back().Right = r;
                 else Out.push_back({l, top, r, top + 1});
             }
+        }
+        // A row with the runs of the row above makes that row's rectangles
+        // taller: the region is built from far fewer of them.
+        const size_t count = Out.size() - begin;
+        const bool same = count > 0 && begin - first >= count && lastRow == begin - count &&
+                          std::equal(Out.begin() + ptrdiff_t(begin), Out.end(), Out.begin() + ptrdiff_t(lastRow),
+                                     [top](const RECT& A, const RECT& B) {
+                                         return A.Left == B.Left && A.Right == B.Right && B.Bottom == top;
+                                     });
+        if (same) {
+            for (size_t i = lastRow; i < begin; ++i) ++Out[i].Bottom;
+            Out.resize(begin);
+        } else {
+            lastRow = begin;
         }
     }
     return true;
