@@ -285,10 +285,21 @@ bool cutStrip(const TMaskStrip& Strip, const TkxMaskRuns& Runs, const TPoint& Or
     std::vector<TSpan> spans;
     // Where the rectangles of the last row that made any begin.
     size_t lastRow = first;
-    for (Integer y = 0; y < Strip.Height; ++y) {
-        covering.clear();
+    // The pieces over each row, in drawing order, listed once: a strip
+    // tiled one row at a time has a piece per row.
+    std::vector<size_t> rowStart(size_t(Strip.Height) + 1, 0);
+    for (const TPiece& p : pieces)
+        for (Integer y = p.D.Top; y < p.D.Bottom; ++y) ++rowStart[size_t(y) + 1];
+    for (size_t y = 0; y < size_t(Strip.Height); ++y) rowStart[y + 1] += rowStart[y];
+    std::vector<int> overRow(rowStart.back());
+    {
+        std::vector<size_t> next(rowStart.begin(), rowStart.end() - 1);
         for (size_t i = 0; i < pieces.size(); ++i)
-            if (pieces[i].D.Top <= y && y < pieces[i].D.Bottom) covering.push_back(int(i));
+            for (Integer y = pieces[i].D.Top; y < pieces[i].D.Bottom; ++y) overRow[next[size_t(y)]++] = int(i);
+    }
+    for (Integer y = 0; y < Strip.Height; ++y) {
+        covering.assign(overRow.begin() + ptrdiff_t(rowStart[size_t(y)]),
+                        overRow.begin() + ptrdiff_t(rowStart[size_t(y) + 1]));
         if (covering != previous) {
             std::fill(owner.begin(), owner.end(), -1);
             for (int i : covering)
