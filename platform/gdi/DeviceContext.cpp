@@ -541,8 +541,23 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
     DcObj* d = Dc(dc);
     Target t;
     if (!d || !rect || !TargetOf(d, t)) return FALSE;
+    const TRect r = ToDevice(d, *rect).Intersected(t.Bounds());
+    if (r.IsEmpty()) return FALSE;
+    // Each part of the clip alone mostly answers: the rectangle is outside
+    // one of them, or inside all. Only a rectangle across the edges of both
+    // needs the clip built, which on a form of many holes is a large copy.
+    auto part = [](const Region& R, const TRect& Q) {
+        pixman_box32_t b{Q.Left, Q.Top, Q.Right, Q.Bottom};
+        return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(R.Raw()), &b);
+    };
+    const TRect inClip = r.Offset(-d->DeviceOrigin.X, -d->DeviceOrigin.Y);
+    const pixman_region_overlap_t clip = d->St.Clip ? part(*d->St.Clip, inClip) : PIXMAN_REGION_IN;
+    const pixman_region_overlap_t sys = d->SysClip ? part(*d->SysClip, r) : PIXMAN_REGION_IN;
+    if (clip == PIXMAN_REGION_OUT || sys == PIXMAN_REGION_OUT) return FALSE;
+    // Inside one and touching the other is inside both.
+    if (clip == PIXMAN_REGION_IN || sys == PIXMAN_REGION_IN) return TRUE;
     Region c = DeviceClip(d, t);
-    c.Intersect(ToDevice(d, *rect));
+    c.Intersect(r);
     return !c.Empty();
 }
 

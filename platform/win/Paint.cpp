@@ -166,12 +166,31 @@ bool ChildrenAffected(TWnd* w, UINT flags) {
 }
 
 // The part of rgn (w's window coordinates) that lies over child c, in c's window coordinates.
-HRGN RgnForChild(TWnd* w, TWnd* c, HRGN rgn) {
-    TPoint o{w->Client.Left + c->Rect.Left, w->Client.Top + c->Rect.Top};
-    HRGN r = CreateRectRgn(o.X, o.Y, o.X + c->Rect.Width(), o.Y + c->Rect.Height());
-    CombineRgn(r, r, rgn, RGN_AND);
-    OffsetRgn(r, -o.X, -o.Y);
-    return r;
+// Calls Do(child, its part of Rgn in its own window coordinates) for each
+// child that Rgn (w's window coordinates) reaches. Children off the region's
+// box are passed over unasked, and every part is worked out in one scratch
+// region: a window of many children would otherwise make a region for each.
+template <class F>
+void ForChildrenIn(TWnd* w, HRGN rgn, bool visibleOnly, F&& Do) {
+    RECT box;
+    const int kind = GetRgnBox(rgn, &box);
+    if (kind == NULLREGION || kind == ERROR) return;
+    HRGN part = EmptyRgn();
+    for (TWnd* c : w->Children) {
+        if (visibleOnly && !c->Visible()) continue;
+        const TRect at = c->Rect.Offset(w->Client.Left, w->Client.Top);
+        const TRect over = at.Intersected(box);
+        if (over.IsEmpty()) continue;
+        if (kind == SIMPLEREGION) {
+            SetRectRgn(part, over.Left - at.Left, over.Top - at.Top, over.Right - at.Left, over.Bottom - at.Top);
+        } else {
+            SetRectRgn(part, at.Left, at.Top, at.Right, at.Bottom);
+            CombineRgn(part, part, rgn, RGN_AND);
+            OffsetRgn(part, -at.Left, -at.Top);
+        }
+        if (!RgnEmpty(part)) Do(c, part);
+    }
+    DeleteObject(part);
 }
 
 void UpdateFrameFlag(TWnd* w) {
@@ -410,12 +429,9 @@ void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
         }
         if ((flags & RDW_ERASE) && !(flags & RDW_NOERASE)) w->EraseNeeded = true;
         if (ChildrenAffected(w, flags)) {
-            for (TWnd* c : w->Children) {
-                if (!c->Visible()) continue;
-                HRGN cr = RgnForChild(w, c, r);
-                if (!RgnEmpty(cr)) InvalidateImpl(c, cr, (flags | RDW_FRAME) & ~RDW_NOCHILDREN);
-                DeleteObject(cr);
-            }
+            ForChildrenIn(w, r, true, [flags](TWnd* c, HRGN part) {
+                InvalidateImpl(c, part, (flags | RDW_FRAME) & ~RDW_NOCHILDREN);
+            });
         }
     }
     if (flags & RDW_NOERASE) w->EraseNeeded = false;
@@ -440,11 +456,7 @@ void ValidateImpl(TWnd* w, HRGN rgn, UINT flags) {
     if (flags & RDW_NOFRAME) w->FrameNeeded = false;
     if (!rgn && !(flags & RDW_INTERNALPAINT)) w->InternalPaint = w->InternalPaint && !(flags & RDW_NOINTERNALPAINT);
     if (ChildrenAffected(w, flags)) {
-        for (TWnd* c : w->Children) {
-            HRGN cr = RgnForChild(w, c, r);
-            if (!RgnEmpty(cr)) ValidateImpl(c, cr, flags & ~RDW_NOCHILDREN);
-            DeleteObject(cr);
-        }
+        ForChildrenIn(w, r, false, [flags](TWnd* c, HRGN part) { ValidateImpl(c, part, flags & ~RDW_NOCHILDREN); });
     }
     DeleteObject(r);
 }

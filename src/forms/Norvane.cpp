@@ -733,12 +733,6 @@ TRect TkxNorvane::GetAreaRect(const String& AIDName) const {
     return r;
 }
 
-void TkxNorvane::CheckControlsBackground() {
-    for (Integer i = 0; i < FForm->ControlCount(); ++i)
-        if (auto* w = dynamic_cast<TWinControl*>(FForm->Controls(i)); w && w->HandleAllocated())
-            SendMessage(w->WindowHandle(), 1284 /* WM_CHECKPARENTBG */, 0, 0);
-}
-
 bool TkxNorvane::GetAutoRenderingInActiveImage() const {
     return FSD && !FSD->Empty && FSD->AutoRenderingInActiveImage;
 }
@@ -798,6 +792,7 @@ bool TkxNorvane::InForm(const TPoint& P) const {
 }
 
 bool TkxNorvane::PtInMask(const TPoint& P) const {
+    drawDueMaskStrips();
     const TRect& m = NewMaskRectArea();
     auto black = [](TBitmap& B, Integer X, Integer Y) {
         if (X < 0 || Y < 0 || X >= B.Width() || Y >= B.Height()) return false;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/classes/Collection.h"
@@ -29,6 +30,7 @@
 #include "forms/NorvaneWindowStates.h"
 #include "menus/SkinMenuEngine.h"
 #include "menus/SkinPopupMenu.h"
+#include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
 #include "skindata/SkinData.h"
 
@@ -630,6 +632,17 @@ private:
     TkxLayerManager* FLayerManager = nullptr;
     TkxLayerManager* FMenuLayerManager = nullptr;
     std::unique_ptr<TBitmap> RMTop, RMLeft, RMBottom, RMRight;
+    // The geometry the region was last cut at, whose strips above the hit
+    // test draws when it first asks; none when they are drawn.
+    struct TMaskStripsAt {
+        TkxNinePartGeometry Skin, New;
+        Integer Width = 0;
+    };
+    mutable std::optional<TMaskStripsAt> FMaskStripsDue;
+    // The skin mask's black runs, read once per mask.
+    TkxMaskRuns FMaskRuns;
+    const TBitmap* FMaskRunsOf = nullptr;
+    HBITMAP FMaskRunsHandle = nullptr;
     std::unique_ptr<TBitmap> FLogoBitMap;
     std::unique_ptr<TFont> FDefCaptionFont, FDefInActiveCaptionFont;
     std::unique_ptr<TkxQuickButtonItems> FQuickButtons;
@@ -932,6 +945,8 @@ private:
     void defaultFormSize();
     void setRegion(HRGN Rgn);
     void repaintStretchedBackground();
+    const TkxMaskRuns& maskRuns();
+    void drawDueMaskStrips() const;
     bool windowSizeIsNotCached() const;
     // The window procedure's table: per message the handler before the
     // form's previous procedure (clearing CallOld keeps that one from

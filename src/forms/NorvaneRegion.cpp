@@ -11,30 +11,6 @@
 
 namespace kx {
 
-namespace {
-
-// The black pixels of a strip as a region at (X, Y); null for an empty strip.
-HRGN stripRegion(TBitmap* Strip, Integer X, Integer Y) {
-    if (!Strip || Strip->Empty()) return nullptr;
-    RGNDATA* data = nullptr;
-    const Integer size = CreateRgnFromBmp(Strip, X, Y, data);
-    if (size == 0) return nullptr;
-    HRGN rgn = ExtCreateRegion(nullptr, DWORD(size), data);
-    std::free(data);
-    return rgn;
-}
-
-// Dest := Dest united with Src; Src is deleted. Either may be null.
-HRGN unite(HRGN Dest, HRGN Src) {
-    if (!Src) return Dest;
-    if (!Dest) return Src;
-    CombineRgn(Dest, Dest, Src, RGN_OR);
-    DeleteObject(Src);
-    return Dest;
-}
-
-} // namespace
-
 void TkxNorvane::setRegion(HRGN Rgn) {
     if (!FForm->HandleAllocated()) {
         if (Rgn) DeleteObject(Rgn);
@@ -65,6 +41,7 @@ void TkxNorvane::CreateNewRegion(bool Scaled) {
     const bool loaded = FSD && !FSD->Empty;
     const TFormBorderStyle border = FForm->BorderStyle();
     auto emptyStrips = [&] {
+        FMaskStripsDue.reset();
         for (TBitmap* b : {RMTop.get(), RMLeft.get(), RMRight.get(), RMBottom.get()}) b->SetSize(0, 0);
     };
     if (!FSkinnableForm) {
@@ -98,23 +75,62 @@ void TkxNorvane::CreateNewRegion(bool Scaled) {
         TkxNinePartGeometry skin = *FSD, now = NewGeometry();
         skin.ClRect = FSD->MaskRectArea;
         now.ClRect = NewMaskRectArea();
-        CreateSkinMask(skin, now, FSD->FMask.get(), RMTop.get(), RMLeft.get(), RMRight.get(), RMBottom.get(),
-                       FFormWidth);
-        const TRect& m = NewMaskRectArea();
-        HRGN top = RMTop->Height() > 0 ? stripRegion(RMTop.get(), 0, 0) : nullptr;
-        HRGN bottom = RMBottom->Height() > 0 ? stripRegion(RMBottom.get(), 0, m.Bottom) : nullptr;
-        HRGN left = RMLeft->Width() > 0 ? stripRegion(RMLeft.get(), 0, m.Top) : nullptr;
-        HRGN right = RMRight->Width() > 0 ? stripRegion(RMRight.get(), m.Right, m.Top) : nullptr;
-        HRGN rgn = unite(unite(top, bottom), unite(left, right));
-        HRGN middle = IsNullRect(m) ? nullptr : CreateRectRgn(m.Left, m.Top, m.Right, m.Bottom);
-        rgn = unite(rgn, middle);
-        if (!rgn) rgn = CreateRectRgn(0, 0, 0, 0);
-        setRegion(rgn);
+        setRegion(CreateSkinMaskRegion(skin, now, FSD->FMask.get(), maskRuns(), FFormWidth));
+        FMaskStripsDue = TMaskStripsAt{skin, now, FFormWidth};
         return;
     }
     // The mask as it stands, unscaled; a mask that gives nothing keeps the
     // region the form has.
-    if (HRGN rgn = stripRegion(FSD->FMask.get(), 0, 0)) setRegion(rgn);
+    HRGN rgn = nullptr;
+    CreateSkinSimplyRegion(rgn, FSD->FMask.get());
+    if (rgn) setRegion(rgn);
+}
+
+// A size step cuts the region again from the same mask: its runs are read
+// when the mask is new.
+const TkxMaskRuns& TkxNorvane::maskRuns() {
+    TBitmap* mask = FSD ? FSD->FMask.get() : nullptr;
+    const HBITMAP handle = mask ? mask->Handle() : nullptr;
+    if (mask != FMaskRunsOf || handle != FMaskRunsHandle || !mask ||
+        FMaskRuns.Width != mask->Width() || FMaskRuns.Height != mask->Height()) {
+        FMaskRuns = TkxMaskRuns::Of(mask);
+        FMaskRunsOf = mask;
+        FMaskRunsHandle = handle;
+    }
+    return FMaskRuns;
+}
+
+void TkxNorvane::drawDueMaskStrips() const {
+    if (!FMaskStripsDue || !FSD) return;
+    const TMaskStripsAt due = *FMaskStripsDue;
+    FMaskStripsDue.reset();
+    // Strips the geometry does not make hold nothing.
+    for (TBitmap* b : {RMTop.get(), RMLeft.get(), RMRight.get(), RMBottom.get()}) b->SetSize(0, 0);
+    CreateSkinMask(due.Skin, due.New, FSD->FMask.get(), RMTop.get(), RMLeft.get(), RMRight.get(), RMBottom.get(),
+                   due.Width);
+}
+
+namespace {
+
+// A parent lists its windowless controls before its windowed ones: the
+// first windowed one's index, found with a cast per halving instead of one
+// per control.
+Integer firstWindowed(const TWinControl* Parent) {
+    Integer lo = 0, hi = Parent->ControlCount();
+    while (lo < hi) {
+        const Integer mid = lo + (hi - lo) / 2;
+        if (dynamic_cast<TWinControl*>(Parent->Controls(mid))) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+} // namespace
+
+void TkxNorvane::CheckControlsBackground() {
+    for (Integer i = firstWindowed(FForm), n = FForm->ControlCount(); i < n; ++i)
+        if (auto* w = static_cast<TWinControl*>(FForm->Controls(i)); w->HandleAllocated())
+            SendMessage(w->WindowHandle(), 1284 /* WM_CHECKPARENTBG */, 0, 0);
 }
 
 // The stretched background changes everywhere with the size, but an opaque
@@ -124,9 +140,9 @@ void TkxNorvane::CreateNewRegion(bool Scaled) {
 void TkxNorvane::repaintStretchedBackground() {
     const HWND h = FForm->WindowHandle();
     std::vector<RECT> covered;
-    for (Integer i = 0; i < FForm->ControlCount(); ++i) {
+    for (Integer i = 0, n = firstWindowed(FForm); i < n; ++i) {
         TControl* c = FForm->Controls(i);
-        if (dynamic_cast<TWinControl*>(c) || !c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
+        if (!c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
         covered.push_back(c->BoundsRect());
     }
     RECT client;

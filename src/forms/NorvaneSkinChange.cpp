@@ -192,6 +192,7 @@ void TkxNorvane::UpDateSkinComponents(TkxSkinData*) {
 // The skinner's own re-skinning.
 
 void TkxNorvane::ChangeSkinData() {
+    FMaskRunsOf = nullptr;
     if (FUseRibbon) FSkinnableForm = false;
     OldActiveObject = ActiveObject = MouseCaptureObject = -1;
     OldActive = false;

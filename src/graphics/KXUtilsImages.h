@@ -113,6 +113,20 @@ private:
     void Initialize();
 };
 
+// The runs of black pixels of a mask, row by row: read once, they give the
+// mask's region and the regions of the strips copied from it, whatever the
+// size they are copied to.
+struct TkxMaskRuns {
+    Integer Width = 0, Height = 0;
+    // Row y's runs, left to right, as rectangles one pixel high:
+    // Runs[RowStart[y]] .. Runs[RowStart[y + 1] - 1].
+    std::vector<RECT> Runs;
+    std::vector<size_t> RowStart;
+    // Nothing for a null or empty mask.
+    static TkxMaskRuns Of(TBitmap* Mask);
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+};
+
 // Fills RgnData with a block from std::malloc (the caller frees it with
 // std::free): the RGNDATA of one rectangle per run of black pixels per row,
 // offset by X, Y. Returns its size in bytes; 0 (RgnData untouched) for an
@@ -128,6 +142,12 @@ void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, 
                     const TPoint& NewLBPoint, const TPoint& NewRBPoint, const TRect& NewClRect, TBitmap* Mask,
                     TBitmap* TopImage, TBitmap* LeftImage, TBitmap* RightImage, TBitmap* BottomImage,
                     Integer NewWidth, Integer NewHeight);
+// New.ClRect (unless null) with the black pixels of the four mask strips
+// around it: the strips' region cut from Runs (the runs of Mask), or from
+// the strips drawn when a piece is stretched or read from outside the mask.
+// Never null; the caller owns it.
+HRGN CreateSkinMaskRegion(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Mask,
+                          const TkxMaskRuns& Runs, Integer NewWidth);
 // The window region of the nine-part image; the caller owns it. Null when
 // the new size is smaller than the corners or NewClRect is the null rectangle.
 void CreateSkinRegion(HRGN& Rgn, const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Mask,

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -98,23 +100,39 @@ void blackRuns(const Byte* p, Integer w, Integer y, std::vector<RECT>& rects) {
 
 } // namespace
 
-Integer CreateRgnFromBmp(TBitmap* Mask, Integer X, Integer Y, RGNDATA*& RgnData) {
-    if (!Mask || Mask->Empty() || !Mask->Handle()) return 0;
-    std::vector<RECT> rects;
-    const Integer w = Mask->Width(), h = Mask->Height();
+TkxMaskRuns TkxMaskRuns::Of(TBitmap* Mask) {
+    TkxMaskRuns m;
+    if (!Mask || Mask->Empty() || !Mask->Handle()) return m;
     const TPixelFormat format = Mask->PixelFormat();
+    auto rows = [&m](Integer W, Integer H, auto&& Row) {
+        m.Width = W;
+        m.Height = H;
+        m.RowStart.reserve(size_t(H) + 1);
+        for (Integer y = 0; y < H; ++y) {
+            m.RowStart.push_back(m.Runs.size());
+            Row(y);
+        }
+        m.RowStart.push_back(m.Runs.size());
+    };
     // 24- and 32-bit masks are scanned where they are; others through a
     // 24-bit copy, which is what reading them costs.
     if (format == pf24bit || format == pf32bit) {
-        for (Integer y = 0; y < h; ++y) {
+        rows(Mask->Width(), Mask->Height(), [&](Integer y) {
             const auto* p = static_cast<const Byte*>(Mask->ScanLine(y));
-            if (format == pf24bit) blackRuns<3>(p, w, y, rects);
-            else blackRuns<4>(p, w, y, rects);
-        }
+            if (format == pf24bit) blackRuns<3>(p, m.Width, y, m.Runs);
+            else blackRuns<4>(p, m.Width, y, m.Runs);
+        });
     } else {
         TFBitmap copy(Mask->Handle());
-        for (Integer y = 0; y < copy.Height; ++y) blackRuns<3>(copy.Pixels[size_t(y)], copy.Width, y, rects);
+        rows(copy.Width, copy.Height, [&](Integer y) { blackRuns<3>(copy.Pixels[size_t(y)], copy.Width, y, m.Runs); });
     }
+    return m;
+}
+
+Integer CreateRgnFromBmp(TBitmap* Mask, Integer X, Integer Y, RGNDATA*& RgnData) {
+    TkxMaskRuns m = TkxMaskRuns::Of(Mask);
+    if (m.Empty()) return 0;
+    std::vector<RECT>& rects = m.Runs;
     for (RECT& r : rects) r = r.Offset(X, Y);
     const size_t bytes = sizeof(RGNDATAHEADER) + sizeof(RECT) * rects.size();
     if (bytes > size_t(0x7FFFFFFF)) return 0;
@@ -125,7 +143,7 @@ Integer CreateRgnFromBmp(TBitmap* Mask, Integer X, Integer Y, RGNDATA*& RgnData)
     data->rdh.iType = RDH_RECTANGLES;
     data->rdh.nCount = DWORD(rects.size());
     data->rdh.nRgnSize = 0;
-    data->rdh.rcBound = {X, Y, X + w, Y + h};
+    data->rdh.rcBound = {X, Y, X + m.Width, Y + m.Height};
     if (!rects.empty()) std::memcpy(data->Buffer, rects.data(), sizeof(RECT) * rects.size());
     RgnData = data;
     return Integer(bytes);
@@ -142,16 +160,191 @@ HRGN regionOf(TBitmap* Mask, Integer X, Integer Y) {
     return rgn;
 }
 
-// A mask copy: one to one, nothing for empty rectangles.
-void maskCopy(TBitmap* Dst, TBitmap* Src, const TRect& D, const TRect& S) {
-    if (D.Right <= D.Left || D.Bottom <= D.Top || S.Right <= S.Left || S.Bottom <= S.Top) return;
-    StretchBlt(Dst->Canvas()->Handle(), D.Left, D.Top, D.Right - D.Left, D.Bottom - D.Top, Src->Canvas()->Handle(),
-               S.Left, S.Top, S.Right - S.Left, S.Bottom - S.Top, SRCCOPY);
+bool emptyRect(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
+
+// One mask strip: its size and the copies that draw it, each a destination
+// in the strip and a source in the mask, in drawing order (a later copy
+// covers an earlier one). Copies of nothing are left out.
+struct TMaskStrip {
+    bool Made = false;
+    Integer Width = 0, Height = 0;
+    std::vector<std::pair<TRect, TRect>> Copies;
+
+    void Size(Integer W, Integer H) {
+        Made = true;
+        Width = W;
+        Height = H;
+    }
+    void Copy(const TRect& D, const TRect& S) {
+        if (!emptyRect(D) && !emptyRect(S)) Copies.emplace_back(D, S);
+    }
+};
+
+enum { kTop, kLeft, kRight, kBottom };
+
+// The strips of the nine-part geometry: mask columns and rows tiled (never
+// stretched) to the new size, with the fixed pieces over them.
+std::array<TMaskStrip, 4> maskStrips(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, Integer Mw,
+                                     Integer Mh, Integer NewWidth) {
+    std::array<TMaskStrip, 4> strips;
+    const Integer T = Skin.ClRect.Top, Hc = RectHeight(New.ClRect), Rw = Mw - Skin.ClRect.Right,
+                  B = Mh - Skin.ClRect.Bottom;
+
+    // A side strip: mask columns SLeft .. SRight, rows Top .. Bottom tiled
+    // from the strip's top, then the fixed parts above and below them.
+    auto sideStrip = [&](TMaskStrip& Strip, Integer SLeft, Integer SRight, Integer Top, Integer Bottom) {
+        const Integer w = SRight - SLeft;
+        Strip.Size(w, Hc);
+        const Integer step = Bottom - Top;
+        if (step > 0)
+            for (Integer y = 0; y < Hc; y += step)
+                Strip.Copy({0, y, w, y + std::min(step, Hc - y)}, {SLeft, Top, SRight, Top + std::min(step, Hc - y)});
+        if (Top - T > 0) Strip.Copy({0, 0, w, Top - T}, {SLeft, T, SRight, Top});
+        if (Skin.ClRect.Bottom - Bottom > 0)
+            Strip.Copy({0, Hc - (Skin.ClRect.Bottom - Bottom), w, Hc}, {SLeft, Bottom, SRight, Skin.ClRect.Bottom});
+    };
+    // A band: mask rows STop .. SBottom with columns S0 .. S1 tiled over P .. Q.
+    auto band = [&](TMaskStrip& Strip, Integer STop, Integer SBottom, Integer S0, Integer S1, Integer P, Integer Q,
+                    Integer LeftEnd, Integer RightFrom, Integer NewRightFrom) {
+        const Integer h = SBottom - STop;
+        Strip.Size(NewWidth, h);
+        const Integer step = S1 - S0;
+        if (step > 0)
+            for (Integer x = P; x < Q; x += step)
+                Strip.Copy({x, 0, x + std::min(step, Q - x), h}, {S0, STop, S0 + std::min(step, Q - x), SBottom});
+        Strip.Copy({0, 0, LeftEnd, h}, {0, STop, LeftEnd, SBottom});
+        Strip.Copy({NewRightFrom, 0, NewWidth, h}, {RightFrom, STop, Mw, SBottom});
+    };
+
+    if (Skin.ClRect.Left > 0 && Hc > 0) sideStrip(strips[kLeft], 0, Skin.ClRect.Left, Skin.LTPoint.Y, Skin.LBPoint.Y);
+    if (Rw > 0 && Hc > 0) sideStrip(strips[kRight], Skin.ClRect.Right, Mw, Skin.RTPoint.Y, Skin.RBPoint.Y);
+    if (NewWidth > 0 && T > 0)
+        band(strips[kTop], 0, T, Skin.LTPoint.X, Skin.RTPoint.X, New.LTPoint.X, New.RTPoint.X, Skin.LTPoint.X,
+             Skin.RTPoint.X, New.RTPoint.X);
+    if (NewWidth >= 1 && B >= 1)
+        band(strips[kBottom], Skin.ClRect.Bottom, Mh, Skin.LBPoint.X, Skin.RBPoint.X, New.LBPoint.X, New.RBPoint.X,
+             Skin.LBPoint.X, Skin.RBPoint.X, New.RBPoint.X);
+    return strips;
 }
 
-// Mask pixels no copy reaches stay outside the region.
-void fillOutside(TBitmap* Strip) {
-    if (!Strip->Empty()) PatBlt(Strip->Canvas()->Handle(), 0, 0, Strip->Width(), Strip->Height(), WHITENESS);
+// Where a strip's top-left corner lies on the new image.
+TPoint stripOrigin(int Strip, const TkxNinePartGeometry& New) {
+    switch (Strip) {
+    case kLeft: return {0, New.ClRect.Top};
+    case kRight: return {New.ClRect.Right, New.ClRect.Top};
+    case kBottom: return {0, New.ClRect.Bottom};
+    default: return {0, 0};
+    }
+}
+
+void drawStrip(const TMaskStrip& Strip, TBitmap* Mask, TBitmap* Image) {
+    if (!Image || !Strip.Made) return;
+    Image->SetSize(Strip.Width, Strip.Height);
+    if (Image->Empty()) return;
+    // Mask pixels no copy reaches stay outside the region.
+    HDC dc = Image->Canvas()->Handle();
+    PatBlt(dc, 0, 0, Image->Width(), Image->Height(), WHITENESS);
+    HDC src = Mask->Canvas()->Handle();
+    for (const auto& [D, S] : Strip.Copies)
+        StretchBlt(dc, D.Left, D.Top, D.Right - D.Left, D.Bottom - D.Top, src, S.Left, S.Top, S.Right - S.Left,
+                   S.Bottom - S.Top, SRCCOPY);
+}
+
+// The strip's black pixels at Origin cut from the mask's runs, appended to
+// Out; false (Out as it was) when a copy is stretched or reads from outside
+// the mask, which only drawing answers.
+bool cutStrip(const TMaskStrip& Strip, const TkxMaskRuns& Runs, const TPoint& Origin, std::vector<RECT>& Out) {
+    if (!Strip.Made || Strip.Width <= 0 || Strip.Height <= 0) return true;
+    const TRect inside(0, 0, Strip.Width, Strip.Height);
+    auto inMask = [&](const TRect& S) {
+        return S.Left >= 0 && S.Top >= 0 && S.Right <= Runs.Width && S.Bottom <= Runs.Height;
+    };
+    // Each copy clipped to the strip, as drawing clips it: destination and
+    // the source's offset from it.
+    struct TPiece {
+        TRect D;
+        Integer DX, DY;
+    };
+    std::vector<TPiece> pieces;
+    pieces.reserve(Strip.Copies.size());
+    for (const auto& [D, S] : Strip.Copies) {
+        if (RectWidth(D) != RectWidth(S) || RectHeight(D) != RectHeight(S) || !inMask(S)) return false;
+        TRect d;
+        if (!IntersectRect(d, D, inside)) continue;
+        pieces.push_back({d, S.Left - D.Left, S.Top - D.Top});
+    }
+    const size_t first = Out.size();
+    // Which piece shows at each column of a row, as runs of one piece;
+    // rows covered by the same pieces share it.
+    std::vector<int> owner(size_t(Strip.Width));
+    std::vector<int> covering, previous{-1};
+    struct TSpan {
+        Integer From, To;
+        int Piece;
+    };
+    std::vector<TSpan> spans;
+    // Where the rectangles of the last row that made any begin.
+    size_t lastRow = first;
+    // The pieces over each row, in drawing order, listed once: a strip
+    // tiled one row at a time has a piece per row.
+    std::vector<size_t> rowStart(size_t(Strip.Height) + 1, 0);
+    for (const TPiece& p : pieces)
+        for (Integer y = p.D.Top; y < p.D.Bottom; ++y) ++rowStart[size_t(y) + 1];
+    for (size_t y = 0; y < size_t(Strip.Height); ++y) rowStart[y + 1] += rowStart[y];
+    std::vector<int> overRow(rowStart.back());
+    {
+        std::vector<size_t> next(rowStart.begin(), rowStart.end() - 1);
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (Integer y = pieces[i].D.Top; y < pieces[i].D.Bottom; ++y) overRow[next[size_t(y)]++] = int(i);
+    }
+    for (Integer y = 0; y < Strip.Height; ++y) {
+        covering.assign(overRow.begin() + ptrdiff_t(rowStart[size_t(y)]),
+                        overRow.begin() + ptrdiff_t(rowStart[size_t(y) + 1]));
+        if (covering != previous) {
+            std::fill(owner.begin(), owner.end(), -1);
+            for (int i : covering)
+                std::fill(owner.begin() + pieces[size_t(i)].D.Left, owner.begin() + pieces[size_t(i)].D.Right, i);
+            spans.clear();
+            for (Integer x = 0; x < Strip.Width;) {
+                const int o = owner[size_t(x)];
+                Integer e = x + 1;
+                while (e < Strip.Width && owner[size_t(e)] == o) ++e;
+                if (o >= 0) spans.push_back({x, e, o});
+                x = e;
+            }
+            previous = covering;
+        }
+        const size_t begin = Out.size();
+        const Integer top = y + Origin.Y;
+        for (const TSpan& s : spans) {
+            const TPiece& p = pieces[size_t(s.Piece)];
+            const Integer row = y + p.DY, from = s.From + p.DX, to = s.To + p.DX;
+            const RECT* run = Runs.Runs.data() + Runs.RowStart[size_t(row)];
+            const RECT* end = Runs.Runs.data() + Runs.RowStart[size_t(row) + 1];
+            run = std::lower_bound(run, end, from, [](const RECT& R, Integer X) { return R.Right <= X; });
+            for (; run != end && run->Left < to; ++run) {
+                const Integer l = std::max(run->Left, from) - p.DX + Origin.X,
+                              r = std::min(run->Right, to) - p.DX + Origin.X;
+                if (Out.size() > begin && Out.back().Right == l) Out.back().Right = r;
+                else Out.push_back({l, top, r, top + 1});
+            }
+        }
+        // A row with the runs of the row above makes that row's rectangles
+        // taller: the region is built from far fewer of them.
+        const size_t count = Out.size() - begin;
+        const bool same = count > 0 && begin - first >= count && lastRow == begin - count &&
+                          std::equal(Out.begin() + ptrdiff_t(begin), Out.end(), Out.begin() + ptrdiff_t(lastRow),
+                                     [top](const RECT& A, const RECT& B) {
+                                         return A.Left == B.Left && A.Right == B.Right && B.Bottom == top;
+                                     });
+        if (same) {
+            for (size_t i = lastRow; i < begin; ++i) ++Out[i].Bottom;
+            Out.resize(begin);
+        } else {
+            lastRow = begin;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -162,51 +355,30 @@ void CreateSkinMask(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& 
                     TBitmap* TopImage, TBitmap* LeftImage, TBitmap* RightImage, TBitmap* BottomImage,
                     Integer NewWidth) {
     if (!Mask || Mask->Empty()) return;
-    const Integer Mw = Mask->Width(), Mh = Mask->Height();
-    const Integer T = Skin.ClRect.Top, Hc = RectHeight(New.ClRect), Rw = Mw - Skin.ClRect.Right,
-                  B = Mh - Skin.ClRect.Bottom;
+    const auto strips = maskStrips(Skin, New, Mask->Width(), Mask->Height(), NewWidth);
+    drawStrip(strips[kTop], Mask, TopImage);
+    drawStrip(strips[kLeft], Mask, LeftImage);
+    drawStrip(strips[kRight], Mask, RightImage);
+    drawStrip(strips[kBottom], Mask, BottomImage);
+}
 
-    // A side strip: mask columns SLeft .. SRight, rows Top .. Bottom tiled
-    // from the strip's top, then the fixed parts above and below them.
-    auto sideStrip = [&](TBitmap* Strip, Integer SLeft, Integer SRight, Integer Top, Integer Bottom) {
-        const Integer w = SRight - SLeft;
-        Strip->SetSize(w, Hc);
-        fillOutside(Strip);
-        const Integer step = Bottom - Top;
-        if (step > 0)
-            for (Integer y = 0; y < Hc; y += step)
-                maskCopy(Strip, Mask, {0, y, w, y + std::min(step, Hc - y)},
-                         {SLeft, Top, SRight, Top + std::min(step, Hc - y)});
-        if (Top - T > 0) maskCopy(Strip, Mask, {0, 0, w, Top - T}, {SLeft, T, SRight, Top});
-        if (Skin.ClRect.Bottom - Bottom > 0)
-            maskCopy(Strip, Mask, {0, Hc - (Skin.ClRect.Bottom - Bottom), w, Hc},
-                     {SLeft, Bottom, SRight, Skin.ClRect.Bottom});
-    };
-    // A band: mask rows STop .. SBottom with columns S0 .. S1 tiled over P .. Q.
-    auto band = [&](TBitmap* Strip, Integer STop, Integer SBottom, Integer S0, Integer S1, Integer P, Integer Q,
-                    Integer LeftEnd, Integer RightFrom, Integer NewRightFrom) {
-        const Integer h = SBottom - STop;
-        Strip->SetSize(NewWidth, h);
-        fillOutside(Strip);
-        const Integer step = S1 - S0;
-        if (step > 0)
-            for (Integer x = P; x < Q; x += step)
-                maskCopy(Strip, Mask, {x, 0, x + std::min(step, Q - x), h},
-                         {S0, STop, S0 + std::min(step, Q - x), SBottom});
-        maskCopy(Strip, Mask, {0, 0, LeftEnd, h}, {0, STop, LeftEnd, SBottom});
-        maskCopy(Strip, Mask, {NewRightFrom, 0, NewWidth, h}, {RightFrom, STop, Mw, SBottom});
-    };
-
-    if (LeftImage && Skin.ClRect.Left > 0 && Hc > 0)
-        sideStrip(LeftImage, 0, Skin.ClRect.Left, Skin.LTPoint.Y, Skin.LBPoint.Y);
-    if (RightImage && Rw > 0 && Hc > 0)
-        sideStrip(RightImage, Skin.ClRect.Right, Mw, Skin.RTPoint.Y, Skin.RBPoint.Y);
-    if (TopImage && NewWidth > 0 && T > 0)
-        band(TopImage, 0, T, Skin.LTPoint.X, Skin.RTPoint.X, New.LTPoint.X, New.RTPoint.X, Skin.LTPoint.X,
-             Skin.RTPoint.X, New.RTPoint.X);
-    if (BottomImage && NewWidth >= 1 && B >= 1)
-        band(BottomImage, Skin.ClRect.Bottom, Mh, Skin.LBPoint.X, Skin.RBPoint.X, New.LBPoint.X,
-             New.RBPoint.X, Skin.LBPoint.X, Skin.RBPoint.X, New.RBPoint.X);
+HRGN CreateSkinMaskRegion(const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New, TBitmap* Mask,
+                          const TkxMaskRuns& Runs, Integer NewWidth) {
+    std::vector<RECT> rects;
+    if (!IsNullRect(New.ClRect)) rects.push_back(New.ClRect);
+    if (Mask && !Mask->Empty()) {
+        const auto strips = maskStrips(Skin, New, Mask->Width(), Mask->Height(), NewWidth);
+        const bool runsFit = Runs.Width == Mask->Width() && Runs.Height == Mask->Height();
+        for (int i : {kTop, kBottom, kLeft, kRight}) {
+            const TPoint at = stripOrigin(i, New);
+            if (runsFit && cutStrip(strips[size_t(i)], Runs, at, rects)) continue;
+            TBitmap drawn;
+            drawStrip(strips[size_t(i)], Mask, &drawn);
+            const TkxMaskRuns own = TkxMaskRuns::Of(&drawn);
+            for (RECT r : own.Runs) rects.push_back(r.Offset(at.X, at.Y));
+        }
+    }
+    return CreateRectListRgn(rects.data(), rects.size());
 }
 
 void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, const TPoint& RBPt,
@@ -223,18 +395,8 @@ void CreateSkinMask(const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt, 
 void CreateSkinRegion(HRGN& Rgn, const TkxNinePartGeometry& Skin, const TkxNinePartGeometry& New,
                       TBitmap* Mask, Integer NewWidth) {
     Rgn = nullptr;
-    if (New.RTPoint.X < New.LTPoint.X || New.LBPoint.Y < New.LTPoint.Y) return;
-    TBitmap top, left, right, bottom;
-    CreateSkinMask(Skin, New, Mask, &top, &left, &right, &bottom, NewWidth);
-    HRGN parts[4] = {regionOf(&top, 0, 0), regionOf(&bottom, 0, New.ClRect.Bottom),
-                     regionOf(&left, 0, New.ClRect.Top), regionOf(&right, New.ClRect.Right, New.ClRect.Top)};
-    if (!IsNullRect(New.ClRect)) {
-        Rgn = CreateRectRgnIndirect(&New.ClRect);
-        for (HRGN p : parts)
-            if (p) CombineRgn(Rgn, Rgn, p, RGN_OR);
-    }
-    for (HRGN p : parts)
-        if (p) DeleteObject(p);
+    if (New.RTPoint.X < New.LTPoint.X || New.LBPoint.Y < New.LTPoint.Y || IsNullRect(New.ClRect)) return;
+    Rgn = CreateSkinMaskRegion(Skin, New, Mask, TkxMaskRuns::Of(Mask), NewWidth);
 }
 
 void CreateSkinRegion(HRGN& Rgn, const TPoint& LTPt, const TPoint& RTPt, const TPoint& LBPt,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/KXUtilsImages.h"
+#include "system/KXUtilsSystem.h"
 
 namespace kx {
 namespace {
@@ -285,6 +286,71 @@ TEST(SkinRegion, OnlyAllThreeChannelsZeroIsBlack) {
                 << std::hex << other << " alpha " << alpha << std::dec << " " << runEnd << " format " << format;
             std::free(d);
         }
+}
+
+// The region cut from the mask's runs is the region of the strips drawn
+// from the mask: over geometries whose pieces are tiled one to one, tiled
+// one pixel wide, stretched (the mask wider than the pieces say) or read
+// from below the mask, each in several pixel formats and at several sizes.
+TEST(SkinRegion, RegionFromRunsIsTheDrawnStripsRegion) {
+    struct Case {
+        const char* Name;
+        TkxNinePartGeometry Parts;
+        Integer Mw, Mh;
+    };
+    const Case cases[] = {
+        {"tiled", {{6, 5}, {13, 4}, {5, 10}, {14, 11}, {4, 3, 15, 12}}, 20, 16},
+        {"one-pixel tiles", {{6, 5}, {7, 4}, {6, 10}, {7, 11}, {4, 3, 15, 12}}, 20, 16},
+        {"no left side", {{2, 5}, {13, 4}, {2, 10}, {14, 11}, {0, 3, 15, 12}}, 20, 16},
+        {"right piece stretched", {{6, 5}, {13, 4}, {5, 10}, {14, 11}, {4, 3, 15, 12}}, 24, 16},
+        {"edge read below the mask", {{6, 5}, {13, 4}, {5, 14}, {14, 19}, {4, 3, 15, 12}}, 20, 16},
+        {"no frame at all", {{0, 0}, {20, 0}, {0, 16}, {20, 16}, {0, 0, 20, 16}}, 20, 16},
+    };
+    auto shape = [](Integer x, Integer y) { return (x * 7 + y * 3) % 5 != 0 && !(x == 9 && y < 2); };
+    auto drawnRegion = [](const TkxNinePartGeometry& p, const TkxNinePartGeometry& n, TBitmap* m, Integer W) {
+        TBitmap top, left, right, bottom;
+        CreateSkinMask(p, n, m, &top, &left, &right, &bottom, W);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        if (!IsNullRect(n.ClRect)) {
+            HRGN c = CreateRectRgnIndirect(&n.ClRect);
+            CombineRgn(rgn, rgn, c, RGN_OR);
+            DeleteObject(c);
+        }
+        const std::pair<TBitmap*, TPoint> strips[] = {{&top, {0, 0}},
+                                                      {&bottom, {0, n.ClRect.Bottom}},
+                                                      {&left, {0, n.ClRect.Top}},
+                                                      {&right, {n.ClRect.Right, n.ClRect.Top}}};
+        for (const auto& [b, at] : strips) {
+            HRGN part = nullptr;
+            CreateSkinSimplyRegion(part, b);
+            if (!part) continue;
+            OffsetRgn(part, at.X, at.Y);
+            CombineRgn(rgn, rgn, part, RGN_OR);
+            DeleteObject(part);
+        }
+        return rgn;
+    };
+    for (const Case& c : cases)
+        for (TPixelFormat f : {pf1bit, pf8bit, pf16bit, pf24bit, pf32bit})
+            for (Integer W : {c.Mw, c.Mw + 33, c.Mw - 3})
+                for (Integer H : {c.Mh, c.Mh + 25, c.Mh - 2}) {
+                    std::vector<std::string> rows(size_t(c.Mh), std::string(size_t(c.Mw), '.'));
+                    for (Integer y = 0; y < c.Mh; ++y)
+                        for (Integer x = 0; x < c.Mw; ++x)
+                            if (shape(x, y)) rows[size_t(y)][size_t(x)] = '#';
+                    auto m = mask(rows, f);
+                    // The pieces' distances from the far edges come from a
+                    // picture of 20 x 16, whatever the mask's size.
+                    const TkxNinePartGeometry n = c.Parts.Grown(W - 20, H - 16);
+                    HRGN want = drawnRegion(c.Parts, n, m.get(), W);
+                    HRGN got = CreateSkinMaskRegion(c.Parts, n, m.get(), TkxMaskRuns::Of(m.get()), W);
+                    ASSERT_NE(got, nullptr);
+                    EXPECT_TRUE(EqualRgn(got, want)) << c.Name << " format " << f << " " << W << "x" << H;
+                    // Runs of another mask are no use: the strips are drawn.
+                    HRGN drawn = CreateSkinMaskRegion(c.Parts, n, m.get(), TkxMaskRuns{}, W);
+                    EXPECT_TRUE(EqualRgn(drawn, want)) << c.Name << " format " << f << " " << W << "x" << H;
+                    for (HRGN r : {want, got, drawn}) DeleteObject(r);
+                }
 }
 
 } // namespace

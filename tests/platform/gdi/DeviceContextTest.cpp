@@ -84,6 +84,40 @@ TEST(DeviceContexts, OriginsAndClipsCombine) {
     }
 }
 
+// A rectangle is visible when any of its pixels is: over an application
+// clip full of holes and a system clip of its own, with a device origin,
+// each rectangle outside, inside and across either clip's edges.
+TEST(DeviceContexts, RectVisibleIsAnyPixelVisible) {
+    for (TPoint device : {TPoint{0, 0}, TPoint{3, 2}})
+        for (bool system : {false, true}) {
+            Surface s(24, 20, 24);
+            SetDCDeviceOrigin(s.Dc, device);
+            if (system) {
+                HRGN r = CreateRectRgn(2, 1, 17, 15);
+                HRGN notch = CreateRectRgn(8, 6, 11, 9);
+                CombineRgn(r, r, notch, RGN_DIFF);
+                SetDCSystemClip(s.Dc, r);
+                DeleteObject(notch);
+                DeleteObject(r);
+            }
+            std::vector<RECT> holes;
+            for (int y = 0; y < 20; y += 4)
+                for (int x = (y / 4) % 2; x < 24; x += 5) holes.push_back({x, y, x + 2, y + 3});
+            for (const RECT& h : holes) ExcludeClipRect(s.Dc, h.Left, h.Top, h.Right, h.Bottom);
+            for (int top = -2; top < 20; top += 3)
+                for (int left = -3; left < 22; left += 2)
+                    for (TSize size : {TSize{1, 1}, TSize{2, 3}, TSize{6, 2}, TSize{30, 30}}) {
+                        const RECT r{left, top, left + size.cx, top + size.cy};
+                        bool any = false;
+                        for (int y = r.Top; y < r.Bottom && !any; ++y)
+                            for (int x = r.Left; x < r.Right && !any; ++x) any = PtVisible(s.Dc, x, y) == TRUE;
+                        ASSERT_EQ(RectVisible(s.Dc, &r) != FALSE, any)
+                            << r.Left << "," << r.Top << " " << size.cx << "x" << size.cy << " device " << device.X
+                            << " system " << system;
+                    }
+        }
+}
+
 TEST(DeviceContexts, ClipRegionCallsAndVisibility) {
     test::Dib32 d(10, 10);
     EXPECT_EQ(GetClipRgn(d.Dc, nullptr), -1);

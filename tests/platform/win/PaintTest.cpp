@@ -263,6 +263,64 @@ TEST_F(Paint, FrameIsPaintedInTheCaptionColours) {
     EXPECT_EQ(Pixel(b, 100, 10), Px(GetSysColor(COLOR_ACTIVECAPTION)));
 }
 
+// Invalidating and validating a parent's area with its children reaches
+// each child with exactly its part: a rectangle and a region of two boxes
+// over a grid of children (one hidden), then a validation across some.
+TEST_F(Paint, ChildrenGetTheirPartOfTheInvalidatedArea) {
+    HWND parent = Make(WS_POPUP | WS_VISIBLE | WS_BORDER, {0, 0, 130, 110});
+    std::vector<std::pair<HWND, TRect>> children;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const TRect r{5 + x * 24, 5 + y * 24, 25 + x * 24, 25 + y * 24};
+            children.push_back({Make(WS_CHILD | (x == 2 && y == 1 ? 0 : WS_VISIBLE), r, parent), r});
+        }
+    PumpUntilIdle();
+    auto boxes = [](std::initializer_list<TRect> rects) {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        for (const TRect& b : rects) {
+            HRGN one = CreateRectRgnIndirect(&b);
+            CombineRgn(r, r, one, RGN_OR);
+            DeleteObject(one);
+        }
+        return r;
+    };
+    // What a child should hold: the parent's area on it, in its own coordinates.
+    auto partOf = [](HRGN area, const TRect& at) {
+        HRGN r = CreateRectRgnIndirect(&at);
+        CombineRgn(r, r, area, RGN_AND);
+        OffsetRgn(r, -at.Left, -at.Top);
+        return r;
+    };
+    HRGN shapes[] = {boxes({{30, 20, 71, 63}}), boxes({{0, 0, 40, 12}, {50, 40, 130, 77}})};
+    HRGN validated = boxes({{0, 30, 60, 55}});
+    for (HRGN area : shapes) {
+        RedrawWindow(parent, nullptr, area, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        HRGN left = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(left, area, validated, RGN_DIFF);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < children.size(); ++i) {
+                const auto& [h, at] = children[i];
+                HRGN want = partOf(pass ? left : area, at), got = CreateRectRgn(0, 0, 0, 0);
+                const bool hidden = i == 7;
+                const int kind = GetUpdateRgn(h, got, FALSE);
+                RECT box;
+                if (hidden || GetRgnBox(want, &box) == NULLREGION) {
+                    EXPECT_TRUE(kind == NULLREGION || GetRgnBox(got, &box) == NULLREGION) << i << " pass " << pass;
+                } else {
+                    EXPECT_TRUE(EqualRgn(got, want)) << i << " pass " << pass;
+                }
+                DeleteObject(want);
+                DeleteObject(got);
+            }
+            RedrawWindow(parent, nullptr, validated, RDW_VALIDATE | RDW_ALLCHILDREN);
+        }
+        DeleteObject(left);
+        RedrawWindow(parent, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
+    }
+    for (HRGN r : shapes) DeleteObject(r);
+    DeleteObject(validated);
+}
+
 TEST_F(Paint, RedrawWindowFlags) {
     HWND parent = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, {0, 0, 100, 100});
     HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, parent);
