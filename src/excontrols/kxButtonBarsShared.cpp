@@ -154,6 +154,25 @@ KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_MESSAGE(CM_BENCPAINT, CMBENCPaint)
 KX_END_MESSAGE_MAP
 
+TkxButtonBarControl::TkxButtonBarControl(TComponent* AOwner) : TkxSkinControl(AOwner) {
+    FIs9XOS = Is9XOS();
+    if (FIs9XOS) {
+        FMouseTimer = std::make_unique<TTimer>(nullptr);
+        FMouseTimer->SetEnabled(false);
+        FMouseTimer->SetInterval(100);
+        FMouseTimer->OnTimer = [this](TObject*) { OnMouseTimerEvent(); };
+    }
+}
+
+void TkxButtonBarControl::OnMouseTimerEvent() {
+    POINT p{};
+    GetCursorPos(&p);
+    if (HandleAllocated() && WindowFromPoint(p) != WindowHandle()) {
+        FMouseTimer->SetEnabled(false);
+        SendMessage(WindowHandle(), WM_MOUSELEAVE, 0, 0);
+    }
+}
+
 void TkxButtonBarControl::paintBorder(HDC DC, bool UseDC) {
     TBitmap* picture = nullptr;
     const TkxDataSkinCustomControl* panel = panelRecord(&picture);

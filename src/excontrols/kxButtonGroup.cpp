@@ -135,13 +135,6 @@ KX_MESSAGE(CN_KEYDOWN, CNKeyDown)
 KX_END_MESSAGE_MAP
 
 TkxSkinButtonGroup::TkxSkinButtonGroup(TComponent* AOwner) : TkxButtonBarControl(AOwner) {
-    FIs9XOS = Is9XOS();
-    if (FIs9XOS) {
-        FMouseTimer = std::make_unique<TTimer>(nullptr);
-        FMouseTimer->SetEnabled(false);
-        FMouseTimer->SetInterval(100);
-        FMouseTimer->OnTimer = [this](TObject*) { OnMouseTimerEvent(); };
-    }
     FSD.Name = "panel";
     SetBounds(Left(), Top(), 100, 100);
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csDoubleClicks, csDisplayDragImage});
@@ -632,15 +625,6 @@ void TkxSkinButtonGroup::MouseUp(TMouseButton Button, TShiftState Shift, Integer
         if (OnClick) OnClick(this);
     }
     FDragStarted = false;
-}
-
-void TkxSkinButtonGroup::OnMouseTimerEvent() {
-    POINT p{};
-    GetCursorPos(&p);
-    if (HandleAllocated() && WindowFromPoint(p) != WindowHandle()) {
-        FMouseTimer->SetEnabled(false);
-        SendMessage(WindowHandle(), WM_MOUSELEAVE, 0, 0);
-    }
 }
 
 void TkxSkinButtonGroup::WMMouseLeave(TMessage& Message) {

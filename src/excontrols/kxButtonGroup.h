@@ -212,7 +212,6 @@ protected:
     void WMKillFocus(TMessage& Message);
     void CMHintShow(TMessage& Message);
     void CNKeyDown(TMessage& Message);
-    void OnMouseTimerEvent();
 
 private:
     bool validIndex(Integer Index) const { return Index >= 0 && Index < FButtonItems->Count(); }

@@ -280,7 +280,9 @@ void InstallCopyDragCursor();
 class TkxButtonBarControl : public TkxSkinControl {
     KX_MESSAGE_MAP(TkxButtonBarControl, TkxSkinControl)
 
-    explicit TkxButtonBarControl(TComponent* AOwner) : TkxSkinControl(AOwner) {}
+    // On the systems without a leave message, a timer of 100 ms watches for
+    // the pointer to leave.
+    explicit TkxButtonBarControl(TComponent* AOwner);
 
 protected:
     // The record the border and the background come from, with its
@@ -293,6 +295,8 @@ protected:
     void withDragImageHidden(const std::function<void()>& Paint);
     // The first move inside the control: the leave is watched for.
     void trackMouseLeave();
+    // The timer's tick: WM_MOUSELEAVE once the pointer is over another window.
+    void OnMouseTimerEvent();
 
     void WMNCCalcSize(TMessage& Message);
     void WMNCPaint(TMessage& Message);
@@ -472,7 +476,6 @@ protected:
     void WMKillFocus(TMessage& Message);
     void CMHintShow(TMessage& Message);
     void CNKeyDown(TMessage& Message);
-    void OnMouseTimerEvent();
 
 private:
     bool canLayOut() const;

@@ -59,13 +59,6 @@ KX_MESSAGE(CN_KEYDOWN, CNKeyDown)
 KX_END_MESSAGE_MAP
 
 TkxSkinCategoryButtons::TkxSkinCategoryButtons(TComponent* AOwner) : TkxButtonBarControl(AOwner) {
-    FIs9XOS = Is9XOS();
-    if (FIs9XOS) {
-        FMouseTimer = std::make_unique<TTimer>(nullptr);
-        FMouseTimer->SetEnabled(false);
-        FMouseTimer->SetInterval(100);
-        FMouseTimer->OnTimer = [this](TObject*) { OnMouseTimerEvent(); };
-    }
     Font()->SetName("Tahoma");
     SetBounds(Left(), Top(), 100, 100);
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csDoubleClicks, csDisplayDragImage});

@@ -182,15 +182,6 @@ void TkxSkinCategoryButtons::MouseUp(TMouseButton Button, TShiftState Shift, Int
     FDragStarted = false;
 }
 
-void TkxSkinCategoryButtons::OnMouseTimerEvent() {
-    POINT p{};
-    GetCursorPos(&p);
-    if (HandleAllocated() && WindowFromPoint(p) != WindowHandle()) {
-        FMouseTimer->SetEnabled(false);
-        SendMessage(WindowHandle(), WM_MOUSELEAVE, 0, 0);
-    }
-}
-
 void TkxSkinCategoryButtons::WMMouseLeave(TMessage& Message) {
     (void)Message;
     FMouseInControl = false;
