@@ -115,12 +115,13 @@ void TDragImageWindow::DragImageChanged(TDragImageList* List) {
     if (!IsWindowVisible(h)) ShowWindow(h, SW_SHOWNOACTIVATE);
 }
 
-void TDragImageWindow::DragImageEnded(TDragImageList* List) {
-    hide();
-    if (List == list_) {
-        list_ = nullptr;
-        picture_.clear();
-    }
+void TDragImageWindow::DragImageEnded(TDragImageList*) {
+    // The window lives only while a drag image does: none is left for the
+    // window system to carry to the program's end.
+    if (HWND h = Handle()) DestroyWindow(h);
+    handle_ = nullptr;
+    list_ = nullptr;
+    picture_.clear();
 }
 
 TDragImageWindow& DragImageWindow() {

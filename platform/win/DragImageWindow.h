@@ -21,8 +21,8 @@ public:
     void DragImageChanged(TDragImageList* List) override;
     void DragImageEnded(TDragImageList* List) override;
 
-    // The window, made the first time an image shows; null before, or
-    // when the window system took it away.
+    // The window, made when a drag image first shows and destroyed when
+    // the drag image ends; null without one.
     HWND Handle() const;
 
 private:
