@@ -11,6 +11,7 @@
 #include "platform/controls/DragDropInternal.h"
 #include "platform/controls/Forms.h"
 #include "platform/graphics/ImageList.h"
+#include "platform/win/DragImageWindow.h"
 
 namespace kx {
 
@@ -109,6 +110,9 @@ void TDragSession::Start(TControl* AControl, TDragObject* AObject, std::unique_p
     s->Object->FDragPos = s->StartPos;
     s->SavedCursor = GetCursor();
     s->Capture = AllocateHWnd([](TMessage& m) { CaptureProc(m); });
+    // The drag image goes on the screen through the platform's window
+    // unless the application put up a screen of its own.
+    if (!DragImageScreen()) SetDragImageScreen(&DragImageWindow());
     gSession = s;
     SetCapture(s->Capture);
     if (Immediate && !s->Stale(s)) {
@@ -191,10 +195,13 @@ void TDragSession::MoveTo(TPoint Pos) {
     const bool accepted = Tell(dmDragMove);
     if (Stale(self)) return;
     ::kx::SetCursor(Screen()->Cursors(Object->GetDragCursor(accepted, Pos.X, Pos.Y)));
+    // Hidden before it moves and moved before it shows, so that it never
+    // shows where the pointer was.
     TControl* target = Object->FDragTarget;
-    if (target && target->ControlStyle().Contains(csDisplayDragImage)) Object->ShowDragImage();
-    else Object->HideDragImage();
+    const bool show = target && target->ControlStyle().Contains(csDisplayDragImage);
+    if (!show) Object->HideDragImage();
     if (TDragImageList* images = Object->GetDragImages()) images->DragMove(Pos.X, Pos.Y);
+    if (show) Object->ShowDragImage();
 }
 
 void TDragSession::ReleaseCaptureWindow() {

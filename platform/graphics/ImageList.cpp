@@ -1,5 +1,6 @@
 #include "platform/graphics/ImageList.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/graphics/Icons.h"
@@ -36,7 +37,37 @@ std::unordered_map<HIMAGELIST, TCustomImageList*>& imageListHandles() {
 } // namespace
 
 TCustomImageList::~TCustomImageList() {
+    *alive_ = false;
+    for (TChangeLink* link : links_) link->FSender = nullptr;
+    links_.clear();
     if (handle_) imageListHandles().erase(handle_);
+}
+
+// ---------------------------------------------------------------------------
+// Change links
+
+TChangeLink::~TChangeLink() { SetSender(nullptr); }
+
+void TChangeLink::SetSender(TCustomImageList* Value) {
+    if (Value) Value->RegisterChanges(this);
+    else if (FSender) FSender->UnRegisterChanges(this);
+}
+
+void TChangeLink::Change() {
+    if (OnChange) OnChange(FSender);
+}
+
+void TCustomImageList::RegisterChanges(TChangeLink* Value) {
+    if (!Value || Value->FSender == this) return;
+    if (Value->FSender) Value->FSender->UnRegisterChanges(Value);
+    links_.push_back(Value);
+    Value->FSender = this;
+}
+
+void TCustomImageList::UnRegisterChanges(TChangeLink* Value) {
+    if (!Value || Value->FSender != this) return;
+    std::erase(links_, Value);
+    Value->FSender = nullptr;
 }
 
 HIMAGELIST TCustomImageList::Handle() const {
@@ -101,7 +132,16 @@ void TCustomImageList::Change() {
         changedWhileUpdating_ = true;
         return;
     }
+    const std::shared_ptr<bool> alive = alive_;
     if (OnChange) OnChange(this);
+    if (!*alive) return;
+    // The handlers may register, leave, move or free links, or free the
+    // list: each link is told only while it still belongs to this list.
+    const std::vector<TChangeLink*> links = links_;
+    for (TChangeLink* link : links) {
+        if (!*alive) return;
+        if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->Change();
+    }
 }
 
 void TCustomImageList::EndUpdate() {
@@ -338,16 +378,38 @@ bool TCustomImageList::GetBitmap(Integer Index, TBitmap* Image) {
 namespace {
 // The one list whose image a drag carries, as the system keeps one.
 TDragImageList* gDragImageList = nullptr;
+TDragImageScreen* gDragImageScreen = nullptr;
 } // namespace
 
+TDragImageScreen* SetDragImageScreen(TDragImageScreen* Screen) {
+    TDragImageScreen* before = gDragImageScreen;
+    if (before && before != Screen && gDragImageList) before->DragImageEnded(gDragImageList);
+    gDragImageScreen = Screen;
+    return before;
+}
+
+TDragImageScreen* DragImageScreen() { return gDragImageScreen; }
+
+void TDragImageList::tellScreen() {
+    if (gDragImageScreen && gDragImageList == this) gDragImageScreen->DragImageChanged(this);
+}
+
+void TDragImageList::Change() {
+    if (dragging_) tellScreen();
+    TCustomImageList::Change();
+}
+
 TDragImageList::~TDragImageList() {
-    if (gDragImageList == this) gDragImageList = nullptr;
+    if (gDragImageList != this) return;
+    gDragImageList = nullptr;
+    if (gDragImageScreen) gDragImageScreen->DragImageEnded(this);
 }
 
 bool TDragImageList::SetDragImage(Integer Index, Integer HotSpotX, Integer HotSpotY) {
     if (Index < 0 || Index >= Count()) return false;
     dragIndex_ = Index;
     dragHotspot_ = {HotSpotX, HotSpotY};
+    tellScreen();
     return true;
 }
 
@@ -359,21 +421,28 @@ bool TDragImageList::BeginDrag(HWND Window, Integer X, Integer Y) {
     dragShown_ = true;
     dragWindow_ = Window;
     dragPos_ = {X, Y};
+    tellScreen();
     return true;
 }
 
 bool TDragImageList::DragMove(Integer X, Integer Y) {
     if (!dragging_) return false;
+    if (dragPos_ == TPoint{X, Y}) return true;
     dragPos_ = {X, Y};
+    tellScreen();
     return true;
 }
 
 void TDragImageList::ShowDragImage() {
-    if (dragging_) dragShown_ = true;
+    if (!dragging_ || dragShown_) return;
+    dragShown_ = true;
+    tellScreen();
 }
 
 void TDragImageList::HideDragImage() {
-    if (dragging_) dragShown_ = false;
+    if (!dragging_ || !dragShown_) return;
+    dragShown_ = false;
+    tellScreen();
 }
 
 bool TDragImageList::EndDrag() {
@@ -381,7 +450,10 @@ bool TDragImageList::EndDrag() {
     dragging_ = false;
     dragShown_ = false;
     dragWindow_ = nullptr;
-    if (gDragImageList == this) gDragImageList = nullptr;
+    if (gDragImageList == this) {
+        gDragImageList = nullptr;
+        if (gDragImageScreen) gDragImageScreen->DragImageEnded(this);
+    }
     return true;
 }
 

@@ -2,6 +2,9 @@
 // normally, blended or in the disabled (embossed) look.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/classes/Component.h"
 #include "platform/graphics/Graphics.h"
 
@@ -15,6 +18,27 @@ using HIMAGELIST = HIMAGELIST__*;
 
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };
+
+class TCustomImageList;
+
+// How a control hears that the pictures of an image list it shows changed:
+// it registers a link with the list, and every change of the list calls the
+// link's OnChange with the list as Sender. A link freed leaves its list; a
+// list freed lets go of its links (their Sender becomes null).
+class TChangeLink : public TObject {
+public:
+    ~TChangeLink() override;
+    TCustomImageList* Sender() const { return FSender; }
+    // Moves the link to Value's registrations (null: to none).
+    void SetSender(TCustomImageList* Value);
+    virtual void Change();
+
+    TNotifyEvent OnChange;
+
+private:
+    friend class TCustomImageList;
+    TCustomImageList* FSender = nullptr;
+};
 
 class TCustomImageList : public TComponent {
 public:
@@ -72,6 +96,11 @@ public:
     // The stored image: straight ARGB, Width x Height.
     const TRawImage& Image(Integer Index) const;
 
+    // Adds Value to the links told of every change (once, however often it
+    // registers); a link registered with another list moves over.
+    void RegisterChanges(TChangeLink* Value);
+    void UnRegisterChanges(TChangeLink* Value);
+
     TNotifyEvent OnChange;
 
 protected:
@@ -96,12 +125,32 @@ private:
     Integer updating_ = 0;
     bool changedWhileUpdating_ = false;
     mutable HIMAGELIST handle_ = nullptr;
+    std::vector<TChangeLink*> links_;
+    // Set false as the list goes, so that a change being told stops at once
+    // when one of the handlers frees the list.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+class TDragImageList;
+
+// What puts the drag image on the screen. The list that carries the drag
+// image tells it of every step: begun, moved, shown or hidden (Changed, with
+// the list's state to read), and ended or the list gone (Ended).
+class TDragImageScreen {
+public:
+    virtual ~TDragImageScreen() = default;
+    virtual void DragImageChanged(TDragImageList* List) = 0;
+    virtual void DragImageEnded(TDragImageList* List) = 0;
+};
+// The screen the drag images show on (none at first); gives the one before.
+TDragImageScreen* SetDragImageScreen(TDragImageScreen* Screen);
+TDragImageScreen* DragImageScreen();
 
 // An image list that can carry one of its images along with the pointer
 // during a drag. As on the system there is one drag image at a time:
-// BeginDrag on another list ends the one before. The drag image is kept as
-// state (which image, where, whether it shows); nothing composites it.
+// BeginDrag on another list ends the one before. The list keeps the drag
+// image's state (which image, where, whether it shows); the drag image
+// screen puts it on the screen.
 class TDragImageList : public TCustomImageList {
 public:
     using TCustomImageList::TCustomImageList;
@@ -127,7 +176,12 @@ public:
     // Where the hot spot is, in the drag window's coordinates.
     TPoint DragPos() const { return dragPos_; }
 
+protected:
+    // A change of the pictures reaches the drag image on the screen too.
+    void Change() override;
+
 private:
+    void tellScreen();
     Integer dragIndex_ = 0;
     TPoint dragHotspot_;
     bool dragging_ = false;

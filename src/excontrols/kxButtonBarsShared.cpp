@@ -1,9 +1,11 @@
 // What the category-button bar and the button group draw and run alike.
 #include "controls/SkinCtrlsBackground.h"
+#include "controls/SkinCtrlsInternal.h"
 #include "excontrols/kxCategoryButtons.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
 #include "platform/rtl/Scope.h"
+#include "system/KXMessages.h"
 #include "system/KXUtilsSystem.h"
 
 namespace kx::buttonbars {
@@ -140,3 +142,110 @@ TPoint CursorInClient(const TControl* Control) {
 bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
 } // namespace kx::buttonbars
+
+namespace kx {
+
+KX_BEGIN_MESSAGE_MAP(TkxButtonBarControl)
+KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
+KX_MESSAGE(WM_NCPAINT, WMNCPaint)
+KX_MESSAGE(WM_SIZE, WMSize)
+KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
+KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
+KX_MESSAGE(CM_BENCPAINT, CMBENCPaint)
+KX_END_MESSAGE_MAP
+
+TkxButtonBarControl::TkxButtonBarControl(TComponent* AOwner) : TkxSkinControl(AOwner) {
+    FIs9XOS = Is9XOS();
+    if (FIs9XOS) {
+        FMouseTimer = std::make_unique<TTimer>(nullptr);
+        FMouseTimer->SetEnabled(false);
+        FMouseTimer->SetInterval(100);
+        FMouseTimer->OnTimer = [this](TObject*) { OnMouseTimerEvent(); };
+    }
+}
+
+void TkxButtonBarControl::OnMouseTimerEvent() {
+    POINT p{};
+    GetCursorPos(&p);
+    if (HandleAllocated() && WindowFromPoint(p) != WindowHandle()) {
+        FMouseTimer->SetEnabled(false);
+        SendMessage(WindowHandle(), WM_MOUSELEAVE, 0, 0);
+    }
+}
+
+void TkxButtonBarControl::paintBorder(HDC DC, bool UseDC) {
+    TBitmap* picture = nullptr;
+    const TkxDataSkinCustomControl* panel = panelRecord(&picture);
+    if (UseDC) {
+        buttonbars::PaintBorder(DC, Width(), Height(), panel, picture);
+        return;
+    }
+    if (!HandleAllocated()) return;
+    HDC own = GetWindowDC(WindowHandle());
+    buttonbars::PaintBorder(own, Width(), Height(), panel, picture);
+    if (own) ReleaseDC(WindowHandle(), own);
+}
+
+void TkxButtonBarControl::WMNCCalcSize(TMessage& Message) {
+    if (!FShowBorder) {
+        InheritedMessage<TkxButtonBarControl>(Message);
+        return;
+    }
+    buttonbars::ShrinkByBorder(Message, panelRecord());
+}
+
+void TkxButtonBarControl::WMNCPaint(TMessage& Message) {
+    if (FShowBorder) paintBorder(nullptr, false);
+    else InheritedMessage<TkxButtonBarControl>(Message);
+}
+
+void TkxButtonBarControl::WMSize(TMessage& Message) {
+    InheritedMessage<TkxButtonBarControl>(Message);
+    if (FShowBorder) paintBorder(nullptr, false);
+}
+
+void TkxButtonBarControl::WMEraseBkgnd(TMessage& Message) {
+    Message.Result = 1;
+    if (!FromWMPaint && skinctrls::IsDeviceContext(Message.WParam)) PaintWindow(reinterpret_cast<HDC>(Message.WParam));
+}
+
+void TkxButtonBarControl::CMSENCPaint(TMessage& Message) {
+    Message.Result = 0;
+    if (!skinctrls::IsDeviceContext(Message.WParam) || !FShowBorder) return;
+    paintBorder(reinterpret_cast<HDC>(Message.WParam), true);
+    Message.Result = KX_PAINTREQUEST_REPLY;
+}
+
+void TkxButtonBarControl::CMBENCPaint(TMessage& Message) {
+    if (Message.LParam != KX_PAINTREQUEST_TAG) {
+        InheritedMessage<TkxButtonBarControl>(Message);
+        return;
+    }
+    if (skinctrls::IsDeviceContext(Message.WParam) && FShowBorder) paintBorder(reinterpret_cast<HDC>(Message.WParam), true);
+    Message.Result = KX_PAINTREQUEST_TAG;
+}
+
+void TkxButtonBarControl::withDragImageHidden(const std::function<void()>& Paint) {
+    TDragImageList* images = GetDragImages();
+    const bool showing = images && images->DragImageShowing();
+    if (showing) images->HideDragImage();
+    Paint();
+    if (HandleAllocated()) UpdateWindow(WindowHandle());
+    if (showing) images->ShowDragImage();
+}
+
+void TkxButtonBarControl::trackMouseLeave() {
+    if (FMouseInControl) return;
+    FMouseInControl = true;
+    if (FIs9XOS) {
+        if (FMouseTimer) FMouseTimer->SetEnabled(true);
+    } else if (HandleAllocated()) {
+        TRACKMOUSEEVENT tme{};
+        tme.cbSize = sizeof(tme);
+        tme.dwFlags = TME_LEAVE;
+        tme.hwndTrack = WindowHandle();
+        TrackMouseEvent(&tme);
+    }
+}
+
+} // namespace kx

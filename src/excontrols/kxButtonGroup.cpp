@@ -26,23 +26,25 @@ TkxGrpButtonItem* TkxButtonGroupSite::CreateButton() {
 // ---- TkxGrpButtonItem ----
 
 TkxGrpButtonItem::~TkxGrpButtonItem() {
-    if (TkxButtonGroupSite* group = ButtonGroup()) group->ButtonFreed(this);
+    if (TkxButtonGroupSite* group = Site()) group->ButtonFreed(this);
 }
 
 TkxGrpButtonItems* TkxGrpButtonItem::GetCollection() const { return dynamic_cast<TkxGrpButtonItems*>(Collection()); }
 
-TkxButtonGroupSite* TkxGrpButtonItem::ButtonGroup() const {
+TkxButtonGroupSite* TkxGrpButtonItem::Site() const {
     TkxGrpButtonItems* items = GetCollection();
     return items ? items->ButtonGroup() : nullptr;
 }
 
+TkxSkinButtonGroup* TkxGrpButtonItem::ButtonGroup() const { return dynamic_cast<TkxSkinButtonGroup*>(Site()); }
+
 TComponent* TkxGrpButtonItem::GetNotifyTarget() const {
-    TkxButtonGroupSite* group = ButtonGroup();
+    TkxButtonGroupSite* group = Site();
     return group ? group->SiteComponent() : nullptr;
 }
 
 void TkxGrpButtonItem::ScrollIntoView() {
-    if (TkxButtonGroupSite* group = ButtonGroup()) group->ScrollIntoView(Index());
+    if (TkxButtonGroupSite* group = Site()) group->ScrollIntoView(Index());
 }
 
 // ---- TkxGrpButtonItems ----
@@ -54,7 +56,7 @@ TCollectionItemFactory GroupButtonClassOf(const TkxButtonGroupSite* Group) {
 } // namespace
 
 TkxGrpButtonItems::TkxGrpButtonItems(TkxButtonGroupSite* ButtonGroup)
-    : TCollection(GroupButtonClassOf(ButtonGroup), ButtonGroup ? ButtonGroup->SiteComponent() : nullptr),
+    : TkxButtonItemCollection(GroupButtonClassOf(ButtonGroup), ButtonGroup ? ButtonGroup->SiteComponent() : nullptr),
       FButtonGroup(ButtonGroup) {}
 
 TkxGrpButtonItems::~TkxGrpButtonItems() {
@@ -64,13 +66,7 @@ TkxGrpButtonItems::~TkxGrpButtonItems() {
     while (Count() > 0) delete Items(Count() - 1);
 }
 
-TkxGrpButtonItem* TkxGrpButtonItems::AddItem(TkxGrpButtonItem* Item, Integer Index) {
-    if (!Item) Item = FButtonGroup ? FButtonGroup->CreateButton() : Add();
-    Item->SetCollection(this);
-    if (Index < 0) Index = Count() - 1;
-    Item->SetIndex(Index);
-    return Item;
-}
+TkxGrpButtonItem* TkxGrpButtonItems::NewItem() { return FButtonGroup ? FButtonGroup->CreateButton() : Add(); }
 
 void TkxGrpButtonItems::BeginUpdate() {
     if (UpdateCount() == 0) {
@@ -131,12 +127,6 @@ KX_PUBLISHED(TkxSkinButtonGroup,
 KX_REGISTER_CLASSES(TkxSkinButtonGroup)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinButtonGroup)
-KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
-KX_MESSAGE(WM_NCPAINT, WMNCPaint)
-KX_MESSAGE(WM_SIZE, WMSize)
-KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
-KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
-KX_MESSAGE(CM_BENCPAINT, CMBENCPaint)
 KX_MESSAGE(WM_MOUSELEAVE, WMMouseLeave)
 KX_MESSAGE(WM_SETFOCUS, WMSetFocus)
 KX_MESSAGE(WM_KILLFOCUS, WMKillFocus)
@@ -144,18 +134,13 @@ KX_MESSAGE(CM_HINTSHOW, CMHintShow)
 KX_MESSAGE(CN_KEYDOWN, CNKeyDown)
 KX_END_MESSAGE_MAP
 
-TkxSkinButtonGroup::TkxSkinButtonGroup(TComponent* AOwner) : TkxSkinControl(AOwner) {
-    FIs9XOS = Is9XOS();
-    if (FIs9XOS) {
-        FMouseTimer = std::make_unique<TTimer>(nullptr);
-        FMouseTimer->SetEnabled(false);
-        FMouseTimer->SetInterval(100);
-        FMouseTimer->OnTimer = [this](TObject*) { OnMouseTimerEvent(); };
-    }
+TkxSkinButtonGroup::TkxSkinButtonGroup(TComponent* AOwner) : TkxButtonBarControl(AOwner) {
     FSD.Name = "panel";
     SetBounds(Left(), Top(), 100, 100);
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csDoubleClicks, csDisplayDragImage});
     FButtonItems = std::make_unique<TkxGrpButtonItems>(this);
+    FImageChangeLink = std::make_unique<TChangeLink>();
+    FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
     SetDoubleBuffered(true);
     FDragImageList = std::make_unique<TDragImageList>(nullptr);
     SetTabStop(true);
@@ -167,6 +152,7 @@ TkxSkinButtonGroup::~TkxSkinButtonGroup() {
     FMouseTimer.reset();
     FDragImageList.reset();
     FButtonItems.reset();
+    FImageChangeLink.reset();
 }
 
 void TkxSkinButtonGroup::CreateHandle() {
@@ -268,8 +254,11 @@ void TkxSkinButtonGroup::SetItemIndex(Integer Value) {
 
 void TkxSkinButtonGroup::SetImages(TCustomImageList* Value) {
     if (!ReplaceLink(FImages, Value)) return;
+    FImageChangeLink->SetSender(FImages);
     UpdateAllButtons();
 }
+
+void TkxSkinButtonGroup::ImageListChange(TObject*) { UpdateAllButtons(); }
 
 void TkxSkinButtonGroup::SetItems(TkxGrpButtonItems* Value) { FButtonItems->Assign(Value); }
 
@@ -515,9 +504,14 @@ void TkxSkinButtonGroup::DrawButton(Integer Index, TCanvas* Canvas, TRect Rect, 
         InflateRect(t, -4, -4);
         const TkxGrpButtonItem* item = FButtonItems->Items(Index);
         Canvas->Brush()->SetStyle(bsClear);
+        // At the caption's margin a glyph as wide as the button's inside
+        // would run over the frame into the next button and be cut there:
+        // it is centred with the caption instead, so the whole picture shows.
+        const bool hasImage = FImages && item->ImageIndex() >= 0 && item->ImageIndex() < FImages->Count();
+        const bool fits = !hasImage || t.Left + 5 + FImages->Width() <= r.Right - 1;
         if (FButtonOptions.Contains(gboShowCaptions))
-            DrawImageAndText(Canvas, t, 5, 2, blGlyphLeft, item->Caption(), item->ImageIndex(), FImages, false, true,
-                             false, 0);
+            DrawImageAndText(Canvas, t, fits ? 5 : -1, 2, blGlyphLeft, item->Caption(), item->ImageIndex(), FImages,
+                             false, true, false, 0);
         else
             DrawImageAndText(Canvas, t, -1, 0, blGlyphLeft, String(), item->ImageIndex(), FImages, false, true,
                              false, 0);
@@ -569,72 +563,12 @@ void TkxSkinButtonGroup::DrawStretchSkinButton(Integer Index, TCanvas* Canvas, T
 
 // ---- border and non-client messages ----
 
-void TkxSkinButtonGroup::paintBorder(HDC DC, bool UseDC) {
-    TBitmap* picture = nullptr;
-    const TkxDataSkinCustomControl* panel = panelRecord(&picture);
-    if (UseDC) {
-        buttonbars::PaintBorder(DC, Width(), Height(), panel, picture);
-        return;
-    }
-    if (!HandleAllocated()) return;
-    HDC own = GetWindowDC(WindowHandle());
-    buttonbars::PaintBorder(own, Width(), Height(), panel, picture);
-    if (own) ReleaseDC(WindowHandle(), own);
-}
-
-void TkxSkinButtonGroup::WMNCCalcSize(TMessage& Message) {
-    if (!FShowBorder) {
-        InheritedMessage<TkxSkinButtonGroup>(Message);
-        return;
-    }
-    buttonbars::ShrinkByBorder(Message, panelRecord());
-}
-
-void TkxSkinButtonGroup::WMNCPaint(TMessage& Message) {
-    if (FShowBorder) paintBorder(nullptr, false);
-    else InheritedMessage<TkxSkinButtonGroup>(Message);
-}
-
-void TkxSkinButtonGroup::WMSize(TMessage& Message) {
-    InheritedMessage<TkxSkinButtonGroup>(Message);
-    if (FShowBorder) paintBorder(nullptr, false);
-}
-
-void TkxSkinButtonGroup::WMEraseBkgnd(TMessage& Message) {
-    Message.Result = 1;
-    if (!FromWMPaint && skinctrls::IsDeviceContext(Message.WParam)) PaintWindow(reinterpret_cast<HDC>(Message.WParam));
-}
-
-void TkxSkinButtonGroup::CMSENCPaint(TMessage& Message) {
-    Message.Result = 0;
-    if (!skinctrls::IsDeviceContext(Message.WParam) || !FShowBorder) return;
-    paintBorder(reinterpret_cast<HDC>(Message.WParam), true);
-    Message.Result = KX_PAINTREQUEST_REPLY;
-}
-
-void TkxSkinButtonGroup::CMBENCPaint(TMessage& Message) {
-    if (Message.LParam != KX_PAINTREQUEST_TAG) {
-        InheritedMessage<TkxSkinButtonGroup>(Message);
-        return;
-    }
-    if (skinctrls::IsDeviceContext(Message.WParam) && FShowBorder) paintBorder(reinterpret_cast<HDC>(Message.WParam), true);
-    Message.Result = KX_PAINTREQUEST_TAG;
-}
-
 // ---- mouse ----
 
 void TkxSkinButtonGroup::clearHot() {
     if (FHotIndex == -1) return;
     UpdateButton(FHotIndex);
     FHotIndex = -1;
-}
-
-void TkxSkinButtonGroup::withDragImageHidden(const std::function<void()>& Paint) {
-    const bool showing = FDragImageList->DragImageShowing();
-    if (showing) FDragImageList->HideDragImage();
-    Paint();
-    if (HandleAllocated()) UpdateWindow(WindowHandle());
-    if (showing) FDragImageList->ShowDragImage();
 }
 
 void TkxSkinButtonGroup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -672,18 +606,7 @@ void TkxSkinButtonGroup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
         UpdateButton(hot);
         DoHotButton();
     }
-    if (!FMouseInControl) {
-        FMouseInControl = true;
-        if (FIs9XOS) {
-            FMouseTimer->SetEnabled(true);
-        } else if (HandleAllocated()) {
-            TRACKMOUSEEVENT tme{};
-            tme.cbSize = sizeof(tme);
-            tme.dwFlags = TME_LEAVE;
-            tme.hwndTrack = WindowHandle();
-            TrackMouseEvent(&tme);
-        }
-    }
+    trackMouseLeave();
 }
 
 void TkxSkinButtonGroup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -702,15 +625,6 @@ void TkxSkinButtonGroup::MouseUp(TMouseButton Button, TShiftState Shift, Integer
         if (OnClick) OnClick(this);
     }
     FDragStarted = false;
-}
-
-void TkxSkinButtonGroup::OnMouseTimerEvent() {
-    POINT p{};
-    GetCursorPos(&p);
-    if (HandleAllocated() && WindowFromPoint(p) != WindowHandle()) {
-        FMouseTimer->SetEnabled(false);
-        SendMessage(WindowHandle(), WM_MOUSELEAVE, 0, 0);
-    }
 }
 
 void TkxSkinButtonGroup::WMMouseLeave(TMessage& Message) {

@@ -15,6 +15,7 @@ using TkxGrpButtonOptions = TSet<TkxGrpButtonOption>;
 
 class TkxGrpButtonItem;
 class TkxGrpButtonItems;
+class TkxSkinButtonGroup;
 
 // What the item collection needs of the group that shows it; the group
 // forgets an item as it is freed.
@@ -48,7 +49,10 @@ public:
     explicit TkxGrpButtonItem(TCollection* Collection) : TkxBaseButtonItem(Collection) {}
     ~TkxGrpButtonItem() override;
 
-    TkxButtonGroupSite* ButtonGroup() const;
+    // The group that shows the item; null when its items belong to no group.
+    TkxSkinButtonGroup* ButtonGroup() const;
+    // Whatever shows the item's collection, the group or another site.
+    TkxButtonGroupSite* Site() const;
     TkxGrpButtonItems* GetCollection() const;
     void SetCollection(TCollection* Value) override { TkxBaseButtonItem::SetCollection(Value); }
     void ScrollIntoView() override;
@@ -57,16 +61,12 @@ protected:
     TComponent* GetNotifyTarget() const override;
 };
 
-class TkxGrpButtonItems : public TCollection {
+class TkxGrpButtonItems : public TkxButtonItemCollection<TkxGrpButtonItem> {
 public:
     explicit TkxGrpButtonItems(TkxButtonGroupSite* ButtonGroup);
     // Frees the items while the collection can still tell the group.
     ~TkxGrpButtonItems() override;
 
-    TkxGrpButtonItem* Add() { return static_cast<TkxGrpButtonItem*>(TCollection::Add()); }
-    TkxGrpButtonItem* AddItem(TkxGrpButtonItem* Item, Integer Index);
-    TkxGrpButtonItem* Insert(Integer Index) { return AddItem(nullptr, Index); }
-    TkxGrpButtonItem* Items(Integer Index) const { return static_cast<TkxGrpButtonItem*>(TCollection::Items(Index)); }
     TkxButtonGroupSite* ButtonGroup() const { return FButtonGroup; }
     void BeginUpdate() override;
 
@@ -76,6 +76,8 @@ public:
 
 protected:
     void Update(TCollectionItem* Item) override;
+    // The group's CreateButton, so that the group may make its own.
+    TkxGrpButtonItem* NewItem() override;
 
 private:
     TkxButtonGroupSite* FButtonGroup;
@@ -93,8 +95,8 @@ using TkxGrpButtonReorderEvent = std::function<void(TObject* Sender, Integer Old
 // exists only while not every row fits. With kxgboGroupStyle one button
 // stays selected (ItemIndex); the keys move a focus index; buttons can be
 // dragged to another place inside the group.
-class TkxSkinButtonGroup : public TkxSkinControl, public TkxButtonGroupSite {
-    KX_MESSAGE_MAP(TkxSkinButtonGroup, TkxSkinControl)
+class TkxSkinButtonGroup : public TkxButtonBarControl, public TkxButtonGroupSite {
+    KX_MESSAGE_MAP(TkxSkinButtonGroup, TkxButtonBarControl)
 
     explicit TkxSkinButtonGroup(TComponent* AOwner);
     ~TkxSkinButtonGroup() override;
@@ -115,6 +117,8 @@ class TkxSkinButtonGroup : public TkxSkinControl, public TkxButtonGroupSite {
     void SetGrpButtonOptions(TkxGrpButtonOptions Value);
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
+    // The images changed: every button shows them anew.
+    void ImageListChange(TObject* Sender);
     TkxGrpButtonItems* Items() const override { return FButtonItems.get(); }
     void SetItems(TkxGrpButtonItems* Value);
     // Only with kxgboGroupStyle; also moves the focus index. An index
@@ -203,39 +207,26 @@ protected:
     void DoReorderButton(Integer OldIndex, Integer NewIndex);
     void AutoScroll(TScrollCode ScrollCode);
 
-    void WMNCCalcSize(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
-    void WMSize(TMessage& Message);
-    void WMEraseBkgnd(TMessage& Message);
-    void CMSENCPaint(TMessage& Message);
-    void CMBENCPaint(TMessage& Message);
     void WMMouseLeave(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
     void CMHintShow(TMessage& Message);
     void CNKeyDown(TMessage& Message);
-    void OnMouseTimerEvent();
 
 private:
     bool validIndex(Integer Index) const { return Index >= 0 && Index < FButtonItems->Count(); }
     bool canLayOut() const;
     // The group's own record (SkinDataName) and its picture, null without.
-    const TkxDataSkinCustomControl* panelRecord(TBitmap** Picture = nullptr) const;
+    const TkxDataSkinCustomControl* panelRecord(TBitmap** Picture = nullptr) const override;
     void fillArea(TCanvas* C, const TRect& Area);
-    void paintBorder(HDC DC, bool UseDC);
     void clearHot();
-    // Repaints with the drag image out of the window.
-    void withDragImageHidden(const std::function<void()>& Paint);
     // The pointer's zone at the top or bottom edge during a drag.
     bool inScrollZone(TScrollCode ScrollCode, const TPoint& P, Integer* Wait) const;
 
-    bool FIs9XOS = false;
-    std::unique_ptr<TTimer> FMouseTimer;
     String FButtonsSkinDataName = "resizebutton";
     bool FUseSkinFont = true;
     bool FShowFocus = false;
     TkxSkinScrollBar* FSkinScrollBar = nullptr;
-    bool FShowBorder = false;
     Integer FDownIndex = -1;
     Integer FDragIndex = -1;
     TPoint FDragStartPos{};
@@ -251,7 +242,7 @@ private:
     Integer FButtonWidth = 24;
     Integer FButtonHeight = 24;
     TCustomImageList* FImages = nullptr;
-    bool FMouseInControl = false;
+    std::unique_ptr<TChangeLink> FImageChangeLink;
 };
 
 KX_ENUM(TkxGrpButtonOption, kxgboAllowReorder, kxgboFullSize, kxgboGroupStyle, gboShowCaptions);

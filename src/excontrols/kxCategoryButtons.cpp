@@ -150,7 +150,7 @@ TCollectionItemFactory TkxCategoryButtonsSite::GetButtonCategoryClass() const {
 // ---- TkxButtonItem ----
 
 TkxButtonItem::~TkxButtonItem() {
-    if (TkxCategoryButtonsSite* bar = ButtonGroup()) bar->ButtonFreed(this);
+    if (TkxCategoryButtonsSite* bar = Site()) bar->ButtonFreed(this);
 }
 
 TkxButtonCategory* TkxButtonItem::GetCategory() const {
@@ -158,19 +158,23 @@ TkxButtonCategory* TkxButtonItem::GetCategory() const {
     return buttons ? buttons->Category() : nullptr;
 }
 
-TkxCategoryButtonsSite* TkxButtonItem::ButtonGroup() const {
+TkxCategoryButtonsSite* TkxButtonItem::Site() const {
     TkxButtonCategory* category = GetCategory();
     TkxButtonCategories* categories = category ? category->GetCategories() : nullptr;
     return categories ? categories->ButtonGroup() : nullptr;
 }
 
+TkxSkinCategoryButtons* TkxButtonItem::ButtonGroup() const {
+    return dynamic_cast<TkxSkinCategoryButtons*>(Site());
+}
+
 TComponent* TkxButtonItem::GetNotifyTarget() const {
-    TkxCategoryButtonsSite* bar = ButtonGroup();
+    TkxCategoryButtonsSite* bar = Site();
     return bar ? bar->SiteComponent() : nullptr;
 }
 
 void TkxButtonItem::ScrollIntoView() {
-    if (TkxCategoryButtonsSite* bar = ButtonGroup()) bar->ScrollIntoView(this);
+    if (TkxCategoryButtonsSite* bar = Site()) bar->ScrollIntoView(this);
 }
 
 // ---- TkxButtonCollection ----
@@ -188,19 +192,11 @@ TCollectionItemFactory ButtonClassOf(const TkxButtonCategory* Category) {
 } // namespace
 
 TkxButtonCollection::TkxButtonCollection(TkxButtonCategory* ACategory)
-    : TCollection(ButtonClassOf(ACategory), ACategory), FCategory(ACategory) {}
+    : TkxButtonItemCollection(ButtonClassOf(ACategory), ACategory), FCategory(ACategory) {}
 
 TkxButtonCollection::~TkxButtonCollection() {
     BeginUpdate();
     while (Count() > 0) delete Items(Count() - 1);
-}
-
-TkxButtonItem* TkxButtonCollection::AddItem(TkxButtonItem* Item, Integer Index) {
-    if (!Item) Item = Add();
-    Item->SetCollection(this);
-    if (Index < 0) Index = Count() - 1;
-    Item->SetIndex(Index);
-    return Item;
 }
 
 void TkxButtonCollection::Update(TCollectionItem* Item) {
@@ -297,18 +293,10 @@ TCollectionItemFactory CategoryClassOf(const TkxCategoryButtonsSite* Bar) {
 } // namespace
 
 TkxButtonCategories::TkxButtonCategories(TkxCategoryButtonsSite* ButtonGroup)
-    : TCollection(CategoryClassOf(ButtonGroup), ButtonGroup ? ButtonGroup->SiteComponent() : nullptr),
+    : TkxButtonItemCollection(CategoryClassOf(ButtonGroup), ButtonGroup ? ButtonGroup->SiteComponent() : nullptr),
       FButtonGroup(ButtonGroup) {}
 
 TkxButtonCategories::~TkxButtonCategories() { FButtonGroup = nullptr; }
-
-TkxButtonCategory* TkxButtonCategories::AddItem(TkxButtonCategory* Item, Integer Index) {
-    if (!Item) Item = Add();
-    Item->SetCollection(this);
-    if (Index < 0) Index = Count() - 1;
-    Item->SetIndex(Index);
-    return Item;
-}
 
 Integer TkxButtonCategories::IndexOf(const String& Caption) const {
     for (Integer i = 0; i < Count(); ++i)

@@ -37,6 +37,7 @@ class TkxButtonItem;
 class TkxButtonCategory;
 class TkxButtonCategories;
 class TkxButtonItemActionLink;
+class TkxSkinCategoryButtons;
 
 using TkxButtonItemActionLinkClass = std::function<TkxButtonItemActionLink*(TkxBaseButtonItem* Client)>;
 
@@ -137,6 +138,29 @@ public:
     TkxCategoryReorderEvent OnReorderCategory;
 };
 
+// A collection of one item class: typed access, and AddItem, which puts an
+// item (a new one when null) at Index, -1 meaning the end.
+template <class TItem>
+class TkxButtonItemCollection : public TCollection {
+public:
+    using TCollection::TCollection;
+
+    TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
+    TItem* AddItem(TItem* Item, Integer Index) {
+        if (!Item) Item = NewItem();
+        Item->SetCollection(this);
+        if (Index < 0) Index = Count() - 1;
+        Item->SetIndex(Index);
+        return Item;
+    }
+    TItem* Insert(Integer Index) { return AddItem(nullptr, Index); }
+    TItem* Items(Integer Index) const { return static_cast<TItem*>(TCollection::Items(Index)); }
+
+protected:
+    // The item AddItem makes when it is given none.
+    virtual TItem* NewItem() { return Add(); }
+};
+
 class TkxButtonCollection;
 
 class TkxButtonItem : public TkxBaseButtonItem {
@@ -144,7 +168,10 @@ public:
     explicit TkxButtonItem(TCollection* Collection) : TkxBaseButtonItem(Collection) {}
     ~TkxButtonItem() override;
 
-    TkxCategoryButtonsSite* ButtonGroup() const;
+    // The bar that shows the item; null when its categories belong to no bar.
+    TkxSkinCategoryButtons* ButtonGroup() const;
+    // Whatever shows the item's categories, the bar or another site.
+    TkxCategoryButtonsSite* Site() const;
     TkxButtonCategory* GetCategory() const;
     void ScrollIntoView() override;
 
@@ -152,16 +179,12 @@ protected:
     TComponent* GetNotifyTarget() const override;
 };
 
-class TkxButtonCollection : public TCollection {
+class TkxButtonCollection : public TkxButtonItemCollection<TkxButtonItem> {
 public:
     explicit TkxButtonCollection(TkxButtonCategory* ACategory);
     // Frees the buttons while the collection can still tell the bar.
     ~TkxButtonCollection() override;
 
-    TkxButtonItem* Add() { return static_cast<TkxButtonItem*>(TCollection::Add()); }
-    TkxButtonItem* AddItem(TkxButtonItem* Item, Integer Index);
-    TkxButtonItem* Insert(Integer Index) { return AddItem(nullptr, Index); }
-    TkxButtonItem* Items(Integer Index) const { return static_cast<TkxButtonItem*>(TCollection::Items(Index)); }
     TkxButtonCategory* Category() const { return FCategory; }
 
 protected:
@@ -205,18 +228,12 @@ private:
     std::unique_ptr<TkxButtonCollection> FItems;
 };
 
-class TkxButtonCategories : public TCollection {
+class TkxButtonCategories : public TkxButtonItemCollection<TkxButtonCategory> {
 public:
     explicit TkxButtonCategories(TkxCategoryButtonsSite* ButtonGroup);
     // The bar frees its categories as it goes away: nothing reaches it then.
     ~TkxButtonCategories() override;
 
-    TkxButtonCategory* Add() { return static_cast<TkxButtonCategory*>(TCollection::Add()); }
-    TkxButtonCategory* AddItem(TkxButtonCategory* Item, Integer Index);
-    TkxButtonCategory* Insert(Integer Index) { return AddItem(nullptr, Index); }
-    TkxButtonCategory* Items(Integer Index) const {
-        return static_cast<TkxButtonCategory*>(TCollection::Items(Index));
-    }
     Integer IndexOf(const String& Caption) const;
     TkxCategoryButtonsSite* ButtonGroup() const { return FButtonGroup; }
 
@@ -255,11 +272,50 @@ using TkxCatButtonCopyEvent =
 constexpr TCursor crKxCatDragCopy = -23;
 void InstallCopyDragCursor();
 
+// What the category-button bar and the button group are alike in: the
+// border around their client area from the panel record (or two plain
+// rectangles without one) and the non-client messages that size and paint
+// it, the mouse-leave tracking, and the repaints made with the drag image
+// out of the window.
+class TkxButtonBarControl : public TkxSkinControl {
+    KX_MESSAGE_MAP(TkxButtonBarControl, TkxSkinControl)
+
+    // On the systems without a leave message, a timer of 100 ms watches for
+    // the pointer to leave.
+    explicit TkxButtonBarControl(TComponent* AOwner);
+
+protected:
+    // The record the border and the background come from, with its
+    // picture; null without a skin.
+    virtual const TkxDataSkinCustomControl* panelRecord(TBitmap** Picture = nullptr) const = 0;
+    // Into DC (UseDC) or the window's own DC.
+    void paintBorder(HDC DC, bool UseDC);
+    // Paint runs with the drag image hidden, and the window is updated at
+    // once, so that the drag image is never painted into the bar.
+    void withDragImageHidden(const std::function<void()>& Paint);
+    // The first move inside the control: the leave is watched for.
+    void trackMouseLeave();
+    // The timer's tick: WM_MOUSELEAVE once the pointer is over another window.
+    void OnMouseTimerEvent();
+
+    void WMNCCalcSize(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void WMSize(TMessage& Message);
+    void WMEraseBkgnd(TMessage& Message);
+    void CMSENCPaint(TMessage& Message);
+    void CMBENCPaint(TMessage& Message);
+
+    bool FShowBorder = false;
+    bool FIs9XOS = false;
+    std::unique_ptr<TTimer> FMouseTimer;
+    bool FMouseInControl = false;
+};
+
 // A bar of image buttons in collapsible categories stacked along its flow,
 // scrolled in steps of one caption gutter with a skinned scroll bar that
 // exists only while the stack does not fit. It paints itself completely.
-class TkxSkinCategoryButtons : public TkxSkinControl, public TkxCategoryButtonsSite {
-    KX_MESSAGE_MAP(TkxSkinCategoryButtons, TkxSkinControl)
+class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryButtonsSite {
+    KX_MESSAGE_MAP(TkxSkinCategoryButtons, TkxButtonBarControl)
 
     explicit TkxSkinCategoryButtons(TComponent* AOwner);
     ~TkxSkinCategoryButtons() override;
@@ -282,6 +338,8 @@ class TkxSkinCategoryButtons : public TkxSkinControl, public TkxCategoryButtonsS
     void SetCatButtonOptions(TkxCatButtonOptions Value);
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
+    // The images changed: every button shows them anew.
+    void ImageListChange(TObject* Sender);
     TkxButtonCategories* Categories() const override { return FButtonCategories.get(); }
     void SetButtonCategories(TkxButtonCategories* Value);
     TColor HotButtonColor() const { return FHotButtonColor; }
@@ -412,19 +470,12 @@ protected:
     bool ShouldScrollUp(Integer& Wait) const;
     Integer GetScrollBuffer() const { return std::max(2 * FGutterSize, 6); }
 
-    void WMNCCalcSize(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
-    void WMSize(TMessage& Message);
-    void WMEraseBkgnd(TMessage& Message);
-    void CMSENCPaint(TMessage& Message);
-    void CMBENCPaint(TMessage& Message);
     void CMFontChanged(TMessage& Message);
     void WMMouseLeave(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
     void CMHintShow(TMessage& Message);
     void CNKeyDown(TMessage& Message);
-    void OnMouseTimerEvent();
 
 private:
     bool canLayOut() const;
@@ -432,24 +483,19 @@ private:
     // The row length of a category for the keys and the marks: buttons per
     // row in vertical flow, the category's columns in horizontal flow.
     Integer rowLength(const TkxButtonCategory* Category) const;
-    const TkxDataSkinCustomControl* panelRecord(TBitmap** Picture = nullptr) const;
-    void paintBorder(HDC DC, bool UseDC);
+    const TkxDataSkinCustomControl* panelRecord(TBitmap** Picture = nullptr) const override;
     void drawCaption(TkxButtonCategory* Category, TCanvas* Canvas, const TRect& R, TFont* Font,
                      TCanvas* MeasureOn, Integer BottomInset);
     void drawMark(TkxButtonCategory* Category, TCanvas* Canvas, const TRect& Chevron, TColor Color);
     void drawButtons(TkxButtonCategory* Category, TCanvas* Canvas, const TRect& Buttons, TPoint Offset);
-    void withDragImageHidden(const std::function<void()>& Paint);
     void clearHot(bool Notify);
     void moveTo(TkxButtonItem* Button);
     bool isDragSource(TObject* Source) const;
     // Categories after (or before) Index that have buttons.
     TkxButtonCategory* nextWithButtons(Integer Index, bool Forward) const;
 
-    bool FIs9XOS = false;
-    std::unique_ptr<TTimer> FMouseTimer;
     String FButtonsSkinDataName = "resizetoolbutton";
     String FCategorySkinDataName = "resizetoolpanel";
-    bool FShowBorder = false;
     TkxSkinScrollBar* FSkinScrollBar = nullptr;
     TkxCatButtonFlow FButtonFlow = mwcbfVertical;
     Integer FCollapsedHeight = 0;
@@ -463,6 +509,7 @@ private:
     Integer FSideBufferSize = 0;
     TkxButtonItem* FHotButton = nullptr;
     TCustomImageList* FImages = nullptr;
+    std::unique_ptr<TChangeLink> FImageChangeLink;
     TkxButtonItem* FInsertLeft = nullptr;
     TkxButtonItem* FInsertTop = nullptr;
     TkxButtonItem* FInsertRight = nullptr;
@@ -476,7 +523,6 @@ private:
     Integer FButtonHeight = 24;
     TkxButtonItem* FSelectedItem = nullptr;
     TkxButtonItem* FFocusedItem = nullptr;
-    bool FMouseInControl = false;
     TColor FHotButtonColor = 0xF3D4C1;
     TColor FSelectedButtonColor = 0;
     TColor FRegularButtonColor = 0;

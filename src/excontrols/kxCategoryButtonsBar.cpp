@@ -50,12 +50,6 @@ KX_PUBLISHED(TkxSkinCategoryButtons,
 KX_REGISTER_CLASSES(TkxSkinCategoryButtons)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinCategoryButtons)
-KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
-KX_MESSAGE(WM_NCPAINT, WMNCPaint)
-KX_MESSAGE(WM_SIZE, WMSize)
-KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
-KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
-KX_MESSAGE(CM_BENCPAINT, CMBENCPaint)
 KX_MESSAGE(CM_FONTCHANGED, CMFontChanged)
 KX_MESSAGE(WM_MOUSELEAVE, WMMouseLeave)
 KX_MESSAGE(WM_SETFOCUS, WMSetFocus)
@@ -64,18 +58,13 @@ KX_MESSAGE(CM_HINTSHOW, CMHintShow)
 KX_MESSAGE(CN_KEYDOWN, CNKeyDown)
 KX_END_MESSAGE_MAP
 
-TkxSkinCategoryButtons::TkxSkinCategoryButtons(TComponent* AOwner) : TkxSkinControl(AOwner) {
-    FIs9XOS = Is9XOS();
-    if (FIs9XOS) {
-        FMouseTimer = std::make_unique<TTimer>(nullptr);
-        FMouseTimer->SetEnabled(false);
-        FMouseTimer->SetInterval(100);
-        FMouseTimer->OnTimer = [this](TObject*) { OnMouseTimerEvent(); };
-    }
+TkxSkinCategoryButtons::TkxSkinCategoryButtons(TComponent* AOwner) : TkxButtonBarControl(AOwner) {
     Font()->SetName("Tahoma");
     SetBounds(Left(), Top(), 100, 100);
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csDoubleClicks, csDisplayDragImage});
     FButtonCategories = std::make_unique<TkxButtonCategories>(this);
+    FImageChangeLink = std::make_unique<TChangeLink>();
+    FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
     SetDoubleBuffered(true);
     FDragImageList = std::make_unique<TDragImageList>(nullptr);
     SetTabStop(true);
@@ -90,6 +79,7 @@ TkxSkinCategoryButtons::~TkxSkinCategoryButtons() {
     // Nothing the categories tell while they go reaches a bar half gone.
     FIgnoreUpdate = true;
     FButtonCategories.reset();
+    FImageChangeLink.reset();
 }
 
 void TkxSkinCategoryButtons::CreateHandle() {
@@ -206,8 +196,11 @@ void TkxSkinCategoryButtons::SetCatButtonOptions(TkxCatButtonOptions Value) {
 
 void TkxSkinCategoryButtons::SetImages(TCustomImageList* Value) {
     if (!ReplaceLink(FImages, Value)) return;
+    FImageChangeLink->SetSender(FImages);
     UpdateAllButtons();
 }
+
+void TkxSkinCategoryButtons::ImageListChange(TObject*) { UpdateAllButtons(); }
 
 void TkxSkinCategoryButtons::SetButtonCategories(TkxButtonCategories* Value) { FButtonCategories->Assign(Value); }
 
@@ -552,58 +545,6 @@ const TkxDataSkinCustomControl* TkxSkinCategoryButtons::panelRecord(TBitmap** Pi
     auto* r = FSD.Record<TkxDataSkinCustomControl>("panel");
     if (r && Picture) *Picture = FSD.StoredPicture(r->PictureIndex);
     return r;
-}
-
-void TkxSkinCategoryButtons::paintBorder(HDC DC, bool UseDC) {
-    TBitmap* picture = nullptr;
-    const TkxDataSkinCustomControl* panel = panelRecord(&picture);
-    if (UseDC) {
-        buttonbars::PaintBorder(DC, Width(), Height(), panel, picture);
-        return;
-    }
-    if (!HandleAllocated()) return;
-    HDC own = GetWindowDC(WindowHandle());
-    buttonbars::PaintBorder(own, Width(), Height(), panel, picture);
-    if (own) ReleaseDC(WindowHandle(), own);
-}
-
-void TkxSkinCategoryButtons::WMNCCalcSize(TMessage& Message) {
-    if (!FShowBorder) {
-        InheritedMessage<TkxSkinCategoryButtons>(Message);
-        return;
-    }
-    buttonbars::ShrinkByBorder(Message, panelRecord());
-}
-
-void TkxSkinCategoryButtons::WMNCPaint(TMessage& Message) {
-    if (FShowBorder) paintBorder(nullptr, false);
-    else InheritedMessage<TkxSkinCategoryButtons>(Message);
-}
-
-void TkxSkinCategoryButtons::WMSize(TMessage& Message) {
-    InheritedMessage<TkxSkinCategoryButtons>(Message);
-    if (FShowBorder) paintBorder(nullptr, false);
-}
-
-void TkxSkinCategoryButtons::WMEraseBkgnd(TMessage& Message) {
-    Message.Result = 1;
-    if (!FromWMPaint && skinctrls::IsDeviceContext(Message.WParam)) PaintWindow(reinterpret_cast<HDC>(Message.WParam));
-}
-
-void TkxSkinCategoryButtons::CMSENCPaint(TMessage& Message) {
-    Message.Result = 0;
-    if (!skinctrls::IsDeviceContext(Message.WParam) || !FShowBorder) return;
-    paintBorder(reinterpret_cast<HDC>(Message.WParam), true);
-    Message.Result = KX_PAINTREQUEST_REPLY;
-}
-
-void TkxSkinCategoryButtons::CMBENCPaint(TMessage& Message) {
-    if (Message.LParam != KX_PAINTREQUEST_TAG) {
-        InheritedMessage<TkxSkinCategoryButtons>(Message);
-        return;
-    }
-    if (skinctrls::IsDeviceContext(Message.WParam) && FShowBorder) paintBorder(reinterpret_cast<HDC>(Message.WParam), true);
-    Message.Result = KX_PAINTREQUEST_TAG;
 }
 
 void TkxSkinCategoryButtons::CMFontChanged(TMessage& Message) {

@@ -121,14 +121,6 @@ void TkxSkinCategoryButtons::clearHot(bool Notify) {
     if (Notify) DoHotButton();
 }
 
-void TkxSkinCategoryButtons::withDragImageHidden(const std::function<void()>& Paint) {
-    const bool showing = FDragImageList->DragImageShowing();
-    if (showing) FDragImageList->HideDragImage();
-    Paint();
-    if (HandleAllocated()) UpdateWindow(WindowHandle());
-    if (showing) FDragImageList->ShowDragImage();
-}
-
 void TkxSkinCategoryButtons::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     TkxSkinControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
@@ -166,18 +158,7 @@ void TkxSkinCategoryButtons::MouseMove(TShiftState Shift, Integer X, Integer Y) 
         UpdateButton(hot);
         DoHotButton();
     }
-    if (!FMouseInControl) {
-        FMouseInControl = true;
-        if (FIs9XOS) {
-            FMouseTimer->SetEnabled(true);
-        } else if (HandleAllocated()) {
-            TRACKMOUSEEVENT tme{};
-            tme.cbSize = sizeof(tme);
-            tme.dwFlags = TME_LEAVE;
-            tme.hwndTrack = WindowHandle();
-            TrackMouseEvent(&tme);
-        }
-    }
+    trackMouseLeave();
 }
 
 void TkxSkinCategoryButtons::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -199,15 +180,6 @@ void TkxSkinCategoryButtons::MouseUp(TMouseButton Button, TShiftState Shift, Int
         if (OnClick) OnClick(this);
     }
     FDragStarted = false;
-}
-
-void TkxSkinCategoryButtons::OnMouseTimerEvent() {
-    POINT p{};
-    GetCursorPos(&p);
-    if (HandleAllocated() && WindowFromPoint(p) != WindowHandle()) {
-        FMouseTimer->SetEnabled(false);
-        SendMessage(WindowHandle(), WM_MOUSELEAVE, 0, 0);
-    }
 }
 
 void TkxSkinCategoryButtons::WMMouseLeave(TMessage& Message) {

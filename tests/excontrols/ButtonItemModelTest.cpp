@@ -330,7 +330,9 @@ TEST(ButtonItemModel, ItemsMoveBetweenCategoriesAndKnowTheirBar) {
     TkxButtonItem* item = one->Items()->Add();
     item->SetCaption("Paste");
     two->Items()->Add();
-    EXPECT_EQ(item->ButtonGroup(), &bar);
+    // A site that is not the bar control shows the item, but no bar does.
+    EXPECT_EQ(item->Site(), &bar);
+    EXPECT_EQ(item->ButtonGroup(), nullptr);
     EXPECT_EQ(two->Items()->AddItem(item, 0), item);
     EXPECT_EQ(item->GetCategory(), two);
     EXPECT_EQ(item->Index(), 0);
@@ -426,7 +428,8 @@ TEST(ButtonGroupItems, ButtonsReportTheirChangesAndTheirEnd) {
     TkxGrpButtonItem* b = group.items->Add();
     b->SetCaption("Two");
     EXPECT_EQ(group.updated, (std::vector<Integer>{1}));
-    EXPECT_EQ(b->ButtonGroup(), &group);
+    EXPECT_EQ(b->Site(), &group);
+    EXPECT_EQ(b->ButtonGroup(), nullptr);
     EXPECT_EQ(b->GetCollection(), group.items.get());
     b->ScrollIntoView();
     EXPECT_EQ(group.scrolled, 1);
@@ -445,6 +448,7 @@ TEST(ButtonGroupItems, AGrouplessCollectionMakesPlainItems) {
     TkxGrpButtonItems items(nullptr);
     TkxGrpButtonItem* item = items.AddItem(nullptr, -1);
     EXPECT_EQ(item->ButtonGroup(), nullptr);
+    EXPECT_EQ(item->Site(), nullptr);
     item->SetCaption("Alone");
     item->ScrollIntoView();
     EXPECT_EQ(items.Count(), 1);

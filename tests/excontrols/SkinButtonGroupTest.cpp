@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/RangeTestSupport.h"
+#include "excontrols/ButtonBarsTestSupport.h"
 #include "excontrols/kxButtonGroup.h"
 #include "graphics/KXUtilsPaint.h"
 #include "platform/classes/TextForm.h"
@@ -560,6 +561,72 @@ TEST_F(ButtonGroup, BringingAButtonIntoAViewLowerThanARowEndsAtTheLastRow) {
     g->ScrollIntoView(9);
     g->ScrollIntoView(-1);
     EXPECT_EQ(g->HiddenItems(), 0);
+}
+
+// The group hears of its image list's changes through its change link and
+// shows the new picture where the old one was, whole, in every look that
+// draws images; a list freed or replaced leaves the group's link.
+TEST_F(ButtonGroup, AChangedImageListRepaintsTheButtonsWithTheNewPicture) {
+    const COLORREF before = RGB(250, 10, 120), after = RGB(20, 230, 90);
+    struct Case {
+        const char* Name;
+        TkxGrpButtonOptions Options;
+        Integer W, H;
+    } cases[] = {
+        {"without captions", {}, 40, 40},
+        {"with captions", {gboShowCaptions}, 48, 40},
+        {"the default size, with captions", {gboShowCaptions}, 24, 24},
+        {"the default size, without captions", {}, 24, 24},
+        {"full size", {kxgboFullSize}, 40, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto images = std::make_unique<TImageList>(16, 16);
+        images->Add(SolidPicture(16, 16, before).get(), nullptr);
+        TimedGroup* g = NewGroup(2, 120, 90, c.Options);
+        g->SetButtonWidth(c.W);
+        g->SetButtonHeight(c.H);
+        g->Items()->Items(0)->SetImageIndex(0);
+        g->SetImages(images.get());
+        PumpUntilIdle();
+        const TPoint origin = OnScreen(g, 0, 0);
+        const TColourBox old = FindColour(origin, g->ClientWidth(), g->ClientHeight(), before);
+        ASSERT_EQ(old.Count, 16 * 16) << "the whole picture shows";
+        // Inside the button's frame, which is 2 in from its sides.
+        const TRect button = g->GetButtonRect(0);
+        EXPECT_GE(old.Box.Left, button.Left + 3);
+        EXPECT_LE(old.Box.Right, button.Right - 3);
+        const Integer paints = Integer(g->Painted.size());
+        images->Replace(0, SolidPicture(16, 16, after).get(), nullptr);
+        PumpUntilIdle();
+        EXPECT_GT(Integer(g->Painted.size()), paints);
+        EXPECT_EQ(FindColour(origin, g->ClientWidth(), g->ClientHeight(), before).Count, 0);
+        const TColourBox now = FindColour(origin, g->ClientWidth(), g->ClientHeight(), after);
+        EXPECT_EQ(now.Count, 16 * 16);
+        EXPECT_EQ(now.Box, old.Box);
+        // Another list: the old one's changes no longer reach the group.
+        TImageList other(16, 16);
+        g->SetImages(&other);
+        PumpUntilIdle();
+        const Integer quiet = Integer(g->Painted.size());
+        images->Replace(0, SolidPicture(16, 16, before).get(), nullptr);
+        PumpUntilIdle();
+        EXPECT_EQ(Integer(g->Painted.size()), quiet);
+        // Freed under the group, the list takes itself out of it.
+        g->SetImages(images.get());
+        images.reset();
+        EXPECT_EQ(g->Images(), nullptr);
+        PumpUntilIdle();
+        delete g;
+    }
+}
+
+// The items name their group by its own type.
+TEST_F(ButtonGroup, ItemsNameTheirGroup) {
+    TimedGroup* g = NewGroup(2, 100, 30);
+    TkxSkinButtonGroup* named = g->Items()->Items(1)->ButtonGroup();
+    EXPECT_EQ(named, g);
+    EXPECT_EQ(g->Items()->Items(1)->Site(), static_cast<TkxButtonGroupSite*>(g));
 }
 
 } // namespace

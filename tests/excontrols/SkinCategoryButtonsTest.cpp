@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/RangeTestSupport.h"
+#include "excontrols/ButtonBarsTestSupport.h"
 #include "excontrols/kxCategoryButtons.h"
 #include "graphics/KXUtilsPaint.h"
 #include "platform/classes/TextForm.h"
@@ -587,6 +588,67 @@ TEST_F(CategoryButtons, ACopyDragShowsTheCopyCursorFromTheScreensTable) {
     EXPECT_EQ(copies[0]->Caption(), "Pen");
     EXPECT_EQ(Button(b, 0, 0)->Caption(), "Pen");
     EXPECT_EQ(b->Categories()->Items(1)->Items()->Count(), 3);
+}
+
+// The bar hears of its image list's changes through its change link and
+// shows the new picture where the old one was, whole; a list replaced no
+// longer reaches it, and one freed takes itself out of the bar.
+TEST_F(CategoryButtons, AChangedImageListRepaintsTheButtonsWithTheNewPicture) {
+    const COLORREF before = RGB(250, 10, 120), after = RGB(20, 230, 90);
+    struct Case {
+        const char* Name;
+        TkxCatButtonOptions Options;
+        TkxCatButtonFlow Flow;
+        Integer W, H;
+    } cases[] = {
+        {"vertical, without captions", {}, mwcbfVertical, 40, 36},
+        {"vertical, with captions", {kxboShowCaptions}, mwcbfVertical, 40, 36},
+        {"horizontal", {}, mwcbfHorizontal, 40, 36},
+        {"the default size, with captions", {kxboShowCaptions}, mwcbfVertical, 24, 24},
+        {"the default size, without captions", {}, mwcbfVertical, 24, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto images = std::make_unique<TImageList>(16, 16);
+        images->Add(SolidPicture(16, 16, before).get(), nullptr);
+        TimedBar* b = NewBar({2}, 150, 120, c.Options);
+        b->SetButtonFlow(c.Flow);
+        b->SetButtonWidth(c.W);
+        b->SetButtonHeight(c.H);
+        Button(b, 0, 0)->SetImageIndex(0);
+        b->SetImages(images.get());
+        PumpUntilIdle();
+        const TPoint origin = OnScreen(b, 0, 0);
+        const TColourBox old = FindColour(origin, b->ClientWidth(), b->ClientHeight(), before);
+        ASSERT_EQ(old.Count, 16 * 16) << "the whole picture shows";
+        EXPECT_TRUE(PtInRect(b->GetButtonRect(Button(b, 0, 0)), old.Box.TopLeft()));
+        images->Replace(0, SolidPicture(16, 16, after).get(), nullptr);
+        PumpUntilIdle();
+        EXPECT_EQ(FindColour(origin, b->ClientWidth(), b->ClientHeight(), before).Count, 0);
+        const TColourBox now = FindColour(origin, b->ClientWidth(), b->ClientHeight(), after);
+        EXPECT_EQ(now.Count, 16 * 16);
+        EXPECT_EQ(now.Box, old.Box);
+        TImageList other(16, 16);
+        b->SetImages(&other);
+        PumpUntilIdle();
+        images->Replace(0, SolidPicture(16, 16, before).get(), nullptr);
+        PumpUntilIdle();
+        EXPECT_EQ(FindColour(origin, b->ClientWidth(), b->ClientHeight(), before).Count, 0)
+            << "a list the bar left does not repaint it";
+        b->SetImages(images.get());
+        images.reset();
+        EXPECT_EQ(b->Images(), nullptr);
+        PumpUntilIdle();
+        delete b;
+    }
+}
+
+// The buttons name their bar by its own type.
+TEST_F(CategoryButtons, ButtonsNameTheirBar) {
+    TimedBar* b = NewBar({1, 2}, 100, 100);
+    TkxSkinCategoryButtons* named = Button(b, 1, 1)->ButtonGroup();
+    EXPECT_EQ(named, b);
+    EXPECT_EQ(Button(b, 1, 1)->Site(), static_cast<TkxCategoryButtonsSite*>(b));
 }
 
 } // namespace

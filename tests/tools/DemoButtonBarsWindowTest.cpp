@@ -1,11 +1,13 @@
 // The button bars in the program's X11 window: a user collapses a category,
 // clicks a button and drags a button of the group to reorder it, and the
-// window shows after each step what the gallery rendered headless.
+// window shows after each step what the gallery rendered headless, the drag
+// image half way through the drag included.
 #include "DemoWindowFixture.h"
 
 #if KX_TEST_HAVE_X11
 #include "excontrols/kxButtonGroup.h"
 #include "platform/testing/Driver.h"
+#include "platform/win/DragImageWindow.h"
 
 namespace kx::test {
 namespace {
@@ -52,10 +54,26 @@ TEST_F(DemoButtonBarsWindow, CollapseClickAndDragShowInTheWindowAsHeadless) {
     const String moved = group->Items()->Items(last)->Caption();
     const TPoint from = OnScreen(group, group->GetButtonRect(last), 10, 10);
     const TPoint to = OnScreen(group, group->GetButtonRect(0), 3, 10);
-    Drag(from, to, 2);
+    const TPoint half = Point((from.X + to.X) / 2, (from.Y + to.Y) / 2);
+    Move(from.X, from.Y);
+    Press();
+    Move(half.X, half.Y);
+    PumpUntilIdle();
+    ASSERT_TRUE(group->Dragging());
+    // The button's picture goes with the pointer, its hot spot under it.
+    HWND image = DragImageWindow().Handle();
+    ASSERT_TRUE(image && IsWindowVisible(image));
+    RECT shownAt{};
+    GetWindowRect(image, &shownAt);
+    const TPoint hot = group->DragImageList()->DragHotspot();
+    EXPECT_EQ(TPoint(shownAt.Left + hot.X, shownAt.Top + hot.Y), half);
+    const TSnapshot halfway = SnapshotScreen();
+    Move(to.X, to.Y);
+    Release();
     Advance(kGallerySettleMs);
     PumpUntilIdle();
     ASSERT_EQ(group->Items()->Items(0)->Caption(), moved);
+    EXPECT_FALSE(IsWindowVisible(image));
     // The pointer rests where the window's will rest: over the group's
     // first button after the drop.
     const TSnapshot dragged = SnapshotScreen();
@@ -66,7 +84,12 @@ TEST_F(DemoButtonBarsWindow, CollapseClickAndDragShowInTheWindowAsHeadless) {
     ASSERT_TRUE(run.Shows(before, why)) << why;
     EXPECT_TRUE(run.ClickShows(collapseAt, collapsed, why)) << "collapse: " << why;
     EXPECT_TRUE(run.ClickShows(clickAt, clicked, why)) << "click: " << why;
-    run.Drag(from, to);
+    run.MoveTo(from);
+    run.Client.Button(1, true);
+    run.MoveTo(half);
+    EXPECT_TRUE(run.Shows(halfway, why)) << "the drag image half way: " << why;
+    run.MoveTo(to);
+    run.Client.Button(1, false);
     EXPECT_TRUE(run.Shows(dragged, why)) << "drag: " << why;
     EXPECT_EQ(run.Close(), 0);
 }

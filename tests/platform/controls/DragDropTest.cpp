@@ -9,7 +9,9 @@
 #include "ControlsTestSupport.h"
 #include "platform/controls/DragDrop.h"
 #include "platform/controls/StdCtrlsLists.h"
+#include "platform/display/Presenter.h"
 #include "platform/graphics/ImageList.h"
+#include "platform/win/DragImageWindow.h"
 
 namespace kx::test {
 namespace {
@@ -354,6 +356,100 @@ TEST_F(DragDrop, DragImagesFollowThePointer) {
     Release();
     EXPECT_FALSE(images.Dragging());
     source->Images = nullptr;
+}
+
+// The drag image on the screen: the platform's window shows the picture with
+// its hot spot under the pointer over the controls that display it, follows
+// every move, and is gone at the drop and at a cancel.
+TEST_F(DragDrop, TheDragImageWindowShowsThePictureUnderThePointer) {
+    auto* source = new TImageSource(Form, Form, Rect(300, 200, 350, 250), clYellow);
+    // Screen pixels are 0xRRGGBB.
+    const uint32_t left = 0xC800C8, right = 0x009696, blue = 0x0000FF;
+    TImageList images(8, 6);
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetSize(8, 6);
+    picture->Canvas()->Brush()->SetColor(TColor(RGB(200, 0, 200)));
+    picture->Canvas()->FillRect(Rect(0, 0, 5, 6));
+    picture->Canvas()->Brush()->SetColor(TColor(RGB(0, 150, 150)));
+    picture->Canvas()->FillRect(Rect(5, 0, 8, 6));
+    images.Add(picture.get(), nullptr);
+    images.SetDragImage(0, 3, 2);
+    source->Images = &images;
+    source->SetDragMode(dmAutomatic);
+    Accept->SetControlStyle(Accept->ControlStyle() + TControlStyle{csDisplayDragImage});
+    ExpectedSource = source;
+    PumpUntilIdle();
+
+    auto shown = [] {
+        HWND h = DragImageWindow().Handle();
+        return h && IsWindowVisible(h);
+    };
+    auto place = [] {
+        RECT r{};
+        GetWindowRect(DragImageWindow().Handle(), &r);
+        return TRect(r);
+    };
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "dropped");
+        Move(425, 325);
+        Press();
+        Move(kRefuse.X, kRefuse.Y);
+        EXPECT_FALSE(shown()) << "not over a control that displays it";
+        for (const TPoint p : {kAccept, TPoint(kAccept.X + 7, kAccept.Y - 4), TPoint(kAccept.X - 20, kAccept.Y + 9)}) {
+            SCOPED_TRACE(std::to_string(p.X) + "," + std::to_string(p.Y));
+            Move(p.X, p.Y);
+            ASSERT_TRUE(shown());
+            EXPECT_EQ(place(), Bounds(p.X - 3, p.Y - 2, 8, 6));
+            PumpUntilIdle();
+            const TSnapshot screen = SnapshotScreen();
+            // The picture's columns where the window is, the panel beside it.
+            for (Integer y = 0; y < 6; ++y)
+                for (Integer x = 0; x < 8; ++x)
+                    ASSERT_EQ(screen.Rgb(p.X - 3 + x, p.Y - 2 + y), x < 5 ? left : right) << x << "," << y;
+            EXPECT_EQ(screen.Rgb(p.X - 4, p.Y), blue);
+            EXPECT_EQ(screen.Rgb(p.X + 5, p.Y), blue);
+            // The pointer passes through it to the control beneath.
+            EXPECT_EQ(WindowFromPoint(POINT{p.X, p.Y}), Accept->Handle());
+        }
+        if (cancel) {
+            KeyDown(VK_ESCAPE);
+            KeyUp(VK_ESCAPE);
+        } else {
+            Release();
+        }
+        EXPECT_FALSE(images.Dragging());
+        EXPECT_FALSE(shown());
+        PumpUntilIdle();
+        EXPECT_EQ(SnapshotScreen().Rgb(kAccept.X, kAccept.Y), blue);
+        if (cancel) Release();
+        Advance(1000);
+    }
+    source->Images = nullptr;
+}
+
+// A list freed while its drag image shows takes the image off the screen.
+TEST_F(DragDrop, AFreedDragImageListLeavesNoImageOnTheScreen) {
+    auto* source = new TImageSource(Form, Form, Rect(300, 200, 350, 250), clYellow);
+    auto images = std::make_unique<TImageList>(4, 4);
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetSize(4, 4);
+    images->Add(picture.get(), nullptr);
+    images->SetDragImage(0, 0, 0);
+    source->Images = images.get();
+    source->SetDragMode(dmAutomatic);
+    Accept->SetControlStyle(Accept->ControlStyle() + TControlStyle{csDisplayDragImage});
+    ExpectedSource = source;
+    PumpUntilIdle();
+    Move(425, 325);
+    Press();
+    Move(kAccept.X, kAccept.Y);
+    ASSERT_TRUE(IsWindowVisible(DragImageWindow().Handle()));
+    source->Images = nullptr;
+    images.reset();
+    EXPECT_FALSE(IsWindowVisible(DragImageWindow().Handle()));
+    Move(kAccept.X + 3, kAccept.Y);
+    Release();
+    EXPECT_FALSE(IsWindowVisible(DragImageWindow().Handle()));
 }
 
 // Controls freed while a drag runs: the drag forgets a target that goes and

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 #include <tuple>
 #include <unistd.h>
 #include <filesystem>
@@ -371,6 +375,171 @@ TEST(ImageList, DragImageIsOneAtATime) {
     ASSERT_TRUE(c->BeginDrag(nullptr, 0, 0));
     c.reset();
     EXPECT_FALSE(ImageList_EndDrag());
+}
+
+// Change links: every link registered with a list hears each change with the
+// list as Sender, once however often it registered, until it leaves.
+TEST(ImageListChangeLinks, EveryRegisteredLinkIsToldOfEachChange) {
+    TImageList list(4, 4), other(4, 4);
+    auto g = Glyph();
+    std::vector<std::string> heard;
+    TChangeLink a, b;
+    a.OnChange = [&](TObject* Sender) { heard.push_back(Sender == &list ? "a" : Sender == &other ? "a other" : "a ?"); };
+    b.OnChange = [&](TObject* Sender) { heard.push_back(Sender == &list ? "b" : "b ?"); };
+    list.RegisterChanges(&a);
+    list.RegisterChanges(&b);
+    list.RegisterChanges(&a);
+    EXPECT_EQ(a.Sender(), &list);
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+    } cases[] = {
+        {"add", [&] { list.AddMasked(g.get(), clFuchsia); }},
+        {"replace", [&] { list.ReplaceMasked(0, g.get(), clFuchsia); }},
+        {"background", [&] { list.SetBkColor(clRed); }},
+        {"delete", [&] { list.Delete(0); }},
+        {"size", [&] { list.SetSize(8, 8); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        heard.clear();
+        c.Change();
+        EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"}));
+    }
+    // Leaving, and moving to another list, which then tells it alone.
+    list.UnRegisterChanges(&b);
+    EXPECT_EQ(b.Sender(), nullptr);
+    list.UnRegisterChanges(&b);
+    a.SetSender(&other);
+    heard.clear();
+    list.SetBkColor(clBlue);
+    EXPECT_TRUE(heard.empty());
+    other.SetBkColor(clBlue);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a other"}));
+    // A link that goes leaves its list, which goes on telling the others.
+    auto gone = std::make_unique<TChangeLink>();
+    gone->OnChange = [&](TObject*) { heard.push_back("gone"); };
+    other.RegisterChanges(gone.get());
+    gone.reset();
+    heard.clear();
+    other.SetBkColor(clRed);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a other"}));
+}
+
+// What a handler does to the links, or to the list, while a change is being
+// told: a link that left (or moved away) before its turn is not told, one
+// that came is told from the next change, and a list freed stops the telling.
+TEST(ImageListChangeLinks, LinksMayLeaveMoveOrGoWhileBeingTold) {
+    TImageList other(4, 4);
+    struct Case {
+        const char* Name;
+        // What the first link's handler does, the first time it is told.
+        std::function<void(TImageList& list, TChangeLink& first, TChangeLink*& second)> First;
+        std::vector<std::string> Heard, HeardNext;
+    } cases[] = {
+        {"the first leaves itself", [](TImageList& l, TChangeLink& f, TChangeLink*&) { l.UnRegisterChanges(&f); },
+         {"first", "second"}, {"second"}},
+        {"the second is taken off", [](TImageList& l, TChangeLink&, TChangeLink*& s) { l.UnRegisterChanges(s); },
+         {"first"}, {"first"}},
+        {"the second moves away", [&](TImageList&, TChangeLink&, TChangeLink*& s) { s->SetSender(&other); },
+         {"first"}, {"first"}},
+        {"the second is freed",
+         [](TImageList&, TChangeLink&, TChangeLink*& s) {
+             delete s;
+             s = nullptr;
+         },
+         {"first"}, {"first"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TImageList list(4, 4);
+        std::vector<std::string> heard;
+        TChangeLink first;
+        auto* second = new TChangeLink;
+        bool once = false;
+        first.OnChange = [&](TObject*) {
+            heard.push_back("first");
+            if (once) return;
+            once = true;
+            c.First(list, first, second);
+        };
+        second->OnChange = [&](TObject*) { heard.push_back("second"); };
+        list.RegisterChanges(&first);
+        list.RegisterChanges(second);
+        list.SetBkColor(clRed);
+        EXPECT_EQ(heard, c.Heard);
+        heard.clear();
+        list.SetBkColor(clBlue);
+        EXPECT_EQ(heard, c.HeardNext);
+        delete second;
+    }
+    // A handler that frees the list: the others are not told by a list gone,
+    // and the links are free of it.
+    auto list = std::make_unique<TImageList>(4, 4);
+    TChangeLink killer, after;
+    int afterHeard = 0;
+    killer.OnChange = [&](TObject*) { list.reset(); };
+    after.OnChange = [&](TObject*) { ++afterHeard; };
+    list->RegisterChanges(&killer);
+    list->RegisterChanges(&after);
+    list->SetBkColor(clRed);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(afterHeard, 0);
+    EXPECT_EQ(killer.Sender(), nullptr);
+    EXPECT_EQ(after.Sender(), nullptr);
+}
+
+// The list freed first lets go of its links: freeing them afterwards, or
+// moving them on, touches nothing of it.
+TEST(ImageListChangeLinks, AFreedListLetsGoOfItsLinks) {
+    auto link = std::make_unique<TChangeLink>();
+    TImageList kept(4, 4);
+    {
+        TImageList list(4, 4);
+        list.RegisterChanges(link.get());
+    }
+    EXPECT_EQ(link->Sender(), nullptr);
+    link->SetSender(nullptr);
+    kept.RegisterChanges(link.get());
+    EXPECT_EQ(link->Sender(), &kept);
+    link.reset();
+    kept.SetBkColor(clRed);
+}
+
+// The drag image screen hears of every step of the drag image: begun,
+// moved, hidden and shown (a repeat is no step), the picture changed, ended.
+TEST(ImageList, TheDragImageScreenHearsEveryStep) {
+    class TRecordingScreen : public TDragImageScreen {
+    public:
+        std::vector<std::string> Steps;
+        void DragImageChanged(TDragImageList* List) override {
+            Steps.push_back((List->DragImageShowing() ? "show " : "hide ") + std::to_string(List->DragPos().X) + "," +
+                            std::to_string(List->DragPos().Y));
+        }
+        void DragImageEnded(TDragImageList*) override { Steps.push_back("end"); }
+    } screen;
+    TDragImageScreen* before = SetDragImageScreen(&screen);
+    auto g = Glyph();
+    auto list = std::make_unique<TImageList>(4, 4);
+    list->AddMasked(g.get(), clFuchsia);
+    list->SetDragImage(0, 1, 1);
+    EXPECT_TRUE(screen.Steps.empty()) << "no drag yet";
+    ASSERT_TRUE(list->BeginDrag(nullptr, 10, 20));
+    list->DragMove(11, 20);
+    list->DragMove(11, 20);
+    list->HideDragImage();
+    list->HideDragImage();
+    list->DragMove(12, 21);
+    list->ShowDragImage();
+    list->AddMasked(g.get(), clFuchsia);
+    list->EndDrag();
+    EXPECT_EQ(screen.Steps, (std::vector<std::string>{"show 10,20", "show 11,20", "hide 11,20", "hide 12,21",
+                                                      "show 12,21", "show 12,21", "end"}));
+    screen.Steps.clear();
+    ASSERT_TRUE(list->BeginDrag(nullptr, 0, 0));
+    list.reset();
+    EXPECT_EQ(screen.Steps, (std::vector<std::string>{"show 0,0", "end"}));
+    SetDragImageScreen(before);
 }
 
 TEST(ImageList, DrawEnabledAndDisabled) {
