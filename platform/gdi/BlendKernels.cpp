@@ -274,15 +274,20 @@ struct TKernels {
     void (*Read24)(uint32_t*, const uint8_t*, int);
     void (*Gather)(uint32_t*, const uint32_t*, const int*, int, int);
     void (*Gather24)(uint32_t*, const uint8_t*, const int*, int, const TGather24Plan&);
+    void (*Copy32)(uint32_t*, const uint32_t*, int);
 };
 
 // One level's table: the screen's kernels, then the bitmaps'.
-#define KX_KERNELS(Copy, Constant, Premultiplied, Read24, Gather, Gather24)                                 \
+#define KX_KERNELS(Copy, Constant, Premultiplied, Read24, Gather, Gather24, Copy32)                         \
     {Copy<false>,                       Copy<true>,                                                   \
      Constant<false>,                   Constant<true>,                                               \
      Premultiplied<false, false, true>, Premultiplied<true, false, true>,                             \
-     Premultiplied<false, true, true>,  Premultiplied<false, true, false>, Read24, Gather, Gather24}
+     Premultiplied<false, true, true>,  Premultiplied<false, true, false>, Read24, Gather, Gather24, Copy32}
 
+void CopyRow32Scalar(uint32_t* dst, const uint32_t* src, int count);
+#if defined(__SSE2__)
+void CopyRow32Sse2(uint32_t* dst, const uint32_t* src, int count);
+#endif
 void ReadRow24Scalar(uint32_t* dst, const uint8_t* src, int count);
 void GatherRowScalar(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);
 void GatherRow24Scalar(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan&);
@@ -290,17 +295,21 @@ void GatherRow24Scalar(uint32_t* dst, const uint8_t* src, const int* map, int co
 void ReadRow24Shuffle(uint32_t* dst, const uint8_t* src, int count);
 void GatherRowPermute(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);
 void GatherRow24Shuffle(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan);
+void CopyRow32Avx2(uint32_t* dst, const uint32_t* src, int count);
 #endif
 
 const TKernels kScalar =
-    KX_KERNELS(CopyOpaque, Constant, Premultiplied, ReadRow24Scalar, GatherRowScalar, GatherRow24Scalar);
+    KX_KERNELS(CopyOpaque, Constant, Premultiplied, ReadRow24Scalar, GatherRowScalar, GatherRow24Scalar,
+               CopyRow32Scalar);
 #if defined(__SSE2__)
 const TKernels kSse2 =
-    KX_KERNELS(CopyOpaqueSimd, ConstantSimd, PremultipliedSimd, ReadRow24Scalar, GatherRowScalar, GatherRow24Scalar);
+    KX_KERNELS(CopyOpaqueSimd, ConstantSimd, PremultipliedSimd, ReadRow24Scalar, GatherRowScalar, GatherRow24Scalar,
+               CopyRow32Sse2);
 #endif
 #if defined(KX_HAVE_AVX2)
 const TKernels kAvx2 =
-    KX_KERNELS(CopyOpaqueAvx2, ConstantAvx2, PremultipliedAvx2, ReadRow24Shuffle, GatherRowPermute, GatherRow24Shuffle);
+    KX_KERNELS(CopyOpaqueAvx2, ConstantAvx2, PremultipliedAvx2, ReadRow24Shuffle, GatherRowPermute, GatherRow24Shuffle,
+               CopyRow32Avx2);
 #endif
 #undef KX_KERNELS
 
@@ -361,6 +370,69 @@ void BlendRowOver(uint32_t* dst, const uint32_t* src, int count, uint32_t consta
 }
 
 namespace {
+
+// Row copies for rows that do not overlap. The library memcpy switches to
+// string moves on long rows, which stall when source and destination share
+// their offset within a page (both bitmaps page-aligned); plain vector moves
+// do not.
+void CopyRow32Scalar(uint32_t* dst, const uint32_t* src, int count) {
+    for (int i = 0; i < count; ++i) dst[i] = src[i];
+}
+
+#if defined(__SSE2__)
+void CopyRow32Sse2(uint32_t* dst, const uint32_t* src, int count) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 12), d);
+    }
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    for (; i < count; ++i) dst[i] = src[i];
+}
+#endif
+
+#if defined(KX_HAVE_AVX2)
+// Stores aligned to 32 bytes once the head is done: a store that splits a
+// cache line costs two.
+__attribute__((target("avx2"))) void CopyRow32Avx2(uint32_t* dst, const uint32_t* src, int count) {
+    int i = 0;
+    if (count >= 16) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)));
+        i = int((32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31) / 4;
+        if (reinterpret_cast<uintptr_t>(dst) & 3) i = 8; // not pixel-aligned: no alignment to gain
+        for (; i + 32 <= count; i += 32) {
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
+            __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 16));
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 24));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), b);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 16), c);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 24), d);
+        }
+        for (; i + 8 <= count; i += 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+        }
+        // The last eight pixels in one move, overlapping what is done.
+        if (i < count)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + count - 8),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + count - 8)));
+        _mm256_zeroupper();
+        return;
+    }
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    for (; i < count; ++i) dst[i] = src[i];
+}
+#endif
 
 void ReadRow24Scalar(uint32_t* dst, const uint8_t* src, int count) {
     int i = 0;
@@ -465,6 +537,8 @@ void GatherRow24(uint32_t* dst, const uint8_t* src, const int* map, int count, c
 }
 
 void ReadRow24(uint32_t* dst, const uint8_t* src, int count) { Dispatch().K->Read24(dst, src, count); }
+
+void CopyRow32(uint32_t* dst, const uint32_t* src, int count) { Dispatch().K->Copy32(dst, src, count); }
 
 void GatherRow(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit) {
     Dispatch().K->Gather(dst, src, map, count, limit);

@@ -37,6 +37,9 @@ void FillRow(uint32_t* dst, int count, uint32_t pixel);
 // as the blits read them.
 void ReadRow24(uint32_t* dst, const uint8_t* src, int count);
 
+// A 32-bit row copied as it stands; the rows must not overlap.
+void CopyRow32(uint32_t* dst, const uint32_t* src, int count);
+
 // dst[i] = src[map[i]]: the columns of a nearest-pixel stretch. The map runs
 // one way (it rises or falls), and src[0 .. limit) may be read.
 void GatherRow(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);

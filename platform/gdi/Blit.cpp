@@ -3,9 +3,6 @@
 // alpha blending; a fast path never changes a result.
 #include <algorithm>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/gdi/BlendKernels.h"
 #include "platform/gdi/BlitCore.h"
@@ -107,31 +104,6 @@ Paint BrushPaint(DcObj* dc, const Target& t, HBRUSH brush) {
 // ---------------------------------------------------------------------------
 // Raster operations
 
-namespace {
-
-// Row copy for non-overlapping rows. The library memcpy switches to string
-// moves on long rows, which stall when source and destination share their
-// offset within a page (both bitmaps page-aligned); plain vector moves do not.
-void copyRow32(uint32_t* dst, const uint32_t* src, int n) {
-#if defined(__SSE2__)
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
-        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 12));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), c);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 12), d);
-    }
-    for (; i < n; ++i) dst[i] = src[i];
-#else
-    std::memcpy(dst, src, size_t(n) * 4);
-#endif
-}
-
-} // namespace
 
 void RopRow(uint32_t* dst, const uint32_t* src, const uint32_t* pat, int n, uint8_t rop) {
     switch (rop) {
@@ -261,23 +233,38 @@ inline int nearestIndex(int j, int sw, int dw) {
 }
 
 // The source index for each destination index of [Base, Base + Map.size()),
-// only the part of the destination the clip can reach.
+// only the part of the destination the clip can reach. An unmirrored
+// one-to-one axis keeps no table: its index is the source start plus the
+// offset, so an unstretched blit allocates nothing per call.
 struct Axis {
     int Base = 0;
     std::vector<int> Map;       // -1: outside the source
     std::vector<int> From, To;  // source ranges for combining stretch modes
-    bool Identity = false;
-    int map(int i) const { return Map[size_t(i - Base)]; }
+    bool Table = true;          // false: source index = Start + offset
+    int Start = 0, Limit = 0;
+    int map(int i) const {
+        if (!Table) {
+            int s = Start + i;
+            return s >= 0 && s < Limit ? s : -1;
+        }
+        return Map[size_t(i - Base)];
+    }
     int from(int i) const { return From[size_t(i - Base)]; }
     int to(int i) const { return To[size_t(i - Base)]; }
+    // Only for an axis with a table.
     const int* mapAt(int i) const { return Map.data() + (i - Base); }
 };
 
 Axis buildAxis(int i0, int i1, int dLen, int sStart, int sLen, int sLimit, bool flip, bool ranges) {
     Axis a;
     a.Base = i0;
+    a.Start = sStart;
+    a.Limit = sLimit;
+    if (!flip && dLen == sLen && !ranges) {
+        a.Table = false;
+        return a;
+    }
     a.Map.resize(size_t(std::max(i1 - i0, 0)));
-    a.Identity = !flip && dLen == sLen;
     if (ranges) a.From.resize(a.Map.size()), a.To.resize(a.Map.size());
     for (int i = i0; i < i1; ++i) {
         int j = flip ? dLen - 1 - i : i;
@@ -405,12 +392,37 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
     bool from24 = st.Bpp == 24;
     bool halftone = stretchMode == HALFTONE;
 
-    // Source columns needed, converted once per source row.
+    // An unscaled, unmirrored copy: each clip box is a block of source rows
+    // copied (or widened from 24 bits) row after row.
+    if (fast32 && !ax.Table && !ay.Table) {
+        for (int bi = 0; bi < nBoxes; ++bi) {
+            int bx0 = boxes[bi].x1 - d.Rect.Left, bx1 = boxes[bi].x2 - d.Rect.Left;
+            int by0 = boxes[bi].y1 - d.Rect.Top, by1 = boxes[bi].y2 - d.Rect.Top;
+            validRange(ax, bx0, bx1);
+            validRange(ay, by0, by1);
+            if (bx0 >= bx1 || by0 >= by1) continue;
+            const int n = bx1 - bx0;
+            const uint8_t* sp = st.Row(ay.map(by0)) + size_t(ax.map(bx0)) * (from24 ? 3 : 4);
+            uint8_t* dp = dt.Row(d.Rect.Top + by0) + size_t(d.Rect.Left + bx0) * 4;
+            for (int j = by0; j < by1; ++j, sp += st.Pitch, dp += dt.Pitch) {
+                if (from24) ReadRow24(reinterpret_cast<uint32_t*>(dp), sp, n);
+                else CopyRow32(reinterpret_cast<uint32_t*>(dp), reinterpret_cast<const uint32_t*>(sp), n);
+            }
+        }
+        return true;
+    }
+
+    // Source columns needed, converted once per source row (the copies
+    // straight into 32-bit rows read the source as it stands).
     int sx0 = std::max(s.Rect.Left, 0), sx1 = std::min(s.Rect.Right, st.Width);
     if (sx0 >= sx1) return true;
-    std::vector<uint32_t> srcRow(size_t(sx1 - sx0));
+    std::vector<uint32_t> srcRow;
+    if (!fast32) srcRow.resize(size_t(sx1 - sx0));
     std::vector<uint32_t> sums;
     TGather24Plan plan24;
+    // Clip boxes in bands below each other share their columns: one plan
+    // serves each run of boxes over the same columns.
+    int plannedX0 = INT32_MIN, plannedN = -1;
     int cachedRow = INT32_MIN;
     auto sourceRow = [&](int sy) -> const uint32_t* {
         if (sy != cachedRow) {
@@ -425,10 +437,14 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
         validRange(ax, bx0, bx1);
         if (bx0 >= bx1) continue;
         int n = bx1 - bx0;
-        if (a.size() < size_t(n)) a.resize(size_t(n)), b.resize(size_t(n)), c.resize(size_t(n)), skip.resize(size_t(n));
+        if (!fast32 && a.size() < size_t(n))
+            a.resize(size_t(n)), b.resize(size_t(n)), c.resize(size_t(n)), skip.resize(size_t(n));
         int prevSy = -1;
         const uint32_t* prevRow = nullptr;
-        if (fast32 && from24 && !ax.Identity) PlanGather24(ax.mapAt(bx0), n, st.Width, plan24);
+        if (fast32 && from24 && ax.Table && (bx0 != plannedX0 || n != plannedN)) {
+            PlanGather24(ax.mapAt(bx0), n, st.Width, plan24);
+            plannedX0 = bx0, plannedN = n;
+        }
         for (int y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
             int j = y - d.Rect.Top;
             int sy = ay.map(j);
@@ -437,18 +453,18 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
             if (fast32) {
                 auto* drow = reinterpret_cast<uint32_t*>(dt.Row(y)) + dx;
                 if (sy == prevSy) { // a repeated source row
-                    copyRow32(drow, prevRow, n);
+                    CopyRow32(drow, prevRow, n);
                     prevRow = drow;
                     continue;
                 }
-                if (from24 && ax.Identity) {
+                if (from24 && !ax.Table) {
                     ReadRow24(drow, st.Row(sy) + size_t(ax.map(bx0)) * 3, n);
                     prevSy = sy;
                     prevRow = drow;
                     continue;
                 }
                 if (from24) GatherRow24(drow, st.Row(sy), ax.mapAt(bx0), n, plan24);
-                else if (ax.Identity) copyRow32(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.map(bx0), n);
+                else if (!ax.Table) CopyRow32(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.map(bx0), n);
                 else GatherRow(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)), ax.mapAt(bx0), n, st.Width);
                 prevSy = sy;
                 prevRow = drow;
@@ -458,7 +474,12 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
             uint32_t* sp = c.data();
             if (!combX && !combY) {
                 const uint32_t* row = sourceRow(sy);
-                for (int i = 0; i < n; ++i) sp[i] = row[ax.map(bx0 + i)];
+                if (ax.Table) {
+                    const int* m = ax.mapAt(bx0);
+                    for (int i = 0; i < n; ++i) sp[i] = row[m[i]];
+                } else {
+                    std::memcpy(sp, row + ax.map(bx0), size_t(n) * 4);
+                }
             } else {
                 int ry0 = combY ? ay.from(j) : sy, ry1 = combY ? ay.to(j) : sy + 1;
                 if (halftone) sums.assign(size_t(n) * 5, 0);
@@ -548,7 +569,7 @@ bool KernelBlit(BlitDest& d, const BlitSource& sIn, const RowKernel& kernel) {
             if (sy < 0) continue;
             int dx = d.Rect.Left + bx0;
             const uint32_t* sp;
-            if (direct32 && ax.Identity) {
+            if (direct32 && !ax.Table) {
                 sp = reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.map(bx0);
             } else {
                 const uint32_t* row;
@@ -560,9 +581,13 @@ bool KernelBlit(BlitDest& d, const BlitSource& sIn, const RowKernel& kernel) {
                     }
                     row = srcRow.data() - sx0;
                 }
-                const int* m = ax.mapAt(bx0);
-                for (int i = 0; i < n; ++i) c[size_t(i)] = row[m[i]];
-                sp = c.data();
+                if (ax.Table) {
+                    const int* m = ax.mapAt(bx0);
+                    for (int i = 0; i < n; ++i) c[size_t(i)] = row[m[i]];
+                    sp = c.data();
+                } else {
+                    sp = row + ax.map(bx0);
+                }
             }
             if (dt.Bpp == 32) {
                 kernel(reinterpret_cast<uint32_t*>(dt.Row(y)) + dx, sp, n);

@@ -303,7 +303,16 @@ void TBitmap::SetSize(Integer AWidth, Integer AHeight) {
     }
     std::vector<RGBQUAD> colors = colors_;
     createSection(AWidth, AHeight, pixelFormat_, &colors);
-    if (handle_) {
+    if (handle_ && bitsPerPixel() == 32) {
+        // 32-bit rows hold the pixels as they stand: written in place.
+        const Integer kept = std::min(oldW, width_);
+        for (Integer y = 0; y < height_; ++y) {
+            auto* d = reinterpret_cast<uint32_t*>(row(y));
+            Integer x = 0;
+            if (y < oldH) std::copy_n(old.data() + static_cast<size_t>(y) * oldW, kept, d), x = kept;
+            std::fill(d + x, d + width_, 0x00FFFFFFu);
+        }
+    } else if (handle_) {
         std::vector<uint32_t> line(static_cast<size_t>(width_));
         for (Integer y = 0; y < height_; ++y) {
             std::fill(line.begin(), line.end(), 0x00FFFFFFu);

@@ -242,6 +242,12 @@ TEncoding* ChooseTextEncoding(const String& Text, TEncoding* Remembered, bool Re
 bool IsValidUTF8(const char* S, size_t Count) {
     const auto* s = reinterpret_cast<const unsigned char*>(S);
     for (size_t i = 0; i < Count;) {
+        // Text is mostly ASCII: eight bytes at a time while no high bit is set.
+        uint64_t word;
+        if (i + 8 <= Count && (std::memcpy(&word, s + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
         if (s[i] < 0x80) {
             ++i;
             continue;

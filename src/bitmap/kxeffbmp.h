@@ -401,6 +401,9 @@ public:
 
 // Mask pixels outside the mask give alpha 0.
 void CreateAlphaByMask(TkxBitmap* B, TkxBitmap* Mask);
+// One row of it: the first Covered of Width pixels take their alpha from the
+// mask row, the rest alpha 0.
+void AlphaByMaskRow(TkxColor* Row, Integer Width, const TkxColor* MaskRow, Integer Covered);
 void CreateAlphaByMask2(TkxBitmap* B, TkxBitmap* Mask);
 // Radius above 256 counts as 256.
 void Blur(TkxBitmap* Bitmap, Integer Radius);

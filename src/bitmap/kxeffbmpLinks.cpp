@@ -144,19 +144,21 @@ TkxBitmap* TkxBitmapList::GetBitmapByName(const String& Name) const {
 void CreateAlphaByMask(TkxBitmap* B, TkxBitmap* Mask) {
     if (!B || B->Empty() || !Mask) return;
     // Pixels the mask does not cover are transparent.
-    const Integer w = B->Width(), covered = std::min(w, Mask->Width());
+    const Integer w = B->Width(), covered = std::max<Integer>(std::min(w, Mask->Width()), 0);
     for (Integer y = 0; y < B->Height(); ++y) {
-        TkxColor* row = B->GetScanLine(y);
-        Integer x = 0;
-        if (y < Mask->Height() && covered > 0) {
-            const TkxColor* m = Mask->GetScanLine(y);
-            for (; x < covered; ++x) {
-                const TkxColor a = (((m[x] >> 16) & 0xFF) + ((m[x] >> 8) & 0xFF) + (m[x] & 0xFF)) / 3;
-                row[x] = (row[x] & 0x00FFFFFFu) | (a << 24);
-            }
-        }
-        for (; x < w; ++x) row[x] &= 0x00FFFFFFu;
+        const bool inMask = y < Mask->Height() && covered > 0;
+        AlphaByMaskRow(B->GetScanLine(y), w, inMask ? Mask->GetScanLine(y) : nullptr, inMask ? covered : 0);
     }
+}
+
+void AlphaByMaskRow(TkxColor* Row, Integer Width, const TkxColor* MaskRow, Integer Covered) {
+    Integer x = 0;
+    for (; x < Covered; ++x) {
+        const TkxColor m = MaskRow[x];
+        const TkxColor a = (((m >> 16) & 0xFF) + ((m >> 8) & 0xFF) + (m & 0xFF)) / 3;
+        Row[x] = (Row[x] & 0x00FFFFFFu) | (a << 24);
+    }
+    for (; x < Width; ++x) Row[x] &= 0x00FFFFFFu;
 }
 
 void CreateAlphaByMask2(TkxBitmap* B, TkxBitmap* Mask) {

@@ -200,10 +200,15 @@ TInflatedStream::TInflatedStream(TStream& Source) {
     TDecompressionStream d(Source);
     TScopeExit failed([&] { std::free(data_); });
     size_t size = 0, capacity = 0;
+    // Skins pack their pictures about fifty to one: the first block is sized
+    // for that, so a usual skin inflates without a move.
+    const Int64 packed = Source.Size();
+    size_t first = size_t{1} << 16;
+    if (packed > 0) first = std::clamp<size_t>(size_t(std::min<Int64>(packed, Int64{1} << 20)) * 64, first, size_t{1} << 26);
     for (;;) {
         if (size == capacity) {
             // Doubling keeps the moves few; a large block grows in place.
-            capacity = std::max<size_t>(capacity * 2, size_t{1} << 16);
+            capacity = capacity ? capacity * 2 : first;
             void* p = std::realloc(data_, capacity);
             if (!p) throw EOutOfMemory("Out of memory");
             data_ = static_cast<Byte*>(p);

@@ -164,6 +164,26 @@ TEST(BlendKernels, TwentyFourBitRowsReadAsThreeBytesEach) {
     });
 }
 
+// Every length through the wide kernel's head, body and overlapping tail,
+// at each offset of the destination within a 32-byte line; nothing around
+// the row is touched.
+TEST(BlendKernels, RowCopiesTakeEveryPixelAndStayInTheRow) {
+    ForEachLevel([&] {
+        std::mt19937 rng(9);
+        std::vector<uint32_t> src(200);
+        for (uint32_t& v : src) v = rng();
+        for (int n = 0; n <= 90; ++n)
+            for (int at = 0; at < 8; ++at) {
+                std::vector<uint32_t> dst(size_t(n) + 16, 0xDEADBEEFu);
+                CopyRow32(dst.data() + at, src.data() + 3, n);
+                for (int i = 0; i < at; ++i) ASSERT_EQ(dst[size_t(i)], 0xDEADBEEFu) << "written before, n " << n;
+                for (int i = 0; i < n; ++i) ASSERT_EQ(dst[size_t(at + i)], src[size_t(3 + i)]) << i << " of " << n;
+                for (size_t i = size_t(at + n); i < dst.size(); ++i)
+                    ASSERT_EQ(dst[i], 0xDEADBEEFu) << "written past " << n << " at offset " << at;
+            }
+    });
+}
+
 // Stretched columns straight from 24-bit rows: the maps of stretches up and
 // down, mirrored or not, over a buffer that ends where the row ends, so a
 // load past it would show; every column against the three bytes it names.
@@ -275,6 +295,7 @@ TEST(BlendKernels, WideKernelsLeaveTheUpperHalvesClear) {
         {"bitmap over at constant alpha", [](uint32_t* d, const uint32_t* s, int n) { BlendRowOver(d, s, n, 90, true); }},
         {"bitmap constant alpha", [](uint32_t* d, const uint32_t* s, int n) { BlendRowOver(d, s, n, 90, false); }},
         {"24-bit row", [](uint32_t* d, const uint32_t* s, int n) { ReadRow24(d, reinterpret_cast<const uint8_t*>(s), n); }},
+        {"row copy", [](uint32_t* d, const uint32_t* s, int n) { CopyRow32(d, s, n); }},
     };
     for (const TCase& c : cases)
         for (int n : {8, 13, 64}) {

@@ -371,6 +371,9 @@ TEST(Stretch, TwentyFourBitSourcesMatchAScalarNearestReference) {
         int SX, SY, SW, SH;
     } cases[] = {
         {13, 7, false, false, false, 0, 0, 13, 7},  // one to one
+        {13, 7, false, false, true, 0, 0, 13, 7},   // one to one, clipped
+        {16, 9, false, false, true, -3, -2, 16, 9}, // one to one, clipped and partly outside the source
+        {9, 5, false, false, false, 3, 1, 9, 5},    // one to one from inside the source
         {40, 23, false, false, false, 0, 0, 13, 7}, // up
         {5, 3, false, false, false, 0, 0, 13, 7},   // down, rows dropped
         {29, 16, true, false, true, 0, 0, 13, 7},
@@ -401,6 +404,50 @@ TEST(Stretch, TwentyFourBitSourcesMatchAScalarNearestReference) {
                     if (clipped || want == 0xFFFFFFFFu) want = fill;
                     ASSERT_EQ(dst.At(dx, dy), want) << "level " << level << " case " << c.W << "x" << c.H << " at "
                                                     << dx << "," << dy;
+                }
+        }
+    }
+    gdi::SetKernelLevel(best);
+    SelectObject(srcDc, old);
+    DeleteDC(srcDc);
+    DeleteObject(bmp);
+}
+
+// Unscaled copies from 32-bit rows go row by row through the row kernel:
+// a bottom-up source (rows running up in memory), a clip of several boxes,
+// a source partly outside its bitmap and rows longer than one wide move, on
+// every kernel level; the alpha byte comes along.
+TEST(Blits, UnscaledCopiesFromBottomUpRowsThroughAClipOfSeveralBoxes) {
+    const int sw = 45, sh = 6;
+    std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER));
+    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+    bi->bmiHeader = {sizeof(BITMAPINFOHEADER), sw, sh, 1, 32, BI_RGB, 0, 0, 0, 0, 0}; // bottom-up
+    void* raw = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &raw, nullptr, 0);
+    ASSERT_NE(bmp, nullptr);
+    auto* bits = static_cast<uint32_t*>(raw);
+    std::mt19937 rng(23);
+    for (int i = 0; i < sw * sh; ++i) bits[i] = rng();
+    HDC srcDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(srcDc, bmp);
+    // Row y from the top is stored sh - 1 - y rows from the start.
+    auto sourcePixel = [&](int x, int y) { return bits[size_t(sh - 1 - y) * sw + size_t(x)]; };
+    const gdi::TKernelLevel best = gdi::KernelLevel();
+    for (gdi::TKernelLevel level : {gdi::klScalar, gdi::klSse2, gdi::klAvx2}) {
+        if (gdi::SetKernelLevel(level) != level) continue;
+        for (int sx : {0, -4, 3}) {
+            const uint32_t fill = 0x5A5A5A5A;
+            Dib32 dst(50, 8, fill);
+            ExcludeClipRect(dst.Dc, 10, 2, 20, 4);
+            ExcludeClipRect(dst.Dc, 0, 6, 5, 8);
+            ASSERT_TRUE(BitBlt(dst.Dc, 2, 1, 46, 7, srcDc, sx, -1, SRCCOPY));
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 50; ++x) {
+                    const int fx = x - 2 + sx, fy = y - 1 - 1;
+                    const bool clipped = (x >= 10 && x < 20 && y >= 2 && y < 4) || (x < 5 && y >= 6);
+                    const bool inside = x >= 2 && x < 48 && y >= 1 && fx >= 0 && fx < sw && fy >= 0 && fy < sh;
+                    const uint32_t want = !clipped && inside ? sourcePixel(fx, fy) : fill;
+                    ASSERT_EQ(dst.At(x, y), want) << "level " << level << " from x " << sx << " at " << x << "," << y;
                 }
         }
     }
