@@ -290,28 +290,13 @@ void TkxSkinMenuExPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
     // Taken before a closing puts it back: what the grid does not consume
     // goes on to it.
     const TMessageEvent previous = previousAppMessage();
-    switch (Msg.message) {
-    case WM_KEYDOWN:
+    if (Msg.message == WM_KEYDOWN) {
         ProcessKey(static_cast<Integer>(Msg.wParam));
         Msg.message = WM_NULL;
         Handled = true;
         return;
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_ACTIVATE:
-    case WM_KILLFOCUS:
-    case WM_CANCELMODE:
-    case WM_MOUSEACTIVATE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_SYSCHAR:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_PARENTNOTIFY: Hide(false); break;
-    default: break;
     }
+    if (ClosesGrid(Msg.message)) Hide(false);
     if (previous) previous(Msg, Handled);
 }
 

@@ -199,19 +199,11 @@ void TkxSkinImagesMenuPopupWindow::Show(const TRect& PopupRect) {
 void TkxSkinImagesMenuPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
     (void)Handled;
     TBusyHold hold(this);
-    switch (Msg.message) {
-    case WM_KEYDOWN:
+    if (Msg.message == WM_KEYDOWN) {
         ProcessKey(static_cast<Integer>(Msg.wParam));
         Msg.message = WM_NULL;
-        break;
-    // The messages that close a menu level close the grid too, and the
-    // system keys; a left press is the grid's own (it picks an item).
-    case WM_SYSKEYDOWN:
-    case WM_SYSCHAR: Hide(false); break;
-    case WM_LBUTTONDOWN: break;
-    default:
-        if (CanMenuClose(Msg.message)) Hide(false);
-        break;
+    } else if (ClosesGrid(Msg.message)) {
+        Hide(false);
     }
 }
 

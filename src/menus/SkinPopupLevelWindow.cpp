@@ -4,6 +4,7 @@
 
 #include "graphics/KXUtilsImages.h"
 #include "hint/SkinHint.h"
+#include "menus/SkinMenuEngine.h"
 #include "platform/controls/Forms.h"
 #include "system/KXMessages.h"
 #include "system/KXUtilsSystem.h"
@@ -177,6 +178,10 @@ void TkxSkinGridPopupWindow::unhookApp() {
     FHooked = false;
     Application()->OnMessage = std::move(FOldAppMessage);
     FOldAppMessage = nullptr;
+}
+
+bool TkxSkinGridPopupWindow::ClosesGrid(UINT Msg) {
+    return Msg == WM_SYSKEYDOWN || Msg == WM_SYSCHAR || (Msg != WM_LBUTTONDOWN && CanMenuClose(Msg));
 }
 
 void TkxSkinGridPopupWindow::hideHint() {

@@ -155,6 +155,10 @@ protected:
     // back, the mouse let go, the window released.
     void abandon();
     bool Shown() const { return FShown; }
+    // The application's messages that close an open grid: those that close
+    // a menu level, and the system keys; a left press is the grid's own
+    // (it picks an item).
+    static bool ClosesGrid(UINT Msg);
 
     void hideHint();
     // The hot item's hint (Show), through the hint component.
