@@ -1021,7 +1021,9 @@ KX_PUBLISHED(TControl,
              Event("OnDragDrop", &TControl::OnDragDrop),
              Event("OnDragOver", &TControl::OnDragOver),
              Event("OnEndDrag", &TControl::OnEndDrag),
-             Event("OnStartDrag", &TControl::OnStartDrag));
+             Event("OnStartDrag", &TControl::OnStartDrag),
+             Event("OnEndDock", &TControl::OnEndDock),
+             Event("OnStartDock", &TControl::OnStartDock));
 
 KX_PUBLISHED(TWinControl,
              Prop("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).NoDefault(),

@@ -162,6 +162,11 @@ using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, Integ
 // The handler may give a drag object of its own (it stays the handler's to
 // free); without one the drag carries a TDragControlObject of the control.
 using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+// Docking is not implemented: a dock object is never made, and the dock
+// events are only kept, so that form files that set them load and save.
+class TDragDockObject;
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TEndDockEvent = std::function<void(TObject* Sender, TObject* Target, Integer X, Integer Y)>;
 
 // What CM_DRAG asks of a control (WParam); LParam is a TDragRec*.
 enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
@@ -425,6 +430,8 @@ public:
     TDragDropEvent OnDragDrop;
     TEndDragEvent OnEndDrag;
     TStartDragEvent OnStartDrag;
+    TStartDockEvent OnStartDock;
+    TEndDockEvent OnEndDock;
 
     TBiDiMode BiDiMode() const { return FBiDiMode; }
     void SetBiDiMode(TBiDiMode Value);

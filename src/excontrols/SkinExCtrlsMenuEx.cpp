@@ -79,9 +79,7 @@ TkxSkinMenuEx::~TkxSkinMenuEx() {
     if (TkxSkinMenuExPopupWindow* w = FPopupWindow) {
         // Closing here fires no events into an owner that is going away.
         FPopupWindow = nullptr;
-        w->unhookApp();
-        if (w->HandleAllocated() && GetCapture() == w->WindowHandle()) ReleaseCapture();
-        w->release();
+        w->abandon();
     }
 }
 
@@ -161,32 +159,20 @@ void TkxSkinMenuEx::Hide() {
 }
 
 void TkxSkinMenuEx::ProcessEvents(bool AChosen) {
-    if (!FPopupWindow) return;
-    FPopupWindow->release();
+    TkxSkinMenuExPopupWindow* w = FPopupWindow;
+    if (!w) return;
     FPopupWindow = nullptr;
-    const std::shared_ptr<bool> alive = FAlive;
-    // Each event runs from a copy: a handler may free the menu, and the
-    // event with it.
-    auto fire = [&](const TNotifyEvent& E) {
-        if (!E) return true;
-        const TNotifyEvent e = E;
-        e(this);
-        return *alive;
-    };
+    w->release();
+    const TkxGridMenuEvents events(this, FAlive);
     if (TkxSkinToolBarEx* bar = FToolBarEx) {
         FToolBarEx = nullptr;
         bar->UpdatedSelected();
     }
-    if (!fire(OnInternalMenuClose) || !fire(OnMenuClose)) return;
+    if (!events.Closed(OnInternalMenuClose, OnMenuClose)) return;
     if (!AChosen || FItemIndex == -1) return;
-    if (TkxSkinMenuExItem* it = GetSelectedItem())
-        if (!fire(it->OnClick)) return;
-    if (!fire(OnItemClick)) return;
-    if (FItemIndex != FOldItemIndex) {
-        FOldItemIndex = FItemIndex;
-        if (!fire(OnInternalChange)) return;
-        fire(OnChange);
-    }
+    TkxSkinMenuExItem* it = GetSelectedItem();
+    if (!events.Chosen(it ? &it->OnClick : nullptr, OnItemClick)) return;
+    events.Changed(FItemIndex, FOldItemIndex, OnInternalChange, OnChange);
 }
 
 // ---- the window ----
@@ -196,7 +182,7 @@ KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
 KX_END_MESSAGE_MAP
 
 TkxSkinMenuExPopupWindow::TkxSkinMenuExPopupWindow(TkxSkinMenuEx* AMenuEx)
-    : TkxSkinPopupLevelWindow(nullptr), MenuEx(AMenuEx) {
+    : TkxSkinGridPopupWindow(nullptr), MenuEx(AMenuEx) {
     SetVisible(false);
     SetCtl3D(false);
     TControlStyle style = ControlStyle();
@@ -208,38 +194,16 @@ TkxSkinMenuExPopupWindow::TkxSkinMenuExPopupWindow(TkxSkinMenuEx* AMenuEx)
         Invalidate();
         return true;
     };
-    ItemHost.OnHint = [this](TkxSkinMenuExItem& It, bool Show) {
-        TkxSkinHint* h = MenuEx ? MenuEx->SkinHint() : nullptr;
-        if (!Show || !MenuEx->ShowHints() || !h) return;
-        h->HideHint();
-        if (!It.Hint().empty()) h->ActivateHint2(It.Hint());
-    };
+    ItemHost.OnHint = [this](TkxSkinMenuExItem& It, bool Show) { itemHintChanged(It.Hint(), Show); };
 }
 
-TkxSkinMenuExPopupWindow::~TkxSkinMenuExPopupWindow() {
-    unhookApp();
-    DestroyHandle();
-    if (FRgn) DeleteObject(FRgn);
-    FRgn = nullptr;
+TkxSkinHint* TkxSkinMenuExPopupWindow::itemHint() const {
+    return MenuEx && MenuEx->ShowHints() ? MenuEx->SkinHint() : nullptr;
 }
 
-void TkxSkinMenuExPopupWindow::release() {
-    MenuEx = nullptr;
-    FReleased = true;
-    if (FBusy == 0) {
-        delete this;
-        return;
-    }
-    // Inside one of its own handlers: freed by a posted notice once the
-    // outermost has returned.
-}
+void TkxSkinMenuExPopupWindow::closed(bool AChoice) { MenuEx->ProcessEvents(AChoice); }
 
-void TkxSkinMenuExPopupWindow::leave() {
-    if (--FBusy > 0 || !FReleased || FFreePosted) return;
-    FFreePosted = true;
-    if (HandleAllocated()) PostMessage(WindowHandle(), WM_FREESELF, 0, 0);
-    else delete this;
-}
+void TkxSkinMenuExPopupWindow::chooseItem(Integer Index) { MenuEx->SetItemIndex(Index); }
 
 void TkxSkinMenuExPopupWindow::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 
@@ -261,10 +225,6 @@ TkxSkinMenuExItem* TkxSkinMenuExPopupWindow::item(Integer Index) const { return 
 bool TkxSkinMenuExPopupWindow::hasImage(Integer Index) const {
     TkxPngImageList* il = MenuEx ? MenuEx->Images() : nullptr;
     return il && Index >= 0 && Index < il->Count();
-}
-
-void TkxSkinMenuExPopupWindow::hideHint() {
-    if (TkxSkinHint* h = MenuEx && MenuEx->ShowHints() ? MenuEx->SkinHint() : nullptr) h->HideHint();
 }
 
 Integer TkxSkinMenuExPopupWindow::ItemAtPos(const TPoint& P) const {
@@ -296,25 +256,12 @@ void TkxSkinMenuExPopupWindow::CreateMenu() {
     }
     const Integer contentW = MenuEx->ColumnsCount() * CW;
     const Integer contentH = count() > 0 ? item(count() - 1)->ItemRect.Bottom - item(0)->ItemRect.Top : 0;
-    if (pw) {
-        const Integer W = WindowPicture->Width() + contentW - RectWidth(pw->ItemsRect) + 20;
-        const Integer H = WindowPicture->Height() + contentH - RectHeight(pw->ItemsRect) + 20;
-        SetBounds(Left(), Top(), W, H);
-        placeFrame(*pw, W, H);
-        if (MaskPicture) cutRegion(pw);
-    } else {
-        SetBounds(Left(), Top(), contentW + 20, contentH + 20);
-    }
+    sizeTo(pw, contentW + 20, contentH + 20);
 }
 
 // ---- showing and hiding ----
 
 void TkxSkinMenuExPopupWindow::Show(const TRect& R) {
-    enter();
-    struct TLeave {
-        TkxSkinMenuExPopupWindow* W;
-        ~TLeave() { W->leave(); }
-    } leaving{this};
     HandleNeeded();
     CreateMenu();
     const Integer W = Width(), H = Height();
@@ -335,96 +282,28 @@ void TkxSkinMenuExPopupWindow::Show(const TRect& R) {
     if (x + W > WA.Right) x = WA.Right - W;
     if (x < WA.Left) x = WA.Left;
     if (y < WA.Top) y = bar ? P.Y : WA.Top;
-    HWND h = WindowHandle();
-    const bool layered = CheckW2KWXP() && MenuEx->AlphaBlend();
-    const bool fade = layered && MenuEx->AlphaBlendAnimation();
-    if (layered) {
-        SetWindowLong(h, GWL_EXSTYLE, GetWindowLong(h, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
-        SetAlphaBlendTransparent(h, fade ? 0 : MenuEx->AlphaBlendValue());
-    }
-    SetWindowPos(h, HWND_TOPMOST, x, y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
-    FShown = true;
-    if (fade) {
-        Application()->ProcessMessages();
-        // The wait may have closed the grid or freed the menu.
-        if (!MenuEx || !FShown) return;
-        fadeIn(MenuEx->AlphaBlendValue());
-    }
-    hookApp();
-    SetCapture(h);
-}
-
-void TkxSkinMenuExPopupWindow::Hide(bool AChosen) {
-    if (!FShown) return;
-    FShown = false;
-    hideHint();
-    if (HandleAllocated())
-        SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    unhookApp();
-    if (HandleAllocated() && GetCapture() == WindowHandle()) ReleaseCapture();
-    if (MenuEx) MenuEx->ProcessEvents(AChosen);
-}
-
-void TkxSkinMenuExPopupWindow::hookApp() {
-    if (FHooked) return;
-    FHooked = true;
-    OldAppMessage = Application()->OnMessage;
-    Application()->OnMessage = [this](MSG& Msg, bool& Handled) { NewAppMessage(Msg, Handled); };
-}
-
-void TkxSkinMenuExPopupWindow::unhookApp() {
-    if (!FHooked) return;
-    FHooked = false;
-    Application()->OnMessage = std::move(OldAppMessage);
-    OldAppMessage = nullptr;
+    showAt(x, y, MenuEx->AlphaBlend(), MenuEx->AlphaBlendAnimation(), MenuEx->AlphaBlendValue());
 }
 
 void TkxSkinMenuExPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
-    enter();
-    struct TLeave {
-        TkxSkinMenuExPopupWindow* W;
-        ~TLeave() { W->leave(); }
-    } leaving{this};
+    TBusyHold hold(this);
     // Taken before a closing puts it back: what the grid does not consume
     // goes on to it.
-    const TMessageEvent previous = OldAppMessage;
-    switch (Msg.message) {
-    case WM_KEYDOWN:
+    const TMessageEvent previous = previousAppMessage();
+    if (Msg.message == WM_KEYDOWN) {
         ProcessKey(static_cast<Integer>(Msg.wParam));
         Msg.message = WM_NULL;
         Handled = true;
         return;
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_ACTIVATE:
-    case WM_KILLFOCUS:
-    case WM_CANCELMODE:
-    case WM_MOUSEACTIVATE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_SYSCHAR:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_PARENTNOTIFY: Hide(false); break;
-    default: break;
     }
+    if (ClosesGrid(Msg.message)) Hide(false);
     if (previous) previous(Msg, Handled);
 }
 
 // ---- keys ----
 
-void TkxSkinMenuExPopupWindow::setHot(Integer Index) {
-    if (Index == MouseInItem) return;
-    // The keys move the hot item without the pointer's notices.
-    ItemHost.Point(Index);
-    Invalidate();
-}
-
 void TkxSkinMenuExPopupWindow::ProcessKey(Integer KeyCode) {
-    if (!MenuEx) return;
+    if (!MenuEx || closingKey(KeyCode)) return;
     const Integer n = count(), hot = MouseInItem;
     if (n == 0) return;
     auto sameColumn = [this, hot](Integer i, bool Below) {
@@ -433,12 +312,6 @@ void TkxSkinMenuExPopupWindow::ProcessKey(Integer KeyCode) {
         return b.Left == a.Left && (Below ? b.Top > a.Top : b.Top < a.Top);
     };
     switch (KeyCode) {
-    case VK_RETURN:
-    case VK_SPACE:
-        if (hot != -1) MenuEx->SetItemIndex(hot);
-        Hide(true);
-        break;
-    case VK_ESCAPE: Hide(false); break;
     case VK_LEFT: setHot(hot <= 0 ? n - 1 : hot - 1); break;
     case VK_RIGHT: setHot(hot == -1 || hot >= n - 1 ? 0 : hot + 1); break;
     case VK_UP:
@@ -482,53 +355,7 @@ void TkxSkinMenuExPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y
 
 void TkxSkinMenuExPopupWindow::MouseLeave() {
     TCustomControl::MouseLeave();
-    hideHint();
-    ItemHost.Reset();
-    Invalidate();
-}
-
-void TkxSkinMenuExPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (!MenuEx) return;
-    hideHint();
-    FDown = true;
-    FItemDown = ItemAtPos(Point(X, Y)) != -1;
-    Invalidate();
-}
-
-void TkxSkinMenuExPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (!MenuEx) return;
-    const Integer i = ItemAtPos(Point(X, Y));
-    if (FDown && i != -1) {
-        MenuEx->SetItemIndex(i);
-        Hide(true);
-        return;
-    }
-    // The platform lets the capture go with the release; the grid stays open.
-    if (FShown) {
-        ReleaseCapture();
-        SetCapture(WindowHandle());
-    }
-}
-
-void TkxSkinMenuExPopupWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_FREESELF && FReleased) {
-        // As a form's release: the last thing the window does.
-        delete this;
-        return;
-    }
-    enter();
-    struct TLeave {
-        TkxSkinMenuExPopupWindow* W;
-        ~TLeave() { W->leave(); }
-    } leaving{this};
-    TCustomControl::WndProc(Message);
-    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FShown) {
-        POINT p{};
-        GetCursorPos(&p);
-        if (WindowFromPoint(p) != WindowHandle()) Hide(false);
-    }
+    pointerGone();
 }
 
 // ---- painting ----
@@ -553,10 +380,7 @@ void TkxSkinMenuExPopupWindow::Paint() {
     FSkinSupport = skinSupport() && WindowPicture == SkinDataPicture(MenuEx->SkinData(), pw->WindowPictureIndex);
     TBitmap b;
     if (FSkinSupport) {
-        CreateSkinImageBS(pw->LTPoint, pw->RTPoint, pw->LBPoint, pw->RBPoint, pw->ItemsRect, NewLTPoint, NewRTPoint,
-                          NewLBPoint, NewRBPoint, NewItemsRect, &b, WindowPicture,
-                          Rect(0, 0, WindowPicture->Width(), WindowPicture->Height()), W, H, true, pw->LeftStretch,
-                          pw->TopStretch, pw->RightStretch, pw->BottomStretch, pw->StretchEffect, pw->StretchType);
+        paintFrame(&b, *pw);
     } else {
         b.SetPixelFormat(pf24bit);
         b.SetSize(W, H);

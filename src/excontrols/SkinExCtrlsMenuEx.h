@@ -151,44 +151,42 @@ private:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
-// The grid's window: a borderless topmost tool window that never takes the
-// activation. It lives for one opening; when it closes inside one of its
-// own handlers (a choice by click or key) it is freed once that handler
-// has returned.
-class TkxSkinMenuExPopupWindow : public TkxSkinPopupLevelWindow {
-    KX_MESSAGE_MAP(TkxSkinMenuExPopupWindow, TkxSkinPopupLevelWindow)
+// The grid's window: lays out, places, paints and navigates the menu's
+// items. While open it hands on every application message it does not
+// consume.
+class TkxSkinMenuExPopupWindow : public TkxSkinGridPopupWindow {
+    KX_MESSAGE_MAP(TkxSkinMenuExPopupWindow, TkxSkinGridPopupWindow)
 
 public:
     explicit TkxSkinMenuExPopupWindow(TkxSkinMenuEx* AMenuEx);
-    ~TkxSkinMenuExPopupWindow() override;
 
     // Builds, places (R in screen coordinates), shows, fades in, then
     // watches the application's messages and holds the mouse.
     void Show(const TRect& R);
-    void Hide(bool AChosen);
     void CreateMenu();
     // The item whose cell holds P, or -1.
     Integer ItemAtPos(const TPoint& P) const;
     void ProcessKey(Integer KeyCode);
-    void NewAppMessage(MSG& Msg, bool& Handled);
+    void NewAppMessage(MSG& Msg, bool& Handled) override;
 
     TkxSkinMenuEx* MenuEx = nullptr;
     bool FSkinSupport = false;
     TkxObjectHost<TkxSkinMenuExItem> ItemHost;
     Integer& MouseInItem = ItemHost.Hot;
     Integer& OldMouseInItem = ItemHost.Old;
-    bool FDown = false;
-    bool FItemDown = false;
-    TMessageEvent OldAppMessage;
 
 protected:
     void Paint() override;
-    void WndProc(TMessage& Message) override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseLeave() override;
     void WMEraseBkgnd(TMessage& Message);
+
+    TkxSkinHint* itemHint() const override;
+    void closed(bool AChoice) override;
+    void chooseItem(Integer Index) override;
+    Integer itemAt(const TPoint& P) const override { return ItemAtPos(P); }
+    TkxHoverState& hover() override { return ItemHost; }
+    void ownerGone() override { MenuEx = nullptr; }
 
 private:
     friend class TkxSkinMenuEx;
@@ -199,22 +197,7 @@ private:
     bool hasImage(Integer Index) const;
     TColor glowColor(const TkxSkinMenuExItem& It) const;
     TColor cursorColor(const TkxSkinMenuExItem& It) const;
-    void hideHint();
-    void setHot(Integer Index);
     void testActive(const TPoint& P);
-    void hookApp();
-    void unhookApp();
-    // The menu lets the window go: freed now, or once the handler it is in
-    // has returned.
-    void release();
-    void enter() { ++FBusy; }
-    void leave();
-
-    bool FHooked = false;
-    bool FShown = false;
-    Integer FBusy = 0;
-    bool FReleased = false;
-    bool FFreePosted = false;
 };
 
 } // namespace kx

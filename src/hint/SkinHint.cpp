@@ -251,6 +251,7 @@ TCustomImageList* TkxSkinHintWindow::hintImages() const {
 
 void TkxSkinHintWindow::show(TRect At, TPlace Place, const String& AHint, TExtended Ex, bool Fade) {
     AExtendedStyle = false;
+    Showed = false;
     FkxHint = FindHintComponent();
     if (!FkxHint || !FkxHint->Active()) return;
     // The hovered skinned control's title or image make the hint extended;
@@ -282,6 +283,7 @@ void TkxSkinHintWindow::show(TRect At, TPlace Place, const String& AHint, TExten
     SetHintWindowRegion();
     SetWindowPos(WindowHandle(), HWND_TOPMOST, r.Left, r.Top, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
     FVisible = true;
+    Showed = true;
     Repaint();
     if (Fade && FkxHint->AlphaBlendSupport() && FkxHint->AlphaBlend() && FkxHint->AlphaBlendAnimation()) fadeIn();
 }
@@ -681,6 +683,11 @@ void TkxSkinHint::ActivateHintEx2(const String& AHintTitle, const String& AHint,
 }
 
 void TkxSkinHint::toHidePause() {
+    if (!HW->Showed) {
+        stopTimer();
+        return;
+    }
+    HW->SetVisible(true);
     HintTimer->SetEnabled(false);
     HintTimer->SetInterval(static_cast<Cardinal>(std::max<Integer>(Application()->HintHidePause(), 1)));
     HintTimer->OnTimer = [this](TObject*) { hintTime2(); };
@@ -693,7 +700,6 @@ void TkxSkinHint::hintTime1() {
     GetCursorPos(&p);
     p.Y += GetCursorHeightMargin();
     HW->ActivateHint(Rect(p.X, p.Y, p.X, p.Y), HintText);
-    HW->SetVisible(true);
     toHidePause();
 }
 
@@ -703,14 +709,12 @@ void TkxSkinHint::hintTimeEx1() {
     GetCursorPos(&p);
     p.Y += GetCursorHeightMargin();
     HW->ActivateHintEx(Rect(p.X, p.Y, p.X, p.Y), FHintTitle, HintText, FHintImageIndex, FHintImageList);
-    HW->SetVisible(true);
     toHidePause();
 }
 
 void TkxSkinHint::hintTime1x() {
     if (!FTimerRunning || !HW) return;
     HW->ActivateHintFromRect(FromRect, HintText, Top);
-    HW->SetVisible(true);
     toHidePause();
 }
 

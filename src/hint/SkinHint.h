@@ -70,6 +70,9 @@ class TkxSkinHintWindow : public THintWindow {
     bool OldAlphaBlend = false;
     Integer OldAlphaBlendValue = 0;
     bool AExtendedStyle = false;
+    // The last activation showed the window: without an active hint
+    // component it shows nothing.
+    bool Showed = false;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -175,6 +178,8 @@ private:
     void hintTimeEx1();
     void hintTime2();
     // The timer goes on to hide the hint shown.
+    // After a timed activation: a window that showed waits out the hide
+    // pause; one that showed nothing stays hidden and the timer stops.
     void toHidePause();
     void setImageList(TCustomImageList* Value);
     bool designing() const { return ComponentState().Contains(csDesigning); }

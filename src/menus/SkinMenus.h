@@ -135,15 +135,9 @@ public:
 
 private:
     void relink(TComponent* Old, TComponent* New);
-    void freeClosed();
 
     TkxSkinImagesMenuPopupWindow* FPopupWindow = nullptr;
     Integer FOldItemIndex = -1;
-    // Closed windows wait here for a posted notice: one may still be in
-    // its own mouse or key handling when it closes.
-    std::vector<TkxSkinImagesMenuPopupWindow*> FClosed;
-    HWND FUtilWindow = nullptr;
-    bool FFreePosted = false;
     // Cleared by the destructor: an event handler may free the menu.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
@@ -162,18 +156,15 @@ private:
     Byte FAlphaBlendValue = 200;
 };
 
-// The grid's pop-up window: a top-level tool window that never takes the
-// activation, holds the mouse capture and the application's message event
-// while open, and lays out, paints and navigates the menu's items.
-class TkxSkinImagesMenuPopupWindow : public TkxSkinPopupLevelWindow {
-    KX_MESSAGE_MAP(TkxSkinImagesMenuPopupWindow, TkxSkinPopupLevelWindow)
+// The grid's pop-up window: lays out, paints and navigates the menu's
+// items.
+class TkxSkinImagesMenuPopupWindow : public TkxSkinGridPopupWindow {
+    KX_MESSAGE_MAP(TkxSkinImagesMenuPopupWindow, TkxSkinGridPopupWindow)
 
 public:
     explicit TkxSkinImagesMenuPopupWindow(TkxSkinImagesMenu* AOwner);
-    ~TkxSkinImagesMenuPopupWindow() override;
 
     void Show(const TRect& PopupRect);
-    void Hide(bool AProcessEvents);
     void CreateMenu();
     void AssignItemRects();
     TRect GetItemRect(Integer Index) const;
@@ -190,9 +181,9 @@ public:
     void DrawActiveItem(const TRect& R, TCanvas* C, bool ADown);
     TkxDataSkinLabelControl* GetLabelDataControl() const;
     void SetMenuWindowRegion();
-    void HookApp();
-    void UnHookApp();
-    void NewAppMessage(MSG& Msg, bool& Handled);
+    void HookApp() { hookApp(); }
+    void UnHookApp() { unhookApp(); }
+    void NewAppMessage(MSG& Msg, bool& Handled) override;
 
     TkxSkinImagesMenu* ImagesMenu = nullptr;
     bool FSkinSupport = false;
@@ -200,17 +191,19 @@ public:
     TkxObjectHost<TkxImagesMenuItem> ItemHost;
     Integer& MouseInItem = ItemHost.Hot;
     Integer& OldMouseInItem = ItemHost.Old;
-    bool FDown = false;
-    bool FItemDown = false;
 
 protected:
     void Paint() override;
-    void WndProc(TMessage& Message) override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void CMMouseLeave(TMessage& Message);
     void WMEraseBkgnd(TMessage& Message);
+
+    TkxSkinHint* itemHint() const override;
+    void closed(bool AChoice) override;
+    void chooseItem(Integer Index) override;
+    Integer itemAt(const TPoint& P) const override { return GetItemFromPoint(P); }
+    TkxHoverState& hover() override { return ItemHost; }
+    void ownerGone() override { ImagesMenu = nullptr; }
 
 private:
     friend class TkxSkinImagesMenu;
@@ -219,20 +212,6 @@ private:
     TkxImagesMenuItem* item(Integer Index) const;
     Integer count() const;
     bool isHeader(Integer Index) const;
-    void hideHint();
-    void setHot(Integer Index);
-
-    // The menu went while the window was in its own handling: the window
-    // frees itself by a posted notice once that handling has returned.
-    void orphan();
-    void leave();
-
-    TMessageEvent FOldAppMessage;
-    bool FHooked = false;
-    bool FShown = false;
-    Integer FBusy = 0;
-    bool FOrphan = false;
-    bool FFreePosted = false;
 };
 
 } // namespace kx

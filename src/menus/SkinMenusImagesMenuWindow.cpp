@@ -30,11 +30,6 @@ void TkxSkinImagesMenu::PopupFromRect(const TRect& R) {
     if (!FImages || FImages->Count() == 0) return;
     // A handler of the closing events may have opened the grid again.
     if (FPopupWindow) return;
-    if (!FUtilWindow)
-        FUtilWindow = AllocateHWnd([this](TMessage& M) {
-            if (M.Msg == WM_FREEGRIDS) freeClosed();
-            else M.Result = DefWindowProc(FUtilWindow, M.Msg, M.WParam, M.LParam);
-        });
     FOldItemIndex = FItemIndex;
     FPopupWindow = new TkxSkinImagesMenuPopupWindow(this);
     FPopupWindow->Show(R);
@@ -45,57 +40,26 @@ void TkxSkinImagesMenu::Hide() {
 }
 
 void TkxSkinImagesMenu::ProcessEvents(bool AChoice) {
-    const std::shared_ptr<bool> alive = FAlive;
-    // Each event runs from a copy: a handler may free the menu, and the
-    // event with it.
-    auto fire = [&](const TNotifyEvent& E) {
-        if (!E) return true;
-        const TNotifyEvent e = E;
-        e(this);
-        return *alive;
-    };
-    if (FPopupWindow) {
-        FClosed.push_back(FPopupWindow);
+    const TkxGridMenuEvents events(this, FAlive);
+    if (TkxSkinImagesMenuPopupWindow* w = FPopupWindow) {
         FPopupWindow = nullptr;
-        if (FUtilWindow && !FFreePosted) {
-            FFreePosted = true;
-            PostMessage(FUtilWindow, WM_FREEGRIDS, 0, 0);
-        }
-        if (!fire(OnInternalMenuClose) || !fire(OnMenuClose)) return;
+        w->release();
+        if (!events.Closed(OnInternalMenuClose, OnMenuClose)) return;
     }
     if (AChoice && FItemIndex != -1) {
-        if (TkxImagesMenuItem* it = GetSelectedItem())
-            if (!fire(it->OnClick)) return;
-        if (!fire(OnItemClick)) return;
+        TkxImagesMenuItem* it = GetSelectedItem();
+        if (!events.Chosen(it ? &it->OnClick : nullptr, OnItemClick)) return;
     }
-    if (FItemIndex != FOldItemIndex) {
-        FOldItemIndex = FItemIndex;
-        if (!fire(OnInternalChange)) return;
-        fire(OnChange);
-    }
-}
-
-void TkxSkinImagesMenu::freeClosed() {
-    FFreePosted = false;
-    std::vector<TkxSkinImagesMenuPopupWindow*> dead = std::move(FClosed);
-    FClosed.clear();
-    for (TkxSkinImagesMenuPopupWindow* w : dead) {
-        if (w->FBusy > 0) w->orphan();
-        else delete w;
-    }
+    events.Changed(FItemIndex, FOldItemIndex, OnInternalChange, OnChange);
 }
 
 TkxSkinImagesMenu::~TkxSkinImagesMenu() {
     *FAlive = false;
-    if (FPopupWindow) {
-        // Closing here fires no events into an owner that is going away.
-        FPopupWindow->UnHookApp();
-        if (GetCapture() == FPopupWindow->WindowHandle()) ReleaseCapture();
-        FClosed.push_back(FPopupWindow);
+    // Closing here fires no events into an owner that is going away.
+    if (TkxSkinImagesMenuPopupWindow* w = FPopupWindow) {
         FPopupWindow = nullptr;
+        w->abandon();
     }
-    freeClosed();
-    if (FUtilWindow) DeallocateHWnd(FUtilWindow);
 }
 
 // ---- the window ----
@@ -106,7 +70,7 @@ KX_BEGIN_MESSAGE_MAP(TkxSkinImagesMenuPopupWindow)
 KX_END_MESSAGE_MAP
 
 TkxSkinImagesMenuPopupWindow::TkxSkinImagesMenuPopupWindow(TkxSkinImagesMenu* AOwner)
-    : TkxSkinPopupLevelWindow(nullptr), ImagesMenu(AOwner) {
+    : TkxSkinGridPopupWindow(nullptr), ImagesMenu(AOwner) {
     SetVisible(false);
     SetCtl3D(false);
     ItemHost.ItemAt = [this](Integer I) { return ImagesMenu && I < count() ? item(I) : nullptr; };
@@ -115,19 +79,7 @@ TkxSkinImagesMenuPopupWindow::TkxSkinImagesMenuPopupWindow(TkxSkinImagesMenu* AO
         Invalidate();
         return true;
     };
-    ItemHost.OnHint = [this](TkxImagesMenuItem& It, bool Show) {
-        TkxSkinHint* h = ImagesMenu->SkinHint();
-        if (!Show || !ImagesMenu->ShowHints() || !h) return;
-        h->HideHint();
-        if (!It.Hint().empty()) h->ActivateHint2(It.Hint());
-    };
-}
-
-TkxSkinImagesMenuPopupWindow::~TkxSkinImagesMenuPopupWindow() {
-    UnHookApp();
-    DestroyHandle();
-    if (FRgn) DeleteObject(FRgn);
-    FRgn = nullptr;
+    ItemHost.OnHint = [this](TkxImagesMenuItem& It, bool Show) { itemHintChanged(It.Hint(), Show); };
 }
 
 void TkxSkinImagesMenuPopupWindow::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
@@ -159,9 +111,13 @@ TkxImagesMenuItem* TkxSkinImagesMenuPopupWindow::item(Integer Index) const {
 
 bool TkxSkinImagesMenuPopupWindow::isHeader(Integer Index) const { return item(Index)->Header(); }
 
-void TkxSkinImagesMenuPopupWindow::hideHint() {
-    if (TkxSkinHint* h = ImagesMenu ? ImagesMenu->SkinHint() : nullptr) h->HideHint();
+TkxSkinHint* TkxSkinImagesMenuPopupWindow::itemHint() const {
+    return ImagesMenu && ImagesMenu->ShowHints() ? ImagesMenu->SkinHint() : nullptr;
 }
+
+void TkxSkinImagesMenuPopupWindow::closed(bool AChoice) { ImagesMenu->ProcessEvents(AChoice); }
+
+void TkxSkinImagesMenuPopupWindow::chooseItem(Integer Index) { ImagesMenu->SetItemIndex(Index); }
 
 // ---- layout ----
 
@@ -220,16 +176,8 @@ void TkxSkinImagesMenuPopupWindow::CreateMenu() {
     const Integer CW = (il ? il->Width() : 0) + 10;
     const Integer D = count() > 0 ? item(count() - 1)->ItemRect.Bottom - item(0)->ItemRect.Top : 0;
     const Integer G = ImagesMenu->ColumnsCount() * CW;
-    if (FSkinSupport) {
-        const Integer pw0 = WindowPicture->Width(), ph0 = WindowPicture->Height();
-        const Integer W = pw0 + G - RectWidth(pw->ItemsRect);
-        const Integer H = ph0 + D - RectHeight(pw->ItemsRect);
-        SetBounds(Left(), Top(), W, H);
-        placeFrame(*pw, W, H);
-        if (MaskPicture) SetMenuWindowRegion();
-    } else {
-        SetBounds(Left(), Top(), G + 2 * kMargin, D + 2 * kMargin);
-    }
+    if (FSkinSupport) sizeTo(pw, G, D);
+    else sizeTo(nullptr, G + 2 * kMargin, D + 2 * kMargin);
 }
 
 void TkxSkinImagesMenuPopupWindow::SetMenuWindowRegion() { cutRegion(record()); }
@@ -245,103 +193,25 @@ void TkxSkinImagesMenuPopupWindow::Show(const TRect& PopupRect) {
     if (x + Width() > WA.Right) x = WA.Right - Width();
     if (x < WA.Left) x = WA.Left;
     if (y < WA.Top) y = WA.Top;
-    HWND h = WindowHandle();
-    const bool layered = CheckW2KWXP() && ImagesMenu->AlphaBlend();
-    const bool fade = layered && ImagesMenu->AlphaBlendAnimation();
-    if (layered) {
-        SetWindowLong(h, GWL_EXSTYLE, GetWindowLong(h, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
-        SetAlphaBlendTransparent(h, fade ? 0 : ImagesMenu->AlphaBlendValue());
-    }
-    SetWindowPos(h, HWND_TOPMOST, x, y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
-    FShown = true;
-    if (fade) {
-        Application()->ProcessMessages();
-        // The wait may have closed the grid.
-        if (!FShown) return;
-        fadeIn(ImagesMenu->AlphaBlendValue());
-    }
-    HookApp();
-    SetCapture(h);
-}
-
-void TkxSkinImagesMenuPopupWindow::Hide(bool AProcessEvents) {
-    if (!FShown) return;
-    FShown = false;
-    if (ImagesMenu && ImagesMenu->ShowHints()) hideHint();
-    if (HandleAllocated())
-        SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    UnHookApp();
-    if (HandleAllocated() && GetCapture() == WindowHandle()) ReleaseCapture();
-    if (ImagesMenu) ImagesMenu->ProcessEvents(AProcessEvents);
-}
-
-void TkxSkinImagesMenuPopupWindow::HookApp() {
-    if (FHooked) return;
-    FHooked = true;
-    FOldAppMessage = Application()->OnMessage;
-    Application()->OnMessage = [this](MSG& Msg, bool& Handled) { NewAppMessage(Msg, Handled); };
-}
-
-void TkxSkinImagesMenuPopupWindow::UnHookApp() {
-    if (!FHooked) return;
-    FHooked = false;
-    Application()->OnMessage = std::move(FOldAppMessage);
-    FOldAppMessage = nullptr;
-}
-
-void TkxSkinImagesMenuPopupWindow::orphan() {
-    ImagesMenu = nullptr;
-    FOrphan = true;
-}
-
-void TkxSkinImagesMenuPopupWindow::leave() {
-    if (--FBusy > 0 || !FOrphan || FFreePosted) return;
-    FFreePosted = true;
-    if (HandleAllocated()) PostMessage(WindowHandle(), WM_FREESELF, 0, 0);
+    showAt(x, y, ImagesMenu->AlphaBlend(), ImagesMenu->AlphaBlendAnimation(), ImagesMenu->AlphaBlendValue());
 }
 
 void TkxSkinImagesMenuPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
     (void)Handled;
-    ++FBusy;
-    struct TLeave {
-        TkxSkinImagesMenuPopupWindow* W;
-        ~TLeave() { W->leave(); }
-    } leaving{this};
-    switch (Msg.message) {
-    case WM_KEYDOWN:
+    TBusyHold hold(this);
+    if (Msg.message == WM_KEYDOWN) {
         ProcessKey(static_cast<Integer>(Msg.wParam));
         Msg.message = WM_NULL;
-        break;
-    // The messages that close a menu level close the grid too, and the
-    // system keys; a left press is the grid's own (it picks an item).
-    case WM_SYSKEYDOWN:
-    case WM_SYSCHAR: Hide(false); break;
-    case WM_LBUTTONDOWN: break;
-    default:
-        if (CanMenuClose(Msg.message)) Hide(false);
-        break;
+    } else if (ClosesGrid(Msg.message)) {
+        Hide(false);
     }
 }
 
 // ---- keys ----
 
-void TkxSkinImagesMenuPopupWindow::setHot(Integer Index) {
-    if (Index == MouseInItem) return;
-    // The keys move the hot item without the pointer's notices.
-    ItemHost.Point(Index);
-    Invalidate();
-}
-
 void TkxSkinImagesMenuPopupWindow::ProcessKey(Integer KeyCode) {
-    if (!ImagesMenu) return;
+    if (!ImagesMenu || closingKey(KeyCode)) return;
     switch (KeyCode) {
-    case VK_RETURN:
-    case VK_SPACE:
-        if (MouseInItem != -1) ImagesMenu->SetItemIndex(MouseInItem);
-        Hide(true);
-        break;
-    case VK_ESCAPE: Hide(false); break;
     case VK_LEFT: FindLeft(); break;
     case VK_UP: FindUp(); break;
     case VK_RIGHT: FindRight(); break;
@@ -425,55 +295,9 @@ void TkxSkinImagesMenuPopupWindow::MouseMove(TShiftState Shift, Integer X, Integ
     TestActive(X, Y);
 }
 
-void TkxSkinImagesMenuPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (!ImagesMenu) return;
-    hideHint();
-    FDown = true;
-    FItemDown = GetItemFromPoint(Point(X, Y)) != -1;
-    Invalidate();
-}
-
-void TkxSkinImagesMenuPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (!ImagesMenu) return;
-    const Integer i = GetItemFromPoint(Point(X, Y));
-    if (FDown && i != -1) {
-        ImagesMenu->SetItemIndex(i);
-        Hide(true);
-        return;
-    }
-    // The platform lets the capture go with the release; the grid stays open.
-    if (FShown) {
-        ReleaseCapture();
-        SetCapture(WindowHandle());
-    }
-}
-
-void TkxSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_FREESELF && FOrphan) {
-        // As a form's release: the last thing the window does.
-        delete this;
-        return;
-    }
-    ++FBusy;
-    struct TLeave {
-        TkxSkinImagesMenuPopupWindow* W;
-        ~TLeave() { W->leave(); }
-    } leaving{this};
-    TCustomControl::WndProc(Message);
-    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FShown) {
-        POINT p{};
-        GetCursorPos(&p);
-        if (WindowFromPoint(p) != WindowHandle()) Hide(false);
-    }
-}
-
 void TkxSkinImagesMenuPopupWindow::CMMouseLeave(TMessage& Message) {
     (void)Message;
-    hideHint();
-    ItemHost.Reset();
-    Invalidate();
+    pointerGone();
 }
 
 // ---- painting ----
@@ -487,10 +311,7 @@ void TkxSkinImagesMenuPopupWindow::Paint() {
     const Integer selected = ImagesMenu->ShowSelectedItem() ? ImagesMenu->ItemIndex() : -1;
     TBitmap b;
     if (FSkinSupport) {
-        CreateSkinImageBS(pw->LTPoint, pw->RTPoint, pw->LBPoint, pw->RBPoint, pw->ItemsRect, NewLTPoint, NewRTPoint,
-                          NewLBPoint, NewRBPoint, NewItemsRect, &b, WindowPicture,
-                          Rect(0, 0, WindowPicture->Width(), WindowPicture->Height()), W, H, true, pw->LeftStretch,
-                          pw->TopStretch, pw->RightStretch, pw->BottomStretch, pw->StretchEffect, pw->StretchType);
+        paintFrame(&b, *pw);
     } else {
         b.SetPixelFormat(pf24bit);
         b.SetSize(W, H);

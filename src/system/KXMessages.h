@@ -23,10 +23,9 @@ constexpr UINT WM_SKINDATAFREED = 1429;
 // closed; a chosen command has run.
 constexpr UINT WM_CLOSESKINMENU = 1228;
 constexpr UINT WM_AFTERDISPATCH = 1229;
-// Posted by the menu engine and the image-grid window to their own utility
-// windows, to free closed levels once their messages are done.
+// Posted by the menu engine to its utility window, to free closed levels
+// once their messages are done; by a released pop-up window to itself.
 constexpr UINT WM_FREELEVELS = WM_USER + 0x24;
-constexpr UINT WM_FREEGRIDS = WM_USER + 0x25;
 constexpr UINT WM_FREESELF = WM_USER + 0x26;
 
 // The form skinner's MDI protocol.

@@ -467,6 +467,27 @@ TEST_F(MenuEx, AnOwnerFreedDuringTheFadeLeavesCleanly) {
     Application()->OnMessage = nullptr;
 }
 
+TEST_F(MenuEx, AGridClosedDuringTheFadeIsFreedOnceTheFadeHasReturned) {
+    auto* m = NewMenu(1);
+    m->SetAlphaBlend(true);
+    m->SetAlphaBlendAnimation(true);
+    constexpr UINT kClose = WM_USER + 9;
+    Application()->OnMessage = [m](MSG& Msg, bool& Handled) {
+        if (Msg.message == kClose) {
+            m->Hide();
+            Handled = true;
+        }
+    };
+    PostMessage(Form->Handle(), kClose, 0, 0);
+    m->Popup(100, 100);
+    EXPECT_EQ(Window(m), nullptr);
+    EXPECT_EQ(Events, (std::vector<std::string>{"popup", "internal close", "close"}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    PumpUntilIdle();
+    EXPECT_EQ(Application()->OnMessage != nullptr, true); // the grid never hooked in
+    Application()->OnMessage = nullptr;
+}
+
 TEST_F(MenuEx, AFadeWithAValueBelowFifteenStepsByOne) {
     auto* m = NewMenu(1);
     m->SetAlphaBlend(true);

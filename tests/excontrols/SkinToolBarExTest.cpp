@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "controls/RangeTestSupport.h"
@@ -15,6 +16,28 @@
 #include "hint/SkinHint.h"
 
 namespace kx::test {
+
+// A form whose published methods every event of the bar binds to by name.
+class TBarForm : public TForm {
+public:
+    using TForm::TForm;
+    void BarNotify(TObject*) {}
+    void BarContextPopup(TObject*, TPoint, bool&) {}
+    void BarDragDrop(TObject*, TObject*, Integer, Integer) {}
+    void BarDragOver(TObject*, TObject*, Integer, Integer, TDragState, bool&) {}
+    void BarEndDrag(TObject*, TObject*, Integer, Integer) {}
+    void BarMouse(TObject*, TMouseButton, TShiftState, Integer, Integer) {}
+    void BarMouseMove(TObject*, TShiftState, Integer, Integer) {}
+    void BarStartDock(TObject*, TDragDockObject*&) {}
+    void BarStartDrag(TObject*, TDragObject*&) {}
+};
+
+KX_PUBLISHED(TBarForm, Method("BarNotify", &TBarForm::BarNotify),
+             Method("BarContextPopup", &TBarForm::BarContextPopup), Method("BarDragDrop", &TBarForm::BarDragDrop),
+             Method("BarDragOver", &TBarForm::BarDragOver), Method("BarEndDrag", &TBarForm::BarEndDrag),
+             Method("BarMouse", &TBarForm::BarMouse), Method("BarMouseMove", &TBarForm::BarMouseMove),
+             Method("BarStartDock", &TBarForm::BarStartDock), Method("BarStartDrag", &TBarForm::BarStartDrag));
+
 namespace {
 
 // A list of W x H images, each opaque in its own colour.
@@ -288,6 +311,122 @@ TEST_F(ToolBarEx, TheHandCursorFollowsTheItemsAndAFreedHintIsForgotten) {
     MoveTo(b, r0.Left + 5, r0.Top + 5);
     PumpUntilIdle();
     EXPECT_EQ(b->MouseInItem, 0);
+}
+
+TEST_F(ToolBarEx, AnItemsHintShowsAboveABottomAlignedBarAndBelowAnyOther) {
+    Application()->SetMainForm(Form);
+    Application()->SetHintPause(500);
+    Application()->SetHintHidePause(5000);
+    auto* hint = new TkxSkinHint(Form);
+    for (TAlign align : {alNone, alTop, alBottom, alLeft}) {
+        SCOPED_TRACE(static_cast<int>(align));
+        auto* b = NewBar(3, 300, 60);
+        b->SetAlign(align);
+        b->SetSkinHint(hint);
+        b->SetShowItemHints(true);
+        b->Item(1)->SetHint("second");
+        PumpUntilIdle();
+        Layout(b);
+        const TRect r1 = b->Item(1)->ItemRect;
+        MoveTo(b, r1.Left + 5, r1.Top + 5);
+        PumpUntilIdle();
+        Advance(490);
+        EXPECT_FALSE(hint->IsVisible());
+        Advance(20);
+        ASSERT_TRUE(hint->IsVisible());
+        EXPECT_EQ(hint->HW->Caption(), "second");
+        RECT w{};
+        GetWindowRect(hint->HW->WindowHandle(), &w);
+        const TPoint barTop = b->ClientToScreen(Point(0, 0));
+        const TPoint itemLeft = b->ClientToScreen(Point(r1.Left, 0));
+        // Centred across the item's column of the bar.
+        EXPECT_EQ(w.Left, itemLeft.X + RectWidth(r1) / 2 - RectWidth(w) / 2);
+        const Integer expected = align == alBottom ? barTop.Y - RectHeight(w) : barTop.Y + b->Height();
+        EXPECT_EQ(w.Top, expected);
+        Away();
+        PumpUntilIdle();
+        EXPECT_FALSE(hint->IsVisible());
+        delete b;
+    }
+}
+
+TEST_F(ToolBarEx, ThePlatformsPropertiesAndEventsStartAtTheClassLibrarysDefaults) {
+    auto* form = new TBarForm(Application());
+    form->SetName("BarForm");
+    auto* b = new TkxSkinToolBarEx(form);
+    b->SetName("Bar");
+    b->SetParent(form);
+    EXPECT_EQ(b->Align(), alNone);
+    EXPECT_EQ(b->Anchors(), (TAnchors{akLeft, akTop}));
+    EXPECT_EQ(b->BiDiMode(), bdLeftToRight);
+    EXPECT_TRUE(b->ParentBiDiMode());
+    EXPECT_EQ(b->DragCursor(), crDrag);
+    EXPECT_EQ(b->DragKind(), dkDrag);
+    EXPECT_EQ(b->DragMode(), dmManual);
+    EXPECT_TRUE(b->Enabled());
+    EXPECT_TRUE(b->Visible());
+    EXPECT_EQ(b->PopupMenu(), nullptr);
+    EXPECT_EQ(b->Constraints()->MinWidth(), 0);
+    EXPECT_EQ(b->Constraints()->MaxHeight(), 0);
+    for (const char* e : {"OnClick", "OnChange", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
+                          "OnEndDock", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock",
+                          "OnStartDrag"})
+        EXPECT_FALSE(IsEventAssigned(b, e)) << e;
+    // At their defaults none of them goes to the form file.
+    const String text = ComponentToText(form);
+    const String bar = text.substr(text.find("object Bar:"));
+    for (const char* name : {"Align", "Anchors", "BiDiMode", "Constraints", "DragCursor", "DragKind", "DragMode",
+                             "Enabled", "Font", "ParentBiDiMode", "PopupMenu", "Visible", "On"})
+        EXPECT_EQ(bar.find(" " + String(name)), String::npos) << name << "\n" << bar;
+    delete form;
+}
+
+TEST_F(ToolBarEx, ThePlatformsPropertiesAndEventsGoThroughTheFormFile) {
+    RegisterClass<TBarForm>();
+    auto* form = new TBarForm(Application());
+    form->SetName("BarForm");
+    auto* menu = new TPopupMenu(form);
+    menu->SetName("BarMenu");
+    auto* b = new TkxSkinToolBarEx(form);
+    b->SetName("Bar");
+    b->SetParent(form);
+    b->SetAlign(alBottom);
+    b->SetAnchors({akLeft, akBottom});
+    b->SetBiDiMode(bdRightToLeft);
+    b->SetDragCursor(crHandPoint);
+    b->SetDragKind(dkDock);
+    b->SetDragMode(dmAutomatic);
+    b->SetEnabled(false);
+    b->SetVisible(false);
+    b->SetPopupMenu(menu);
+    b->Constraints()->SetMinWidth(120);
+    b->Font()->SetName("Arial");
+    const std::vector<std::pair<const char*, const char*>> events = {
+        {"OnClick", "BarNotify"},         {"OnChange", "BarNotify"},       {"OnDblClick", "BarNotify"},
+        {"OnContextPopup", "BarContextPopup"}, {"OnDragDrop", "BarDragDrop"}, {"OnDragOver", "BarDragOver"},
+        {"OnEndDock", "BarEndDrag"},      {"OnEndDrag", "BarEndDrag"},     {"OnMouseDown", "BarMouse"},
+        {"OnMouseUp", "BarMouse"},        {"OnMouseMove", "BarMouseMove"}, {"OnStartDock", "BarStartDock"},
+        {"OnStartDrag", "BarStartDrag"}};
+    for (const auto& [event, method] : events) SetMethodProp(b, event, form, method);
+    const std::vector<const char*> props = {"Align", "Anchors", "BiDiMode", "ParentBiDiMode", "DragCursor",
+                                            "DragKind", "DragMode", "Enabled", "Visible", "PopupMenu",
+                                            "ParentFont"};
+    std::vector<String> values;
+    for (const char* p : props) values.push_back(GetPropValue(b, p));
+    const String text = ComponentToText(form);
+    delete form;
+    SCOPED_TRACE(text);
+    auto* back = new TBarForm(Application());
+    ASSERT_NO_THROW(TextToComponent(text, back));
+    auto* loaded = dynamic_cast<TkxSkinToolBarEx*>(back->FindComponent("Bar"));
+    ASSERT_NE(loaded, nullptr);
+    for (size_t i = 0; i < props.size(); ++i) EXPECT_EQ(GetPropValue(loaded, props[i]), values[i]) << props[i];
+    EXPECT_EQ(loaded->PopupMenu(), back->FindComponent("BarMenu"));
+    EXPECT_EQ(loaded->DragKind(), dkDock);
+    EXPECT_EQ(loaded->Constraints()->MinWidth(), 120);
+    EXPECT_EQ(loaded->Font()->Name(), "Arial");
+    for (const auto& [event, method] : events) EXPECT_EQ(GetMethodProp(loaded, event), method) << event;
+    delete back;
 }
 
 TEST_F(ToolBarEx, ADisabledItemIsNotHitAndReflectsFainter) {

@@ -369,6 +369,42 @@ TEST_F(ImagesMenuWindow, AHandlerMayFreeTheMenuFromInsideTheWindowsOwnHandling) 
     }
 }
 
+TEST_F(ImagesMenuWindow, AMenuFreedOrClosedDuringTheFadeLeavesCleanly) {
+    // The fade pumps once before it starts: the menu goes, or the grid
+    // closes, then.
+    for (bool free : {false, true}) {
+        SCOPED_TRACE(free ? "freed" : "closed");
+        Fill("oo");
+        Menu->SetAlphaBlend(true);
+        Menu->SetAlphaBlendAnimation(true);
+        constexpr UINT kDuringFade = WM_USER + 9;
+        Application()->OnMessage = [this, free](MSG& Msg, bool& Handled) {
+            if (Msg.message != kDuringFade) return;
+            Handled = true;
+            if (!free) {
+                Menu->Hide();
+                return;
+            }
+            delete Menu;
+            Menu = nullptr;
+        };
+        PostMessage(Form->Handle(), kDuringFade, 0, 0);
+        Log.clear();
+        Menu->PopupFromRect(Rect(kAnchorX, kAnchorY - 20, kAnchorX + 60, kAnchorY));
+        PumpUntilIdle();
+        EXPECT_EQ(GetCapture(), nullptr);
+        // The grid never watched the application's messages.
+        EXPECT_TRUE(static_cast<bool>(Application()->OnMessage));
+        Application()->OnMessage = nullptr;
+        if (free) {
+            EXPECT_EQ(Menu, nullptr);
+        } else {
+            EXPECT_EQ(Menu->PopupWindow(), nullptr);
+            EXPECT_EQ(Log, (std::vector<std::string>{"popup", "internal close", "close"}));
+        }
+    }
+}
+
 TEST_F(ImagesMenuWindow, FreeingTheMenuWhileOpenLeavesNothingBehind) {
     Fill("oo");
     ASSERT_NE(Open(), nullptr);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "controls/SkinCtrlsPanel.h"
 #include "forms/Norvane.h"
@@ -309,6 +312,36 @@ TEST_F(SkinHint, DelayedHintsShowAfterTheHintPauseAndHideAfterTheHidePause) {
     Advance(510);
     ASSERT_TRUE(Hint->IsVisible());
     EXPECT_EQ(WindowRect(Window()).Top, 120);
+}
+
+TEST_F(SkinHint, WithoutAMainFormADelayedHintShowsNothingAndLaterHintsStillShow) {
+    Application()->SetHintPause(500);
+    Application()->SetHintHidePause(2500);
+    Move(250, 250);
+    const std::vector<std::pair<const char*, std::function<void()>>> requests = {
+        {"at the cursor", [this] { Hint->ActivateHint2("text"); }},
+        {"by a rectangle", [this] { Hint->ActivateHint3(Rect(100, 100, 200, 120), "text", true); }},
+        {"extended", [this] { Hint->ActivateHintEx2("Title", "text", -1, nullptr); }},
+    };
+    for (const auto& [name, request] : requests) {
+        SCOPED_TRACE(name);
+        Application()->SetMainForm(nullptr);
+        request();
+        Advance(510);
+        EXPECT_FALSE(Hint->IsVisible());
+        EXPECT_FALSE(Window()->HandleAllocated() && IsWindowVisible(Window()->WindowHandle()));
+        EXPECT_EQ(Window()->Caption(), "");
+        Advance(5000);
+        EXPECT_FALSE(Hint->IsVisible());
+        // With the main form back the same request shows.
+        Application()->SetMainForm(Main);
+        request();
+        Advance(510);
+        ASSERT_TRUE(Hint->IsVisible());
+        EXPECT_EQ(Window()->Caption(), "text");
+        Hint->HideHint();
+        Window()->SetCaption("");
+    }
 }
 
 TEST_F(SkinHint, TheExtendedHintHasABoldTitleAboveTheImageAndTheTextRightOfIt) {

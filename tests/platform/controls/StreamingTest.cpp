@@ -1,5 +1,8 @@
 #include "ControlsTestSupport.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/classes/TextForm.h"
 #include "platform/controls/ExtCtrls.h"
 
@@ -13,13 +16,77 @@ public:
 
 KX_PUBLISHED(TTestPanel, Prop("Color", &TTestPanel::Color, &TTestPanel::SetColor).NoDefault());
 
+// A form whose published methods the dock events bind to by name.
+class TDockForm : public TForm {
+public:
+    using TForm::TForm;
+    std::vector<String> Calls;
+    void PanelStartDock(TObject*, TDragDockObject*& DragObject) {
+        Calls.push_back("start");
+        DragObject = nullptr;
+    }
+    void PanelEndDock(TObject*, TObject* Target, Integer X, Integer Y) {
+        Calls.push_back("end " + std::to_string(X) + "," + std::to_string(Y) + (Target ? "" : " nil"));
+    }
+};
+
+KX_PUBLISHED(TDockForm, Method("PanelStartDock", &TDockForm::PanelStartDock),
+             Method("PanelEndDock", &TDockForm::PanelEndDock));
+
 class Streaming : public ControlsFixture {
 protected:
     void SetUp() override {
         ControlsFixture::SetUp();
         RegisterClass<TTestPanel>();
+        RegisterClass<TDockForm>();
     }
 };
+
+// Docking is not done by the platform; the dock events are kept and go
+// through the form file like every other event.
+TEST_F(Streaming, TheDockEventsAreKeptAndGoThroughTheFormFile) {
+    auto* form = new TDockForm(Application());
+    form->SetName("DockForm");
+    auto* panel = new TTestPanel(form);
+    panel->SetName("Docked");
+    panel->SetParent(form);
+    auto* plain = new TTestPanel(form);
+    plain->SetName("Plain");
+    plain->SetParent(form);
+    EXPECT_FALSE(static_cast<bool>(panel->OnStartDock));
+    EXPECT_FALSE(static_cast<bool>(panel->OnEndDock));
+    SetMethodProp(panel, "OnStartDock", form, "PanelStartDock");
+    SetMethodProp(panel, "OnEndDock", form, "PanelEndDock");
+    // Another signature does not bind.
+    EXPECT_THROW(SetMethodProp(plain, "OnStartDock", form, "PanelEndDock"), EPropertyError);
+    const String text = ComponentToText(form);
+    delete form;
+    SCOPED_TRACE(text);
+    EXPECT_NE(text.find("OnStartDock = PanelStartDock"), String::npos);
+    EXPECT_NE(text.find("OnEndDock = PanelEndDock"), String::npos);
+    // Unset events stay out of the file.
+    const size_t plainAt = text.find("object Plain");
+    ASSERT_NE(plainAt, String::npos);
+    EXPECT_EQ(text.find("Dock", plainAt), String::npos);
+
+    auto* back = new TDockForm(Application());
+    ASSERT_NO_THROW(TextToComponent(text, back));
+    auto* loaded = dynamic_cast<TTestPanel*>(back->FindComponent("Docked"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(GetMethodProp(loaded, "OnStartDock"), "PanelStartDock");
+    EXPECT_EQ(GetMethodProp(loaded, "OnEndDock"), "PanelEndDock");
+    ASSERT_TRUE(static_cast<bool>(loaded->OnStartDock));
+    ASSERT_TRUE(static_cast<bool>(loaded->OnEndDock));
+    TDragDockObject* object = nullptr;
+    loaded->OnStartDock(loaded, object);
+    loaded->OnEndDock(loaded, nullptr, 3, 4);
+    EXPECT_EQ(back->Calls, (std::vector<String>{"start", "end 3,4 nil"}));
+    auto* loadedPlain = dynamic_cast<TTestPanel*>(back->FindComponent("Plain"));
+    ASSERT_NE(loadedPlain, nullptr);
+    EXPECT_FALSE(static_cast<bool>(loadedPlain->OnStartDock));
+    EXPECT_FALSE(static_cast<bool>(loadedPlain->OnEndDock));
+    delete back;
+}
 
 TEST_F(Streaming, AFormWithControlsMenusActionsAndTimersRoundTripsThroughItsTextForm) {
     auto* form = new TForm(Application());
