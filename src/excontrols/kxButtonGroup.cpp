@@ -5,6 +5,7 @@
 
 #include "controls/SkinCtrlsInternal.h"
 #include "graphics/KXUtilsPaint.h"
+#include "graphics/SkinRenderer.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/DragDrop.h"
 #include "platform/controls/Forms.h"
@@ -479,11 +480,11 @@ void TkxSkinButtonGroup::DrawButton(Integer Index, TCanvas* Canvas, TRect Rect, 
         Canvas->Font()->Assign(Font());
         TColor fill = clBtnFace, frame = Darker(clBtnFace, 15);
         if (State.Contains(kxbdsDown)) {
-            fill = 0xE4BCA2;
-            frame = 0xB76B3B;
+            fill = kxDefDownColor;
+            frame = kxDefFrameHotColor;
         } else if (State.Contains(kxbdsHot) || State.Contains(kxbdsSelected)) {
-            fill = 0xF3D4C1;
-            frame = 0xB76B3B;
+            fill = kxDefHotColor;
+            frame = kxDefFrameHotColor;
         }
         Canvas->Brush()->SetColor(fill);
         Canvas->Font()->SetColor(clBtnText);

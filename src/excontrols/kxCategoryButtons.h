@@ -11,6 +11,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsRange.h"
+#include "graphics/SkinRenderer.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/classes/Collection.h"
@@ -523,7 +524,7 @@ private:
     Integer FButtonHeight = 24;
     TkxButtonItem* FSelectedItem = nullptr;
     TkxButtonItem* FFocusedItem = nullptr;
-    TColor FHotButtonColor = 0xF3D4C1;
+    TColor FHotButtonColor = kxDefHotColor;
     TColor FSelectedButtonColor = 0;
     TColor FRegularButtonColor = 0;
     bool FUseSkinFont = true;

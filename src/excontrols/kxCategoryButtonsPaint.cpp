@@ -197,13 +197,13 @@ void TkxSkinCategoryButtons::DrawButton(TkxButtonItem* Button, TCanvas* Canvas, 
         Canvas->Font()->SetColor(clBtnText);
         TColor fill = clBtnFace, frame = Darker(clBtnFace, 15);
         if (State.Contains(kxbdsHot)) {
-            fill = 0xF3D4C1;
-            frame = 0xB76B3B;
+            fill = kxDefHotColor;
+            frame = kxDefFrameHotColor;
         } else if (State.Contains(kxbdsSelected)) {
-            fill = 0xE4BCA2;
+            fill = kxDefDownColor;
             frame = clBtnShadow;
         } else if (State.Contains(kxbdsFocused)) {
-            frame = 0xB76B3B;
+            frame = kxDefFrameHotColor;
         }
         Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(fill);
