@@ -7,6 +7,7 @@
 
 #include "forms/Norvane.h"
 #include "graphics/KXUtilsImages.h"
+#include "system/KXMessages.h"
 #include "system/KXUtilsSystem.h"
 
 namespace kx {
@@ -130,7 +131,7 @@ Integer firstWindowed(const TWinControl* Parent) {
 void TkxNorvane::CheckControlsBackground() {
     for (Integer i = firstWindowed(FForm), n = FForm->ControlCount(); i < n; ++i)
         if (auto* w = static_cast<TWinControl*>(FForm->Controls(i)); w->HandleAllocated())
-            SendMessage(w->WindowHandle(), 1284 /* WM_CHECKPARENTBG */, 0, 0);
+            SendMessage(w->WindowHandle(), WM_CHECKPARENTBG, 0, 0);
 }
 
 // The stretched background changes everywhere with the size, but an opaque
