@@ -5,6 +5,7 @@
 
 #include "controls/SkinCtrlsBackground.h"
 #include "controls/SkinCtrlsInternal.h"
+#include "controls/SkinCtrlsShared.h"
 #include "graphics/KXUtilsImages.h"
 #include "platform/classes/Properties.h"
 #include "system/KXMessages.h"
@@ -211,15 +212,7 @@ void TkxSkinScrollBox::CreateParams(TCreateParams& Params) {
 }
 
 void TkxSkinScrollBox::WndProc(TMessage& Message) {
-    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FCanFocused && !Designing() &&
-        !Focused()) {
-        FClicksDisabled = true;
-        if (CanFocus()) SetFocus();
-        FClicksDisabled = false;
-        if (!Focused()) return;
-    } else if (Message.Msg == CN_COMMAND && FClicksDisabled) {
-        return;
-    }
+    if (FCanFocused && !Designing() && !skinctrls::PassFocusingPress(this, Message, FClicksDisabled)) return;
     TkxSkinCustomControl::WndProc(Message);
 }
 

@@ -19,20 +19,6 @@ void MixThumb(TCanvas* Under, TBitmap* Thumb, const TRect& R, Byte AlphaBlendVal
     own->Draw(Thumb->Canvas()->Handle(), 0, 0);
 }
 
-bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& ClicksDisabled) {
-    switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (Control->Focused()) return true;
-        ClicksDisabled = true;
-        if (Control->CanFocus()) Control->SetFocus();
-        ClicksDisabled = false;
-        return Control->Focused();
-    case CN_COMMAND: return !ClicksDisabled;
-    default: return true;
-    }
-}
-
 void WantArrowKeys(TMessage& Message, bool CanFocus) {
     if (!CanFocus) return;
     switch (Message.WParam) {

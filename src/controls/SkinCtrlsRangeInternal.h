@@ -17,11 +17,6 @@ inline void DrawKeyed(TCanvas* C, Integer X, Integer Y, TBitmap* Picture, TColor
     DrawKeyedPart(C, X, Y, Picture, Rect(0, 0, Picture->Width(), Picture->Height()), Key);
 }
 
-// For a control that takes the focus on a click: a left press takes the
-// focus first, clicks disabled meanwhile. False for a message to drop: a
-// press whose focus was refused, a command while clicks are disabled.
-bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& ClicksDisabled);
-
 // A focusable range control answers CM_WANTSPECIALKEY for the arrow keys:
 // they move it instead of the focus.
 void WantArrowKeys(TMessage& Message, bool CanFocus);

@@ -1,5 +1,6 @@
 #include "controls/SkinCtrlsShared.h"
 #include "bitmap/kxeffbmpEffects.h"
+#include "platform/controls/ControlMessages.h"
 
 namespace kx::skinctrls {
 
@@ -77,6 +78,24 @@ void DrawKeyedPart(TCanvas* Target, Integer X, Integer Y, TBitmap* Source, const
     b.SetTransparentColor(Key);
     b.SetTransparent(true);
     Target->Draw(X, Y, &b);
+}
+
+} // namespace kx::skinctrls
+
+namespace kx::skinctrls {
+
+bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& ClicksDisabled) {
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (Control->Focused()) return true;
+        ClicksDisabled = true;
+        if (Control->CanFocus()) Control->SetFocus();
+        ClicksDisabled = false;
+        return Control->Focused();
+    case CN_COMMAND: return !ClicksDisabled;
+    default: return true;
+    }
 }
 
 } // namespace kx::skinctrls

@@ -30,6 +30,11 @@ void SkinDrawCheckImage(Integer X, Integer Y, TCanvas* Target, const TRect& R, T
 // The same with the copy lightened halfway to white: a grayed check mark.
 void SkinDrawGrayedCheckImage(Integer X, Integer Y, TCanvas* Target, const TRect& R, TBitmap* Source);
 
+// For a control that takes the focus on a click: a left press takes the
+// focus first, clicks disabled meanwhile. False for a message to drop: a
+// press whose focus was refused, a command while clicks are disabled.
+bool PassFocusingPress(TWinControl* Control, const TMessage& Message, bool& ClicksDisabled);
+
 // Shows or hides every child of a rolled panel: aligning waits while they
 // are hidden and runs again once they show.
 void ShowChildren(TWinControl* Parent, bool Show);

@@ -453,16 +453,7 @@ void TkxSkinSelectItemList::itemReleased(Integer Index, TMouseButton Button, Int
 // A click on the unfocused list takes the focus first; a click that could
 // not take it goes nowhere.
 void TkxSkinSelectItemList::WndProc(TMessage& Message) {
-    if (!Designing()) {
-        if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && !Focused()) {
-            FClicksDisabled = true;
-            if (CanFocus()) SetFocus();
-            FClicksDisabled = false;
-            if (!Focused()) return;
-        } else if (Message.Msg == CN_COMMAND && FClicksDisabled) {
-            return;
-        }
-    }
+    if (!Designing() && !skinctrls::PassFocusingPress(this, Message, FClicksDisabled)) return;
     TkxSkinItemList::WndProc(Message);
 }
 
