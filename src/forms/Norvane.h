@@ -659,6 +659,12 @@ private:
     bool FSkinSupport = false;
     bool FStopPainting = false;
     bool FUseRibbon = false;
+    // A frame object's value went in without a paint during the change.
+    bool FSilentFrameValues = false;
+    bool SetsSilently() {
+        FSilentFrameValues |= FInChangeSkinData;
+        return FInChangeSkinData;
+    }
 
 public:
     bool FSkinnableForm = true;

@@ -61,21 +61,21 @@ Integer TkxNorvane::TrackBarGetValue(const String& AIDName) const {
 void TkxNorvane::TrackBarSetValue(const String& AIDName, Integer AValue) {
     auto* o = objectOf<TkxSkinTrackBarObject>(*this, AIDName);
     if (!o) return;
-    if (FInChangeSkinData) o->SimplySetValue(AValue);
+    if (SetsSilently()) o->SimplySetValue(AValue);
     else o->SetValue(AValue);
 }
 
 void TkxNorvane::GaugeSetValue(const String& AIDName, Integer AValue) {
     auto* o = objectOf<TkxSkinGaugeObject>(*this, AIDName);
     if (!o) return;
-    if (FInChangeSkinData) o->SimplySetValue(AValue);
+    if (SetsSilently()) o->SimplySetValue(AValue);
     else o->SetValue(AValue);
 }
 
 void TkxNorvane::FrameGaugeSetValue(const String& AIDName, Integer AValue) {
     auto* o = objectOf<TkxSkinFrameGaugeObject>(*this, AIDName);
     if (!o) return;
-    if (FInChangeSkinData) o->SimplySetValue(AValue);
+    if (SetsSilently()) o->SimplySetValue(AValue);
     else o->SetValue(AValue);
 }
 
@@ -87,29 +87,29 @@ Integer TkxNorvane::FrameRegulatorGetValue(const String& AIDName) const {
 void TkxNorvane::FrameRegulatorSetValue(const String& AIDName, Integer AValue) {
     auto* o = objectOf<TkxSkinFrameRegulatorObject>(*this, AIDName);
     if (!o) return;
-    if (FInChangeSkinData) o->SimplySetValue(AValue);
+    if (SetsSilently()) o->SimplySetValue(AValue);
     else o->SetValue(AValue);
 }
 
 void TkxNorvane::LabelSetText(const String& AIDName, const String& ATextValue) {
-    if (auto* o = objectOf<TkxSkinLabelObject>(*this, AIDName)) o->SetTextValue(ATextValue, !FInChangeSkinData);
+    if (auto* o = objectOf<TkxSkinLabelObject>(*this, AIDName)) o->SetTextValue(ATextValue, !SetsSilently());
 }
 
 void TkxNorvane::BitLabelSetText(const String& AIDName, const String& AValue) {
-    if (auto* o = objectOf<TkxSkinBitLabelObject>(*this, AIDName)) o->SetTextValue(AValue, !FInChangeSkinData);
+    if (auto* o = objectOf<TkxSkinBitLabelObject>(*this, AIDName)) o->SetTextValue(AValue, !SetsSilently());
 }
 
 void TkxNorvane::CaptionSetText(const String& AIDName, const String& AText) {
     auto* o = objectOf<TkxSkinCaptionObject>(*this, AIDName);
     if (!o) return;
-    if (FInChangeSkinData) o->SimpleSetTextValue(AText);
+    if (SetsSilently()) o->SimpleSetTextValue(AText);
     else o->SetTextValue(AText);
 }
 
 void TkxNorvane::SwitchSetState(const String& AIDName, TSwitchState AState) {
     auto* o = objectOf<TkxSkinSwitchObject>(*this, AIDName);
     if (!o) return;
-    if (FInChangeSkinData) o->SimpleSetState(AState);
+    if (SetsSilently()) o->SimpleSetState(AState);
     else o->SetState(AState);
 }
 

@@ -245,8 +245,13 @@ void TkxNorvane::ChangeSkinData() {
         }
         FormChangeActive(!isMaximizedMDIChild());
         MouseTimer->SetEnabled(true);
+        FSilentFrameValues = false;
         if (OnChangeSkinData) OnChangeSkinData(this);
         FInChangeSkinData = false;
+        // The frame was painted before the handler restored its objects'
+        // values: it shows them once the change ends.
+        if (FSilentFrameValues && FForm->HandleAllocated())
+            RedrawWindow(FForm->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
     } else if (FSkinSupport) {
         const bool scale = CanScale();
         // A skin without a roll-up picture cannot show the form rolled up.

@@ -213,6 +213,26 @@ TEST_F(DemoSkinSwitch, TheFullSizeGallerySwitchesToTheDarkSkinAndBack) {
     EXPECT_EQ(form->CurrentSkin(), gsLight);
 }
 
+// The status bar's frame objects of the dark skin show the values the
+// gallery gives them, whether the skin came at the start or by the switch.
+TEST_F(DemoSkinSwitch, TheFrameObjectsShowTheGallerysValuesAfterASwitch) {
+    TGalleryForm* form = Open(1280, 1536);
+    for (const char* choice : {"SkinDark", "SkinLight", "SkinDark"}) {
+        Choose(form, choice);
+        if (form->CurrentSkin() != gsDark) continue;
+        TkxNorvane* s = form->Skinner;
+        EXPECT_EQ(s->SwitchGetState("power"), swsOn) << choice;
+        EXPECT_EQ(s->TrackBarGetValue("volume"), 60) << choice;
+        EXPECT_EQ(s->FrameRegulatorGetValue("dial"), 30) << choice;
+        // The frame on the screen already shows them: painting it afresh
+        // changes no pixel.
+        const TSnapshot left = SnapshotScreen();
+        RedrawWindow(form->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpUntilIdle();
+        EXPECT_EQ(left.Pixels, SnapshotScreen().Pixels) << choice;
+    }
+}
+
 // The gallery's switch back and forth leaves it as it was: every section
 // holds the same controls at the same places, showing the same pixels, after
 // light, dark, no skin and light again as at its first light render (the

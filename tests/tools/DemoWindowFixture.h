@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@
 
 #if KX_TEST_HAVE_X11
 #include "platform/display/x11/X11Presenter.h"
+#include "platform/display/PngWriter.h"
 
 namespace kx::test {
 
@@ -31,6 +34,18 @@ constexpr uint32_t kSettleMs = 20000;
 
 // However busy the machine, a wait ends after this long.
 constexpr uint32_t kStarvedLimitMs = 240000;
+
+// With KX_TEST_MISMATCH_DIR set, a wait that fails leaves what the window
+// showed and what was expected there as numbered PNG pairs, for the cases
+// only a loaded machine brings about.
+inline void SaveMismatch(const TSnapshot& shown, const TSnapshot& expected) {
+    const char* dir = std::getenv("KX_TEST_MISMATCH_DIR");
+    if (dir == nullptr || *dir == 0) return;
+    static int count = 0;
+    const std::string stem = std::string(dir) + "/" + std::to_string(getpid()) + "-" + std::to_string(++count);
+    SaveSurfaceToPng(shown.Surface(), stem + "-shown.png");
+    SaveSurfaceToPng(expected.Surface(), stem + "-expected.png");
+}
 
 // Polls the window until it shows exactly the expected pixels (only those
 // inside Region when one is given); on a mismatch at the timeout says how
@@ -72,6 +87,7 @@ inline bool WaitForPixels(TX11Client& client, uint64_t window, const TSnapshot& 
                           differ, int(fx), int(fy), unsigned(shown.Rgb(fx, fy)),
                           unsigned(expected.Rgb(fx, fy)));
             why = text;
+            SaveMismatch(shown, expected);
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
