@@ -735,7 +735,7 @@ private:
     bool FFullDrag = false;
 
 public:
-    // The frame is drawn active (WM_NCACTIVATE's word, or the activation's).
+    // The frame as WM_NCACTIVATE last set it; GetFormActive also asks the form.
     bool FormActive() const { return FFormActive; }
     // The frame objects under the pointer, held by a press and hot before.
     const TkxFrameObjectHost& FrameObjectHost() const { return ObjectHost; }

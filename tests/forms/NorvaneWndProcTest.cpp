@@ -160,6 +160,16 @@ TEST_F(WndProc, WMSizeReachesThePreviousProcedureBeforeTheSkinnersWorkUnlessTheB
     F->SetBounds(100, 100, 400, 220);
     EXPECT_EQ(Reached(WM_SIZE), 1);
     EXPECT_EQ(N->FormWidth(), 380);
+    // A loop that drags an outline sizes the form once, at its end: that
+    // size is the skinner's work again.
+    Send(WM_EXITSIZEMOVE, 0, 0);
+    SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, FALSE, nullptr, 0);
+    Send(WM_ENTERSIZEMOVE, 0, 0);
+    SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+    ASSERT_TRUE(N->InSizeMove());
+    F->SetBounds(100, 100, 420, 220);
+    EXPECT_EQ(N->FormWidth(), 420);
+    Send(WM_EXITSIZEMOVE, 0, 0);
 }
 
 TEST_F(WndProc, SetCursorGivesTheFormsCursorEverywhereButTheSizingBorders) {
