@@ -665,11 +665,10 @@ private:
         FSilentFrameValues |= FInChangeSkinData;
         return FInChangeSkinData;
     }
-
-public:
     bool FSkinnableForm = true;
     bool FInChangeSkinData = false;
 
+public:
     // The window state, kept by its own part; read through these.
     const TkxFormWindowStates& States() const { return FStates; }
     TWindowState FWindowStateInit() const { return FStates.Wanted(); }
@@ -681,12 +680,18 @@ public:
     Integer OldHeight() const { return FStates.HeightBeforeRollUp(); }
     bool FStartShow() const { return FStates.FirstShow(); }
 
+    // The form's size as the window procedure last saw it.
+    Integer FormWidth() const { return FFormWidth; }
+    Integer FormHeight() const { return FFormHeight; }
+    // Whether bounds are stored for the layered border's change: -1 none,
+    // 0 the form's, 1 the outer bounds of a full border.
+    Integer OldFullBorder() const { return FOldFullBorder; }
+
+private:
     // Geometry cache.
     Integer FFormWidth = 0, FFormHeight = 0, FFormLeft = 0, FFormTop = 0;
     TRect FOldFormBounds{};
     Integer FOldFullBorder = -1;
-
-private:
     Integer FOldFormLeft = 0, FOldFormTop = 0;
 
 public:
@@ -721,21 +726,27 @@ private:
     // The frame objects' hover and hold; the names below are its state.
     TkxFrameObjectHost ObjectHost;
     bool MouseIn = false;
-
-public:
     // Interaction state.
     bool FFormActive = false;
     Integer& ActiveObject = ObjectHost.Hot;
     Integer& OldActiveObject = ObjectHost.Old;
     Integer& MouseCaptureObject = ObjectHost.Captured;
+    bool FSizeMove = false;
+    bool FFullDrag = false;
+
+public:
+    // The frame as WM_NCACTIVATE last set it; GetFormActive also asks the form.
+    bool FormActive() const { return FFormActive; }
+    // The frame objects under the pointer, held by a press and hot before.
+    const TkxFrameObjectHost& FrameObjectHost() const { return ObjectHost; }
+    // Inside the system's move or size loop.
+    bool InSizeMove() const { return FSizeMove; }
     // The menu mode, kept by its own part; read through these.
     const TkxFormMenus& Menus() const { return FMenus; }
     bool InMenu() const { return FMenus.MenuOpen(); }
     bool InMainMenu() const { return FMenus.InMainMenu(); }
     bool FInShortCut() const { return FMenus.ShortCutTaken(); }
     TkxActiveSkinObject* FMenuTrackObject() const { return FMenus.Opener(); }
-    bool FSizeMove = false;
-    bool FFullDrag = false;
 
 private:
     bool FSizing = false;
@@ -756,12 +767,11 @@ private:
     bool FHaveShadow = false;
     bool IsAlphaIcon = false;
     bool FIsLayerEnabled = false;
-
-public:
     // Platform flags, read once.
     bool FIsVistaOS = false;
     bool FIsW7 = false;
 
+public:
     // Frame and background painting. The frame objects draw themselves into
     // the frame once they can draw.
     bool GetFormActive() const;

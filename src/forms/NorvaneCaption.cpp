@@ -351,7 +351,7 @@ void TkxSkinCaptionObject::DrawAlpha(TCanvas* Cnvs, TkxBitmap* ABitMap) {
         tr.Left += 3;
         tr.Right -= 3;
     }
-    Active = Parent->FFormActive;
+    Active = Parent->FormActive();
     applyFont(Cnvs, Active ? ActiveFontColor : FontColor);
     TPlacedText t;
     FPaintCanvas = Cnvs;

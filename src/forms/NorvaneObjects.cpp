@@ -358,7 +358,7 @@ void TkxSkinCaptionMenuButton::DrawAlpha(TCanvas* Cnvs, TkxBitmap*) {
     } else if (FMouseIn) {
         image = FAlphaActiveImage;
         colour = ActiveFontColor;
-    } else if (Parent->FFormActive) {
+    } else if (Parent->FormActive()) {
         image = FAlphaNormalImage;
         colour = FontColor;
     }
@@ -376,7 +376,7 @@ void TkxSkinCaptionMenuButton::DrawAlpha(TCanvas* Cnvs, TkxBitmap*) {
     text.Right += w - RectWidth(SkinRect);
     DrawImageAndTextWithAlpha(c, text, Parent->MenuButtonMargin(), Parent->MenuButtonSpacing(), blGlyphLeft,
                               Parent->MenuButtonCaption(), Parent->MenuButtonImageIndex(),
-                              Parent->MenuButtonImageList(), false, Parent->FFormActive, false, 0);
+                              Parent->MenuButtonImageList(), false, Parent->FormActive(), false, 0);
     blendOnto(Cnvs, &b, Rect(ObjectRect.Left, ObjectRect.Top, ObjectRect.Right, ObjectRect.Top + h));
 }
 
@@ -423,7 +423,7 @@ void TkxSkinStdButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
         else TkxSkinButtonObject::Draw(Cnvs, UpDate);
         return;
     }
-    if (Parent && !Parent->FFormActive && !emptyRect(RestoreInActiveRect)) {
+    if (Parent && !Parent->FormActive() && !emptyRect(RestoreInActiveRect)) {
         drawPart(Cnvs, ActivePicture, RestoreInActiveRect);
     } else if (FDown && FMouseIn && !emptyRect(RestoreDownRect)) {
         drawPart(Cnvs, ActivePicture, RestoreDownRect);
@@ -493,7 +493,7 @@ void TkxSkinStdButtonObject::DrawAlpha(TCanvas* Cnvs, TkxBitmap*) {
     const bool restore = RestoreState();
     auto pick = [&](TkxBitmap* Plain, TkxBitmap* Restore) { return restore && Restore ? Restore : Plain; };
     TkxBitmap* image = nullptr;
-    if (Parent->FFormActive || emptyRect(InActiveSkinRect)) {
+    if (Parent->FormActive() || emptyRect(InActiveSkinRect)) {
         if (FDown && !emptyRect(DownRect) && (Command == cmSysMenu || FMouseIn))
             image = pick(FAlphaDownImage, FAlphaRestoreDownImage);
         else if (FMouseIn && !emptyRect(ActiveSkinRect))
@@ -508,13 +508,13 @@ void TkxSkinStdButtonObject::DrawAlpha(TCanvas* Cnvs, TkxBitmap*) {
 
 void TkxSkinStdButtonObject::ShowLayer() {
     if (IconButton()) return;
-    if (Parent && !Parent->FFormActive && !emptyRect(InActiveSkinRect) && FSkinSupport) return;
+    if (Parent && !Parent->FormActive() && !emptyRect(InActiveSkinRect) && FSkinSupport) return;
     TkxSkinButtonObject::ShowLayer();
 }
 
 void TkxSkinStdButtonObject::HideLayer() {
     if (IconButton()) return;
-    if (Parent && !Parent->FFormActive && !emptyRect(InActiveSkinRect) && FSkinSupport) return;
+    if (Parent && !Parent->FormActive() && !emptyRect(InActiveSkinRect) && FSkinSupport) return;
     TkxSkinButtonObject::HideLayer();
 }
 
@@ -650,7 +650,7 @@ void BindFrameObjectHost(TkxFrameObjectHost& Host, TkxNorvane& N) {
         if (!n->ShowObjectHint() || !n->SkinHint() || O.Hint.empty()) return;
         if (!Show) n->HideObjectHint();
         // An inactive form shows its objects hot but no hints.
-        else if (n->FFormActive) n->ShowObjectHintText(O.Hint);
+        else if (n->FormActive()) n->ShowObjectHintText(O.Hint);
     };
 }
 

@@ -21,6 +21,8 @@ protected:
         Form->HandleNeeded();
         N = new TkxNorvane(Form);
         N->SetSkinData(SD.get());
+        // The skinner remade the window; the sizes below reach it through the new one.
+        Form->HandleNeeded();
         // The frame objects of the skin's caption and standard buttons.
         for (auto& r : SD->ObjectList) {
             if (dynamic_cast<TkxDataSkinStdButton*>(r.get()))
@@ -36,8 +38,6 @@ protected:
     }
     TRect Layout(Integer Width) {
         Form->SetBounds(50, 50, Width, 200);
-        N->FFormWidth = Width;
-        N->FFormHeight = 200;
         N->CalcRects();
         N->CalcAllRealObjectRect();
         return N->FindObject<TkxSkinCaptionObject>()->ObjectRect;

@@ -383,8 +383,6 @@ TEST_F(CaptionButtons, ADisabledButtonNeverShowsItsInactiveImage) {
         r.InActiveSkinRect = Cell(4);
         r.DisableSkinRect = Cell(5);
     });
-    b->ObjectRect = Rect(10, 4, 26, 20);
-    d->ObjectRect = Rect(30, 4, 46, 20);
     struct {
         TkxSkinStdButtonObject* Button;
         bool Enabled, Active;
@@ -393,7 +391,10 @@ TEST_F(CaptionButtons, ADisabledButtonNeverShowsItsInactiveImage) {
                  {d, false, false, kDisabled}, {d, true, false, kRestoreHot}};
     for (const auto& c : cases) {
         c.Button->Enabled = c.Enabled;
-        N->FFormActive = c.Active;
+        // The frame paint of the activation lays the objects out again.
+        NCActivate(F, c.Active);
+        b->ObjectRect = Rect(10, 4, 26, 20);
+        d->ObjectRect = Rect(30, 4, 46, 20);
         TBitmap bmp;
         bmp.SetPixelFormat(pf24bit);
         bmp.SetSize(60, 30);
@@ -402,7 +403,7 @@ TEST_F(CaptionButtons, ADisabledButtonNeverShowsItsInactiveImage) {
         EXPECT_EQ(bmp.Canvas()->Pixels(m.X, m.Y), c.Want) << c.Button->IDName << " enabled " << c.Enabled
                                                           << " active " << c.Active;
     }
-    N->FFormActive = true;
+    NCActivate(F, true);
 }
 
 TEST_F(CaptionButtons, AnObjectsHintShowsInTheLinkedSkinnedHintAfterThePauseAndGoesWithTheHover) {

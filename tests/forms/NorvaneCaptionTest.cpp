@@ -328,7 +328,7 @@ TEST_F(CaptionObject, InactiveItTakesTheSkinsInactiveEffectActiveItsOwnLookAndMo
     Rec.ActivePictureIndex = Integer(Small.SD->FActivePictures.size()) - 1;
     Rec.ActiveSkinRect = Rect(0, 0, 60, 20);
     N->PreviewMode = false;
-    N->FFormActive = false;
+    NCActivate(F, false);
     auto c = Make();
     c->ObjectRect = Rect(10, 0, 70, 20);
     auto got = Row();
@@ -391,7 +391,7 @@ TEST_F(CaptionObject, TheAnimationRunsItsFramesForwardAndBackward) {
     EXPECT_EQ(got->Canvas()->Pixels(40, 10), frames[1]);
     // Deactivated, it plays backward to none.
     N->PreviewMode = false;
-    N->FFormActive = false;
+    NCActivate(F, false);
     c->Active = false;
     c->StartAnimation(false);
     seen = {c->CurrentFrame};
@@ -413,7 +413,7 @@ TEST_F(CaptionObject, OnTheLayeredBorderTheTextBecomesOpaqueAndTheRestKeepsItsAl
     Rec.Alignment = taLeftJustify;
     F->SetCaption("Title");
     auto c = Make();
-    N->FFormActive = true;
+    NCActivate(F, true);
     c->DrawAlpha(border.Canvas(), &border);
     // Where the text goes: in the whole caption, not in its text
     // rectangle, drawn as on a plain canvas.

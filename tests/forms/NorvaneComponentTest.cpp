@@ -69,9 +69,10 @@ TEST_F(Norvane, ANewSkinnerHoldsItsInitialValues) {
     EXPECT_EQ(n->DefCaptionFont()->Color(), clBtnText);
     EXPECT_EQ(n->DefInActiveCaptionFont()->Color(), clBtnShadow);
     EXPECT_EQ(n->BorderIcons(), (TkxBorderIcons{kxbiSystemMenu, kxbiMinimize, kxbiMaximize, biRollUp}));
-    EXPECT_EQ(n->FOldFullBorder, -1);
-    EXPECT_EQ(n->ActiveObject, -1);
-    EXPECT_EQ(n->MouseCaptureObject, -1);
+    EXPECT_EQ(n->OldFullBorder(), -1);
+    EXPECT_EQ(n->FrameObjectHost().Hot, -1);
+    EXPECT_EQ(n->FrameObjectHost().Old, -1);
+    EXPECT_EQ(n->FrameObjectHost().Captured, -1);
     EXPECT_EQ(n->GetOnMouseDownCoord(), Point(-1, -1));
     EXPECT_FALSE(n->GetMorphTimer()->Enabled());
     EXPECT_EQ(n->GetMorphTimer()->Interval(), 25u);
@@ -200,8 +201,12 @@ TEST_F(Norvane, TheFormsMessagesPassThroughTheSkinnerAndWindowRecreationKeepsIt)
     n->SetSkinnableForm(false);
     EXPECT_EQ(SendMessage(f->WindowHandle(), CM_QUERYSKINNEDFORM, 0, 0), KX_UNSKINNEDFORM_REPLY);
     // Before the desktop window manager, the frame counts as skinned anyway.
-    n->FIsVistaOS = false;
-    EXPECT_EQ(SendMessage(f->WindowHandle(), CM_QUERYSKINNEDFORM, 0, 0), KX_SKINNEDFORM_REPLY);
+    SetWindowsVersion(5, 1, 2600);
+    TForm* xp = NewForm();
+    auto* xpn = new TkxNorvane(xp);
+    SetWindowsVersion(10, 0, 19045);
+    xpn->SetSkinnableForm(false);
+    EXPECT_EQ(SendMessage(xp->WindowHandle(), CM_QUERYSKINNEDFORM, 0, 0), KX_SKINNEDFORM_REPLY);
 }
 
 TEST_F(Norvane, FreeingTheSkinnerGivesTheFormBackAsItWas) {

@@ -283,9 +283,10 @@ TEST_F(ValueObjects, ASwitchSetOnDuringASkinChangeShowsItsOnImageAtOnceWithoutAM
     ASSERT_TRUE(s->EnableMorphing());
     Integer events = 0;
     N->OnSwitchChangeStateEvent = [&](const String&, TSwitchState) { ++events; };
-    N->FInChangeSkinData = true;
-    N->SwitchSetState("power", swsOn);
-    N->FInChangeSkinData = false;
+    {
+        TInSkinChange change(N);
+        N->SwitchSetState("power", swsOn);
+    }
     EXPECT_EQ(events, 0);
     RepaintFrame();
     EXPECT_EQ(At(s, 3, 3), kFill);
@@ -730,10 +731,11 @@ TEST_F(ValueObjects, ValuesSetDuringASkinChangePaintNothingUntilTheFrameIsPainte
     l.TextValue = "";
     auto* lab = Add<TkxSkinLabelObject>(l);
     RepaintFrame();
-    N->FInChangeSkinData = true;
-    N->GaugeSetValue("cpu", 20);
-    N->LabelSetText("status", "Busy");
-    N->FInChangeSkinData = false;
+    {
+        TInSkinChange change(N);
+        N->GaugeSetValue("cpu", 20);
+        N->LabelSetText("status", "Busy");
+    }
     EXPECT_EQ(g->FValue, 20);
     EXPECT_EQ(lab->FTextValue, "Busy");
     EXPECT_EQ(At(g, 5, 4), kFrameFace);

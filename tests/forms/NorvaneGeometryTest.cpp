@@ -19,8 +19,6 @@ protected:
     void Skin() { N->SetSkinData(Small.SD.get()); }
     void SizeTo(Integer W, Integer H) {
         F->SetBounds(100, 100, W, H);
-        N->FFormWidth = W;
-        N->FFormHeight = H;
         N->CalcRects();
     }
     TkxSkinStdButtonObject* AddButton(const char* Name, TStdCommand Command, TRect SkinRect,
@@ -222,7 +220,7 @@ TEST_F(Geometry, TheBuiltInFrameLaysOutItsCaptionAndButtons) {
             if (o->IDName == Name) return o->Visible ? o->ObjectRect : Rect(-1, -1, -1, -1);
         return Rect(-2, -2, -2, -2);
     };
-    N->FFormWidth = 300;
+    F->SetWidth(300);
     N->CalcDefRects();
     EXPECT_EQ(rectOf("closebutton"), Rect(280, 4, 297, 21));
     EXPECT_EQ(rectOf("maxbutton"), Rect(263, 4, 280, 21));
@@ -235,7 +233,7 @@ TEST_F(Geometry, TheBuiltInFrameLaysOutItsCaptionAndButtons) {
     F->SetBorderStyle(bsToolWindow);
     N->SetBorderIcons({kxbiSystemMenu});
     N->SetShowIcon(true);
-    N->FFormWidth = 200;
+    F->SetWidth(200);
     Integer iw = 0, ih = 0;
     TkxNorvane::GetIconSize(iw, ih);
     N->CalcDefRects();
@@ -355,14 +353,24 @@ TEST_F(Geometry, UnderAFullLayeredBorderTheFormIsAPlainRectangleOrASliver) {
     EXPECT_EQ(RegionBox(), Rect(0, 0, 240, 160));
     EXPECT_TRUE(RegionPixels(240, 160)[0][0]);
     // Rolled up with no roll-up height of the layer: one pixel on Windows 7
-    // and later, nothing before.
-    StatesOf(N).RollUp(true);
-    N->FIsW7 = true;
-    N->CreateNewRegion(true);
-    EXPECT_EQ(RegionBox(), Rect(0, 0, 240, 1));
-    N->FIsW7 = false;
-    N->CreateNewRegion(true);
-    EXPECT_EQ(RegionBox(), Rect(0, 0, 0, 0));
+    // and later, nothing before. The skinner reads the system's version
+    // when it is made.
+    struct TCase {
+        DWORD Major, Minor;
+        Integer Height;
+    } cases[] = {{6, 0, 0}, {6, 1, 1}, {6, 2, 1}, {10, 0, 1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Major) + "." + std::to_string(c.Minor));
+        SetWindowsVersion(c.Major, c.Minor, 1);
+        F = NewForm(Rect(100, 100, 400, 300));
+        N = new TkxNorvane(F);
+        SetWindowsVersion(10, 0, 19045);
+        Skin();
+        SizeTo(240, 160);
+        StatesOf(N).RollUp(true);
+        N->CreateNewRegion(true);
+        EXPECT_EQ(RegionBox(), Rect(0, 0, c.Height ? 240 : 0, c.Height));
+    }
     Small.SD->LayerFrame->RollUpFormHeight = 12;
     N->CreateNewRegion(true);
     EXPECT_EQ(RegionBox(), Rect(0, 0, 240, 12));

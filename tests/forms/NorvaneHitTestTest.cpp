@@ -35,11 +35,11 @@ protected:
     }
     // The answer at a window point, no object hot from an earlier question.
     LRESULT Ask(Integer X, Integer Y) {
-        N->ActiveObject = -1;
+        N->TestActive(-1, -1, false);
         const LRESULT r = SendMessage(F->WindowHandle(), WM_NCHITTEST, 0,
                                       MAKELPARAM(WORD(F->Left() + X), WORD(F->Top() + Y)));
         N->GetMouseTimer()->SetEnabled(false);
-        N->ActiveObject = -1;
+        N->TestActive(-1, -1, false);
         return r;
     }
     void Check(std::initializer_list<THit> Table) {
@@ -90,11 +90,12 @@ TEST_F(HitTest, StatesWithoutSizingZones) {
     Check({{30, 10, HTOBJECT}, {0, 0, HTTOPLEFT}});
     N->SetNCDraggAble(true);
     // A hot object keeps the frame to itself, the client and caption aside.
-    N->ActiveObject = 0;
+    N->TestActive(30, 10, true);
+    ASSERT_EQ(N->FrameObjectHost().Hot, 0);
     EXPECT_EQ(N->NewNCHitTest(Point(0, 0)), HTOBJECT);
     EXPECT_EQ(N->NewNCHitTest(Point(30, 10)), HTCAPTION);
     EXPECT_EQ(N->NewNCHitTest(Point(50, 60)), HTCLIENT);
-    N->ActiveObject = -1;
+    N->TestActive(-1, -1, false);
 }
 
 TEST_F(HitTest, MinimisedOrRolledUpOnlyTheCaptionMovesTheForm) {

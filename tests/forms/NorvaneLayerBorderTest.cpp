@@ -689,7 +689,7 @@ TEST_F(FullLayerBorder, AFormGoingInactiveLeavesItsHotObjectColdAndTakesItsHint)
     TForm* other = NewForm(Rect(600, 500, 700, 600));
     PumpUntilIdle();
     Advance(60);
-    ASSERT_FALSE(N->FFormActive);
+    ASSERT_FALSE(N->FormActive());
     EXPECT_FALSE(sys->Active);
     EXPECT_FALSE(hint->IsVisible());
     EXPECT_EQ(B().ActiveObject, -1);
@@ -929,7 +929,7 @@ TEST_F(FullBorderQuickButtons, AQuickButtonIsNoGripAndIsLetGoWhenTheFormGoesInac
     // held any more, on the border too.
     TForm* other = NewForm(Rect(600, 500, 700, 600));
     PumpUntilIdle();
-    EXPECT_FALSE(N->FFormActive);
+    EXPECT_FALSE(N->FormActive());
     EXPECT_FALSE(Q->Active);
     EXPECT_FALSE(Q->Down);
     EXPECT_NE(OnTop(37, 1), kHot);
@@ -967,7 +967,7 @@ TEST_F(FullBorderQuickButtons, AQuickButtonHeldOffTheCaptionIsLetGoWhenTheFormGo
     PumpUntilIdle();
     TForm* other = NewForm(Rect(600, 500, 700, 600));
     PumpUntilIdle();
-    ASSERT_FALSE(N->FFormActive);
+    ASSERT_FALSE(N->FormActive());
     EXPECT_FALSE(Q->Down);
     EXPECT_FALSE(Q->Active);
     EXPECT_NE(OnTop(37, 1), kDown);

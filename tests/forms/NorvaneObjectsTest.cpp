@@ -287,7 +287,9 @@ TEST_F(FrameObjects, TheSkinsRecordsBecomeObjectsInTheirOrder) {
     list.push_back(std::make_unique<TkxDataSkinMainMenuItem>("mainmenuitem"));
     list.push_back(std::make_unique<TkxDataSkinStdButton>("closebutton"));
     list.push_back(std::make_unique<TkxDataSkinMainMenuBarButton>("barbutton"));
-    list.push_back(std::make_unique<TkxDataSkinButton>("button"));
+    auto button = std::make_unique<TkxDataSkinButton>("button");
+    button->SkinRect = Rect(30, 4, 46, 20);
+    list.push_back(std::move(button));
     list.push_back(std::make_unique<TkxDataSkinMainMenuBarItem>("baritem"));
     list.push_back(std::make_unique<TkxDataSkinCaptionMenuButton>("captionmenubutton"));
     list.push_back(std::make_unique<TkxDataSkinCaptionTab>("captiontab"));
@@ -312,14 +314,19 @@ TEST_F(FrameObjects, TheSkinsRecordsBecomeObjectsInTheirOrder) {
     }
     // A skin change builds them afresh, nothing hot or held, and checks
     // them once: the custom button's question is asked once.
-    N->ActiveObject = N->MouseCaptureObject = 1;
+    MoveTo(Mid(N->ObjectList[1].get()));
+    Press();
+    PumpUntilIdle();
+    ASSERT_EQ(N->FrameObjectHost().Hot, 1);
+    ASSERT_EQ(N->FrameObjectHost().Captured, 1);
     Integer asked = 0;
     N->OnActivateCustomObject = [&](const String& Name, bool&) { asked += Name == "closebutton"; };
     N->ChangeSkinData();
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(N->ObjectList.size(), want.size());
-    EXPECT_EQ(N->ActiveObject, -1);
-    EXPECT_EQ(N->MouseCaptureObject, -1);
+    EXPECT_EQ(N->FrameObjectHost().Hot, -1);
+    EXPECT_EQ(N->FrameObjectHost().Captured, -1);
+    Release();
 }
 
 // Each case: the border icons, DisableSystemMenu, HideCaptionButtons, and
@@ -626,6 +633,8 @@ TEST_F(FrameObjects, APressedButtonReleasedOutsideTheWindowComesUpAndRunsNothing
 TEST_F(FrameObjects, DrawAlphaBlendsTheStatesAlphaImageOntoTheBordersBitmap) {
     UseSmallSkin();
     auto* b = AddButton("maxbutton", cmMaximize);
+    // The frame paint of the activation lays the objects out again.
+    NCActivate(F, true);
     b->ObjectRect = Rect(2, 2, 6, 6);
     TkxBitmap normal, hot;
     for (TkxBitmap* i : {&normal, &hot}) {
@@ -637,7 +646,6 @@ TEST_F(FrameObjects, DrawAlphaBlendsTheStatesAlphaImageOntoTheBordersBitmap) {
     hot.Clear(0xFF0000FF);
     b->FAlphaNormalImage = &normal;
     b->FAlphaActiveImage = &hot;
-    N->FFormActive = true;
     TkxBitmap target;
     target.SetSize(8, 8);
     target.Clear(0xFF00FF00);
@@ -669,10 +677,10 @@ TEST_F(FrameObjects, FreeingTheSkinDataTakesItsFrameObjectsWithIt) {
     UseSmallSkin();
     auto* b = AddButton("maxbutton", cmMaximize);
     MoveTo(Mid(b));
-    ASSERT_EQ(N->ActiveObject, 0);
+    ASSERT_EQ(N->FrameObjectHost().Hot, 0);
     Small.SD.reset();
     EXPECT_TRUE(N->ObjectList.empty());
-    EXPECT_EQ(N->ActiveObject, -1);
+    EXPECT_EQ(N->FrameObjectHost().Hot, -1);
     RepaintFrame();
     MoveTo({60, 8});
     Advance(60);

@@ -179,7 +179,7 @@ TEST_F(CaptionRows, AnotherFormTakingTheActivationLetsGoOfAHeldButtonWithoutACli
     EXPECT_EQ(At(a->ItemRect.Left, a->ItemRect.Top), kDown);
     TForm* other = NewForm(Rect(500, 400, 600, 500));
     PumpUntilIdle();
-    ASSERT_FALSE(N->FFormActive);
+    ASSERT_FALSE(N->FormActive());
     EXPECT_FALSE(a->Active);
     EXPECT_FALSE(a->Down);
     const COLORREF after = At(a->ItemRect.Left, a->ItemRect.Top);

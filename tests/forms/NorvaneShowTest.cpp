@@ -80,14 +80,14 @@ TEST_F(ShowWork, TheFrameAnswersItsOwnActivationAndTheEventsFollowIt) {
     PumpUntilIdle();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "activate");
-    EXPECT_TRUE(N->FFormActive);
+    EXPECT_TRUE(N->FormActive());
     TForm* other = NewForm(Rect(400, 300, 500, 400));
     PumpUntilIdle();
     EXPECT_EQ(log.back(), "deactivate");
-    EXPECT_FALSE(N->FFormActive);
+    EXPECT_FALSE(N->FormActive());
     // A plain form's activation never reaches the system's drawing.
     EXPECT_EQ(SendMessage(f->WindowHandle(), WM_NCACTIVATE, 1, 0), 1);
-    EXPECT_TRUE(N->FFormActive);
+    EXPECT_TRUE(N->FormActive());
     SetActiveWindow(f->WindowHandle());
     PumpUntilIdle();
     EXPECT_EQ(log.back(), "activate");
@@ -146,7 +146,7 @@ TEST_F(ShowWork, InAFullDragSizeLoopTheShapeFollowsEveryStep) {
         RECT box{};
         if (GetWindowRgn(f->WindowHandle(), r) != ERROR) GetRgnBox(r, &box);
         DeleteObject(r);
-        steps.push_back({f->Width(), f->Height(), N->FFormWidth, N->FFormHeight, TRect(box)});
+        steps.push_back({f->Width(), f->Height(), N->FormWidth(), N->FormHeight(), TRect(box)});
     };
     const TPoint edge{100 + 100, 100 + 150 - 2};
     ASSERT_EQ(SendMessage(f->WindowHandle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(edge.X), WORD(edge.Y))), HTBOTTOM);
@@ -157,7 +157,7 @@ TEST_F(ShowWork, InAFullDragSizeLoopTheShapeFollowsEveryStep) {
         const Integer h = 150 + 10 * Integer(i + 1);
         EXPECT_EQ(steps[i], (TStep{200, h, 200, h, Rect(0, 0, 200, h)})) << "step " << i + 1;
     }
-    EXPECT_FALSE(N->FSizeMove);
+    EXPECT_FALSE(N->InSizeMove());
     EXPECT_FALSE(N->GetSizing());
     // Drawn far in, the form stops at its least height, not below the
     // skinner's minimum, and the shape is cut for that height.

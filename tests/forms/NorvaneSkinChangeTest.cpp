@@ -424,7 +424,7 @@ TEST_F(SkinWalk, LoadBorderIconsFollowsTheSkinnersIconsAndNeverGivesHelp) {
     for (const auto& c : cases) {
         f->SetBorderIcons({biHelp});
         n->SetBorderIcons(c.Mine);
-        n->FSkinnableForm = c.Skinnable;
+        n->SetSkinnableForm(c.Skinnable);
         n->SetHideCaptionButtons(c.Hide);
         n->LoadBorderIcons();
         EXPECT_EQ(f->BorderIcons(), c.Want);
@@ -453,11 +453,10 @@ TEST_F(SkinWalk, StoredOuterBoundsServeOnceAndAUserMoveSurvivesTheNextSkinChange
     PumpUntilIdle();
     // The form had a full layered border of 10 around it that is now gone:
     // it grows into the space the border had.
-    n->FOldFormBounds = Rect(90, 90, 320, 220);
-    n->FOldFullBorder = 1;
+    TkxNorvaneTestAccess::StoreOldFormBounds(n, Rect(90, 90, 320, 220), 1);
     n->CorrectFormBounds();
     EXPECT_EQ(f->BoundsRect(), Rect(90, 90, 410, 310));
-    EXPECT_EQ(n->FOldFullBorder, -1);
+    EXPECT_EQ(n->OldFullBorder(), -1);
 
     // The user drags the caption 40 to the right and 30 down.
     auto caption = std::make_unique<TkxSkinCaptionObject>(n, nullptr);
@@ -477,7 +476,7 @@ TEST_F(SkinWalk, StoredOuterBoundsServeOnceAndAUserMoveSurvivesTheNextSkinChange
     Skin.SD->ClearSkin();
     PumpUntilIdle();
     EXPECT_EQ(f->BoundsRect(), Rect(130, 120, 450, 340));
-    EXPECT_EQ(n->FOldFullBorder, -1);
+    EXPECT_EQ(n->OldFullBorder(), -1);
 }
 
 // ---------------------------------------------------------------------------

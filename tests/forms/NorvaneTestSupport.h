@@ -16,6 +16,11 @@ namespace kx {
 struct TkxNorvaneTestAccess {
     static TkxFormWindowStates& States(TkxNorvane* N) { return N->FStates; }
     static TkxMDIHostState& MDI(TkxNorvane* N) { return N->FMDI; }
+    static void SetInChangeSkinData(TkxNorvane* N, bool Value) { N->FInChangeSkinData = Value; }
+    static void StoreOldFormBounds(TkxNorvane* N, const TRect& Bounds, Integer FullBorder) {
+        N->FOldFormBounds = Bounds;
+        N->FOldFullBorder = FullBorder;
+    }
 };
 } // namespace kx
 
@@ -24,6 +29,17 @@ namespace kx::test {
 // A window state set directly, for what depends on the state alone.
 inline TkxFormWindowStates& StatesOf(TkxNorvane* N) { return TkxNorvaneTestAccess::States(N); }
 inline TkxMDIHostState& MDIOf(TkxNorvane* N) { return TkxNorvaneTestAccess::MDI(N); }
+// The skinner inside its skin change's work, where the frame objects'
+// values go in without a paint.
+struct TInSkinChange {
+    explicit TInSkinChange(TkxNorvane* AN) : N(AN) { TkxNorvaneTestAccess::SetInChangeSkinData(N, true); }
+    ~TInSkinChange() { TkxNorvaneTestAccess::SetInChangeSkinData(N, false); }
+    TInSkinChange(const TInSkinChange&) = delete;
+    TInSkinChange& operator=(const TInSkinChange&) = delete;
+    TkxNorvane* N;
+};
+// The frame drawn active or inactive, as the system tells a form.
+inline void NCActivate(TForm* F, bool Active) { SendMessage(F->WindowHandle(), WM_NCACTIVATE, Active ? 1 : 0, 0); }
 
 // A 100 x 80 frame picture: corners of 20 x 25 (top) and 20 x 10 (bottom),
 // client (4, 25, 96, 76), caption (10, 0, 70, 20), buttons (72, 4, 96, 20).

@@ -20,8 +20,8 @@ protected:
         TWndMethod original = F->WindowProc;
         F->WindowProc = [this, original](TMessage& m) {
             Seen.push_back(m.Msg);
-            if (m.Msg == WM_SIZE && N) WidthSeenBySize = N->FFormWidth;
-            if (N) SizeMoveSeen = N->FSizeMove;
+            if (m.Msg == WM_SIZE && N) WidthSeenBySize = N->FormWidth();
+            if (N) SizeMoveSeen = N->InSizeMove();
             if (m.Msg == WM_SETCURSOR) CodeSeenBySetCursor = m.LParamLo();
             if (m.Msg == WM_GETMINMAXINFO && m.LParam)
                 MinSeen = reinterpret_cast<MINMAXINFO*>(m.LParam)->ptMinTrackSize;
@@ -117,14 +117,14 @@ TEST_F(WndProc, WorkBeforeAndAfterThePreviousProcedureRunsOnItsSide) {
         {"a message of no handler", WM_USER + 321, true, true, true},
     };
     for (const TCase& c : cases) {
-        N->FSizeMove = c.MarkBefore;
+        Send(c.MarkBefore ? WM_ENTERSIZEMOVE : WM_EXITSIZEMOVE, 0, 0);
         SizeMoveSeen = !c.SeenByPrevious;
         Send(c.Msg, HTNOWHERE, 0);
         EXPECT_EQ(Reached(c.Msg), 1) << c.Name;
         EXPECT_EQ(SizeMoveSeen, c.SeenByPrevious) << c.Name;
-        EXPECT_EQ(N->FSizeMove, c.MarkAfter) << c.Name;
+        EXPECT_EQ(N->InSizeMove(), c.MarkAfter) << c.Name;
     }
-    N->FSizeMove = false;
+    Send(WM_EXITSIZEMOVE, 0, 0);
 }
 
 TEST_F(WndProc, WithoutSkinnableFormTheFramesMessagesGoToThePreviousProcedure) {
@@ -138,11 +138,13 @@ TEST_F(WndProc, WithoutSkinnableFormTheFramesMessagesGoToThePreviousProcedure) {
 }
 
 TEST_F(WndProc, WMSizeReachesThePreviousProcedureBeforeTheSkinnersWorkUnlessTheBorderSizes) {
-    N->FFormWidth = 300;
+    F->SetBounds(100, 100, 300, 220);
+    ASSERT_EQ(N->FormWidth(), 300);
+    Seen.clear();
     F->SetBounds(100, 100, 360, 220);
     EXPECT_EQ(Reached(WM_SIZE), 1);
     EXPECT_EQ(WidthSeenBySize, 300);
-    EXPECT_EQ(N->FFormWidth, 360);
+    EXPECT_EQ(N->FormWidth(), 360);
     // While the layered border resizes the form, the work comes first.
     N->FBorderLayerChangeSize = true;
     Seen.clear();
@@ -151,11 +153,23 @@ TEST_F(WndProc, WMSizeReachesThePreviousProcedureBeforeTheSkinnersWorkUnlessTheB
     EXPECT_EQ(WidthSeenBySize, 380);
     // Inside a full-drag size loop it is only watched.
     N->FBorderLayerChangeSize = false;
-    N->FSizeMove = N->FFullDrag = true;
+    // The system drags full windows (its default).
+    Send(WM_ENTERSIZEMOVE, 0, 0);
+    ASSERT_TRUE(N->InSizeMove());
     Seen.clear();
     F->SetBounds(100, 100, 400, 220);
     EXPECT_EQ(Reached(WM_SIZE), 1);
-    EXPECT_EQ(N->FFormWidth, 380);
+    EXPECT_EQ(N->FormWidth(), 380);
+    // A loop that drags an outline sizes the form once, at its end: that
+    // size is the skinner's work again.
+    Send(WM_EXITSIZEMOVE, 0, 0);
+    SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, FALSE, nullptr, 0);
+    Send(WM_ENTERSIZEMOVE, 0, 0);
+    SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+    ASSERT_TRUE(N->InSizeMove());
+    F->SetBounds(100, 100, 420, 220);
+    EXPECT_EQ(N->FormWidth(), 420);
+    Send(WM_EXITSIZEMOVE, 0, 0);
 }
 
 TEST_F(WndProc, SetCursorGivesTheFormsCursorEverywhereButTheSizingBorders) {
@@ -322,7 +336,7 @@ TEST_F(WndProc, WhatTheNonClientReleaseRaisesGoesToTheApplicationsHandler) {
     Send(WM_NCLBUTTONUP, HTOBJECT, MakeLParam(141, 111));
     EXPECT_EQ(events, (std::vector<String>{"down logo 40,10", "up logo"}));
     EXPECT_EQ(reported, "from the object");
-    EXPECT_EQ(N->MouseCaptureObject, -1);
+    EXPECT_EQ(N->FrameObjectHost().Captured, -1);
     N->OnMouseDownEvent = N->OnMouseUpEvent = nullptr;
     Application()->OnException = nullptr;
 }
