@@ -36,6 +36,18 @@ protected:
         Dialog->SetAlphaBlendAnimation(false);
         return Dialog;
     }
+    // A run of a dialog of class D with its caption set through Set (and
+    // whatever else More sets).
+    template <class D>
+    std::function<void()> Captioned(void (D::*Set)(const String&), const char* Caption,
+                                    std::function<void(D*)> More = {}) {
+        return [=, this] {
+            D* d = Configure(new D(Main));
+            (d->*Set)(Caption);
+            if (More) More(d);
+            d->Execute();
+        };
+    }
     TkxSkinData* FrameSkin = nullptr;
     TkxSkinData* CtrlSkin = nullptr;
 };
@@ -55,38 +67,15 @@ TEST_F(DialogWindow, EveryDialogShowsASkinnedDialogWindowWithItsSettings) {
          }},
         {"message", "Told", false,
          [&] { Configure(new TkxSkinMessage(Main))->MessageDlg2("Text", "Told", mtInformation, {mbOK}, 0); }},
-        {"font", "Fonts", false,
-         [&] {
-             auto* d = Configure(new TkxSkinFontDialog(Main));
-             d->SetTitle("Fonts");
-             d->Execute();
-         }},
-        {"colour", "Colours", false,
-         [&] {
-             auto* d = Configure(new TkxSkinColorDialog(Main));
-             d->SetCaption("Colours");
-             d->Execute();
-         }},
-        {"text", "Notes", false,
-         [&] {
-             auto* d = Configure(new TkxSkinTextDialog(Main));
-             d->SetCaption("Notes");
-             d->Execute();
-         }},
-        {"password", "Secret", true,
-         [&] {
-             auto* d = Configure(new TkxSkinPasswordDialog(Main));
-             d->SetCaption("Secret");
-             d->Execute();
-         }},
-        {"progress", "Working", true,
-         [&] {
-             auto* d = Configure(new TkxSkinProgressDialog(Main));
-             d->SetProgressAnimation(false);
-             d->SetShowType(stModal);
-             d->SetCaption("Working");
-             d->Execute();
-         }},
+        {"font", "Fonts", false, Captioned(&TkxSkinFontDialog::SetTitle, "Fonts")},
+        {"colour", "Colours", false, Captioned(&TkxSkinColorDialog::SetCaption, "Colours")},
+        {"text", "Notes", false, Captioned(&TkxSkinTextDialog::SetCaption, "Notes")},
+        {"password", "Secret", true, Captioned<TkxSkinPasswordDialog>(&TkxSkinPasswordDialog::SetCaption, "Secret")},
+        {"progress", "Working", true, Captioned<TkxSkinProgressDialog>(&TkxSkinProgressDialog::SetCaption, "Working",
+                                                                       [](TkxSkinProgressDialog* d) {
+                                                                           d->SetProgressAnimation(false);
+                                                                           d->SetShowType(stModal);
+                                                                       })},
     };
     for (const Case& c : cases) {
         bool seen = false;
