@@ -38,7 +38,8 @@ TkxNorvane* SetUpDialogWindow(TForm* Form, const TkxDialogWindow& Window) {
 }
 
 String DialogText(const TkxSkinData* CtrlSkinData, const char* Key, const char* Default) {
-    if (CtrlSkinData && CtrlSkinData->ResourceStrData()) return CtrlSkinData->ResourceStrData()->GetResStr(Key);
+    if (CtrlSkinData && CtrlSkinData->ResourceStrData())
+        return CtrlSkinData->ResourceStrData()->GetResStr(Key);
     return Default;
 }
 

@@ -34,8 +34,9 @@ TkxNorvane* NewDialogWindow(TForm* Form, std::optional<TPoint> TopLeft, bool Siz
 void SetDialogFrame(TkxNorvane* NRV, const TkxDialogFrame& Frame);
 
 // The whole set-up of a dialog window for one run: the window with its
-// caption and place, the skinner with the frame, then the window's handle, so that the client sizes the dialog gives are
-// measured inside the skin's frame. Gives the skinner.
+// caption and place, the skinner with the frame, then the window's handle,
+// so that the client sizes the dialog gives are measured inside the skin's
+// frame. Gives the skinner.
 struct TkxDialogWindow {
     String Caption{};
     TkxDialogFrame Frame{};

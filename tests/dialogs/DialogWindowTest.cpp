@@ -70,12 +70,14 @@ TEST_F(DialogWindow, EveryDialogShowsASkinnedDialogWindowWithItsSettings) {
         {"font", "Fonts", false, Captioned(&TkxSkinFontDialog::SetTitle, "Fonts")},
         {"colour", "Colours", false, Captioned(&TkxSkinColorDialog::SetCaption, "Colours")},
         {"text", "Notes", false, Captioned(&TkxSkinTextDialog::SetCaption, "Notes")},
-        {"password", "Secret", true, Captioned<TkxSkinPasswordDialog>(&TkxSkinPasswordDialog::SetCaption, "Secret")},
-        {"progress", "Working", true, Captioned<TkxSkinProgressDialog>(&TkxSkinProgressDialog::SetCaption, "Working",
-                                                                       [](TkxSkinProgressDialog* d) {
-                                                                           d->SetProgressAnimation(false);
-                                                                           d->SetShowType(stModal);
-                                                                       })},
+        {"password", "Secret", true,
+         Captioned<TkxSkinPasswordDialog>(&TkxSkinPasswordDialog::SetCaption, "Secret")},
+        {"progress", "Working", true,
+         Captioned<TkxSkinProgressDialog>(&TkxSkinProgressDialog::SetCaption, "Working",
+                                          [](TkxSkinProgressDialog* d) {
+                                              d->SetProgressAnimation(false);
+                                              d->SetShowType(stModal);
+                                          })},
     };
     for (const Case& c : cases) {
         bool seen = false;

@@ -279,7 +279,10 @@ TEST_F(MDITabsBar, EmptyStatePartsOfTheRecordAreDrawnAsTheCalmerOnes) {
     EXPECT_EQ(Bar->FCloseSize, 14) << "the record's close button width";
     EXPECT_EQ(Bar->FActiveTabOffset, 0);
 
-    auto at = [&](const TSnapshot& s, const TPoint& P) { return s.ColorAt(OnScreen(P.X, P.Y).X, OnScreen(P.X, P.Y).Y); };
+    auto at = [&](const TSnapshot& s, const TPoint& P) {
+        const TPoint q = OnScreen(P.X, P.Y);
+        return s.ColorAt(q.X, q.Y);
+    };
     auto tabPixel = [&](Integer i) { return Point(TabRect(i).Left + 5, 3); };
     auto closeCentre = [&](Integer i) {
         const TRect b = Bar->ObjectList[size_t(i)]->ButtonRect;
