@@ -3,7 +3,7 @@
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsLabel.h"
-#include "forms/Norvane.h"
+#include "forms/NorvaneDialogForm.h"
 #include "platform/classes/Properties.h"
 #include "platform/rtl/Scope.h"
 #include "skindata/kxconst.h"
@@ -44,21 +44,13 @@ KX_REGISTER_CLASSES(TkxSkinColorDialog)
 
 namespace {
 
-std::unique_ptr<TFont> DialogFont() {
-    auto f = std::make_unique<TFont>();
-    f->SetName("Tahoma");
-    f->SetHeight(13);
-    f->SetStyle(TFontStyles{});
-    return f;
-}
-
 TColor Packed(Integer R, Integer G, Integer B) { return TColor(RGB(Byte(R & 0xFF), Byte(G & 0xFF), Byte(B & 0xFF))); }
 
 } // namespace
 
 TkxSkinColorDialog::TkxSkinColorDialog(TComponent* AOwner)
-    : TComponent(AOwner), FDefaultLabelFont(DialogFont()), FDefaultEditFont(DialogFont()),
-      FDefaultButtonFont(DialogFont()) {
+    : TComponent(AOwner), FDefaultLabelFont(NewDialogFont()), FDefaultEditFont(NewDialogFont()),
+      FDefaultButtonFont(NewDialogFont()) {
     FSD.ShareNoticeWith(FCtrlFSD);
     CustomColorValues.fill(RGB(0xFF, 0xFF, 0xFF));
 }
@@ -72,8 +64,7 @@ void TkxSkinColorDialog::Notification(TComponent* AComponent, TOperation Operati
 }
 
 String TkxSkinColorDialog::Text(const char* Key, const char* Default) const {
-    if (FCtrlFSD && FCtrlFSD->ResourceStrData()) return FCtrlFSD->ResourceStrData()->GetResStr(Key);
-    return Default;
+    return DialogText(FCtrlFSD, Key, Default);
 }
 
 void TkxSkinColorDialog::ClearControls() {
@@ -230,20 +221,10 @@ bool TkxSkinColorDialog::Execute() {
         delete form;
     });
     TForm* f = DialogForm;
-    f->SetBorderStyle(bsDialog);
-    f->SetCaption(FCaption);
-    f->SetPosition(poScreenCenter);
-    auto* skinner = new TkxNorvane(f);
-    skinner->SetSizeable(false);
-    skinner->SetBorderIcons(TkxBorderIcons{});
-    skinner->SetSkinData(FSD);
-    skinner->SetMenusSkinData(FCtrlFSD);
-    skinner->SetAlphaBlend(FAlphaBlend);
-    skinner->SetAlphaBlendAnimation(FAlphaBlendAnimation);
-    skinner->SetAlphaBlendValue(FAlphaBlendValue);
     // The window first, so that the client size is measured inside the
     // skin's frame and the fields report their changes from the start.
-    f->HandleNeeded();
+    SetUpDialogWindow(f, {.Caption = FCaption,
+                          .Frame = {FSD, FCtrlFSD, FAlphaBlend, FAlphaBlendValue, FAlphaBlendAnimation}});
 
     BuildForm();
     PaletteColor = TPaletteColor{};

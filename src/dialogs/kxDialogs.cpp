@@ -8,7 +8,6 @@
 #include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
 #include "platform/rtl/Numbers.h"
-#include "skindata/SkinDataResStr.h"
 #include "skindata/kxconst.h"
 
 namespace kx {
@@ -18,11 +17,6 @@ TPoint MeasureDialogCharSize(TCanvas* Canvas) {
     SIZE sz{};
     GetTextExtentPoint32(Canvas->Handle(), kLetters, 52, &sz);
     return {Integer(sz.cx / 52), Integer(sz.cy)};
-}
-
-String DialogText(const TkxSkinData* CtrlSkinData, const char* Key, const char* Default) {
-    if (CtrlSkinData && CtrlSkinData->ResourceStrData()) return CtrlSkinData->ResourceStrData()->GetResStr(Key);
-    return Default;
 }
 
 const char* const CharSetNames[kCharSetCount] = {
@@ -42,27 +36,6 @@ Integer CharSetToScriptIndex(Byte CharSet) {
 Byte ScriptIndexToCharSet(Integer Index) {
     if (Index < 0 || Index >= kCharSetCount) return 1;
     return CharSetValues[Index];
-}
-
-void InitDialogFont(TFont* F) {
-    F->SetName("Tahoma");
-    F->SetStyle({});
-    F->SetHeight(13);
-}
-
-void SetDialogFrame(TkxNorvane* NRV, const TkxDialogFrame& Frame) {
-    NRV->SetBorderIcons({});
-    NRV->SetSkinData(Frame.SkinData);
-    NRV->SetMenusSkinData(Frame.CtrlSkinData);
-    NRV->SetAlphaBlend(Frame.AlphaBlend);
-    NRV->SetAlphaBlendAnimation(Frame.AlphaBlendAnimation);
-    NRV->SetAlphaBlendValue(Frame.AlphaBlendValue);
-}
-
-TkxNorvane* NewDialogSkinner(TForm* Form, const TkxDialogFrame& Frame) {
-    auto* nrv = new TkxNorvane(Form);
-    SetDialogFrame(nrv, Frame);
-    return nrv;
 }
 
 TPoint MeasureDialogForm(TForm* Form) {
@@ -107,12 +80,6 @@ TkxDialogFrame TkxCustomSkinDialog::Frame() const {
     return {FSD, FCtrlSD, FAlphaBlend, FAlphaBlendValue, FAlphaBlendAnimation};
 }
 
-std::unique_ptr<TFont> TkxCustomSkinDialog::NewDialogFont() {
-    auto f = std::make_unique<TFont>();
-    InitDialogFont(f.get());
-    return f;
-}
-
 void TkxCustomSkinDialog::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     FSD.Notify(AComponent, Operation);
@@ -136,13 +103,7 @@ TkxCustomEditDialog::~TkxCustomEditDialog() = default;
 
 TkxDialogRun::TkxDialogRun(TkxCustomButtonDialog* Dialog, const String& Caption, bool Sizeable)
     : FDialog(Dialog), FForm(new TForm(Application(), 0)) {
-    FForm->SetBorderStyle(bsDialog);
-    FForm->SetCaption(Caption);
-    FForm->SetPosition(poScreenCenter);
-    FSkinner = NewDialogSkinner(FForm.get(), FDialog->Frame());
-    FSkinner->SetSizeable(Sizeable);
-    // Client sizes are measured against the framed window.
-    FForm->HandleNeeded();
+    FSkinner = SetUpDialogWindow(FForm.get(), {.Caption = Caption, .Frame = FDialog->Frame(), .Sizeable = Sizeable});
     FDialog->FForm = FForm.get();
 }
 

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "forms/NorvaneDialogForm.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Numbers.h"
@@ -25,20 +26,6 @@ class TkxSkinStdLabel;
 // units, 4 a character across and 8 a line down.
 TPoint MeasureDialogCharSize(TCanvas* Canvas);
 
-// What a dialog hands to the skinner of the window it builds: the frame's
-// skin, the controls' skin (the skinner's menus) and the alpha settings.
-struct TkxDialogFrame {
-    TkxSkinData* SkinData = nullptr;
-    TkxSkinData* CtrlSkinData = nullptr;
-    bool AlphaBlend = false;
-    Byte AlphaBlendValue = 200;
-    bool AlphaBlendAnimation = false;
-};
-// The skinner of a dialog window, owned by the form, without border icons.
-TkxNorvane* NewDialogSkinner(TForm* Form, const TkxDialogFrame& Frame);
-// Gives a dialog window's skinner its frame: no border icons, the skins
-// and the alpha settings.
-void SetDialogFrame(TkxNorvane* NRV, const TkxDialogFrame& Frame);
 // The character size of a dialog window laid out in dialog units: its
 // window is made first, so that client sizes are measured against the
 // framed window, and its canvas takes the form's own font.
@@ -66,14 +53,6 @@ public:
 private:
     std::shared_ptr<D*> FDialog;
 };
-
-// A dialog's own fonts start as Tahoma, no style, 13 pixels high.
-void InitDialogFont(TFont* F);
-
-// A dialog's text: the skin's resource string of Key (empty when the key is
-// missing there) when the controls' skin has resource strings, else the
-// library's default text.
-String DialogText(const TkxSkinData* CtrlSkinData, const char* Key, const char* Default);
 
 inline constexpr Integer kCharSetCount = 19;
 extern const char* const CharSetNames[kCharSetCount];
@@ -108,8 +87,6 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    // A font as the dialogs' fonts start: Tahoma, height 13, no style.
-    static std::unique_ptr<TFont> NewDialogFont();
     // What the skinner of the dialog's window takes from the dialog.
     TkxDialogFrame Frame() const;
 

@@ -1,5 +1,7 @@
 #include "dialogs/kxDialogsFind.h"
 
+#include <optional>
+
 #include "boxcontrols/SkinBoxCtrls.h"
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsCheckBox.h"
@@ -82,18 +84,12 @@ bool TkxSkinFindDialog::Execute() {
     FForm = form.get();
     form->FreeNotification(this);
     TScopeExit forget([this] { ForgetForm(); });
-    form->SetBorderStyle(bsDialog);
     form->SetFormStyle(fsStayOnTop);
     form->OnClose = FAnchor.Bind(&F::OnFormClose);
-    form->SetCaption(FTitle);
-    if (FPosition.X < 0 || FPosition.Y < 0) {
-        form->SetPosition(poScreenCenter);
-    } else {
-        form->SetLeft(FPosition.X);
-        form->SetTop(FPosition.Y);
-    }
-    NewDialogSkinner(form.get(), Frame())->SetSizeable(false);
-    form->HandleNeeded();
+    // Centred until a position is given.
+    std::optional<TPoint> at;
+    if (FPosition.X >= 0 && FPosition.Y >= 0) at = FPosition;
+    SetUpDialogWindow(form.get(), {.Caption = FTitle, .Frame = Frame(), .TopLeft = at});
     form->SetClientWidth(380);
     const Integer cw = form->ClientWidth();
 

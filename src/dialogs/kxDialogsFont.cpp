@@ -52,10 +52,7 @@ TkxFontDlgForm::TkxFontDlgForm(TComponent* AOwner, TkxSkinData* ACtrlSkinData, b
                                TCustomImageList* AButtonsImageList)
     : TForm(AOwner, 0) {
     const Integer dy = AShowScript ? 45 : 0;
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    NRV = new TkxNorvane(this);
-    NRV->SetSizeable(false);
+    NRV = NewDialogWindow(this, std::nullopt);
     PngImgList = new TkxPngImageList(this);
     PngImgList->SetPngWidth(16);
     PngImgList->SetPngHeight(16);

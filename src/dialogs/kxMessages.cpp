@@ -71,18 +71,8 @@ KX_PUBLISHED(TkxSkinMessage,
 KX_REGISTER_CLASSES(TkxSkinMessage)
 
 TkxMessageForm::TkxMessageForm(TComponent* AOwner, Integer X, Integer Y) : TForm(AOwner, 0) {
-    SetBorderStyle(bsDialog);
     SetKeyPreview(true);
-    if (X < -10000) {
-        SetPosition(poScreenCenter);
-    } else {
-        SetPosition(poDesigned);
-        SetLeft(X);
-        SetTop(Y);
-    }
-    NRV = new TkxNorvane(this);
-    NRV->SetBorderIcons({});
-    NRV->SetSizeable(false);
+    NRV = NewDialogWindow(this, X < -10000 ? std::nullopt : std::optional<TPoint>(Point(X, Y)));
 }
 
 void TkxMessageForm::HelpButtonClick(TObject*) { Application()->HelpContext(HelpContext); }
@@ -119,11 +109,7 @@ Integer TkxSkinMessage::ButtonHeight() const {
 std::unique_ptr<TkxMessageForm> TkxSkinMessage::BuildForm(const TRequest& R) const {
     auto form = std::make_unique<TkxMessageForm>(Application(), R.X, R.Y);
     TkxNorvane* nrv = form->NRV;
-    nrv->SetSkinData(SkinData());
-    nrv->SetMenusSkinData(CtrlSkinData());
-    nrv->SetAlphaBlend(AlphaBlend());
-    nrv->SetAlphaBlendAnimation(AlphaBlendAnimation());
-    nrv->SetAlphaBlendValue(AlphaBlendValue());
+    SetDialogFrame(nrv, Frame());
     // The layout is in client pixels: the window, framed by the skinner,
     // tells how far they lie inside the form's bounds.
     form->HandleNeeded();

@@ -5,6 +5,7 @@
 
 #include "platform/classes/Properties.h"
 #include "platform/graphics/Icons.h"
+#include "controls/SkinCtrlsShared.h"
 #include "forms/Norvane.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "graphics/KXUtilsImages.h"
@@ -50,6 +51,8 @@ const char* const kHideListSuffix = "_NRVCHILDITEMBARHIDE";
 
 bool nonEmpty(const TRect& R) { return RectWidth(R) > 0 && RectHeight(R) > 0; }
 
+TRect orPart(const TRect& R, const TRect& Fallback) { return nonEmpty(R) ? R : Fallback; }
+
 bool within(const TRect& R, Integer X, Integer Y) {
     return X >= R.Left && X <= R.Right && Y >= R.Top && Y <= R.Bottom;
 }
@@ -68,15 +71,10 @@ bool buttonLook(TkxDataSkinButtonControl* R, TkxSkinData* SD, bool Pressed, bool
 
 TkxMDITab::TkxMDITab(TkxSkinMDITabsBar* AParentBar, TCustomForm* AChild) : TabsBar(AParentBar), Child(AChild) {}
 
-void TkxMDITab::setFont(TCanvas* C, TColor Color) {
+void TkxMDITab::setFont(TCanvas* C, const String& Name, Integer Height, TFontStyles Style, TColor Color) {
     TFont* f = C->Font();
-    if (TabsBar->UseSkinFont()) {
-        f->SetName(TabsBar->FontName);
-        f->SetStyle(TabsBar->FontStyle);
-        f->SetHeight(TabsBar->FontHeight);
-    } else {
-        f->Assign(TabsBar->DefaultFont());
-    }
+    if (TabsBar->UseSkinFont()) skinctrls::SetRecordFont(f, Name, Height, Style);
+    else f->Assign(TabsBar->DefaultFont());
     ApplyCharSet(f, TabsBar->SkinData(), TabsBar->DefaultFont());
     f->SetColor(Color);
 }
@@ -125,19 +123,20 @@ void TkxMDITab::DrawCloseButton(TCanvas* Cnvs, const TRect& R) {
     const TRect at = Bounds(R.Left, R.Top + (RectHeight(R) - cs) / 2, cs, cs);
     ButtonRect = at;
     const bool pressed = ButtonMouseDown && ButtonMouseIn;
-    if (b->SkinIndex() == -1) {
+    const TkxDataSkinTabControl* r = b->TabRecord();
+    if (!r) {
         DrawCloseImage(Cnvs, at.Left + 2, at.Top + 2, ButtonMouseIn ? clWhite : clBlack);
         return;
     }
-    if (nonEmpty(b->CloseButtonRect) && b->Picture) {
-        const TRect src = pressed ? b->CloseButtonDownRect : ButtonMouseIn ? b->ClosebuttonActiveRect : b->CloseButtonRect;
+    if (nonEmpty(r->CloseButtonRect) && b->Picture) {
+        const TRect src = b->CloseButtonPart(pressed, ButtonMouseIn);
         TBitmap part;
         part.SetPixelFormat(pf24bit);
         part.SetSize(RectWidth(src), RectHeight(src));
         part.Canvas()->CopyRect(Rect(0, 0, RectWidth(src), RectHeight(src)), b->Picture->Canvas(), src);
-        if (b->ButtonTransparent) {
+        if (r->ButtonTransparent) {
             part.SetTransparent(true);
-            part.SetTransparentColor(b->ButtonTransparentColor);
+            part.SetTransparentColor(r->ButtonTransparentColor);
         }
         Cnvs->Draw(at.Left, at.Top, &part);
         return;
@@ -169,17 +168,16 @@ void TkxMDITab::builtInDraw(TCanvas* C) {
     C->Draw(ObjectRect.Left, ObjectRect.Top, &img);
 }
 
-void TkxMDITab::skinDraw(TCanvas* C) {
+void TkxMDITab::skinDraw(TCanvas* C, const TkxDataSkinTabControl& R) {
     TkxSkinMDITabsBar* b = TabsBar;
     const Integer W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
-    const TRect src = Active ? b->ActiveTabRect : MouseIn ? b->MouseInTabRect : b->TabRect;
-    const TColor colour = Active ? b->ActiveFontColor : MouseIn ? b->MouseInFontColor : b->FontColor;
     TBitmap img;
-    CreateHSkinImage(b->TabLeftOffset, b->TabRightOffset, &img, b->Picture, src, W, H, b->TabStretchEffect);
+    CreateHSkinImage(R.TabLeftOffset, R.TabRightOffset, &img, b->Picture, b->TabPart(Active, MouseIn), W, H,
+                     R.TabStretchEffect);
     TCanvas* c = img.Canvas();
     TRect caption, close;
-    captionAndClose(W, img.Height(), b->TabLeftOffset, b->TabRightOffset, caption, close);
-    setFont(c, colour);
+    captionAndClose(W, img.Height(), R.TabLeftOffset, R.TabRightOffset, caption, close);
+    setFont(c, R.FontName, R.FontHeight, R.FontStyle, b->TabFontColor(Active, MouseIn));
     if (b->ShowCloseButtons()) DrawCloseButton(c, close);
     DrawChildIcon(caption, c);
     drawCaption(c, caption);
@@ -188,22 +186,21 @@ void TkxMDITab::skinDraw(TCanvas* C) {
 
 void TkxMDITab::ResizeDraw(TCanvas* Cnvs) {
     TkxSkinMDITabsBar* b = TabsBar;
+    const TkxDataSkinTabControl* r = b->TabRecord();
+    if (!r || !b->Picture) return;
     const Integer W = RectWidth(ObjectRect), H = RectHeight(ObjectRect) + (Active ? b->FActiveTabOffset : 0);
-    const TRect src = Active                                   ? b->ActiveTabRect
-                      : MouseIn && nonEmpty(b->MouseInTabRect) ? b->MouseInTabRect
-                                                               : b->TabRect;
-    const TColor colour = Active ? b->ActiveFontColor : MouseIn ? b->MouseInFontColor : b->FontColor;
-    const Integer q = RectHeight(b->TabRect) / 4;
+    const TRect src = b->TabPart(Active, MouseIn);
+    const Integer q = RectHeight(r->TabRect) / 4;
     TBitmap img;
     img.SetPixelFormat(pf24bit);
     img.SetSize(W, H);
     CreateStretchImage(&img, b->Picture, src,
-                       Rect(b->TabLeftOffset, q, RectWidth(src) - b->TabRightOffset, RectHeight(src) - q), true);
+                       Rect(r->TabLeftOffset, q, RectWidth(src) - r->TabRightOffset, RectHeight(src) - q), true);
     TCanvas* c = img.Canvas();
     TRect caption, close;
-    captionAndClose(W, RectHeight(ObjectRect), b->TabLeftOffset, 2, caption, close);
+    captionAndClose(W, RectHeight(ObjectRect), r->TabLeftOffset, 2, caption, close);
     caption.Left = 2;
-    setFont(c, colour);
+    setFont(c, r->FontName, r->FontHeight, r->FontStyle, b->TabFontColor(Active, MouseIn));
     if (b->ShowCloseButtons()) DrawCloseButton(c, close);
     DrawChildIcon(caption, c);
     if (b->OnTabGetDrawParamsEvent) b->OnTabGetDrawParamsEvent(this, c);
@@ -225,15 +222,7 @@ void TkxMDITab::ButtonDraw(TCanvas* Cnvs) {
         caption.Right -= b->FCloseSize + 3;
         close = Rect(caption.Right, 0, caption.Right + b->FCloseSize + 3, H);
     }
-    if (b->UseSkinFont()) {
-        c->Font()->SetName(r->FontName);
-        c->Font()->SetStyle(r->FontStyle);
-        c->Font()->SetHeight(r->FontHeight);
-    } else {
-        c->Font()->Assign(b->DefaultFont());
-    }
-    ApplyCharSet(c->Font(), b->SkinData(), b->DefaultFont());
-    c->Font()->SetColor(colour);
+    setFont(c, r->FontName, r->FontHeight, r->FontStyle, colour);
     if (b->ShowCloseButtons()) DrawCloseButton(c, close);
     DrawChildIcon(caption, c);
     const Integer th = c->TextHeight("Wg");
@@ -245,13 +234,14 @@ void TkxMDITab::ButtonDraw(TCanvas* Cnvs) {
 
 void TkxMDITab::Draw(TCanvas* Cnvs) {
     if (RectWidth(ObjectRect) <= 0 || RectHeight(ObjectRect) <= 0) return;
-    if (TabsBar->SkinIndex() == -1 || !TabsBar->Picture) {
-        if (TabsBar->TabKind() == kxtkButton && TabsBar->SkinIndex() != -1) ButtonDraw(Cnvs);
+    const TkxDataSkinTabControl* r = TabsBar->TabRecord();
+    if (!r || !TabsBar->Picture) {
+        if (TabsBar->TabKind() == kxtkButton && r) ButtonDraw(Cnvs);
         else builtInDraw(Cnvs);
     } else if (TabsBar->TabKind() == kxtkButton) {
         ButtonDraw(Cnvs);
     } else if (TabsBar->UseSkinSize()) {
-        skinDraw(Cnvs);
+        skinDraw(Cnvs, *r);
     } else {
         ResizeDraw(Cnvs);
     }
@@ -380,8 +370,9 @@ void TkxSkinMDITabsBar::DoClose(TkxMDITab* Tab) {
 }
 
 Integer TkxSkinMDITabsBar::GetCloseSize() {
-    if (FIndex == -1 || !nonEmpty(CloseButtonRect)) return 14;
-    return RectWidth(CloseButtonRect);
+    const TkxDataSkinTabControl* r = TabRecord();
+    if (!r || !nonEmpty(r->CloseButtonRect)) return 14;
+    return RectWidth(r->CloseButtonRect);
 }
 
 void TkxSkinMDITabsBar::ShowChild(TCustomForm* Child) {
@@ -398,44 +389,40 @@ void TkxSkinMDITabsBar::ShowChild(TCustomForm* Child) {
 
 void TkxSkinMDITabsBar::GetSkinData() {
     TkxSkinControl::GetSkinData();
-    FHasRecord = false;
-    Picture = nullptr;
-    auto* r = SkinRecord<TkxDataSkinTabControl>();
-    if (!r) return;
-    FHasRecord = true;
-    Picture = SkinDataPicture(FSD, r->PictureIndex);
-    TabRect = r->TabRect;
-    ActiveTabRect = nonEmpty(r->ActiveTabRect) ? r->ActiveTabRect : r->TabRect;
-    MouseInTabRect = nonEmpty(r->MouseInTabRect) ? r->MouseInTabRect : r->TabRect;
-    TabsBGRect = r->TabsBGRect;
-    TabLeftOffset = r->TabLeftOffset;
-    TabRightOffset = r->TabRightOffset;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    ActiveFontColor = r->FocusFontColor;
-    MouseInFontColor = r->MouseInFontColor;
-    TabStretchEffect = r->TabStretchEffect;
-    CloseButtonRect = r->CloseButtonRect;
-    ClosebuttonActiveRect = nonEmpty(r->CloseButtonActiveRect) ? r->CloseButtonActiveRect : r->CloseButtonRect;
-    CloseButtonDownRect = nonEmpty(r->CloseButtonDownRect) ? r->CloseButtonDownRect : ClosebuttonActiveRect;
-    ButtonTransparent = r->ButtonTransparent;
-    ButtonTransparentColor = r->ButtonTransparentColor;
-    LTPoint = r->LTPoint;
-    RTPoint = r->RTPoint;
-    ClRect = r->ClRect;
-    SkinRect = r->SkinRect;
-    TopStretch = r->TopStretch;
-    FBottomOffset = r->ClRect.Top;
-    FActiveTabOffset = RectHeight(ActiveTabRect) - RectHeight(TabRect);
+    const TkxDataSkinTabControl* r = TabRecord();
+    // A record of another class under the name gives the bar nothing to
+    // draw from: it keeps its built-in look and height.
+    if (!r) FIndex = -1;
+    Picture = r ? FSD.Picture(r->PictureIndex) : nullptr;
+    FBottomOffset = r ? r->ClRect.Top : 0;
+    FActiveTabOffset = r ? RectHeight(TabPart(true, false)) - RectHeight(r->TabRect) : 0;
+}
+
+TRect TkxSkinMDITabsBar::TabPart(bool Active, bool MouseIn) const {
+    const TkxDataSkinTabControl* r = TabRecord();
+    if (!r) return TRect{};
+    return orPart(Active ? r->ActiveTabRect : MouseIn ? r->MouseInTabRect : r->TabRect, r->TabRect);
+}
+
+TRect TkxSkinMDITabsBar::CloseButtonPart(bool Pressed, bool Hot) const {
+    const TkxDataSkinTabControl* r = TabRecord();
+    if (!r) return TRect{};
+    const TRect hot = orPart(r->CloseButtonActiveRect, r->CloseButtonRect);
+    return Pressed ? orPart(r->CloseButtonDownRect, hot) : Hot ? hot : r->CloseButtonRect;
+}
+
+TColor TkxSkinMDITabsBar::TabFontColor(bool Active, bool MouseIn) const {
+    const TkxDataSkinTabControl* r = TabRecord();
+    if (!r) return clBtnText;
+    return Active ? r->FocusFontColor : MouseIn ? r->MouseInFontColor : r->FontColor;
 }
 
 void TkxSkinMDITabsBar::ChangeSkinData() {
     TkxSkinControl::ChangeSkinData();
     GetSkinData();
     FCloseSize = GetCloseSize();
-    if (FIndex != -1 && FUseSkinSize) SetHeight(RectHeight(TabRect) + (FTabKind == kxtkTab ? FBottomOffset : 0));
+    if (const TkxDataSkinTabControl* r = TabRecord(); r && FUseSkinSize)
+        SetHeight(RectHeight(r->TabRect) + (FTabKind == kxtkTab ? FBottomOffset : 0));
     else if (FDefaultHeight > 0) SetHeight(FDefaultHeight);
     if (FListButton) FListButton->SetSkinData(FSD);
     if (FHideListButton) FHideListButton->SetSkinData(FSD);
@@ -582,17 +569,20 @@ void TkxSkinMDITabsBar::CreateControlDefaultImage(TBitmap* B) {
 }
 
 void TkxSkinMDITabsBar::CreateControlSkinImage(TBitmap* B) {
+    const TkxDataSkinTabControl* r = TabRecord();
+    if (!r) return CreateControlDefaultImage(B);
     TCanvas* C = B->Canvas();
     const Integer H = Height() - (FTabKind == kxtkTab ? FBottomOffset : 0);
+    const TRect& bg = r->TabsBGRect;
     if (FSD && FSD->MDITabsTransparent) {
         GetParentImage(this, C);
-    } else if (Picture && nonEmpty(TabsBGRect) && H > 0) {
+    } else if (Picture && nonEmpty(bg) && H > 0) {
         // The strip at the tab's height, then tiled across at the bar's.
-        const Integer bw = RectWidth(TabsBGRect);
+        const Integer bw = RectWidth(bg);
         TBitmap strip;
         strip.SetPixelFormat(pf24bit);
-        strip.SetSize(bw, RectHeight(TabRect) > 0 ? RectHeight(TabRect) : RectHeight(TabsBGRect));
-        strip.Canvas()->CopyRect(Rect(0, 0, bw, strip.Height()), Picture->Canvas(), TabsBGRect);
+        strip.SetSize(bw, RectHeight(r->TabRect) > 0 ? RectHeight(r->TabRect) : RectHeight(bg));
+        strip.Canvas()->CopyRect(Rect(0, 0, bw, strip.Height()), Picture->Canvas(), bg);
         for (Integer i = 0; i <= B->Width() / bw; ++i)
             C->StretchDraw(Rect(i * bw, 0, i * bw + bw, H), &strip);
     } else {
@@ -601,11 +591,13 @@ void TkxSkinMDITabsBar::CreateControlSkinImage(TBitmap* B) {
         C->Brush()->SetColor(clBtnFace);
         C->FillRect(Rect(0, 0, B->Width(), B->Height()));
     }
-    if (FTabKind == kxtkTab && nonEmpty(SkinRect) && Picture && FBottomOffset > 0) {
+    // The page-frame strip: the top of the record's page picture.
+    const TRect& page = r->SkinRect;
+    if (FTabKind == kxtkTab && nonEmpty(page) && Picture && FBottomOffset > 0) {
         TBitmap frame;
-        CreateHSkinImage(LTPoint.X, RectWidth(SkinRect) - RTPoint.X, &frame, Picture,
-                         Rect(SkinRect.Left, SkinRect.Top, SkinRect.Right, SkinRect.Top + ClRect.Top), B->Width(),
-                         FBottomOffset, TopStretch);
+        CreateHSkinImage(r->LTPoint.X, RectWidth(page) - r->RTPoint.X, &frame, Picture,
+                         Rect(page.Left, page.Top, page.Right, page.Top + r->ClRect.Top), B->Width(), FBottomOffset,
+                         r->TopStretch);
         C->Draw(0, B->Height() - FBottomOffset, &frame);
     }
     DrawTabs(C);

@@ -48,10 +48,11 @@ public:
 private:
     void drawCaption(TCanvas* C, const TRect& R);
     void builtInDraw(TCanvas* C);
-    void skinDraw(TCanvas* C);
+    void skinDraw(TCanvas* C, const TkxDataSkinTabControl& R);
     // The caption rectangle and close area of an image W x H.
     void captionAndClose(Integer W, Integer H, Integer Left, Integer Right, TRect& Caption, TRect& Close) const;
-    void setFont(TCanvas* C, TColor Color);
+    // The record's font (the default font with UseSkinFont off) in Color.
+    void setFont(TCanvas* C, const String& Name, Integer Height, TFontStyles Style, TColor Color);
 };
 
 using TkxMDITabEvent = std::function<void(TkxMDITab* MDITab)>;
@@ -140,21 +141,22 @@ public:
     TkxSkinPopupMenu* FListMenu = nullptr;
     TkxSkinPopupMenu* FHideListMenu = nullptr;
 
-    // Copied from the record.
+    // The bar's "tab" record, reached through its skin link at the skin
+    // index; null without a record of the tab class there.
+    TkxDataSkinTabControl* TabRecord() const { return SkinRecord<TkxDataSkinTabControl>(); }
+    // The picture part of a tab and of its close button in a state: an
+    // empty hot or active part is drawn as the normal one, an empty pressed
+    // close button as the hot one.
+    TRect TabPart(bool Active, bool MouseIn) const;
+    TRect CloseButtonPart(bool Pressed, bool Hot) const;
+    // The record's caption colour of a tab: the focused colour for the
+    // active tab.
+    TColor TabFontColor(bool Active, bool MouseIn) const;
+
+    // Taken with the record at every paint and skin change: its picture
+    // (null without one), the height of the page-frame strip under the tabs
+    // and how much taller the active tab's picture is.
     TBitmap* Picture = nullptr;
-    TRect TabRect{}, ActiveTabRect{}, MouseInTabRect{}, TabsBGRect{};
-    Integer TabLeftOffset = 0, TabRightOffset = 0;
-    String FontName = "Tahoma";
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, ActiveFontColor = 0, MouseInFontColor = 0;
-    bool TabStretchEffect = false;
-    TRect CloseButtonRect{}, ClosebuttonActiveRect{}, CloseButtonDownRect{};
-    bool ButtonTransparent = false;
-    TColor ButtonTransparentColor = 0;
-    TPoint LTPoint{}, RTPoint{};
-    TRect ClRect{}, SkinRect{};
-    bool TopStretch = false;
     Integer FBottomOffset = 0;
     Integer FActiveTabOffset = 0;
 
@@ -203,7 +205,6 @@ private:
     Integer FDefaultTabWidth = 100;
     Integer FMinTabWidth = 0;
     Integer FDragLimit = 0;
-    bool FHasRecord = false;
 };
 
 } // namespace kx

@@ -3,8 +3,10 @@
 // order, closing by the tabs' close buttons, and the looks.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/NorvaneMDITabs.h"
@@ -210,27 +212,38 @@ TEST_F(MDITabsBar, TheBuiltInLookMarksTheActiveAndTheHotTab) {
     EXPECT_EQ(at(TabRect(2).Left + 1, 1), ColorToRGB(clBtnFace));
 }
 
+// A small skin whose "tab" record draws from a picture of solid blocks of
+// colour over a dark ground: its tabs 30 x 20 from the top-left corner.
+struct TTabSkin {
+    TSmallSkin Skin;
+    TkxDataSkinTabControl* Rec = nullptr;
+    explicit TTabSkin(std::initializer_list<std::pair<TRect, COLORREF>> Blocks) {
+        auto pic = std::make_unique<TBitmap>();
+        pic->SetPixelFormat(pf24bit);
+        pic->SetSize(90, 30);
+        auto fill = [&](const TRect& R, COLORREF C) {
+            pic->Canvas()->Brush()->SetColor(TColor(C));
+            pic->Canvas()->FillRect(R);
+        };
+        fill(Rect(0, 0, 90, 30), RGB(10, 20, 30));
+        for (const auto& [r, c] : Blocks) fill(r, c);
+        Skin.SD->FActivePictures.push_back(std::move(pic));
+        auto rec = std::make_unique<TkxDataSkinTabControl>("tab");
+        rec->PictureIndex = 0;
+        rec->TabRect = Rect(0, 0, 30, 20);
+        rec->TabLeftOffset = rec->TabRightOffset = 3;
+        Rec = rec.get();
+        Skin.SD->CtrlList.push_back(std::move(rec));
+    }
+};
+
 TEST_F(MDITabsBar, TheSkinsBackgroundStripIsTiledAndAnEmptyOneGivesTheBuiltInBackground) {
-    TSmallSkin skin;
-    auto pic = std::make_unique<TBitmap>();
-    pic->SetPixelFormat(pf24bit);
-    pic->SetSize(60, 30);
-    pic->Canvas()->Brush()->SetColor(RGB(10, 20, 30));
-    pic->Canvas()->FillRect(Rect(0, 0, 60, 30));
     // The strip: 4 pixels, two columns of each of two colours.
-    pic->Canvas()->Brush()->SetColor(RGB(200, 0, 0));
-    pic->Canvas()->FillRect(Rect(40, 0, 42, 20));
-    pic->Canvas()->Brush()->SetColor(RGB(0, 0, 200));
-    pic->Canvas()->FillRect(Rect(42, 0, 44, 20));
-    skin.SD->FActivePictures.push_back(std::move(pic));
-    auto rec = std::make_unique<TkxDataSkinTabControl>("tab");
-    rec->PictureIndex = 0;
-    rec->TabRect = Rect(0, 0, 30, 20);
-    rec->TabLeftOffset = rec->TabRightOffset = 3;
-    rec->TabsBGRect = Rect(40, 0, 44, 20);
-    TkxDataSkinTabControl* r = rec.get();
-    skin.SD->CtrlList.push_back(std::move(rec));
-    Bar->SetSkinData(skin.SD.get());
+    TTabSkin tabs({{Rect(40, 0, 42, 20), RGB(200, 0, 0)}, {Rect(42, 0, 44, 20), RGB(0, 0, 200)}});
+    TkxSkinData* sd = tabs.Skin.SD.get();
+    TkxDataSkinTabControl* r = tabs.Rec;
+    r->TabsBGRect = Rect(40, 0, 44, 20);
+    Bar->SetSkinData(sd);
     Bar->ChangeSkinData();
     PumpUntilIdle();
     EXPECT_EQ(Bar->Height(), 20);
@@ -244,6 +257,99 @@ TEST_F(MDITabsBar, TheSkinsBackgroundStripIsTiledAndAnEmptyOneGivesTheBuiltInBac
     PumpUntilIdle();
     s = SnapshotScreen();
     EXPECT_EQ(s.ColorAt(OnScreen(200, 5).X, OnScreen(200, 5).Y), ColorToRGB(clBtnFace));
+    Bar->SetSkinData(nullptr);
+}
+
+TEST_F(MDITabsBar, EmptyStatePartsOfTheRecordAreDrawnAsTheCalmerOnes) {
+    // Every part of a tab and of its close button in a colour of its own.
+    constexpr COLORREF kTab = RGB(200, 0, 0), kHotTab = RGB(200, 0, 200), kClose = RGB(0, 160, 0),
+                       kHotClose = RGB(0, 0, 200), kDownClose = RGB(220, 220, 0);
+    TTabSkin parts({{Rect(0, 0, 30, 20), kTab},
+                    {Rect(30, 0, 60, 20), kHotTab},
+                    {Rect(60, 0, 74, 14), kClose},
+                    {Rect(60, 14, 74, 28), kHotClose},
+                    {Rect(74, 0, 88, 14), kDownClose}});
+    parts.Rec->CloseButtonRect = Rect(60, 0, 74, 14);
+    Bar->SetShowCloseButtons(true);
+    Bar->SetSkinData(parts.Skin.SD.get());
+    Bar->ChangeSkinData();
+    Layout(400, 3);
+    for (TForm* c : Children) c->SetCaption("");
+    EXPECT_EQ(Bar->Height(), 20);
+    EXPECT_EQ(Bar->FCloseSize, 14) << "the record's close button width";
+    EXPECT_EQ(Bar->FActiveTabOffset, 0);
+
+    auto at = [&](const TSnapshot& s, const TPoint& P) {
+        const TPoint q = OnScreen(P.X, P.Y);
+        return s.ColorAt(q.X, q.Y);
+    };
+    auto tabPixel = [&](Integer i) { return Point(TabRect(i).Left + 5, 3); };
+    auto closeCentre = [&](Integer i) {
+        const TRect b = Bar->ObjectList[size_t(i)]->ButtonRect;
+        return Point(TabRect(i).Left + (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    };
+    struct Case {
+        const char* name;
+        TRect mouseInTab, closeActive, closeDown;
+        COLORREF hotTab, hotClose, downClose;
+    };
+    const Case cases[] = {
+        {"no state parts", {}, {}, {}, kTab, kClose, kClose},
+        {"hot parts only", Rect(30, 0, 60, 20), Rect(60, 14, 74, 28), {}, kHotTab,
+         kHotClose, kHotClose},
+        {"pressed part only", {}, {}, Rect(74, 0, 88, 14), kTab, kClose,
+         kDownClose},
+    };
+    for (const Case& c : cases) {
+        parts.Rec->MouseInTabRect = c.mouseInTab;
+        parts.Rec->CloseButtonActiveRect = c.closeActive;
+        parts.Rec->CloseButtonDownRect = c.closeDown;
+        Bar->ChangeSkinData();
+        Frame->SetActiveControl(nullptr);
+        Children[0]->Show();
+        Bar->CheckActive();
+        ASSERT_TRUE(Bar->ObjectList[0]->Active) << c.name;
+        // The pointer over the third tab's close button: that tab and its
+        // button are hot.
+        const TPoint hot = closeCentre(2);
+        Move(OnScreen(hot.X, hot.Y).X, OnScreen(hot.X, hot.Y).Y);
+        Bar->Repaint();
+        PumpUntilIdle();
+        TSnapshot s = SnapshotScreen();
+        EXPECT_EQ(at(s, tabPixel(0)), kTab) << c.name << ": the active tab without its own part";
+        EXPECT_EQ(at(s, tabPixel(1)), kTab) << c.name << ": a calm tab";
+        EXPECT_EQ(at(s, tabPixel(2)), c.hotTab) << c.name << ": the hot tab";
+        EXPECT_EQ(at(s, closeCentre(1)), kClose) << c.name << ": a calm close button";
+        EXPECT_EQ(at(s, closeCentre(2)), c.hotClose) << c.name << ": the hot close button";
+        TGesture().MoveTo(OnScreen(hot.X, hot.Y).X, OnScreen(hot.X, hot.Y).Y).Press().Run();
+        PumpUntilIdle();
+        s = SnapshotScreen();
+        EXPECT_EQ(at(s, closeCentre(2)), c.downClose) << c.name << ": the pressed close button";
+        TGesture().MoveTo(OnScreen(hot.X, hot.Y).X, OnScreen(hot.X, hot.Y).Y).Release().Run();
+        PumpUntilIdle();
+    }
+    Bar->SetSkinData(nullptr);
+}
+
+TEST_F(MDITabsBar, ARecordOfAnotherClassUnderItsNameLeavesTheBuiltInLook) {
+    TSmallSkin skin;
+    auto rec = std::make_unique<TkxDataSkinButtonControl>("tab");
+    rec->SkinRect = Rect(0, 0, 40, 30);
+    skin.SD->CtrlList.push_back(std::move(rec));
+    Bar->SetShowCloseButtons(true);
+    Bar->SetSkinData(skin.SD.get());
+    Bar->ChangeSkinData();
+    Layout(400, 3);
+    Bar->ObjectList[0]->Active = true;
+    Bar->Repaint();
+    PumpUntilIdle();
+    EXPECT_EQ(Bar->SkinIndex(), -1);
+    EXPECT_EQ(Bar->Height(), 21) << "the default height";
+    EXPECT_EQ(Bar->FCloseSize, 14);
+    const TSnapshot s = SnapshotScreen();
+    auto at = [&](Integer x, Integer y) { const TPoint p = OnScreen(x, y); return s.ColorAt(p.X, p.Y); };
+    EXPECT_EQ(at(TabRect(0).Left + 1, 1), COLORREF(0xE4BCA2)) << "the built-in active tab";
+    EXPECT_EQ(at(TabRect(1).Left + 1, 1), ColorToRGB(clBtnFace));
     Bar->SetSkinData(nullptr);
 }
 
