@@ -245,6 +245,9 @@ int NearestIndex(const RGBQUAD* colors, int count, uint32_t pixel);
 
 // The complete clip of a DC in target pixels (bounds, app clip, system clip).
 Region DeviceClip(DcObj* dc, const Target& t);
+// The same clip within a rectangle of target pixels: a clip of many boxes
+// is read only where the drawing falls instead of being copied whole.
+Region DeviceClip(DcObj* dc, const Target& t, const TRect& within);
 TPoint ToDevice(DcObj* dc, TPoint p); // logical to target pixels
 TRect ToDevice(DcObj* dc, const TRect& r);
 

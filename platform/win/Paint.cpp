@@ -3,6 +3,7 @@
 // regions and layered windows.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/win/WindowSystem.h"
 
@@ -99,27 +100,35 @@ TRect RgnBounds(HRGN r) {
     return GetRgnBox(r, &box) > NULLREGION ? TRect(box) : TRect{};
 }
 
-// Children of one parent, each subtracted where it overlaps the region's box.
+// Children of one parent that overlap the region's box, taken away from it.
 // Only those few can take anything away, and on a form of many controls the
 // test is what keeps painting each of them from costing a walk of region
-// operations over all the others.
+// operations over all the others. The plain rectangles go as one region in
+// one subtraction: one at a time, each would walk a region that grows with
+// the children already cut out.
 template <typename TRange>
 void SubtractWindows(HRGN rgn, const TRange& windows, TWnd* stop, TPoint parentOrigin) {
-    TRect box = RgnBounds(rgn);
+    const TRect box = RgnBounds(rgn);
+    if (box.IsEmpty()) return;
     // The box in the parent's coordinates, as the children's rectangles are
     // kept: the test per child is then four compares, no offset.
-    TRect local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
+    const TRect local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
+    std::vector<TRect> plain;
     for (TWnd* c : windows) {
-        if (c == stop || box.IsEmpty()) break;
+        if (c == stop) break;
         const TRect& cr = c->Rect;
         if (cr.Left >= local.Right || cr.Right <= local.Left || cr.Top >= local.Bottom || cr.Bottom <= local.Top ||
             cr.IsEmpty() || !c->Visible())
             continue;
         TRect r = cr.Offset(parentOrigin.X, parentOrigin.Y);
-        Subtract(rgn, r, c->WindowRgn, r.TopLeft());
-        box = RgnBounds(rgn);
-        local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
+        if (c->WindowRgn) Subtract(rgn, r, c->WindowRgn, r.TopLeft());
+        else plain.push_back(r);
     }
+    if (plain.empty()) return;
+    HRGN cut = plain.size() == 1 ? CreateRectRgn(plain[0].Left, plain[0].Top, plain[0].Right, plain[0].Bottom)
+                                 : CreateRectListRgn(plain.data(), plain.size());
+    CombineRgn(rgn, rgn, cut, RGN_DIFF);
+    DeleteObject(cut);
 }
 
 void ExcludeSiblingsAbove(HRGN rgn, TWnd* w) {
