@@ -326,6 +326,15 @@ BOOL RectInRegion(HRGN rgn, const RECT* rect) {
     return !t.Empty();
 }
 
+BOOL RegionCoversRect(HRGN rgn, const RECT* rect) {
+    RegionObj* r = Rgn(rgn);
+    if (!r || !rect) return FALSE;
+    const TRect rc = limited(ordered(rect->Left, rect->Top, rect->Right, rect->Bottom));
+    if (rc.IsEmpty()) return FALSE;
+    pixman_box32_t b{rc.Left, rc.Top, rc.Right, rc.Bottom};
+    return pixman_region32_contains_rectangle(r->Rgn.Raw(), &b) == PIXMAN_REGION_IN;
+}
+
 BOOL EqualRgn(HRGN a, HRGN b) {
     RegionObj* ra = Rgn(a);
     RegionObj* rb = Rgn(b);

@@ -190,7 +190,9 @@ void ForChildrenIn(TWnd* w, HRGN rgn, bool visibleOnly, F&& Do) {
         const TRect at = c->Rect.Offset(w->Client.Left, w->Client.Top);
         const TRect over = at.Intersected(box);
         if (over.IsEmpty()) continue;
-        if (kind == SIMPLEREGION) {
+        // Where the region holds all of the child's overlap with its box,
+        // that overlap is the child's part: no region operation is needed.
+        if (kind == SIMPLEREGION || RegionCoversRect(rgn, &over)) {
             SetRectRgn(part, over.Left - at.Left, over.Top - at.Top, over.Right - at.Left, over.Bottom - at.Top);
         } else {
             SetRectRgn(part, at.Left, at.Top, at.Right, at.Bottom);
