@@ -405,8 +405,22 @@ void DropPaintState(TWnd* w) {
 void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
     if (!ReallyVisible(w)) return;
     if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
-    HRGN r = rgn ? EmptyRgn() : ((flags & RDW_FRAME) ? WholeWindowRgn(w) : ClientRgn(w));
-    if (rgn) {
+    // A given area that is one rectangle (as a child's part of its parent's
+    // area mostly is) is cut to the window, and told from the client, with
+    // rectangles instead of region operations.
+    RECT box{};
+    const bool asRect = rgn && GetRgnBox(rgn, &box) == SIMPLEREGION;
+    bool pastClient = false;
+    HRGN r;
+    if (asRect) {
+        TRect a = TRect(box).Intersected({0, 0, w->Rect.Width(), w->Rect.Height()});
+        if (!(flags & RDW_FRAME)) a = a.Intersected(w->Client);
+        pastClient = !a.IsEmpty() && a.Intersected(w->Client) != a;
+        r = a.IsEmpty() ? EmptyRgn() : CreateRectRgn(a.Left, a.Top, a.Right, a.Bottom);
+    } else if (!rgn) {
+        r = (flags & RDW_FRAME) ? WholeWindowRgn(w) : ClientRgn(w);
+    } else {
+        r = EmptyRgn();
         CombineRgn(r, rgn, nullptr, RGN_COPY);
         HRGN whole = WholeWindowRgn(w);
         CombineRgn(r, r, whole, RGN_AND);
@@ -430,7 +444,9 @@ void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
         }
         // Without a given region the area is the client or the whole window,
         // whose reach past the client the frame flag above already told.
-        if (rgn) {
+        if (asRect) {
+            if (pastClient) w->FrameNeeded = true;
+        } else if (rgn) {
             HRGN client = ClientRgn(w);
             HRGN outside = EmptyRgn();
             CombineRgn(outside, r, client, RGN_DIFF);

@@ -36,12 +36,10 @@ void tilePixels(TkxBitmap& S, const TRect& From, TkxBitmap& D, const TRect& To) 
     S.SetTransparent(keyed);
 }
 
+// A new bitmap's pixels start at 0, fully transparent.
 std::unique_ptr<TkxBitmap> newImage(Integer W, Integer H) {
     auto b = std::make_unique<TkxBitmap>();
-    if (W > 0 && H > 0) {
-        b->SetSize(W, H);
-        b->Clear(0);
-    }
+    if (W > 0 && H > 0) b->SetSize(W, H);
     return b;
 }
 
