@@ -331,8 +331,23 @@ BOOL RegionCoversRect(HRGN rgn, const RECT* rect) {
     if (!r || !rect) return FALSE;
     const TRect rc = limited(ordered(rect->Left, rect->Top, rect->Right, rect->Bottom));
     if (rc.IsEmpty()) return FALSE;
-    pixman_box32_t b{rc.Left, rc.Top, rc.Right, rc.Bottom};
-    return pixman_region32_contains_rectangle(r->Rgn.Raw(), &b) == PIXMAN_REGION_IN;
+    // The boxes lie in bands from the top, each band's boxes apart from one
+    // another: the bands over the rectangle are found by halving, and each
+    // must hold it in one box. A parent asks this of each of many children,
+    // and a walk from the first band for each would cost them all.
+    int n = 0;
+    const pixman_box32_t* b = r->Rgn.Boxes(n);
+    const pixman_box32_t* end = b + n;
+    const pixman_box32_t* p = std::partition_point(b, end, [&](const pixman_box32_t& x) { return x.y2 <= rc.Top; });
+    for (int y = rc.Top; y < rc.Bottom;) {
+        if (p == end || p->y1 > y) return FALSE;
+        const int bandTop = p->y1, bandBottom = p->y2;
+        bool held = false;
+        for (; p != end && p->y1 == bandTop; ++p) held = held || (p->x1 <= rc.Left && p->x2 >= rc.Right);
+        if (!held) return FALSE;
+        y = bandBottom;
+    }
+    return TRUE;
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {

@@ -172,6 +172,17 @@ TEST(Regions, CoveredRectangles) {
     for (const auto& c : cases)
         EXPECT_EQ(RegionCoversRect(r, &c.R) != FALSE, c.Covered)
             << c.R.Left << "," << c.R.Top << "," << c.R.Right << "," << c.R.Bottom;
+    // Two bands with a gap between them, and a band of two boxes apart.
+    const RECT apart[] = {{0, 0, 10, 2}, {0, 5, 4, 8}, {6, 5, 10, 8}};
+    Rgn g(CreateRectListRgn(apart, 3));
+    const struct {
+        RECT R;
+        bool Covered;
+    } gaps[] = {{{0, 0, 10, 2}, true}, {{1, 1, 3, 6}, false}, {{0, 5, 4, 8}, true}, {{3, 5, 7, 6}, false},
+                {{7, 6, 10, 8}, true}, {{7, 7, 10, 9}, false}};
+    for (const auto& c : gaps)
+        EXPECT_EQ(RegionCoversRect(g, &c.R) != FALSE, c.Covered)
+            << c.R.Left << "," << c.R.Top << "," << c.R.Right << "," << c.R.Bottom;
     EXPECT_FALSE(RegionCoversRect(nullptr, &cases[0].R));
     EXPECT_FALSE(RegionCoversRect(r, nullptr));
 }
