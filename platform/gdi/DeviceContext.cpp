@@ -562,10 +562,7 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
     // Each part of the clip alone mostly answers: the rectangle is outside
     // one of them, or inside all. Only a rectangle across the edges of both
     // needs the clip built, which on a form of many holes is a large copy.
-    auto part = [](const Region& R, const TRect& Q) {
-        pixman_box32_t b{Q.Left, Q.Top, Q.Right, Q.Bottom};
-        return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(R.Raw()), &b);
-    };
+    auto part = [](const Region& R, const TRect& Q) { return R.Overlap(Q); };
     const TRect inClip = r.Offset(-d->DeviceOrigin.X, -d->DeviceOrigin.Y);
     const pixman_region_overlap_t clip = d->St.Clip ? part(*d->St.Clip, inClip) : PIXMAN_REGION_IN;
     const pixman_region_overlap_t sys = d->SysClip ? part(*d->SysClip, r) : PIXMAN_REGION_IN;

@@ -71,6 +71,9 @@ public:
         *this = a;
     }
     bool Contains(int x, int y) const { return pixman_region32_contains_point(&r_, x, y, nullptr); }
+    // Whether a non-empty rectangle lies inside, outside or across the
+    // region, read from the bands over it alone.
+    pixman_region_overlap_t Overlap(const TRect& rc) const;
     bool Equals(const Region& o) const { return pixman_region32_equal(&r_, &o.r_); }
 
 private:
