@@ -338,8 +338,7 @@ void copySource(const BlitSource& s, SourceCopy& c, BlitSource& out) {
 }
 
 Region blitClip(BlitDest& d) {
-    Region clip = DeviceClip(d.Dc, d.T);
-    clip.Intersect(d.Rect);
+    Region clip = DeviceClip(d.Dc, d.T, d.Rect);
     if (d.ExtraClip) clip.Intersect(*d.ExtraClip);
     return clip;
 }
@@ -819,9 +818,10 @@ BOOL FillSolidRect(HDC dc, const TRect& logical, COLORREF color, const TRect* ex
     DcObj* d = Dc(dc);
     Target t;
     if (!d || !TargetOf(d, t)) return FALSE;
-    Region clip = DeviceClip(d, t);
+    const TRect rc = ToDevice(d, logical);
+    Region clip = DeviceClip(d, t, rc);
     if (extraClip) clip.Intersect(ToDevice(d, *extraClip));
-    PaintRect(t, clip, ToDevice(d, logical), SolidPaint(t, color), 0xF0);
+    PaintRect(t, clip, rc, SolidPaint(t, color), 0xF0);
     return TRUE;
 }
 
@@ -832,8 +832,7 @@ BOOL BlendCoverage(HDC dc, int x, int y, const uint8_t* coverage, int width, int
     if (width == 0 || height == 0) return TRUE;
     TPoint o = ToDevice(d, TPoint{x, y});
     TRect area{o.X, o.Y, o.X + width, o.Y + height};
-    Region clip = DeviceClip(d, t);
-    clip.Intersect(area);
+    Region clip = DeviceClip(d, t, area);
     uint32_t c = RealizeColor(t, color);
     uint32_t cc[3] = {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
     int n = 0;

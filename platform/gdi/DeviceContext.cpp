@@ -1,6 +1,7 @@
 // Device contexts: memory and surface DCs, object selection, the saved
 // state stack, coordinate mapping, clipping, modes and single pixels.
 #include <algorithm>
+#include <limits>
 
 #include "platform/gdi/GdiInternal.h"
 
@@ -106,14 +107,29 @@ TPoint LogicalToDevice(HDC dc, TPoint p) {
     return d ? ToDevice(d, p) : p;
 }
 
-Region DeviceClip(DcObj* dc, const Target& t) {
-    Region r(t.Bounds());
+Region DeviceClip(DcObj* dc, const Target& t) { return DeviceClip(dc, t, t.Bounds()); }
+
+namespace {
+
+// One pixel's test reads the clip only around that pixel.
+bool clipHolds(DcObj* dc, const Target& t, TPoint p) {
+    if (p.X == std::numeric_limits<int>::max() || p.Y == std::numeric_limits<int>::max()) return false;
+    return !DeviceClip(dc, t, TRect{p.X, p.Y, p.X + 1, p.Y + 1}).Empty();
+}
+
+} // namespace
+
+Region DeviceClip(DcObj* dc, const Target& t, const TRect& within) {
+    Region r(t.Bounds().Intersected(within));
+    if (r.Empty()) return r;
     if (dc->St.Clip) {
-        Region c(*dc->St.Clip);
-        c.Translate(dc->DeviceOrigin.X, dc->DeviceOrigin.Y);
-        r.Intersect(c);
+        // The application's clip lies in the DC's own space: the small
+        // rectangle goes there and back rather than the clip coming here.
+        r.Translate(-dc->DeviceOrigin.X, -dc->DeviceOrigin.Y);
+        r.Intersect(*dc->St.Clip);
+        r.Translate(dc->DeviceOrigin.X, dc->DeviceOrigin.Y);
     }
-    if (dc->SysClip) r.Intersect(*dc->SysClip);
+    if (dc->SysClip && !r.Empty()) r.Intersect(*dc->SysClip);
     return r;
 }
 
@@ -534,7 +550,7 @@ BOOL PtVisible(HDC dc, int x, int y) {
     Target t;
     if (!d || !TargetOf(d, t)) return -1;
     TPoint p = ToDevice(d, TPoint{x, y});
-    return DeviceClip(d, t).Contains(p.X, p.Y);
+    return clipHolds(d, t, p);
 }
 
 BOOL RectVisible(HDC dc, const RECT* rect) {
@@ -546,10 +562,7 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
     // Each part of the clip alone mostly answers: the rectangle is outside
     // one of them, or inside all. Only a rectangle across the edges of both
     // needs the clip built, which on a form of many holes is a large copy.
-    auto part = [](const Region& R, const TRect& Q) {
-        pixman_box32_t b{Q.Left, Q.Top, Q.Right, Q.Bottom};
-        return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(R.Raw()), &b);
-    };
+    auto part = [](const Region& R, const TRect& Q) { return R.Overlap(Q); };
     const TRect inClip = r.Offset(-d->DeviceOrigin.X, -d->DeviceOrigin.Y);
     const pixman_region_overlap_t clip = d->St.Clip ? part(*d->St.Clip, inClip) : PIXMAN_REGION_IN;
     const pixman_region_overlap_t sys = d->SysClip ? part(*d->SysClip, r) : PIXMAN_REGION_IN;
@@ -586,7 +599,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     Target t;
     if (!d || !TargetOf(d, t)) return CLR_INVALID;
     TPoint p = ToDevice(d, TPoint{x, y});
-    if (!DeviceClip(d, t).Contains(p.X, p.Y)) return CLR_INVALID;
+    if (!clipHolds(d, t, p)) return CLR_INVALID;
     uint32_t px;
     ReadRow(t, p.X, p.Y, 1, &px);
     return PixelToColor(px);
@@ -597,7 +610,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     Target t;
     if (!d || !TargetOf(d, t)) return CLR_INVALID;
     TPoint p = ToDevice(d, TPoint{x, y});
-    if (!DeviceClip(d, t).Contains(p.X, p.Y)) return CLR_INVALID;
+    if (!clipHolds(d, t, p)) return CLR_INVALID;
     uint32_t px = t.Bpp == 1 ? RealizeColor(t, color) : ColorToPixel(color & 0x00FFFFFF);
     WriteRow(t, p.X, p.Y, 1, &px);
     ReadRow(t, p.X, p.Y, 1, &px);

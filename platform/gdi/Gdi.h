@@ -719,6 +719,9 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);
 int OffsetRgn(HRGN rgn, int dx, int dy);
 BOOL PtInRegion(HRGN rgn, int x, int y);
 BOOL RectInRegion(HRGN rgn, const RECT* rect);
+// The whole of a non-empty rectangle lies inside the region: a test that
+// reads the region in place, for the many children a parent's area covers.
+BOOL RegionCoversRect(HRGN rgn, const RECT* rect);
 BOOL EqualRgn(HRGN a, HRGN b);
 int GetRgnBox(HRGN rgn, RECT* rect);
 BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom);

@@ -71,6 +71,9 @@ public:
         *this = a;
     }
     bool Contains(int x, int y) const { return pixman_region32_contains_point(&r_, x, y, nullptr); }
+    // Whether a non-empty rectangle lies inside, outside or across the
+    // region, read from the bands over it alone.
+    pixman_region_overlap_t Overlap(const TRect& rc) const;
     bool Equals(const Region& o) const { return pixman_region32_equal(&r_, &o.r_); }
 
 private:
@@ -245,6 +248,9 @@ int NearestIndex(const RGBQUAD* colors, int count, uint32_t pixel);
 
 // The complete clip of a DC in target pixels (bounds, app clip, system clip).
 Region DeviceClip(DcObj* dc, const Target& t);
+// The same clip within a rectangle of target pixels: a clip of many boxes
+// is read only where the drawing falls instead of being copied whole.
+Region DeviceClip(DcObj* dc, const Target& t, const TRect& within);
 TPoint ToDevice(DcObj* dc, TPoint p); // logical to target pixels
 TRect ToDevice(DcObj* dc, const TRect& r);
 

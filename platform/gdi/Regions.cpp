@@ -10,6 +10,36 @@
 
 namespace kx::gdi {
 
+// The boxes lie in bands from the top, each band's boxes apart from one
+// another and in order: the bands over the rectangle are found by halving,
+// and inside it each must hold it in one box. A parent asks this of each of
+// many children, and a walk from the first band for each would cost them all.
+pixman_region_overlap_t Region::Overlap(const TRect& rc) const {
+    if (rc.IsEmpty() || Empty()) return PIXMAN_REGION_OUT;
+    int n = 0;
+    const pixman_box32_t* b = Boxes(n);
+    const pixman_box32_t* end = b + n;
+    const pixman_box32_t* p = std::partition_point(b, end, [&](const pixman_box32_t& x) { return x.y2 <= rc.Top; });
+    bool hit = false, covered = true;
+    // The rows from the rectangle's top that the bands so far reach without a gap.
+    int reached = rc.Top;
+    while (p != end && p->y1 < rc.Bottom) {
+        const int bandTop = p->y1, bandBottom = p->y2;
+        if (bandTop > reached) covered = false;
+        bool held = false;
+        for (; p != end && p->y1 == bandTop; ++p) {
+            if (p->x2 <= rc.Left || p->x1 >= rc.Right) continue;
+            hit = true;
+            if (p->x1 <= rc.Left && p->x2 >= rc.Right) held = true;
+        }
+        if (!held) covered = false;
+        reached = bandBottom;
+        if (hit && !covered) return PIXMAN_REGION_PART;
+    }
+    if (!hit) return PIXMAN_REGION_OUT;
+    return covered && reached >= rc.Bottom ? PIXMAN_REGION_IN : PIXMAN_REGION_PART;
+}
+
 Region RegionFromSpans(std::vector<TRect>& rects) {
     std::vector<pixman_box32_t> boxes;
     boxes.reserve(rects.size());
@@ -324,6 +354,14 @@ BOOL RectInRegion(HRGN rgn, const RECT* rect) {
     Region t(limited(rc));
     t.Intersect(r->Rgn);
     return !t.Empty();
+}
+
+BOOL RegionCoversRect(HRGN rgn, const RECT* rect) {
+    RegionObj* r = Rgn(rgn);
+    if (!r || !rect) return FALSE;
+    const TRect rc = limited(ordered(rect->Left, rect->Top, rect->Right, rect->Bottom));
+    if (rc.IsEmpty()) return FALSE;
+    return r->Rgn.Overlap(rc) == PIXMAN_REGION_IN;
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {

@@ -3,6 +3,7 @@
 // regions and layered windows.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/win/WindowSystem.h"
 
@@ -99,27 +100,35 @@ TRect RgnBounds(HRGN r) {
     return GetRgnBox(r, &box) > NULLREGION ? TRect(box) : TRect{};
 }
 
-// Children of one parent, each subtracted where it overlaps the region's box.
+// Children of one parent that overlap the region's box, taken away from it.
 // Only those few can take anything away, and on a form of many controls the
 // test is what keeps painting each of them from costing a walk of region
-// operations over all the others.
+// operations over all the others. The plain rectangles go as one region in
+// one subtraction: one at a time, each would walk a region that grows with
+// the children already cut out.
 template <typename TRange>
 void SubtractWindows(HRGN rgn, const TRange& windows, TWnd* stop, TPoint parentOrigin) {
-    TRect box = RgnBounds(rgn);
+    const TRect box = RgnBounds(rgn);
+    if (box.IsEmpty()) return;
     // The box in the parent's coordinates, as the children's rectangles are
     // kept: the test per child is then four compares, no offset.
-    TRect local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
+    const TRect local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
+    std::vector<TRect> plain;
     for (TWnd* c : windows) {
-        if (c == stop || box.IsEmpty()) break;
+        if (c == stop) break;
         const TRect& cr = c->Rect;
         if (cr.Left >= local.Right || cr.Right <= local.Left || cr.Top >= local.Bottom || cr.Bottom <= local.Top ||
             cr.IsEmpty() || !c->Visible())
             continue;
         TRect r = cr.Offset(parentOrigin.X, parentOrigin.Y);
-        Subtract(rgn, r, c->WindowRgn, r.TopLeft());
-        box = RgnBounds(rgn);
-        local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
+        if (c->WindowRgn) Subtract(rgn, r, c->WindowRgn, r.TopLeft());
+        else plain.push_back(r);
     }
+    if (plain.empty()) return;
+    HRGN cut = plain.size() == 1 ? CreateRectRgn(plain[0].Left, plain[0].Top, plain[0].Right, plain[0].Bottom)
+                                 : CreateRectListRgn(plain.data(), plain.size());
+    CombineRgn(rgn, rgn, cut, RGN_DIFF);
+    DeleteObject(cut);
 }
 
 void ExcludeSiblingsAbove(HRGN rgn, TWnd* w) {
@@ -181,7 +190,9 @@ void ForChildrenIn(TWnd* w, HRGN rgn, bool visibleOnly, F&& Do) {
         const TRect at = c->Rect.Offset(w->Client.Left, w->Client.Top);
         const TRect over = at.Intersected(box);
         if (over.IsEmpty()) continue;
-        if (kind == SIMPLEREGION) {
+        // Where the region holds all of the child's overlap with its box,
+        // that overlap is the child's part: no region operation is needed.
+        if (kind == SIMPLEREGION || RegionCoversRect(rgn, &over)) {
             SetRectRgn(part, over.Left - at.Left, over.Top - at.Top, over.Right - at.Left, over.Bottom - at.Top);
         } else {
             SetRectRgn(part, at.Left, at.Top, at.Right, at.Bottom);
@@ -394,8 +405,22 @@ void DropPaintState(TWnd* w) {
 void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
     if (!ReallyVisible(w)) return;
     if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
-    HRGN r = rgn ? EmptyRgn() : ((flags & RDW_FRAME) ? WholeWindowRgn(w) : ClientRgn(w));
-    if (rgn) {
+    // A given area that is one rectangle (as a child's part of its parent's
+    // area mostly is) is cut to the window, and told from the client, with
+    // rectangles instead of region operations.
+    RECT box{};
+    const bool asRect = rgn && GetRgnBox(rgn, &box) == SIMPLEREGION;
+    bool pastClient = false;
+    HRGN r;
+    if (asRect) {
+        TRect a = TRect(box).Intersected({0, 0, w->Rect.Width(), w->Rect.Height()});
+        if (!(flags & RDW_FRAME)) a = a.Intersected(w->Client);
+        pastClient = !a.IsEmpty() && a.Intersected(w->Client) != a;
+        r = a.IsEmpty() ? EmptyRgn() : CreateRectRgn(a.Left, a.Top, a.Right, a.Bottom);
+    } else if (!rgn) {
+        r = (flags & RDW_FRAME) ? WholeWindowRgn(w) : ClientRgn(w);
+    } else {
+        r = EmptyRgn();
         CombineRgn(r, rgn, nullptr, RGN_COPY);
         HRGN whole = WholeWindowRgn(w);
         CombineRgn(r, r, whole, RGN_AND);
@@ -419,7 +444,9 @@ void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
         }
         // Without a given region the area is the client or the whole window,
         // whose reach past the client the frame flag above already told.
-        if (rgn) {
+        if (asRect) {
+            if (pastClient) w->FrameNeeded = true;
+        } else if (rgn) {
             HRGN client = ClientRgn(w);
             HRGN outside = EmptyRgn();
             CombineRgn(outside, r, client, RGN_DIFF);

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gdi/BlendKernels.h"
 #include "platform/graphics/Resources.h"
 #include "platform/rtl/Numbers.h"
@@ -338,8 +342,21 @@ void TkxBitmap::CheckingTransparent(TkxColor Color) {
 }
 
 void TkxBitmap::CheckRGBA() {
+    if (!FBits) return;
     const size_t n = static_cast<size_t>(FWidth) * FHeight;
-    for (size_t i = 0; i < n && FBits; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // No colour byte above the pixel's alpha: each pixel's alpha spread over
+    // its four bytes is the bound, and the alpha byte bounds itself.
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBits + i));
+        __m128i a = _mm_srli_epi32(p, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(FBits + i), _mm_min_epu8(p, a));
+    }
+#endif
+    for (; i < n; ++i) {
         TkxColor p = FBits[i];
         TkxColor a = p >> 24;
         TkxColor r = std::min((p >> 16) & 0xFF, a), g = std::min((p >> 8) & 0xFF, a), b = std::min(p & 0xFF, a);

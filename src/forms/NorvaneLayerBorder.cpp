@@ -36,21 +36,20 @@ void tilePixels(TkxBitmap& S, const TRect& From, TkxBitmap& D, const TRect& To) 
     S.SetTransparent(keyed);
 }
 
+// A new bitmap's pixels start at 0, fully transparent.
 std::unique_ptr<TkxBitmap> newImage(Integer W, Integer H) {
     auto b = std::make_unique<TkxBitmap>();
-    if (W > 0 && H > 0) {
-        b->SetSize(W, H);
-        b->Clear(0);
-    }
+    if (W > 0 && H > 0) b->SetSize(W, H);
     return b;
 }
 
 bool hasPixels(const std::unique_ptr<TkxBitmap>& B) { return B && !B->Empty() && B->Width() > 0 && B->Height() > 0; }
 
-void prepare(std::unique_ptr<TkxBitmap>& B) {
+// Bound says the pixels came from the bounded source and need no bounding.
+void prepare(std::unique_ptr<TkxBitmap>& B, bool Bound) {
     if (!hasPixels(B)) return;
     B->CheckingAlphaBlend();
-    B->CheckRGBA();
+    if (!Bound) B->CheckRGBA();
 }
 
 // Deletes a region and forgets it.
@@ -197,6 +196,10 @@ void TkxFormLayerBorder::InitFrame(TkxSkinData* ASkinData, TForm* AForm) {
     FSD = ASkinData;
     FForm = AForm;
     FData = nullptr;
+    // A new skin's pictures are bounded anew, wherever they lie.
+    FBound.reset();
+    FBoundOf = nullptr;
+    FBoundHandle = nullptr;
     // A picture index outside the skin's pictures is no picture.
     if (ASkinData && !ASkinData->Empty && ASkinData->LayerFrame &&
         ASkinData->ActivePicture(ASkinData->LayerFrame->PictureIndex))
@@ -239,6 +242,18 @@ TkxBitmap* TkxFormLayerBorder::source() const {
     return FData->FSourceBitmap && !FData->FSourceBitmap->Empty() ? FData->FSourceBitmap.get() : nullptr;
 }
 
+TkxBitmap& TkxFormLayerBorder::boundSource(TkxBitmap& S) {
+    if (FBound && FBoundOf == &S && FBoundHandle == S.Handle() && FBound->Width() == S.Width() &&
+        FBound->Height() == S.Height())
+        return *FBound;
+    FBound = newImage(S.Width(), S.Height());
+    copyPixels(S, Rect(0, 0, S.Width(), S.Height()), *FBound, Rect(0, 0, S.Width(), S.Height()));
+    FBound->CheckRGBA();
+    FBoundOf = &S;
+    FBoundHandle = S.Handle();
+    return *FBound;
+}
+
 void TkxFormLayerBorder::InitFrameImages(Integer AWidth, Integer AHeight) {
     if (!FData || !NRV) return;
     TopImage.reset();
@@ -247,13 +262,17 @@ void TkxFormLayerBorder::InitFrameImages(Integer AWidth, Integer AHeight) {
     RightImage.reset();
     TkxBitmap* sp = source();
     if (!sp) return;
-    TkxBitmap& S = *sp;
     const TkxDataSkinLayerFrame& d = *FData;
+    // The images are copies and tiles of source pixels, each bounded by its
+    // alpha: bounding the source once serves every size. The caption's
+    // objects blend onto the top image's own pixels, so that one is cut
+    // from the source as it stands and bounded after them.
+    TkxBitmap& S = boundSource(*sp);
+    TkxBitmap& topSource = d.FullBorder ? *sp : S;
     const Integer sw = S.Width(), sh = S.Height();
     if (d.RBPoint == Point(0, 0)) {
         TopImage = newImage(sw, sh);
         copyPixels(S, Rect(0, 0, sw, sh), *TopImage, Rect(0, 0, sw, sh));
-        TopImage->CheckRGBA();
         TopImage->CheckingAlphaBlend();
         return;
     }
@@ -261,9 +280,10 @@ void TkxFormLayerBorder::InitFrameImages(Integer AWidth, Integer AHeight) {
     const Integer rw = sw - d.RTPoint.X;
     TopImage = newImage(tw, th);
     if (hasPixels(TopImage)) {
-        copyPixels(S, Rect(0, 0, d.LTPoint.X, th), *TopImage, Rect(0, 0, d.LTPoint.X, th));
-        copyPixels(S, Rect(d.RTPoint.X, 0, sw, th), *TopImage, Rect(tw - rw, 0, tw, th));
-        copyPixels(S, Rect(d.LTPoint.X, 0, d.RTPoint.X, th), *TopImage, Rect(d.LTPoint.X, 0, tw - rw, th));
+        TkxBitmap& T = topSource;
+        copyPixels(T, Rect(0, 0, d.LTPoint.X, th), *TopImage, Rect(0, 0, d.LTPoint.X, th));
+        copyPixels(T, Rect(d.RTPoint.X, 0, sw, th), *TopImage, Rect(tw - rw, 0, tw, th));
+        copyPixels(T, Rect(d.LTPoint.X, 0, d.RTPoint.X, th), *TopImage, Rect(d.LTPoint.X, 0, tw - rw, th));
         if (d.FullBorder) {
             CalcObjectRects();
             for (auto& o : NRV->ObjectList)
@@ -294,10 +314,10 @@ void TkxFormLayerBorder::InitFrameImages(Integer AWidth, Integer AHeight) {
     LeftImage = side(d.ClRect.Left, 0);
     const Integer rightW = sw - d.ClRect.Right;
     RightImage = side(rightW, sw - rightW);
-    prepare(TopImage);
-    prepare(BottomImage);
-    prepare(LeftImage);
-    prepare(RightImage);
+    prepare(TopImage, &topSource == &S);
+    prepare(BottomImage, true);
+    prepare(LeftImage, true);
+    prepare(RightImage, true);
     if (BlurCondition()) CreateFrameRgns();
 }
 

@@ -168,6 +168,12 @@ public:
 
 private:
     TkxBitmap* source() const;
+    // The source with each colour byte bounded by its pixel's alpha, kept
+    // while the source stays the same bitmap.
+    TkxBitmap& boundSource(TkxBitmap& S);
+    std::unique_ptr<TkxBitmap> FBound;
+    const TkxBitmap* FBoundOf = nullptr;
+    HBITMAP FBoundHandle = nullptr;
     void InitFrameImages(Integer AWidth, Integer AHeight);
     void freeWindows();
     Byte currentAlpha() const;

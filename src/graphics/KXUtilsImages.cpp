@@ -250,8 +250,26 @@ void fillClient(const SkinCopier& c, const TRect& Cl, const TRect& Area, bool St
 
 // Source span A .. B of S pixels kept at both ends in a new length N: the
 // corner pieces and the edge between them cover 0 .. N without a gap.
+using TkxSpan = std::pair<Integer, Integer>;
+
 bool spanCovers(Integer A, Integer B, Integer S, Integer NewA, Integer NewB, Integer N) {
     return 0 <= A && A < B && B <= S && NewA == A && N - NewB == S - B && NewA <= NewB;
+}
+
+// Spans [First, Second) that together hold 0 .. N without a gap (empty ones
+// hold nothing); never for a negative N.
+bool spansCover(std::initializer_list<TkxSpan> Spans, Integer N) {
+    if (N < 0) return false;
+    std::vector<TkxSpan> v;
+    for (const TkxSpan& p : Spans)
+        if (p.second > p.first) v.push_back(p);
+    std::sort(v.begin(), v.end());
+    Integer reached = 0;
+    for (const TkxSpan& p : v) {
+        if (p.first > reached) break;
+        reached = std::max(reached, p.second);
+    }
+    return reached >= N;
 }
 
 // True when the nine parts cover every pixel of the new image, so that it
@@ -500,10 +518,28 @@ void CreateSkinBorderImages(const TkxNinePartGeometry& Skin, const TkxNinePartGe
     const Integer Sw = RectWidth(SkinRect), Sh = RectHeight(SkinRect);
     const Integer T = New.ClRect.Top, B = NewHeight - New.ClRect.Bottom, L = New.ClRect.Left,
                   R = NewWidth - New.ClRect.Right;
+    // A strip whose copies fill it from the picture needs no clearing first:
+    // each copy covers its whole destination when its source lies inside.
+    const bool inPicture = SkinRect.Left >= 0 && SkinRect.Top >= 0 && SkinRect.Right <= Picture->Width() &&
+                           SkinRect.Bottom <= Picture->Height();
+    auto clearUnlessCovered = [&](TBitmap* Strip, std::initializer_list<TkxSpan> Spans, Integer N) {
+        if (!inPicture || !spansCover(Spans, N)) SkinCopier::Clear(Strip);
+    };
+    // The spans of a top or bottom strip's copies: the edge between the
+    // corners, and each corner whose piece of the picture is not empty.
+    auto edgeSpans = [&](TBitmap* Strip, const TPoint& A, const TPoint& Bp, const TPoint& NewA, const TPoint& NewB,
+                         bool Stretch, bool RowsInside) {
+        const bool inside = RowsInside && A.X >= 0 && Bp.X <= Sw;
+        clearUnlessCovered(Strip,
+                           {Stretch ? TkxSpan{NewA.X, NewB.X} : TkxSpan{0, NewWidth},
+                            A.X > 0 ? TkxSpan{0, NewA.X} : TkxSpan{},
+                            Bp.X < Sw ? TkxSpan{NewB.X, NewWidth} : TkxSpan{}},
+                           inside ? NewWidth : -1);
+    };
 
     if (TopImage && NewWidth > 0 && T > 0 && Skin.RTPoint.X - Skin.LTPoint.X > 0) {
         TopImage->SetSize(NewWidth, T);
-        SkinCopier::Clear(TopImage);
+        edgeSpans(TopImage, Skin.LTPoint, Skin.RTPoint, New.LTPoint, New.RTPoint, Rules.TopStretch, T <= Sh);
         const SkinCopier c(TopImage, Picture, SkinRect);
         if (Rules.TopStretch)
             c.HSpan(Skin.LTPoint.X, Skin.RTPoint.X, 0, T, New.LTPoint.X, New.RTPoint.X, 0, T, true);
@@ -514,7 +550,7 @@ void CreateSkinBorderImages(const TkxNinePartGeometry& Skin, const TkxNinePartGe
     }
     if (BottomImage && NewWidth > 0 && B > 0 && Skin.RBPoint.X - Skin.LBPoint.X > 0) {
         BottomImage->SetSize(NewWidth, B);
-        SkinCopier::Clear(BottomImage);
+        edgeSpans(BottomImage, Skin.LBPoint, Skin.RBPoint, New.LBPoint, New.RBPoint, Rules.BottomStretch, B <= Sh);
         const SkinCopier c(BottomImage, Picture, SkinRect);
         if (Rules.BottomStretch)
             c.HSpan(Skin.LBPoint.X, Skin.RBPoint.X, Sh - B, Sh, New.LBPoint.X, New.RBPoint.X, 0, B, true);
@@ -529,9 +565,15 @@ void CreateSkinBorderImages(const TkxNinePartGeometry& Skin, const TkxNinePartGe
     auto sideStrip = [&](TBitmap* Strip, Integer Width, Integer SLeft, Integer SRight, Integer Top, Integer Bottom,
                          bool Stretch) {
         Strip->SetSize(Width, Hs);
-        SkinCopier::Clear(Strip);
-        const SkinCopier c(Strip, Picture, SkinRect);
         const Integer above = Top - Skin.ClRect.Top, below = Skin.ClRect.Bottom - Bottom;
+        const bool inside = SLeft >= 0 && SLeft < SRight && SRight <= Sw && Top >= 0 && Bottom <= Sh &&
+                            Skin.ClRect.Top >= 0 && Skin.ClRect.Bottom <= Sh;
+        clearUnlessCovered(Strip,
+                           {Stretch ? TkxSpan{above, Hs - below} : TkxSpan{0, Hs},
+                            above > 0 ? TkxSpan{0, above} : TkxSpan{},
+                            below > 0 ? TkxSpan{Hs - below, Hs} : TkxSpan{}},
+                           inside ? Hs : -1);
+        const SkinCopier c(Strip, Picture, SkinRect);
         if (Stretch) c.VSpan(Top, Bottom, SLeft, SRight, above, Hs - below, 0, Width, true);
         else c.VSpan(Top, Bottom, SLeft, SRight, 0, Hs, 0, Width, false);
         if (above > 0) c.Copy({0, 0, Width, above}, {SLeft, Skin.ClRect.Top, SRight, Top});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -203,6 +204,34 @@ TEST(KxBitmap, AlphaCorrections) {
         for (int shift = 0; shift < 24; shift += 8)
             expect |= TkxColor(std::lround(double(a) * ((px[x] >> shift) & 0xFF) / 255.0)) << shift;
         EXPECT_EQ(c.GetPixel(x, 0), expect) << x;
+    }
+}
+
+// Every pixel of bitmaps of many widths (whole groups of pixels and the
+// ones left over), each colour byte bounded by its own pixel's alpha.
+TEST(KxBitmap, AlphaBoundOnEveryPixel) {
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (Integer w : {1, 3, 4, 5, 8, 13, 64}) {
+        TkxBitmap b;
+        b.SetSize(w, 3);
+        std::vector<TkxColor> px;
+        for (Integer y = 0; y < 3; ++y)
+            for (Integer x = 0; x < w; ++x) {
+                TkxColor p = next();
+                if (x % 5 == 0) p |= 0xFF000000u;
+                if (x % 7 == 1) p &= 0x00FFFFFFu;
+                px.push_back(p);
+                b.SetPixel(x, y, p);
+            }
+        b.CheckRGBA();
+        for (Integer y = 0; y < 3; ++y)
+            for (Integer x = 0; x < w; ++x) {
+                const TkxColor p = px[size_t(y * w + x)], a = p >> 24;
+                TkxColor expect = a << 24;
+                for (int shift = 0; shift < 24; shift += 8) expect |= std::min((p >> shift) & 0xFF, a) << shift;
+                ASSERT_EQ(b.GetPixel(x, y), expect) << w << " " << x << "," << y;
+            }
     }
 }
 

@@ -155,5 +155,37 @@ TEST(Regions, ARectangleListIsTheUnionOfItsRectangles) {
     EXPECT_EQ(CreateRectListRgn(nullptr, 2), nullptr);
 }
 
+// A rectangle is covered only when every pixel of it lies in the region:
+// an L of two boxes, against rectangles inside one box, across both, over
+// the notch, outside, empty and turned round.
+TEST(Regions, CoveredRectangles) {
+    const RECT l[] = {{0, 0, 10, 4}, {0, 4, 4, 10}};
+    Rgn r(CreateRectListRgn(l, 2));
+    const struct {
+        RECT R;
+        bool Covered;
+    } cases[] = {
+        {{1, 1, 9, 3}, true},   {{0, 0, 4, 10}, true},  {{0, 0, 10, 4}, true}, {{2, 2, 5, 5}, false},
+        {{0, 0, 10, 5}, false}, {{5, 5, 9, 9}, false},  {{20, 20, 30, 30}, false},
+        {{3, 3, 3, 8}, false},  {{4, 10, 0, 0}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RegionCoversRect(r, &c.R) != FALSE, c.Covered)
+            << c.R.Left << "," << c.R.Top << "," << c.R.Right << "," << c.R.Bottom;
+    // Two bands with a gap between them, and a band of two boxes apart.
+    const RECT apart[] = {{0, 0, 10, 2}, {0, 5, 4, 8}, {6, 5, 10, 8}};
+    Rgn g(CreateRectListRgn(apart, 3));
+    const struct {
+        RECT R;
+        bool Covered;
+    } gaps[] = {{{0, 0, 10, 2}, true}, {{1, 1, 3, 6}, false}, {{0, 5, 4, 8}, true}, {{3, 5, 7, 6}, false},
+                {{7, 6, 10, 8}, true}, {{7, 7, 10, 9}, false}};
+    for (const auto& c : gaps)
+        EXPECT_EQ(RegionCoversRect(g, &c.R) != FALSE, c.Covered)
+            << c.R.Left << "," << c.R.Top << "," << c.R.Right << "," << c.R.Bottom;
+    EXPECT_FALSE(RegionCoversRect(nullptr, &cases[0].R));
+    EXPECT_FALSE(RegionCoversRect(r, nullptr));
+}
+
 } // namespace
 } // namespace kx
