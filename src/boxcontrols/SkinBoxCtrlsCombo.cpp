@@ -816,29 +816,7 @@ void TkxSkinCustomComboBox::CMWantSpecialKey(TMessage& Message) {
 
 void TkxSkinCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
     TkxSkinCustomControl::KeyDown(Key, Shift);
-    const bool alt = Shift.Contains(ssAlt);
-    switch (Key) {
-    case VK_RETURN:
-        if (IsPopupVisible()) CloseUp(true);
-        break;
-    case VK_ESCAPE:
-        if (IsPopupVisible()) CloseUp(false);
-        break;
-    case VK_PRIOR: EditPageUp1(true); break;
-    case VK_NEXT: EditPageDown1(true); break;
-    case VK_LEFT:
-    case VK_UP:
-        if (!alt) EditUp1(true);
-        else if (IsPopupVisible()) CloseUp(false);
-        break;
-    case VK_RIGHT:
-    case VK_DOWN:
-        if (!alt) EditDown1(true);
-        else if (!IsPopupVisible()) DropDown();
-        break;
-    default:
-        break;
-    }
+    ComboKeyDown(*this, Key, Shift);
 }
 
 void TkxSkinCustomComboBox::WMMouseWheel(TMessage& Message) {
@@ -994,26 +972,31 @@ void TkxSkinCustomComboBox::DrawItemIn(TCanvas* C, const TRect& TextRect, Intege
     else KXDrawText2(C, text, tr);
 }
 
-void TkxSkinCustomComboBox::DrawDefaultItem(TCanvas* C) {
-    if (RectWidth(CBItem.R) <= 0 || RectHeight(CBItem.R) <= 0) return;
+void DrawComboDefaultItem(TCanvas* C, const TRect& R, const TFont* Font, const TkxSkinData* SD,
+                          const TFont* DefaultFont, TColor Fill, TColor TextColor,
+                          const std::function<void(TCanvas* Canvas, const TRect& TextRect)>& DrawItem) {
+    if (RectWidth(R) <= 0 || RectHeight(R) <= 0) return;
     TBitmap b;
-    b.SetSize(RectWidth(CBItem.R), RectHeight(CBItem.R));
+    b.SetSize(RectWidth(R), RectHeight(R));
     TCanvas* bc = b.Canvas();
-    bc->Font()->SetName(Font()->Name());
-    bc->Font()->SetStyle(Font()->Style());
-    bc->Font()->SetHeight(Font()->Height());
-    ApplyCharSet(bc->Font(), SkinData(), DefaultFont());
-    if (hasFocus()) {
-        bc->Brush()->SetColor(clHighlight);
-        bc->Font()->SetColor(clHighlightText);
-    } else {
-        bc->Brush()->SetColor(FDefaultColor);
-        bc->Font()->SetColor(DefaultFont()->Color());
-    }
+    bc->Font()->SetName(Font->Name());
+    bc->Font()->SetStyle(Font->Style());
+    bc->Font()->SetHeight(Font->Height());
+    ApplyCharSet(bc->Font(), SD, DefaultFont);
     bc->Brush()->SetStyle(bsSolid);
+    bc->Brush()->SetColor(Fill);
+    bc->Font()->SetColor(TextColor);
     bc->FillRect(Rect(0, 0, b.Width(), b.Height()));
-    DrawItemIn(bc, Rect(2, 0, b.Width() - 2, b.Height()), b.Width(), b.Height());
-    C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
+    DrawItem(bc, Rect(2, 0, b.Width() - 2, b.Height()));
+    C->Draw(R.Left, R.Top, &b);
+}
+
+void TkxSkinCustomComboBox::DrawDefaultItem(TCanvas* C) {
+    const bool focus = hasFocus();
+    DrawComboDefaultItem(C, CBItem.R, Font(), SkinData(), DefaultFont(), focus ? clHighlight : FDefaultColor,
+                         focus ? clHighlightText : DefaultFont()->Color(), [&](TCanvas* bc, const TRect& tr) {
+                             DrawItemIn(bc, tr, RectWidth(CBItem.R), RectHeight(CBItem.R));
+                         });
 }
 
 void DrawComboDefaultButton(TCanvas* C, const TkxCBButtonX& Button, bool Enabled) {

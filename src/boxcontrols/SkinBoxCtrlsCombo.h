@@ -6,6 +6,7 @@
 // the edit style with an inner edit over the text part.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "boxcontrols/SkinBoxCtrlsEdit.h"
@@ -99,6 +100,43 @@ void DrawComboMenuMarker(TCanvas* C, const TRect& R, bool Over, bool Open, const
 void DrawComboToolDefaultFace(TCanvas* C, const TRect& R, bool Open, bool Hot);
 // The tool-button style's record: "resizetoolbutton", else "resizebutton".
 TkxDataSkinButtonControl* ComboToolRecord(const TkxSkinDataLink& SD);
+// The built-in item part on R: a picture of R's size in Font's name, style
+// and height with the character set of SD or DefaultFont, filled with
+// Fill, its text in TextColor; DrawItem draws the item into the picture's
+// canvas, in the picture less 2 pixels at left and right.
+void DrawComboDefaultItem(TCanvas* C, const TRect& R, const TFont* Font, const TkxSkinData* SD,
+                          const TFont* DefaultFont, TColor Fill, TColor TextColor,
+                          const std::function<void(TCanvas* Canvas, const TRect& TextRect)>& DrawItem);
+
+// The keys of a closed or open combo box: Enter and Escape close an open
+// list taking or dropping its item; Page Up, Page Down and the arrows move
+// the selection and take it; Alt with the left or up arrow closes an open
+// list, Alt with the right or down arrow opens a closed one.
+template <typename TCombo>
+void ComboKeyDown(TCombo& Combo, Word Key, TShiftState Shift) {
+    const bool alt = Shift.Contains(ssAlt);
+    switch (Key) {
+    case VK_RETURN:
+        if (Combo.IsPopupVisible()) Combo.CloseUp(true);
+        break;
+    case VK_ESCAPE:
+        if (Combo.IsPopupVisible()) Combo.CloseUp(false);
+        break;
+    case VK_PRIOR: Combo.EditPageUp1(true); break;
+    case VK_NEXT: Combo.EditPageDown1(true); break;
+    case VK_LEFT:
+    case VK_UP:
+        if (!alt) Combo.EditUp1(true);
+        else if (Combo.IsPopupVisible()) Combo.CloseUp(false);
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (!alt) Combo.EditDown1(true);
+        else if (!Combo.IsPopupVisible()) Combo.DropDown();
+        break;
+    default: break;
+    }
+}
 
 
 // The combo boxes' copies of their "combobox" record: the item and button
@@ -223,6 +261,8 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
+    template <typename TCombo>
+    friend void ComboKeyDown(TCombo& Combo, Word Key, TShiftState Shift);
 
     void ShowEditor();
     void HideEditor();

@@ -107,19 +107,6 @@ void TkxSkinHorzListBox::ScrollToItem(Integer Index) {
 
 // ---- keys ----
 
-void TkxSkinHorzListBox::KeyDown(Word& Key, TShiftState Shift) {
-    TkxSkinCustomControl::KeyDown(Key, Shift);
-    switch (Key) {
-    case VK_PRIOR: FindPageUp(); break;
-    case VK_NEXT: FindPageDown(); break;
-    case VK_LEFT:
-    case VK_UP: FindUp(); break;
-    case VK_RIGHT:
-    case VK_DOWN: FindDown(); break;
-    default: break;
-    }
-}
-
 Integer TkxSkinHorzListBox::pageItems() const {
     // A width of 0 never divides.
     const Integer page = FItemWidth > 0 ? RectWidth(FItemsRect) / FItemWidth : 0;

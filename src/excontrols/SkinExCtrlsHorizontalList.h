@@ -55,13 +55,11 @@ public:
     TkxSkinHorzItem* Item(Integer Index) const { return Items()->Items(Index); }
 
 protected:
-    void KeyDown(Word& Key, TShiftState Shift) override;
-
     void DefaultDrawItem(TCanvas* Cnvs, Integer Index) override;
     void SkinDrawItem(TCanvas* Cnvs, Integer Index) override;
 
-    void FindPageUp();
-    void FindPageDown();
+    void FindPageUp() override;
+    void FindPageDown() override;
 
     Integer pageItems() const override;
 

@@ -356,10 +356,14 @@ protected:
     void WMKillFocus(TMessage& Message);
     void WMGetDlgCode(TMessage& Message);
 
+    // The arrows of both axes step one item back or on; Page Up and Page
+    // Down a page.
+    void KeyDown(Word& Key, TShiftState Shift) override;
+
     void FindUp();
     void FindDown();
-    void FindPageUp();
-    void FindPageDown();
+    virtual void FindPageUp();
+    virtual void FindPageDown();
     // From Start to Stop by Step: the first selectable item past a header,
     // else the last selectable one.
     void selectPage(Integer Start, Integer Stop, Integer Step);

@@ -536,28 +536,7 @@ void TkxSkinCustomOfficeComboBox::EditPageDown1(bool AChange) {
 
 void TkxSkinCustomOfficeComboBox::KeyDown(Word& Key, TShiftState Shift) {
     TkxSkinCustomControl::KeyDown(Key, Shift);
-    const bool alt = Shift.Contains(ssAlt);
-    switch (Key) {
-    case VK_RETURN:
-        if (IsPopupVisible()) CloseUp(true);
-        break;
-    case VK_ESCAPE:
-        if (IsPopupVisible()) CloseUp(false);
-        break;
-    case VK_PRIOR: EditPageUp1(true); break;
-    case VK_NEXT: EditPageDown1(true); break;
-    case VK_LEFT:
-    case VK_UP:
-        if (!alt) EditUp1(true);
-        else if (IsPopupVisible()) CloseUp(false);
-        break;
-    case VK_RIGHT:
-    case VK_DOWN:
-        if (!alt) EditDown1(true);
-        else if (!IsPopupVisible()) DropDown();
-        break;
-    default: break;
-    }
+    ComboKeyDown(*this, Key, Shift);
 }
 
 void TkxSkinCustomOfficeComboBox::WMMouseWheel(TMessage& Message) {
