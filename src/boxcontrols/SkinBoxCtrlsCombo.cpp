@@ -1056,7 +1056,12 @@ void TkxSkinCustomComboBox::DrawSkinItem(TCanvas* C, TBitmap* Body) {
     }
     TRect tr = ItemTextRect;
     tr.Right += w - RectWidth(!IsNull(SItemRect) ? SItemRect : ClRect);
-    TCanvas* bc = b.Canvas();
+    drawSkinItemOn(C, b, tr, focus, true);
+}
+
+void TkxSkinCustomComboBox::drawSkinItemOn(TCanvas* C, TBitmap& B, const TRect& TextRect, bool Focus,
+                                           bool ShowDisabled) {
+    TCanvas* bc = B.Canvas();
     if (FUseSkinFont) {
         bc->Font()->SetName(FontName);
         bc->Font()->SetStyle(FontStyle);
@@ -1066,14 +1071,14 @@ void TkxSkinCustomComboBox::DrawSkinItem(TCanvas* C, TBitmap* Body) {
     }
     ApplyCharSet(bc->Font(), SkinData(), DefaultFont());
     TColor color = FontColor;
-    if (focus) color = FocusFontColor;
+    if (Focus) color = FocusFontColor;
     else if (FMouseIn && !IsNull(ActiveSkinRect)) color = ActiveFontColor;
-    if (!Enabled()) color = GetDisabledFontColor();
+    if (ShowDisabled && !Enabled()) color = GetDisabledFontColor();
     bc->Font()->SetColor(color);
     bc->Brush()->SetStyle(bsClear);
-    if (!OnComboBoxDrawItem && focus && ShowFocus) DrawSkinFocusRect(bc, Rect(0, 0, b.Width(), b.Height()));
-    DrawItemIn(bc, tr, b.Width(), b.Height());
-    C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
+    if (!OnComboBoxDrawItem && Focus && ShowFocus) DrawSkinFocusRect(bc, Rect(0, 0, B.Width(), B.Height()));
+    DrawItemIn(bc, TextRect, B.Width(), B.Height());
+    C->Draw(CBItem.R.Left, CBItem.R.Top, &B);
 }
 
 void DrawComboResizeButton(TCanvas* C, const TkxSkinDataLink& SD, const TkxCBButtonX& Button, bool Enabled,
@@ -1148,20 +1153,8 @@ void TkxSkinCustomComboBox::DrawResizeSkinItem(TCanvas* C, TBitmap* Body) {
     TRect tr = ItemTextRect;
     tr.Right += w - RectWidth(!IsNull(SItemRect) ? SItemRect : ClRect);
     tr.Bottom += Height() - RectHeight(SkinRect);
-    TCanvas* bc = b.Canvas();
-    if (FUseSkinFont) {
-        bc->Font()->SetName(FontName);
-        bc->Font()->SetStyle(FontStyle);
-        bc->Font()->SetHeight(FontHeight);
-    } else {
-        bc->Font()->Assign(DefaultFont());
-    }
-    ApplyCharSet(bc->Font(), SkinData(), DefaultFont());
-    bc->Font()->SetColor(focus ? FocusFontColor : (FMouseIn && !IsNull(ActiveSkinRect)) ? ActiveFontColor : FontColor);
-    bc->Brush()->SetStyle(bsClear);
-    if (!OnComboBoxDrawItem && focus && ShowFocus) DrawSkinFocusRect(bc, Rect(0, 0, w, h));
-    DrawItemIn(bc, tr, w, h);
-    C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
+    // The stretched look keeps the state's colour while disabled.
+    drawSkinItemOn(C, b, tr, focus, false);
 }
 
 void TkxSkinCustomComboBox::CreateControlDefaultImage(TBitmap* B) {

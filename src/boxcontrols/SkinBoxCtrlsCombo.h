@@ -347,6 +347,10 @@ private:
     bool hasRecord() const { return FIndex != -1 && SkinRecord<TkxDataSkinComboBox>() != nullptr; }
     Integer shownIndex() const;
     bool hasFocus() const;
+    // The item on its picture B in the record's font (or DefaultFont) and
+    // the state's colour (the disabled one when ShowDisabled asks for it),
+    // then B at the text part.
+    void drawSkinItemOn(TCanvas* C, TBitmap& B, const TRect& TextRect, bool Focus, bool ShowDisabled);
     void applyEditFont();
     void selectAllInEdit();
 };

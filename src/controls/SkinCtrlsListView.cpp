@@ -43,38 +43,13 @@ KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_MESSAGE(CM_SEPAINT, CMSEPaint)
 KX_END_MESSAGE_MAP
 
-TkxSkinCustomListView::TkxSkinCustomListView(TComponent* AOwner)
-    : TCustomListView(AOwner), FDefaultFont(std::make_unique<TFont>()) {
-    FDefaultFont->SetName("Tahoma");
-    FDefaultFont->SetHeight(13);
+TkxSkinCustomListView::TkxSkinCustomListView(TComponent* AOwner) : TkxSkinViewCore(AOwner, "listview") {
     Font()->Assign(FDefaultFont.get());
 }
 
 TkxSkinCustomListView::~TkxSkinCustomListView() {
     UnhookHeader();
     if (HandleAllocated()) DestroyHandle();
-}
-
-void TkxSkinCustomListView::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
-}
-
-void TkxSkinCustomListView::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomListView::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (FSD.NotifyReSkin(AComponent, Operation)) ChangeSkinData();
-    if (AComponent == FVScrollBar) FVScrollBar = nullptr;
-    if (AComponent == FHScrollBar) FHScrollBar = nullptr;
-}
-
-void TkxSkinCustomListView::SetDefaultColor(TColor Value) {
-    FDefaultColor = Value;
-    if (FIndex < 0) SetColor(Value);
-}
-
-void TkxSkinCustomListView::SetDefaultFont(TFont* Value) {
-    FDefaultFont->Assign(Value);
-    if (FIndex < 0) Font()->Assign(Value);
 }
 
 void TkxSkinCustomListView::SetDrawSkin(bool Value) {
@@ -92,26 +67,6 @@ void TkxSkinCustomListView::SetDrawSkinLines(bool Value) {
     FDrawSkinLines = Value;
     if (Value && ComponentState().Contains(csDesigning)) SetGridLines(false);
     Invalidate();
-}
-
-void TkxSkinCustomListView::SetVScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FVScrollBar, Value);
-    if (FVScrollBar) {
-        FVScrollBar->SetEnabled(true);
-        FVScrollBar->SetVisible(false);
-        FVScrollBar->OnChange = [this](TObject* Sender) { VScrollChange(Sender); };
-    }
-    UpDateScrollBars();
-}
-
-void TkxSkinCustomListView::SetHScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FHScrollBar, Value);
-    if (FHScrollBar) {
-        FHScrollBar->SetEnabled(true);
-        FHScrollBar->SetVisible(false);
-        FHScrollBar->OnChange = [this](TObject* Sender) { HScrollChange(Sender); };
-    }
-    UpDateScrollBars();
 }
 
 void TkxSkinCustomListView::Loaded() {

@@ -40,36 +40,13 @@ KX_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged)
 KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_END_MESSAGE_MAP
 
-TkxSkinCustomTreeView::TkxSkinCustomTreeView(TComponent* AOwner)
-    : TCustomTreeView(AOwner), FDefaultFont(std::make_unique<TFont>()) {
-    FDefaultFont->SetName("Tahoma");
-    FDefaultFont->SetHeight(13);
-    FDefaultFont->SetStyle({});
-}
+TkxSkinCustomTreeView::TkxSkinCustomTreeView(TComponent* AOwner) : TkxSkinViewCore(AOwner, "treeview") {}
 
 TkxSkinCustomTreeView::~TkxSkinCustomTreeView() = default;
 
-void TkxSkinCustomTreeView::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
-}
-
 void TkxSkinCustomTreeView::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomTreeView::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (FSD.NotifyReSkin(AComponent, Operation)) ChangeSkinData();
-    if (AComponent == FVScrollBar) FVScrollBar = nullptr;
-    if (AComponent == FHScrollBar) FHScrollBar = nullptr;
-    if (AComponent == FButtonImageList) FButtonImageList = nullptr;
-}
-
-void TkxSkinCustomTreeView::SetDefaultColor(TColor Value) {
-    FDefaultColor = Value;
-    if (FIndex < 0) SetColor(Value);
-}
-
-void TkxSkinCustomTreeView::SetDefaultFont(TFont* Value) {
-    FDefaultFont->Assign(Value);
-    if (FIndex < 0) Font()->Assign(Value);
+    TkxSkinViewCore::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FButtonImageList) FButtonImageList = nullptr;
 }
 
 void TkxSkinCustomTreeView::SetDrawSkin(bool Value) {
@@ -80,26 +57,6 @@ void TkxSkinCustomTreeView::SetDrawSkin(bool Value) {
             NewAdvancedCustomDrawItem(Sender, Node, State, Stage, PaintImages, DefaultDraw);
         };
     Invalidate();
-}
-
-void TkxSkinCustomTreeView::SetVScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FVScrollBar, Value);
-    if (FVScrollBar) {
-        FVScrollBar->SetEnabled(true);
-        FVScrollBar->SetVisible(false);
-        FVScrollBar->OnChange = [this](TObject* Sender) { VScrollChange(Sender); };
-    }
-    UpDateScrollBars();
-}
-
-void TkxSkinCustomTreeView::SetHScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FHScrollBar, Value);
-    if (FHScrollBar) {
-        FHScrollBar->SetEnabled(true);
-        FHScrollBar->SetVisible(false);
-        FHScrollBar->OnChange = [this](TObject* Sender) { HScrollChange(Sender); };
-    }
-    UpDateScrollBars();
 }
 
 void TkxSkinCustomTreeView::Loaded() {

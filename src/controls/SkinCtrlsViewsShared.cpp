@@ -12,6 +12,19 @@ bool IsDeviceContext(WPARAM W) {
     return t == OBJ_DC || t == OBJ_MEMDC;
 }
 
+void LinkViewScrollBar(TComponent* View, TkxSkinScrollBar*& Bar, TkxSkinScrollBar* Value, TNotifyEvent OnChange) {
+    if (Bar != Value && Bar) {
+        Bar->OnChange = nullptr;
+        Bar->RemoveFreeNotification(View);
+    }
+    Bar = Value;
+    if (!Bar) return;
+    Bar->FreeNotification(View);
+    Bar->SetEnabled(true);
+    Bar->SetVisible(false);
+    Bar->OnChange = std::move(OnChange);
+}
+
 Integer HeaderRecordIndex(const TkxSkinData* SD, const String& Name) {
     if (!SD || SD->Empty) return -1;
     Integer i = SD->GetControlIndex(Name);

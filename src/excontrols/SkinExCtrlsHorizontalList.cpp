@@ -49,7 +49,7 @@ void TkxSkinHorzItem::Assign(TPersistent* Source) {
 // ---- the list box ----
 
 TkxSkinHorzListBox::TkxSkinHorzListBox(TComponent* AOwner)
-    : TkxSkinSelectItemList(
+    : TkxSkinImageItemList(
           AOwner, [](TkxSkinItemList* L) -> std::unique_ptr<TkxSkinItemListItems> {
               return std::make_unique<TkxSkinHorzItems>(L);
           },

@@ -379,4 +379,21 @@ private:
     bool FClicksDisabled = false;
 };
 
+// The select lists of equal-width image items, each laid out like a
+// button glyph: they publish the item width and the glyph layout.
+class TkxSkinImageItemList : public TkxSkinSelectItemList {
+public:
+    using TkxSkinItemList::ItemWidth;
+    using TkxSkinItemList::SetItemWidth;
+    using TkxSkinItemList::ItemLayout;
+    using TkxSkinItemList::SetItemLayout;
+    using TkxSkinItemList::ItemMargin;
+    using TkxSkinItemList::SetItemMargin;
+    using TkxSkinItemList::ItemSpacing;
+    using TkxSkinItemList::SetItemSpacing;
+
+protected:
+    using TkxSkinSelectItemList::TkxSkinSelectItemList;
+};
+
 } // namespace kx
