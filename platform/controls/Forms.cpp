@@ -147,14 +147,10 @@ void TWindowSubclass::CallPrevious(TMessage& Message) const {
 }
 
 HWND AllocateHWnd(std::function<void(TMessage&)> Method) {
-    HINSTANCE inst = GetModuleHandle(nullptr);
-    WNDCLASS wc;
-    wc.lpfnWndProc = UtilWndProc;
-    wc.hInstance = inst;
-    wc.lpszClassName = kUtilClass;
     // A window of a foreign class by that name would never reach Method.
-    if (!EnsureWindowClass(wc)) return nullptr;
-    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
+    if (!EnsureWindowClass(kUtilClass, UtilWndProc)) return nullptr;
+    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                            GetModuleHandle(nullptr), nullptr);
     if (h) {
         UtilWindows()[h] = Method ? std::move(Method) : [h](TMessage& m) {
             m.Result = DefWindowProc(h, m.Msg, m.WParam, m.LParam);

@@ -36,14 +36,10 @@ HWND TDragImageWindow::window() {
     if (HWND h = Handle()) return h;
     list_ = nullptr;
     picture_.clear();
-    HINSTANCE inst = GetModuleHandle(nullptr);
-    WNDCLASS wc;
-    wc.lpfnWndProc = DragImageProc;
-    wc.hInstance = inst;
-    wc.lpszClassName = kDragImageClass;
-    if (!EnsureWindowClass(wc)) return nullptr;
+    if (!EnsureWindowClass(kDragImageClass, DragImageProc)) return nullptr;
     handle_ = CreateWindowEx(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                             kDragImageClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, inst, nullptr);
+                             kDragImageClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandle(nullptr),
+                             nullptr);
     return handle_;
 }
 

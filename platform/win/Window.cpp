@@ -287,6 +287,14 @@ BOOL EnsureWindowClass(const WNDCLASS& Class) {
     return RegisterClass(&Class) != 0;
 }
 
+BOOL EnsureWindowClass(const char* ClassName, WNDPROC Proc) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandle(nullptr);
+    wc.lpszClassName = ClassName;
+    return EnsureWindowClass(wc);
+}
+
 int win::CopyWindowText(const String& text, char* buffer, int maxCount) {
     if (!buffer || maxCount <= 0) return 0;
     size_t n = std::min(text.size(), static_cast<size_t>(maxCount - 1));

@@ -10,5 +10,7 @@ namespace kx {
 // the window system, or taken by someone else) is replaced, which fails
 // while windows of it live. Returns whether the class stands as asked.
 BOOL EnsureWindowClass(const WNDCLASS& Class);
+// The same for a plain class of the process: no style, cursor or background.
+BOOL EnsureWindowClass(const char* ClassName, WNDPROC Proc);
 
 } // namespace kx

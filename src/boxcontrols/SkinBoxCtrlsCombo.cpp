@@ -633,26 +633,7 @@ void TkxSkinCustomComboBox::CloseUp(bool Value) {
 }
 
 void TkxSkinCustomComboBox::ListBoxWindowProcHook(TMessage& Message) {
-    switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-        FLBDown = true;
-        WasInLB = true;
-        SetMouseCapture(true);
-        return;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        return;
-    case WM_MOUSEACTIVATE:
-        Message.Result = MA_NOACTIVATE;
-        FListBoxWindowProc.CallPrevious(Message);
-        Message.Result = MA_NOACTIVATE;
-        return;
-    default:
-        FListBoxWindowProc.CallPrevious(Message);
-    }
+    TkxComboSteps::ListBoxMessage(*this, Message);
 }
 
 void TkxSkinCustomComboBox::ListBoxMouseMove(TObject*, TShiftState, Integer X, Integer Y) {
@@ -816,7 +797,7 @@ void TkxSkinCustomComboBox::CMWantSpecialKey(TMessage& Message) {
 
 void TkxSkinCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
     TkxSkinCustomControl::KeyDown(Key, Shift);
-    ComboKeyDown(*this, Key, Shift);
+    TkxComboSteps::KeyDown(*this, Key, Shift);
 }
 
 void TkxSkinCustomComboBox::WMMouseWheel(TMessage& Message) {

@@ -108,35 +108,63 @@ void DrawComboDefaultItem(TCanvas* C, const TRect& R, const TFont* Font, const T
                           const TFont* DefaultFont, TColor Fill, TColor TextColor,
                           const std::function<void(TCanvas* Canvas, const TRect& TextRect)>& DrawItem);
 
-// The keys of a closed or open combo box: Enter and Escape close an open
-// list taking or dropping its item; Page Up, Page Down and the arrows move
-// the selection and take it; Alt with the left or up arrow closes an open
-// list, Alt with the right or down arrow opens a closed one.
-template <typename TCombo>
-void ComboKeyDown(TCombo& Combo, Word Key, TShiftState Shift) {
-    const bool alt = Shift.Contains(ssAlt);
-    switch (Key) {
-    case VK_RETURN:
-        if (Combo.IsPopupVisible()) Combo.CloseUp(true);
-        break;
-    case VK_ESCAPE:
-        if (Combo.IsPopupVisible()) Combo.CloseUp(false);
-        break;
-    case VK_PRIOR: Combo.EditPageUp1(true); break;
-    case VK_NEXT: Combo.EditPageDown1(true); break;
-    case VK_LEFT:
-    case VK_UP:
-        if (!alt) Combo.EditUp1(true);
-        else if (Combo.IsPopupVisible()) Combo.CloseUp(false);
-        break;
-    case VK_RIGHT:
-    case VK_DOWN:
-        if (!alt) Combo.EditDown1(true);
-        else if (!Combo.IsPopupVisible()) Combo.DropDown();
-        break;
-    default: break;
+// The steps both combo boxes with a drop-down list take alike.
+struct TkxComboSteps {
+    // The keys of a closed or open combo box: Enter and Escape close an
+    // open list taking or dropping its item; Page Up, Page Down and the
+    // arrows move the selection and take it; Alt with the left or up arrow
+    // closes an open list, Alt with the right or down arrow opens a closed
+    // one.
+    template <typename TCombo>
+    static void KeyDown(TCombo& Combo, Word Key, TShiftState Shift) {
+        const bool alt = Shift.Contains(ssAlt);
+        switch (Key) {
+        case VK_RETURN:
+            if (Combo.IsPopupVisible()) Combo.CloseUp(true);
+            break;
+        case VK_ESCAPE:
+            if (Combo.IsPopupVisible()) Combo.CloseUp(false);
+            break;
+        case VK_PRIOR: Combo.EditPageUp1(true); break;
+        case VK_NEXT: Combo.EditPageDown1(true); break;
+        case VK_LEFT:
+        case VK_UP:
+            if (!alt) Combo.EditUp1(true);
+            else if (Combo.IsPopupVisible()) Combo.CloseUp(false);
+            break;
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (!alt) Combo.EditDown1(true);
+            else if (!Combo.IsPopupVisible()) Combo.DropDown();
+            break;
+        default: break;
+        }
     }
-}
+
+    // The drop-down window's messages as the combo box lets them through:
+    // a left press starts the combo box's own tracking under its capture,
+    // the other buttons are swallowed, and the list never takes activation.
+    template <typename TCombo>
+    static void ListBoxMessage(TCombo& Combo, TMessage& Message) {
+        switch (Message.Msg) {
+        case WM_LBUTTONDOWN:
+            Combo.FLBDown = true;
+            Combo.WasInLB = true;
+            Combo.SetMouseCapture(true);
+            return;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: return;
+        case WM_MOUSEACTIVATE:
+            Combo.FListBoxWindowProc.CallPrevious(Message);
+            Message.Result = MA_NOACTIVATE;
+            return;
+        default: Combo.FListBoxWindowProc.CallPrevious(Message);
+        }
+    }
+};
 
 
 // The combo boxes' copies of their "combobox" record: the item and button
@@ -261,8 +289,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
-    template <typename TCombo>
-    friend void ComboKeyDown(TCombo& Combo, Word Key, TShiftState Shift);
+    friend struct TkxComboSteps;
 
     void ShowEditor();
     void HideEditor();

@@ -35,11 +35,6 @@ KX_PUBLISHED(TkxSkinListView,
 KX_REGISTER_CLASSES(TkxSkinListView)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinCustomListView)
-KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
-KX_MESSAGE(WM_NCPAINT, WMNCPaint)
-KX_MESSAGE(WM_NCHITTEST, WMNCHitTest)
-KX_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged)
-KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_MESSAGE(CM_SEPAINT, CMSEPaint)
 KX_END_MESSAGE_MAP
 
@@ -426,20 +421,6 @@ void TkxSkinCustomListView::WndProc(TMessage& Message) {
     }
 }
 
-void TkxSkinCustomListView::WMNCCalcSize(TMessage& Message) { Message.Result = 0; }
-void TkxSkinCustomListView::WMNCPaint(TMessage& Message) { Message.Result = 0; }
-void TkxSkinCustomListView::WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
-
-void TkxSkinCustomListView::CMVisibleChanged(TMessage& Message) {
-    InheritedMessage<TkxSkinCustomListView>(Message);
-    for (TkxSkinScrollBar* bar : {FVScrollBar, FHScrollBar})
-        if (bar) bar->SetVisible(Visible());
-    UpDateScrollBars();
-}
-
-void TkxSkinCustomListView::CMSENCPaint(TMessage& Message) {
-    Message.Result = IsDeviceContext(Message.WParam) ? KX_PAINTREQUEST_REPLY : 0;
-}
 
 void TkxSkinCustomListView::CMSEPaint(TMessage& Message) {
     if (!IsDeviceContext(Message.WParam)) return;

@@ -32,14 +32,6 @@ KX_PUBLISHED(TkxSkinTreeView,
 
 KX_REGISTER_CLASSES(TkxSkinTreeView)
 
-KX_BEGIN_MESSAGE_MAP(TkxSkinCustomTreeView)
-KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
-KX_MESSAGE(WM_NCPAINT, WMNCPaint)
-KX_MESSAGE(WM_NCHITTEST, WMNCHitTest)
-KX_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged)
-KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
-KX_END_MESSAGE_MAP
-
 TkxSkinCustomTreeView::TkxSkinCustomTreeView(TComponent* AOwner) : TkxSkinViewCore(AOwner, "treeview") {}
 
 TkxSkinCustomTreeView::~TkxSkinCustomTreeView() = default;
@@ -184,20 +176,6 @@ void TkxSkinCustomTreeView::WndProc(TMessage& Message) {
     }
 }
 
-void TkxSkinCustomTreeView::WMNCCalcSize(TMessage& Message) { Message.Result = 0; }
-void TkxSkinCustomTreeView::WMNCPaint(TMessage& Message) { Message.Result = 0; }
-void TkxSkinCustomTreeView::WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
-
-void TkxSkinCustomTreeView::CMVisibleChanged(TMessage& Message) {
-    InheritedMessage<TkxSkinCustomTreeView>(Message);
-    for (TkxSkinScrollBar* bar : {FVScrollBar, FHScrollBar})
-        if (bar) bar->SetVisible(Visible());
-    UpDateScrollBars();
-}
-
-void TkxSkinCustomTreeView::CMSENCPaint(TMessage& Message) {
-    Message.Result = IsDeviceContext(Message.WParam) ? KX_PAINTREQUEST_REPLY : 0;
-}
 
 // ---------------------------------------------------------------------------
 // Drawing the items.

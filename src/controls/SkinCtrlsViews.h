@@ -137,6 +137,10 @@ private:
 template <class TPlatformView>
 class TkxSkinViewCore : public TPlatformView {
 public:
+    using TMessageMapBase = TPlatformView;
+    static const TMessageMap& ClassMessageMap();
+    const TMessageMap& GetMessageMap() const override { return ClassMessageMap(); }
+
     ~TkxSkinViewCore() override {
         // The bars outlive the view; they must not call back into it.
         skinctrls::LinkViewScrollBar(this, FVScrollBar, nullptr, nullptr);
@@ -209,18 +213,28 @@ protected:
     TkxSkinScrollBar* FVScrollBar = nullptr;
     TkxSkinScrollBar* FHScrollBar = nullptr;
 
+    // No frame of its own: the external bars stand beside the view.
+    void WMNCCalcSize(TMessage& Message) { Message.Result = 0; }
+    void WMNCPaint(TMessage& Message) { Message.Result = 0; }
+    void WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
+    // The bars show and hide with the view.
+    void CMVisibleChanged(TMessage& Message);
+    void CMSENCPaint(TMessage& Message);
+
 private:
     // The bar moved: the view follows it.
     virtual void VScrollChange(TObject* Sender) = 0;
     virtual void HScrollChange(TObject* Sender) = 0;
 };
 
+extern template class TkxSkinViewCore<TCustomTreeView>;
+extern template class TkxSkinViewCore<TCustomListView>;
+
 // ---------------------------------------------------------------------------
 // Tree view.
 
 class TkxSkinCustomTreeView : public TkxSkinViewCore<TCustomTreeView> {
-    KX_MESSAGE_MAP(TkxSkinCustomTreeView, TCustomTreeView)
-
+public:
     explicit TkxSkinCustomTreeView(TComponent* AOwner);
     ~TkxSkinCustomTreeView() override;
 
@@ -253,11 +267,6 @@ class TkxSkinCustomTreeView : public TkxSkinViewCore<TCustomTreeView> {
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Change(TTreeNode* Node) override;
-    void WMNCCalcSize(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
-    void WMNCHitTest(TMessage& Message);
-    void CMVisibleChanged(TMessage& Message);
-    void CMSENCPaint(TMessage& Message);
 
 private:
     void VScrollChange(TObject* Sender) override;
@@ -284,7 +293,7 @@ using TkxDrawSkinSubItemEvent = std::function<void(TObject* Sender, TListItem* I
                                                    TCustomDrawState State, TCanvas* ACanvas, const TRect& ADrawRect)>;
 
 class TkxSkinCustomListView : public TkxSkinViewCore<TCustomListView> {
-    KX_MESSAGE_MAP(TkxSkinCustomListView, TCustomListView)
+    KX_MESSAGE_MAP(TkxSkinCustomListView, TkxSkinViewCore<TCustomListView>)
 
     explicit TkxSkinCustomListView(TComponent* AOwner);
     ~TkxSkinCustomListView() override;
@@ -327,11 +336,6 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void Change(TListItem* Item, Integer Change) override;
     void HeaderWndProc(TMessage& Message);
-    void WMNCCalcSize(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
-    void WMNCHitTest(TMessage& Message);
-    void CMVisibleChanged(TMessage& Message);
-    void CMSENCPaint(TMessage& Message);
     void CMSEPaint(TMessage& Message);
 
 private:

@@ -89,3 +89,36 @@ void DrawSectionContent(TCanvas* C, const TRect& R, const String& Caption, TAlig
 }
 
 } // namespace kx::skinctrls
+
+namespace kx {
+
+template <class V>
+const TMessageMap& TkxSkinViewCore<V>::ClassMessageMap() {
+    using TSelf = TkxSkinViewCore;
+    static const TMessageMap map(BaseMessageMapOf<V>(), {
+                                                           {WM_NCCALCSIZE, &MessageThunk<&TSelf::WMNCCalcSize>},
+                                                           {WM_NCPAINT, &MessageThunk<&TSelf::WMNCPaint>},
+                                                           {WM_NCHITTEST, &MessageThunk<&TSelf::WMNCHitTest>},
+                                                           {CM_VISIBLECHANGED, &MessageThunk<&TSelf::CMVisibleChanged>},
+                                                           {CM_SENCPAINT, &MessageThunk<&TSelf::CMSENCPaint>},
+                                                       });
+    return map;
+}
+
+template <class V>
+void TkxSkinViewCore<V>::CMVisibleChanged(TMessage& Message) {
+    this->template InheritedMessage<TkxSkinViewCore>(Message);
+    for (TkxSkinScrollBar* bar : {FVScrollBar, FHScrollBar})
+        if (bar) bar->SetVisible(this->Visible());
+    UpDateScrollBars();
+}
+
+template <class V>
+void TkxSkinViewCore<V>::CMSENCPaint(TMessage& Message) {
+    Message.Result = skinctrls::IsDeviceContext(Message.WParam) ? KX_PAINTREQUEST_REPLY : 0;
+}
+
+template class TkxSkinViewCore<TCustomTreeView>;
+template class TkxSkinViewCore<TCustomListView>;
+
+} // namespace kx

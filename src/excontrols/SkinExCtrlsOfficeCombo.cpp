@@ -360,25 +360,7 @@ void TkxSkinCustomOfficeComboBox::CloseUp(bool Value) {
 // ---- mouse ----
 
 void TkxSkinCustomOfficeComboBox::ListBoxWindowProcHook(TMessage& Message) {
-    switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-        FLBDown = true;
-        WasInLB = true;
-        SetMouseCapture(true);
-        return;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        return;
-    case WM_MOUSEACTIVATE:
-        FListBoxWindowProc.CallPrevious(Message);
-        Message.Result = MA_NOACTIVATE;
-        return;
-    default:
-        FListBoxWindowProc.CallPrevious(Message);
-    }
+    TkxComboSteps::ListBoxMessage(*this, Message);
 }
 
 void TkxSkinCustomOfficeComboBox::ProcessListBox() {
@@ -536,7 +518,7 @@ void TkxSkinCustomOfficeComboBox::EditPageDown1(bool AChange) {
 
 void TkxSkinCustomOfficeComboBox::KeyDown(Word& Key, TShiftState Shift) {
     TkxSkinCustomControl::KeyDown(Key, Shift);
-    ComboKeyDown(*this, Key, Shift);
+    TkxComboSteps::KeyDown(*this, Key, Shift);
 }
 
 void TkxSkinCustomOfficeComboBox::WMMouseWheel(TMessage& Message) {

@@ -143,8 +143,7 @@ protected:
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Btn, TShiftState Shift, Integer X, Integer Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
-    template <typename TCombo>
-    friend void ComboKeyDown(TCombo& Combo, Word Key, TShiftState Shift);
+    friend struct TkxComboSteps;
     void DefaultFontChange() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
