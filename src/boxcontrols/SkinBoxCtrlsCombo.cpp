@@ -16,9 +16,6 @@ namespace kx {
 
 namespace {
 
-constexpr UINT_PTR kScrollTimer = 1;
-constexpr UINT kScrollInterval = 25;
-
 bool IsNull(const TRect& R) { return RectWidth(R) <= 0 || RectHeight(R) <= 0; }
 
 bool Inside(const TRect& R, Integer X, Integer Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; }
@@ -646,38 +643,18 @@ void TkxSkinCustomComboBox::ProcessListBox() {
     TPoint p;
     GetCursorPos(&p);
     p = l->ScreenToClient(p);
-    const bool bar = FListBox->ScrollBar != nullptr;
-    if (p.Y < 0 && bar && WasInLB) {
-        if (TimerMode != 1) {
-            TimerMode = 1;
-            StartTimer();
-        }
-    } else if (p.Y > l->Height() && bar && WasInLB) {
-        if (TimerMode != 2) {
-            TimerMode = 2;
-            StartTimer();
-        }
-    } else if (p.Y >= 0 && p.Y <= l->Height()) {
-        if (TimerMode != 0) StopTimer();
+    if (TkxComboSteps::TrackListPointer(*this, p.Y, l->Height(), FListBox->ScrollBar != nullptr)) {
         l->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(1, p.Y));
         WasInLB = true;
     }
 }
 
-void TkxSkinCustomComboBox::StartTimer() {
-    if (!HandleAllocated()) return;
-    KillTimer(Handle(), kScrollTimer);
-    SetTimer(Handle(), kScrollTimer, kScrollInterval, nullptr);
-}
-
-void TkxSkinCustomComboBox::StopTimer() {
-    if (HandleAllocated()) KillTimer(Handle(), kScrollTimer);
-    TimerMode = 0;
-}
+void TkxSkinCustomComboBox::StartTimer() { TkxComboSteps::StartScrollTimer(*this); }
+void TkxSkinCustomComboBox::StopTimer() { TkxComboSteps::StopScrollTimer(*this); }
 
 void TkxSkinCustomComboBox::WMTimer(TMessage& Message) {
     InheritedMessage<TkxSkinCustomComboBox>(Message);
-    if (Message.WParam != kScrollTimer) return;
+    if (Message.WParam != TkxComboSteps::kScrollTimer) return;
     const Integer i = FListBox->ItemIndex();
     if (TimerMode == 1 && i >= 1) FListBox->SetItemIndex(i - 1);
     else if (TimerMode == 2 && i < FListBox->Items()->Count() - 1) FListBox->SetItemIndex(i + 1);

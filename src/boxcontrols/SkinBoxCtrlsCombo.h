@@ -164,6 +164,40 @@ struct TkxComboSteps {
         default: Combo.FListBoxWindowProc.CallPrevious(Message);
         }
     }
+
+    // The pointer at Y, in a drop-down list of ListHeight, held since the
+    // list opened: above or below a list with a scroll bar, once it has
+    // been inside, the list scrolls on the combo box's timer (mode 1 up, 2
+    // down). True when it is over the list, the timer stopped.
+    template <typename TCombo>
+    static bool TrackListPointer(TCombo& Combo, Integer Y, Integer ListHeight, bool ScrollBar) {
+        const Integer mode = !ScrollBar || !Combo.WasInLB ? 0 : Y < 0 ? 1 : Y > ListHeight ? 2 : 0;
+        if (mode != 0) {
+            if (Combo.TimerMode != mode) {
+                Combo.TimerMode = mode;
+                StartScrollTimer(Combo);
+            }
+            return false;
+        }
+        if (Y < 0 || Y > ListHeight) return false;
+        if (Combo.TimerMode != 0) StopScrollTimer(Combo);
+        return true;
+    }
+
+    static constexpr UINT_PTR kScrollTimer = 1;
+    static constexpr UINT kScrollInterval = 25;
+
+    template <typename TCombo>
+    static void StartScrollTimer(TCombo& Combo) {
+        if (!Combo.HandleAllocated()) return;
+        KillTimer(Combo.Handle(), kScrollTimer);
+        SetTimer(Combo.Handle(), kScrollTimer, kScrollInterval, nullptr);
+    }
+    template <typename TCombo>
+    static void StopScrollTimer(TCombo& Combo) {
+        if (Combo.HandleAllocated()) KillTimer(Combo.Handle(), kScrollTimer);
+        Combo.TimerMode = 0;
+    }
 };
 
 

@@ -268,12 +268,7 @@ void TkxSkinCustomListView::UpDateScrollBars() {
     if (!HandleAllocated() || FromSB || Width() <= 5 || Height() <= 5 || FInCheckScrollBars) return;
     if (ComponentState().Contains(csLoading)) return;
     bool changed = false;
-    auto show = [&](TkxSkinScrollBar* bar, bool visible) {
-        if (bar->Visible() == visible) return;
-        TScopedValue guard(FInCheckScrollBars, true);
-        bar->SetVisible(visible);
-        changed = true;
-    };
+    auto show = [&](TkxSkinScrollBar* bar, bool visible) { showScrollBar(bar, visible, changed); };
     auto info = [&](int which) {
         SCROLLINFO si;
         si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
@@ -352,14 +347,7 @@ void TkxSkinCustomListView::UpDateScrollBars() {
         break;
     }
     }
-    if (FVScrollBar && FHScrollBar) {
-        if (!FVScrollBar->Visible() && FHScrollBar->Both()) FHScrollBar->SetBoth(false);
-        else if (FVScrollBar->Visible() && !FHScrollBar->Both()) FHScrollBar->SetBoth(true);
-    }
-    if (changed && Align() != alNone && Parent()) {
-        TScopedValue guard(FInCheckScrollBars, true);
-        Parent()->Realign();
-    }
+    endScrollBarsUpdate(changed);
 }
 
 void TkxSkinCustomListView::VScrollChange(TObject*) {

@@ -110,12 +110,7 @@ void TkxSkinCustomTreeView::Change(TTreeNode* Node) {
 void TkxSkinCustomTreeView::UpDateScrollBars() {
     if (ComponentState().Contains(csLoading) || FInCheckScrollBars || !HandleAllocated()) return;
     bool changed = false;
-    auto show = [&](TkxSkinScrollBar* bar, bool visible) {
-        if (bar->Visible() == visible) return;
-        TScopedValue guard(FInCheckScrollBars, true);
-        bar->SetVisible(visible);
-        changed = true;
-    };
+    auto show = [&](TkxSkinScrollBar* bar, bool visible) { showScrollBar(bar, visible, changed); };
     if (FVScrollBar) {
         SCROLLINFO si;
         si.fMask = SIF_RANGE | SIF_POS;
@@ -133,14 +128,7 @@ void TkxSkinCustomTreeView::UpDateScrollBars() {
         show(FHScrollBar, visible);
         if (visible) FHScrollBar->SetRange(si.nMin, si.nMax, si.nPos, Width());
     }
-    if (FVScrollBar && FHScrollBar) {
-        if (!FVScrollBar->Visible() && FHScrollBar->Both()) FHScrollBar->SetBoth(false);
-        else if (FVScrollBar->Visible() && !FHScrollBar->Both()) FHScrollBar->SetBoth(true);
-    }
-    if (changed && Align() != alNone && Parent()) {
-        TScopedValue guard(FInCheckScrollBars, true);
-        Parent()->Realign();
-    }
+    endScrollBarsUpdate(changed);
 }
 
 void TkxSkinCustomTreeView::VScrollChange(TObject*) {

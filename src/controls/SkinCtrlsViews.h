@@ -221,6 +221,13 @@ protected:
     void CMVisibleChanged(TMessage& Message);
     void CMSENCPaint(TMessage& Message);
 
+    // The steps of UpDateScrollBars: a bar shown or hidden as the view's
+    // range asks (Changed notes that one was), then the corner left to the
+    // vertical bar while both show and, after a change, an aligned view's
+    // parent re-aligned.
+    void showScrollBar(TkxSkinScrollBar* Bar, bool Visible, bool& Changed);
+    void endScrollBarsUpdate(bool Changed);
+
 private:
     // The bar moved: the view follows it.
     virtual void VScrollChange(TObject* Sender) = 0;

@@ -1,5 +1,7 @@
-// What the header control and the list view's header share: the header
-// record's copy, its images and a section's caption with its image.
+// What the header control and the list view's header share (the header
+// record's copy, its images and a section's caption with its image), and
+// the view core under the tree and list views.
+#include "platform/rtl/Scope.h"
 #include "controls/SkinCtrlsInternal.h"
 #include "controls/SkinCtrlsShared.h"
 #include "controls/SkinCtrlsViews.h"
@@ -116,6 +118,26 @@ void TkxSkinViewCore<V>::CMVisibleChanged(TMessage& Message) {
 template <class V>
 void TkxSkinViewCore<V>::CMSENCPaint(TMessage& Message) {
     Message.Result = skinctrls::IsDeviceContext(Message.WParam) ? KX_PAINTREQUEST_REPLY : 0;
+}
+
+template <class V>
+void TkxSkinViewCore<V>::showScrollBar(TkxSkinScrollBar* Bar, bool Visible, bool& Changed) {
+    if (Bar->Visible() == Visible) return;
+    TScopedValue guard(FInCheckScrollBars, true);
+    Bar->SetVisible(Visible);
+    Changed = true;
+}
+
+template <class V>
+void TkxSkinViewCore<V>::endScrollBarsUpdate(bool Changed) {
+    if (FVScrollBar && FHScrollBar) {
+        if (!FVScrollBar->Visible() && FHScrollBar->Both()) FHScrollBar->SetBoth(false);
+        else if (FVScrollBar->Visible() && !FHScrollBar->Both()) FHScrollBar->SetBoth(true);
+    }
+    if (Changed && this->Align() != alNone && this->Parent()) {
+        TScopedValue guard(FInCheckScrollBars, true);
+        this->Parent()->Realign();
+    }
 }
 
 template class TkxSkinViewCore<TCustomTreeView>;

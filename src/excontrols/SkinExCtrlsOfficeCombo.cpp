@@ -14,9 +14,6 @@ namespace kx {
 
 namespace {
 
-constexpr UINT_PTR kScrollTimer = 1;
-constexpr UINT kScrollInterval = 25;
-
 bool IsNull(const TRect& R) { return RectWidth(R) <= 0 || RectHeight(R) <= 0; }
 
 } // namespace
@@ -367,19 +364,7 @@ void TkxSkinCustomOfficeComboBox::ProcessListBox() {
     TPoint p;
     GetCursorPos(&p);
     p = FListBox->ScreenToClient(p);
-    const bool bar = FListBox->ScrollBar != nullptr;
-    if (p.Y < 0 && bar && WasInLB) {
-        if (TimerMode != 1) {
-            TimerMode = 1;
-            StartTimer();
-        }
-    } else if (p.Y > FListBox->Height() && bar && WasInLB) {
-        if (TimerMode != 2) {
-            TimerMode = 2;
-            StartTimer();
-        }
-    } else if (p.Y >= 0 && p.Y <= FListBox->Height()) {
-        if (TimerMode != 0) StopTimer();
+    if (TkxComboSteps::TrackListPointer(*this, p.Y, FListBox->Height(), FListBox->ScrollBar != nullptr)) {
         FListBox->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
         WasInLB = true;
         if (!FLBDown) {
@@ -389,20 +374,12 @@ void TkxSkinCustomOfficeComboBox::ProcessListBox() {
     }
 }
 
-void TkxSkinCustomOfficeComboBox::StartTimer() {
-    if (!HandleAllocated()) return;
-    KillTimer(Handle(), kScrollTimer);
-    SetTimer(Handle(), kScrollTimer, kScrollInterval, nullptr);
-}
-
-void TkxSkinCustomOfficeComboBox::StopTimer() {
-    if (HandleAllocated()) KillTimer(Handle(), kScrollTimer);
-    TimerMode = 0;
-}
+void TkxSkinCustomOfficeComboBox::StartTimer() { TkxComboSteps::StartScrollTimer(*this); }
+void TkxSkinCustomOfficeComboBox::StopTimer() { TkxComboSteps::StopScrollTimer(*this); }
 
 void TkxSkinCustomOfficeComboBox::WMTimer(TMessage& Message) {
     InheritedMessage<TkxSkinCustomOfficeComboBox>(Message);
-    if (Message.WParam != kScrollTimer) return;
+    if (Message.WParam != TkxComboSteps::kScrollTimer) return;
     if (TimerMode == 1) FListBox->FindUp();
     else if (TimerMode == 2) FListBox->FindDown();
 }
