@@ -16,6 +16,7 @@
 #include "platform/rtl/Scope.h"
 #include "platform/win/ShellApi.h"
 #include "platform/win/Desktop.h"
+#include "platform/win/WindowClass.h"
 
 namespace kx {
 
@@ -146,17 +147,10 @@ void TWindowSubclass::CallPrevious(TMessage& Message) const {
 }
 
 HWND AllocateHWnd(std::function<void(TMessage&)> Method) {
-    WNDCLASS wc;
-    HINSTANCE inst = GetModuleHandle(nullptr);
-    if (!GetClassInfo(inst, kUtilClass, &wc) || wc.lpfnWndProc != UtilWndProc) {
-        UnregisterClass(kUtilClass, inst);
-        WNDCLASS nc;
-        nc.lpfnWndProc = UtilWndProc;
-        nc.hInstance = inst;
-        nc.lpszClassName = kUtilClass;
-        RegisterClass(&nc);
-    }
-    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
+    // A window of a foreign class by that name would never reach Method.
+    if (!EnsureWindowClass(kUtilClass, UtilWndProc)) return nullptr;
+    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                            GetModuleHandle(nullptr), nullptr);
     if (h) {
         UtilWindows()[h] = Method ? std::move(Method) : [h](TMessage& m) {
             m.Result = DefWindowProc(h, m.Msg, m.WParam, m.LParam);

@@ -9,6 +9,7 @@
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/WindowClass.h"
 
 namespace kx {
 
@@ -224,19 +225,10 @@ void TWinControl::CreateWnd() {
     if (!params.WndParent && (params.Style & WS_CHILD) && !FParentWindow)
         throw EInvalidOperation("Control '" + Name() + "' has no parent window");
     FDefWndProc = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProc;
-    WNDCLASS existing;
-    HINSTANCE inst = params.WindowClass.hInstance;
-    bool registered = GetClassInfo(inst, params.WinClassName.c_str(), &existing) != 0;
-    if (registered && existing.lpfnWndProc != ControlWndProc) {
-        UnregisterClass(params.WinClassName.c_str(), inst);
-        registered = false;
-    }
-    if (!registered) {
-        WNDCLASS wc = params.WindowClass;
-        wc.lpfnWndProc = ControlWndProc;
-        wc.lpszClassName = params.WinClassName.c_str();
-        if (!RegisterClass(&wc)) throw EOutOfResources("Error creating window class");
-    }
+    WNDCLASS wc = params.WindowClass;
+    wc.lpfnWndProc = ControlWndProc;
+    wc.lpszClassName = params.WinClassName.c_str();
+    if (!EnsureWindowClass(wc)) throw EOutOfResources("Error creating window class");
     {
         // The window procedure takes its control from here for the first
         // messages, sent before CreateWindowEx returns the handle.

@@ -1,6 +1,7 @@
 #include "platform/win/DragImageWindow.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/win/WindowClass.h"
 
 namespace kx {
 
@@ -35,18 +36,10 @@ HWND TDragImageWindow::window() {
     if (HWND h = Handle()) return h;
     list_ = nullptr;
     picture_.clear();
-    HINSTANCE inst = GetModuleHandle(nullptr);
-    WNDCLASS wc;
-    if (!GetClassInfo(inst, kDragImageClass, &wc) || wc.lpfnWndProc != DragImageProc) {
-        UnregisterClass(kDragImageClass, inst);
-        WNDCLASS nc;
-        nc.lpfnWndProc = DragImageProc;
-        nc.hInstance = inst;
-        nc.lpszClassName = kDragImageClass;
-        RegisterClass(&nc);
-    }
+    if (!EnsureWindowClass(kDragImageClass, DragImageProc)) return nullptr;
     handle_ = CreateWindowEx(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                             kDragImageClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, inst, nullptr);
+                             kDragImageClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandle(nullptr),
+                             nullptr);
     return handle_;
 }
 

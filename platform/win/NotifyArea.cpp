@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Icons.h"
 #include "platform/win/ShellApi.h"
+#include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
 
 namespace kx::win {
@@ -159,27 +160,19 @@ TRect Layout() {
     return strip;
 }
 
-void EnsureClass(const char* name, WNDPROC proc, UINT style, int background) {
-    WNDCLASS wc;
-    HINSTANCE inst = GetModuleHandle(nullptr);
-    if (GetClassInfo(inst, name, &wc) && wc.lpfnWndProc == proc) return;
-    UnregisterClass(name, inst);
-    WNDCLASS nc;
-    nc.style = style;
-    nc.lpfnWndProc = proc;
-    nc.hInstance = inst;
-    nc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    nc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(background + 1));
-    nc.lpszClassName = name;
-    RegisterClass(&nc);
-}
-
 LRESULT StripProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT BalloonProc(HWND, UINT, WPARAM, LPARAM);
 
 HWND ShellWindow(HWND& slot, const char* cls, WNDPROC proc, UINT style, int background) {
     if (W(slot)) return slot;
-    EnsureClass(cls, proc, style, background);
+    WNDCLASS wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandle(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(background + 1));
+    wc.lpszClassName = cls;
+    if (!EnsureWindowClass(wc)) return nullptr;
     slot = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, cls, "", WS_POPUP, 0, 0, 0, 0, nullptr,
                           nullptr, GetModuleHandle(nullptr), nullptr);
     return slot;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
 
 namespace kx::win {
@@ -276,6 +277,22 @@ BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* out) {
     out->lpszMenuName = ex.lpszMenuName;
     out->lpszClassName = ex.lpszClassName;
     return TRUE;
+}
+
+BOOL EnsureWindowClass(const WNDCLASS& Class) {
+    WNDCLASS existing;
+    if (GetClassInfo(Class.hInstance, Class.lpszClassName, &existing) && existing.lpfnWndProc == Class.lpfnWndProc)
+        return TRUE;
+    UnregisterClass(Class.lpszClassName, Class.hInstance);
+    return RegisterClass(&Class) != 0;
+}
+
+BOOL EnsureWindowClass(const char* ClassName, WNDPROC Proc) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandle(nullptr);
+    wc.lpszClassName = ClassName;
+    return EnsureWindowClass(wc);
 }
 
 int win::CopyWindowText(const String& text, char* buffer, int maxCount) {

@@ -16,9 +16,6 @@ namespace kx {
 
 namespace {
 
-constexpr UINT_PTR kScrollTimer = 1;
-constexpr UINT kScrollInterval = 25;
-
 bool IsNull(const TRect& R) { return RectWidth(R) <= 0 || RectHeight(R) <= 0; }
 
 bool Inside(const TRect& R, Integer X, Integer Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; }
@@ -633,26 +630,7 @@ void TkxSkinCustomComboBox::CloseUp(bool Value) {
 }
 
 void TkxSkinCustomComboBox::ListBoxWindowProcHook(TMessage& Message) {
-    switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-        FLBDown = true;
-        WasInLB = true;
-        SetMouseCapture(true);
-        return;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        return;
-    case WM_MOUSEACTIVATE:
-        Message.Result = MA_NOACTIVATE;
-        FListBoxWindowProc.CallPrevious(Message);
-        Message.Result = MA_NOACTIVATE;
-        return;
-    default:
-        FListBoxWindowProc.CallPrevious(Message);
-    }
+    TkxComboSteps::ListBoxMessage(*this, Message);
 }
 
 void TkxSkinCustomComboBox::ListBoxMouseMove(TObject*, TShiftState, Integer X, Integer Y) {
@@ -665,38 +643,18 @@ void TkxSkinCustomComboBox::ProcessListBox() {
     TPoint p;
     GetCursorPos(&p);
     p = l->ScreenToClient(p);
-    const bool bar = FListBox->ScrollBar != nullptr;
-    if (p.Y < 0 && bar && WasInLB) {
-        if (TimerMode != 1) {
-            TimerMode = 1;
-            StartTimer();
-        }
-    } else if (p.Y > l->Height() && bar && WasInLB) {
-        if (TimerMode != 2) {
-            TimerMode = 2;
-            StartTimer();
-        }
-    } else if (p.Y >= 0 && p.Y <= l->Height()) {
-        if (TimerMode != 0) StopTimer();
+    if (TkxComboSteps::TrackListPointer(*this, p.Y, l->Height(), FListBox->ScrollBar != nullptr)) {
         l->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(1, p.Y));
         WasInLB = true;
     }
 }
 
-void TkxSkinCustomComboBox::StartTimer() {
-    if (!HandleAllocated()) return;
-    KillTimer(Handle(), kScrollTimer);
-    SetTimer(Handle(), kScrollTimer, kScrollInterval, nullptr);
-}
-
-void TkxSkinCustomComboBox::StopTimer() {
-    if (HandleAllocated()) KillTimer(Handle(), kScrollTimer);
-    TimerMode = 0;
-}
+void TkxSkinCustomComboBox::StartTimer() { TkxComboSteps::StartScrollTimer(*this); }
+void TkxSkinCustomComboBox::StopTimer() { TkxComboSteps::StopScrollTimer(*this); }
 
 void TkxSkinCustomComboBox::WMTimer(TMessage& Message) {
     InheritedMessage<TkxSkinCustomComboBox>(Message);
-    if (Message.WParam != kScrollTimer) return;
+    if (Message.WParam != TkxComboSteps::kScrollTimer) return;
     const Integer i = FListBox->ItemIndex();
     if (TimerMode == 1 && i >= 1) FListBox->SetItemIndex(i - 1);
     else if (TimerMode == 2 && i < FListBox->Items()->Count() - 1) FListBox->SetItemIndex(i + 1);
@@ -816,29 +774,7 @@ void TkxSkinCustomComboBox::CMWantSpecialKey(TMessage& Message) {
 
 void TkxSkinCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
     TkxSkinCustomControl::KeyDown(Key, Shift);
-    const bool alt = Shift.Contains(ssAlt);
-    switch (Key) {
-    case VK_RETURN:
-        if (IsPopupVisible()) CloseUp(true);
-        break;
-    case VK_ESCAPE:
-        if (IsPopupVisible()) CloseUp(false);
-        break;
-    case VK_PRIOR: EditPageUp1(true); break;
-    case VK_NEXT: EditPageDown1(true); break;
-    case VK_LEFT:
-    case VK_UP:
-        if (!alt) EditUp1(true);
-        else if (IsPopupVisible()) CloseUp(false);
-        break;
-    case VK_RIGHT:
-    case VK_DOWN:
-        if (!alt) EditDown1(true);
-        else if (!IsPopupVisible()) DropDown();
-        break;
-    default:
-        break;
-    }
+    TkxComboSteps::KeyDown(*this, Key, Shift);
 }
 
 void TkxSkinCustomComboBox::WMMouseWheel(TMessage& Message) {
@@ -994,26 +930,31 @@ void TkxSkinCustomComboBox::DrawItemIn(TCanvas* C, const TRect& TextRect, Intege
     else KXDrawText2(C, text, tr);
 }
 
-void TkxSkinCustomComboBox::DrawDefaultItem(TCanvas* C) {
-    if (RectWidth(CBItem.R) <= 0 || RectHeight(CBItem.R) <= 0) return;
+void DrawComboDefaultItem(TCanvas* C, const TRect& R, const TFont* Font, const TkxSkinData* SD,
+                          const TFont* DefaultFont, TColor Fill, TColor TextColor,
+                          const std::function<void(TCanvas* Canvas, const TRect& TextRect)>& DrawItem) {
+    if (RectWidth(R) <= 0 || RectHeight(R) <= 0) return;
     TBitmap b;
-    b.SetSize(RectWidth(CBItem.R), RectHeight(CBItem.R));
+    b.SetSize(RectWidth(R), RectHeight(R));
     TCanvas* bc = b.Canvas();
-    bc->Font()->SetName(Font()->Name());
-    bc->Font()->SetStyle(Font()->Style());
-    bc->Font()->SetHeight(Font()->Height());
-    ApplyCharSet(bc->Font(), SkinData(), DefaultFont());
-    if (hasFocus()) {
-        bc->Brush()->SetColor(clHighlight);
-        bc->Font()->SetColor(clHighlightText);
-    } else {
-        bc->Brush()->SetColor(FDefaultColor);
-        bc->Font()->SetColor(DefaultFont()->Color());
-    }
+    bc->Font()->SetName(Font->Name());
+    bc->Font()->SetStyle(Font->Style());
+    bc->Font()->SetHeight(Font->Height());
+    ApplyCharSet(bc->Font(), SD, DefaultFont);
     bc->Brush()->SetStyle(bsSolid);
+    bc->Brush()->SetColor(Fill);
+    bc->Font()->SetColor(TextColor);
     bc->FillRect(Rect(0, 0, b.Width(), b.Height()));
-    DrawItemIn(bc, Rect(2, 0, b.Width() - 2, b.Height()), b.Width(), b.Height());
-    C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
+    DrawItem(bc, Rect(2, 0, b.Width() - 2, b.Height()));
+    C->Draw(R.Left, R.Top, &b);
+}
+
+void TkxSkinCustomComboBox::DrawDefaultItem(TCanvas* C) {
+    const bool focus = hasFocus();
+    DrawComboDefaultItem(C, CBItem.R, Font(), SkinData(), DefaultFont(), focus ? clHighlight : FDefaultColor,
+                         focus ? clHighlightText : DefaultFont()->Color(), [&](TCanvas* bc, const TRect& tr) {
+                             DrawItemIn(bc, tr, RectWidth(CBItem.R), RectHeight(CBItem.R));
+                         });
 }
 
 void DrawComboDefaultButton(TCanvas* C, const TkxCBButtonX& Button, bool Enabled) {
@@ -1073,7 +1014,12 @@ void TkxSkinCustomComboBox::DrawSkinItem(TCanvas* C, TBitmap* Body) {
     }
     TRect tr = ItemTextRect;
     tr.Right += w - RectWidth(!IsNull(SItemRect) ? SItemRect : ClRect);
-    TCanvas* bc = b.Canvas();
+    drawSkinItemOn(C, b, tr, focus, true);
+}
+
+void TkxSkinCustomComboBox::drawSkinItemOn(TCanvas* C, TBitmap& B, const TRect& TextRect, bool Focus,
+                                           bool ShowDisabled) {
+    TCanvas* bc = B.Canvas();
     if (FUseSkinFont) {
         bc->Font()->SetName(FontName);
         bc->Font()->SetStyle(FontStyle);
@@ -1083,14 +1029,14 @@ void TkxSkinCustomComboBox::DrawSkinItem(TCanvas* C, TBitmap* Body) {
     }
     ApplyCharSet(bc->Font(), SkinData(), DefaultFont());
     TColor color = FontColor;
-    if (focus) color = FocusFontColor;
+    if (Focus) color = FocusFontColor;
     else if (FMouseIn && !IsNull(ActiveSkinRect)) color = ActiveFontColor;
-    if (!Enabled()) color = GetDisabledFontColor();
+    if (ShowDisabled && !Enabled()) color = GetDisabledFontColor();
     bc->Font()->SetColor(color);
     bc->Brush()->SetStyle(bsClear);
-    if (!OnComboBoxDrawItem && focus && ShowFocus) DrawSkinFocusRect(bc, Rect(0, 0, b.Width(), b.Height()));
-    DrawItemIn(bc, tr, b.Width(), b.Height());
-    C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
+    if (!OnComboBoxDrawItem && Focus && ShowFocus) DrawSkinFocusRect(bc, Rect(0, 0, B.Width(), B.Height()));
+    DrawItemIn(bc, TextRect, B.Width(), B.Height());
+    C->Draw(CBItem.R.Left, CBItem.R.Top, &B);
 }
 
 void DrawComboResizeButton(TCanvas* C, const TkxSkinDataLink& SD, const TkxCBButtonX& Button, bool Enabled,
@@ -1165,20 +1111,8 @@ void TkxSkinCustomComboBox::DrawResizeSkinItem(TCanvas* C, TBitmap* Body) {
     TRect tr = ItemTextRect;
     tr.Right += w - RectWidth(!IsNull(SItemRect) ? SItemRect : ClRect);
     tr.Bottom += Height() - RectHeight(SkinRect);
-    TCanvas* bc = b.Canvas();
-    if (FUseSkinFont) {
-        bc->Font()->SetName(FontName);
-        bc->Font()->SetStyle(FontStyle);
-        bc->Font()->SetHeight(FontHeight);
-    } else {
-        bc->Font()->Assign(DefaultFont());
-    }
-    ApplyCharSet(bc->Font(), SkinData(), DefaultFont());
-    bc->Font()->SetColor(focus ? FocusFontColor : (FMouseIn && !IsNull(ActiveSkinRect)) ? ActiveFontColor : FontColor);
-    bc->Brush()->SetStyle(bsClear);
-    if (!OnComboBoxDrawItem && focus && ShowFocus) DrawSkinFocusRect(bc, Rect(0, 0, w, h));
-    DrawItemIn(bc, tr, w, h);
-    C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
+    // The stretched look keeps the state's colour while disabled.
+    drawSkinItemOn(C, b, tr, focus, false);
 }
 
 void TkxSkinCustomComboBox::CreateControlDefaultImage(TBitmap* B) {

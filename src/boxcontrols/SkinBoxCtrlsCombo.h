@@ -6,6 +6,7 @@
 // the edit style with an inner edit over the text part.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "boxcontrols/SkinBoxCtrlsEdit.h"
@@ -99,6 +100,105 @@ void DrawComboMenuMarker(TCanvas* C, const TRect& R, bool Over, bool Open, const
 void DrawComboToolDefaultFace(TCanvas* C, const TRect& R, bool Open, bool Hot);
 // The tool-button style's record: "resizetoolbutton", else "resizebutton".
 TkxDataSkinButtonControl* ComboToolRecord(const TkxSkinDataLink& SD);
+// The built-in item part on R: a picture of R's size in Font's name, style
+// and height with the character set of SD or DefaultFont, filled with
+// Fill, its text in TextColor; DrawItem draws the item into the picture's
+// canvas, in the picture less 2 pixels at left and right.
+void DrawComboDefaultItem(TCanvas* C, const TRect& R, const TFont* Font, const TkxSkinData* SD,
+                          const TFont* DefaultFont, TColor Fill, TColor TextColor,
+                          const std::function<void(TCanvas* Canvas, const TRect& TextRect)>& DrawItem);
+
+// The steps both combo boxes with a drop-down list take alike.
+struct TkxComboSteps {
+    // The keys of a closed or open combo box: Enter and Escape close an
+    // open list taking or dropping its item; Page Up, Page Down and the
+    // arrows move the selection and take it; Alt with the left or up arrow
+    // closes an open list, Alt with the right or down arrow opens a closed
+    // one.
+    template <typename TCombo>
+    static void KeyDown(TCombo& Combo, Word Key, TShiftState Shift) {
+        const bool alt = Shift.Contains(ssAlt);
+        switch (Key) {
+        case VK_RETURN:
+            if (Combo.IsPopupVisible()) Combo.CloseUp(true);
+            break;
+        case VK_ESCAPE:
+            if (Combo.IsPopupVisible()) Combo.CloseUp(false);
+            break;
+        case VK_PRIOR: Combo.EditPageUp1(true); break;
+        case VK_NEXT: Combo.EditPageDown1(true); break;
+        case VK_LEFT:
+        case VK_UP:
+            if (!alt) Combo.EditUp1(true);
+            else if (Combo.IsPopupVisible()) Combo.CloseUp(false);
+            break;
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (!alt) Combo.EditDown1(true);
+            else if (!Combo.IsPopupVisible()) Combo.DropDown();
+            break;
+        default: break;
+        }
+    }
+
+    // The drop-down window's messages as the combo box lets them through:
+    // a left press starts the combo box's own tracking under its capture,
+    // the other buttons are swallowed, and the list never takes activation.
+    template <typename TCombo>
+    static void ListBoxMessage(TCombo& Combo, TMessage& Message) {
+        switch (Message.Msg) {
+        case WM_LBUTTONDOWN:
+            Combo.FLBDown = true;
+            Combo.WasInLB = true;
+            Combo.SetMouseCapture(true);
+            return;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: return;
+        case WM_MOUSEACTIVATE:
+            Combo.FListBoxWindowProc.CallPrevious(Message);
+            Message.Result = MA_NOACTIVATE;
+            return;
+        default: Combo.FListBoxWindowProc.CallPrevious(Message);
+        }
+    }
+
+    // The pointer at Y, in a drop-down list of ListHeight, held since the
+    // list opened: above or below a list with a scroll bar, once it has
+    // been inside, the list scrolls on the combo box's timer (mode 1 up, 2
+    // down). True when it is over the list, the timer stopped.
+    template <typename TCombo>
+    static bool TrackListPointer(TCombo& Combo, Integer Y, Integer ListHeight, bool ScrollBar) {
+        const Integer mode = !ScrollBar || !Combo.WasInLB ? 0 : Y < 0 ? 1 : Y > ListHeight ? 2 : 0;
+        if (mode != 0) {
+            if (Combo.TimerMode != mode) {
+                Combo.TimerMode = mode;
+                StartScrollTimer(Combo);
+            }
+            return false;
+        }
+        if (Y < 0 || Y > ListHeight) return false;
+        if (Combo.TimerMode != 0) StopScrollTimer(Combo);
+        return true;
+    }
+
+    static constexpr UINT_PTR kScrollTimer = 1;
+    static constexpr UINT kScrollInterval = 25;
+
+    template <typename TCombo>
+    static void StartScrollTimer(TCombo& Combo) {
+        if (!Combo.HandleAllocated()) return;
+        KillTimer(Combo.Handle(), kScrollTimer);
+        SetTimer(Combo.Handle(), kScrollTimer, kScrollInterval, nullptr);
+    }
+    template <typename TCombo>
+    static void StopScrollTimer(TCombo& Combo) {
+        if (Combo.HandleAllocated()) KillTimer(Combo.Handle(), kScrollTimer);
+        Combo.TimerMode = 0;
+    }
+};
 
 
 // The combo boxes' copies of their "combobox" record: the item and button
@@ -223,6 +323,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
+    friend struct TkxComboSteps;
 
     void ShowEditor();
     void HideEditor();
@@ -307,6 +408,10 @@ private:
     bool hasRecord() const { return FIndex != -1 && SkinRecord<TkxDataSkinComboBox>() != nullptr; }
     Integer shownIndex() const;
     bool hasFocus() const;
+    // The item on its picture B in the record's font (or DefaultFont) and
+    // the state's colour (the disabled one when ShowDisabled asks for it),
+    // then B at the text part.
+    void drawSkinItemOn(TCanvas* C, TBitmap& B, const TRect& TextRect, bool Focus, bool ShowDisabled);
     void applyEditFont();
     void selectAllInEdit();
 };

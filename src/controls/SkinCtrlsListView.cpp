@@ -35,46 +35,16 @@ KX_PUBLISHED(TkxSkinListView,
 KX_REGISTER_CLASSES(TkxSkinListView)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinCustomListView)
-KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
-KX_MESSAGE(WM_NCPAINT, WMNCPaint)
-KX_MESSAGE(WM_NCHITTEST, WMNCHitTest)
-KX_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged)
-KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_MESSAGE(CM_SEPAINT, CMSEPaint)
 KX_END_MESSAGE_MAP
 
-TkxSkinCustomListView::TkxSkinCustomListView(TComponent* AOwner)
-    : TCustomListView(AOwner), FDefaultFont(std::make_unique<TFont>()) {
-    FDefaultFont->SetName("Tahoma");
-    FDefaultFont->SetHeight(13);
+TkxSkinCustomListView::TkxSkinCustomListView(TComponent* AOwner) : TkxSkinViewCore(AOwner, "listview") {
     Font()->Assign(FDefaultFont.get());
 }
 
 TkxSkinCustomListView::~TkxSkinCustomListView() {
     UnhookHeader();
     if (HandleAllocated()) DestroyHandle();
-}
-
-void TkxSkinCustomListView::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
-}
-
-void TkxSkinCustomListView::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomListView::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (FSD.NotifyReSkin(AComponent, Operation)) ChangeSkinData();
-    if (AComponent == FVScrollBar) FVScrollBar = nullptr;
-    if (AComponent == FHScrollBar) FHScrollBar = nullptr;
-}
-
-void TkxSkinCustomListView::SetDefaultColor(TColor Value) {
-    FDefaultColor = Value;
-    if (FIndex < 0) SetColor(Value);
-}
-
-void TkxSkinCustomListView::SetDefaultFont(TFont* Value) {
-    FDefaultFont->Assign(Value);
-    if (FIndex < 0) Font()->Assign(Value);
 }
 
 void TkxSkinCustomListView::SetDrawSkin(bool Value) {
@@ -92,26 +62,6 @@ void TkxSkinCustomListView::SetDrawSkinLines(bool Value) {
     FDrawSkinLines = Value;
     if (Value && ComponentState().Contains(csDesigning)) SetGridLines(false);
     Invalidate();
-}
-
-void TkxSkinCustomListView::SetVScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FVScrollBar, Value);
-    if (FVScrollBar) {
-        FVScrollBar->SetEnabled(true);
-        FVScrollBar->SetVisible(false);
-        FVScrollBar->OnChange = [this](TObject* Sender) { VScrollChange(Sender); };
-    }
-    UpDateScrollBars();
-}
-
-void TkxSkinCustomListView::SetHScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FHScrollBar, Value);
-    if (FHScrollBar) {
-        FHScrollBar->SetEnabled(true);
-        FHScrollBar->SetVisible(false);
-        FHScrollBar->OnChange = [this](TObject* Sender) { HScrollChange(Sender); };
-    }
-    UpDateScrollBars();
 }
 
 void TkxSkinCustomListView::Loaded() {
@@ -318,12 +268,7 @@ void TkxSkinCustomListView::UpDateScrollBars() {
     if (!HandleAllocated() || FromSB || Width() <= 5 || Height() <= 5 || FInCheckScrollBars) return;
     if (ComponentState().Contains(csLoading)) return;
     bool changed = false;
-    auto show = [&](TkxSkinScrollBar* bar, bool visible) {
-        if (bar->Visible() == visible) return;
-        TScopedValue guard(FInCheckScrollBars, true);
-        bar->SetVisible(visible);
-        changed = true;
-    };
+    auto show = [&](TkxSkinScrollBar* bar, bool visible) { showScrollBar(bar, visible, changed); };
     auto info = [&](int which) {
         SCROLLINFO si;
         si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
@@ -402,14 +347,7 @@ void TkxSkinCustomListView::UpDateScrollBars() {
         break;
     }
     }
-    if (FVScrollBar && FHScrollBar) {
-        if (!FVScrollBar->Visible() && FHScrollBar->Both()) FHScrollBar->SetBoth(false);
-        else if (FVScrollBar->Visible() && !FHScrollBar->Both()) FHScrollBar->SetBoth(true);
-    }
-    if (changed && Align() != alNone && Parent()) {
-        TScopedValue guard(FInCheckScrollBars, true);
-        Parent()->Realign();
-    }
+    endScrollBarsUpdate(changed);
 }
 
 void TkxSkinCustomListView::VScrollChange(TObject*) {
@@ -471,20 +409,6 @@ void TkxSkinCustomListView::WndProc(TMessage& Message) {
     }
 }
 
-void TkxSkinCustomListView::WMNCCalcSize(TMessage& Message) { Message.Result = 0; }
-void TkxSkinCustomListView::WMNCPaint(TMessage& Message) { Message.Result = 0; }
-void TkxSkinCustomListView::WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
-
-void TkxSkinCustomListView::CMVisibleChanged(TMessage& Message) {
-    InheritedMessage<TkxSkinCustomListView>(Message);
-    for (TkxSkinScrollBar* bar : {FVScrollBar, FHScrollBar})
-        if (bar) bar->SetVisible(Visible());
-    UpDateScrollBars();
-}
-
-void TkxSkinCustomListView::CMSENCPaint(TMessage& Message) {
-    Message.Result = IsDeviceContext(Message.WParam) ? KX_PAINTREQUEST_REPLY : 0;
-}
 
 void TkxSkinCustomListView::CMSEPaint(TMessage& Message) {
     if (!IsDeviceContext(Message.WParam)) return;

@@ -32,44 +32,13 @@ KX_PUBLISHED(TkxSkinTreeView,
 
 KX_REGISTER_CLASSES(TkxSkinTreeView)
 
-KX_BEGIN_MESSAGE_MAP(TkxSkinCustomTreeView)
-KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
-KX_MESSAGE(WM_NCPAINT, WMNCPaint)
-KX_MESSAGE(WM_NCHITTEST, WMNCHitTest)
-KX_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged)
-KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
-KX_END_MESSAGE_MAP
-
-TkxSkinCustomTreeView::TkxSkinCustomTreeView(TComponent* AOwner)
-    : TCustomTreeView(AOwner), FDefaultFont(std::make_unique<TFont>()) {
-    FDefaultFont->SetName("Tahoma");
-    FDefaultFont->SetHeight(13);
-    FDefaultFont->SetStyle({});
-}
+TkxSkinCustomTreeView::TkxSkinCustomTreeView(TComponent* AOwner) : TkxSkinViewCore(AOwner, "treeview") {}
 
 TkxSkinCustomTreeView::~TkxSkinCustomTreeView() = default;
 
-void TkxSkinCustomTreeView::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
-}
-
 void TkxSkinCustomTreeView::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomTreeView::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (FSD.NotifyReSkin(AComponent, Operation)) ChangeSkinData();
-    if (AComponent == FVScrollBar) FVScrollBar = nullptr;
-    if (AComponent == FHScrollBar) FHScrollBar = nullptr;
-    if (AComponent == FButtonImageList) FButtonImageList = nullptr;
-}
-
-void TkxSkinCustomTreeView::SetDefaultColor(TColor Value) {
-    FDefaultColor = Value;
-    if (FIndex < 0) SetColor(Value);
-}
-
-void TkxSkinCustomTreeView::SetDefaultFont(TFont* Value) {
-    FDefaultFont->Assign(Value);
-    if (FIndex < 0) Font()->Assign(Value);
+    TkxSkinViewCore::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FButtonImageList) FButtonImageList = nullptr;
 }
 
 void TkxSkinCustomTreeView::SetDrawSkin(bool Value) {
@@ -80,26 +49,6 @@ void TkxSkinCustomTreeView::SetDrawSkin(bool Value) {
             NewAdvancedCustomDrawItem(Sender, Node, State, Stage, PaintImages, DefaultDraw);
         };
     Invalidate();
-}
-
-void TkxSkinCustomTreeView::SetVScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FVScrollBar, Value);
-    if (FVScrollBar) {
-        FVScrollBar->SetEnabled(true);
-        FVScrollBar->SetVisible(false);
-        FVScrollBar->OnChange = [this](TObject* Sender) { VScrollChange(Sender); };
-    }
-    UpDateScrollBars();
-}
-
-void TkxSkinCustomTreeView::SetHScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FHScrollBar, Value);
-    if (FHScrollBar) {
-        FHScrollBar->SetEnabled(true);
-        FHScrollBar->SetVisible(false);
-        FHScrollBar->OnChange = [this](TObject* Sender) { HScrollChange(Sender); };
-    }
-    UpDateScrollBars();
 }
 
 void TkxSkinCustomTreeView::Loaded() {
@@ -161,12 +110,7 @@ void TkxSkinCustomTreeView::Change(TTreeNode* Node) {
 void TkxSkinCustomTreeView::UpDateScrollBars() {
     if (ComponentState().Contains(csLoading) || FInCheckScrollBars || !HandleAllocated()) return;
     bool changed = false;
-    auto show = [&](TkxSkinScrollBar* bar, bool visible) {
-        if (bar->Visible() == visible) return;
-        TScopedValue guard(FInCheckScrollBars, true);
-        bar->SetVisible(visible);
-        changed = true;
-    };
+    auto show = [&](TkxSkinScrollBar* bar, bool visible) { showScrollBar(bar, visible, changed); };
     if (FVScrollBar) {
         SCROLLINFO si;
         si.fMask = SIF_RANGE | SIF_POS;
@@ -184,14 +128,7 @@ void TkxSkinCustomTreeView::UpDateScrollBars() {
         show(FHScrollBar, visible);
         if (visible) FHScrollBar->SetRange(si.nMin, si.nMax, si.nPos, Width());
     }
-    if (FVScrollBar && FHScrollBar) {
-        if (!FVScrollBar->Visible() && FHScrollBar->Both()) FHScrollBar->SetBoth(false);
-        else if (FVScrollBar->Visible() && !FHScrollBar->Both()) FHScrollBar->SetBoth(true);
-    }
-    if (changed && Align() != alNone && Parent()) {
-        TScopedValue guard(FInCheckScrollBars, true);
-        Parent()->Realign();
-    }
+    endScrollBarsUpdate(changed);
 }
 
 void TkxSkinCustomTreeView::VScrollChange(TObject*) {
@@ -227,20 +164,6 @@ void TkxSkinCustomTreeView::WndProc(TMessage& Message) {
     }
 }
 
-void TkxSkinCustomTreeView::WMNCCalcSize(TMessage& Message) { Message.Result = 0; }
-void TkxSkinCustomTreeView::WMNCPaint(TMessage& Message) { Message.Result = 0; }
-void TkxSkinCustomTreeView::WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
-
-void TkxSkinCustomTreeView::CMVisibleChanged(TMessage& Message) {
-    InheritedMessage<TkxSkinCustomTreeView>(Message);
-    for (TkxSkinScrollBar* bar : {FVScrollBar, FHScrollBar})
-        if (bar) bar->SetVisible(Visible());
-    UpDateScrollBars();
-}
-
-void TkxSkinCustomTreeView::CMSENCPaint(TMessage& Message) {
-    Message.Result = IsDeviceContext(Message.WParam) ? KX_PAINTREQUEST_REPLY : 0;
-}
 
 // ---------------------------------------------------------------------------
 // Drawing the items.

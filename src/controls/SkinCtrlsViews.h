@@ -47,6 +47,11 @@ Integer HeaderRecordIndex(const TkxSkinData* SD, const String& Name);
 // RightGap before R's right edge); vertically centred, clipped to R.
 void DrawSectionContent(TCanvas* C, const TRect& R, const String& Caption, TAlignment Alignment,
                         TCustomImageList* Images, Integer ImageIndex, Integer FontHeight, Integer RightGap);
+// Points a view's external scroll bar Bar at Value, moving View's free
+// notification along. The bar left behind no longer reports to View, which
+// may go before it; a new one is enabled, hidden until View needs it, and
+// reports its changes to OnChange.
+void LinkViewScrollBar(TComponent* View, TkxSkinScrollBar*& Bar, TkxSkinScrollBar* Value, TNotifyEvent OnChange);
 } // namespace skinctrls
 
 // ---------------------------------------------------------------------------
@@ -124,16 +129,28 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Tree view.
+// What the tree and list views share over the platform view each stands on:
+// the skin link, the built-in font and colour used without a record, the
+// names of the records the items are drawn from, and the two external
+// scroll bars kept in step with the view.
 
-class TkxSkinCustomTreeView : public TCustomTreeView {
-    KX_MESSAGE_MAP(TkxSkinCustomTreeView, TCustomTreeView)
+template <class TPlatformView>
+class TkxSkinViewCore : public TPlatformView {
+public:
+    using TMessageMapBase = TPlatformView;
+    static const TMessageMap& ClassMessageMap();
+    const TMessageMap& GetMessageMap() const override { return ClassMessageMap(); }
 
-    explicit TkxSkinCustomTreeView(TComponent* AOwner);
-    ~TkxSkinCustomTreeView() override;
+    ~TkxSkinViewCore() override {
+        // The bars outlive the view; they must not call back into it.
+        skinctrls::LinkViewScrollBar(this, FVScrollBar, nullptr, nullptr);
+        skinctrls::LinkViewScrollBar(this, FHScrollBar, nullptr, nullptr);
+    }
 
     TkxSkinData* SkinData() const { return FSD; }
-    void SetSkinData(TkxSkinData* Value);
+    void SetSkinData(TkxSkinData* Value) {
+        if (FSD.Set(Value)) ChangeSkinData();
+    }
     const String& SkinDataName() const { return FSD.Name; }
     void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     const String& ItemSkinDataName() const { return FItemSkinDataName; }
@@ -141,26 +158,103 @@ class TkxSkinCustomTreeView : public TCustomTreeView {
     const String& CheckSkinDataName() const { return FCheckSkinDataName; }
     void SetCheckSkinDataName(const String& Value) { FCheckSkinDataName = Value; }
     bool DrawSkin() const { return FDrawSkin; }
-    virtual void SetDrawSkin(bool Value);
     TFont* DefaultFont() const { return FDefaultFont.get(); }
-    void SetDefaultFont(TFont* Value);
+    // Without a record the view takes the value at once.
+    void SetDefaultFont(TFont* Value) {
+        FDefaultFont->Assign(Value);
+        if (FIndex < 0) this->Font()->Assign(Value);
+    }
     TColor DefaultColor() const { return FDefaultColor; }
-    void SetDefaultColor(TColor Value);
+    void SetDefaultColor(TColor Value) {
+        FDefaultColor = Value;
+        if (FIndex < 0) this->SetColor(Value);
+    }
     bool UseSkinFont() const { return FUseSkinFont; }
     void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    TkxSkinScrollBar* VScrollBar() const { return FVScrollBar; }
+    void SetVScrollBar(TkxSkinScrollBar* Value) {
+        skinctrls::LinkViewScrollBar(this, FVScrollBar, Value, [this](TObject* Sender) { VScrollChange(Sender); });
+        UpDateScrollBars();
+    }
+    TkxSkinScrollBar* HScrollBar() const { return FHScrollBar; }
+    void SetHScrollBar(TkxSkinScrollBar* Value) {
+        skinctrls::LinkViewScrollBar(this, FHScrollBar, Value, [this](TObject* Sender) { HScrollChange(Sender); });
+        UpDateScrollBars();
+    }
+
+    virtual void ChangeSkinData() = 0;
+    virtual void UpDateScrollBars() = 0;
+
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TPlatformView::Notification(AComponent, Operation);
+        if (Operation != opRemove) return;
+        if (FSD.NotifyReSkin(AComponent, Operation)) ChangeSkinData();
+        if (AComponent == FVScrollBar) FVScrollBar = nullptr;
+        if (AComponent == FHScrollBar) FHScrollBar = nullptr;
+    }
+
+    bool FInCheckScrollBars = false;
+    Integer FIndex = -1;
+
+protected:
+    TkxSkinViewCore(TComponent* AOwner, const char* ASkinDataName)
+        : TPlatformView(AOwner), FSD(this, ASkinDataName), FDefaultFont(std::make_unique<TFont>()) {
+        FDefaultFont->SetName("Tahoma");
+        FDefaultFont->SetHeight(13);
+    }
+
+    TkxSkinDataLink FSD;
+    String FItemSkinDataName = "listbox";
+    String FCheckSkinDataName = "checkbox";
+    bool FDrawSkin = false;
+    std::unique_ptr<TFont> FDefaultFont;
+    TColor FDefaultColor = clWindow;
+    bool FUseSkinFont = true;
+    TkxSkinScrollBar* FVScrollBar = nullptr;
+    TkxSkinScrollBar* FHScrollBar = nullptr;
+
+    // No frame of its own: the external bars stand beside the view.
+    void WMNCCalcSize(TMessage& Message) { Message.Result = 0; }
+    void WMNCPaint(TMessage& Message) { Message.Result = 0; }
+    void WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
+    // The bars show and hide with the view.
+    void CMVisibleChanged(TMessage& Message);
+    void CMSENCPaint(TMessage& Message);
+
+    // The steps of UpDateScrollBars: a bar shown or hidden as the view's
+    // range asks (Changed notes that one was), then the corner left to the
+    // vertical bar while both show and, after a change, an aligned view's
+    // parent re-aligned.
+    void showScrollBar(TkxSkinScrollBar* Bar, bool Visible, bool& Changed);
+    void endScrollBarsUpdate(bool Changed);
+
+private:
+    // The bar moved: the view follows it.
+    virtual void VScrollChange(TObject* Sender) = 0;
+    virtual void HScrollChange(TObject* Sender) = 0;
+};
+
+extern template class TkxSkinViewCore<TCustomTreeView>;
+extern template class TkxSkinViewCore<TCustomListView>;
+
+// ---------------------------------------------------------------------------
+// Tree view.
+
+class TkxSkinCustomTreeView : public TkxSkinViewCore<TCustomTreeView> {
+public:
+    explicit TkxSkinCustomTreeView(TComponent* AOwner);
+    ~TkxSkinCustomTreeView() override;
+
+    virtual void SetDrawSkin(bool Value);
     TCustomImageList* ButtonImageList() const { return FButtonImageList; }
     void SetButtonImageList(TCustomImageList* Value) { ReplaceLink(FButtonImageList, Value); }
     Integer ButtonExpandImageIndex() const { return FButtonExpandImageIndex; }
     void SetButtonExpandImageIndex(Integer Value) { FButtonExpandImageIndex = Value; }
     Integer ButtonNoExpandImageIndex() const { return FButtonNoExpandImageIndex; }
     void SetButtonNoExpandImageIndex(Integer Value) { FButtonNoExpandImageIndex = Value; }
-    TkxSkinScrollBar* VScrollBar() const { return FVScrollBar; }
-    void SetVScrollBar(TkxSkinScrollBar* Value);
-    TkxSkinScrollBar* HScrollBar() const { return FHScrollBar; }
-    void SetHScrollBar(TkxSkinScrollBar* Value);
 
-    virtual void ChangeSkinData();
-    void UpDateScrollBars();
+    void ChangeSkinData() override;
+    void UpDateScrollBars() override;
     void DrawButton(TRect R, TTreeNode* Node);
     void DrawImage(const TRect& R, Integer Index);
     void NewAdvancedCustomDrawItem(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State,
@@ -176,37 +270,21 @@ class TkxSkinCustomTreeView : public TCustomTreeView {
     Integer FButtonSize = 5;
     HIMAGELIST FThirdImages = nullptr;
     Integer FThirdImageWidth = 0, FThirdImageHeight = 0, FThirdImagesCount = 0;
-    bool FInCheckScrollBars = false;
-    Integer FIndex = -1;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Change(TTreeNode* Node) override;
-    void WMNCCalcSize(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
-    void WMNCHitTest(TMessage& Message);
-    void CMVisibleChanged(TMessage& Message);
-    void CMSENCPaint(TMessage& Message);
 
 private:
-    void VScrollChange(TObject* Sender);
-    void HScrollChange(TObject* Sender);
+    void VScrollChange(TObject* Sender) override;
+    void HScrollChange(TObject* Sender) override;
     // Draws a one-pixel line from X1 (inclusive) to X2 (exclusive) at Y
     // whose second half fades out.
     void FadedLine(Integer X1, Integer X2, Integer Y);
 
-    TkxSkinDataLink FSD{this, "treeview"};
-    String FItemSkinDataName = "listbox";
-    String FCheckSkinDataName = "checkbox";
-    bool FDrawSkin = false;
-    std::unique_ptr<TFont> FDefaultFont;
-    TColor FDefaultColor = clWindow;
-    bool FUseSkinFont = true;
     TCustomImageList* FButtonImageList = nullptr;
     Integer FButtonExpandImageIndex = 1;
     Integer FButtonNoExpandImageIndex = 0;
-    TkxSkinScrollBar* FVScrollBar = nullptr;
-    TkxSkinScrollBar* FHScrollBar = nullptr;
 };
 
 class TkxSkinTreeView : public TkxSkinCustomTreeView {
@@ -221,47 +299,27 @@ using TkxDrawHeaderSectionEvent = std::function<void(TCanvas* Cnvs, TListColumn*
 using TkxDrawSkinSubItemEvent = std::function<void(TObject* Sender, TListItem* Item, Integer SubItemIndex,
                                                    TCustomDrawState State, TCanvas* ACanvas, const TRect& ADrawRect)>;
 
-class TkxSkinCustomListView : public TCustomListView {
-    KX_MESSAGE_MAP(TkxSkinCustomListView, TCustomListView)
+class TkxSkinCustomListView : public TkxSkinViewCore<TCustomListView> {
+    KX_MESSAGE_MAP(TkxSkinCustomListView, TkxSkinViewCore<TCustomListView>)
 
     explicit TkxSkinCustomListView(TComponent* AOwner);
     ~TkxSkinCustomListView() override;
 
-    TkxSkinData* SkinData() const { return FSD; }
-    void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSD.Name; }
-    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
     const String& HeaderSkinDataName() const { return FHeaderSkinDataName; }
     void SetHeaderSkinDataName(const String& Value) { FHeaderSkinDataName = Value; }
-    const String& ItemSkinDataName() const { return FItemSkinDataName; }
-    void SetItemSkinDataName(const String& Value) { FItemSkinDataName = Value; }
-    const String& CheckSkinDataName() const { return FCheckSkinDataName; }
-    void SetCheckSkinDataName(const String& Value) { FCheckSkinDataName = Value; }
-    bool DrawSkin() const { return FDrawSkin; }
     virtual void SetDrawSkin(bool Value);
     bool DrawSkinLines() const { return FDrawSkinLines; }
     void SetDrawSkinLines(bool Value);
-    TFont* DefaultFont() const { return FDefaultFont.get(); }
-    void SetDefaultFont(TFont* Value);
-    TColor DefaultColor() const { return FDefaultColor; }
-    void SetDefaultColor(TColor Value);
-    bool UseSkinFont() const { return FUseSkinFont; }
-    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
-    TkxSkinScrollBar* VScrollBar() const { return FVScrollBar; }
-    void SetVScrollBar(TkxSkinScrollBar* Value);
-    TkxSkinScrollBar* HScrollBar() const { return FHScrollBar; }
-    void SetHScrollBar(TkxSkinScrollBar* Value);
 
-    void ChangeSkinData();
+    void ChangeSkinData() override;
     void HGetSkinData();
     void DrawHeaderSection(TCanvas* Cnvs, TListColumn* Column, bool Active, bool Pressed, const TRect& R);
     TRect GetHeaderSectionRect(Integer Index) const;
     void PaintHeader(HDC DC);
-    void UpDateScrollBars();
+    void UpDateScrollBars() override;
     void NewCustomDrawItem(TCustomListView* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
 
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void WndProc(TMessage& Message) override;
 
     TkxDrawHeaderSectionEvent OnDrawHeaderSection;
@@ -277,42 +335,26 @@ class TkxSkinCustomListView : public TCustomListView {
     skinctrls::TkxHeaderLook HLook;
     TColor FLineColor = clGray;
     HIMAGELIST FThirdImages = nullptr;
-    bool FInCheckScrollBars = false;
     bool FromSB = false;
     Integer FOldVScrollBarPos = 0;
     Integer FOldHScrollBarPos = 0;
-    Integer FIndex = -1;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Change(TListItem* Item, Integer Change) override;
     void HeaderWndProc(TMessage& Message);
-    void WMNCCalcSize(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
-    void WMNCHitTest(TMessage& Message);
-    void CMVisibleChanged(TMessage& Message);
-    void CMSENCPaint(TMessage& Message);
     void CMSEPaint(TMessage& Message);
 
 private:
     void HookHeader(HWND Header);
     void UnhookHeader();
-    void VScrollChange(TObject* Sender);
-    void HScrollChange(TObject* Sender);
+    void VScrollChange(TObject* Sender) override;
+    void HScrollChange(TObject* Sender) override;
     void DrawSubItems(TCanvas* C, TListItem* Item, const TRect& Bounds, Integer DX, Integer DY, TCustomDrawState State,
                       bool OnSelection);
 
-    TkxSkinDataLink FSD{this, "listview"};
     String FHeaderSkinDataName = "header";
-    String FItemSkinDataName = "listbox";
-    String FCheckSkinDataName = "checkbox";
-    bool FDrawSkin = false;
     bool FDrawSkinLines = false;
-    std::unique_ptr<TFont> FDefaultFont;
-    TColor FDefaultColor = clWindow;
-    bool FUseSkinFont = true;
-    TkxSkinScrollBar* FVScrollBar = nullptr;
-    TkxSkinScrollBar* FHScrollBar = nullptr;
 };
 
 class TkxSkinListView : public TkxSkinCustomListView {

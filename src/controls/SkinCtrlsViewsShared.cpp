@@ -1,5 +1,7 @@
-// What the header control and the list view's header share: the header
-// record's copy, its images and a section's caption with its image.
+// What the header control and the list view's header share (the header
+// record's copy, its images and a section's caption with its image), and
+// the view core under the tree and list views.
+#include "platform/rtl/Scope.h"
 #include "controls/SkinCtrlsInternal.h"
 #include "controls/SkinCtrlsShared.h"
 #include "controls/SkinCtrlsViews.h"
@@ -10,6 +12,19 @@ bool IsDeviceContext(WPARAM W) {
     if (W == 0) return false;
     const DWORD t = GetObjectType(reinterpret_cast<HGDIOBJ>(W));
     return t == OBJ_DC || t == OBJ_MEMDC;
+}
+
+void LinkViewScrollBar(TComponent* View, TkxSkinScrollBar*& Bar, TkxSkinScrollBar* Value, TNotifyEvent OnChange) {
+    if (Bar != Value && Bar) {
+        Bar->OnChange = nullptr;
+        Bar->RemoveFreeNotification(View);
+    }
+    Bar = Value;
+    if (!Bar) return;
+    Bar->FreeNotification(View);
+    Bar->SetEnabled(true);
+    Bar->SetVisible(false);
+    Bar->OnChange = std::move(OnChange);
 }
 
 Integer HeaderRecordIndex(const TkxSkinData* SD, const String& Name) {
@@ -76,3 +91,56 @@ void DrawSectionContent(TCanvas* C, const TRect& R, const String& Caption, TAlig
 }
 
 } // namespace kx::skinctrls
+
+namespace kx {
+
+template <class V>
+const TMessageMap& TkxSkinViewCore<V>::ClassMessageMap() {
+    using TSelf = TkxSkinViewCore;
+    static const TMessageMap map(BaseMessageMapOf<V>(), {
+                                                           {WM_NCCALCSIZE, &MessageThunk<&TSelf::WMNCCalcSize>},
+                                                           {WM_NCPAINT, &MessageThunk<&TSelf::WMNCPaint>},
+                                                           {WM_NCHITTEST, &MessageThunk<&TSelf::WMNCHitTest>},
+                                                           {CM_VISIBLECHANGED, &MessageThunk<&TSelf::CMVisibleChanged>},
+                                                           {CM_SENCPAINT, &MessageThunk<&TSelf::CMSENCPaint>},
+                                                       });
+    return map;
+}
+
+template <class V>
+void TkxSkinViewCore<V>::CMVisibleChanged(TMessage& Message) {
+    this->template InheritedMessage<TkxSkinViewCore>(Message);
+    for (TkxSkinScrollBar* bar : {FVScrollBar, FHScrollBar})
+        if (bar) bar->SetVisible(this->Visible());
+    UpDateScrollBars();
+}
+
+template <class V>
+void TkxSkinViewCore<V>::CMSENCPaint(TMessage& Message) {
+    Message.Result = skinctrls::IsDeviceContext(Message.WParam) ? KX_PAINTREQUEST_REPLY : 0;
+}
+
+template <class V>
+void TkxSkinViewCore<V>::showScrollBar(TkxSkinScrollBar* Bar, bool Visible, bool& Changed) {
+    if (Bar->Visible() == Visible) return;
+    TScopedValue guard(FInCheckScrollBars, true);
+    Bar->SetVisible(Visible);
+    Changed = true;
+}
+
+template <class V>
+void TkxSkinViewCore<V>::endScrollBarsUpdate(bool Changed) {
+    if (FVScrollBar && FHScrollBar) {
+        if (!FVScrollBar->Visible() && FHScrollBar->Both()) FHScrollBar->SetBoth(false);
+        else if (FVScrollBar->Visible() && !FHScrollBar->Both()) FHScrollBar->SetBoth(true);
+    }
+    if (Changed && this->Align() != alNone && this->Parent()) {
+        TScopedValue guard(FInCheckScrollBars, true);
+        this->Parent()->Realign();
+    }
+}
+
+template class TkxSkinViewCore<TCustomTreeView>;
+template class TkxSkinViewCore<TCustomListView>;
+
+} // namespace kx

@@ -50,7 +50,7 @@ void TkxSkinGridViewItem::Assign(TPersistent* Source) {
 // ---- the grid ----
 
 TkxSkinGridView::TkxSkinGridView(TComponent* AOwner)
-    : TkxSkinSelectItemList(
+    : TkxSkinImageItemList(
           AOwner, [](TkxSkinItemList* L) -> std::unique_ptr<TkxSkinItemListItems> {
               return std::make_unique<TkxSkinGridViewItems>(L);
           },

@@ -27,7 +27,7 @@ public:
     TkxSkinGridView* ListBox() const { return owningList(); }
 };
 
-class TkxSkinGridView : public TkxSkinSelectItemList {
+class TkxSkinGridView : public TkxSkinImageItemList {
 public:
     explicit TkxSkinGridView(TComponent* AOwner);
 
@@ -43,14 +43,6 @@ public:
     using TkxSkinItemList::SetItemSkinDataName;
     using TkxSkinItemList::HeaderSkinDataName;
     using TkxSkinItemList::SetHeaderSkinDataName;
-    using TkxSkinItemList::ItemWidth;
-    using TkxSkinItemList::SetItemWidth;
-    using TkxSkinItemList::ItemLayout;
-    using TkxSkinItemList::SetItemLayout;
-    using TkxSkinItemList::ItemMargin;
-    using TkxSkinItemList::SetItemMargin;
-    using TkxSkinItemList::ItemSpacing;
-    using TkxSkinItemList::SetItemSpacing;
 
     // The height that shows AItemCount rows of ItemHeight (at most the item
     // count); header heights are not counted.

@@ -49,7 +49,7 @@ void TkxSkinHorzItem::Assign(TPersistent* Source) {
 // ---- the list box ----
 
 TkxSkinHorzListBox::TkxSkinHorzListBox(TComponent* AOwner)
-    : TkxSkinSelectItemList(
+    : TkxSkinImageItemList(
           AOwner, [](TkxSkinItemList* L) -> std::unique_ptr<TkxSkinItemListItems> {
               return std::make_unique<TkxSkinHorzItems>(L);
           },
@@ -106,19 +106,6 @@ void TkxSkinHorzListBox::ScrollToItem(Integer Index) {
 }
 
 // ---- keys ----
-
-void TkxSkinHorzListBox::KeyDown(Word& Key, TShiftState Shift) {
-    TkxSkinCustomControl::KeyDown(Key, Shift);
-    switch (Key) {
-    case VK_PRIOR: FindPageUp(); break;
-    case VK_NEXT: FindPageDown(); break;
-    case VK_LEFT:
-    case VK_UP: FindUp(); break;
-    case VK_RIGHT:
-    case VK_DOWN: FindDown(); break;
-    default: break;
-    }
-}
 
 Integer TkxSkinHorzListBox::pageItems() const {
     // A width of 0 never divides.

@@ -25,7 +25,7 @@ public:
     TkxSkinHorzListBox* ListBox() const { return owningList(); }
 };
 
-class TkxSkinHorzListBox : public TkxSkinSelectItemList {
+class TkxSkinHorzListBox : public TkxSkinImageItemList {
 public:
     explicit TkxSkinHorzListBox(TComponent* AOwner);
 
@@ -34,14 +34,6 @@ public:
     using TkxSkinItemList::ShowItemTitles;
     // Only stored: the row draws no titles.
     void SetShowItemTitles(bool Value) { FShowItemTitles = Value; }
-    using TkxSkinItemList::ItemWidth;
-    using TkxSkinItemList::SetItemWidth;
-    using TkxSkinItemList::ItemLayout;
-    using TkxSkinItemList::SetItemLayout;
-    using TkxSkinItemList::ItemMargin;
-    using TkxSkinItemList::SetItemMargin;
-    using TkxSkinItemList::ItemSpacing;
-    using TkxSkinItemList::SetItemSpacing;
     bool ShowGlow() const { return FShowGlow; }
     void SetShowGlow(bool Value);
 
@@ -55,13 +47,11 @@ public:
     TkxSkinHorzItem* Item(Integer Index) const { return Items()->Items(Index); }
 
 protected:
-    void KeyDown(Word& Key, TShiftState Shift) override;
-
     void DefaultDrawItem(TCanvas* Cnvs, Integer Index) override;
     void SkinDrawItem(TCanvas* Cnvs, Integer Index) override;
 
-    void FindPageUp();
-    void FindPageDown();
+    void FindPageUp() override;
+    void FindPageDown() override;
 
     Integer pageItems() const override;
 

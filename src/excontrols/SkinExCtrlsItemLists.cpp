@@ -479,6 +479,19 @@ void TkxSkinSelectItemList::WMGetDlgCode(TMessage& Message) { Message.Result = D
 
 // ---- keys ----
 
+void TkxSkinSelectItemList::KeyDown(Word& Key, TShiftState Shift) {
+    TkxSkinCustomControl::KeyDown(Key, Shift);
+    switch (Key) {
+    case VK_PRIOR: FindPageUp(); break;
+    case VK_NEXT: FindPageDown(); break;
+    case VK_LEFT:
+    case VK_UP: FindUp(); break;
+    case VK_RIGHT:
+    case VK_DOWN: FindDown(); break;
+    default: break;
+    }
+}
+
 // An index left past the last item by deletions moves as if it stood just
 // after the last one.
 void TkxSkinSelectItemList::FindUp() {

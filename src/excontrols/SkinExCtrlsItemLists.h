@@ -356,10 +356,14 @@ protected:
     void WMKillFocus(TMessage& Message);
     void WMGetDlgCode(TMessage& Message);
 
+    // The arrows of both axes step one item back or on; Page Up and Page
+    // Down a page.
+    void KeyDown(Word& Key, TShiftState Shift) override;
+
     void FindUp();
     void FindDown();
-    void FindPageUp();
-    void FindPageDown();
+    virtual void FindPageUp();
+    virtual void FindPageDown();
     // From Start to Stop by Step: the first selectable item past a header,
     // else the last selectable one.
     void selectPage(Integer Start, Integer Stop, Integer Step);
@@ -373,6 +377,23 @@ protected:
 private:
     bool FMouseMoveChangeIndex = false;
     bool FClicksDisabled = false;
+};
+
+// The select lists of equal-width image items, each laid out like a
+// button glyph: they publish the item width and the glyph layout.
+class TkxSkinImageItemList : public TkxSkinSelectItemList {
+public:
+    using TkxSkinItemList::ItemWidth;
+    using TkxSkinItemList::SetItemWidth;
+    using TkxSkinItemList::ItemLayout;
+    using TkxSkinItemList::SetItemLayout;
+    using TkxSkinItemList::ItemMargin;
+    using TkxSkinItemList::SetItemMargin;
+    using TkxSkinItemList::ItemSpacing;
+    using TkxSkinItemList::SetItemSpacing;
+
+protected:
+    using TkxSkinSelectItemList::TkxSkinSelectItemList;
 };
 
 } // namespace kx

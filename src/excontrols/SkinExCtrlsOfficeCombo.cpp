@@ -14,9 +14,6 @@ namespace kx {
 
 namespace {
 
-constexpr UINT_PTR kScrollTimer = 1;
-constexpr UINT kScrollInterval = 25;
-
 bool IsNull(const TRect& R) { return RectWidth(R) <= 0 || RectHeight(R) <= 0; }
 
 } // namespace
@@ -360,44 +357,14 @@ void TkxSkinCustomOfficeComboBox::CloseUp(bool Value) {
 // ---- mouse ----
 
 void TkxSkinCustomOfficeComboBox::ListBoxWindowProcHook(TMessage& Message) {
-    switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-        FLBDown = true;
-        WasInLB = true;
-        SetMouseCapture(true);
-        return;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        return;
-    case WM_MOUSEACTIVATE:
-        FListBoxWindowProc.CallPrevious(Message);
-        Message.Result = MA_NOACTIVATE;
-        return;
-    default:
-        FListBoxWindowProc.CallPrevious(Message);
-    }
+    TkxComboSteps::ListBoxMessage(*this, Message);
 }
 
 void TkxSkinCustomOfficeComboBox::ProcessListBox() {
     TPoint p;
     GetCursorPos(&p);
     p = FListBox->ScreenToClient(p);
-    const bool bar = FListBox->ScrollBar != nullptr;
-    if (p.Y < 0 && bar && WasInLB) {
-        if (TimerMode != 1) {
-            TimerMode = 1;
-            StartTimer();
-        }
-    } else if (p.Y > FListBox->Height() && bar && WasInLB) {
-        if (TimerMode != 2) {
-            TimerMode = 2;
-            StartTimer();
-        }
-    } else if (p.Y >= 0 && p.Y <= FListBox->Height()) {
-        if (TimerMode != 0) StopTimer();
+    if (TkxComboSteps::TrackListPointer(*this, p.Y, FListBox->Height(), FListBox->ScrollBar != nullptr)) {
         FListBox->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
         WasInLB = true;
         if (!FLBDown) {
@@ -407,20 +374,12 @@ void TkxSkinCustomOfficeComboBox::ProcessListBox() {
     }
 }
 
-void TkxSkinCustomOfficeComboBox::StartTimer() {
-    if (!HandleAllocated()) return;
-    KillTimer(Handle(), kScrollTimer);
-    SetTimer(Handle(), kScrollTimer, kScrollInterval, nullptr);
-}
-
-void TkxSkinCustomOfficeComboBox::StopTimer() {
-    if (HandleAllocated()) KillTimer(Handle(), kScrollTimer);
-    TimerMode = 0;
-}
+void TkxSkinCustomOfficeComboBox::StartTimer() { TkxComboSteps::StartScrollTimer(*this); }
+void TkxSkinCustomOfficeComboBox::StopTimer() { TkxComboSteps::StopScrollTimer(*this); }
 
 void TkxSkinCustomOfficeComboBox::WMTimer(TMessage& Message) {
     InheritedMessage<TkxSkinCustomOfficeComboBox>(Message);
-    if (Message.WParam != kScrollTimer) return;
+    if (Message.WParam != TkxComboSteps::kScrollTimer) return;
     if (TimerMode == 1) FListBox->FindUp();
     else if (TimerMode == 2) FListBox->FindDown();
 }
@@ -536,28 +495,7 @@ void TkxSkinCustomOfficeComboBox::EditPageDown1(bool AChange) {
 
 void TkxSkinCustomOfficeComboBox::KeyDown(Word& Key, TShiftState Shift) {
     TkxSkinCustomControl::KeyDown(Key, Shift);
-    const bool alt = Shift.Contains(ssAlt);
-    switch (Key) {
-    case VK_RETURN:
-        if (IsPopupVisible()) CloseUp(true);
-        break;
-    case VK_ESCAPE:
-        if (IsPopupVisible()) CloseUp(false);
-        break;
-    case VK_PRIOR: EditPageUp1(true); break;
-    case VK_NEXT: EditPageDown1(true); break;
-    case VK_LEFT:
-    case VK_UP:
-        if (!alt) EditUp1(true);
-        else if (IsPopupVisible()) CloseUp(false);
-        break;
-    case VK_RIGHT:
-    case VK_DOWN:
-        if (!alt) EditDown1(true);
-        else if (!IsPopupVisible()) DropDown();
-        break;
-    default: break;
-    }
+    TkxComboSteps::KeyDown(*this, Key, Shift);
 }
 
 void TkxSkinCustomOfficeComboBox::WMMouseWheel(TMessage& Message) {

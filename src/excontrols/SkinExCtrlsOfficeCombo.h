@@ -143,6 +143,7 @@ protected:
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Btn, TShiftState Shift, Integer X, Integer Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    friend struct TkxComboSteps;
     void DefaultFontChange() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

@@ -78,22 +78,12 @@ void TkxSkinCustomOfficeComboBox::DrawButton(TCanvas* C) {
 
 void TkxSkinCustomOfficeComboBox::DrawDefaultItem(TCanvas* C) {
     if (RectWidth(CBItem.R) <= 0 || RectHeight(CBItem.R) <= 0) return;
-    TBitmap b;
-    b.SetSize(RectWidth(CBItem.R), RectHeight(CBItem.R));
-    TCanvas* bc = b.Canvas();
-    bc->Font()->SetName(Font()->Name());
-    bc->Font()->SetStyle(Font()->Style());
-    bc->Font()->SetHeight(Font()->Height());
-    ApplyCharSet(bc->Font(), SkinData(), DefaultFont());
     const bool focused = Focused();
     CBItem.State = focused ? TOwnerDrawState{odFocused} : TOwnerDrawState{};
-    bc->Brush()->SetStyle(bsSolid);
-    bc->Brush()->SetColor(focused ? clHighlight : FDefaultColor);
     // A disabled combo's item reads as disabled in every look.
-    bc->Font()->SetColor(!Enabled() ? GetDisabledFontColor() : focused ? clHighlightText : DefaultFont()->Color());
-    bc->FillRect(Rect(0, 0, b.Width(), b.Height()));
-    drawItemIn(bc, Rect(2, 0, b.Width() - 2, b.Height()));
-    C->Draw(CBItem.R.Left, CBItem.R.Top, &b);
+    const TColor text = !Enabled() ? GetDisabledFontColor() : focused ? clHighlightText : DefaultFont()->Color();
+    DrawComboDefaultItem(C, CBItem.R, Font(), SkinData(), DefaultFont(), focused ? clHighlight : FDefaultColor, text,
+                         [this](TCanvas* bc, const TRect& tr) { drawItemIn(bc, tr); });
 }
 
 void TkxSkinCustomOfficeComboBox::CreateControlDefaultImage(TBitmap* B) {

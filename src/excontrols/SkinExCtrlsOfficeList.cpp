@@ -99,19 +99,6 @@ void TkxSkinOfficeListBox::itemReleased(Integer Index, TMouseButton Button, Inte
 
 // ---- keys ----
 
-void TkxSkinOfficeListBox::KeyDown(Word& Key, TShiftState Shift) {
-    TkxSkinCustomControl::KeyDown(Key, Shift);
-    switch (Key) {
-    case VK_PRIOR: FindPageUp(); break;
-    case VK_NEXT: FindPageDown(); break;
-    case VK_LEFT:
-    case VK_UP: FindUp(); break;
-    case VK_RIGHT:
-    case VK_DOWN: FindDown(); break;
-    default: break;
-    }
-}
-
 void TkxSkinOfficeListBox::KeyUp(Word& Key, TShiftState Shift) {
     TkxSkinCustomControl::KeyUp(Key, Shift);
     if (FShowCheckBoxes && Key == VK_SPACE && FItemIndex >= 0 && FItemIndex < Count()) toggleCheck(FItemIndex);

@@ -71,7 +71,6 @@ public:
     TkxSkinOfficeItem* Item(Integer Index) const { return Items()->Items(Index); }
 
 protected:
-    void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyUp(Word& Key, TShiftState Shift) override;
 
     void DefaultDrawItem(TCanvas* Cnvs, Integer Index) override;

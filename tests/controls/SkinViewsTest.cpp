@@ -355,6 +355,28 @@ TEST_F(SkinTree, TheExternalBarsFollowTheTreeBothWays) {
     EXPECT_EQ(V->Position(), 40 - Rows());
 }
 
+TEST_F(SkinTree, ABarLetGoOrOutlivingTheTreeNoLongerScrollsIt) {
+    Make(40, 0);
+    auto* other = new TkxSkinScrollBar(Form);
+    other->SetKind(sbVertical);
+    other->SetParent(Form);
+    other->SetBounds(240, 20, 17, 160);
+    Tree->SetVScrollBar(other);
+    PumpUntilIdle();
+    V->SetPosition(12);
+    PumpUntilIdle();
+    EXPECT_EQ(Tree->TopItem(), Roots[0]) << "the bar let go drives nothing";
+    other->SetPosition(5);
+    PumpUntilIdle();
+    EXPECT_EQ(Tree->TopItem(), Roots[5]);
+    delete Tree;
+    Tree = nullptr;
+    // The bars stay with the form; moving them reaches no freed tree.
+    other->SetPosition(9);
+    H->SetPosition(1);
+    PumpUntilIdle();
+}
+
 TEST_F(SkinTree, WideItemsShowTheHorizontalBarWithTheTreesWidthAsPage) {
     Make(3, 0);
     Roots[1]->SetText(String(60, 'W'));
@@ -429,6 +451,27 @@ struct SkinList : SkinViews {
         PumpUntilIdle();
     }
 };
+
+TEST_F(SkinList, ABarLetGoOrOutlivingTheListNoLongerScrollsIt) {
+    Make(vsReport, 40);
+    auto* other = new TkxSkinScrollBar(Form);
+    other->SetKind(sbVertical);
+    other->SetParent(Form);
+    other->SetBounds(300, 20, 17, 200);
+    List->SetVScrollBar(other);
+    PumpUntilIdle();
+    V->SetPosition(V->Max());
+    PumpUntilIdle();
+    EXPECT_EQ(List->TopItem(), List->Items()->Item(0)) << "the bar let go drives nothing";
+    other->SetPosition(other->Max());
+    PumpUntilIdle();
+    EXPECT_NE(List->TopItem(), List->Items()->Item(0));
+    delete List;
+    List = nullptr;
+    other->SetPosition(0);
+    H->SetPosition(1);
+    PumpUntilIdle();
+}
 
 TEST_F(SkinList, EachStyleDrawsTheSelectionFromTheItemRecord) {
     for (TViewStyle style : {vsReport, vsList, vsIcon, vsSmallIcon}) {

@@ -50,6 +50,44 @@ TEST_F(Forms, ShowModalRunsANestedLoopUntilModalResultAndDisablesTheOtherForms) 
     EXPECT_THROW(dialog->ShowModal(), EInvalidOperation);
 }
 
+LRESULT ForeignUtilProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+TEST_F(Forms, AllocatedWindowsSendTheirMessagesToTheirMethod) {
+    std::vector<UINT> seen;
+    HWND h = AllocateHWnd([&](TMessage& m) {
+        seen.push_back(m.Msg);
+        m.Result = m.Msg == WM_USER + 7 ? 42 : 0;
+    });
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(SendMessage(h, WM_USER + 7, 0, 0), 42);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), UINT{WM_USER + 7}), seen.end());
+    DeallocateHWnd(h);
+    EXPECT_FALSE(IsWindow(h));
+
+    // A class of the same name with another procedure: replaced while it
+    // has no window, refused while it has one, since a window of it would
+    // never reach the method.
+    WNDCLASS foreign;
+    foreign.lpfnWndProc = ForeignUtilProc;
+    foreign.lpszClassName = "TPUtilWindow";
+    ASSERT_TRUE(UnregisterClass("TPUtilWindow", nullptr));
+    ASSERT_NE(RegisterClass(&foreign), 0);
+    h = AllocateHWnd([](TMessage& m) { m.Result = 7; });
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(SendMessage(h, WM_USER, 0, 0), 7);
+    DeallocateHWnd(h);
+    ASSERT_TRUE(UnregisterClass("TPUtilWindow", nullptr));
+    ASSERT_NE(RegisterClass(&foreign), 0);
+    HWND stranger = CreateWindowEx(0, "TPUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(stranger, nullptr);
+    EXPECT_EQ(AllocateHWnd([](TMessage& m) { m.Result = 7; }), nullptr);
+    DestroyWindow(stranger);
+    h = AllocateHWnd(nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(SendMessage(h, WM_GETTEXTLENGTH, 0, 0), 0) << "without a method the default procedure answers";
+    DeallocateHWnd(h);
+}
+
 TEST_F(Forms, CloseQueryCanRefuseAModalResult) {
     TForm* dialog = NewForm({50, 50, 250, 150}, RGB(200, 200, 200), false);
     int attempts = 0;

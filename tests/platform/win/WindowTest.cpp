@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/win/WindowClass.h"
 #include "tests/platform/win/TestWindow.h"
 
 namespace kx::test {
@@ -153,6 +154,50 @@ TEST_F(WindowLife, ClassesByName) {
     DestroyWindow(h);
     EXPECT_TRUE(UnregisterClass("My.Class", nullptr));
     EXPECT_EQ(Make(WS_POPUP, {0, 0, 10, 10}, nullptr, 0, "My.Class"), nullptr);
+}
+
+LRESULT OtherProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+TEST_F(WindowLife, EnsuredClassStandsWithItsProcedure) {
+    WNDCLASS mine;
+    mine.style = CS_DBLCLKS;
+    mine.lpfnWndProc = Proc;
+    mine.lpszClassName = "Ensured.Class";
+    ASSERT_TRUE(EnsureWindowClass(mine)) << "a new name registers";
+    const ATOM first = [] {
+        WNDCLASSEX ex;
+        return static_cast<ATOM>(GetClassInfoEx(nullptr, "Ensured.Class", &ex));
+    }();
+    ASSERT_TRUE(EnsureWindowClass(mine));
+    WNDCLASSEX ex;
+    EXPECT_EQ(static_cast<ATOM>(GetClassInfoEx(nullptr, "Ensured.Class", &ex)), first)
+        << "the same procedure keeps the class as it stands";
+
+    WNDCLASS other = mine;
+    other.lpfnWndProc = OtherProc;
+    other.style = 0;
+    ASSERT_TRUE(EnsureWindowClass(other)) << "another procedure replaces the class";
+    WNDCLASS info;
+    ASSERT_TRUE(GetClassInfo(nullptr, "Ensured.Class", &info));
+    EXPECT_EQ(info.lpfnWndProc, OtherProc);
+    EXPECT_EQ(info.style, 0u);
+
+    HWND h = Make(WS_POPUP, {0, 0, 10, 10}, nullptr, 0, "Ensured.Class");
+    ASSERT_NE(h, nullptr);
+    EXPECT_FALSE(EnsureWindowClass(mine)) << "a class with live windows cannot be replaced";
+    ASSERT_TRUE(GetClassInfo(nullptr, "Ensured.Class", &info));
+    EXPECT_EQ(info.lpfnWndProc, OtherProc);
+    EXPECT_TRUE(EnsureWindowClass(other)) << "while it already has the procedure asked for";
+    DestroyWindow(h);
+    EXPECT_TRUE(EnsureWindowClass(mine));
+    UnregisterClass("Ensured.Class", nullptr);
+
+    WNDCLASS builtIn = mine;
+    builtIn.lpszClassName = "Static";
+    EXPECT_FALSE(EnsureWindowClass(builtIn)) << "a built-in class stays";
+    WNDCLASS unnamed = mine;
+    unnamed.lpszClassName = "";
+    EXPECT_FALSE(EnsureWindowClass(unnamed));
 }
 
 LRESULT UpperProc(HWND h, UINT m, WPARAM w, LPARAM l);
