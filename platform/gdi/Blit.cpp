@@ -338,6 +338,8 @@ void copySource(const BlitSource& s, SourceCopy& c, BlitSource& out) {
 }
 
 Region blitClip(BlitDest& d) {
+    TRect box;
+    if (!d.ExtraClip && DeviceClipBox(d.Dc, d.T, box)) return Region(box.Intersected(d.Rect));
     Region clip = DeviceClip(d.Dc, d.T);
     clip.Intersect(d.Rect);
     if (d.ExtraClip) clip.Intersect(*d.ExtraClip);

@@ -40,6 +40,35 @@ HDC registerDc(std::unique_ptr<DcObj> d) {
     return static_cast<HDC>(Register(std::move(d)));
 }
 
+// A window's DC lives for one paint: the objects of released ones are kept
+// for the next paints instead of freed and made again.
+constexpr size_t kSpareSurfaceDcs = 8;
+
+std::vector<std::unique_ptr<DcObj>>& spareSurfaceDcs() {
+    static auto* spare = new std::vector<std::unique_ptr<DcObj>>;
+    return *spare;
+}
+
+void keepSpareSurfaceDc(std::unique_ptr<DcObj> d) {
+    auto& spare = spareSurfaceDcs();
+    if (spare.size() >= kSpareSurfaceDcs) return;
+    // What a new DC starts with; the saved states' room stays.
+    d->Saved.clear();
+    d->SysClip.reset();
+    d->DeviceOrigin = {};
+    d->StylePos = 0;
+    d->St = {};
+    spare.push_back(std::move(d));
+}
+
+std::unique_ptr<DcObj> takeSpareSurfaceDc() {
+    auto& spare = spareSurfaceDcs();
+    if (spare.empty()) return nullptr;
+    std::unique_ptr<DcObj> d = std::move(spare.back());
+    spare.pop_back();
+    return d;
+}
+
 int saturate(int64_t v) { return int(std::clamp<int64_t>(v, -(int64_t(1) << 29), int64_t(1) << 29)); }
 
 // The DC's device space (before the device origin) for a logical point;
@@ -117,6 +146,19 @@ Region DeviceClip(DcObj* dc, const Target& t) {
     return r;
 }
 
+bool DeviceClipBox(DcObj* dc, const Target& t, TRect& box) {
+    box = t.Bounds();
+    if (dc->St.Clip) {
+        if (dc->St.Clip->Count() > 1) return false;
+        box = box.Intersected(dc->St.Clip->Bounds().Offset(dc->DeviceOrigin.X, dc->DeviceOrigin.Y));
+    }
+    if (dc->SysClip) {
+        if (dc->SysClip->Count() > 1) return false;
+        box = box.Intersected(dc->SysClip->Bounds());
+    }
+    return true;
+}
+
 } // namespace kx::gdi
 
 namespace kx {
@@ -136,7 +178,8 @@ HDC CreateCompatibleDC(HDC dc) {
 }
 
 HDC CreateSurfaceDC(const TSurface& target) {
-    auto d = std::make_unique<DcObj>(false);
+    std::unique_ptr<DcObj> d = takeSpareSurfaceDc();
+    if (!d) d = std::make_unique<DcObj>(false);
     d->St = defaultState(false);
     d->Surface = target;
     if (d->Surface.Stride < d->Surface.Width) d->Surface.Stride = d->Surface.Width;
@@ -171,12 +214,21 @@ BOOL SetDCSystemClip(HDC dc, HRGN deviceRgn) {
     return TRUE;
 }
 
+BOOL SetDCSystemClipRect(HDC dc, const TRect& deviceRect) {
+    DcObj* d = Dc(dc);
+    if (!d) return FALSE;
+    if (d->SysClip) d->SysClip->Set(deviceRect);
+    else d->SysClip.emplace(deviceRect);
+    return TRUE;
+}
+
 BOOL DeleteDC(HDC dc) {
     DcObj* d = Dc(dc);
     if (!d) return FALSE;
     retainState(d->St, -1);
     if (BitmapObj* b = Bmp(d->St.Bitmap); b && b->SelectedIn == dc) b->SelectedIn = nullptr;
-    Unregister(dc);
+    std::unique_ptr<Object> taken = TakeObject(dc);
+    if (!d->Memory) keepSpareSurfaceDc(std::unique_ptr<DcObj>(static_cast<DcObj*>(taken.release())));
     return TRUE;
 }
 

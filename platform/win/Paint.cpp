@@ -3,6 +3,7 @@
 // regions and layered windows.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/win/WindowSystem.h"
 
@@ -69,7 +70,9 @@ HRGN EmptyRgn() { return CreateRectRgn(0, 0, 0, 0); }
 
 bool RgnEmpty(HRGN r) {
     RECT box;
-    return !r || GetRgnBox(r, &box) == NULLREGION || GetRgnBox(r, &box) == ERROR;
+    if (!r) return true;
+    const int kind = GetRgnBox(r, &box);
+    return kind == NULLREGION || kind == ERROR;
 }
 
 void Subtract(HRGN target, const TRect& r, HRGN shape, TPoint shapeOffset) {
@@ -99,6 +102,14 @@ TRect RgnBounds(HRGN r) {
     return GetRgnBox(r, &box) > NULLREGION ? TRect(box) : TRect{};
 }
 
+// Whether window c (a child of the parent whose client coordinates local is
+// in) takes anything away from local.
+bool Cuts(const TWnd* c, const TRect& local) {
+    const TRect& cr = c->Rect;
+    return !(cr.Left >= local.Right || cr.Right <= local.Left || cr.Top >= local.Bottom || cr.Bottom <= local.Top ||
+             cr.IsEmpty() || !c->Visible());
+}
+
 // Children of one parent, each subtracted where it overlaps the region's box.
 // Only those few can take anything away, and on a form of many controls the
 // test is what keeps painting each of them from costing a walk of region
@@ -111,10 +122,8 @@ void SubtractWindows(HRGN rgn, const TRange& windows, TWnd* stop, TPoint parentO
     TRect local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
     for (TWnd* c : windows) {
         if (c == stop || box.IsEmpty()) break;
+        if (!Cuts(c, local)) continue;
         const TRect& cr = c->Rect;
-        if (cr.Left >= local.Right || cr.Right <= local.Left || cr.Top >= local.Bottom || cr.Bottom <= local.Top ||
-            cr.IsEmpty() || !c->Visible())
-            continue;
         TRect r = cr.Offset(parentOrigin.X, parentOrigin.Y);
         Subtract(rgn, r, c->WindowRgn, r.TopLeft());
         box = RgnBounds(rgn);
@@ -127,6 +136,67 @@ void ExcludeSiblingsAbove(HRGN rgn, TWnd* w) {
     SubtractWindows(rgn, SiblingList(w), w, OffsetInTopLevel(w) - w->Rect.TopLeft());
 }
 
+// Whether any of windows before stop cuts into box (surface coordinates).
+template <typename TRange>
+bool AnyCuts(const TRange& windows, TWnd* stop, TPoint parentOrigin, const TRect& box) {
+    const TRect local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
+    for (TWnd* c : windows) {
+        if (c == stop) break;
+        if (Cuts(c, local)) return true;
+    }
+    return false;
+}
+
+// The visible area of VisibleRegion as one rectangle (empty when nothing
+// shows), when it is one: no window region on the way up and no window that
+// would be cut out overlapping it. False when a region is needed.
+bool VisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRect& out) {
+    out = {};
+    if (!ReallyVisible(w)) return true;
+    TWnd* top = w->TopLevel();
+    const TPoint off = OffsetInTopLevel(w);
+    TRect own = window ? Bounds(off.X, off.Y, w->Rect.Width(), w->Rect.Height()) : w->Client.Offset(off.X, off.Y);
+    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
+        TWnd* p = cur->Parent;
+        const TPoint po = OffsetInTopLevel(p);
+        own = own.Intersected(p->Client.Offset(po.X, po.Y));
+    }
+    own = own.Intersected(TRect{0, 0, top->SurfaceWidth, top->SurfaceHeight});
+    if (own.IsEmpty()) return true;
+    if (w->WindowRgn) return false;
+    if (clipSiblings && w->IsChild() && AnyCuts(SiblingList(w), w, off - w->Rect.TopLeft(), own)) return false;
+    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
+        TWnd* p = cur->Parent;
+        if (p->WindowRgn) return false;
+        if (p->IsChild() && (p->Style & WS_CLIPSIBLINGS) &&
+            AnyCuts(SiblingList(p), p, OffsetInTopLevel(p) - p->Rect.TopLeft(), own))
+            return false;
+    }
+    if (clipChildren && AnyCuts(w->Children, nullptr, off + w->Client.TopLeft(), own)) return false;
+    out = own;
+    return true;
+}
+
+// The DC's clip as one rectangle when the visible area and the extra region
+// are rectangles: the paint of a window over nothing else needs no region.
+bool ApplyRectClip(TDCRecord& rec, TWnd* w, TWnd* top, bool window) {
+    if (rec.Flags & DCX_PARENTCLIP) return false;
+    TRect box;
+    if (!VisibleRect(w, window, (rec.Flags & DCX_CLIPCHILDREN) != 0, (rec.Flags & DCX_CLIPSIBLINGS) != 0, box))
+        return false;
+    if (rec.Extra && (rec.Flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
+        if (!(rec.Flags & DCX_INTERSECTRGN)) return false;
+        RECT extra;
+        const int kind = GetRgnBox(rec.Extra, &extra);
+        if (kind == SIMPLEREGION) box = box.Intersected(TRect(extra).Offset(-top->Rect.Left, -top->Rect.Top));
+        else if (kind == NULLREGION) box = {};
+        else return false;
+    }
+    if (!SetDCSystemClipRect(rec.Dc, box)) return false;
+    rec.Box = box;
+    return true;
+}
+
 void ApplyDC(TDCRecord& rec) {
     TWnd* w = W(rec.Hwnd);
     if (!w) return;
@@ -137,6 +207,7 @@ void ApplyDC(TDCRecord& rec) {
     bool window = (rec.Flags & DCX_WINDOW) != 0;
     TPoint origin = OffsetInTopLevel(w) + (window ? TPoint{} : w->Client.TopLeft());
     SetDCDeviceOrigin(rec.Dc, origin);
+    if (ApplyRectClip(rec, w, top, window)) return;
     HRGN vis;
     if ((rec.Flags & DCX_PARENTCLIP) && w->IsChild()) {
         vis = VisibleRegion(w->Parent, false, false, (w->Parent->Style & WS_CLIPSIBLINGS) != 0);
@@ -159,6 +230,22 @@ HRGN WholeWindowRgn(TWnd* w) { return CreateRectRgn(0, 0, w->Rect.Width(), w->Re
 
 HRGN ClientRgn(TWnd* w) { return CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom); }
 
+// Cuts rgn (window coordinates) to the client area; a rectangle stays one
+// without a region made for the client.
+void IntersectClient(HRGN rgn, TWnd* w) {
+    RECT box;
+    const int kind = GetRgnBox(rgn, &box);
+    if (kind == NULLREGION) return;
+    if (kind == SIMPLEREGION) {
+        const TRect in = TRect(box).Intersected(w->Client);
+        SetRectRgn(rgn, in.Left, in.Top, in.Right, in.Bottom);
+        return;
+    }
+    HRGN client = ClientRgn(w);
+    CombineRgn(rgn, rgn, client, RGN_AND);
+    DeleteObject(client);
+}
+
 bool ChildrenAffected(TWnd* w, UINT flags) {
     if (flags & RDW_ALLCHILDREN) return true;
     if (flags & RDW_NOCHILDREN) return false;
@@ -172,6 +259,7 @@ bool ChildrenAffected(TWnd* w, UINT flags) {
 // region: a window of many children would otherwise make a region for each.
 template <class F>
 void ForChildrenIn(TWnd* w, HRGN rgn, bool visibleOnly, F&& Do) {
+    if (w->Children.empty()) return;
     RECT box;
     const int kind = GetRgnBox(rgn, &box);
     if (kind == NULLREGION || kind == ERROR) return;
@@ -566,7 +654,7 @@ HDC WindowDCWithClip(HWND hwnd, HRGN Clip, DWORD flags) {
     rec.Flags = flags;
     rec.Extra = Clip;
     ApplyDC(rec);
-    DCs().push_back(rec);
+    DCs().push_back(std::move(rec));
     return dc;
 }
 
@@ -687,11 +775,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     // The update region itself becomes the paint's clip: taken over, not copied.
     HRGN paint = w->Update ? w->Update : EmptyRgn();
     w->Update = nullptr;
-    {
-        HRGN client = ClientRgn(w);
-        CombineRgn(paint, paint, client, RGN_AND);
-        DeleteObject(client);
-    }
+    IntersectClient(paint, w);
     bool erase = w->EraseNeeded;
     bool failed = w->EraseFailed;
     w->EraseNeeded = w->FrameNeeded = w->InternalPaint = w->EraseFailed = false;
@@ -747,7 +831,7 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
         HDC dc = CreateSurfaceDC(s);
         if (!dc) return nullptr;
         rec.Dc = dc;
-        DCs().push_back(rec);
+        DCs().push_back(std::move(rec));
         return dc;
     }
     HRGN own = nullptr;
