@@ -13,26 +13,33 @@ TSize& screenSize() {
     return s;
 }
 
-DcState defaultState(bool) {
-    DcState s;
-    s.Pen = static_cast<HPEN>(Stock(BLACK_PEN));
-    s.Brush = static_cast<HBRUSH>(Stock(WHITE_BRUSH));
-    s.Font = static_cast<HFONT>(Stock(SYSTEM_FONT));
-    s.Palette = static_cast<HPALETTE>(Stock(DEFAULT_PALETTE));
-    s.Bitmap = StockBitmap(); // a surface DC answers it too, as a display DC does
-    s.Text = {s.Font, 0x000000, 0xFFFFFF, OPAQUE, 0, 0};
+// The stock objects never change once made: the state is made once.
+const DcState& defaultState(bool) {
+    static const DcState s = [] {
+        DcState d;
+        d.Pen = static_cast<HPEN>(Stock(BLACK_PEN));
+        d.Brush = static_cast<HBRUSH>(Stock(WHITE_BRUSH));
+        d.Font = static_cast<HFONT>(Stock(SYSTEM_FONT));
+        d.Palette = static_cast<HPALETTE>(Stock(DEFAULT_PALETTE));
+        d.Bitmap = StockBitmap(); // a surface DC answers it too, as a display DC does
+        d.Text = {d.Font, 0x000000, 0xFFFFFF, OPAQUE, 0, 0};
+        return d;
+    }();
     return s;
 }
 
+// Stock objects are never deleted, so their selections go uncounted.
 void retain(HGDIOBJ h, int delta) {
-    if (Object* o = Lookup(h)) o->Selected += delta;
+    if (Object* o = Lookup(h); o && !o->Stock) o->Selected += delta;
 }
 
 void retainState(const DcState& s, int delta) {
-    retain(s.Pen, delta);
-    retain(s.Brush, delta);
-    retain(s.Font, delta);
-    retain(s.Palette, delta);
+    // A DC mostly holds what it started with: those are stock objects.
+    const DcState& d = defaultState(false);
+    if (s.Pen != d.Pen) retain(s.Pen, delta);
+    if (s.Brush != d.Brush) retain(s.Brush, delta);
+    if (s.Font != d.Font) retain(s.Font, delta);
+    if (s.Palette != d.Palette) retain(s.Palette, delta);
 }
 
 HDC registerDc(std::unique_ptr<DcObj> d) {
@@ -42,31 +49,20 @@ HDC registerDc(std::unique_ptr<DcObj> d) {
 
 // A window's DC lives for one paint: the objects of released ones are kept
 // for the next paints instead of freed and made again.
-constexpr size_t kSpareSurfaceDcs = 8;
-
-std::vector<std::unique_ptr<DcObj>>& spareSurfaceDcs() {
-    static auto* spare = new std::vector<std::unique_ptr<DcObj>>;
+SparePool<DcObj, 8>& spareSurfaceDcs() {
+    static auto* spare = new SparePool<DcObj, 8>;
     return *spare;
 }
 
 void keepSpareSurfaceDc(std::unique_ptr<DcObj> d) {
-    auto& spare = spareSurfaceDcs();
-    if (spare.size() >= kSpareSurfaceDcs) return;
-    // What a new DC starts with; the saved states' room stays.
-    d->Saved.clear();
-    d->SysClip.reset();
-    d->DeviceOrigin = {};
-    d->StylePos = 0;
-    d->St = {};
-    spare.push_back(std::move(d));
-}
-
-std::unique_ptr<DcObj> takeSpareSurfaceDc() {
-    auto& spare = spareSurfaceDcs();
-    if (spare.empty()) return nullptr;
-    std::unique_ptr<DcObj> d = std::move(spare.back());
-    spare.pop_back();
-    return d;
+    spareSurfaceDcs().Keep(std::move(d), [](DcObj& o) {
+        // What a new DC starts with; the saved states' room stays.
+        o.Saved.clear();
+        o.SysClip.reset();
+        o.DeviceOrigin = {};
+        o.StylePos = 0;
+        o.St = {};
+    });
 }
 
 int saturate(int64_t v) { return int(std::clamp<int64_t>(v, -(int64_t(1) << 29), int64_t(1) << 29)); }
@@ -178,7 +174,7 @@ HDC CreateCompatibleDC(HDC dc) {
 }
 
 HDC CreateSurfaceDC(const TSurface& target) {
-    std::unique_ptr<DcObj> d = takeSpareSurfaceDc();
+    std::unique_ptr<DcObj> d = spareSurfaceDcs().Take();
     if (!d) d = std::make_unique<DcObj>(false);
     d->St = defaultState(false);
     d->Surface = target;
@@ -294,7 +290,7 @@ BOOL RestoreDC(HDC dc, int savedDC) {
     DcState s = std::move(d->Saved[size_t(level - 1)]);
     d->Saved.resize(size_t(level - 1));
     // Objects deleted since the save fall back to the defaults.
-    DcState def = defaultState(d->Memory);
+    const DcState& def = defaultState(d->Memory);
     if (!Pen(s.Pen)) s.Pen = def.Pen;
     if (!Brush(s.Brush)) s.Brush = def.Brush;
     if (!As<FontObj>(s.Font, OBJ_FONT)) s.Font = def.Font;

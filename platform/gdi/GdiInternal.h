@@ -195,6 +195,29 @@ struct DcObj : Object {
     int StylePos = 0; // where a styled pen's pattern stands; MoveToEx resets it
 };
 
+// A few objects of one kind kept after their handles are gone, for the next
+// ones made: window DCs and regions come and go with every paint.
+template <class T, size_t N>
+class SparePool {
+public:
+    std::unique_ptr<T> Take() {
+        if (spare_.empty()) return nullptr;
+        std::unique_ptr<T> o = std::move(spare_.back());
+        spare_.pop_back();
+        return o;
+    }
+    // Reset makes the object as a new one would be.
+    template <class F>
+    void Keep(std::unique_ptr<T> o, F&& Reset) {
+        if (!o || spare_.size() >= N) return;
+        Reset(*o);
+        spare_.push_back(std::move(o));
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> spare_;
+};
+
 // Handles are (generation << 32) | (type << 24) | (slot + 1).
 struct HandleSlot {
     uint32_t Generation = 1;
@@ -239,6 +262,8 @@ inline DcObj* Dc(HDC h) {
 }
 inline BitmapObj* Bmp(HBITMAP h) { return As<BitmapObj>(h, OBJ_BITMAP); }
 inline RegionObj* Rgn(HRGN h) { return As<RegionObj>(h, OBJ_REGION); }
+// A deleted region's object, kept for the next region made.
+void KeepSpareRegion(std::unique_ptr<Object> region);
 inline BrushObj* Brush(HBRUSH h) { return As<BrushObj>(h, OBJ_BRUSH); }
 inline PenObj* Pen(HPEN h) {
     Object* o = Lookup(h);

@@ -181,7 +181,8 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (o->Stock) return TRUE;
     if (o->Selected > 0) return FALSE;
     if (o->Type == OBJ_BITMAP && static_cast<BitmapObj*>(o)->SelectedIn) return FALSE;
-    Unregister(obj);
+    if (o->Type == OBJ_REGION) KeepSpareRegion(TakeObject(obj));
+    else Unregister(obj);
     return TRUE;
 }
 

@@ -201,9 +201,9 @@ void ApplyDC(TDCRecord& rec) {
     TWnd* w = W(rec.Hwnd);
     if (!w) return;
     TWnd* top = w->TopLevel();
-    EnsureSurface(top);
+    const TSurface surface = SurfaceOf(top); // made or resized first
     rec.Pixels = top->Pixels;
-    SetDCSurface(rec.Dc, SurfaceOf(top));
+    SetDCSurface(rec.Dc, surface);
     bool window = (rec.Flags & DCX_WINDOW) != 0;
     TPoint origin = OffsetInTopLevel(w) + (window ? TPoint{} : w->Client.TopLeft());
     SetDCDeviceOrigin(rec.Dc, origin);
@@ -639,11 +639,8 @@ std::function<const TSurface*()>& ScreenProvider() {
 // cannot be made.
 HDC WindowDCWithClip(HWND hwnd, HRGN Clip, DWORD flags) {
     TWnd* w = W(hwnd);
-    HDC dc = nullptr;
-    if (w) {
-        EnsureSurface(w->TopLevel());
-        dc = CreateSurfaceDC(SurfaceOf(w->TopLevel()));
-    }
+    // The DC is pointed at the window's surface with its clip below.
+    HDC dc = w ? CreateSurfaceDC(TSurface{}) : nullptr;
     if (!dc) {
         if (Clip) DeleteObject(Clip);
         return nullptr;
