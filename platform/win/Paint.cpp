@@ -136,6 +136,22 @@ void ExcludeSiblingsAbove(HRGN rgn, TWnd* w) {
     SubtractWindows(rgn, SiblingList(w), w, OffsetInTopLevel(w) - w->Rect.TopLeft());
 }
 
+// The window (or its client) cut to its ancestors' client areas and the
+// surface, in surface coordinates; off is the window's place in the surface.
+// These only cut rectangles: they are met as rectangles first, so that a
+// paint's clip is made as one region, or none, instead of a region made and
+// freed for each of them.
+TRect VisibleBounds(TWnd* w, bool window, TPoint off) {
+    TWnd* top = w->TopLevel();
+    TRect own = window ? Bounds(off.X, off.Y, w->Rect.Width(), w->Rect.Height()) : w->Client.Offset(off.X, off.Y);
+    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
+        TWnd* p = cur->Parent;
+        const TPoint po = OffsetInTopLevel(p);
+        own = own.Intersected(p->Client.Offset(po.X, po.Y));
+    }
+    return own.Intersected(TRect{0, 0, top->SurfaceWidth, top->SurfaceHeight});
+}
+
 // Whether any of windows before stop cuts into box (surface coordinates).
 template <typename TRange>
 bool AnyCuts(const TRange& windows, TWnd* stop, TPoint parentOrigin, const TRect& box) {
@@ -153,15 +169,8 @@ bool AnyCuts(const TRange& windows, TWnd* stop, TPoint parentOrigin, const TRect
 bool VisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRect& out) {
     out = {};
     if (!ReallyVisible(w)) return true;
-    TWnd* top = w->TopLevel();
     const TPoint off = OffsetInTopLevel(w);
-    TRect own = window ? Bounds(off.X, off.Y, w->Rect.Width(), w->Rect.Height()) : w->Client.Offset(off.X, off.Y);
-    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
-        TWnd* p = cur->Parent;
-        const TPoint po = OffsetInTopLevel(p);
-        own = own.Intersected(p->Client.Offset(po.X, po.Y));
-    }
-    own = own.Intersected(TRect{0, 0, top->SurfaceWidth, top->SurfaceHeight});
+    const TRect own = VisibleBounds(w, window, off);
     if (own.IsEmpty()) return true;
     if (w->WindowRgn) return false;
     if (clipSiblings && w->IsChild() && AnyCuts(SiblingList(w), w, off - w->Rect.TopLeft(), own)) return false;
@@ -420,19 +429,8 @@ void MovePixels(TWnd* top, HRGN dest, TPoint delta) {
 
 HRGN VisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
     if (!ReallyVisible(w)) return EmptyRgn();
-    TWnd* top = w->TopLevel();
-    TPoint off = OffsetInTopLevel(w);
-    TRect own = window ? Bounds(off.X, off.Y, w->Rect.Width(), w->Rect.Height())
-                       : w->Client.Offset(off.X, off.Y);
-    // The ancestors' client areas and the surface only cut rectangles: they
-    // are met as rectangles first, so that a paint's clip is made as one
-    // region instead of a region made and freed for each of them.
-    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
-        TWnd* p = cur->Parent;
-        TPoint po = OffsetInTopLevel(p);
-        own = own.Intersected(p->Client.Offset(po.X, po.Y));
-    }
-    own = own.Intersected(TRect{0, 0, top->SurfaceWidth, top->SurfaceHeight});
+    const TPoint off = OffsetInTopLevel(w);
+    const TRect own = VisibleBounds(w, window, off);
     HRGN rgn = own.IsEmpty() ? EmptyRgn() : CreateRectRgn(own.Left, own.Top, own.Right, own.Bottom);
     if (w->WindowRgn) IntersectShape(rgn, w->WindowRgn, off);
     if (clipSiblings && w->IsChild()) ExcludeSiblingsAbove(rgn, w);
