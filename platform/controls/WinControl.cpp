@@ -935,6 +935,7 @@ void TWinControl::PaintWindow(HDC DC) {
 }
 
 void TWinControl::PaintControls(HDC DC, TControl* First) {
+    if (FControls.empty()) return;
     size_t from = 0;
     if (First) {
         auto it = std::find(FControls.begin(), FControls.end(), First);

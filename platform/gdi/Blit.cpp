@@ -338,6 +338,8 @@ void copySource(const BlitSource& s, SourceCopy& c, BlitSource& out) {
 }
 
 Region blitClip(BlitDest& d) {
+    TRect box;
+    if (!d.ExtraClip && DeviceClipBox(d.Dc, d.T, box)) return Region(box.Intersected(d.Rect));
     Region clip = DeviceClip(d.Dc, d.T, d.Rect);
     if (d.ExtraClip) clip.Intersect(*d.ExtraClip);
     return clip;
@@ -403,7 +405,17 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
             const int n = bx1 - bx0;
             const uint8_t* sp = st.Row(ay.map(by0)) + size_t(ax.map(bx0)) * (from24 ? 3 : 4);
             uint8_t* dp = dt.Row(d.Rect.Top + by0) + size_t(d.Rect.Left + bx0) * 4;
-            for (int j = by0; j < by1; ++j, sp += st.Pitch, dp += dt.Pitch) {
+            // The rows are taken the way the source runs in memory: a
+            // bottom-up picture read forwards copies a large block faster
+            // than one read backwards, row after row.
+            ptrdiff_t sPitch = st.Pitch, dPitch = dt.Pitch;
+            if (sPitch < 0) {
+                sp += sPitch * (by1 - by0 - 1);
+                dp += dPitch * (by1 - by0 - 1);
+                sPitch = -sPitch;
+                dPitch = -dPitch;
+            }
+            for (int j = by0; j < by1; ++j, sp += sPitch, dp += dPitch) {
                 if (from24) ReadRow24(reinterpret_cast<uint32_t*>(dp), sp, n);
                 else CopyRow32(reinterpret_cast<uint32_t*>(dp), reinterpret_cast<const uint32_t*>(sp), n);
             }

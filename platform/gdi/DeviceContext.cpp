@@ -14,31 +14,56 @@ TSize& screenSize() {
     return s;
 }
 
-DcState defaultState(bool) {
-    DcState s;
-    s.Pen = static_cast<HPEN>(Stock(BLACK_PEN));
-    s.Brush = static_cast<HBRUSH>(Stock(WHITE_BRUSH));
-    s.Font = static_cast<HFONT>(Stock(SYSTEM_FONT));
-    s.Palette = static_cast<HPALETTE>(Stock(DEFAULT_PALETTE));
-    s.Bitmap = StockBitmap(); // a surface DC answers it too, as a display DC does
-    s.Text = {s.Font, 0x000000, 0xFFFFFF, OPAQUE, 0, 0};
+// The stock objects never change once made: the state is made once.
+const DcState& defaultState(bool) {
+    static const DcState s = [] {
+        DcState d;
+        d.Pen = static_cast<HPEN>(Stock(BLACK_PEN));
+        d.Brush = static_cast<HBRUSH>(Stock(WHITE_BRUSH));
+        d.Font = static_cast<HFONT>(Stock(SYSTEM_FONT));
+        d.Palette = static_cast<HPALETTE>(Stock(DEFAULT_PALETTE));
+        d.Bitmap = StockBitmap(); // a surface DC answers it too, as a display DC does
+        d.Text = {d.Font, 0x000000, 0xFFFFFF, OPAQUE, 0, 0};
+        return d;
+    }();
     return s;
 }
 
+// Stock objects are never deleted, so their selections go uncounted.
 void retain(HGDIOBJ h, int delta) {
-    if (Object* o = Lookup(h)) o->Selected += delta;
+    if (Object* o = Lookup(h); o && !o->Stock) o->Selected += delta;
 }
 
 void retainState(const DcState& s, int delta) {
-    retain(s.Pen, delta);
-    retain(s.Brush, delta);
-    retain(s.Font, delta);
-    retain(s.Palette, delta);
+    // A DC mostly holds what it started with: those are stock objects.
+    const DcState& d = defaultState(false);
+    if (s.Pen != d.Pen) retain(s.Pen, delta);
+    if (s.Brush != d.Brush) retain(s.Brush, delta);
+    if (s.Font != d.Font) retain(s.Font, delta);
+    if (s.Palette != d.Palette) retain(s.Palette, delta);
 }
 
 HDC registerDc(std::unique_ptr<DcObj> d) {
     retainState(d->St, +1);
     return static_cast<HDC>(Register(std::move(d)));
+}
+
+// A window's DC lives for one paint: the objects of released ones are kept
+// for the next paints instead of freed and made again.
+SparePool<DcObj, 8>& spareSurfaceDcs() {
+    static auto* spare = new SparePool<DcObj, 8>;
+    return *spare;
+}
+
+void keepSpareSurfaceDc(std::unique_ptr<DcObj> d) {
+    spareSurfaceDcs().Keep(std::move(d), [](DcObj& o) {
+        // What a new DC starts with; the saved states' room stays.
+        o.Saved.clear();
+        o.SysClip.reset();
+        o.DeviceOrigin = {};
+        o.StylePos = 0;
+        o.St = {};
+    });
 }
 
 int saturate(int64_t v) { return int(std::clamp<int64_t>(v, -(int64_t(1) << 29), int64_t(1) << 29)); }
@@ -133,6 +158,19 @@ Region DeviceClip(DcObj* dc, const Target& t, const TRect& within) {
     return r;
 }
 
+bool DeviceClipBox(DcObj* dc, const Target& t, TRect& box) {
+    box = t.Bounds();
+    if (dc->St.Clip) {
+        if (dc->St.Clip->Count() > 1) return false;
+        box = box.Intersected(dc->St.Clip->Bounds().Offset(dc->DeviceOrigin.X, dc->DeviceOrigin.Y));
+    }
+    if (dc->SysClip) {
+        if (dc->SysClip->Count() > 1) return false;
+        box = box.Intersected(dc->SysClip->Bounds());
+    }
+    return true;
+}
+
 } // namespace kx::gdi
 
 namespace kx {
@@ -152,7 +190,8 @@ HDC CreateCompatibleDC(HDC dc) {
 }
 
 HDC CreateSurfaceDC(const TSurface& target) {
-    auto d = std::make_unique<DcObj>(false);
+    std::unique_ptr<DcObj> d = spareSurfaceDcs().Take();
+    if (!d) d = std::make_unique<DcObj>(false);
     d->St = defaultState(false);
     d->Surface = target;
     if (d->Surface.Stride < d->Surface.Width) d->Surface.Stride = d->Surface.Width;
@@ -187,12 +226,21 @@ BOOL SetDCSystemClip(HDC dc, HRGN deviceRgn) {
     return TRUE;
 }
 
+BOOL SetDCSystemClipRect(HDC dc, const TRect& deviceRect) {
+    DcObj* d = Dc(dc);
+    if (!d) return FALSE;
+    if (d->SysClip) d->SysClip->Set(deviceRect);
+    else d->SysClip.emplace(deviceRect);
+    return TRUE;
+}
+
 BOOL DeleteDC(HDC dc) {
     DcObj* d = Dc(dc);
     if (!d) return FALSE;
     retainState(d->St, -1);
     if (BitmapObj* b = Bmp(d->St.Bitmap); b && b->SelectedIn == dc) b->SelectedIn = nullptr;
-    Unregister(dc);
+    std::unique_ptr<Object> taken = TakeObject(dc);
+    if (!d->Memory) keepSpareSurfaceDc(std::unique_ptr<DcObj>(static_cast<DcObj*>(taken.release())));
     return TRUE;
 }
 
@@ -258,7 +306,7 @@ BOOL RestoreDC(HDC dc, int savedDC) {
     DcState s = std::move(d->Saved[size_t(level - 1)]);
     d->Saved.resize(size_t(level - 1));
     // Objects deleted since the save fall back to the defaults.
-    DcState def = defaultState(d->Memory);
+    const DcState& def = defaultState(d->Memory);
     if (!Pen(s.Pen)) s.Pen = def.Pen;
     if (!Brush(s.Brush)) s.Brush = def.Brush;
     if (!As<FontObj>(s.Font, OBJ_FONT)) s.Font = def.Font;

@@ -27,21 +27,32 @@ public:
         else pixman_region32_init_rect(&r_, rc.Left, rc.Top, unsigned(rc.Width()), unsigned(rc.Height()));
     }
     Region(const Region& o) { pixman_region32_init(&r_); pixman_region32_copy(&r_, &o.r_); }
+    // The boxes move with the region: pixman's region holds no pointer into itself.
+    Region(Region&& o) noexcept : r_(o.r_) { pixman_region32_init(&o.r_); }
     Region& operator=(const Region& o) {
         if (this != &o) pixman_region32_copy(&r_, &o.r_);
+        return *this;
+    }
+    Region& operator=(Region&& o) noexcept {
+        if (this != &o) {
+            pixman_region32_fini(&r_);
+            r_ = o.r_;
+            pixman_region32_init(&o.r_);
+        }
         return *this;
     }
     ~Region() { pixman_region32_fini(&r_); }
 
     pixman_region32_t* Raw() { return &r_; }
     const pixman_region32_t* Raw() const { return &r_; }
-    bool Empty() const { return !pixman_region32_not_empty(&r_); }
-    int Count() const { return pixman_region32_n_rects(&r_); }
+    // Read from pixman's public region layout: no box list is one box, a
+    // list of none is empty.
+    bool Empty() const { return r_.data && r_.data->numRects == 0; }
+    int Count() const { return r_.data ? int(r_.data->numRects) : 1; }
     const pixman_box32_t* Boxes(int& n) const { return pixman_region32_rectangles(&r_, &n); }
     TRect Bounds() const {
         if (Empty()) return {};
-        const pixman_box32_t* e = pixman_region32_extents(&r_);
-        return {e->x1, e->y1, e->x2, e->y2};
+        return {r_.extents.x1, r_.extents.y1, r_.extents.x2, r_.extents.y2};
     }
     int Type() const { return Empty() ? NULLREGION : Count() == 1 ? SIMPLEREGION : COMPLEXREGION; }
     void Set(const TRect& rc) {
@@ -187,10 +198,62 @@ struct DcObj : Object {
     int StylePos = 0; // where a styled pen's pattern stands; MoveToEx resets it
 };
 
+// A few objects of one kind kept after their handles are gone, for the next
+// ones made: window DCs and regions come and go with every paint.
+template <class T, size_t N>
+class SparePool {
+public:
+    std::unique_ptr<T> Take() {
+        if (spare_.empty()) return nullptr;
+        std::unique_ptr<T> o = std::move(spare_.back());
+        spare_.pop_back();
+        return o;
+    }
+    // Reset makes the object as a new one would be.
+    template <class F>
+    void Keep(std::unique_ptr<T> o, F&& Reset) {
+        if (!o || spare_.size() >= N) return;
+        Reset(*o);
+        spare_.push_back(std::move(o));
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> spare_;
+};
+
 // Handles are (generation << 32) | (type << 24) | (slot + 1).
+struct HandleSlot {
+    uint32_t Generation = 1;
+    std::unique_ptr<Object> Obj;
+};
+
+struct HandleTable {
+    std::vector<HandleSlot> Slots;
+    std::vector<uint32_t> Free;
+};
+
+// Never destroyed: static destructors elsewhere may still release objects.
+// Inline, as every drawing call looks its handles up.
+inline HandleTable& table() {
+    static HandleTable* t = new HandleTable;
+    return *t;
+}
+
 HGDIOBJ Register(std::unique_ptr<Object> obj);
-Object* Lookup(HGDIOBJ h);
+inline Object* Lookup(HGDIOBJ h) {
+    const uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    const uint32_t low = uint32_t(v & 0xFFFFFF);
+    if (low == 0) return nullptr;
+    const HandleTable& t = table();
+    if (low > t.Slots.size()) return nullptr;
+    const HandleSlot& s = t.Slots[low - 1];
+    Object* o = s.Obj.get();
+    if (s.Generation != uint32_t(v >> 32) || !o || o->Type != UINT((v >> 24) & 0xFF)) return nullptr;
+    return o;
+}
 void Unregister(HGDIOBJ h);
+// The object out of the table, its handle stale from now on.
+std::unique_ptr<Object> TakeObject(HGDIOBJ h);
 template <class T>
 T* As(HGDIOBJ h, UINT type) {
     Object* o = Lookup(h);
@@ -202,6 +265,8 @@ inline DcObj* Dc(HDC h) {
 }
 inline BitmapObj* Bmp(HBITMAP h) { return As<BitmapObj>(h, OBJ_BITMAP); }
 inline RegionObj* Rgn(HRGN h) { return As<RegionObj>(h, OBJ_REGION); }
+// A deleted region's object, kept for the next region made.
+void KeepSpareRegion(std::unique_ptr<Object> region);
 inline BrushObj* Brush(HBRUSH h) { return As<BrushObj>(h, OBJ_BRUSH); }
 inline PenObj* Pen(HPEN h) {
     Object* o = Lookup(h);
@@ -251,6 +316,8 @@ Region DeviceClip(DcObj* dc, const Target& t);
 // The same clip within a rectangle of target pixels: a clip of many boxes
 // is read only where the drawing falls instead of being copied whole.
 Region DeviceClip(DcObj* dc, const Target& t, const TRect& within);
+// The same as one box, when it is one (or empty); false when it is not.
+bool DeviceClipBox(DcObj* dc, const Target& t, TRect& box);
 TPoint ToDevice(DcObj* dc, TPoint p); // logical to target pixels
 TRect ToDevice(DcObj* dc, const TRect& r);
 

@@ -12,22 +12,6 @@ static_assert(sizeof(void*) == 8, "handles carry a generation in their upper hal
 
 namespace {
 
-struct Slot {
-    uint32_t Generation = 1;
-    std::unique_ptr<Object> Obj;
-};
-
-struct Table {
-    std::vector<Slot> Slots;
-    std::vector<uint32_t> Free;
-};
-
-// Never destroyed: static destructors elsewhere may still release objects.
-Table& table() {
-    static Table* t = new Table;
-    return *t;
-}
-
 constexpr uint32_t kMaxSlots = 0xFFFFFF;
 
 uintptr_t encode(uint32_t slot, uint32_t gen, UINT type) {
@@ -37,7 +21,7 @@ uintptr_t encode(uint32_t slot, uint32_t gen, UINT type) {
 } // namespace
 
 HGDIOBJ Register(std::unique_ptr<Object> obj) {
-    Table& t = table();
+    HandleTable& t = table();
     uint32_t slot;
     if (!t.Free.empty()) {
         slot = t.Free.back();
@@ -52,34 +36,22 @@ HGDIOBJ Register(std::unique_ptr<Object> obj) {
     return reinterpret_cast<HGDIOBJ>(encode(slot, t.Slots[slot].Generation, type));
 }
 
-Object* Lookup(HGDIOBJ h) {
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    uint32_t low = uint32_t(v & 0xFFFFFF);
-    if (low == 0) return nullptr;
-    uint32_t slot = low - 1;
-    uint32_t gen = uint32_t(v >> 32);
-    UINT type = UINT((v >> 24) & 0xFF);
-    Table& t = table();
-    if (slot >= t.Slots.size()) return nullptr;
-    Slot& s = t.Slots[slot];
-    if (s.Generation != gen || !s.Obj || s.Obj->Type != type) return nullptr;
-    return s.Obj.get();
-}
-
 size_t LiveObjectCount() {
-    const Table& t = table();
+    const HandleTable& t = table();
     return t.Slots.size() - t.Free.size();
 }
 
-void Unregister(HGDIOBJ h) {
-    if (!Lookup(h)) return;
+std::unique_ptr<Object> TakeObject(HGDIOBJ h) {
+    if (!Lookup(h)) return nullptr;
     uint32_t slot = uint32_t(reinterpret_cast<uintptr_t>(h) & 0xFFFFFF) - 1;
-    Table& t = table();
-    std::unique_ptr<Object> dead = std::move(t.Slots[slot].Obj);
+    HandleTable& t = table();
+    std::unique_ptr<Object> taken = std::move(t.Slots[slot].Obj);
     if (++t.Slots[slot].Generation == 0) t.Slots[slot].Generation = 1;
     t.Free.push_back(slot);
-    dead.reset();
+    return taken;
 }
+
+void Unregister(HGDIOBJ h) { TakeObject(h).reset(); }
 
 // ---------------------------------------------------------------------------
 // Stock objects
@@ -209,7 +181,8 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (o->Stock) return TRUE;
     if (o->Selected > 0) return FALSE;
     if (o->Type == OBJ_BITMAP && static_cast<BitmapObj*>(o)->SelectedIn) return FALSE;
-    Unregister(obj);
+    if (o->Type == OBJ_REGION) KeepSpareRegion(TakeObject(obj));
+    else Unregister(obj);
     return TRUE;
 }
 

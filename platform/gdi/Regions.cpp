@@ -188,8 +188,14 @@ void scanEdges(const std::vector<Edge>& edges, int y0, int y1, int fillMode, std
 
 namespace {
 
+SparePool<RegionObj, 16>& spareRegions() {
+    static auto* spare = new SparePool<RegionObj, 16>;
+    return *spare;
+}
+
 HRGN newRegion(Region r) {
-    auto o = std::make_unique<RegionObj>();
+    std::unique_ptr<RegionObj> o = spareRegions().Take();
+    if (!o) o = std::make_unique<RegionObj>();
     o->Rgn = std::move(r);
     return static_cast<HRGN>(Register(std::move(o)));
 }
@@ -211,6 +217,12 @@ TRect limited(TRect r) {
 }
 
 } // namespace
+
+void KeepSpareRegion(std::unique_ptr<Object> region) {
+    if (!region || region->Type != OBJ_REGION) return;
+    spareRegions().Keep(std::unique_ptr<RegionObj>(static_cast<RegionObj*>(region.release())),
+                        [](RegionObj& o) { o.Rgn.Clear(); });
+}
 
 } // namespace kx::gdi
 

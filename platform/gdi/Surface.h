@@ -28,6 +28,8 @@ BOOL SetDCDeviceOrigin(HDC dc, TPoint origin);
 // A copy is kept; every drawing is also clipped to it (in surface
 // coordinates). NULL = the whole surface.
 BOOL SetDCSystemClip(HDC dc, HRGN deviceRgn);
+// The same for a clip of one rectangle, taken without a region object.
+BOOL SetDCSystemClipRect(HDC dc, const TRect& deviceRect);
 
 // The screen size (HORZRES / VERTRES, and what CreateCompatibleBitmap of the
 // screen DC may be asked for). Default 1280 x 1024.

@@ -3,6 +3,7 @@
 // regions and layered windows.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/win/WindowSystem.h"
@@ -70,7 +71,9 @@ HRGN EmptyRgn() { return CreateRectRgn(0, 0, 0, 0); }
 
 bool RgnEmpty(HRGN r) {
     RECT box;
-    return !r || GetRgnBox(r, &box) == NULLREGION || GetRgnBox(r, &box) == ERROR;
+    if (!r) return true;
+    const int kind = GetRgnBox(r, &box);
+    return kind == NULLREGION || kind == ERROR;
 }
 
 void Subtract(HRGN target, const TRect& r, HRGN shape, TPoint shapeOffset) {
@@ -100,6 +103,14 @@ TRect RgnBounds(HRGN r) {
     return GetRgnBox(r, &box) > NULLREGION ? TRect(box) : TRect{};
 }
 
+// Whether window c (a child of the parent whose client coordinates local is
+// in) takes anything away from local.
+bool Cuts(const TWnd* c, const TRect& local) {
+    const TRect& cr = c->Rect;
+    return !(cr.Left >= local.Right || cr.Right <= local.Left || cr.Top >= local.Bottom || cr.Bottom <= local.Top ||
+             cr.IsEmpty() || !c->Visible());
+}
+
 // Children of one parent that overlap the region's box, taken away from it.
 // Only those few can take anything away, and on a form of many controls the
 // test is what keeps painting each of them from costing a walk of region
@@ -116,10 +127,8 @@ void SubtractWindows(HRGN rgn, const TRange& windows, TWnd* stop, TPoint parentO
     std::vector<TRect> plain;
     for (TWnd* c : windows) {
         if (c == stop) break;
+        if (!Cuts(c, local)) continue;
         const TRect& cr = c->Rect;
-        if (cr.Left >= local.Right || cr.Right <= local.Left || cr.Top >= local.Bottom || cr.Bottom <= local.Top ||
-            cr.IsEmpty() || !c->Visible())
-            continue;
         TRect r = cr.Offset(parentOrigin.X, parentOrigin.Y);
         if (c->WindowRgn) Subtract(rgn, r, c->WindowRgn, r.TopLeft());
         else plain.push_back(r);
@@ -136,16 +145,87 @@ void ExcludeSiblingsAbove(HRGN rgn, TWnd* w) {
     SubtractWindows(rgn, SiblingList(w), w, OffsetInTopLevel(w) - w->Rect.TopLeft());
 }
 
+// The window (or its client) cut to its ancestors' client areas and the
+// surface, in surface coordinates; off is the window's place in the surface.
+// These only cut rectangles: they are met as rectangles first, so that a
+// paint's clip is made as one region, or none, instead of a region made and
+// freed for each of them.
+TRect VisibleBounds(TWnd* w, bool window, TPoint off) {
+    TWnd* top = w->TopLevel();
+    TRect own = window ? Bounds(off.X, off.Y, w->Rect.Width(), w->Rect.Height()) : w->Client.Offset(off.X, off.Y);
+    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
+        TWnd* p = cur->Parent;
+        const TPoint po = OffsetInTopLevel(p);
+        own = own.Intersected(p->Client.Offset(po.X, po.Y));
+    }
+    return own.Intersected(TRect{0, 0, top->SurfaceWidth, top->SurfaceHeight});
+}
+
+// Whether any of windows before stop cuts into box (surface coordinates).
+template <typename TRange>
+bool AnyCuts(const TRange& windows, TWnd* stop, TPoint parentOrigin, const TRect& box) {
+    const TRect local = box.Offset(-parentOrigin.X, -parentOrigin.Y);
+    for (TWnd* c : windows) {
+        if (c == stop) break;
+        if (Cuts(c, local)) return true;
+    }
+    return false;
+}
+
+// The visible area of VisibleRegion as one rectangle (empty when nothing
+// shows), when it is one: no window region on the way up and no window that
+// would be cut out overlapping it. False when a region is needed.
+bool VisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRect& out) {
+    out = {};
+    if (!ReallyVisible(w)) return true;
+    const TPoint off = OffsetInTopLevel(w);
+    const TRect own = VisibleBounds(w, window, off);
+    if (own.IsEmpty()) return true;
+    if (w->WindowRgn) return false;
+    if (clipSiblings && w->IsChild() && AnyCuts(SiblingList(w), w, off - w->Rect.TopLeft(), own)) return false;
+    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
+        TWnd* p = cur->Parent;
+        if (p->WindowRgn) return false;
+        if (p->IsChild() && (p->Style & WS_CLIPSIBLINGS) &&
+            AnyCuts(SiblingList(p), p, OffsetInTopLevel(p) - p->Rect.TopLeft(), own))
+            return false;
+    }
+    if (clipChildren && AnyCuts(w->Children, nullptr, off + w->Client.TopLeft(), own)) return false;
+    out = own;
+    return true;
+}
+
+// The DC's clip as one rectangle when the visible area and the extra region
+// are rectangles: the paint of a window over nothing else needs no region.
+bool ApplyRectClip(TDCRecord& rec, TWnd* w, TWnd* top, bool window) {
+    if (rec.Flags & DCX_PARENTCLIP) return false;
+    TRect box;
+    if (!VisibleRect(w, window, (rec.Flags & DCX_CLIPCHILDREN) != 0, (rec.Flags & DCX_CLIPSIBLINGS) != 0, box))
+        return false;
+    if (rec.Extra && (rec.Flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
+        if (!(rec.Flags & DCX_INTERSECTRGN)) return false;
+        RECT extra;
+        const int kind = GetRgnBox(rec.Extra, &extra);
+        if (kind == SIMPLEREGION) box = box.Intersected(TRect(extra).Offset(-top->Rect.Left, -top->Rect.Top));
+        else if (kind == NULLREGION) box = {};
+        else return false;
+    }
+    if (!SetDCSystemClipRect(rec.Dc, box)) return false;
+    rec.Box = box;
+    return true;
+}
+
 void ApplyDC(TDCRecord& rec) {
     TWnd* w = W(rec.Hwnd);
     if (!w) return;
     TWnd* top = w->TopLevel();
-    EnsureSurface(top);
+    const TSurface surface = SurfaceOf(top); // made or resized first
     rec.Pixels = top->Pixels;
-    SetDCSurface(rec.Dc, SurfaceOf(top));
+    SetDCSurface(rec.Dc, surface);
     bool window = (rec.Flags & DCX_WINDOW) != 0;
     TPoint origin = OffsetInTopLevel(w) + (window ? TPoint{} : w->Client.TopLeft());
     SetDCDeviceOrigin(rec.Dc, origin);
+    if (ApplyRectClip(rec, w, top, window)) return;
     HRGN vis;
     if ((rec.Flags & DCX_PARENTCLIP) && w->IsChild()) {
         vis = VisibleRegion(w->Parent, false, false, (w->Parent->Style & WS_CLIPSIBLINGS) != 0);
@@ -168,6 +248,22 @@ HRGN WholeWindowRgn(TWnd* w) { return CreateRectRgn(0, 0, w->Rect.Width(), w->Re
 
 HRGN ClientRgn(TWnd* w) { return CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom); }
 
+// Cuts rgn (window coordinates) to the client area; a rectangle stays one
+// without a region made for the client.
+void IntersectClient(HRGN rgn, TWnd* w) {
+    RECT box;
+    const int kind = GetRgnBox(rgn, &box);
+    if (kind == NULLREGION) return;
+    if (kind == SIMPLEREGION) {
+        const TRect in = TRect(box).Intersected(w->Client);
+        SetRectRgn(rgn, in.Left, in.Top, in.Right, in.Bottom);
+        return;
+    }
+    HRGN client = ClientRgn(w);
+    CombineRgn(rgn, rgn, client, RGN_AND);
+    DeleteObject(client);
+}
+
 bool ChildrenAffected(TWnd* w, UINT flags) {
     if (flags & RDW_ALLCHILDREN) return true;
     if (flags & RDW_NOCHILDREN) return false;
@@ -181,6 +277,7 @@ bool ChildrenAffected(TWnd* w, UINT flags) {
 // region: a window of many children would otherwise make a region for each.
 template <class F>
 void ForChildrenIn(TWnd* w, HRGN rgn, bool visibleOnly, F&& Do) {
+    if (w->Children.empty()) return;
     RECT box;
     const int kind = GetRgnBox(rgn, &box);
     if (kind == NULLREGION || kind == ERROR) return;
@@ -343,19 +440,8 @@ void MovePixels(TWnd* top, HRGN dest, TPoint delta) {
 
 HRGN VisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
     if (!ReallyVisible(w)) return EmptyRgn();
-    TWnd* top = w->TopLevel();
-    TPoint off = OffsetInTopLevel(w);
-    TRect own = window ? Bounds(off.X, off.Y, w->Rect.Width(), w->Rect.Height())
-                       : w->Client.Offset(off.X, off.Y);
-    // The ancestors' client areas and the surface only cut rectangles: they
-    // are met as rectangles first, so that a paint's clip is made as one
-    // region instead of a region made and freed for each of them.
-    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
-        TWnd* p = cur->Parent;
-        TPoint po = OffsetInTopLevel(p);
-        own = own.Intersected(p->Client.Offset(po.X, po.Y));
-    }
-    own = own.Intersected(TRect{0, 0, top->SurfaceWidth, top->SurfaceHeight});
+    const TPoint off = OffsetInTopLevel(w);
+    const TRect own = VisibleBounds(w, window, off);
     HRGN rgn = own.IsEmpty() ? EmptyRgn() : CreateRectRgn(own.Left, own.Top, own.Right, own.Bottom);
     if (w->WindowRgn) IntersectShape(rgn, w->WindowRgn, off);
     if (clipSiblings && w->IsChild()) ExcludeSiblingsAbove(rgn, w);
@@ -578,11 +664,8 @@ std::function<const TSurface*()>& ScreenProvider() {
 // cannot be made.
 HDC WindowDCWithClip(HWND hwnd, HRGN Clip, DWORD flags) {
     TWnd* w = W(hwnd);
-    HDC dc = nullptr;
-    if (w) {
-        EnsureSurface(w->TopLevel());
-        dc = CreateSurfaceDC(SurfaceOf(w->TopLevel()));
-    }
+    // The DC is pointed at the window's surface with its clip below.
+    HDC dc = w ? CreateSurfaceDC(TSurface{}) : nullptr;
     if (!dc) {
         if (Clip) DeleteObject(Clip);
         return nullptr;
@@ -593,7 +676,7 @@ HDC WindowDCWithClip(HWND hwnd, HRGN Clip, DWORD flags) {
     rec.Flags = flags;
     rec.Extra = Clip;
     ApplyDC(rec);
-    DCs().push_back(rec);
+    DCs().push_back(std::move(rec));
     return dc;
 }
 
@@ -714,11 +797,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     // The update region itself becomes the paint's clip: taken over, not copied.
     HRGN paint = w->Update ? w->Update : EmptyRgn();
     w->Update = nullptr;
-    {
-        HRGN client = ClientRgn(w);
-        CombineRgn(paint, paint, client, RGN_AND);
-        DeleteObject(client);
-    }
+    IntersectClient(paint, w);
     bool erase = w->EraseNeeded;
     bool failed = w->EraseFailed;
     w->EraseNeeded = w->FrameNeeded = w->InternalPaint = w->EraseFailed = false;
@@ -774,7 +853,7 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
         HDC dc = CreateSurfaceDC(s);
         if (!dc) return nullptr;
         rec.Dc = dc;
-        DCs().push_back(rec);
+        DCs().push_back(std::move(rec));
         return dc;
     }
     HRGN own = nullptr;

@@ -11,7 +11,7 @@
 
 namespace kx::win {
 
-TState& S() {
+TState& TheState() {
     static TState state;
     return state;
 }
@@ -25,21 +25,7 @@ String Lower(const char* s) {
     return r;
 }
 
-constexpr uint32_t kIndexBits = 20;
-constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
-
 } // namespace
-
-TWnd* W(HWND hwnd) {
-    auto v = reinterpret_cast<uintptr_t>(hwnd);
-    if (v == 0 || (v >> 32) != 0) return nullptr;
-    uint32_t index = static_cast<uint32_t>(v & kIndexMask);
-    uint32_t gen = static_cast<uint32_t>(v >> kIndexBits);
-    TState& s = S();
-    if (index == 0 || index > s.Slots.size()) return nullptr;
-    if (s.Generations[index - 1] != gen) return nullptr;
-    return s.Slots[index - 1];
-}
 
 HWND NewHandle(TWnd* wnd) {
     TState& s = S();

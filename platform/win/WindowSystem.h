@@ -189,10 +189,29 @@ struct TState {
     uint64_t Damage = 0;
 };
 
-TState& S();
+// Every call of the window system starts from the state and the handle
+// check below: both are inline, the state made on first use by TheState.
+TState& TheState();
+inline TState& S() {
+    static TState* const state = &TheState();
+    return *state;
+}
 
-// handles
-TWnd* W(HWND hwnd);  // null for a stale or foreign handle
+// handles: the slot index in the low bits, its generation above
+constexpr uint32_t kIndexBits = 20;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+
+// Null for a stale or foreign handle.
+inline TWnd* W(HWND hwnd) {
+    const auto v = reinterpret_cast<uintptr_t>(hwnd);
+    if (v == 0 || (v >> 32) != 0) return nullptr;
+    const uint32_t index = static_cast<uint32_t>(v & kIndexMask);
+    const uint32_t gen = static_cast<uint32_t>(v >> kIndexBits);
+    const TState& s = S();
+    if (index == 0 || index > s.Slots.size()) return nullptr;
+    if (s.Generations[index - 1] != gen) return nullptr;
+    return s.Slots[index - 1];
+}
 HWND NewHandle(TWnd* wnd);
 void FreeHandle(HWND hwnd);
 void Damage();

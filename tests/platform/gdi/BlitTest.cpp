@@ -457,6 +457,62 @@ TEST(Blits, UnscaledCopiesFromBottomUpRowsThroughAClipOfSeveralBoxes) {
     DeleteObject(bmp);
 }
 
+// The same copy from 32-bit and 24-bit rows, each bitmap top-down or
+// bottom-up: the rows may be taken in either order in memory, and every
+// pixel still lands on its own row (24-bit ones with alpha 0).
+TEST(Blits, UnscaledCopiesKeepEveryRowWhicheverWayTheBitmapsRun) {
+    const int sw = 23, sh = 7, dw = 30, dh = 9;
+    auto dib = [](int bpp, int w, int h, bool bottomUp, uint8_t** bits) {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, bottomUp ? h : -h, 1, WORD(bpp), BI_RGB, 0, 0, 0, 0, 0};
+        void* raw = nullptr;
+        HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &raw, nullptr, 0);
+        *bits = static_cast<uint8_t*>(raw);
+        return b;
+    };
+    std::mt19937 rng(41);
+    for (int bpp : {32, 24})
+        for (bool srcUp : {false, true})
+            for (bool dstUp : {false, true}) {
+                uint8_t* sbits = nullptr;
+                HBITMAP sb = dib(bpp, sw, sh, srcUp, &sbits);
+                const size_t sstride = (size_t(sw) * size_t(bpp / 8) + 3) & ~size_t(3);
+                for (size_t i = 0; i < sstride * sh; ++i) sbits[i] = uint8_t(rng());
+                // The pixel at (x, y) counted from the top, as the copy leaves it in 32 bits.
+                auto sourcePixel = [&](int x, int y) {
+                    const uint8_t* p = sbits + size_t(srcUp ? sh - 1 - y : y) * sstride + size_t(x) * size_t(bpp / 8);
+                    uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+                    return bpp == 32 ? v | uint32_t(p[3]) << 24 : v;
+                };
+                uint8_t* dbits = nullptr;
+                HBITMAP db = dib(32, dw, dh, dstUp, &dbits);
+                auto* dpx = reinterpret_cast<uint32_t*>(dbits);
+                const uint32_t fill = 0x5A5A5A5A;
+                std::fill(dpx, dpx + dw * dh, fill);
+                auto destPixel = [&](int x, int y) { return dpx[size_t(dstUp ? dh - 1 - y : y) * dw + size_t(x)]; };
+                HDC sdc = CreateCompatibleDC(nullptr), ddc = CreateCompatibleDC(nullptr);
+                HGDIOBJ so = SelectObject(sdc, sb), dso = SelectObject(ddc, db);
+                ExcludeClipRect(ddc, 6, 3, 12, 5); // two boxes above each other besides the one across
+                ASSERT_TRUE(BitBlt(ddc, 3, 1, 25, 8, sdc, 1, 0, SRCCOPY));
+                for (int y = 0; y < dh; ++y)
+                    for (int x = 0; x < dw; ++x) {
+                        const int fx = x - 3 + 1, fy = y - 1;
+                        const bool clipped = x >= 6 && x < 12 && y >= 3 && y < 5;
+                        const bool inside = x >= 3 && x < 28 && y >= 1 && fx < sw && fy < sh;
+                        const uint32_t want = !clipped && inside ? sourcePixel(fx, fy) : fill;
+                        ASSERT_EQ(destPixel(x, y), want) << bpp << " bits, source " << (srcUp ? "up" : "down")
+                                                         << ", dest " << (dstUp ? "up" : "down") << " at " << x << ","
+                                                         << y;
+                    }
+                SelectObject(sdc, so);
+                SelectObject(ddc, dso);
+                DeleteDC(sdc);
+                DeleteDC(ddc);
+                DeleteObject(sb);
+                DeleteObject(db);
+            }
+}
+
 TEST(AlphaBlend, PerPixelAndConstantAlphaMatchPixman) {
     std::mt19937 rng(11);
     const int w = 37, h = 5;

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/Surface.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
 
@@ -82,6 +83,102 @@ TEST(DeviceContexts, OriginsAndClipsCombine) {
         EXPECT_EQ(SelectObject(s.Dc, b), nullptr);
         DeleteObject(b);
     }
+}
+
+// A copy lands where the surface, the system clip, the application clip and
+// the destination all let it, each clip absent, one box, empty or holed; the
+// device origin moves the application clip and the destination with it.
+TEST(DeviceContexts, ABlitMeetsEveryClipOfItsDeviceContext) {
+    enum TClip { kNone, kBox, kEmpty, kHoled };
+    constexpr uint32_t kInk = 0x00123456;
+    const TRect sysBox{1, 1, 11, 9}, sysHole{4, 3, 7, 6}; // surface pixels
+    const TRect appBox{2, 0, 9, 7}, appHole{5, 2, 7, 8};  // device units
+    const TRect dest{-1, 1, 10, 9};                       // logical
+    for (TPoint device : {TPoint{0, 0}, TPoint{2, 1}})
+        for (TClip sys : {kNone, kBox, kEmpty, kHoled})
+            for (TClip app : {kNone, kBox, kEmpty, kHoled}) {
+                Surface s(12, 10, 14);
+                SetDCDeviceOrigin(s.Dc, device);
+                if (sys == kBox) SetDCSystemClipRect(s.Dc, sysBox);
+                if (sys == kEmpty) SetDCSystemClipRect(s.Dc, {});
+                if (sys == kHoled) {
+                    HRGN r = CreateRectRgnIndirect(&sysBox);
+                    HRGN hole = CreateRectRgnIndirect(&sysHole);
+                    CombineRgn(r, r, hole, RGN_DIFF);
+                    SetDCSystemClip(s.Dc, r);
+                    DeleteObject(hole);
+                    DeleteObject(r);
+                }
+                if (app == kBox) IntersectClipRect(s.Dc, appBox.Left, appBox.Top, appBox.Right, appBox.Bottom);
+                if (app == kEmpty) IntersectClipRect(s.Dc, 3, 3, 3, 3);
+                if (app == kHoled) ExcludeClipRect(s.Dc, appHole.Left, appHole.Top, appHole.Right, appHole.Bottom);
+                test::Dib32 src(dest.Width(), dest.Height(), kInk);
+                EXPECT_TRUE(BitBlt(s.Dc, dest.Left, dest.Top, dest.Width(), dest.Height(), src.Dc, 0, 0, SRCCOPY));
+                auto inSys = [&](TPoint p) {
+                    return sys == kNone || (sys == kBox && sysBox.Contains(p)) ||
+                           (sys == kHoled && sysBox.Contains(p) && !sysHole.Contains(p));
+                };
+                auto inApp = [&](TPoint p) {
+                    return app == kNone || (app == kBox && appBox.Contains(p)) || (app == kHoled && !appHole.Contains(p));
+                };
+                for (int y = 0; y < 10; ++y)
+                    for (int x = 0; x < 14; ++x) {
+                        const TPoint p{x, y}, local = p - device;
+                        const bool want = x < 12 && inSys(p) && inApp(local) && dest.Contains(local);
+                        ASSERT_EQ(s.Pixels[size_t(y * 14 + x)] == kInk, want)
+                            << x << "," << y << " device " << device.X << " system " << sys << " app " << app;
+                    }
+            }
+}
+
+// A surface DC given back and made again starts as a new one: its state,
+// clips and saved levels gone, the objects it held free to delete, and the
+// handle it had stale.
+TEST(DeviceContexts, ASurfaceDcMadeAgainStartsFresh) {
+    const size_t before = gdi::LiveObjectCount();
+    std::vector<uint32_t> pixels(16 * 8, 0);
+    const TSurface surface{pixels.data(), 16, 8, 16};
+    for (int round = 0; round < 12; ++round) {
+        HDC dc = CreateSurfaceDC(surface);
+        ASSERT_NE(dc, nullptr);
+        RECT box;
+        EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION) << round;
+        EXPECT_EQ(box, TRect(0, 0, 16, 8)) << round;
+        EXPECT_EQ(GetTextColor(dc), COLORREF(0)) << round;
+        EXPECT_EQ(GetBkMode(dc), OPAQUE) << round;
+        EXPECT_EQ(GetROP2(dc), R2_COPYPEN) << round;
+        POINT org{-1, -1};
+        GetViewportOrgEx(dc, &org);
+        EXPECT_EQ(org, TPoint(0, 0)) << round;
+        GetDCOrgEx(dc, &org);
+        EXPECT_EQ(org, TPoint(0, 0)) << round;
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH)) << round;
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN)) << round;
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), GetStockObject(SYSTEM_FONT)) << round;
+        EXPECT_FALSE(RestoreDC(dc, -1)) << "no saved level, round " << round;
+        // Everything changed, left as it is when the DC goes.
+        HBRUSH brush = CreateSolidBrush(0x0000FF);
+        HPEN pen = CreatePen(PS_SOLID, 3, 0x00FF00);
+        SelectObject(dc, brush);
+        SelectObject(dc, pen);
+        SetTextColor(dc, 0x123456);
+        SetBkMode(dc, TRANSPARENT);
+        SetROP2(dc, R2_XORPEN);
+        SetViewportOrgEx(dc, 3, 2, nullptr);
+        SetDCDeviceOrigin(dc, {1, 1});
+        SetDCSystemClipRect(dc, {2, 2, 5, 5});
+        SaveDC(dc);
+        IntersectClipRect(dc, 0, 0, 1, 1);
+        SaveDC(dc);
+        EXPECT_FALSE(DeleteObject(brush)) << "selected";
+        EXPECT_TRUE(DeleteDC(dc));
+        EXPECT_EQ(GetObjectType(dc), 0u) << round;
+        EXPECT_EQ(SetTextColor(dc, 0), CLR_INVALID) << round;
+        EXPECT_TRUE(DeleteObject(brush)) << round;
+        EXPECT_TRUE(DeleteObject(pen)) << round;
+    }
+    EXPECT_EQ(gdi::LiveObjectCount(), before);
+    for (uint32_t p : pixels) EXPECT_EQ(p, 0u) << "nothing was drawn";
 }
 
 // A rectangle is visible when any of its pixels is: over an application

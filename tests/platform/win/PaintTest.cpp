@@ -207,6 +207,64 @@ TEST_F(Paint, SiblingsAboveAndClippedChildrenAreCutWhereTheyOverlap) {
     for (const Case& c : children) EXPECT_EQ(Pixel(parent, c.x, c.y), Px(c.c)) << "child case " << c.x << "," << c.y;
 }
 
+// A child's paint over a parent of its own, the parent a child of the
+// top-level: what the child paints (its whole client, for the part of it
+// invalidated) shows exactly where nothing above it, no shape on its way up
+// and no child of its own that it clips takes it away. Each case changes one
+// thing from the plain one.
+TEST_F(Paint, AChildsPaintShowsWhereNothingCutsIntoIt) {
+    enum TCut { cNone, cPart, cParentShape, cParentsSiblingAbove, cOwnChild, cFrame };
+    struct Case {
+        const char* Name;
+        TCut Cut;
+        std::vector<std::pair<TPoint, bool>> Points; // top-level pixels: painted red or not
+    };
+    // The child spans (30, 30) - (70, 70) of the top-level, its parent (20, 20) - (90, 90).
+    const Case cases[] = {
+        {"plain", cNone, {{{30, 30}, true}, {{69, 69}, true}, {{29, 30}, false}, {{70, 69}, false}}},
+        {"part invalidated", cPart, {{{40, 40}, true}, {{49, 44}, true}, {{50, 40}, false}, {{39, 40}, false}}},
+        {"parent's shape", cParentShape, {{{30, 30}, true}, {{49, 49}, true}, {{50, 30}, false}, {{69, 69}, false}}},
+        {"parent's sibling above", cParentsSiblingAbove,
+         {{{30, 30}, true}, {{59, 69}, true}, {{60, 30}, false}, {{69, 69}, false}}},
+        {"own clipped child", cOwnChild, {{{30, 30}, true}, {{69, 69}, true}, {{40, 40}, false}, {{44, 44}, false}}},
+        {"frame", cFrame, {{{32, 32}, true}, {{67, 67}, true}, {{30, 30}, false}, {{69, 69}, false}}},
+    };
+    for (const Case& c : cases) {
+        HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
+        HWND parent = Make(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, {20, 20, 90, 90}, top);
+        const DWORD style = WS_CHILD | WS_VISIBLE | (c.Cut == cOwnChild ? WS_CLIPCHILDREN : 0) |
+                            (c.Cut == cFrame ? WS_BORDER : 0);
+        // The frame case's child keeps its client at (32, 32) - (68, 68): a two-pixel border of its own.
+        HWND child = Make(style, {10, 10, 50, 50}, parent, c.Cut == cFrame ? WS_EX_STATICEDGE : 0, "KxTest",
+                          Painter(kRed));
+        if (c.Cut == cParentShape) SetWindowRgn(parent, CreateRectRgn(0, 0, 30, 30), FALSE);
+        if (c.Cut == cParentsSiblingAbove) {
+            HWND above = Make(WS_CHILD | WS_VISIBLE, {60, 0, 100, 100}, top);
+            SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        }
+        if (c.Cut == cOwnChild) Make(WS_CHILD | WS_VISIBLE, {10, 10, 15, 15}, child);
+        PumpUntilIdle();
+        Fill(top, {0, 0, 100, 100}, kBlue);
+        Fill(parent, {0, 0, 100, 100}, kBlue);
+        if (c.Cut == cOwnChild)
+            for (HWND k = GetWindow(child, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT)) Fill(k, {0, 0, 50, 50}, kBlue);
+        if (c.Cut == cFrame) Fill(child, {0, 0, 50, 50}, kBlue, true);
+        else Fill(child, {0, 0, 50, 50}, kBlue);
+        if (c.Cut == cPart) {
+            RECT part{10, 10, 20, 15};
+            InvalidateRect(child, &part, FALSE);
+        } else {
+            // The frame case's update reaches the frame, which the paint
+            // leaves alone: the frame itself is not to be redrawn.
+            RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | (c.Cut == cFrame ? RDW_FRAME | RDW_NOFRAME : 0));
+        }
+        UpdateWindow(child);
+        for (const auto& [pt, painted] : c.Points)
+            EXPECT_EQ(Pixel(top, pt.X, pt.Y) == Px(kRed), painted) << c.Name << " at " << pt.X << "," << pt.Y;
+        DestroyWindow(top);
+    }
+}
+
 // A child reaching past its parent's client area shows only inside it: the
 // parent's window DC still reaches the frame beneath the child, the child's
 // own DC does not.
