@@ -428,8 +428,10 @@ void X11DesktopModeTest::DragMoves(TPoint from, TRect expected, bool skinnedForm
     HWND skinned = skinnedForm ? SkinnedForm("Skinned", Bounds(100, 100, 200, 150))->Handle()
                                : Make(0, WS_POPUP, "Skinned", Bounds(100, 100, 200, 150));
     if (skinnedForm) {
+        // Its skin's caption or right border is there.
         ASSERT_EQ(WindowRectOf(skinned), Bounds(100, 100, 200, 150));
-        ASSERT_EQ(SendMessage(skinned, WM_NCHITTEST, 0, MAKELPARAM(100 + from.X, 100 + from.Y)), LRESULT(HTCAPTION));
+        const LRESULT hit = SendMessage(skinned, WM_NCHITTEST, 0, MAKELPARAM(100 + from.X, 100 + from.Y));
+        ASSERT_TRUE(hit == HTCAPTION || hit == HTRIGHT) << hit;
     }
     HWND anchor = Make(0, WS_POPUP, "Anchor", Bounds(0, 0, 10, 10));
     TX11Client client(server_->Display());
@@ -549,6 +551,16 @@ TEST_F(X11DesktopModeTest, ASkinnedFormsCaptionDragMovesItWithoutWindowManager) 
 TEST_F(X11DesktopModeTest, ASkinnedFormsCaptionDragIsTheWindowManagersUnderOne) {
     if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
     DragMoves({50, 10}, Bounds(170, 140, 200, 150), true);
+}
+
+// On the right border, where no window of its skin's layered border lies over it.
+TEST_F(X11DesktopModeTest, ASkinnedFormsBorderDragSizesItWithoutWindowManager) {
+    DragMoves({198, 75}, Bounds(100, 100, 270, 150), true);
+}
+
+TEST_F(X11DesktopModeTest, ASkinnedFormsBorderDragIsTheWindowManagersUnderOne) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    DragMoves({198, 75}, Bounds(100, 100, 270, 150), true);
 }
 
 TEST_F(X11DesktopModeTest, BorderDragSizesWithoutWindowManager) { DragMoves({195, 145}, Bounds(100, 100, 270, 190)); }
