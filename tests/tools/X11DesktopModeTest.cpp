@@ -645,6 +645,34 @@ TEST_F(X11DesktopModeTest, ASkinnedFormFramesItselfUnderAWindowManagerAsLongAsIt
     }
 }
 
+// The manager takes the first press of a double click on the skinned
+// caption (it may become a move); the second press is the form's, and the
+// form hears of both: its skinner maximises it, as without a manager.
+TEST_F(X11DesktopModeTest, ADoubleClickOnASkinnedCaptionMaximisesTheFormUnderAWindowManager) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    Clock::SetMode(cmReal);
+    Open();
+    TForm* form = SkinnedForm("Skinned form", Bounds(60, 60, 300, 200));
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(client.HasXTest());
+    ASSERT_TRUE(Until([&] { return FactsOf(form->Handle()).Undecorated && XRect(form->Handle()) == Bounds(60, 60, 300, 200); }));
+    ASSERT_EQ(SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(160, 68)), LRESULT(HTCAPTION));
+    client.MovePointer(presenter_->WindowOf(form->Handle()), 100, 8);
+    Until([] { return false; }, 100);
+    // As a hand clicks: the button held a little, the manager's turn
+    // after the first click. The second click is queued whole: should it
+    // start the window system's own move loop instead, that loop, on this
+    // thread, finds its release.
+    client.Button(1, true);
+    Until([] { return false; }, 60);
+    client.Button(1, false);
+    Until([] { return false; }, 80);
+    client.Button(1, true);
+    client.Button(1, false);
+    client.Sync();
+    EXPECT_TRUE(Until([&] { return skinner_->WindowState() == wsMaximized; }));
+}
+
 TEST_F(X11DesktopModeTest, MonitorsComeFromRandRAndTheirChangesAreAnnounced) {
     Open();
     Make(0, WS_POPUP, "Display", Bounds(10, 10, 100, 80));

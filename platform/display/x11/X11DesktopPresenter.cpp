@@ -245,6 +245,7 @@ struct TX11DesktopPresenter::TImpl {
     uint64_t Puts = 0;
     Time LastTime = CurrentTime;         // of the last user event, for focus requests
     Time LastCaptionPress = 0;
+    bool CaptionPressHandedOver = false; // the manager took that press
     bool Manager = false;                // an EWMH window manager runs
     bool HasShape = false;               // the server has the shape extension
     Visual* ArgbVis = nullptr;           // the 32-bit visual, when the server has one
@@ -1018,7 +1019,16 @@ struct TX11DesktopPresenter::TImpl {
                             std::abs(e.x_root - LastCaptionPoint.X) <= 4 && std::abs(e.y_root - LastCaptionPoint.Y) <= 4;
         LastCaptionPress = hit == HTCAPTION && !second ? e.time : 0;
         LastCaptionPoint = {e.x_root, e.y_root};
+        const bool first = CaptionPressHandedOver;
+        CaptionPressHandedOver = false;
+        if (second && first) {
+            // The window system never heard of the click the manager took:
+            // it hears of it now, so that this press makes its double click.
+            x11::FeedButton(e.button, true);
+            x11::FeedButton(e.button, false);
+        }
         if (second || !ManagerSupports("_NET_WM_MOVERESIZE")) return false;
+        CaptionPressHandedOver = hit == HTCAPTION;
         XUngrabPointer(Dpy, e.time);
         SendToRoot(w.Id, A("_NET_WM_MOVERESIZE"), e.x_root, e.y_root, direction, 1, 1);
         return true;
