@@ -13,6 +13,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Scope.h"
+#include "platform/win/OwnFrame.h"
 #include "bitmap/kxeffbmp.h"
 #include "system/KXUtilsSystem.h"
 
@@ -365,6 +366,7 @@ TkxNorvane::~TkxNorvane() {
         if (FForm->HandleAllocated()) {
             HWND h = FForm->WindowHandle();
             if (FRgn) SetWindowRgn(h, nullptr, TRUE);
+            RemoveProp(h, kOwnFrameProp);
             if (FAddedLayeredStyle)
                 SetWindowLongPtr(h, GWL_EXSTYLE,
                                  GetWindowLongPtr(h, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));

@@ -10,6 +10,7 @@
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "menus/SkinMenuEngine.h"
+#include "platform/win/OwnFrame.h"
 #include "system/KXUtilsSystem.h"
 
 namespace kx {
@@ -401,6 +402,12 @@ void TkxNorvane::wmNCCalcSize(TMessage& Message, bool& CallOld) {
         const auto* p = reinterpret_cast<const NCCALCSIZE_PARAMS*>(Message.LParam);
         if (p && (RectWidth(p->rgrc[0]) != RectWidth(p->rgrc[1]) || RectHeight(p->rgrc[0]) != RectHeight(p->rgrc[1])))
             FFrameAwaitsSize = true;
+    }
+    // Every frame change passes here: the desktop learns whether the skin
+    // draws this form's frame, so that it gives the form none of its own.
+    if (HWND h = FForm->WindowHandle()) {
+        if (FSupportNCArea && FSkinnableForm && FSkinSupport) SetProp(h, kOwnFrameProp, reinterpret_cast<HANDLE>(1));
+        else RemoveProp(h, kOwnFrameProp);
     }
     if (!FSkinnableForm) return;
     CallOld = false;

@@ -1,6 +1,8 @@
 // The demo on the user's desktop: each of its top-level windows is an X11
 // window of its own, and what each shows is, pixel for pixel, what the same
-// window shows in the gallery rendered headless in the test.
+// window shows in the gallery rendered headless in the test. Under a window
+// manager the gallery, whose frame its skin draws, asks for no frame of the
+// manager's and shows whole, its frame too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,10 +26,39 @@ protected:
             if (f.Viewable && f.Rect == r) return f.Id;
         return 0;
     }
+    // openbox on the server; false when it is not installed or did not start.
+    bool StartWindowManager() {
+        if (RunProgram("sh", {"-c", "command -v openbox"}, 5000).Code != 0) return false;
+        wm_ = std::make_unique<TChild>("openbox", std::vector<std::string>{"--sm-disable"},
+                                       std::vector<std::string>{"DISPLAY=" + Server().Display()}, true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline && !X11WindowManagerRunning(Server().Display()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The manager announces itself before it has finished starting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return X11WindowManagerRunning(Server().Display());
+    }
+    void TearDown() override {
+        wm_.reset();
+        DemoWindowFixture::TearDown();
+    }
+    void ShowsItsHeadlessPixels(bool manager);
+
+    std::unique_ptr<TChild> wm_;
 };
 
 TEST_F(DemoDesktopWindowTest, TheGallerysWindowShowsItsHeadlessPixelsOnTheDesktop) {
     ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
+    ShowsItsHeadlessPixels(false);
+}
+
+TEST_F(DemoDesktopWindowTest, UnderAWindowManagerTheGallerysSkinnedFrameIsItsOwn) {
+    ASSERT_TRUE(StartServer(1024, 768)) << "Xvfb did not start";
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    ShowsItsHeadlessPixels(true);
+}
+
+void DemoDesktopWindowTest::ShowsItsHeadlessPixels(bool manager) {
     TGalleryForm* form = Open(640, 480);
     RECT placed{};
     ASSERT_TRUE(GetWindowRect(form->Handle(), &placed));
@@ -54,6 +85,9 @@ TEST_F(DemoDesktopWindowTest, TheGallerysWindowShowsItsHeadlessPixelsOnTheDeskto
                 std::to_string(f.Rect.Width()) + "x" + std::to_string(f.Rect.Height());
     ASSERT_NE(window, 0u) << "no X window where the gallery stands headless: " << place.Left << "," << place.Top << " "
                           << place.Width() << "x" << place.Height() << " seen" << seen;
+    if (manager)
+        for (const TX11WindowFacts& f : ListX11Windows(Server().Display()))
+            if (f.Id == window) EXPECT_TRUE(f.Undecorated) << "the manager frames the skinned gallery";
     // Where other windows (the hint, the tray's strip) stand over it, the
     // server shows theirs: those are left out.
     std::vector<TRect> over;

@@ -4,10 +4,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include "Processes.h"
+#include "forms/Norvane.h"
+#include "skindata/DefaultSkin.h"
+#include "skindata/SkinData.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrlsLists.h"
@@ -17,6 +21,7 @@
 #include "platform/display/Compositor.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Dwm.h"
+#include "platform/win/OwnFrame.h"
 #include "platform/win/ShellApi.h"
 #include "platform/win/Windows.h"
 
@@ -41,9 +46,12 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         R Role;
         bool Override, Decorated;
         bool Balloon = false;
+        bool OwnFrame = false;
     } cases[] = {
         {WS_OVERLAPPEDWINDOW, 0, false, "TForm", R::Normal, false, true},
         {WS_THICKFRAME, 0, false, "TForm", R::Normal, false, false},          // skinned: caption taken off
+        {WS_OVERLAPPEDWINDOW, 0, false, "TForm", R::Normal, false, false, false, true}, // skinned: caption kept
+        {WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME, true, "TForm", R::Dialog, false, false, false, true},
         {WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME, false, "TForm", R::Dialog, false, true},
         {WS_POPUP, WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, true, "TForm", R::Dialog, false, false},
         {WS_CAPTION, 0, true, "TForm", R::Dialog, false, true},
@@ -63,7 +71,7 @@ TEST(X11DesktopKindTest, StylesGiveTheWindowManagerTheRightKind) {
         {WS_POPUP | WS_CAPTION, WS_EX_LAYERED, true, "TForm", R::Dialog, false, true},
     };
     for (const TCase& c : cases) {
-        TX11WindowKind k = ClassifyTopLevel(c.Style, c.ExStyle, c.Owned, c.Class, c.Balloon);
+        TX11WindowKind k = ClassifyTopLevel(c.Style, c.ExStyle, c.Owned, c.Class, c.Balloon, c.OwnFrame);
         EXPECT_EQ(k.Role, c.Role) << c.Class << " " << std::hex << c.Style << " " << c.ExStyle;
         EXPECT_EQ(k.OverrideRedirect, c.Override) << c.Class << " " << std::hex << c.Style;
         EXPECT_EQ(k.Decorated, c.Decorated) << c.Class << " " << std::hex << c.Style;
@@ -113,6 +121,11 @@ protected:
     }
     void TearDown() override {
         SetPresenter(nullptr);
+        // The application outlives the test: its forms go with it.
+        for (TForm* f : forms_) delete f;
+        forms_.clear();
+        skin_ = nullptr;
+        skinner_ = nullptr;
         wm_.reset();
         TAppFixture::TearDown();
         if (brush_) DeleteObject(brush_);
@@ -185,9 +198,83 @@ protected:
         ShowWindow(h, SW_SHOWNOACTIVATE);
         return h;
     }
+    TForm* Form(const char* caption, TRect r) {
+        auto* form = new TForm(Application());
+        forms_.push_back(form);
+        form->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        form->SetCaption(caption);
+        return form;
+    }
+    // A form whose frame the skinner draws in the built-in skin, as an
+    // application makes one: its styles keep the caption, the skin draws it.
+    TForm* SkinnedForm(const char* caption, TRect r) {
+        TForm* form = Form(caption, r);
+        skin_ = new TkxSkinData(form);
+        LoadDefaultSkin(skin_);
+        skinner_ = new TkxNorvane(form);
+        skinner_->SetSkinData(skin_);
+        form->Show();
+        PumpUntilIdle();
+        // The skin fades the form in: on the test's clock, to the end.
+        if (Clock::Mode() != cmReal)
+            for (int i = 0; i < 40; ++i) Advance(50);
+        return form;
+    }
+    static TRect WindowRectOf(HWND hwnd) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+    static TRect ClientRectOf(HWND hwnd) {
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        POINT o{0, 0};
+        ClientToScreen(hwnd, &o);
+        return Bounds(o.X, o.Y, r.Right, r.Bottom);
+    }
+    // The pixels of the window's X window that are not those of its own
+    // headless picture, inside its region when it has one; a pixel its X
+    // shape leaves out or takes in against the region differs too, and
+    // every pixel when the sizes differ. Where other X windows stand over
+    // it (a skin's layered border), the server shows theirs: those are left out.
+    size_t DifferingPixels(TX11Client& client, HWND hwnd, std::string* where = nullptr) {
+        const TSnapshot expected = SnapshotWindow(hwnd);
+        const TSnapshot shown = client.Grab(presenter_->WindowOf(hwnd));
+        if (shown.Width != expected.Width || shown.Height != expected.Height || expected.Width == 0)
+            return size_t(std::max<Integer>(expected.Width * expected.Height, 1));
+        std::vector<TX11WindowFacts> all = ListX11Windows(server_->Display());
+        const TX11WindowFacts* ours = Facts(all, hwnd);
+        if (!ours) return size_t(expected.Width * expected.Height);
+        const TX11WindowFacts facts = *ours;
+        std::vector<TRect> over;
+        for (auto f = all.begin() + (ours - all.data()) + 1; f != all.end(); ++f)
+            if (f->Viewable) over.push_back(f->Rect.Offset(-facts.Rect.Left, -facts.Rect.Top));
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        const bool shaped = GetWindowRgn(hwnd, region) != 0;
+        size_t differ = 0;
+        for (Integer y = 0; y < shown.Height; ++y)
+            for (Integer x = 0; x < shown.Width; ++x) {
+                if (std::any_of(over.begin(), over.end(), [&](const TRect& r) { return r.Contains({x, y}); })) continue;
+                const bool mine = !shaped || PtInRegion(region, x, y);
+                const bool showing = !facts.Shaped || std::any_of(facts.Shape.begin(), facts.Shape.end(),
+                                                                  [&](const TRect& r) { return r.Contains({x, y}); });
+                if (mine == showing && (!mine || shown.Rgb(x, y) == expected.Rgb(x, y))) continue;
+                if (where && ++differ <= 8) {
+                    char at[64];
+                    std::snprintf(at, sizeof at, " %d,%d%s %06x/%06x", int(x), int(y), mine == showing ? "" : mine ? "-" : "+",
+                                  unsigned(shown.Rgb(x, y)), unsigned(expected.Rgb(x, y)));
+                    *where += at;
+                } else if (!where) {
+                    ++differ;
+                }
+            }
+        DeleteObject(region);
+        return differ;
+    }
     void FormAndDialog();
-    // A press at a point of the skinned window and a drag of (70, 40).
-    void DragMoves(TPoint from, TRect expected);
+    // A press at a point of the skinned window and a drag of (70, 40); the
+    // window is a stand-in drawing a frame of its own, or a real skinned form.
+    void DragMoves(TPoint from, TRect expected, bool skinnedForm = false);
     // Minimise, maximise and restore from the skinned caption's buttons and
     // from the window system; with a manager, from the manager too.
     void StatesKeptInStep();
@@ -215,18 +302,21 @@ protected:
     std::unique_ptr<TChild> wm_;
     TX11DesktopPresenter* presenter_ = nullptr;
     HBRUSH brush_ = nullptr;
+    TkxSkinData* skin_ = nullptr;  // those of the last SkinnedForm, owned by it
+    TkxNorvane* skinner_ = nullptr;
+    std::vector<TForm*> forms_;
 };
 
 void X11DesktopModeTest::FormAndDialog() {
     Open();
     HWND form = Make(0, WS_OVERLAPPEDWINDOW, "The form", Bounds(60, 70, 300, 200));
     HWND dialog = Make(WS_EX_DLGMODALFRAME, WS_POPUP | WS_CAPTION, "Its dialog", Bounds(120, 140, 200, 120), form);
-    HWND skinned = Make(0, WS_POPUP | WS_THICKFRAME, "Skinned", Bounds(400, 300, 150, 100));
+    HWND skinned = SkinnedForm("Skinned", Bounds(400, 300, 220, 150))->Handle();
     std::vector<TX11WindowFacts> all;
     ASSERT_TRUE(Until([&] {
         all = ListX11Windows(server_->Display());
         const TX11WindowFacts* d = Facts(all, dialog);
-        return Ours(all) == 3 && d && d->Viewable && d->TransientFor != 0;
+        return Facts(all, form) && Facts(all, skinned) && d && d->Viewable && d->TransientFor != 0;
     })) << Describe(all);
     const TX11WindowFacts* f = Facts(all, form);
     const TX11WindowFacts* d = Facts(all, dialog);
@@ -249,8 +339,10 @@ void X11DesktopModeTest::FormAndDialog() {
     EXPECT_EQ(d->Type, "_NET_WM_WINDOW_TYPE_DIALOG");
     EXPECT_EQ(d->TransientFor, f->Id);
     EXPECT_EQ(d->Rect, inside(dialog, Bounds(120, 140, 200, 120)));
+    // The skinned form keeps the caption's style, and its frame is its own.
+    EXPECT_EQ(DWORD(GetWindowLong(skinned, GWL_STYLE)) & WS_CAPTION, DWORD(WS_CAPTION));
     EXPECT_TRUE(s->Undecorated);
-    EXPECT_EQ(s->Rect, Bounds(400, 300, 150, 100));
+    EXPECT_EQ(s->Rect, WindowRectOf(skinned));
 
     TX11Client client(server_->Display());
     if (manager) {
@@ -276,15 +368,20 @@ void X11DesktopModeTest::FormAndDialog() {
     }));
 
     // The dialog shows its own pixels (its class brush), and a covered
-    // window is put again from its own surface: one rectangle.
+    // window is put again from its own surface: what the server lost of it
+    // (the parts its skin's border windows leave uncovered), once, and
+    // nothing of the other windows.
     EXPECT_TRUE(Until([&] { return client.Grab(presenter_->WindowOf(dialog)).Rgb(100, 60) == 0x00FF00u; }));
     Until([] { return false; }, 100);
-    uint64_t puts = presenter_->PutCount();
+    const uint64_t puts = presenter_->PutCount(), putsTo = presenter_->PutsTo(skinned), pixels = presenter_->PixelsTo(skinned);
     client.ClearAndExpose(presenter_->WindowOf(skinned));
     EXPECT_TRUE(Until([&] { return presenter_->PutCount() > puts; }));
     Until([] { return false; }, 100);
-    EXPECT_EQ(presenter_->PutCount(), puts + 1);
-    EXPECT_EQ(client.Grab(presenter_->WindowOf(skinned)).Rgb(75, 50), 0x00FF00u);
+    EXPECT_EQ(presenter_->PutCount() - puts, presenter_->PutsTo(skinned) - putsTo);
+    const TRect whole = WindowRectOf(skinned);
+    EXPECT_LE(presenter_->PixelsTo(skinned) - pixels, uint64_t(whole.Width() * whole.Height()));
+    EXPECT_GT(presenter_->PixelsTo(skinned) - pixels, uint64_t(whole.Width() * whole.Height() / 2));
+    EXPECT_EQ(DifferingPixels(client, skinned), 0u);
 
     // Activation goes to the X side, and the keyboard focus comes back as activation.
     SetActiveWindow(form);
@@ -311,19 +408,31 @@ void X11DesktopModeTest::FormAndDialog() {
         return x && !x->Viewable;
     }));
 
-    // The window manager's close request closes the form (and its dialog).
-    client.RequestClose(presenter_->WindowOf(form));
+    // The window manager's close request closes the form (and its dialog),
+    // and their X windows go; the others stay.
+    const uint64_t formId = presenter_->WindowOf(form), dialogId = presenter_->WindowOf(dialog);
+    client.RequestClose(formId);
     EXPECT_TRUE(Until([&] { return !IsWindow(form); }));
     EXPECT_TRUE(Until([&] {
         all = ListX11Windows(server_->Display());
-        return Ours(all) == 2; // the skinned window and the hidden menu
+        const auto there = [&](uint64_t id) {
+            return std::any_of(all.begin(), all.end(), [&](const TX11WindowFacts& x) { return x.Id == id; });
+        };
+        return !there(formId) && !there(dialogId) && Facts(all, skinned) && Facts(all, menu);
     }));
 }
 
-void X11DesktopModeTest::DragMoves(TPoint from, TRect expected) {
+void X11DesktopModeTest::DragMoves(TPoint from, TRect expected, bool skinnedForm) {
     Clock::SetMode(cmReal); // the move loop waits for the user's input on the real clock
     Open();
-    HWND skinned = Make(0, WS_POPUP, "Skinned", Bounds(100, 100, 200, 150));
+    HWND skinned = skinnedForm ? SkinnedForm("Skinned", Bounds(100, 100, 200, 150))->Handle()
+                               : Make(0, WS_POPUP, "Skinned", Bounds(100, 100, 200, 150));
+    if (skinnedForm) {
+        // Its skin's caption or right border is there.
+        ASSERT_EQ(WindowRectOf(skinned), Bounds(100, 100, 200, 150));
+        const LRESULT hit = SendMessage(skinned, WM_NCHITTEST, 0, MAKELPARAM(100 + from.X, 100 + from.Y));
+        ASSERT_TRUE(hit == HTCAPTION || hit == HTRIGHT) << hit;
+    }
     HWND anchor = Make(0, WS_POPUP, "Anchor", Bounds(0, 0, 10, 10));
     TX11Client client(server_->Display());
     ASSERT_TRUE(client.HasXTest());
@@ -435,6 +544,25 @@ TEST_F(X11DesktopModeTest, CaptionDragIsTheWindowManagersUnderOne) {
     DragMoves({50, 10}, Bounds(170, 140, 200, 150));
 }
 
+TEST_F(X11DesktopModeTest, ASkinnedFormsCaptionDragMovesItWithoutWindowManager) {
+    DragMoves({50, 10}, Bounds(170, 140, 200, 150), true);
+}
+
+TEST_F(X11DesktopModeTest, ASkinnedFormsCaptionDragIsTheWindowManagersUnderOne) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    DragMoves({50, 10}, Bounds(170, 140, 200, 150), true);
+}
+
+// On the right border, where no window of its skin's layered border lies over it.
+TEST_F(X11DesktopModeTest, ASkinnedFormsBorderDragSizesItWithoutWindowManager) {
+    DragMoves({198, 75}, Bounds(100, 100, 270, 150), true);
+}
+
+TEST_F(X11DesktopModeTest, ASkinnedFormsBorderDragIsTheWindowManagersUnderOne) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    DragMoves({198, 75}, Bounds(100, 100, 270, 150), true);
+}
+
 TEST_F(X11DesktopModeTest, BorderDragSizesWithoutWindowManager) { DragMoves({195, 145}, Bounds(100, 100, 270, 190)); }
 
 TEST_F(X11DesktopModeTest, BorderDragIsTheWindowManagersUnderOne) {
@@ -447,6 +575,102 @@ TEST_F(X11DesktopModeTest, StatesKeptInStepWithoutWindowManager) { StatesKeptInS
 TEST_F(X11DesktopModeTest, StatesKeptInStepUnderAWindowManager) {
     if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
     StatesKeptInStep();
+}
+
+// Under a manager a form whose frame its skin draws asks for no frame and
+// shows whole, its frame too, where the window system has it. Without its
+// skin, or no longer skinnable, or without its skinner, the manager frames
+// it around its client area; with the skin again, it frames itself. The
+// manager's frame coming or going moves none of the form. A form with the
+// system's frame keeps the manager's all along.
+TEST_F(X11DesktopModeTest, ASkinnedFormFramesItselfUnderAWindowManagerAsLongAsItsSkinDoes) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    Clock::SetMode(cmReal); // the skin's fades run while the test looks
+    Open();
+    TForm* form = SkinnedForm("Skinned form", Bounds(60, 60, 300, 200));
+    TForm* plain = Form("System form", Bounds(450, 320, 260, 180));
+    plain->Show();
+    TX11Client client(server_->Display());
+    // The skinner may give the form a new window: each look asks for the current one.
+    const auto ownFrame = [&] {
+        const HWND h = form->Handle();
+        const TX11WindowFacts f = FactsOf(h);
+        return GetProp(h, kOwnFrameProp) && f.Viewable && f.Undecorated && f.Rect == WindowRectOf(h) &&
+               DifferingPixels(client, h) == 0;
+    };
+    const auto managersFrame = [&](HWND h) {
+        const TX11WindowFacts f = FactsOf(h);
+        return !GetProp(h, kOwnFrameProp) && f.Viewable && !f.Undecorated && f.Rect == ClientRectOf(h);
+    };
+    const auto describe = [&] {
+        const HWND h = form->Handle();
+        const TRect w = WindowRectOf(h), c = ClientRectOf(h);
+        std::string where;
+        const size_t differing = DifferingPixels(client, h, &where);
+        return "window " + std::to_string(w.Left) + "," + std::to_string(w.Top) + " " + std::to_string(w.Width()) + "x" +
+               std::to_string(w.Height()) + " client " + std::to_string(c.Left) + "," + std::to_string(c.Top) + " " +
+               std::to_string(c.Width()) + "x" + std::to_string(c.Height()) + " marked " +
+               std::to_string(GetProp(h, kOwnFrameProp) != nullptr) + " differing " +
+               std::to_string(differing) + where + Describe(ListX11Windows(server_->Display()));
+    };
+    EXPECT_EQ(DWORD(GetWindowLong(form->Handle(), GWL_STYLE)) & WS_CAPTION, DWORD(WS_CAPTION));
+    EXPECT_TRUE(Until(ownFrame)) << describe();
+    EXPECT_TRUE(Until([&] { return managersFrame(plain->Handle()); })) << Describe(ListX11Windows(server_->Display()));
+
+    struct TStep {
+        const char* What;
+        std::function<void()> Change;
+        bool OwnFrame;
+    } steps[] = {
+        {"skin cleared", [&] { skin_->ClearSkin(); }, false},
+        {"skin loaded again", [&] { LoadDefaultSkin(skin_); }, true},
+        {"not skinnable", [&] { skinner_->SetSkinnableForm(false); }, false},
+        {"skinnable again", [&] { skinner_->SetSkinnableForm(true); }, true},
+        {"skinner freed", [&] {
+             delete skinner_;
+             skinner_ = nullptr;
+         }, false},
+    };
+    for (const TStep& step : steps) {
+        const TRect before = WindowRectOf(form->Handle());
+        step.Change();
+        if (step.OwnFrame)
+            EXPECT_TRUE(Until(ownFrame)) << step.What << ": " << describe();
+        else
+            EXPECT_TRUE(Until([&] { return managersFrame(form->Handle()); })) << step.What << ": " << describe();
+        // A while longer: a late word of the manager's moves nothing.
+        Until([] { return false; }, 200);
+        EXPECT_EQ(WindowRectOf(form->Handle()).TopLeft(), before.TopLeft()) << step.What;
+        EXPECT_TRUE(managersFrame(plain->Handle())) << step.What;
+    }
+}
+
+// The manager takes the first press of a double click on the skinned
+// caption (it may become a move); the second press is the form's, and the
+// form hears of both: its skinner maximises it, as without a manager.
+TEST_F(X11DesktopModeTest, ADoubleClickOnASkinnedCaptionMaximisesTheFormUnderAWindowManager) {
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    Clock::SetMode(cmReal);
+    Open();
+    TForm* form = SkinnedForm("Skinned form", Bounds(60, 60, 300, 200));
+    TX11Client client(server_->Display());
+    ASSERT_TRUE(client.HasXTest());
+    ASSERT_TRUE(Until([&] { return FactsOf(form->Handle()).Undecorated && XRect(form->Handle()) == Bounds(60, 60, 300, 200); }));
+    ASSERT_EQ(SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(160, 68)), LRESULT(HTCAPTION));
+    client.MovePointer(presenter_->WindowOf(form->Handle()), 100, 8);
+    Until([] { return false; }, 100);
+    // As a hand clicks: the button held a little, the manager's turn
+    // after the first click. The second click is queued whole: should it
+    // start the window system's own move loop instead, that loop, on this
+    // thread, finds its release.
+    client.Button(1, true);
+    Until([] { return false; }, 60);
+    client.Button(1, false);
+    Until([] { return false; }, 80);
+    client.Button(1, true);
+    client.Button(1, false);
+    client.Sync();
+    EXPECT_TRUE(Until([&] { return skinner_->WindowState() == wsMaximized; }));
 }
 
 TEST_F(X11DesktopModeTest, MonitorsComeFromRandRAndTheirChangesAreAnnounced) {

@@ -372,7 +372,7 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     } else if (!LoadBuiltInSkin(skin)) {
         start = gsNone;
     }
-    Desktop::SetScreenSize(Options.Width, Options.Height);
+    if (!Options.DesktopScreen) Desktop::SetScreenSize(Options.Width, Options.Height);
     TGalleryForm* form = nullptr;
     Application()->CreateForm(form);
     form->SetSkin(skin);

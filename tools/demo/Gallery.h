@@ -207,13 +207,17 @@ struct TGalleryOptions {
     String SkinPath;
     // The page shown first; the first page with sections when it has none.
     TGalleryPage Page = gpButtons;
+    // The screen is the presenter's (each form a window of the user's
+    // desktop): the gallery takes its size but leaves the screen alone.
+    bool DesktopScreen = false;
 };
 
 // How long the staged states are given to settle (morphs, fades) before a
 // headless render is taken, in the manual clock's milliseconds.
 constexpr uint32_t kGallerySettleMs = 1000;
 
-// Loads the skin, sets the screen to the gallery's size and creates, shows
+// Loads the skin, sets the screen to the gallery's size (unless the
+// desktop gives it) and creates, shows
 // and paints the gallery as the application's main form, its controls in
 // their staged states. The application owns it. A skin that cannot be
 // loaded raises Exception naming the file and the reason.

@@ -210,7 +210,10 @@ int RunWindow(const TArgs& a) {
     }
     Clock::SetMode(cmReal);
     SetPresenter(std::move(shown));
-    demo::TGalleryForm* gallery = demo::OpenGallery(a.Gallery);
+    demo::TGalleryOptions options = a.Gallery;
+    // On the user's desktop the screen is the X screen, not the gallery's size.
+    options.DesktopScreen = DesktopPresentationRequested();
+    demo::TGalleryForm* gallery = demo::OpenGallery(options);
     if (a.Mdi) demo::OpenMDIWindow(gallery);
     Application()->Run();
     return 0;

@@ -11,6 +11,7 @@
 #include "platform/graphics/Icons.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Desktop.h"
+#include "platform/win/OwnFrame.h"
 #include "platform/win/Windows.h"
 
 #include <sys/select.h>
@@ -23,11 +24,13 @@
 
 namespace kx {
 
-TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className, bool balloon) {
+TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className, bool balloon,
+                                bool ownFrame) {
     TX11WindowKind k;
     // WS_CAPTION holds WS_BORDER: a thin border alone is no system frame.
-    k.Decorated = (style & WS_CAPTION) == WS_CAPTION;
-    const bool framed = k.Decorated || (style & WS_THICKFRAME);
+    const bool captioned = (style & WS_CAPTION) == WS_CAPTION;
+    k.Decorated = captioned && !ownFrame;
+    const bool framed = captioned || (style & WS_THICKFRAME);
     if ((style & WS_POPUP) && !framed && !(exStyle & WS_EX_DLGMODALFRAME) &&
         (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE))) {
         String lower = className;
@@ -119,14 +122,29 @@ TRect Outside(const TRect& inner, const TRect& inset) {
     return {inner.Left - inset.Left, inner.Top - inset.Top, inner.Right + inset.Right, inner.Bottom + inset.Bottom};
 }
 
-// The system frame's sides of a window the window manager frames: its
-// caption and borders, not its menu bar, which is the application's own.
+// The frame's sides of a window the window manager frames: its caption
+// and borders, not its menu bar, which is the application's own. They are
+// the window's own, as its non-client handling made them (a form skinner
+// without a skin draws a frame of other widths than the system's); a
+// minimised window has none to measure, and the system's stand for them.
 TRect FrameInset(HWND hwnd) {
-    RECT r{0, 0, 0, 0};
-    if (!AdjustWindowRectEx(&r, DWORD(GetWindowLong(hwnd, GWL_STYLE)), FALSE, DWORD(GetWindowLong(hwnd, GWL_EXSTYLE))))
-        return {};
-    return {std::max<Integer>(-r.Left, 0), std::max<Integer>(-r.Top, 0), std::max<Integer>(r.Right, 0),
-            std::max<Integer>(r.Bottom, 0)};
+    RECT outer{}, client{};
+    POINT origin{0, 0};
+    TRect in;
+    if (!IsIconic(hwnd) && GetWindowRect(hwnd, &outer) && GetClientRect(hwnd, &client) && ClientToScreen(hwnd, &origin)) {
+        in = {origin.X - outer.Left, origin.Y - outer.Top, outer.Right - origin.X - client.Right,
+              outer.Bottom - origin.Y - client.Bottom};
+        RECT item{};
+        if (HMENU menu = GetMenu(hwnd); menu && GetMenuItemRect(hwnd, menu, 0, &item))
+            in.Top = std::min<Integer>(in.Top, item.Top - outer.Top);
+    } else {
+        RECT r{0, 0, 0, 0};
+        if (!AdjustWindowRectEx(&r, DWORD(GetWindowLong(hwnd, GWL_STYLE)), FALSE, DWORD(GetWindowLong(hwnd, GWL_EXSTYLE))))
+            return {};
+        in = {-r.Left, -r.Top, r.Right, r.Bottom};
+    }
+    return {std::max<Integer>(in.Left, 0), std::max<Integer>(in.Top, 0), std::max<Integer>(in.Right, 0),
+            std::max<Integer>(in.Bottom, 0)};
 }
 
 TShowState ShowStateOf(HWND hwnd) {
@@ -227,6 +245,7 @@ struct TX11DesktopPresenter::TImpl {
     uint64_t Puts = 0;
     Time LastTime = CurrentTime;         // of the last user event, for focus requests
     Time LastCaptionPress = 0;
+    bool CaptionPressHandedOver = false; // the manager took that press
     bool Manager = false;                // an EWMH window manager runs
     bool HasShape = false;               // the server has the shape extension
     Visual* ArgbVis = nullptr;           // the 32-bit visual, when the server has one
@@ -433,6 +452,19 @@ struct TX11DesktopPresenter::TImpl {
             XDeleteProperty(Dpy, w.Id, XA_WM_TRANSIENT_FOR);
     }
 
+    // Asks the manager for its frame or for none, as the window's kind says;
+    // a managed window takes the change as it stands.
+    void SetDecoration(const TXWindow& w) {
+        if (w.Kind.Decorated) {
+            XDeleteProperty(Dpy, w.Id, A("_MOTIF_WM_HINTS"));
+            return;
+        }
+        // flags, functions, decorations, input mode, status: decorations given, none.
+        long motif[5] = {2, 0, 0, 0, 0};
+        XChangeProperty(Dpy, w.Id, A("_MOTIF_WM_HINTS"), A("_MOTIF_WM_HINTS"), 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motif), 5);
+    }
+
     void Create(TXWindow& w) {
         XSetWindowAttributes a{};
         a.background_pixel = BlackPixel(Dpy, ScreenNo);
@@ -471,12 +503,7 @@ struct TX11DesktopPresenter::TImpl {
         Atom type = A(TypeAtomName(w.Kind.Role));
         XChangeProperty(Dpy, w.Id, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&type), 1);
-        if (!w.Kind.Decorated) {
-            // flags, functions, decorations, input mode, status: decorations given, none.
-            long motif[5] = {2, 0, 0, 0, 0};
-            XChangeProperty(Dpy, w.Id, A("_MOTIF_WM_HINTS"), A("_MOTIF_WM_HINTS"), 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(motif), 5);
-        }
+        if (!w.Kind.Decorated) SetDecoration(w);
         SetSizeHints(w);
         w.Mapped = false;
         w.Asked.clear();
@@ -803,21 +830,33 @@ struct TX11DesktopPresenter::TImpl {
             ::Window ownerId = 0;
             for (const TXWindow& o : next)
                 if (o.Hwnd == owner) ownerId = o.Id;
-            const TX11WindowKind kind =
-                ClassifyTopLevel(DWORD(GetWindowLong(d.Handle, GWL_STYLE)), DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)),
-                                 ownerId != 0, ClassOf(d.Handle), Desktop::IsNotifyBalloon(d.Handle));
+            const TX11WindowKind kind = ClassifyTopLevel(
+                DWORD(GetWindowLong(d.Handle, GWL_STYLE)), DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)), ownerId != 0,
+                ClassOf(d.Handle), Desktop::IsNotifyBalloon(d.Handle), GetProp(d.Handle, kOwnFrameProp) != nullptr);
             // A layered window blended by the compositing manager is an ARGB
             // window; the visual is the window's for its life.
             const bool argb = Compositing && d.Layered && !kind.Decorated;
-            if (w.Id && (!(kind == w.Kind) || argb != w.Argb)) Destroy(w);
+            // A form whose skin comes or goes keeps its X window: only the
+            // manager's frame around it changes.
+            const bool redecorate = w.Id && argb == w.Argb && kind.Decorated != w.Kind.Decorated &&
+                                    kind.Role == w.Kind.Role && kind.OverrideRedirect == w.Kind.OverrideRedirect;
+            if (w.Id && !redecorate && (!(kind == w.Kind) || argb != w.Argb)) Destroy(w);
             w.Kind = kind;
             w.Argb = argb;
-            w.Inset = kind.Decorated && manager ? FrameInset(d.Handle) : TRect{};
+            if (redecorate) {
+                SetDecoration(w);
+                // The manager, framing it anew, may tell of the old place
+                // first: that is no move of the user's.
+                w.Asked.push_back(w.Rect);
+            }
+            const TShowState state = ShowStateOf(d.Handle);
+            // A minimised window keeps the frame it had.
+            if (!w.Id || redecorate || state != ssMinimized)
+                w.Inset = kind.Decorated && manager ? FrameInset(d.Handle) : TRect{};
             const TRect want = Inside(d.Rect, w.Inset);
             // Menus and drop-down lists, not a pop-up that merely stays on top.
             w.Menu = kind.Role == TX11WindowRole::PopupMenu &&
                      (DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)) & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
-            const TShowState state = ShowStateOf(d.Handle);
             // The state goes first: the manager keeps the place a window had
             // when it was maximised, to give it back when it is restored.
             if (w.Id && !w.Kind.OverrideRedirect) AskState(w, state);
@@ -980,7 +1019,16 @@ struct TX11DesktopPresenter::TImpl {
                             std::abs(e.x_root - LastCaptionPoint.X) <= 4 && std::abs(e.y_root - LastCaptionPoint.Y) <= 4;
         LastCaptionPress = hit == HTCAPTION && !second ? e.time : 0;
         LastCaptionPoint = {e.x_root, e.y_root};
+        const bool first = CaptionPressHandedOver;
+        CaptionPressHandedOver = false;
+        if (second && first) {
+            // The window system never heard of the click the manager took:
+            // it hears of it now, so that this press makes its double click.
+            x11::FeedButton(e.button, true);
+            x11::FeedButton(e.button, false);
+        }
         if (second || !ManagerSupports("_NET_WM_MOVERESIZE")) return false;
+        CaptionPressHandedOver = hit == HTCAPTION;
         XUngrabPointer(Dpy, e.time);
         SendToRoot(w.Id, A("_NET_WM_MOVERESIZE"), e.x_root, e.y_root, direction, 1, 1);
         return true;

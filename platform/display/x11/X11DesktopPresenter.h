@@ -28,12 +28,14 @@ struct TX11WindowKind {
 // Pop-ups (WS_POPUP without caption or sizing border, that are tool windows,
 // topmost or never activated) bypass the window manager: hint-like classes
 // as tooltips, the notification area's own strip as a dock, the others as
-// menus. A window without WS_CAPTION draws its own
-// frame (the skinned forms). Frameless layered pop-ups that are owned or
-// click-through (a form's layered border) bypass it too, as utilities.
+// menus. A window without WS_CAPTION, or one that draws its own frame
+// though it keeps the caption's style (a skinned form, ownFrame), is not
+// decorated. Frameless layered pop-ups that are owned or click-through (a
+// form's layered border) bypass it too, as utilities.
 // Owned windows and modal-frame windows are dialogs, tool windows utilities.
 // The notification area's balloon, a pop-up like a hint, is a notification.
-TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className, bool balloon = false);
+TX11WindowKind ClassifyTopLevel(DWORD style, DWORD exStyle, bool owned, const String& className, bool balloon = false,
+                                bool ownFrame = false);
 
 class TX11DesktopPresenter final : public TPresenter {
 public:
