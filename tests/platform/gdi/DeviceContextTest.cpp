@@ -135,6 +135,9 @@ TEST(DeviceContexts, ABlitMeetsEveryClipOfItsDeviceContext) {
 // clips and saved levels gone, the objects it held free to delete, and the
 // handle it had stale.
 TEST(DeviceContexts, ASurfaceDcMadeAgainStartsFresh) {
+    // The stock objects are made at their first use and live on: counted
+    // from before them, a test run on its own would count them as leaked.
+    GetStockObject(WHITE_BRUSH);
     const size_t before = gdi::LiveObjectCount();
     std::vector<uint32_t> pixels(16 * 8, 0);
     const TSurface surface{pixels.data(), 16, 8, 16};
