@@ -250,8 +250,7 @@ void TkxNorvane::ChangeSkinData() {
         FInChangeSkinData = false;
         // The frame was painted before the handler restored its objects'
         // values: it shows them once the change ends.
-        if (FSilentFrameValues && FForm->HandleAllocated())
-            RedrawWindow(FForm->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+        if (FSilentFrameValues && FForm->HandleAllocated()) SendMessage(FForm->WindowHandle(), WM_NCPAINT, 0, 0);
     } else if (FSkinSupport) {
         const bool scale = CanScale();
         // A skin without a roll-up picture cannot show the form rolled up.
