@@ -2,9 +2,9 @@
 // without pages, both drawn from the skin's "tab" record, and the routines
 // that turn a tab composed as a top tab for the other sides.
 //
-// Both controls stand on one core over their two native bases: a copy of
-// their record (TkxTabSkin), refreshed before every paint, the settings
-// both publish, and one TkxTabPainter that asks the control (a
+// Both controls stand on one core over their two native bases: the skin
+// link their "tab" look (TkxTabLook) is read through, the settings both
+// publish, and one TkxTabPainter that asks the control (a
 // TkxTabStripHost) for its tabs; so the two differ only in where a tab's
 // caption, image and close-button state come from.
 #pragma once
@@ -17,6 +17,7 @@
 #include "platform/graphics/ImageList.h"
 #include "graphics/KXUtilsPaint.h"
 #include "skindata/SkinDataLink.h"
+#include "skindata/SkinDataTabLook.h"
 
 namespace kx {
 
@@ -72,42 +73,6 @@ void CorrectTabRect(TRect& R, TTabPosition Pos, bool MultiLine);
 // The room the native control keeps in each tab for an image grows by
 // Delta across the row (top and bottom tabs) or along it (left, right).
 void GrowTabRoom(TCustomImageList* Room, TTabPosition Pos, Integer Delta);
-
-// The control's copy of its "tab" record, with the record's empty state
-// rectangles resolved; Usable is false without skin data, in an empty skin
-// and without a record of the tab class under the name.
-struct TkxTabSkin {
-    bool Usable = false;
-    Integer Index = -1;
-    TBitmap* Picture = nullptr;
-    TRect SkinRect{}, ClRect{}, TabRect{}, ActiveTabRect{}, FocusTabRect{}, MouseInTabRect{}, TabsBGRect{};
-    TkxNinePartGeometry Geometry;
-    TkxStretchRules Rules;
-    Integer TabLeftOffset = 0, TabRightOffset = 0;
-    String FontName;
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, ActiveFontColor = 0, FocusFontColor = 0, MouseInFontColor = 0;
-    String UpDown;
-    Integer BGPictureIndex = -1;
-    bool TabStretchEffect = false, ShowFocus = false;
-    Integer FocusOffsetX = 0, FocusOffsetY = 0;
-    TRect CloseButtonRect{}, ClosebuttonActiveRect{}, CloseButtonDownRect{};
-    bool ButtonTransparent = false;
-    TColor ButtonTransparentColor = 0;
-    TRect TabLeftBottomActiveRect{}, TabLeftBottomFocusRect{};
-
-    void Read(const TkxSkinDataLink& Link);
-    // The left, top, right and bottom margins of the skin's client
-    // rectangle within its skin rectangle.
-    Integer MarginLeft() const { return ClRect.Left; }
-    Integer MarginTop() const { return ClRect.Top; }
-    Integer MarginRight() const { return SkinRect.Width() - ClRect.Right; }
-    Integer MarginBottom() const { return SkinRect.Height() - ClRect.Bottom; }
-    // The skin's client part in its picture.
-    TRect ClientPart() const;
-    Integer TabHeightDelta() const { return ActiveTabRect.Height() - TabRect.Height(); }
-};
 
 // The settings both tab controls publish alike.
 struct TkxTabOptions {
@@ -165,8 +130,12 @@ public:
 // The one painter of both controls' frames, strips, tabs and close buttons.
 class TkxTabPainter {
 public:
-    TkxTabPainter(TkxTabStripHost& Host, TkxSkinDataLink& Link, TkxTabSkin& Skin, TkxTabOptions& Options)
-        : FHost(Host), FLink(Link), FSkin(Skin), FOpt(Options) {}
+    TkxTabPainter(TkxTabStripHost& Host, TkxSkinDataLink& Link, TkxTabOptions& Options)
+        : FHost(Host), FLink(Link), FOpt(Options) {}
+
+    // The "tab" look the control draws from now; it draws its built-in
+    // look unless the look is drawable.
+    TkxTabLook Look() const { return TkxTabLook(FLink); }
 
     // The built-in look: clBtnFace with a clBtnShadow frame round the page.
     void PaintDefaultWindow(TCanvas* C);
@@ -186,16 +155,17 @@ public:
     // The page area from the native one R on a client W x H: the skin's
     // client rectangle lands on it (no margins with NoMargins).
     TRect PageAreaFrom(const TRect& R, Integer W, Integer H, TTabPosition Pos, bool NoMargins) const;
-    TRect FrameRect(const TRect& PageArea);
+    TRect FrameRect(const TRect& PageArea) const { return FrameRect(Look(), PageArea); }
 
 private:
-    void ComposeSkinTab(TBitmap* B, bool Active, bool MouseIn, bool Focused, TRect R);
+    static TRect FrameRect(const TkxTabLook& L, const TRect& PageArea);
+    TRect GetActiveTabRect(const TkxTabLook& L);
+    void ComposeSkinTab(const TkxTabLook& L, TBitmap* B, bool Active, bool MouseIn, bool Focused, TRect R);
     TTabPosition Position();
     bool TabStyleTabs();
 
     TkxTabStripHost& FHost;
     TkxSkinDataLink& FLink;
-    TkxTabSkin& FSkin;
     TkxTabOptions& FOpt;
 };
 
@@ -248,8 +218,8 @@ public:
         // Rows that wrap need no pair.
         bool FreesWhenMultiLine = true;
     };
-    TkxTabScroller(TkxTabStripHost& Host, TkxSkinDataLink& Link, TkxTabSkin& Skin, TRules Rules)
-        : FHost(Host), FLink(Link), FSkin(Skin), FRules(Rules) {}
+    TkxTabScroller(TkxTabStripHost& Host, TkxSkinDataLink& Link, TRules Rules)
+        : FHost(Host), FLink(Link), FRules(Rules) {}
     TkxTabScroller(const TkxTabScroller&) = delete;
     TkxTabScroller& operator=(const TkxTabScroller&) = delete;
 
@@ -271,13 +241,12 @@ private:
 
     TkxTabStripHost& FHost;
     TkxSkinDataLink& FLink;
-    TkxTabSkin& FSkin;
     TRules FRules;
     TkxSkinUpDown* FUpDown = nullptr;
 };
 
 // What the page control and the tab control share over their two native
-// bases: the skin link and the record copy, the settings both publish with
+// bases: the skin link, the settings both publish with
 // their setters, the one painter, the scroller of an overflowing row, and
 // the window hooks that keep the native control's tab size and page area in
 // step with the skin. Each control supplies only where it differs.
@@ -328,7 +297,6 @@ public:
     void SetTabsBGTransparent(bool Value);
     TkxDrawSkinTabEvent& OnDrawSkinTab() { return FOpt.OnDrawSkinTab; }
 
-    void GetSkinData() { FSkin.Read(FSD); }
     void ChangeSkinData();
     void UpDateTabs();
     // The tab height: TabHeight, else the skin's tab picture's, else DefaultItemHeight.
@@ -347,8 +315,8 @@ public:
     // The hot tab follows the pointer at X, Y (client coordinates).
     virtual void TestActive(Integer X, Integer Y) = 0;
 
-    // The skin copy the control and its pages paint from.
-    const TkxTabSkin& Skin() const { return FSkin; }
+    // The "tab" look the control and its pages paint from now.
+    TkxTabLook Look() const { return FPainter.Look(); }
     TkxTabPainter& Painter() { return FPainter; }
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -392,9 +360,8 @@ protected:
     void GrowReservedRoom(Integer Delta);
 
     TkxSkinDataLink FSD{this, "tab"};
-    TkxTabSkin FSkin;
     TkxTabOptions FOpt;
-    TkxTabPainter FPainter{*this, FSD, FSkin, FOpt};
+    TkxTabPainter FPainter{*this, FSD, FOpt};
     TkxTabScroller FScroller;
     std::unique_ptr<TFont> FDefaultFont;
     std::unique_ptr<TCustomImageList> FTempImages;

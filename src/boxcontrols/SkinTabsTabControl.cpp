@@ -86,14 +86,14 @@ TRect TkxSkinTabControl::StripPageArea() {
 
 void TkxSkinTabControl::AdjustPageArea(TRect& R) {
     // A background picture reaches the control's edges: no skin margins.
-    R = FPainter.PageAreaFrom(R, ClientWidth(), ClientHeight(), TabPosition(), FSkin.BGPictureIndex >= 0);
+    const TkxTabLook L = Look();
+    R = FPainter.PageAreaFrom(R, ClientWidth(), ClientHeight(), TabPosition(), L.Drawable() && L->BGPictureIndex >= 0);
 }
 
 // --- painting --------------------------------------------------------------
 
 void TkxSkinTabControl::PaintBG(HDC DC) {
     if (!DC || Width() < 1 || Height() < 1) return;
-    GetSkinData();
     TCanvas c;
     c.SetHandle(DC);
     FPainter.PaintBackground(&c, Width(), Height());
@@ -113,13 +113,12 @@ void TkxSkinTabControl::WMEraseBkgnd(TMessage& Message) {
 
 void TkxSkinTabControl::PaintWindow(HDC DC) {
     if (Width() <= 0 || Height() <= 0) return;
-    GetSkinData();
     const int saved = SaveDC(DC);
     TCanvas c;
     c.SetHandle(DC);
-    if (!FSkin.Usable) {
+    if (const TkxTabLook L = Look(); !L.Drawable()) {
         FPainter.PaintDefaultWindow(&c);
-    } else if (FSkin.BGPictureIndex >= 0) {
+    } else if (L->BGPictureIndex >= 0) {
         FPainter.PaintBackground(&c, Width(), Height());
     } else {
         {
@@ -138,8 +137,7 @@ void TkxSkinTabControl::PaintWindow(HDC DC) {
 
 void TkxSkinTabControl::WMSizeMsg(TMessage& Message) {
     InheritedMessage<TTabControl>(Message);
-    GetSkinData();
-    if (FSkin.Usable && FSkin.Rules.StretchEffect) CheckControlsBackground();
+    if (const TkxTabLook L = Look(); L.Drawable() && L->StretchEffect) CheckControlsBackground();
 }
 
 // --- mouse -----------------------------------------------------------------

@@ -154,7 +154,7 @@ Integer TabColumn(Integer x, Integer W) { return SourceAlong(x, W, 2, 4, 2); }
 
 TEST_F(SkinTabs, TopTabsDrawEachStateFromItsPictureOverTheTiledStrip) {
     auto* pc = NewPageControl(2, SD);
-    ASSERT_TRUE(pc->Skin().Usable);
+    ASSERT_TRUE(pc->Look().Drawable());
     const TRect t0 = pc->GetItemRect(0), t1 = pc->GetItemRect(1);
     ASSERT_GT(t1.Width(), 4);
     ASSERT_EQ(t1.Height(), kTab.Height());

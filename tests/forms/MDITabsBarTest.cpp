@@ -277,7 +277,7 @@ TEST_F(MDITabsBar, EmptyStatePartsOfTheRecordAreDrawnAsTheCalmerOnes) {
     for (TForm* c : Children) c->SetCaption("");
     EXPECT_EQ(Bar->Height(), 20);
     EXPECT_EQ(Bar->FCloseSize, 14) << "the record's close button width";
-    EXPECT_EQ(Bar->FActiveTabOffset, 0);
+    EXPECT_EQ(Bar->TabLook().TabHeightDelta(), 0);
 
     auto at = [&](const TSnapshot& s, const TPoint& P) {
         const TPoint q = OnScreen(P.X, P.Y);
