@@ -314,6 +314,9 @@ public:
     void CheckControlsBackground() { CheckWindowedChildrenBackground(this); }
     // The hot tab follows the pointer at X, Y (client coordinates).
     virtual void TestActive(Integer X, Integer Y) = 0;
+    // The close button of the selected tab was clicked: the control asks
+    // OnClose and closes the tab when allowed.
+    virtual void DoClose() = 0;
 
     // The "tab" look the control and its pages paint from now.
     TkxTabLook Look() const { return FPainter.Look(); }
@@ -339,6 +342,11 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void WMHScroll(TMessage& Message);
+    // The built-in look, or the skin's page under the frame, then the tabs.
+    void PaintWindow(HDC DC) override;
+    // A close the handler refused while the pointer left the control: the
+    // button St of the tab shows calm again.
+    void CloseRefused(TkxTabCloseState* St);
 
     // Where the two controls differ. The bodies are safe for any state, as
     // the window procedure may reach them while the control is taken down.
@@ -352,9 +360,12 @@ protected:
     virtual void RepaintSkin() { this->Repaint(); }
     // The size of the row's scroller when it has to be made.
     virtual TSize ScrollerSize() const { return {36, 18}; }
-    // The tabs sit right of where the native control lays them out.
+    // The tabs sit right of where the native control lays them out, by
+    // TabsShift pixels.
     virtual bool TabsShifted() { return false; }
-    virtual void HotCloseButton(TShiftState, Integer, Integer, bool) {}
+    virtual Integer TabsShift() { return 0; }
+    // What the skin draws under the frame and the tabs, from L.
+    virtual void PaintSkinPage(TCanvas* C, const TkxTabLook& L) = 0;
 
     // Adds Delta to the room the native control keeps in each tab.
     void GrowReservedRoom(Integer Delta);
@@ -369,6 +380,9 @@ protected:
 
 private:
     void PressAt(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool Down);
+    // The left button went down (Down) or up at X, Y over the hot tab's
+    // close button; let go there, it closes the selected tab.
+    void HotCloseButton(Integer X, Integer Y, bool Down);
 
     TRules FRules;
 };
@@ -396,7 +410,7 @@ class TkxSkinPageControl : public TkxSkinTabsCore<TPageControl> {
     TNotifyEvent OnAfterClose;
 
     void TestActive(Integer X, Integer Y) override;
-    void DoClose();
+    void DoClose() override;
     bool CheckVisibleTabs() const;
     // How far centred or offset tabs lie right of where the native control
     // puts them.
@@ -425,7 +439,7 @@ class TkxSkinPageControl : public TkxSkinTabsCore<TPageControl> {
     Integer TabEventIndex(Integer I) override;
 
 protected:
-    void PaintWindow(HDC DC) override;
+    void PaintSkinPage(TCanvas* C, const TkxTabLook& L) override;
     void Change() override;
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
     void WMPaint(TWMPaint& Message);
@@ -441,7 +455,7 @@ protected:
     void RepaintSkin() override;
     TSize ScrollerSize() const override { return {2 * FDefaultItemHeight, FDefaultItemHeight}; }
     bool TabsShifted() override { return Shifted(); }
-    void HotCloseButton(TShiftState Shift, Integer X, Integer Y, bool Down) override;
+    Integer TabsShift() override { return Shifted() ? GetItemOffset() : 0; }
 
 private:
     // The page of visible tab I, null when there is none.
@@ -476,7 +490,7 @@ class TkxSkinTabControl : public TkxSkinTabsCore<TTabControl> {
     TNotifyEvent OnAfterClose;
 
     void TestActive(Integer X, Integer Y) override;
-    void DoClose();
+    void DoClose() override;
     // The page background over the whole control from (0, 0).
     void PaintBG(HDC DC);
 
@@ -495,7 +509,7 @@ class TkxSkinTabControl : public TkxSkinTabsCore<TTabControl> {
     TRect StripPageArea() override;
 
 protected:
-    void PaintWindow(HDC DC) override;
+    void PaintSkinPage(TCanvas* C, const TkxTabLook& L) override;
     void WMPaint(TWMPaint& Message);
     void WMEraseBkgnd(TMessage& Message);
     void WMSizeMsg(TMessage& Message);
@@ -503,7 +517,6 @@ protected:
 
     void AdjustPageArea(TRect& R) override;
     void ResetCloseStates(bool Shown) override;
-    void HotCloseButton(TShiftState Shift, Integer X, Integer Y, bool Down) override;
 
 private:
     std::vector<TkxTabCloseState> FCloseStates;

@@ -258,7 +258,38 @@ void TkxSkinTabsCore<B>::PressAt(TMouseButton Button, TShiftState Shift, Integer
     if (Button != mbLeft || this->ComponentState().Contains(csDesigning) || TabsHidden()) return;
     // Shifted tabs keep the hot tab the pointer found.
     if (!TabsShifted()) TestActive(X, Y);
-    HotCloseButton(Shift, X, Y, Down);
+    HotCloseButton(X, Y, Down);
+}
+
+template <class B>
+void TkxSkinTabsCore<B>::HotCloseButton(Integer X, Integer Y, bool Down) {
+    const Integer hot = HotTab();
+    TkxTabCloseState* st = FOpt.ShowCloseButtons && hot >= 0 ? TabCloseState(hot) : nullptr;
+    if (!st || !st->Press(GetItemRect(hot), TabsShift(), TPoint{X, Y}, Down)) return;
+    DrawTabs(this->Canvas());
+    if (!Down) DoClose();
+}
+
+template <class B>
+void TkxSkinTabsCore<B>::CloseRefused(TkxTabCloseState* St) {
+    POINT pt{};
+    GetCursorPos(&pt);
+    if (WindowFromPoint(pt) == this->WindowHandle()) return;
+    if (St) St->Clear();
+    DrawTabs(this->Canvas());
+}
+
+template <class B>
+void TkxSkinTabsCore<B>::PaintWindow(HDC DC) {
+    if (this->Width() <= 0 || this->Height() <= 0) return;
+    const int saved = SaveDC(DC);
+    TCanvas c;
+    c.SetHandle(DC);
+    if (const TkxTabLook L = Look(); L.Drawable()) PaintSkinPage(&c, L);
+    else FPainter.PaintDefaultWindow(&c);
+    FPainter.DrawTabs(&c);
+    c.SetHandle(nullptr);
+    RestoreDC(DC, saved);
 }
 
 template <class B>

@@ -343,22 +343,11 @@ void TkxSkinPageControl::WndProc(TMessage& Message) {
 
 void TkxSkinPageControl::WMPaint(TWMPaint& Message) { PaintHandler(Message); }
 
-void TkxSkinPageControl::PaintWindow(HDC DC) {
-    if (Width() <= 0 || Height() <= 0) return;
-    const int saved = SaveDC(DC);
-    TCanvas c;
-    c.SetHandle(DC);
-    if (!Look().Drawable()) {
-        FPainter.PaintDefaultWindow(&c);
-    } else {
-        // Under the frame and the page the background shows only where no
-        // sheet covers it, as with no pages at all.
-        if (!CheckVisibleTabs()) FPainter.PaintBackground(&c, Width(), Height());
-        FPainter.PaintFrame(&c);
-    }
-    FPainter.DrawTabs(&c);
-    c.SetHandle(nullptr);
-    RestoreDC(DC, saved);
+void TkxSkinPageControl::PaintSkinPage(TCanvas* C, const TkxTabLook&) {
+    // Under the frame and the page the background shows only where no
+    // sheet covers it, as with no pages at all.
+    if (!CheckVisibleTabs()) FPainter.PaintBackground(C, Width(), Height());
+    FPainter.PaintFrame(C);
 }
 
 void TkxSkinPageControl::WMEraseBkgnd(TMessage& Message) {
@@ -419,15 +408,6 @@ void TkxSkinPageControl::TestActive(Integer X, Integer Y) {
     if (st->Track(GetItemRect(FActiveTabIndex), TPoint{X, Y})) DrawTabs(Canvas());
 }
 
-void TkxSkinPageControl::HotCloseButton(TShiftState, Integer X, Integer Y, bool Down) {
-    if (FActiveTabIndex < 0 || !FOpt.ShowCloseButtons) return;
-    TkxTabCloseState* st = TabCloseState(FActiveTabIndex);
-    if (!st) return;
-    if (!st->Press(GetItemRect(FActiveTabIndex), Shifted() ? GetItemOffset() : 0, TPoint{X, Y}, Down)) return;
-    DrawTabs(Canvas());
-    if (!Down) DoClose();
-}
-
 void TkxSkinPageControl::CMMouseLeave(TMessage& Message) {
     InheritedMessage<TPageControl>(Message);
     if (FHideTabs) return;
@@ -450,12 +430,8 @@ void TkxSkinPageControl::DoClose() {
         if (OnAfterClose) OnAfterClose(this);
         return;
     }
-    POINT pt{};
-    GetCursorPos(&pt);
-    if (WindowFromPoint(pt) != WindowHandle()) {
-        if (auto* sp = dynamic_cast<TkxSkinCustomTabSheet*>(page)) sp->CloseState().Clear();
-        DrawTabs(Canvas());
-    }
+    auto* sp = dynamic_cast<TkxSkinCustomTabSheet*>(page);
+    CloseRefused(sp ? &sp->CloseState() : nullptr);
 }
 
 bool TkxSkinPageControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
