@@ -246,8 +246,8 @@ private:
 };
 
 // What the page control and the tab control share over their two native
-// bases: the skin link, the settings both publish with
-// their setters, the one painter, the scroller of an overflowing row, and
+// bases: the skin link, the settings both publish with their setters, the
+// one painter and window paint, the scroller of an overflowing row, and
 // the window hooks that keep the native control's tab size and page area in
 // step with the skin. Each control supplies only where it differs.
 template <class TTabBase>
@@ -297,6 +297,10 @@ public:
     void SetTabsBGTransparent(bool Value);
     TkxDrawSkinTabEvent& OnDrawSkinTab() { return FOpt.OnDrawSkinTab; }
 
+    // The control reads its look through the link whenever it draws, so
+    // there is no copy to refresh; callers that ask it to read its skin
+    // first lose nothing.
+    void GetSkinData() {}
     void ChangeSkinData();
     void UpDateTabs();
     // The tab height: TabHeight, else the skin's tab picture's, else DefaultItemHeight.
@@ -365,7 +369,7 @@ protected:
     virtual bool TabsShifted() { return false; }
     virtual Integer TabsShift() { return 0; }
     // What the skin draws under the frame and the tabs, from L.
-    virtual void PaintSkinPage(TCanvas* C, const TkxTabLook& L) = 0;
+    virtual void PaintSkinWindow(TCanvas* C, const TkxTabLook& L) = 0;
 
     // Adds Delta to the room the native control keeps in each tab.
     void GrowReservedRoom(Integer Delta);
@@ -439,7 +443,7 @@ class TkxSkinPageControl : public TkxSkinTabsCore<TPageControl> {
     Integer TabEventIndex(Integer I) override;
 
 protected:
-    void PaintSkinPage(TCanvas* C, const TkxTabLook& L) override;
+    void PaintSkinWindow(TCanvas* C, const TkxTabLook& L) override;
     void Change() override;
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
     void WMPaint(TWMPaint& Message);
@@ -509,7 +513,7 @@ class TkxSkinTabControl : public TkxSkinTabsCore<TTabControl> {
     TRect StripPageArea() override;
 
 protected:
-    void PaintSkinPage(TCanvas* C, const TkxTabLook& L) override;
+    void PaintSkinWindow(TCanvas* C, const TkxTabLook& L) override;
     void WMPaint(TWMPaint& Message);
     void WMEraseBkgnd(TMessage& Message);
     void WMSizeMsg(TMessage& Message);

@@ -285,7 +285,7 @@ void TkxSkinTabsCore<B>::PaintWindow(HDC DC) {
     const int saved = SaveDC(DC);
     TCanvas c;
     c.SetHandle(DC);
-    if (const TkxTabLook L = Look(); L.Drawable()) PaintSkinPage(&c, L);
+    if (const TkxTabLook L = Look(); L.Drawable()) PaintSkinWindow(&c, L);
     else FPainter.PaintDefaultWindow(&c);
     FPainter.DrawTabs(&c);
     c.SetHandle(nullptr);

@@ -343,7 +343,7 @@ void TkxSkinPageControl::WndProc(TMessage& Message) {
 
 void TkxSkinPageControl::WMPaint(TWMPaint& Message) { PaintHandler(Message); }
 
-void TkxSkinPageControl::PaintSkinPage(TCanvas* C, const TkxTabLook&) {
+void TkxSkinPageControl::PaintSkinWindow(TCanvas* C, const TkxTabLook&) {
     // Under the frame and the page the background shows only where no
     // sheet covers it, as with no pages at all.
     if (!CheckVisibleTabs()) FPainter.PaintBackground(C, Width(), Height());

@@ -111,7 +111,7 @@ void TkxSkinTabControl::WMEraseBkgnd(TMessage& Message) {
     Message.Result = 1;
 }
 
-void TkxSkinTabControl::PaintSkinPage(TCanvas* C, const TkxTabLook& L) {
+void TkxSkinTabControl::PaintSkinWindow(TCanvas* C, const TkxTabLook& L) {
     if (L->BGPictureIndex >= 0) {
         FPainter.PaintBackground(C, Width(), Height());
         return;
