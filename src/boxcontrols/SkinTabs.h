@@ -2,9 +2,9 @@
 // without pages, both drawn from the skin's "tab" record, and the routines
 // that turn a tab composed as a top tab for the other sides.
 //
-// Both controls stand on one core over their two native bases: a copy of
-// their record (TkxTabSkin), refreshed before every paint, the settings
-// both publish, and one TkxTabPainter that asks the control (a
+// Both controls stand on one core over their two native bases: the skin
+// link their "tab" look (TkxTabLook) is read through, the settings both
+// publish, and one TkxTabPainter that asks the control (a
 // TkxTabStripHost) for its tabs; so the two differ only in where a tab's
 // caption, image and close-button state come from.
 #pragma once
@@ -17,6 +17,7 @@
 #include "platform/graphics/ImageList.h"
 #include "graphics/KXUtilsPaint.h"
 #include "skindata/SkinDataLink.h"
+#include "skindata/SkinDataTabLook.h"
 
 namespace kx {
 
@@ -72,42 +73,6 @@ void CorrectTabRect(TRect& R, TTabPosition Pos, bool MultiLine);
 // The room the native control keeps in each tab for an image grows by
 // Delta across the row (top and bottom tabs) or along it (left, right).
 void GrowTabRoom(TCustomImageList* Room, TTabPosition Pos, Integer Delta);
-
-// The control's copy of its "tab" record, with the record's empty state
-// rectangles resolved; Usable is false without skin data, in an empty skin
-// and without a record of the tab class under the name.
-struct TkxTabSkin {
-    bool Usable = false;
-    Integer Index = -1;
-    TBitmap* Picture = nullptr;
-    TRect SkinRect{}, ClRect{}, TabRect{}, ActiveTabRect{}, FocusTabRect{}, MouseInTabRect{}, TabsBGRect{};
-    TkxNinePartGeometry Geometry;
-    TkxStretchRules Rules;
-    Integer TabLeftOffset = 0, TabRightOffset = 0;
-    String FontName;
-    TFontStyles FontStyle;
-    Integer FontHeight = 13;
-    TColor FontColor = 0, ActiveFontColor = 0, FocusFontColor = 0, MouseInFontColor = 0;
-    String UpDown;
-    Integer BGPictureIndex = -1;
-    bool TabStretchEffect = false, ShowFocus = false;
-    Integer FocusOffsetX = 0, FocusOffsetY = 0;
-    TRect CloseButtonRect{}, ClosebuttonActiveRect{}, CloseButtonDownRect{};
-    bool ButtonTransparent = false;
-    TColor ButtonTransparentColor = 0;
-    TRect TabLeftBottomActiveRect{}, TabLeftBottomFocusRect{};
-
-    void Read(const TkxSkinDataLink& Link);
-    // The left, top, right and bottom margins of the skin's client
-    // rectangle within its skin rectangle.
-    Integer MarginLeft() const { return ClRect.Left; }
-    Integer MarginTop() const { return ClRect.Top; }
-    Integer MarginRight() const { return SkinRect.Width() - ClRect.Right; }
-    Integer MarginBottom() const { return SkinRect.Height() - ClRect.Bottom; }
-    // The skin's client part in its picture.
-    TRect ClientPart() const;
-    Integer TabHeightDelta() const { return ActiveTabRect.Height() - TabRect.Height(); }
-};
 
 // The settings both tab controls publish alike.
 struct TkxTabOptions {
@@ -165,8 +130,12 @@ public:
 // The one painter of both controls' frames, strips, tabs and close buttons.
 class TkxTabPainter {
 public:
-    TkxTabPainter(TkxTabStripHost& Host, TkxSkinDataLink& Link, TkxTabSkin& Skin, TkxTabOptions& Options)
-        : FHost(Host), FLink(Link), FSkin(Skin), FOpt(Options) {}
+    TkxTabPainter(TkxTabStripHost& Host, TkxSkinDataLink& Link, TkxTabOptions& Options)
+        : FHost(Host), FLink(Link), FOpt(Options) {}
+
+    // The "tab" look the control draws from now; it draws its built-in
+    // look unless the look is drawable.
+    TkxTabLook Look() const { return TkxTabLook(FLink); }
 
     // The built-in look: clBtnFace with a clBtnShadow frame round the page.
     void PaintDefaultWindow(TCanvas* C);
@@ -186,16 +155,17 @@ public:
     // The page area from the native one R on a client W x H: the skin's
     // client rectangle lands on it (no margins with NoMargins).
     TRect PageAreaFrom(const TRect& R, Integer W, Integer H, TTabPosition Pos, bool NoMargins) const;
-    TRect FrameRect(const TRect& PageArea);
+    TRect FrameRect(const TRect& PageArea) const { return FrameRect(Look(), PageArea); }
 
 private:
-    void ComposeSkinTab(TBitmap* B, bool Active, bool MouseIn, bool Focused, TRect R);
+    static TRect FrameRect(const TkxTabLook& L, const TRect& PageArea);
+    TRect GetActiveTabRect(const TkxTabLook& L);
+    void ComposeSkinTab(const TkxTabLook& L, TBitmap* B, bool Active, bool MouseIn, bool Focused, TRect R);
     TTabPosition Position();
     bool TabStyleTabs();
 
     TkxTabStripHost& FHost;
     TkxSkinDataLink& FLink;
-    TkxTabSkin& FSkin;
     TkxTabOptions& FOpt;
 };
 
@@ -248,8 +218,8 @@ public:
         // Rows that wrap need no pair.
         bool FreesWhenMultiLine = true;
     };
-    TkxTabScroller(TkxTabStripHost& Host, TkxSkinDataLink& Link, TkxTabSkin& Skin, TRules Rules)
-        : FHost(Host), FLink(Link), FSkin(Skin), FRules(Rules) {}
+    TkxTabScroller(TkxTabStripHost& Host, TkxSkinDataLink& Link, TRules Rules)
+        : FHost(Host), FLink(Link), FRules(Rules) {}
     TkxTabScroller(const TkxTabScroller&) = delete;
     TkxTabScroller& operator=(const TkxTabScroller&) = delete;
 
@@ -271,14 +241,13 @@ private:
 
     TkxTabStripHost& FHost;
     TkxSkinDataLink& FLink;
-    TkxTabSkin& FSkin;
     TRules FRules;
     TkxSkinUpDown* FUpDown = nullptr;
 };
 
 // What the page control and the tab control share over their two native
-// bases: the skin link and the record copy, the settings both publish with
-// their setters, the one painter, the scroller of an overflowing row, and
+// bases: the skin link, the settings both publish with their setters, the
+// one painter and window paint, the scroller of an overflowing row, and
 // the window hooks that keep the native control's tab size and page area in
 // step with the skin. Each control supplies only where it differs.
 template <class TTabBase>
@@ -328,7 +297,10 @@ public:
     void SetTabsBGTransparent(bool Value);
     TkxDrawSkinTabEvent& OnDrawSkinTab() { return FOpt.OnDrawSkinTab; }
 
-    void GetSkinData() { FSkin.Read(FSD); }
+    // The control reads its look through the link whenever it draws, so
+    // there is no copy to refresh; callers that ask it to read its skin
+    // first lose nothing.
+    void GetSkinData() {}
     void ChangeSkinData();
     void UpDateTabs();
     // The tab height: TabHeight, else the skin's tab picture's, else DefaultItemHeight.
@@ -346,9 +318,12 @@ public:
     void CheckControlsBackground() { CheckWindowedChildrenBackground(this); }
     // The hot tab follows the pointer at X, Y (client coordinates).
     virtual void TestActive(Integer X, Integer Y) = 0;
+    // The close button of the selected tab was clicked: the control asks
+    // OnClose and closes the tab when allowed.
+    virtual void DoClose() = 0;
 
-    // The skin copy the control and its pages paint from.
-    const TkxTabSkin& Skin() const { return FSkin; }
+    // The "tab" look the control and its pages paint from now.
+    TkxTabLook Look() const { return FPainter.Look(); }
     TkxTabPainter& Painter() { return FPainter; }
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -371,6 +346,11 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void WMHScroll(TMessage& Message);
+    // The built-in look, or the skin's page under the frame, then the tabs.
+    void PaintWindow(HDC DC) override;
+    // A close the handler refused while the pointer left the control: the
+    // button St of the tab shows calm again.
+    void CloseRefused(TkxTabCloseState* St);
 
     // Where the two controls differ. The bodies are safe for any state, as
     // the window procedure may reach them while the control is taken down.
@@ -384,17 +364,19 @@ protected:
     virtual void RepaintSkin() { this->Repaint(); }
     // The size of the row's scroller when it has to be made.
     virtual TSize ScrollerSize() const { return {36, 18}; }
-    // The tabs sit right of where the native control lays them out.
+    // The tabs sit right of where the native control lays them out, by
+    // TabsShift pixels.
     virtual bool TabsShifted() { return false; }
-    virtual void HotCloseButton(TShiftState, Integer, Integer, bool) {}
+    virtual Integer TabsShift() { return 0; }
+    // What the skin draws under the frame and the tabs, from L.
+    virtual void PaintSkinWindow(TCanvas* C, const TkxTabLook& L) = 0;
 
     // Adds Delta to the room the native control keeps in each tab.
     void GrowReservedRoom(Integer Delta);
 
     TkxSkinDataLink FSD{this, "tab"};
-    TkxTabSkin FSkin;
     TkxTabOptions FOpt;
-    TkxTabPainter FPainter{*this, FSD, FSkin, FOpt};
+    TkxTabPainter FPainter{*this, FSD, FOpt};
     TkxTabScroller FScroller;
     std::unique_ptr<TFont> FDefaultFont;
     std::unique_ptr<TCustomImageList> FTempImages;
@@ -402,6 +384,9 @@ protected:
 
 private:
     void PressAt(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool Down);
+    // The left button went down (Down) or up at X, Y over the hot tab's
+    // close button; let go there, it closes the selected tab.
+    void HotCloseButton(Integer X, Integer Y, bool Down);
 
     TRules FRules;
 };
@@ -429,7 +414,7 @@ class TkxSkinPageControl : public TkxSkinTabsCore<TPageControl> {
     TNotifyEvent OnAfterClose;
 
     void TestActive(Integer X, Integer Y) override;
-    void DoClose();
+    void DoClose() override;
     bool CheckVisibleTabs() const;
     // How far centred or offset tabs lie right of where the native control
     // puts them.
@@ -458,7 +443,7 @@ class TkxSkinPageControl : public TkxSkinTabsCore<TPageControl> {
     Integer TabEventIndex(Integer I) override;
 
 protected:
-    void PaintWindow(HDC DC) override;
+    void PaintSkinWindow(TCanvas* C, const TkxTabLook& L) override;
     void Change() override;
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
     void WMPaint(TWMPaint& Message);
@@ -474,7 +459,7 @@ protected:
     void RepaintSkin() override;
     TSize ScrollerSize() const override { return {2 * FDefaultItemHeight, FDefaultItemHeight}; }
     bool TabsShifted() override { return Shifted(); }
-    void HotCloseButton(TShiftState Shift, Integer X, Integer Y, bool Down) override;
+    Integer TabsShift() override { return Shifted() ? GetItemOffset() : 0; }
 
 private:
     // The page of visible tab I, null when there is none.
@@ -509,7 +494,7 @@ class TkxSkinTabControl : public TkxSkinTabsCore<TTabControl> {
     TNotifyEvent OnAfterClose;
 
     void TestActive(Integer X, Integer Y) override;
-    void DoClose();
+    void DoClose() override;
     // The page background over the whole control from (0, 0).
     void PaintBG(HDC DC);
 
@@ -528,7 +513,7 @@ class TkxSkinTabControl : public TkxSkinTabsCore<TTabControl> {
     TRect StripPageArea() override;
 
 protected:
-    void PaintWindow(HDC DC) override;
+    void PaintSkinWindow(TCanvas* C, const TkxTabLook& L) override;
     void WMPaint(TWMPaint& Message);
     void WMEraseBkgnd(TMessage& Message);
     void WMSizeMsg(TMessage& Message);
@@ -536,7 +521,6 @@ protected:
 
     void AdjustPageArea(TRect& R) override;
     void ResetCloseStates(bool Shown) override;
-    void HotCloseButton(TShiftState Shift, Integer X, Integer Y, bool Down) override;
 
 private:
     std::vector<TkxTabCloseState> FCloseStates;

@@ -15,7 +15,7 @@ const TMessageMap& TkxSkinTabsCore<B>::ClassMessageMap() {
 
 template <class B>
 TkxSkinTabsCore<B>::TkxSkinTabsCore(TComponent* AOwner, TRules Rules)
-    : B(AOwner), FScroller(*this, FSD, FSkin, Rules.Scroller), FDefaultFont(std::make_unique<TFont>()),
+    : B(AOwner), FScroller(*this, FSD, Rules.Scroller), FDefaultFont(std::make_unique<TFont>()),
       FTempImages(std::make_unique<TCustomImageList>(1, 1)), FRules(Rules) {
     for (TFont* f : {FDefaultFont.get(), this->Font()}) {
         f->SetName("Tahoma");
@@ -45,7 +45,9 @@ void TkxSkinTabsCore<B>::Notification(TComponent* AComponent, TOperation Operati
 
 template <class B>
 Integer TkxSkinTabsCore<B>::GetCloseSize() const {
-    return FSkin.Usable && !IsNullRect(FSkin.CloseButtonRect) ? FSkin.CloseButtonRect.Width() : 14;
+    const TkxTabLook L = Look();
+    const TRect button = L.CloseButtonPart(false, false);
+    return L.Drawable() && !IsNullRect(button) ? button.Width() : 14;
 }
 
 template <class B>
@@ -59,23 +61,22 @@ void TkxSkinTabsCore<B>::GrowReservedRoom(Integer Delta) {
 
 template <class B>
 void TkxSkinTabsCore<B>::ChangeSkinData() {
-    GetSkinData();
     if (FOpt.ShowCloseButtons) {
         const Integer old = FOpt.CloseSize;
         FOpt.CloseSize = GetCloseSize();
         GrowReservedRoom(FOpt.CloseSize - old);
     }
     TFont* font = this->Font();
-    if (!FSkin.Usable) {
+    if (const TkxTabLook L = Look(); !L.Drawable()) {
         font->Assign(FDefaultFont.get());
     } else if (FOpt.UseSkinFont) {
-        font->SetName(FSkin.FontName);
-        font->SetHeight(FSkin.FontHeight);
-        font->SetStyle(FSkin.FontStyle);
-        font->SetColor(FSkin.FontColor);
+        font->SetName(L->FontName);
+        font->SetHeight(L->FontHeight);
+        font->SetStyle(L->FontStyle);
+        font->SetColor(L->FontColor);
     } else {
         font->Assign(FDefaultFont.get());
-        if (FRules.SkinColourOverDefaultFont) font->SetColor(FSkin.FontColor);
+        if (FRules.SkinColourOverDefaultFont) font->SetColor(L->FontColor);
     }
     ApplyCharSet(font, FSD, FDefaultFont.get());
     UpDateTabs();
@@ -94,7 +95,9 @@ void TkxSkinTabsCore<B>::SetItemSize(Integer W, Integer H) {
 
 template <class B>
 Integer TkxSkinTabsCore<B>::ItemHeight() const {
-    return this->TabHeight() > 0 ? this->TabHeight() : FSkin.Usable ? FSkin.TabRect.Height() : FDefaultItemHeight;
+    if (this->TabHeight() > 0) return this->TabHeight();
+    const TkxTabLook L = Look();
+    return L.Drawable() ? L.TabPart(false, false, false).Height() : FDefaultItemHeight;
 }
 
 template <class B>
@@ -123,13 +126,13 @@ void TkxSkinTabsCore<B>::CreateWnd() {
 template <class B>
 void TkxSkinTabsCore<B>::Loaded() {
     B::Loaded();
-    if (!FSkin.Usable) UpDateTabs();
+    if (!Look().Drawable()) UpDateTabs();
 }
 
 template <class B>
 void TkxSkinTabsCore<B>::SetDefaultItemHeight(Integer Value) {
     FDefaultItemHeight = Value;
-    if (!FSkin.Usable) {
+    if (!Look().Drawable()) {
         SetItemSize(this->TabWidth(), Value);
         this->Realign();
     }
@@ -255,7 +258,38 @@ void TkxSkinTabsCore<B>::PressAt(TMouseButton Button, TShiftState Shift, Integer
     if (Button != mbLeft || this->ComponentState().Contains(csDesigning) || TabsHidden()) return;
     // Shifted tabs keep the hot tab the pointer found.
     if (!TabsShifted()) TestActive(X, Y);
-    HotCloseButton(Shift, X, Y, Down);
+    HotCloseButton(X, Y, Down);
+}
+
+template <class B>
+void TkxSkinTabsCore<B>::HotCloseButton(Integer X, Integer Y, bool Down) {
+    const Integer hot = HotTab();
+    TkxTabCloseState* st = FOpt.ShowCloseButtons && hot >= 0 ? TabCloseState(hot) : nullptr;
+    if (!st || !st->Press(GetItemRect(hot), TabsShift(), TPoint{X, Y}, Down)) return;
+    DrawTabs(this->Canvas());
+    if (!Down) DoClose();
+}
+
+template <class B>
+void TkxSkinTabsCore<B>::CloseRefused(TkxTabCloseState* St) {
+    POINT pt{};
+    GetCursorPos(&pt);
+    if (WindowFromPoint(pt) == this->WindowHandle()) return;
+    if (St) St->Clear();
+    DrawTabs(this->Canvas());
+}
+
+template <class B>
+void TkxSkinTabsCore<B>::PaintWindow(HDC DC) {
+    if (this->Width() <= 0 || this->Height() <= 0) return;
+    const int saved = SaveDC(DC);
+    TCanvas c;
+    c.SetHandle(DC);
+    if (const TkxTabLook L = Look(); L.Drawable()) PaintSkinWindow(&c, L);
+    else FPainter.PaintDefaultWindow(&c);
+    FPainter.DrawTabs(&c);
+    c.SetHandle(nullptr);
+    RestoreDC(DC, saved);
 }
 
 template <class B>

@@ -106,28 +106,27 @@ void TkxSkinCustomTabSheet::PaintBG(HDC DC) {
     const Integer w = Width(), h = Height();
     TkxSkinPageControl* pc = SkinPageControl();
     if (!DC || w < 1 || h < 1 || !pc) return;
-    pc->GetSkinData();
     TCanvas c;
     c.SetHandle(DC);
     if (!FWallPaper->Empty()) {
         tile(&c, FWallPaper.get(), w, h);
     } else {
-        const TkxTabSkin& skin = pc->Skin();
-        TBitmap* bg = skin.Usable && skin.BGPictureIndex >= 0 ? SkinDataPicture(pc->SkinData(), skin.BGPictureIndex)
-                                                              : nullptr;
+        const TkxTabLook skin = pc->Look();
+        TBitmap* bg = skin.Drawable() && skin->BGPictureIndex >= 0 ? SkinDataPicture(pc->SkinData(), skin->BGPictureIndex)
+                                                                   : nullptr;
         if (bg) {
-            skinctrls::DrawBackgroundPart(&c, bg, Rect(0, 0, bg->Width(), bg->Height()), w, h,
-                                          skin.Rules.StretchEffect, skin.Rules.StretchType);
-        } else if (!skin.Usable) {
+            skinctrls::DrawBackgroundPart(&c, bg, Rect(0, 0, bg->Width(), bg->Height()), w, h, skin->StretchEffect,
+                                          skin->StretchType);
+        } else if (!skin.Drawable()) {
             c.Brush()->SetColor(clBtnFace);
             c.FillRect(Rect(0, 0, w, h));
-        } else if (skin.Rules.StretchEffect) {
+        } else if (skin->StretchEffect) {
             // A stretched client part spans the whole control, so that the
             // sheet shows its share of one picture.
-            skinctrls::DrawBackgroundPart(&c, skin.Picture, skin.ClientPart(), pc->Width(), pc->Height(), true,
-                                          skin.Rules.StretchType);
+            skinctrls::DrawBackgroundPart(&c, skin.Picture(), skin.ClientPart(), pc->Width(), pc->Height(), true,
+                                          skin->StretchType);
         } else {
-            skinctrls::DrawBackgroundPart(&c, skin.Picture, skin.ClientPart(), w, h, false, kxstFull);
+            skinctrls::DrawBackgroundPart(&c, skin.Picture(), skin.ClientPart(), w, h, false, kxstFull);
         }
     }
     c.SetHandle(nullptr);
@@ -146,10 +145,8 @@ void TkxSkinCustomTabSheet::WMSize(TMessage& Message) {
     InheritedMessage<TTabSheet>(Message);
     Invalidate();
     TkxSkinPageControl* pc = SkinPageControl();
-    if (pc && pc->SkinData() && !pc->SkinData()->Empty) {
-        pc->GetSkinData();
-        if (pc->Skin().Rules.StretchEffect) CheckControlsBackground();
-    }
+    if (pc && pc->SkinData() && !pc->SkinData()->Empty)
+        if (const TkxTabLook L = pc->Look(); L.Drawable() && L->StretchEffect) CheckControlsBackground();
 }
 
 void TkxSkinCustomTabSheet::CMSENCPaint(TMessage& Message) { Message.Result = KX_PAINTREQUEST_REPLY; }
@@ -278,7 +275,8 @@ void TkxSkinPageControl::ShowTabs() {
     SetMultiLine(FOldMultiLine);
     FHideTabs = false;
     SetTabHeight(SmallInt(FOldTabHeight));
-    if (FOldTabHeight <= 0 && FSkin.Usable) SetItemSize(TabWidth(), FSkin.TabRect.Height());
+    if (const TkxTabLook L = Look(); FOldTabHeight <= 0 && L.Drawable())
+        SetItemSize(TabWidth(), L.TabPart(false, false, false).Height());
     FOldTabHeight = -1;
     if (!MultiLine()) CheckScroll();
     Invalidate();
@@ -311,7 +309,7 @@ void TkxSkinPageControl::AdjustPageArea(TRect& R) {
     if (!FHideTabs) return;
     switch (pos) {
     case tpTop: R.Top -= 1; break;
-    case tpBottom: if (FSkin.Usable) R.Bottom += 1; break;
+    case tpBottom: if (Look().Drawable()) R.Bottom += 1; break;
     case tpLeft: R.Left -= 1; break;
     case tpRight: R.Right += 1; break;
     }
@@ -345,23 +343,11 @@ void TkxSkinPageControl::WndProc(TMessage& Message) {
 
 void TkxSkinPageControl::WMPaint(TWMPaint& Message) { PaintHandler(Message); }
 
-void TkxSkinPageControl::PaintWindow(HDC DC) {
-    if (Width() <= 0 || Height() <= 0) return;
-    GetSkinData();
-    const int saved = SaveDC(DC);
-    TCanvas c;
-    c.SetHandle(DC);
-    if (!FSkin.Usable) {
-        FPainter.PaintDefaultWindow(&c);
-    } else {
-        // Under the frame and the page the background shows only where no
-        // sheet covers it, as with no pages at all.
-        if (!CheckVisibleTabs()) FPainter.PaintBackground(&c, Width(), Height());
-        FPainter.PaintFrame(&c);
-    }
-    FPainter.DrawTabs(&c);
-    c.SetHandle(nullptr);
-    RestoreDC(DC, saved);
+void TkxSkinPageControl::PaintSkinWindow(TCanvas* C, const TkxTabLook&) {
+    // Under the frame and the page the background shows only where no
+    // sheet covers it, as with no pages at all.
+    if (!CheckVisibleTabs()) FPainter.PaintBackground(C, Width(), Height());
+    FPainter.PaintFrame(C);
 }
 
 void TkxSkinPageControl::WMEraseBkgnd(TMessage& Message) {
@@ -369,8 +355,7 @@ void TkxSkinPageControl::WMEraseBkgnd(TMessage& Message) {
         Message.Result = 1;
         return;
     }
-    GetSkinData();
-    if (!FSkin.Usable) {
+    if (!Look().Drawable()) {
         InheritedMessage<TPageControl>(Message);
         return;
     }
@@ -381,10 +366,7 @@ void TkxSkinPageControl::WMEraseBkgnd(TMessage& Message) {
     Message.Result = 1;
 }
 
-void TkxSkinPageControl::WMSizeMsg(TMessage& Message) {
-    GetSkinData();
-    InheritedMessage<TPageControl>(Message);
-}
+void TkxSkinPageControl::WMSizeMsg(TMessage& Message) { InheritedMessage<TPageControl>(Message); }
 
 void TkxSkinPageControl::WMCheckParentBG(TMessage&) {
     if (FOpt.TabsBGTransparent) Repaint();
@@ -426,15 +408,6 @@ void TkxSkinPageControl::TestActive(Integer X, Integer Y) {
     if (st->Track(GetItemRect(FActiveTabIndex), TPoint{X, Y})) DrawTabs(Canvas());
 }
 
-void TkxSkinPageControl::HotCloseButton(TShiftState, Integer X, Integer Y, bool Down) {
-    if (FActiveTabIndex < 0 || !FOpt.ShowCloseButtons) return;
-    TkxTabCloseState* st = TabCloseState(FActiveTabIndex);
-    if (!st) return;
-    if (!st->Press(GetItemRect(FActiveTabIndex), Shifted() ? GetItemOffset() : 0, TPoint{X, Y}, Down)) return;
-    DrawTabs(Canvas());
-    if (!Down) DoClose();
-}
-
 void TkxSkinPageControl::CMMouseLeave(TMessage& Message) {
     InheritedMessage<TPageControl>(Message);
     if (FHideTabs) return;
@@ -457,12 +430,8 @@ void TkxSkinPageControl::DoClose() {
         if (OnAfterClose) OnAfterClose(this);
         return;
     }
-    POINT pt{};
-    GetCursorPos(&pt);
-    if (WindowFromPoint(pt) != WindowHandle()) {
-        if (auto* sp = dynamic_cast<TkxSkinCustomTabSheet*>(page)) sp->CloseState().Clear();
-        DrawTabs(Canvas());
-    }
+    auto* sp = dynamic_cast<TkxSkinCustomTabSheet*>(page);
+    CloseRefused(sp ? &sp->CloseState() : nullptr);
 }
 
 bool TkxSkinPageControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {

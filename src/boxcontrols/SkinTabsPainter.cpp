@@ -1,4 +1,4 @@
-// The skin copy and the painting both tab controls share: the frame round
+// The painting both tab controls share: the frame round
 // the page area, the strip behind the tabs, each tab composed off-screen as
 // a top tab and turned for its side, and the close buttons.
 #include <algorithm>
@@ -13,8 +13,6 @@
 namespace kx {
 
 namespace {
-
-TRect orFallback(const TRect& R, const TRect& Fallback) { return IsNullRect(R) ? Fallback : R; }
 
 // Saves the canvas's clip, cuts R out of it while it lives.
 class TClipOut {
@@ -38,57 +36,6 @@ void fill(TCanvas* C, const TRect& R, TColor Color) {
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// TkxTabSkin
-
-void TkxTabSkin::Read(const TkxSkinDataLink& Link) {
-    *this = TkxTabSkin{};
-    auto* r = Link.Record<TkxDataSkinTabControl>();
-    if (!r) return;
-    Usable = true;
-    Index = Link.Index();
-    Picture = Link.Picture(r->PictureIndex);
-    // The pictures' parts are taken inside the picture only, so that a
-    // damaged record never reads beyond it.
-    auto clip = [this](const TRect& R) { return skinctrls::PartInside(Picture, R); };
-    SkinRect = r->SkinRect;
-    ClRect = r->ClRect;
-    Geometry = *r;
-    Rules = *r;
-    TabRect = clip(r->TabRect);
-    ActiveTabRect = clip(orFallback(r->ActiveTabRect, r->TabRect));
-    FocusTabRect = clip(orFallback(r->FocusTabRect, r->ActiveTabRect));
-    MouseInTabRect = clip(r->MouseInTabRect);
-    TabsBGRect = clip(r->TabsBGRect);
-    TabLeftOffset = r->TabLeftOffset;
-    TabRightOffset = r->TabRightOffset;
-    FontName = r->FontName;
-    FontStyle = r->FontStyle;
-    FontHeight = r->FontHeight;
-    FontColor = r->FontColor;
-    ActiveFontColor = r->ActiveFontColor;
-    FocusFontColor = r->FocusFontColor;
-    MouseInFontColor = r->MouseInFontColor;
-    UpDown = r->UpDown;
-    BGPictureIndex = r->BGPictureIndex;
-    TabStretchEffect = r->TabStretchEffect;
-    ShowFocus = r->ShowFocus;
-    FocusOffsetX = r->FocusOffsetX;
-    FocusOffsetY = r->FocusOffsetY;
-    CloseButtonRect = clip(r->CloseButtonRect);
-    ClosebuttonActiveRect = clip(orFallback(r->CloseButtonActiveRect, r->CloseButtonRect));
-    CloseButtonDownRect = clip(orFallback(r->CloseButtonDownRect, ClosebuttonActiveRect));
-    ButtonTransparent = r->ButtonTransparent;
-    ButtonTransparentColor = r->ButtonTransparentColor;
-    TabLeftBottomActiveRect = clip(r->TabLeftBottomActiveRect);
-    TabLeftBottomFocusRect = clip(orFallback(r->TabLeftBottomFocusRect, r->TabLeftBottomActiveRect));
-}
-
-TRect TkxTabSkin::ClientPart() const {
-    return Rect(SkinRect.Left + ClRect.Left, SkinRect.Top + ClRect.Top, SkinRect.Left + ClRect.Right,
-                SkinRect.Top + ClRect.Bottom);
-}
 
 // ---------------------------------------------------------------------------
 // Close buttons and the native layout
@@ -135,7 +82,8 @@ void GrowTabRoom(TCustomImageList* Room, TTabPosition Pos, Integer Delta) {
 // TkxTabPainter
 
 TRect TkxTabPainter::PageAreaFrom(const TRect& R, Integer w, Integer h, TTabPosition Pos, bool NoMargins) const {
-    if (!FSkin.Usable) {
+    const TkxTabLook L = Look();
+    if (!L.Drawable()) {
         switch (Pos) {
         case tpTop: return Rect(1, R.Top - 5, w - 1, h - 1);
         case tpBottom: return Rect(1, 1, w - 1, R.Bottom + 3);
@@ -143,8 +91,8 @@ TRect TkxTabPainter::PageAreaFrom(const TRect& R, Integer w, Integer h, TTabPosi
         case tpRight: return Rect(R.Left - 3, R.Top - 5, R.Right + 3, h - 1);
         }
     }
-    const Integer l = NoMargins ? 0 : FSkin.MarginLeft(), t = NoMargins ? 0 : FSkin.MarginTop();
-    const Integer r = NoMargins ? 0 : FSkin.MarginRight(), b = NoMargins ? 0 : FSkin.MarginBottom();
+    const Integer l = NoMargins ? 0 : L.MarginLeft(), t = NoMargins ? 0 : L.MarginTop();
+    const Integer r = NoMargins ? 0 : L.MarginRight(), b = NoMargins ? 0 : L.MarginBottom();
     switch (Pos) {
     case tpTop: return Rect(l, R.Top - 6 + t, w - r, h - b);
     case tpBottom: return Rect(l, R.Top - 4 + t, w - r, R.Bottom + 4 - b);
@@ -156,9 +104,8 @@ TRect TkxTabPainter::PageAreaFrom(const TRect& R, Integer w, Integer h, TTabPosi
 
 TTabPosition TkxTabPainter::Position() { return FHost.TabPos(); }
 
-TRect TkxTabPainter::FrameRect(const TRect& d) {
-    return Rect(d.Left - FSkin.ClRect.Left, d.Top - FSkin.ClRect.Top, d.Right + FSkin.MarginRight(),
-                d.Bottom + FSkin.MarginBottom());
+TRect TkxTabPainter::FrameRect(const TkxTabLook& L, const TRect& d) {
+    return Rect(d.Left - L.MarginLeft(), d.Top - L.MarginTop(), d.Right + L.MarginRight(), d.Bottom + L.MarginBottom());
 }
 
 void TkxTabPainter::PaintDefaultWindow(TCanvas* C) {
@@ -173,26 +120,28 @@ void TkxTabPainter::PaintDefaultWindow(TCanvas* C) {
 
 void TkxTabPainter::PaintBackground(TCanvas* C, Integer W, Integer H) {
     if (W < 1 || H < 1) return;
-    if (!FSkin.Usable) {
+    const TkxTabLook L = Look();
+    if (!L.Drawable()) {
         fill(C, Rect(0, 0, W, H), clBtnFace);
         return;
     }
-    if (FSkin.BGPictureIndex >= 0) {
-        if (TBitmap* p = FLink.Picture(FSkin.BGPictureIndex)) {
-            skinctrls::DrawBackgroundPart(C, p, Rect(0, 0, p->Width(), p->Height()), W, H, FSkin.Rules.StretchEffect,
-                                          FSkin.Rules.StretchType);
+    if (L->BGPictureIndex >= 0) {
+        if (TBitmap* p = FLink.Picture(L->BGPictureIndex)) {
+            skinctrls::DrawBackgroundPart(C, p, Rect(0, 0, p->Width(), p->Height()), W, H, L->StretchEffect,
+                                          L->StretchType);
             return;
         }
     }
-    skinctrls::DrawBackgroundPart(C, FSkin.Picture, FSkin.ClientPart(), W, H, FSkin.Rules.StretchEffect,
-                                  FSkin.Rules.StretchType);
+    skinctrls::DrawBackgroundPart(C, L.Picture(), L.ClientPart(), W, H, L->StretchEffect, L->StretchType);
 }
 
-TRect TkxTabPainter::GetActiveTabRect() {
+TRect TkxTabPainter::GetActiveTabRect() { return GetActiveTabRect(Look()); }
+
+TRect TkxTabPainter::GetActiveTabRect(const TkxTabLook& L) {
     const Integer sel = FHost.SelectedTab();
     if (sel < 0 || sel >= FHost.VisibleTabCount()) return {};
     TRect r = FHost.TabItemRect(sel);
-    const Integer d = FSkin.TabHeightDelta();
+    const Integer d = L.TabHeightDelta();
     switch (Position()) {
     case tpTop: r.Bottom += d; break;
     case tpBottom: r.Top -= d; break;
@@ -205,14 +154,16 @@ TRect TkxTabPainter::GetActiveTabRect() {
 bool TkxTabPainter::TabStyleTabs() { return FHost.TabStyle() == tsTabs || FHost.IgnoresTabStyle(); }
 
 void TkxTabPainter::PaintFrame(TCanvas* C) {
-    if (FHost.FrameHidden() || !FSkin.Usable) return;
-    const TRect f = FrameRect();
+    const TkxTabLook L = Look();
+    if (FHost.FrameHidden() || !L.Drawable()) return;
+    const TRect f = FrameRect(L, FHost.PageArea());
     if (f.Width() <= 0 || f.Height() <= 0) return;
-    const TkxNinePartGeometry placed = FSkin.Geometry.Place(FSkin.SkinRect, f.Width(), f.Height());
+    const TkxDataSkinTabControl& r = *L.Record();
+    const TkxNinePartGeometry placed = r.Place(r.SkinRect, f.Width(), f.Height());
     TBitmap left, top, right, bottom;
-    CreateSkinBorderImages(FSkin.Geometry, placed, &left, &top, &right, &bottom, FSkin.Picture, FSkin.SkinRect,
-                           f.Width(), f.Height(), FSkin.Rules);
-    const TRect a = GetActiveTabRect();
+    CreateSkinBorderImages(r, placed, &left, &top, &right, &bottom, L.Picture(), r.SkinRect, f.Width(), f.Height(),
+                           r);
+    const TRect a = GetActiveTabRect(L);
     TClipOut clip(C, a, !IsNullRect(a) && !FHost.TabsHidden() && TabStyleTabs());
     C->Draw(f.Left, f.Top, &top);
     C->Draw(f.Left, f.Top + top.Height(), &left);
@@ -225,13 +176,14 @@ void TkxTabPainter::DrawTabs(TCanvas* C) {
     const Integer count = FHost.VisibleTabCount();
     if (count == 0) return;
     const Integer sel = FHost.SelectedTab(), hot = FHost.HotTab();
-    if (!FSkin.Usable) {
+    const TkxTabLook L = Look();
+    if (!L.Drawable()) {
         for (Integer i = 0; i < count; ++i) DrawTab(i, FHost.TabItemRect(i), i == sel, i == hot, C);
         return;
     }
     TCustomTabControl* tc = FHost.TabControl();
     const Integer w = tc->Width(), h = tc->Height();
-    const TRect f = FrameRect(FHost.StripPageArea());
+    const TRect f = FrameRect(L, FHost.StripPageArea());
     const TTabPosition pos = Position();
     TRect strip;
     switch (pos) {
@@ -247,9 +199,9 @@ void TkxTabPainter::DrawTabs(TCanvas* C) {
         if (FOpt.TabsBGTransparent) {
             GetParentImageRect(tc, strip, s.Canvas());
         } else {
-            const TRect bg = IsNullRect(FSkin.TabsBGRect) ? skinctrls::PartInside(FSkin.Picture, FSkin.ClientPart())
-                                                           : FSkin.TabsBGRect;
-            skinctrls::DrawBackgroundPart(s.Canvas(), FSkin.Picture, bg, s.Width(), s.Height(), false, kxstFull);
+            const TRect bg = IsNullRect(L.TabsBGPart()) ? skinctrls::PartInside(L.Picture(), L.ClientPart())
+                                                         : L.TabsBGPart();
+            skinctrls::DrawBackgroundPart(s.Canvas(), L.Picture(), bg, s.Width(), s.Height(), false, kxstFull);
         }
         for (Integer i = 0; i < count; ++i) {
             if (i == sel) continue;
@@ -257,13 +209,13 @@ void TkxTabPainter::DrawTabs(TCanvas* C) {
             OffsetRect(r, -strip.Left, -strip.Top);
             DrawTab(i, r, false, i == hot, s.Canvas());
         }
-        const TRect a = GetActiveTabRect();
+        const TRect a = GetActiveTabRect(L);
         TClipOut clip(C, a, !IsNullRect(a));
         C->Draw(strip.Left, strip.Top, &s);
     }
     if (sel >= 0 && sel < count) {
         TRect r = FHost.TabItemRect(sel);
-        const Integer d = FSkin.TabHeightDelta();
+        const Integer d = L.TabHeightDelta();
         if (d != 0 && TabStyleTabs()) {
             if (pos == tpBottom) OffsetRect(r, 0, -d);
             else if (pos == tpRight) OffsetRect(r, -d, 0);
@@ -272,36 +224,30 @@ void TkxTabPainter::DrawTabs(TCanvas* C) {
     }
 }
 
-void TkxTabPainter::ComposeSkinTab(TBitmap* B, bool Active, bool MouseIn, bool Focused, TRect R) {
+void TkxTabPainter::ComposeSkinTab(const TkxTabLook& L, TBitmap* B, bool Active, bool MouseIn, bool Focused,
+                                   TRect R) {
     const Integer w = B->Width(), h = B->Height();
-    if (!FSkin.Picture) {
-        fill(B->Canvas(), Rect(0, 0, w, h), clBtnFace);
-        return;
-    }
-    const TRect& s = MouseIn && !Active && !IsNullRect(FSkin.MouseInTabRect) ? FSkin.MouseInTabRect
-                     : Active && Focused                                      ? FSkin.FocusTabRect
-                     : Active                                                 ? FSkin.ActiveTabRect
-                                                                              : FSkin.TabRect;
+    const TkxDataSkinTabControl& rec = *L.Record();
+    const TRect s = L.TabPart(Active, MouseIn, Focused);
     if (IsNullRect(s)) return;
     if (FHost.FixedTabHeight() > 0) {
+        const Integer normal = L.TabPart(false, false, false).Height();
+        const Integer active = L.TabPart(true, false, false).Height(), focus = L.TabPart(true, false, true).Height();
         Integer grow = 0;
-        if (Active && FSkin.ActiveTabRect.Height() > FSkin.TabRect.Height())
-            grow = FSkin.ActiveTabRect.Height() - FSkin.TabRect.Height();
-        else if (Active && Focused && FSkin.FocusTabRect.Height() > FSkin.TabRect.Height())
-            grow = FSkin.FocusTabRect.Height() - FSkin.TabRect.Height();
+        if (Active && active > normal) grow = active - normal;
+        else if (Active && Focused && focus > normal) grow = focus - normal;
         B->SetSize(w, h + grow);
-        const Integer q = FSkin.TabRect.Height() / 4;
-        CreateStretchImage(B, FSkin.Picture, s,
-                           Rect(FSkin.TabLeftOffset, q, s.Width() - FSkin.TabRightOffset, s.Height() - q), true);
+        const Integer q = normal / 4;
+        CreateStretchImage(B, L.Picture(), s, Rect(rec.TabLeftOffset, q, s.Width() - rec.TabRightOffset, s.Height() - q),
+                           true);
     } else {
-        CreateHSkinImage(FSkin.TabLeftOffset, FSkin.TabRightOffset, B, FSkin.Picture, s, w, h, FSkin.TabStretchEffect);
+        CreateHSkinImage(rec.TabLeftOffset, rec.TabRightOffset, B, L.Picture(), s, w, h, rec.TabStretchEffect);
     }
     const TTabPosition pos = Position();
-    if (Active && R.Left == 0 && !IsNullRect(FSkin.TabLeftBottomActiveRect) && !FHost.IsMultiLine() &&
-        (pos == tpTop || pos == tpBottom)) {
-        const TRect& c = Focused ? FSkin.TabLeftBottomFocusRect : FSkin.TabLeftBottomActiveRect;
-        B->Canvas()->CopyRect(Rect(0, B->Height() - c.Height(), c.Width(), B->Height()), FSkin.Picture->Canvas(), c);
-    }
+    const TRect c = L.LeftBottomPart(Focused);
+    if (Active && R.Left == 0 && !IsNullRect(L.LeftBottomPart(false)) && !FHost.IsMultiLine() &&
+        (pos == tpTop || pos == tpBottom))
+        B->Canvas()->CopyRect(Rect(0, B->Height() - c.Height(), c.Width(), B->Height()), L.Picture()->Canvas(), c);
 }
 
 void TkxTabPainter::DrawTab(Integer I, TRect R, bool Active, bool MouseIn, TCanvas* C) {
@@ -322,7 +268,8 @@ void TkxTabPainter::DrawTab(Integer I, TRect R, bool Active, bool MouseIn, TCanv
     b.SetSize(w, h);
     TCanvas* bc = b.Canvas();
     TColor fontColor = tc->Font()->Color();
-    if (!FSkin.Usable) {
+    const TkxTabLook L = Look();
+    if (!L.Drawable()) {
         const TRect all = Rect(0, 0, w, h);
         if (hot) {
             fill(bc, all, RGB(193, 212, 243));
@@ -341,19 +288,16 @@ void TkxTabPainter::DrawTab(Integer I, TRect R, bool Active, bool MouseIn, TCanv
             SkinRenderer().SkinFaceImage(&b, FLink.SkinData(), button, FaceState(Active, MouseIn), w, h);
             fontColor = Active ? button->DownFontColor : MouseIn ? button->ActiveFontColor : button->FontColor;
         } else {
-            ComposeSkinTab(&b, Active, MouseIn, focused, R);
-            fontColor = hot                ? FSkin.MouseInFontColor
-                        : Active && focused ? FSkin.FocusFontColor
-                        : Active            ? FSkin.ActiveFontColor
-                                            : FSkin.FontColor;
+            ComposeSkinTab(L, &b, Active, MouseIn, focused, R);
+            fontColor = L.FontColor(Active, MouseIn, focused);
         }
         if (pos == tpBottom) FlipBitmapVert(&b);
         bc = b.Canvas();
         bc->Font()->Assign(tc->Font());
         if (FOpt.UseSkinFont) {
-            bc->Font()->SetName(FSkin.FontName);
-            bc->Font()->SetStyle(FSkin.FontStyle);
-            bc->Font()->SetHeight(FSkin.FontHeight);
+            bc->Font()->SetName(L->FontName);
+            bc->Font()->SetStyle(L->FontStyle);
+            bc->Font()->SetHeight(L->FontHeight);
         }
     }
     bc->Font()->SetColor(fontColor);
@@ -366,9 +310,9 @@ void TkxTabPainter::DrawTab(Integer I, TRect R, bool Active, bool MouseIn, TCanv
         bc = b.Canvas();
         t = Rect(0, 0, b.Width(), b.Height());
     }
-    if (FSkin.Usable && FSkin.ShowFocus && focused && Active) {
+    if (L.Drawable() && L->ShowFocus && focused && Active) {
         TRect ft = t;
-        InflateRect(ft, -FSkin.FocusOffsetX, -FSkin.FocusOffsetY);
+        InflateRect(ft, -L->FocusOffsetX, -L->FocusOffsetY);
         TkxSkinData* sd = FLink.SkinData();
         bc->Brush()->SetStyle(bsSolid);
         bc->Brush()->SetColor(sd && sd->FSkinColors ? sd->FSkinColors->FcBtnFace : clBtnFace);
@@ -376,13 +320,13 @@ void TkxTabPainter::DrawTab(Integer I, TRect R, bool Active, bool MouseIn, TCanv
         bc->Brush()->SetStyle(bsClear);
     }
     Integer o = 0;
-    if (FSkin.Usable && FSkin.TabHeightDelta() != 0 && !Active) {
+    if (L.Drawable() && L.TabHeightDelta() != 0 && !Active) {
         const Integer dir = pos == tpTop || pos == tpLeft ? 1 : -1;
         t.Top += dir * FHost.UnselectedTextShift();
         if (image >= 0) o = dir * FHost.UnselectedImageShift();
     }
     const Integer c = FOpt.ShowCloseButtons ? FOpt.CloseSize + 2 : 0;
-    const Integer closeRoom = FSkin.Usable ? c + 3 : c;
+    const Integer closeRoom = L.Drawable() ? c + 3 : c;
     if (FOpt.OnDrawSkinTab) {
         FOpt.OnDrawSkinTab(FHost.TabEventIndex(I), Rect(0, 0, b.Width(), b.Height()), Active, MouseIn, bc);
     } else if (image >= 0 || FOpt.TabExtededDraw) {
@@ -416,11 +360,12 @@ void TkxTabPainter::DrawCloseButton(TCanvas* C, const TRect& R, Integer I, Integ
     const bool hot = st && st->ButtonMouseIn;
     const bool pressed = hot && st->ButtonMouseDown;
     TRect box;
-    if (!FSkin.Usable) {
+    const TkxTabLook L = Look();
+    if (!L.Drawable()) {
         const Integer m = R.Top + R.Height() / 2;
         box = Rect(R.Left, m - 7, R.Left + 14, m + 7);
         DrawCloseImage(C, box.Left + 2, box.Top + 2, hot ? clWhite : clBlack);
-    } else if (IsNullRect(FSkin.CloseButtonRect)) {
+    } else if (IsNullRect(L.CloseButtonPart(false, false))) {
         auto* rec = FLink.Record<TkxDataSkinButtonControl>("resizetoolbutton");
         if (!rec) return;
         const Integer size = FOpt.CloseSize;
@@ -432,18 +377,18 @@ void TkxTabPainter::DrawCloseButton(TCanvas* C, const TRect& R, Integer I, Integ
         box = Rect(R.Left, y, R.Left + size, y + size);
         C->Draw(box.Left, box.Top, &face);
     } else {
-        const TRect& src = pressed ? FSkin.CloseButtonDownRect : hot ? FSkin.ClosebuttonActiveRect : FSkin.CloseButtonRect;
+        const TRect src = L.CloseButtonPart(pressed, hot);
         const Integer y = R.Top + R.Height() / 2 - src.Height() / 2;
         box = Rect(R.Left, y, R.Left + src.Width(), y + src.Height());
-        if (FSkin.ButtonTransparent) {
+        if (L->ButtonTransparent) {
             TBitmap part;
             part.SetSize(src.Width(), src.Height());
-            part.Canvas()->CopyRect(Rect(0, 0, src.Width(), src.Height()), FSkin.Picture->Canvas(), src);
-            part.SetTransparentColor(FSkin.ButtonTransparentColor);
+            part.Canvas()->CopyRect(Rect(0, 0, src.Width(), src.Height()), L.Picture()->Canvas(), src);
+            part.SetTransparentColor(L->ButtonTransparentColor);
             part.SetTransparent(true);
             C->Draw(box.Left, box.Top, &part);
         } else {
-            C->CopyRect(box, FSkin.Picture->Canvas(), src);
+            C->CopyRect(box, L.Picture()->Canvas(), src);
         }
     }
     if (!st) return;

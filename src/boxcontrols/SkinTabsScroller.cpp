@@ -44,14 +44,13 @@ void TkxTabScroller::Place() {
     if (!FUpDown) return;
     TCustomTabControl* c = FHost.TabControl();
     const Integer h = FUpDown->Height();
+    const TkxTabLook L(FLink);
     Integer top;
     if (FHost.TabPos() == tpTop) {
-        top = FSkin.Usable ? std::max<Integer>(0, c->DisplayRect().Top - h - FSkin.ClRect.Top) : 0;
+        top = L.Drawable() ? std::max<Integer>(0, c->DisplayRect().Top - h - L.MarginTop()) : 0;
     } else {
-        top = FSkin.Usable
-                  ? std::min<Integer>(FSkin.SkinRect.Height() + c->DisplayRect().Bottom - FSkin.ClRect.Bottom,
-                                      c->Height() - h)
-                  : c->Height() - h;
+        top = L.Drawable() ? std::min<Integer>(c->DisplayRect().Bottom + L.MarginBottom(), c->Height() - h)
+                           : c->Height() - h;
     }
     // Asking for the page area may make the window, which checks again.
     if (!FUpDown) return;
@@ -70,7 +69,8 @@ void TkxTabScroller::ShowSkinUpDown(TSize Size) {
     FUpDown->SetIncrement(1);
     FUpDown->OnChange = [this](TObject*) { OnUpDownChange(); };
     // Without a skin the name stays empty and the pair draws its own look.
-    FUpDown->SetSkinDataName(FSkin.Usable ? FSkin.UpDown : String());
+    const TkxTabLook L(FLink);
+    FUpDown->SetSkinDataName(L.Drawable() ? L->UpDown : String());
     FUpDown->SetSkinData(FLink);
     Place();
     if (FUpDown) FUpDown->SetVisible(true);

@@ -86,14 +86,14 @@ TRect TkxSkinTabControl::StripPageArea() {
 
 void TkxSkinTabControl::AdjustPageArea(TRect& R) {
     // A background picture reaches the control's edges: no skin margins.
-    R = FPainter.PageAreaFrom(R, ClientWidth(), ClientHeight(), TabPosition(), FSkin.BGPictureIndex >= 0);
+    const TkxTabLook L = Look();
+    R = FPainter.PageAreaFrom(R, ClientWidth(), ClientHeight(), TabPosition(), L.Drawable() && L->BGPictureIndex >= 0);
 }
 
 // --- painting --------------------------------------------------------------
 
 void TkxSkinTabControl::PaintBG(HDC DC) {
     if (!DC || Width() < 1 || Height() < 1) return;
-    GetSkinData();
     TCanvas c;
     c.SetHandle(DC);
     FPainter.PaintBackground(&c, Width(), Height());
@@ -111,35 +111,24 @@ void TkxSkinTabControl::WMEraseBkgnd(TMessage& Message) {
     Message.Result = 1;
 }
 
-void TkxSkinTabControl::PaintWindow(HDC DC) {
-    if (Width() <= 0 || Height() <= 0) return;
-    GetSkinData();
-    const int saved = SaveDC(DC);
-    TCanvas c;
-    c.SetHandle(DC);
-    if (!FSkin.Usable) {
-        FPainter.PaintDefaultWindow(&c);
-    } else if (FSkin.BGPictureIndex >= 0) {
-        FPainter.PaintBackground(&c, Width(), Height());
-    } else {
-        {
-            const TRect d = DisplayRect();
-            const int inner = SaveDC(DC);
-            IntersectClipRect(DC, d.Left, d.Top, d.Right, d.Bottom);
-            FPainter.PaintBackground(&c, Width(), Height());
-            RestoreDC(DC, inner);
-        }
-        FPainter.PaintFrame(&c);
+void TkxSkinTabControl::PaintSkinWindow(TCanvas* C, const TkxTabLook& L) {
+    if (L->BGPictureIndex >= 0) {
+        FPainter.PaintBackground(C, Width(), Height());
+        return;
     }
-    FPainter.DrawTabs(&c);
-    c.SetHandle(nullptr);
-    RestoreDC(DC, saved);
+    // The background inside the page area only, the frame round it.
+    const HDC dc = C->Handle();
+    const TRect d = DisplayRect();
+    const int inner = SaveDC(dc);
+    IntersectClipRect(dc, d.Left, d.Top, d.Right, d.Bottom);
+    FPainter.PaintBackground(C, Width(), Height());
+    RestoreDC(dc, inner);
+    FPainter.PaintFrame(C);
 }
 
 void TkxSkinTabControl::WMSizeMsg(TMessage& Message) {
     InheritedMessage<TTabControl>(Message);
-    GetSkinData();
-    if (FSkin.Usable && FSkin.Rules.StretchEffect) CheckControlsBackground();
+    if (const TkxTabLook L = Look(); L.Drawable() && L->StretchEffect) CheckControlsBackground();
 }
 
 // --- mouse -----------------------------------------------------------------
@@ -161,14 +150,6 @@ void TkxSkinTabControl::TestActive(Integer X, Integer Y) {
     TkxTabCloseState* st = FActiveTab >= 0 ? TabCloseState(FActiveTab) : nullptr;
     if (!st) return;
     if (st->Track(GetItemRect(FActiveTab), TPoint{X, Y})) DrawTabs(Canvas());
-}
-
-void TkxSkinTabControl::HotCloseButton(TShiftState, Integer X, Integer Y, bool Down) {
-    TkxTabCloseState* st = FActiveTab >= 0 ? TabCloseState(FActiveTab) : nullptr;
-    if (!st) return;
-    if (!st->Press(GetItemRect(FActiveTab), 0, TPoint{X, Y}, Down)) return;
-    DrawTabs(Canvas());
-    if (!Down) DoClose();
 }
 
 void TkxSkinTabControl::CMMouseLeave(TMessage&) {
@@ -195,12 +176,7 @@ void TkxSkinTabControl::DoClose() {
         if (OnAfterClose) OnAfterClose(this);
         return;
     }
-    POINT pt{};
-    GetCursorPos(&pt);
-    if (WindowFromPoint(pt) != WindowHandle()) {
-        if (TkxTabCloseState* st = TabCloseState(sel)) st->Clear();
-        DrawTabs(Canvas());
-    }
+    CloseRefused(TabCloseState(sel));
 }
 
 } // namespace kx

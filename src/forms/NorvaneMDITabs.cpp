@@ -51,8 +51,6 @@ const char* const kHideListSuffix = "_NRVCHILDITEMBARHIDE";
 
 bool nonEmpty(const TRect& R) { return RectWidth(R) > 0 && RectHeight(R) > 0; }
 
-TRect orPart(const TRect& R, const TRect& Fallback) { return nonEmpty(R) ? R : Fallback; }
-
 bool within(const TRect& R, Integer X, Integer Y) {
     return X >= R.Left && X <= R.Right && Y >= R.Top && Y <= R.Bottom;
 }
@@ -123,20 +121,20 @@ void TkxMDITab::DrawCloseButton(TCanvas* Cnvs, const TRect& R) {
     const TRect at = Bounds(R.Left, R.Top + (RectHeight(R) - cs) / 2, cs, cs);
     ButtonRect = at;
     const bool pressed = ButtonMouseDown && ButtonMouseIn;
-    const TkxDataSkinTabControl* r = b->TabRecord();
-    if (!r) {
+    const TkxTabLook L = b->TabLook();
+    if (!L.Record()) {
         DrawCloseImage(Cnvs, at.Left + 2, at.Top + 2, ButtonMouseIn ? clWhite : clBlack);
         return;
     }
-    if (nonEmpty(r->CloseButtonRect) && b->Picture) {
-        const TRect src = b->CloseButtonPart(pressed, ButtonMouseIn);
+    if (nonEmpty(L.CloseButtonPart(false, false))) {
+        const TRect src = L.CloseButtonPart(pressed, ButtonMouseIn);
         TBitmap part;
         part.SetPixelFormat(pf24bit);
         part.SetSize(RectWidth(src), RectHeight(src));
-        part.Canvas()->CopyRect(Rect(0, 0, RectWidth(src), RectHeight(src)), b->Picture->Canvas(), src);
-        if (r->ButtonTransparent) {
+        part.Canvas()->CopyRect(Rect(0, 0, RectWidth(src), RectHeight(src)), L.Picture()->Canvas(), src);
+        if (L->ButtonTransparent) {
             part.SetTransparent(true);
-            part.SetTransparentColor(r->ButtonTransparentColor);
+            part.SetTransparentColor(L->ButtonTransparentColor);
         }
         Cnvs->Draw(at.Left, at.Top, &part);
         return;
@@ -168,16 +166,17 @@ void TkxMDITab::builtInDraw(TCanvas* C) {
     C->Draw(ObjectRect.Left, ObjectRect.Top, &img);
 }
 
-void TkxMDITab::skinDraw(TCanvas* C, const TkxDataSkinTabControl& R) {
+void TkxMDITab::skinDraw(TCanvas* C, const TkxTabLook& L) {
     TkxSkinMDITabsBar* b = TabsBar;
+    const TkxDataSkinTabControl& R = *L.Record();
     const Integer W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
     TBitmap img;
-    CreateHSkinImage(R.TabLeftOffset, R.TabRightOffset, &img, b->Picture, b->TabPart(Active, MouseIn), W, H,
+    CreateHSkinImage(R.TabLeftOffset, R.TabRightOffset, &img, L.Picture(), L.TabPart(Active, MouseIn, false), W, H,
                      R.TabStretchEffect);
     TCanvas* c = img.Canvas();
     TRect caption, close;
     captionAndClose(W, img.Height(), R.TabLeftOffset, R.TabRightOffset, caption, close);
-    setFont(c, R.FontName, R.FontHeight, R.FontStyle, b->TabFontColor(Active, MouseIn));
+    setFont(c, R.FontName, R.FontHeight, R.FontStyle, captionColour(L));
     if (b->ShowCloseButtons()) DrawCloseButton(c, close);
     DrawChildIcon(caption, c);
     drawCaption(c, caption);
@@ -186,21 +185,22 @@ void TkxMDITab::skinDraw(TCanvas* C, const TkxDataSkinTabControl& R) {
 
 void TkxMDITab::ResizeDraw(TCanvas* Cnvs) {
     TkxSkinMDITabsBar* b = TabsBar;
-    const TkxDataSkinTabControl* r = b->TabRecord();
-    if (!r || !b->Picture) return;
-    const Integer W = RectWidth(ObjectRect), H = RectHeight(ObjectRect) + (Active ? b->FActiveTabOffset : 0);
-    const TRect src = b->TabPart(Active, MouseIn);
+    const TkxTabLook L = b->TabLook();
+    if (!L.Drawable()) return;
+    const TkxDataSkinTabControl* r = L.Record();
+    const Integer W = RectWidth(ObjectRect), H = RectHeight(ObjectRect) + (Active ? L.TabHeightDelta() : 0);
+    const TRect src = L.TabPart(Active, MouseIn, false);
     const Integer q = RectHeight(r->TabRect) / 4;
     TBitmap img;
     img.SetPixelFormat(pf24bit);
     img.SetSize(W, H);
-    CreateStretchImage(&img, b->Picture, src,
+    CreateStretchImage(&img, L.Picture(), src,
                        Rect(r->TabLeftOffset, q, RectWidth(src) - r->TabRightOffset, RectHeight(src) - q), true);
     TCanvas* c = img.Canvas();
     TRect caption, close;
     captionAndClose(W, RectHeight(ObjectRect), r->TabLeftOffset, 2, caption, close);
     caption.Left = 2;
-    setFont(c, r->FontName, r->FontHeight, r->FontStyle, b->TabFontColor(Active, MouseIn));
+    setFont(c, r->FontName, r->FontHeight, r->FontStyle, captionColour(L));
     if (b->ShowCloseButtons()) DrawCloseButton(c, close);
     DrawChildIcon(caption, c);
     if (b->OnTabGetDrawParamsEvent) b->OnTabGetDrawParamsEvent(this, c);
@@ -234,14 +234,14 @@ void TkxMDITab::ButtonDraw(TCanvas* Cnvs) {
 
 void TkxMDITab::Draw(TCanvas* Cnvs) {
     if (RectWidth(ObjectRect) <= 0 || RectHeight(ObjectRect) <= 0) return;
-    const TkxDataSkinTabControl* r = TabsBar->TabRecord();
-    if (!r || !TabsBar->Picture) {
-        if (TabsBar->TabKind() == kxtkButton && r) ButtonDraw(Cnvs);
+    const TkxTabLook L = TabsBar->TabLook();
+    if (!L.Drawable()) {
+        if (TabsBar->TabKind() == kxtkButton && L.Record()) ButtonDraw(Cnvs);
         else builtInDraw(Cnvs);
     } else if (TabsBar->TabKind() == kxtkButton) {
         ButtonDraw(Cnvs);
     } else if (TabsBar->UseSkinSize()) {
-        skinDraw(Cnvs, *r);
+        skinDraw(Cnvs, L);
     } else {
         ResizeDraw(Cnvs);
     }
@@ -370,9 +370,8 @@ void TkxSkinMDITabsBar::DoClose(TkxMDITab* Tab) {
 }
 
 Integer TkxSkinMDITabsBar::GetCloseSize() {
-    const TkxDataSkinTabControl* r = TabRecord();
-    if (!r || !nonEmpty(r->CloseButtonRect)) return 14;
-    return RectWidth(r->CloseButtonRect);
+    const TRect button = TabLook().CloseButtonPart(false, false);
+    return nonEmpty(button) ? RectWidth(button) : 14;
 }
 
 void TkxSkinMDITabsBar::ShowChild(TCustomForm* Child) {
@@ -389,40 +388,17 @@ void TkxSkinMDITabsBar::ShowChild(TCustomForm* Child) {
 
 void TkxSkinMDITabsBar::GetSkinData() {
     TkxSkinControl::GetSkinData();
-    const TkxDataSkinTabControl* r = TabRecord();
     // A record of another class under the name gives the bar nothing to
     // draw from: it keeps its built-in look and height.
-    if (!r) FIndex = -1;
-    Picture = r ? FSD.Picture(r->PictureIndex) : nullptr;
-    FBottomOffset = r ? r->ClRect.Top : 0;
-    FActiveTabOffset = r ? RectHeight(TabPart(true, false)) - RectHeight(r->TabRect) : 0;
-}
-
-TRect TkxSkinMDITabsBar::TabPart(bool Active, bool MouseIn) const {
-    const TkxDataSkinTabControl* r = TabRecord();
-    if (!r) return TRect{};
-    return orPart(Active ? r->ActiveTabRect : MouseIn ? r->MouseInTabRect : r->TabRect, r->TabRect);
-}
-
-TRect TkxSkinMDITabsBar::CloseButtonPart(bool Pressed, bool Hot) const {
-    const TkxDataSkinTabControl* r = TabRecord();
-    if (!r) return TRect{};
-    const TRect hot = orPart(r->CloseButtonActiveRect, r->CloseButtonRect);
-    return Pressed ? orPart(r->CloseButtonDownRect, hot) : Hot ? hot : r->CloseButtonRect;
-}
-
-TColor TkxSkinMDITabsBar::TabFontColor(bool Active, bool MouseIn) const {
-    const TkxDataSkinTabControl* r = TabRecord();
-    if (!r) return clBtnText;
-    return Active ? r->FocusFontColor : MouseIn ? r->MouseInFontColor : r->FontColor;
+    if (!TabLook().Record()) FIndex = -1;
 }
 
 void TkxSkinMDITabsBar::ChangeSkinData() {
     TkxSkinControl::ChangeSkinData();
     GetSkinData();
     FCloseSize = GetCloseSize();
-    if (const TkxDataSkinTabControl* r = TabRecord(); r && FUseSkinSize)
-        SetHeight(RectHeight(r->TabRect) + (FTabKind == kxtkTab ? FBottomOffset : 0));
+    if (const TkxTabLook L = TabLook(); L.Record() && FUseSkinSize)
+        SetHeight(RectHeight(L->TabRect) + (FTabKind == kxtkTab ? L.MarginTop() : 0));
     else if (FDefaultHeight > 0) SetHeight(FDefaultHeight);
     if (FListButton) FListButton->SetSkinData(FSD);
     if (FHideListButton) FHideListButton->SetSkinData(FSD);
@@ -432,14 +408,14 @@ void TkxSkinMDITabsBar::ChangeSkinData() {
 
 void TkxSkinMDITabsBar::AdjustClientRect(TRect& R) {
     TkxSkinControl::AdjustClientRect(R);
-    if (FTabKind == kxtkTab && FIndex != -1) R.Bottom -= FBottomOffset;
+    if (FTabKind == kxtkTab && FIndex != -1) R.Bottom -= BottomOffset();
 }
 
 // ---- layout ----
 
 void TkxSkinMDITabsBar::CalcObjectRects() {
     const Integer W = Width() - (FShowAddButton ? 19 : 0);
-    const Integer H = Height() - (FTabKind == kxtkTab && FIndex != -1 ? FBottomOffset : 0);
+    const Integer H = Height() - (FTabKind == kxtkTab && FIndex != -1 ? BottomOffset() : 0);
     const Integer N = static_cast<Integer>(ObjectList.size());
     FInVisibleCount = 0;
     if (N == 0) {
@@ -569,20 +545,23 @@ void TkxSkinMDITabsBar::CreateControlDefaultImage(TBitmap* B) {
 }
 
 void TkxSkinMDITabsBar::CreateControlSkinImage(TBitmap* B) {
-    const TkxDataSkinTabControl* r = TabRecord();
+    const TkxTabLook L = TabLook();
+    const TkxDataSkinTabControl* r = L.Record();
     if (!r) return CreateControlDefaultImage(B);
+    TBitmap* picture = L.Picture();
     TCanvas* C = B->Canvas();
-    const Integer H = Height() - (FTabKind == kxtkTab ? FBottomOffset : 0);
-    const TRect& bg = r->TabsBGRect;
+    const Integer bottom = L.MarginTop();
+    const Integer H = Height() - (FTabKind == kxtkTab ? bottom : 0);
+    const TRect bg = L.TabsBGPart();
     if (FSD && FSD->MDITabsTransparent) {
         GetParentImage(this, C);
-    } else if (Picture && nonEmpty(bg) && H > 0) {
+    } else if (nonEmpty(bg) && H > 0) {
         // The strip at the tab's height, then tiled across at the bar's.
         const Integer bw = RectWidth(bg);
         TBitmap strip;
         strip.SetPixelFormat(pf24bit);
         strip.SetSize(bw, RectHeight(r->TabRect) > 0 ? RectHeight(r->TabRect) : RectHeight(bg));
-        strip.Canvas()->CopyRect(Rect(0, 0, bw, strip.Height()), Picture->Canvas(), bg);
+        strip.Canvas()->CopyRect(Rect(0, 0, bw, strip.Height()), picture->Canvas(), bg);
         for (Integer i = 0; i <= B->Width() / bw; ++i)
             C->StretchDraw(Rect(i * bw, 0, i * bw + bw, H), &strip);
     } else {
@@ -593,12 +572,12 @@ void TkxSkinMDITabsBar::CreateControlSkinImage(TBitmap* B) {
     }
     // The page-frame strip: the top of the record's page picture.
     const TRect& page = r->SkinRect;
-    if (FTabKind == kxtkTab && nonEmpty(page) && Picture && FBottomOffset > 0) {
+    if (FTabKind == kxtkTab && nonEmpty(page) && picture && bottom > 0) {
         TBitmap frame;
-        CreateHSkinImage(r->LTPoint.X, RectWidth(page) - r->RTPoint.X, &frame, Picture,
-                         Rect(page.Left, page.Top, page.Right, page.Top + r->ClRect.Top), B->Width(), FBottomOffset,
+        CreateHSkinImage(r->LTPoint.X, RectWidth(page) - r->RTPoint.X, &frame, picture,
+                         Rect(page.Left, page.Top, page.Right, page.Top + r->ClRect.Top), B->Width(), bottom,
                          r->TopStretch);
-        C->Draw(0, B->Height() - FBottomOffset, &frame);
+        C->Draw(0, B->Height() - bottom, &frame);
     }
     DrawTabs(C);
 }

@@ -11,6 +11,7 @@
 #include "controls/SkinCtrls.h"
 #include "forms/Norvane.h"
 #include "menus/SkinPopupMenu.h"
+#include "skindata/SkinDataTabLook.h"
 
 namespace kx {
 
@@ -48,7 +49,10 @@ public:
 private:
     void drawCaption(TCanvas* C, const TRect& R);
     void builtInDraw(TCanvas* C);
-    void skinDraw(TCanvas* C, const TkxDataSkinTabControl& R);
+    void skinDraw(TCanvas* C, const TkxTabLook& L);
+    // The caption colour of the tab in L: the bar's active tab is its
+    // active child's, captioned in the focused colour.
+    TColor captionColour(const TkxTabLook& L) const { return L.FontColor(Active, MouseIn, true); }
     // The caption rectangle and close area of an image W x H.
     void captionAndClose(Integer W, Integer H, Integer Left, Integer Right, TRect& Caption, TRect& Close) const;
     // The record's font (the default font with UseSkinFont off) in Color.
@@ -141,24 +145,11 @@ public:
     TkxSkinPopupMenu* FListMenu = nullptr;
     TkxSkinPopupMenu* FHideListMenu = nullptr;
 
-    // The bar's "tab" record, reached through its skin link at the skin
-    // index; null without a record of the tab class there.
-    TkxDataSkinTabControl* TabRecord() const { return SkinRecord<TkxDataSkinTabControl>(); }
-    // The picture part of a tab and of its close button in a state: an
-    // empty hot or active part is drawn as the normal one, an empty pressed
-    // close button as the hot one.
-    TRect TabPart(bool Active, bool MouseIn) const;
-    TRect CloseButtonPart(bool Pressed, bool Hot) const;
-    // The record's caption colour of a tab: the focused colour for the
-    // active tab.
-    TColor TabFontColor(bool Active, bool MouseIn) const;
-
-    // Taken with the record at every paint and skin change: its picture
-    // (null without one), the height of the page-frame strip under the tabs
-    // and how much taller the active tab's picture is.
-    TBitmap* Picture = nullptr;
-    Integer FBottomOffset = 0;
-    Integer FActiveTabOffset = 0;
+    // The bar's "tab" look, its record reached through its skin link at the
+    // skin index; empty without a record of the tab class there.
+    TkxTabLook TabLook() const { return TkxTabLook(FSD, SkinRecord<TkxDataSkinTabControl>()); }
+    // The height of the page-frame strip under the tabs.
+    Integer BottomOffset() const { return TabLook().MarginTop(); }
 
     bool FUseSkinFont = true;
     std::unique_ptr<TFont> FDefaultFont;

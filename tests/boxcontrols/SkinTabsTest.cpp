@@ -154,7 +154,7 @@ Integer TabColumn(Integer x, Integer W) { return SourceAlong(x, W, 2, 4, 2); }
 
 TEST_F(SkinTabs, TopTabsDrawEachStateFromItsPictureOverTheTiledStrip) {
     auto* pc = NewPageControl(2, SD);
-    ASSERT_TRUE(pc->Skin().Usable);
+    ASSERT_TRUE(pc->Look().Drawable());
     const TRect t0 = pc->GetItemRect(0), t1 = pc->GetItemRect(1);
     ASSERT_GT(t1.Width(), 4);
     ASSERT_EQ(t1.Height(), kTab.Height());
@@ -521,6 +521,62 @@ protected:
         return tc;
     }
 };
+
+// A "tab" record that cannot be drawn from leaves both controls their
+// built-in look whole: tab height, font, frame and tabs, never a blank
+// frame over tabs with no height.
+TEST_F(SkinTabControl, ARecordWithoutItsPictureOrOfAnotherClassLeavesTheBuiltInLook) {
+    struct TCase {
+        const char* Name;
+        void (*Spoil)(TkxSkinData* SD, TkxDataSkinTabControl* Rec);
+    };
+    const TCase cases[] = {
+        {"a picture index out of range", [](TkxSkinData*, TkxDataSkinTabControl* r) { r->PictureIndex = 4; }},
+        {"a picture without pixels", [](TkxSkinData* sd, TkxDataSkinTabControl*) { sd->FActivePictures[0]->SetSize(0, 0); }},
+        {"a record of another class under the name",
+         [](TkxSkinData* sd, TkxDataSkinTabControl*) {
+             sd->CtrlList.clear();
+             sd->CtrlList.push_back(std::make_unique<TkxDataSkinButtonControl>("tab"));
+         }},
+    };
+    const uint32_t face = Rgb(ColorToRGB(clBtnFace)), shadow = Rgb(ColorToRGB(clBtnShadow));
+    for (const TCase& c : cases) {
+        for (bool pages : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (pages ? ", page control" : ", tab control"));
+            TkxSkinData* sd = NewSkin(Form);
+            TkxDataSkinTabControl* rec = AddTabRecord(sd);
+            rec->FontHeight = 17;
+            c.Spoil(sd, rec);
+            TCustomTabControl* tabs = nullptr;
+            TRect item, page;
+            TFont* font = nullptr;
+            if (pages) {
+                auto* pc = NewPageControl(2, sd);
+                tabs = pc;
+                item = pc->GetItemRect(1);
+                page = pc->DisplayRect();
+                font = pc->Font();
+                EXPECT_FALSE(pc->Look().Drawable());
+            } else {
+                auto* tc = NewTabControl(sd, 2);
+                tabs = tc;
+                item = tc->GetItemRect(1);
+                page = tc->DisplayRect();
+                font = tc->Font();
+                EXPECT_FALSE(tc->Look().Drawable());
+            }
+            EXPECT_EQ(item.Height(), 20) << "the default item height";
+            EXPECT_EQ(font->Height(), 13) << "the default font";
+            const Integer midY = (page.Top + page.Bottom) / 2;
+            EXPECT_EQ(At(tabs, page.Left - 1, midY), shadow) << "the built-in frame";
+            EXPECT_EQ(At(tabs, page.Right, midY), shadow);
+            EXPECT_EQ(At(tabs, (page.Left + page.Right) / 2, midY), face) << "the built-in page";
+            EXPECT_EQ(At(tabs, item.Left, item.Top + 1), face) << "a built-in calm tab";
+            delete tabs;
+            delete sd;
+        }
+    }
+}
 
 // A transparent child of a tab control shows the control's page background
 // at its own place, never the tab strip.

@@ -277,7 +277,7 @@ TEST_F(MDITabsBar, EmptyStatePartsOfTheRecordAreDrawnAsTheCalmerOnes) {
     for (TForm* c : Children) c->SetCaption("");
     EXPECT_EQ(Bar->Height(), 20);
     EXPECT_EQ(Bar->FCloseSize, 14) << "the record's close button width";
-    EXPECT_EQ(Bar->FActiveTabOffset, 0);
+    EXPECT_EQ(Bar->TabLook().TabHeightDelta(), 0);
 
     auto at = [&](const TSnapshot& s, const TPoint& P) {
         const TPoint q = OnScreen(P.X, P.Y);
@@ -331,26 +331,55 @@ TEST_F(MDITabsBar, EmptyStatePartsOfTheRecordAreDrawnAsTheCalmerOnes) {
     Bar->SetSkinData(nullptr);
 }
 
-TEST_F(MDITabsBar, ARecordOfAnotherClassUnderItsNameLeavesTheBuiltInLook) {
-    TSmallSkin skin;
-    auto rec = std::make_unique<TkxDataSkinButtonControl>("tab");
-    rec->SkinRect = Rect(0, 0, 40, 30);
-    skin.SD->CtrlList.push_back(std::move(rec));
-    Bar->SetShowCloseButtons(true);
-    Bar->SetSkinData(skin.SD.get());
-    Bar->ChangeSkinData();
-    Layout(400, 3);
-    Bar->ObjectList[0]->Active = true;
-    Bar->Repaint();
-    PumpUntilIdle();
-    EXPECT_EQ(Bar->SkinIndex(), -1);
-    EXPECT_EQ(Bar->Height(), 21) << "the default height";
-    EXPECT_EQ(Bar->FCloseSize, 14);
-    const TSnapshot s = SnapshotScreen();
-    auto at = [&](Integer x, Integer y) { const TPoint p = OnScreen(x, y); return s.ColorAt(p.X, p.Y); };
-    EXPECT_EQ(at(TabRect(0).Left + 1, 1), COLORREF(0xE4BCA2)) << "the built-in active tab";
-    EXPECT_EQ(at(TabRect(1).Left + 1, 1), ColorToRGB(clBtnFace));
-    Bar->SetSkinData(nullptr);
+TEST_F(MDITabsBar, ARecordOfAnotherClassUnderItsNameOrWithoutItsPictureLeavesTheBuiltInLook) {
+    struct TCase {
+        const char* Name;
+        // Fills Skin; true when it holds a tab record.
+        bool (*Fill)(TSmallSkin& Skin);
+        Integer Height;
+    };
+    const TCase cases[] = {
+        {"a record of another class",
+         [](TSmallSkin& skin) {
+             auto rec = std::make_unique<TkxDataSkinButtonControl>("tab");
+             rec->SkinRect = Rect(0, 0, 40, 30);
+             skin.SD->CtrlList.push_back(std::move(rec));
+             return false;
+         },
+         21},
+        // The record still gives the bar its height; its close button,
+        // with no picture to be cut from, has the built-in size.
+        {"a tab record without its picture",
+         [](TSmallSkin& skin) {
+             auto rec = std::make_unique<TkxDataSkinTabControl>("tab");
+             rec->PictureIndex = 3;
+             rec->TabRect = Rect(0, 0, 30, 24);
+             rec->CloseButtonRect = Rect(60, 0, 78, 18);
+             skin.SD->CtrlList.push_back(std::move(rec));
+             return true;
+         },
+         24},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSmallSkin skin;
+        const bool tabRecord = c.Fill(skin);
+        Bar->SetShowCloseButtons(true);
+        Bar->SetSkinData(skin.SD.get());
+        Bar->ChangeSkinData();
+        Layout(400, 3);
+        Bar->ObjectList[0]->Active = true;
+        Bar->Repaint();
+        PumpUntilIdle();
+        EXPECT_EQ(Bar->SkinIndex() != -1, tabRecord);
+        EXPECT_EQ(Bar->Height(), c.Height);
+        EXPECT_EQ(Bar->FCloseSize, 14);
+        const TSnapshot s = SnapshotScreen();
+        auto at = [&](Integer x, Integer y) { const TPoint p = OnScreen(x, y); return s.ColorAt(p.X, p.Y); };
+        EXPECT_EQ(at(TabRect(0).Left + 1, 1), COLORREF(0xE4BCA2)) << "the built-in active tab";
+        EXPECT_EQ(at(TabRect(1).Left + 1, 1), ColorToRGB(clBtnFace));
+        Bar->SetSkinData(nullptr);
+    }
 }
 
 } // namespace

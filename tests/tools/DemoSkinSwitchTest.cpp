@@ -72,9 +72,10 @@ protected:
         EXPECT_EQ(FrameCornerMismatches(form, compared), 0) << what;
         EXPECT_GT(compared, 200) << what;
         EXPECT_EQ(ButtonMismatches(form, "SkinButtonNormal"), 0) << what;
-        // The gallery's page control has taken the skin's tab record.
-        EXPECT_TRUE(form->PageControl()->Skin().Usable) << what;
-        EXPECT_EQ(form->PageControl()->Skin().Index, form->Skin()->GetControlIndex("tab")) << what;
+        // The gallery's page control draws from the skin's tab record.
+        EXPECT_TRUE(form->PageControl()->Look().Drawable()) << what;
+        EXPECT_EQ(form->PageControl()->Look().Record(), SkinRecord<TkxDataSkinTabControl>(form->Skin(), "tab"))
+            << what;
     }
     fs::path dir_, ini_;
 };
@@ -107,7 +108,7 @@ TEST_F(DemoSkinSwitch, TheGallerysSkinSwitchReskinsTheFrameAndEveryControlAndBac
     for (const char* name : {"SkinButtonNormal", "SkinButtonHot", "SkinButtonDisabled"})
         EXPECT_EQ(dynamic_cast<TkxSkinButton*>(form->Find(name))->SkinIndex(), -1) << name;
     // The page control's built-in page is the button face.
-    EXPECT_FALSE(form->PageControl()->Skin().Usable);
+    EXPECT_FALSE(form->PageControl()->Look().Drawable());
     const TPoint gap = form->PageSheet(gpButtons)->ClientToScreen(Point(2, 2));
     EXPECT_EQ(SnapshotScreen().ColorAt(gap.X, gap.Y), COLORREF(ColorToRGB(clBtnFace)));
 
