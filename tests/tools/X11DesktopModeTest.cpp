@@ -1295,6 +1295,57 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsWhatLiesBen
     DestroyWindow(below);
 }
 
+TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsASkinnedFormBeneath) {
+    if (!TChildInstalled("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+    TChild compositor("xcompmgr", {}, {"DISPLAY=" + server_->Display()}, true);
+    Open();
+    TForm* form = SkinnedForm("Below", Bounds(50, 50, 300, 200));
+    HWND below = form->WindowHandle();
+    HWND layered = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "",
+                                  WS_POPUP, 100, 100, 100, 60, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLong(layered, GWL_EXSTYLE, GetWindowLong(layered, GWL_EXSTYLE) | LONG(WS_EX_LAYERED));
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 100, -60, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    auto* px = static_cast<uint32_t*>(bits);
+    // Left half transparent, right half red at 128, premultiplied.
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) px[y * 100 + x] = x < 50 ? 0u : 0x80800000u;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    POINT at{100, 100}, src{0, 0};
+    SIZE size{100, 60};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 0, AC_SRC_ALPHA};
+    ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &at, &size, mem, &src, 0, &blend, ULW_ALPHA));
+    SetWindowPos(layered, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    // Faded in as the glow is.
+    for (int a = 25; a <= 255; a += 23) {
+        Until([] { return false; }, 20);
+        blend.SourceConstantAlpha = Byte(std::min(a, 255));
+        ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &at, &size, mem, &src, 0, &blend, ULW_ALPHA));
+    }
+    blend.SourceConstantAlpha = 255;
+    ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &at, &size, mem, &src, 0, &blend, ULW_ALPHA));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+    TX11Client client(server_->Display());
+    const uint64_t screen = X11RootWindow(server_->Display());
+    const auto near = [](uint32_t got, uint32_t want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 1) return false;
+        return true;
+    };
+    const uint32_t mixed = (128u << 16) | (127u << 8);
+    EXPECT_TRUE(Until([&] {
+        TSnapshot shot = client.Grab(screen);
+        const uint32_t want = SnapshotWindow(below).Rgb(70, 70);
+        return shot.Rgb(120, 120) == want;
+    }, 5000)) << std::hex << client.Grab(screen).Rgb(120, 120) << " " << SnapshotWindow(below).Rgb(70, 70);
+    DestroyWindow(layered);
+}
+
 TEST_F(X11DesktopModeTest, TheNotifyStripIsADockThatLeavesThePointerAlone) {
     Open();
     std::vector<LPARAM> got;
