@@ -1250,7 +1250,7 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsWhatLiesBen
     TChild compositor("xcompmgr", {}, {"DISPLAY=" + server_->Display()}, true);
     Open();
     HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200));
-    HWND layered = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "",
+    HWND layered = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, "STATIC", "",
                                   WS_POPUP, 100, 100, 100, 60, nullptr, nullptr, nullptr, nullptr);
     SetWindowLong(layered, GWL_EXSTYLE, GetWindowLong(layered, GWL_EXSTYLE) | LONG(WS_EX_LAYERED));
     BITMAPINFO bi{};
@@ -1267,7 +1267,7 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsWhatLiesBen
     SIZE size{100, 60};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 0, AC_SRC_ALPHA};
     ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &at, &size, mem, &src, 0, &blend, ULW_ALPHA));
-    SetWindowPos(layered, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(layered, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     // Faded in as the glow is.
     for (int a = 25; a <= 255; a += 23) {
         Until([] { return false; }, 20);
@@ -1301,7 +1301,7 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsASkinnedFor
     Open();
     TForm* form = SkinnedForm("Below", Bounds(50, 50, 300, 200));
     HWND below = form->WindowHandle();
-    HWND layered = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "",
+    HWND layered = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, "STATIC", "",
                                   WS_POPUP, 100, 100, 100, 60, nullptr, nullptr, nullptr, nullptr);
     SetWindowLong(layered, GWL_EXSTYLE, GetWindowLong(layered, GWL_EXSTYLE) | LONG(WS_EX_LAYERED));
     BITMAPINFO bi{};
@@ -1318,7 +1318,7 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsASkinnedFor
     SIZE size{100, 60};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 0, AC_SRC_ALPHA};
     ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &at, &size, mem, &src, 0, &blend, ULW_ALPHA));
-    SetWindowPos(layered, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(layered, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     // Faded in as the glow is.
     for (int a = 25; a <= 255; a += 23) {
         Until([] { return false; }, 20);
