@@ -94,9 +94,12 @@ struct TXWindow {
     bool Shaped = false;
     bool ShapeKnown = false;     // Shape is that of the pixels last put
     bool InputCleared = false;   // click-through: no input shape
-    // A layered window under a compositing manager: an ARGB window that
-    // shows its premultiplied picture, blended by the manager; its input
-    // shape, not its bounding shape, follows the visible pixels.
+    // A layered window or one with a region under a compositing manager:
+    // an ARGB window that shows its premultiplied picture (alpha 0 outside
+    // its region), blended by the manager; its input shape, not its
+    // bounding shape, follows the visible pixels. Compositing managers
+    // blend translucent windows over shaped ones wrongly (black where the
+    // shaped window should show), so under one no window of ours is shaped.
     bool Argb = false;
     uint64_t LayerVersion = 0;   // the picture last put (content and alpha)
     Byte LayerAlpha = 0;
@@ -813,8 +816,9 @@ struct TX11DesktopPresenter::TImpl {
 
     void Sync(const std::vector<TDesktopWindow>& shown) {
         const bool manager = LookForManager();
-        // Only layered windows care whether a compositing manager blends.
-        if (ArgbVis && std::any_of(shown.begin(), shown.end(), [](const TDesktopWindow& d) { return d.Layered; }))
+        // Only layered windows and windows with a region care whether a
+        // compositing manager blends.
+        if (ArgbVis && std::any_of(shown.begin(), shown.end(), [](const TDesktopWindow& d) { return d.Layered || d.Region; }))
             LookForCompositor();
         std::vector<TXWindow> next;
         next.reserve(shown.size());
@@ -833,9 +837,10 @@ struct TX11DesktopPresenter::TImpl {
             const TX11WindowKind kind = ClassifyTopLevel(
                 DWORD(GetWindowLong(d.Handle, GWL_STYLE)), DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)), ownerId != 0,
                 ClassOf(d.Handle), Desktop::IsNotifyBalloon(d.Handle), GetProp(d.Handle, kOwnFrameProp) != nullptr);
-            // A layered window blended by the compositing manager is an ARGB
-            // window; the visual is the window's for its life.
-            const bool argb = Compositing && d.Layered && !kind.Decorated;
+            // A layered window or a shaped one blended by the compositing
+            // manager is an ARGB window; the visual is the window's for its
+            // life, so a change makes the X window anew.
+            const bool argb = Compositing && (d.Layered || d.Region) && !kind.Decorated;
             // A form whose skin comes or goes keeps its X window: only the
             // manager's frame around it changes.
             const bool redecorate = w.Id && argb == w.Argb && kind.Decorated != w.Kind.Decorated &&
