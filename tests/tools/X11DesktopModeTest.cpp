@@ -1333,7 +1333,10 @@ LRESULT PressedShapedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // pixels blended with the glow's alpha, the window beneath through the
 // holes of the region, with and without the glow over them; a press in a
 // hole is the window beneath's. Compositing managers blend over windows
-// with an X bounding shape wrongly (black), so that is what it catches.
+// with an X bounding shape wrongly, and a manager's frame passes presses
+// only where the window it frames lets them through: the region is given
+// before the window shows (as a skin does), and after it shows with the
+// glow already over it (as a skin loaded later does).
 TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsAShapedWindowBeneath) {
     if (!TChildInstalled("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
     if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
@@ -1349,30 +1352,15 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsAShapedWind
     wc.hbrBackground = nullptr;
     wc.lpszClassName = "PressedShaped";
     ASSERT_TRUE(RegisterClass(&wc));
-    // Green beneath; over it a window whose left half is 010203 and right
-    // half red, with two holes cut out of its region.
-    HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200), nullptr, "PressedBelow");
-    ASSERT_TRUE(Until([&] { return FactsOf(below).Viewable; }));
-    const TRect shapedAt = Bounds(100, 100, 200, 120);
-    // Shaped before it shows, as a skinned form is.
-    HWND shaped = CreateWindowEx(0, "PressedShaped", "Shaped", WS_POPUP, shapedAt.Left, shapedAt.Top, shapedAt.Width(),
-                                 shapedAt.Height(), nullptr, nullptr, nullptr, nullptr);
-    const TRect holes[] = {Bounds(120, 0, 60, 30), Bounds(110, 60, 80, 30)};
-    HRGN region = CreateRectRgn(0, 0, shapedAt.Width(), shapedAt.Height());
-    for (const TRect& h : holes) {
-        HRGN hole = CreateRectRgn(h.Left, h.Top, h.Right, h.Bottom);
-        CombineRgn(region, region, hole, RGN_DIFF);
-        DeleteObject(hole);
-    }
-    SetWindowRgn(shaped, region, TRUE);
-    ShowWindow(shaped, SW_SHOWNOACTIVATE);
-    // Over it the glow: its left half transparent, its right half white at 128.
-    const TRect glowAt = Bounds(200, 140, 100, 60);
-    const uint32_t glowRight = 0x80808080u;
-    HWND glow = Glow(glowAt, 0u, glowRight);
     TX11Client client(server_->Display());
     const uint64_t screen = X11RootWindow(server_->Display());
-
+    // Green beneath; over it a window whose left half is 010203 and right
+    // half red, with two holes cut out of its region; over that the glow,
+    // its left half transparent, its right half white at 128.
+    const TRect shapedAt = Bounds(100, 100, 200, 120);
+    const TRect holes[] = {Bounds(120, 0, 60, 30), Bounds(110, 60, 80, 30)};
+    const TRect glowAt = Bounds(200, 140, 100, 60);
+    const uint32_t glowRight = 0x80808080u;
     // What each screen pixel must be, from the pictures alone: the glow's
     // premultiplied pixel over what lies beneath it (source over).
     const auto over = [](uint32_t src, uint32_t dst) {
@@ -1399,50 +1387,75 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsAShapedWind
         {230, 110}, // a hole without the glow
         {150, 180}, // the window alone
     };
-    std::string got;
-    const bool right = Until([&] {
-        const TSnapshot shot = client.Grab(screen);
-        got.clear();
-        bool all = true;
-        for (const TPoint& p : points) {
-            const bool ok = Near(shot.Rgb(p.X, p.Y), expected(p));
-            all = all && ok;
-            char line[64];
-            std::snprintf(line, sizeof line, " %d,%d %06x/%06x%s", int(p.X), int(p.Y), unsigned(shot.Rgb(p.X, p.Y)),
-                          unsigned(expected(p)), ok ? "" : "!");
-            got += line;
+
+    for (const bool regionFirst : {true, false}) {
+        SCOPED_TRACE(regionFirst ? "region before it shows" : "region after it shows");
+        HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200), nullptr, "PressedBelow");
+        ASSERT_TRUE(Until([&] { return FactsOf(below).Viewable; }));
+        HWND shaped = CreateWindowEx(0, "PressedShaped", "Shaped", WS_POPUP, shapedAt.Left, shapedAt.Top, shapedAt.Width(),
+                                     shapedAt.Height(), nullptr, nullptr, nullptr, nullptr);
+        const auto cut = [&] {
+            HRGN region = CreateRectRgn(0, 0, shapedAt.Width(), shapedAt.Height());
+            for (const TRect& h : holes) {
+                HRGN hole = CreateRectRgn(h.Left, h.Top, h.Right, h.Bottom);
+                CombineRgn(region, region, hole, RGN_DIFF);
+                DeleteObject(hole);
+            }
+            SetWindowRgn(shaped, region, TRUE);
+        };
+        if (regionFirst) cut();
+        ShowWindow(shaped, SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(Until([&] { return FactsOf(shaped).Viewable; }));
+        HWND glow = Glow(glowAt, 0u, glowRight);
+        if (!regionFirst) cut();
+
+        std::string got;
+        const bool right = Until([&] {
+            const TSnapshot shot = client.Grab(screen);
+            got.clear();
+            bool all = true;
+            for (const TPoint& p : points) {
+                const bool ok = Near(shot.Rgb(p.X, p.Y), expected(p));
+                all = all && ok;
+                char line[64];
+                std::snprintf(line, sizeof line, " %d,%d %06x/%06x%s", int(p.X), int(p.Y), unsigned(shot.Rgb(p.X, p.Y)),
+                              unsigned(expected(p)), ok ? "" : "!");
+                got += line;
+            }
+            return all;
+        }, 5000);
+        EXPECT_TRUE(right) << got;
+
+        // A press in a hole, the glow over it or not, is the window beneath's;
+        // one beside them the shaped window's.
+        struct TPress {
+            TPoint At;
+            HWND On;
+        } presses[] = {{{230, 110}, below}, {{150, 180}, shaped}, {{215, 170}, below}};
+        for (const TPress& p : presses) {
+            // A press activates the window beneath and brings it up: the
+            // shaped window goes on top again, and the glow over it.
+            SetWindowPos(shaped, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(glow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            Until([] { return false; }, 100);
+            pressedOn = nullptr;
+            client.MovePointer(screen, p.At.X, p.At.Y);
+            Until([] { return false; }, 60);
+            client.Button(1, true);
+            Until([] { return false; }, 60);
+            client.Button(1, false);
+            EXPECT_TRUE(Until([&] { return pressedOn != nullptr; }, 2000)) << p.At.X << "," << p.At.Y;
+            EXPECT_EQ(pressedOn, p.On) << p.At.X << "," << p.At.Y;
         }
-        return all;
-    }, 5000);
-    EXPECT_TRUE(right) << got;
 
-    // A press in a hole, the glow over it or not, is the window beneath's; one
-    // beside them the shaped window's.
-    struct TPress {
-        TPoint At;
-        HWND On;
-    } presses[] = {{{230, 110}, below}, {{150, 180}, shaped}, {{215, 170}, below}};
-    for (const TPress& p : presses) {
-        // A press activates the window beneath and brings it up: the shaped
-        // window goes on top again, and the glow over it.
-        SetWindowPos(shaped, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        SetWindowPos(glow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        Until([] { return false; }, 100);
-        pressedOn = nullptr;
-        client.MovePointer(screen, p.At.X, p.At.Y);
-        Until([] { return false; }, 60);
-        client.Button(1, true);
-        Until([] { return false; }, 60);
-        client.Button(1, false);
-        EXPECT_TRUE(Until([&] { return pressedOn != nullptr; }, 2000)) << p.At.X << "," << p.At.Y;
-        EXPECT_EQ(pressedOn, p.On) << p.At.X << "," << p.At.Y;
+        // The region gone, the window shows whole again.
+        SetWindowRgn(shaped, nullptr, TRUE);
+        EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(230, 110) == 0xFF0000u; }, 5000))
+            << std::hex << client.Grab(screen).Rgb(230, 110);
+        DestroyWindow(glow);
+        DestroyWindow(shaped);
+        DestroyWindow(below);
     }
-
-    // The region gone, the window shows whole again.
-    SetWindowRgn(shaped, nullptr, TRUE);
-    EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(230, 110) == 0xFF0000u; }, 5000))
-        << std::hex << client.Grab(screen).Rgb(230, 110);
-    DestroyWindow(glow);
 }
 
 TEST_F(X11DesktopModeTest, TheNotifyStripIsADockThatLeavesThePointerAlone) {

@@ -1161,6 +1161,14 @@ struct TX11DesktopPresenter::TImpl {
                 }
                 Configured(ev.xconfigure);
                 return true;
+            case ReparentNotify:
+                // A window manager takes its frame's input shape from the
+                // window it frames, but only from the changes it hears of
+                // once it frames it: one given before is given again.
+                if (TXWindow* w = Find(ev.xreparent.window); w && w->InputShaped && ev.xreparent.parent != Root)
+                    XShapeCombineRectangles(Dpy, w->Id, ShapeInput, 0, 0, XRects(w->InputShape).data(), int(w->InputShape.size()),
+                                            ShapeSet, Unsorted);
+                return false;
             case PropertyNotify:
                 return PropertyChanged(ev.xproperty);
             case MappingNotify:
