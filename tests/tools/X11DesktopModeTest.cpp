@@ -1332,11 +1332,12 @@ LRESULT PressedShapedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // window manager and a compositing manager: the screen shows the window's
 // pixels blended with the glow's alpha, the window beneath through the
 // holes of the region, with and without the glow over them; a press in a
-// hole is the window beneath's. Compositing managers blend over windows
-// with an X bounding shape wrongly, and a manager's frame passes presses
-// only where the window it frames lets them through: the region is given
-// before the window shows (as a skin does), and after it shows with the
-// glow already over it (as a skin loaded later does).
+// hole is the window beneath's; the region taken away, the window shows
+// whole again (an X bounding shape's holes stayed on the screen under
+// these managers). A manager's frame passes presses only where the window
+// it frames lets them through: the region is given before the window shows
+// (as a skin does), and after it shows with the glow already over it (as a
+// skin loaded later does).
 TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsAShapedWindowBeneath) {
     if (!TChildInstalled("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
     if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";

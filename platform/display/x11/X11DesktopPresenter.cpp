@@ -97,9 +97,10 @@ struct TXWindow {
     // A layered window or one with a region under a compositing manager:
     // an ARGB window that shows its premultiplied picture (alpha 0 outside
     // its region), blended by the manager; its input shape, not its
-    // bounding shape, follows the visible pixels. Compositing managers
-    // blend translucent windows over shaped ones wrongly (black where the
-    // shaped window should show), so under one no window of ours is shaped.
+    // bounding shape, follows the visible pixels. Under a compositing
+    // manager no window of ours has a bounding shape: a window manager's
+    // frame and the compositing manager follow its changes badly (the holes
+    // of a region taken away stay on the screen).
     bool Argb = false;
     uint64_t LayerVersion = 0;   // the picture last put (content and alpha)
     Byte LayerAlpha = 0;
