@@ -298,6 +298,47 @@ protected:
         client.Button(1, false);
     }
 
+    // A per-pixel-alpha window made as a button's glow is: a click-through
+    // tool window, layered after its creation, its picture given by
+    // UpdateLayeredWindow and faded in. Premultiplied pixels, its left half
+    // `left`, its right half `right`.
+    HWND Glow(TRect at, uint32_t left, uint32_t right) {
+        HWND layered = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, "STATIC", "", WS_POPUP, at.Left, at.Top,
+                                      at.Width(), at.Height(), nullptr, nullptr, nullptr, nullptr);
+        SetWindowLong(layered, GWL_EXSTYLE, GetWindowLong(layered, GWL_EXSTYLE) | LONG(WS_EX_LAYERED));
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), at.Width(), -at.Height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        auto* px = static_cast<uint32_t*>(bits);
+        for (Integer y = 0; y < at.Height(); ++y)
+            for (Integer x = 0; x < at.Width(); ++x) px[y * at.Width() + x] = x < at.Width() / 2 ? left : right;
+        HDC mem = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(mem, bmp);
+        POINT pos{at.Left, at.Top}, src{0, 0};
+        SIZE size{at.Width(), at.Height()};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 0, AC_SRC_ALPHA};
+        EXPECT_TRUE(UpdateLayeredWindow(layered, nullptr, &pos, &size, mem, &src, 0, &blend, ULW_ALPHA));
+        SetWindowPos(layered, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        for (int a = 25; a <= 255; a += 23) {
+            Until([] { return false; }, 20);
+            blend.SourceConstantAlpha = Byte(std::min(a, 255));
+            EXPECT_TRUE(UpdateLayeredWindow(layered, nullptr, &pos, &size, mem, &src, 0, &blend, ULW_ALPHA));
+        }
+        blend.SourceConstantAlpha = 255;
+        EXPECT_TRUE(UpdateLayeredWindow(layered, nullptr, &pos, &size, mem, &src, 0, &blend, ULW_ALPHA));
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        DeleteObject(bmp);
+        return layered;
+    }
+    // The compositor's rounding may differ by one in each channel.
+    static bool Near(uint32_t got, uint32_t want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 1) return false;
+        return true;
+    }
+
     std::unique_ptr<TXvfb> server_;
     std::unique_ptr<TChild> wm_;
     TX11DesktopPresenter* presenter_ = nullptr;
@@ -1224,15 +1265,10 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerALayeredWindowBlendsByItsAlph
     const uint64_t screen = X11RootWindow(server_->Display());
     // Red at 128 over the green beneath, by the manager; the keyed half is
     // the green alone. The compositor's rounding may differ by one.
-    const auto near = [](uint32_t got, uint32_t want) {
-        for (int shift : {0, 8, 16})
-            if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 1) return false;
-        return true;
-    };
     const uint32_t blend = (128u << 16) | (127u << 8);
     EXPECT_TRUE(Until([&] {
         TSnapshot shot = client.Grab(screen);
-        return near(shot.Rgb(180, 110), blend) && shot.Rgb(110, 110) == 0x00FF00u;
+        return Near(shot.Rgb(180, 110), blend) && shot.Rgb(110, 110) == 0x00FF00u;
     }, 5000)) << std::hex << client.Grab(screen).Rgb(180, 110) << " " << client.Grab(screen).Rgb(110, 110);
     EXPECT_EQ(FactsOf(layered).Depth, 32);
     // The window system's desktop composes now, as its manager does.
@@ -1240,6 +1276,187 @@ TEST_F(X11DesktopModeTest, UnderACompositingManagerALayeredWindowBlendsByItsAlph
     // A fade: the new alpha is the manager's to blend.
     SetLayeredWindowAttributes(layered, RGB(1, 2, 3), 255, LWA_ALPHA | LWA_COLORKEY);
     EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(180, 110) == 0xFF0000u; }));
+}
+
+// Per-pixel alpha (UpdateLayeredWindow, as the buttons' glow and the
+// layered border give it) under the manager: a pixel of alpha 0 shows the
+// window beneath, one of alpha 128 blends over it.
+TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsWhatLiesBeneath) {
+    if (!TChildInstalled("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+    TChild compositor("xcompmgr", {}, {"DISPLAY=" + server_->Display()}, true);
+    Open();
+    HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200));
+    // Left half transparent, right half red at 128.
+    HWND layered = Glow(Bounds(100, 100, 100, 60), 0u, 0x80800000u);
+    TX11Client client(server_->Display());
+    const uint64_t screen = X11RootWindow(server_->Display());
+    const uint32_t mixed = (128u << 16) | (127u << 8);
+    EXPECT_TRUE(Until([&] {
+        TSnapshot shot = client.Grab(screen);
+        return shot.Rgb(120, 120) == 0x00FF00u && Near(shot.Rgb(180, 120), mixed);
+    }, 5000)) << std::hex << client.Grab(screen).Rgb(120, 120) << " " << client.Grab(screen).Rgb(180, 120);
+    DestroyWindow(layered);
+    DestroyWindow(below);
+}
+
+TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsASkinnedFormBeneath) {
+    if (!TChildInstalled("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+    TChild compositor("xcompmgr", {}, {"DISPLAY=" + server_->Display()}, true);
+    Open();
+    TForm* form = SkinnedForm("Below", Bounds(50, 50, 300, 200));
+    HWND below = form->WindowHandle();
+    HWND layered = Glow(Bounds(100, 100, 100, 60), 0u, 0x80800000u);
+    TX11Client client(server_->Display());
+    const uint64_t screen = X11RootWindow(server_->Display());
+    EXPECT_TRUE(Until([&] {
+        TSnapshot shot = client.Grab(screen);
+        const uint32_t want = SnapshotWindow(below).Rgb(70, 70);
+        return shot.Rgb(120, 120) == want;
+    }, 5000)) << std::hex << client.Grab(screen).Rgb(120, 120) << " " << SnapshotWindow(below).Rgb(70, 70);
+    DestroyWindow(layered);
+}
+
+HWND pressedOn = nullptr;
+
+LRESULT PressedBelowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_LBUTTONDOWN) pressedOn = hwnd;
+    return SkinnedProc(hwnd, msg, wp, lp);
+}
+
+LRESULT PressedShapedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_LBUTTONDOWN) pressedOn = hwnd;
+    return KeyedProc(hwnd, msg, wp, lp);
+}
+
+// A glow over a window with a region (a skinned form's shape) under a
+// window manager and a compositing manager: the screen shows the window's
+// pixels blended with the glow's alpha, the window beneath through the
+// holes of the region, with and without the glow over them; a press in a
+// hole is the window beneath's; the region taken away, the window shows
+// whole again (an X bounding shape's holes stayed on the screen under
+// these managers). A manager's frame passes presses only where the window
+// it frames lets them through: the region is given before the window shows
+// (as a skin does), and after it shows with the glow already over it (as a
+// skin loaded later does).
+TEST_F(X11DesktopModeTest, UnderACompositingManagerPerPixelAlphaShowsAShapedWindowBeneath) {
+    if (!TChildInstalled("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+    TChild compositor("xcompmgr", {}, {"DISPLAY=" + server_->Display()}, true);
+    Clock::SetMode(cmReal);
+    Open();
+    WNDCLASS wc;
+    wc.lpfnWndProc = PressedBelowProc;
+    wc.hbrBackground = brush_;
+    wc.lpszClassName = "PressedBelow";
+    ASSERT_TRUE(RegisterClass(&wc));
+    wc.lpfnWndProc = PressedShapedProc;
+    wc.hbrBackground = nullptr;
+    wc.lpszClassName = "PressedShaped";
+    ASSERT_TRUE(RegisterClass(&wc));
+    TX11Client client(server_->Display());
+    const uint64_t screen = X11RootWindow(server_->Display());
+    // Green beneath; over it a window whose left half is 010203 and right
+    // half red, with two holes cut out of its region; over that the glow,
+    // its left half transparent, its right half white at 128.
+    const TRect shapedAt = Bounds(100, 100, 200, 120);
+    const TRect holes[] = {Bounds(120, 0, 60, 30), Bounds(110, 60, 80, 30)};
+    const TRect glowAt = Bounds(200, 140, 100, 60);
+    const uint32_t glowRight = 0x80808080u;
+    // What each screen pixel must be, from the pictures alone: the glow's
+    // premultiplied pixel over what lies beneath it (source over).
+    const auto over = [](uint32_t src, uint32_t dst) {
+        const uint32_t a = src >> 24;
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16}) {
+            const uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+            out |= std::min<uint32_t>(255, s + (d * (255 - a) + 127) / 255) << shift;
+        }
+        return out;
+    };
+    const auto expected = [&](TPoint p) {
+        const TPoint in{p.X - shapedAt.Left, p.Y - shapedAt.Top};
+        const bool inHole = std::any_of(std::begin(holes), std::end(holes), [&](const TRect& h) { return h.Contains(in); });
+        uint32_t beneath = inHole ? 0x00FF00u : in.X < shapedAt.Width() / 2 ? 0x010203u : 0xFF0000u;
+        if (glowAt.Contains(p)) beneath = over(p.X - glowAt.Left < glowAt.Width() / 2 ? 0u : glowRight, beneath);
+        return beneath;
+    };
+    const TPoint points[] = {
+        {210, 150}, // the glow's transparent half over the window
+        {270, 150}, // its half alpha over the window's red
+        {215, 170}, // its transparent half over a hole
+        {280, 170}, // its half alpha over a hole
+        {230, 110}, // a hole without the glow
+        {150, 180}, // the window alone
+    };
+
+    for (const bool regionFirst : {true, false}) {
+        SCOPED_TRACE(regionFirst ? "region before it shows" : "region after it shows");
+        HWND below = Make(0, WS_POPUP, "Below", Bounds(50, 50, 300, 200), nullptr, "PressedBelow");
+        ASSERT_TRUE(Until([&] { return FactsOf(below).Viewable; }));
+        HWND shaped = CreateWindowEx(0, "PressedShaped", "Shaped", WS_POPUP, shapedAt.Left, shapedAt.Top, shapedAt.Width(),
+                                     shapedAt.Height(), nullptr, nullptr, nullptr, nullptr);
+        const auto cut = [&] {
+            HRGN region = CreateRectRgn(0, 0, shapedAt.Width(), shapedAt.Height());
+            for (const TRect& h : holes) {
+                HRGN hole = CreateRectRgn(h.Left, h.Top, h.Right, h.Bottom);
+                CombineRgn(region, region, hole, RGN_DIFF);
+                DeleteObject(hole);
+            }
+            SetWindowRgn(shaped, region, TRUE);
+        };
+        if (regionFirst) cut();
+        ShowWindow(shaped, SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(Until([&] { return FactsOf(shaped).Viewable; }));
+        HWND glow = Glow(glowAt, 0u, glowRight);
+        if (!regionFirst) cut();
+
+        std::string got;
+        const bool right = Until([&] {
+            const TSnapshot shot = client.Grab(screen);
+            got.clear();
+            bool all = true;
+            for (const TPoint& p : points) {
+                const bool ok = Near(shot.Rgb(p.X, p.Y), expected(p));
+                all = all && ok;
+                char line[64];
+                std::snprintf(line, sizeof line, " %d,%d %06x/%06x%s", int(p.X), int(p.Y), unsigned(shot.Rgb(p.X, p.Y)),
+                              unsigned(expected(p)), ok ? "" : "!");
+                got += line;
+            }
+            return all;
+        }, 5000);
+        EXPECT_TRUE(right) << got;
+
+        // A press in a hole, the glow over it or not, is the window beneath's;
+        // one beside them the shaped window's.
+        struct TPress {
+            TPoint At;
+            HWND On;
+        } presses[] = {{{230, 110}, below}, {{150, 180}, shaped}, {{215, 170}, below}};
+        for (const TPress& p : presses) {
+            // A press activates the window beneath and brings it up: the
+            // shaped window goes on top again, and the glow over it.
+            SetWindowPos(shaped, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(glow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            Until([] { return false; }, 100);
+            pressedOn = nullptr;
+            client.MovePointer(screen, p.At.X, p.At.Y);
+            Until([] { return false; }, 60);
+            client.Button(1, true);
+            Until([] { return false; }, 60);
+            client.Button(1, false);
+            EXPECT_TRUE(Until([&] { return pressedOn != nullptr; }, 2000)) << p.At.X << "," << p.At.Y;
+            EXPECT_EQ(pressedOn, p.On) << p.At.X << "," << p.At.Y;
+        }
+
+        // The region gone, the window shows whole again.
+        SetWindowRgn(shaped, nullptr, TRUE);
+        EXPECT_TRUE(Until([&] { return client.Grab(screen).Rgb(230, 110) == 0xFF0000u; }, 5000))
+            << std::hex << client.Grab(screen).Rgb(230, 110);
+        DestroyWindow(glow);
+        DestroyWindow(shaped);
+        DestroyWindow(below);
+    }
 }
 
 TEST_F(X11DesktopModeTest, TheNotifyStripIsADockThatLeavesThePointerAlone) {

@@ -94,9 +94,13 @@ struct TXWindow {
     bool Shaped = false;
     bool ShapeKnown = false;     // Shape is that of the pixels last put
     bool InputCleared = false;   // click-through: no input shape
-    // A layered window under a compositing manager: an ARGB window that
-    // shows its premultiplied picture, blended by the manager; its input
-    // shape, not its bounding shape, follows the visible pixels.
+    // A layered window or one with a region under a compositing manager:
+    // an ARGB window that shows its premultiplied picture (alpha 0 outside
+    // its region), blended by the manager; its input shape, not its
+    // bounding shape, follows the visible pixels. Under a compositing
+    // manager no window of ours has a bounding shape: a window manager's
+    // frame and the compositing manager follow its changes badly (the holes
+    // of a region taken away stay on the screen).
     bool Argb = false;
     uint64_t LayerVersion = 0;   // the picture last put (content and alpha)
     Byte LayerAlpha = 0;
@@ -813,8 +817,9 @@ struct TX11DesktopPresenter::TImpl {
 
     void Sync(const std::vector<TDesktopWindow>& shown) {
         const bool manager = LookForManager();
-        // Only layered windows care whether a compositing manager blends.
-        if (ArgbVis && std::any_of(shown.begin(), shown.end(), [](const TDesktopWindow& d) { return d.Layered; }))
+        // Only layered windows and windows with a region care whether a
+        // compositing manager blends.
+        if (ArgbVis && std::any_of(shown.begin(), shown.end(), [](const TDesktopWindow& d) { return d.Layered || d.Region; }))
             LookForCompositor();
         std::vector<TXWindow> next;
         next.reserve(shown.size());
@@ -833,9 +838,10 @@ struct TX11DesktopPresenter::TImpl {
             const TX11WindowKind kind = ClassifyTopLevel(
                 DWORD(GetWindowLong(d.Handle, GWL_STYLE)), DWORD(GetWindowLong(d.Handle, GWL_EXSTYLE)), ownerId != 0,
                 ClassOf(d.Handle), Desktop::IsNotifyBalloon(d.Handle), GetProp(d.Handle, kOwnFrameProp) != nullptr);
-            // A layered window blended by the compositing manager is an ARGB
-            // window; the visual is the window's for its life.
-            const bool argb = Compositing && d.Layered && !kind.Decorated;
+            // A layered window or a shaped one blended by the compositing
+            // manager is an ARGB window; the visual is the window's for its
+            // life, so a change makes the X window anew.
+            const bool argb = Compositing && (d.Layered || d.Region) && !kind.Decorated;
             // A form whose skin comes or goes keeps its X window: only the
             // manager's frame around it changes.
             const bool redecorate = w.Id && argb == w.Argb && kind.Decorated != w.Kind.Decorated &&
@@ -1156,6 +1162,14 @@ struct TX11DesktopPresenter::TImpl {
                 }
                 Configured(ev.xconfigure);
                 return true;
+            case ReparentNotify:
+                // A window manager takes its frame's input shape from the
+                // window it frames, but only from the changes it hears of
+                // once it frames it: one given before is given again.
+                if (TXWindow* w = Find(ev.xreparent.window); w && w->InputShaped && ev.xreparent.parent != Root)
+                    XShapeCombineRectangles(Dpy, w->Id, ShapeInput, 0, 0, XRects(w->InputShape).data(), int(w->InputShape.size()),
+                                            ShapeSet, Unsorted);
+                return false;
             case PropertyNotify:
                 return PropertyChanged(ev.xproperty);
             case MappingNotify:
