@@ -128,7 +128,6 @@ KX_PUBLISHED(TkxSkinButtonGroup,
 KX_REGISTER_CLASSES(TkxSkinButtonGroup)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinButtonGroup)
-KX_MESSAGE(WM_MOUSELEAVE, WMMouseLeave)
 KX_MESSAGE(WM_SETFOCUS, WMSetFocus)
 KX_MESSAGE(WM_KILLFOCUS, WMKillFocus)
 KX_MESSAGE(CM_HINTSHOW, CMHintShow)
@@ -344,24 +343,10 @@ void TkxSkinButtonGroup::Resize() {
 }
 
 void TkxSkinButtonGroup::ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos) {
-    const Integer h = FHiddenItems;
-    Integer p = h;
-    switch (ScrollCode) {
-    case scLineUp: if (h > 0) p = h - 1; break;
-    case scLineDown: if (h < FScrollBarMax) p = h + 1; break;
-    case scPageUp: p = std::max(h - FPageAmount, 0); break;
-    case scPageDown: p = std::min(h + FPageAmount, FScrollBarMax); break;
-    case scPosition:
-    case scTrack: p = ScrollPos; break;
-    case scTop: p = 0; break;
-    case scBottom: p = FScrollBarMax; break;
-    default: break;
-    }
-    if (p == h) return;
+    const Integer p = scrolledPos(ScrollCode, FHiddenItems, ScrollPos);
+    if (p == FHiddenItems) return;
     FHiddenItems = p;
-    if (FSkinScrollBar)
-        FSkinScrollBar->SetRange(FSkinScrollBar->Min(), FSkinScrollBar->Max(), p, FSkinScrollBar->PageSize());
-    Invalidate();
+    showScrollPos(p);
 }
 
 void TkxSkinButtonGroup::ScrollIntoView(Integer Index) {
@@ -375,34 +360,6 @@ void TkxSkinButtonGroup::ScrollIntoView(Integer Index) {
         while (Index >= n * FHiddenItems + n * CalcRowsSeen() && FHiddenItems < FScrollBarMax)
             ScrollPosChanged(scLineDown, 0);
     }
-}
-
-void TkxSkinButtonGroup::ShowSkinScrollBar(bool Show) {
-    if (Show) {
-        auto* b = new TkxSkinScrollBar(this);
-        b->SetVisible(false);
-        b->SetParent(this);
-        b->SetDefaultHeight(0);
-        b->SetDefaultWidth(19);
-        b->OnChange = [this](TObject*) { ScrollPosChanged(scPosition, FSkinScrollBar->Position()); };
-        b->OnUpButtonClick = [this](TObject*) { ScrollPosChanged(scLineDown, 0); };
-        b->OnDownButtonClick = [this](TObject*) { ScrollPosChanged(scLineUp, 0); };
-        b->OnPageUp = [this](TObject*) { ScrollPosChanged(scPageUp, 0); };
-        b->OnPageDown = [this](TObject*) { ScrollPosChanged(scPageDown, 0); };
-        b->SetSkinDataName("vscrollbar");
-        b->SetKind(sbVertical);
-        b->SetSkinData(SkinData());
-        FSkinScrollBar = b;
-        b->SetVisible(true);
-        AdjustScrollBar();
-    } else if (FSkinScrollBar) {
-        TkxSkinScrollBar* b = FSkinScrollBar;
-        FSkinScrollBar = nullptr;
-        b->SetVisible(false);
-        delete b;
-    }
-    Resize();
-    Invalidate();
 }
 
 void TkxSkinButtonGroup::AdjustScrollBar() {
@@ -566,10 +523,11 @@ void TkxSkinButtonGroup::DrawStretchSkinButton(Integer Index, TCanvas* Canvas, T
 
 // ---- mouse ----
 
-void TkxSkinButtonGroup::clearHot() {
+void TkxSkinButtonGroup::clearHot(bool Notify) {
     if (FHotIndex == -1) return;
     UpdateButton(FHotIndex);
     FHotIndex = -1;
+    if (Notify) DoHotButton();
 }
 
 void TkxSkinButtonGroup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -593,7 +551,7 @@ void TkxSkinButtonGroup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
         FDragStartPos = Point(X, Y);
         FDownIndex = -1;
         if (FHotIndex != -1) {
-            withDragImageHidden([this] { clearHot(); });
+            withDragImageHidden([this] { clearHot(false); });
             DoHotButton();
         }
         FDragStarted = true;
@@ -628,17 +586,6 @@ void TkxSkinButtonGroup::MouseUp(TMouseButton Button, TShiftState Shift, Integer
     FDragStarted = false;
 }
 
-void TkxSkinButtonGroup::WMMouseLeave(TMessage& Message) {
-    (void)Message;
-    FMouseInControl = false;
-    if (FHotIndex != -1) {
-        clearHot();
-        DoHotButton();
-    }
-    if (FDragImageList->Dragging()) withDragImageHidden([this] { RemoveInsertionPoints(); });
-    DoMouseLeave();
-}
-
 void TkxSkinButtonGroup::DoItemClicked(Integer Index) {
     // A stale index clicks nothing.
     if (!validIndex(Index)) return;
@@ -653,24 +600,6 @@ void TkxSkinButtonGroup::DoHotButton() {
 
 void TkxSkinButtonGroup::DoMouseLeave() {
     if (OnMouseLeave) OnMouseLeave(this);
-}
-
-bool TkxSkinButtonGroup::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-    if (TkxSkinControl::DoMouseWheelDown(Shift, MousePos)) return true;
-    clearHot();
-    const bool shifts = Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
-    if (FScrollBarMax > 0 && !shifts) ScrollPosChanged(scLineDown, 0);
-    else if (FScrollBarMax > 0 && Shift.Contains(ssCtrl)) ScrollPosChanged(scPageDown, 0);
-    return true;
-}
-
-bool TkxSkinButtonGroup::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-    if (TkxSkinControl::DoMouseWheelUp(Shift, MousePos)) return true;
-    clearHot();
-    const bool shifts = Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
-    if (FScrollBarMax > 0 && !shifts) ScrollPosChanged(scLineUp, 0);
-    else if (FScrollBarMax > 0 && Shift.Contains(ssCtrl)) ScrollPosChanged(scPageUp, 0);
-    return true;
 }
 
 void TkxSkinButtonGroup::WMSetFocus(TMessage& Message) {

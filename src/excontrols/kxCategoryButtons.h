@@ -285,7 +285,39 @@ class TkxButtonBarControl : public TkxSkinControl {
     // the pointer to leave.
     explicit TkxButtonBarControl(TComponent* AOwner);
 
+    Integer ScrollBarMax() const { return FScrollBarMax; }
+    Integer PageAmount() const { return FPageAmount; }
+    TkxSkinScrollBar* ScrollBar() const { return FSkinScrollBar; }
+    // Moves the view by one step of ScrollCode (ScrollPos for a thumb).
+    virtual void ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos) = 0;
+    // Makes the skinned scroll bar along the bar's flow, or frees it; the
+    // layout follows either way.
+    void ShowSkinScrollBar(bool Show);
+    // Places the scroll bar along the client edge.
+    virtual void AdjustScrollBar() = 0;
+    virtual void RemoveInsertionPoints() = 0;
+
 protected:
+    // The view position one step of ScrollCode away from Pos, kept within
+    // 0 .. FScrollBarMax (a thumb position is taken as it comes).
+    Integer scrolledPos(TScrollCode ScrollCode, Integer Pos, Integer ScrollPos) const;
+    // The scroll bar's thumb to Pos and a repaint of the view.
+    void showScrollPos(Integer Pos);
+    virtual bool scrollsVertically() const { return true; }
+    // Hot button off, telling of it when Notify.
+    virtual void clearHot(bool Notify) = 0;
+    virtual void DoMouseLeave() = 0;
+    // A wheel turn that scrolled nothing: Down is its direction.
+    virtual void wheelTurned(TShiftState Shift, bool Down) {
+        (void)Shift;
+        (void)Down;
+    }
+    // The wheel scrolls a line, or with Ctrl a page, while the view has
+    // rows hidden; with another modifier it goes to wheelTurned.
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    void WMMouseLeave(TMessage& Message);
+
     // The record the border and the background come from, with its
     // picture; null without a skin.
     virtual const TkxDataSkinCustomControl* panelRecord(TBitmap** Picture = nullptr) const = 0;
@@ -310,6 +342,12 @@ protected:
     bool FIs9XOS = false;
     std::unique_ptr<TTimer> FMouseTimer;
     bool FMouseInControl = false;
+    TkxSkinScrollBar* FSkinScrollBar = nullptr;
+    Integer FScrollBarMax = 0;
+    Integer FPageAmount = 0;
+
+private:
+    bool wheelTurn(TShiftState Shift, TPoint MousePos, bool Down);
 };
 
 // A bar of image buttons in collapsible categories stacked along its flow,
@@ -392,15 +430,11 @@ class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryBut
     // Scrolling, in gutter steps.
     Integer GetScrollPos() const { return FSCROLLBARPOS; }
     void SetScrollPos(Integer Value);
-    Integer ScrollBarMax() const { return FScrollBarMax; }
-    Integer PageAmount() const { return FPageAmount; }
-    virtual void ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos);
+    void ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos) override;
     void ScrollIntoView(TkxButtonItem* Button) override;
     void ScrollIntoView(TkxButtonCategory* Category) override;
     void ScrollRectIntoView(const TRect& R);
-    void ShowSkinScrollBar(bool Show);
-    void AdjustScrollBar();
-    TkxSkinScrollBar* ScrollBar() const { return FSkinScrollBar; }
+    void AdjustScrollBar() override;
 
     // Selection, focus and what the mouse holds.
     TkxButtonItem* SelectedItem() const override { return FSelectedItem; }
@@ -424,7 +458,7 @@ class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryBut
     void SetDragButton(TkxButtonItem* Value);
     void GetTargetAt(Integer X, Integer Y, TkxButtonItem*& TargetButton, TkxButtonCategory*& TargetCategory) const;
     void SetInsertionButton(TkxButtonItem* InsertionButton, TkxButtonCategory* InsertionCategory);
-    void RemoveInsertionPoints();
+    void RemoveInsertionPoints() override;
 
     TComponent* SiteComponent() override { return this; }
     void ButtonFreed(TkxButtonItem* Button) override;
@@ -443,7 +477,7 @@ protected:
     virtual void DoBeginDrag(bool Immediate, Integer Threshold) { BeginDrag(Immediate, Threshold); }
     virtual void DoCopyButton(TkxButtonItem* Button, TkxButtonCategory* TargetCategory, TkxButtonItem* TargetButton);
     virtual void DoHotButton();
-    virtual void DoMouseLeave();
+    void DoMouseLeave() override;
     virtual void DoReorderButton(TkxButtonItem* Button, TkxButtonCategory* TargetCategory,
                                  TkxButtonItem* TargetButton);
     virtual void DoReorderCategory(TkxButtonCategory* SourceCategory, TkxButtonCategory* TargetCategory);
@@ -459,8 +493,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    void wheelTurned(TShiftState Shift, bool Down) override;
     void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
     void DragDrop(TObject* Source, Integer X, Integer Y) override;
     void DoStartDrag(TDragObject*& DragObject) override;
@@ -472,7 +505,6 @@ protected:
     Integer GetScrollBuffer() const { return std::max(2 * FGutterSize, 6); }
 
     void CMFontChanged(TMessage& Message);
-    void WMMouseLeave(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
     void CMHintShow(TMessage& Message);
@@ -481,6 +513,7 @@ protected:
 private:
     bool canLayOut() const;
     bool vertical() const { return FButtonFlow == mwcbfVertical; }
+    bool scrollsVertically() const override { return vertical(); }
     // The row length of a category for the keys and the marks: buttons per
     // row in vertical flow, the category's columns in horizontal flow.
     Integer rowLength(const TkxButtonCategory* Category) const;
@@ -489,7 +522,7 @@ private:
                      TCanvas* MeasureOn, Integer BottomInset);
     void drawMark(TkxButtonCategory* Category, TCanvas* Canvas, const TRect& Chevron, TColor Color);
     void drawButtons(TkxButtonCategory* Category, TCanvas* Canvas, const TRect& Buttons, TPoint Offset);
-    void clearHot(bool Notify);
+    void clearHot(bool Notify) override;
     void moveTo(TkxButtonItem* Button);
     bool isDragSource(TObject* Source) const;
     // Categories after (or before) Index that have buttons.
@@ -497,7 +530,6 @@ private:
 
     String FButtonsSkinDataName = "resizetoolbutton";
     String FCategorySkinDataName = "resizetoolpanel";
-    TkxSkinScrollBar* FSkinScrollBar = nullptr;
     TkxCatButtonFlow FButtonFlow = mwcbfVertical;
     Integer FCollapsedHeight = 0;
     TkxButtonItem* FDownButton = nullptr;
@@ -515,9 +547,7 @@ private:
     TkxButtonItem* FInsertTop = nullptr;
     TkxButtonItem* FInsertRight = nullptr;
     TkxButtonItem* FInsertBottom = nullptr;
-    Integer FScrollBarMax = 0;
     Integer FSCROLLBARPOS = 0;
-    Integer FPageAmount = 0;
     std::unique_ptr<TkxButtonCategories> FButtonCategories;
     TkxCatButtonOptions FButtonOptions{kxboShowCaptions, kxboVerticalCategoryCaptions};
     Integer FButtonWidth = 24;
