@@ -133,6 +133,19 @@ void RunAutoScroll(const std::function<bool(Integer& Wait)>& Zone, const std::fu
     }
 }
 
+TSkinButtonFace FaceOf(const TkxDataSkinButtonControl* Record, TBitmap* Picture, bool Pressed, bool Lit,
+                       bool Stretch) {
+    TSkinButtonFace face{Record, Picture, Record->SkinRect, Record->FontColor, Stretch};
+    if (Pressed) {
+        face.Source = Record->DownSkinRect;
+        face.FontColor = Record->DownFontColor;
+    } else if (Lit) {
+        face.Source = Record->ActiveSkinRect;
+        face.FontColor = Record->ActiveFontColor;
+    }
+    return face;
+}
+
 TPoint CursorInClient(const TControl* Control) {
     POINT p{};
     GetCursorPos(&p);

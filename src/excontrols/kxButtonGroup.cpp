@@ -480,18 +480,11 @@ void TkxSkinButtonGroup::DrawButton(Integer Index, TCanvas* Canvas, TRect Rect, 
 }
 
 namespace {
-// The face of a group's button in State, from Record.
+// A group's button shows pressed while down; hot and selected look alike.
 buttonbars::TSkinButtonFace GroupFace(const TkxDataSkinButtonControl* Record, TBitmap* Picture,
                                       TkxButtonDrawState State, bool Stretch) {
-    buttonbars::TSkinButtonFace face{Record, Picture, Record->SkinRect, Record->FontColor, Stretch};
-    if (State.Contains(kxbdsDown)) {
-        face.Source = Record->DownSkinRect;
-        face.FontColor = Record->DownFontColor;
-    } else if (State.Contains(kxbdsHot) || State.Contains(kxbdsSelected)) {
-        face.Source = Record->ActiveSkinRect;
-        face.FontColor = Record->ActiveFontColor;
-    }
-    return face;
+    return buttonbars::FaceOf(Record, Picture, State.Contains(kxbdsDown),
+                              State.Contains(kxbdsHot) || State.Contains(kxbdsSelected), Stretch);
 }
 } // namespace
 

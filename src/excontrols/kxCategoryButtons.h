@@ -594,6 +594,10 @@ struct TSkinButtonFace {
     TColor FontColor = 0;
     bool Stretch = false;
 };
+// Record's face: its down rectangle and font colour when Pressed, else its
+// active ones when Lit, else its normal ones.
+TSkinButtonFace FaceOf(const TkxDataSkinButtonControl* Record, TBitmap* Picture, bool Pressed, bool Lit,
+                       bool Stretch);
 // The face of R into Canvas, composed off-screen and copied in one step,
 // with the glyph and (when Caption is not empty) the caption inside the
 // placed client rectangle; FocusRect draws the focus rectangle on that
