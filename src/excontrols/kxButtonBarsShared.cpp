@@ -169,6 +169,13 @@ KX_MESSAGE(WM_MOUSELEAVE, WMMouseLeave)
 KX_END_MESSAGE_MAP
 
 TkxButtonBarControl::TkxButtonBarControl(TComponent* AOwner) : TkxSkinControl(AOwner) {
+    SetBounds(Left(), Top(), 100, 100);
+    SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csDoubleClicks, csDisplayDragImage});
+    FImageChangeLink = std::make_unique<TChangeLink>();
+    FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
+    SetDoubleBuffered(true);
+    FDragImageList = std::make_unique<TDragImageList>(nullptr);
+    SetTabStop(true);
     FIs9XOS = Is9XOS();
     if (FIs9XOS) {
         FMouseTimer = std::make_unique<TTimer>(nullptr);
@@ -176,6 +183,19 @@ TkxButtonBarControl::TkxButtonBarControl(TComponent* AOwner) : TkxSkinControl(AO
         FMouseTimer->SetInterval(100);
         FMouseTimer->OnTimer = [this](TObject*) { OnMouseTimerEvent(); };
     }
+}
+
+void TkxButtonBarControl::SetImages(TCustomImageList* Value) {
+    if (!ReplaceLink(FImages, Value)) return;
+    FImageChangeLink->SetSender(FImages);
+    UpdateAllButtons();
+}
+
+void TkxButtonBarControl::ImageListChange(TObject*) { UpdateAllButtons(); }
+
+void TkxButtonBarControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TkxSkinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) SetImages(nullptr);
 }
 
 void TkxButtonBarControl::OnMouseTimerEvent() {

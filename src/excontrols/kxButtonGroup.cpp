@@ -136,14 +136,7 @@ KX_END_MESSAGE_MAP
 
 TkxSkinButtonGroup::TkxSkinButtonGroup(TComponent* AOwner) : TkxButtonBarControl(AOwner) {
     FSD.Name = "panel";
-    SetBounds(Left(), Top(), 100, 100);
-    SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csDoubleClicks, csDisplayDragImage});
     FButtonItems = std::make_unique<TkxGrpButtonItems>(this);
-    FImageChangeLink = std::make_unique<TChangeLink>();
-    FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
-    SetDoubleBuffered(true);
-    FDragImageList = std::make_unique<TDragImageList>(nullptr);
-    SetTabStop(true);
 }
 
 TkxSkinButtonGroup::~TkxSkinButtonGroup() {
@@ -182,9 +175,8 @@ void TkxSkinButtonGroup::ChangeSkinData() {
 }
 
 void TkxSkinButtonGroup::Notification(TComponent* AComponent, TOperation Operation) {
-    TkxSkinControl::Notification(AComponent, Operation);
+    TkxButtonBarControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) SetImages(nullptr);
     if (!FButtonItems) return;
     for (Integer i = 0; i < FButtonItems->Count(); ++i)
         if (FButtonItems->Items(i)->GetAction() == AComponent) FButtonItems->Items(i)->SetAction(nullptr);
@@ -251,14 +243,6 @@ void TkxSkinButtonGroup::SetItemIndex(Integer Value) {
     UpdateButton(old);
     UpdateButton(Value);
 }
-
-void TkxSkinButtonGroup::SetImages(TCustomImageList* Value) {
-    if (!ReplaceLink(FImages, Value)) return;
-    FImageChangeLink->SetSender(FImages);
-    UpdateAllButtons();
-}
-
-void TkxSkinButtonGroup::ImageListChange(TObject*) { UpdateAllButtons(); }
 
 void TkxSkinButtonGroup::SetItems(TkxGrpButtonItems* Value) { FButtonItems->Assign(Value); }
 

@@ -115,10 +115,6 @@ class TkxSkinButtonGroup : public TkxButtonBarControl, public TkxButtonGroupSite
     void SetButtonWidth(Integer Value);
     TkxGrpButtonOptions ButtonOptions() const override { return FButtonOptions; }
     void SetGrpButtonOptions(TkxGrpButtonOptions Value);
-    TCustomImageList* Images() const { return FImages; }
-    void SetImages(TCustomImageList* Value);
-    // The images changed: every button shows them anew.
-    void ImageListChange(TObject* Sender);
     TkxGrpButtonItems* Items() const override { return FButtonItems.get(); }
     void SetItems(TkxGrpButtonItems* Value);
     // Only with kxgboGroupStyle; also moves the focus index. An index
@@ -136,7 +132,6 @@ class TkxSkinButtonGroup : public TkxButtonBarControl, public TkxButtonGroupSite
     Integer InsertTop() const { return FInsertTop; }
     Integer InsertRight() const { return FInsertRight; }
     Integer InsertBottom() const { return FInsertBottom; }
-    TDragImageList* DragImageList() const { return FDragImageList.get(); }
 
     // Store and repaint.
     void SetOnDrawButton(const TkxGrpButtonDrawEvent& Value);
@@ -180,7 +175,6 @@ class TkxSkinButtonGroup : public TkxButtonBarControl, public TkxButtonGroupSite
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
     void Assign(TPersistent* Source) override;
-    TDragImageList* GetDragImages() override { return FDragImageList.get(); }
 
 protected:
     void CreateHandle() override;
@@ -223,7 +217,6 @@ private:
     Integer FDragIndex = -1;
     TPoint FDragStartPos{};
     bool FDragStarted = false;
-    std::unique_ptr<TDragImageList> FDragImageList;
     Integer FHiddenItems = 0;
     Integer FHotIndex = -1;
     Integer FInsertLeft = -1, FInsertTop = -1, FInsertRight = -1, FInsertBottom = -1;
@@ -231,8 +224,6 @@ private:
     TkxGrpButtonOptions FButtonOptions{gboShowCaptions};
     Integer FButtonWidth = 24;
     Integer FButtonHeight = 24;
-    TCustomImageList* FImages = nullptr;
-    std::unique_ptr<TChangeLink> FImageChangeLink;
 };
 
 KX_ENUM(TkxGrpButtonOption, kxgboAllowReorder, kxgboFullSize, kxgboGroupStyle, gboShowCaptions);

@@ -281,9 +281,20 @@ void InstallCopyDragCursor();
 class TkxButtonBarControl : public TkxSkinControl {
     KX_MESSAGE_MAP(TkxButtonBarControl, TkxSkinControl)
 
-    // On the systems without a leave message, a timer of 100 ms watches for
-    // the pointer to leave.
+    // 100 x 100, double-buffered, a tab stop that takes child controls and
+    // shows drag images. On the systems without a leave message, a timer of
+    // 100 ms watches for the pointer to leave.
     explicit TkxButtonBarControl(TComponent* AOwner);
+
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    // The images changed: every button shows them anew.
+    void ImageListChange(TObject* Sender);
+    virtual void UpdateAllButtons() = 0;
+    TDragImageList* DragImageList() const { return FDragImageList.get(); }
+    TDragImageList* GetDragImages() override { return FDragImageList.get(); }
+    // The image list going away is let go of.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     Integer ScrollBarMax() const { return FScrollBarMax; }
     Integer PageAmount() const { return FPageAmount; }
@@ -345,6 +356,9 @@ protected:
     TkxSkinScrollBar* FSkinScrollBar = nullptr;
     Integer FScrollBarMax = 0;
     Integer FPageAmount = 0;
+    TCustomImageList* FImages = nullptr;
+    std::unique_ptr<TChangeLink> FImageChangeLink;
+    std::unique_ptr<TDragImageList> FDragImageList;
 
 private:
     bool wheelTurn(TShiftState Shift, TPoint MousePos, bool Down);
@@ -375,10 +389,6 @@ class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryBut
     void SetButtonWidth(Integer Value);
     TkxCatButtonOptions ButtonOptions() const { return FButtonOptions; }
     void SetCatButtonOptions(TkxCatButtonOptions Value);
-    TCustomImageList* Images() const { return FImages; }
-    void SetImages(TCustomImageList* Value);
-    // The images changed: every button shows them anew.
-    void ImageListChange(TObject* Sender);
     TkxButtonCategories* Categories() const override { return FButtonCategories.get(); }
     void SetButtonCategories(TkxButtonCategories* Value);
     TColor HotButtonColor() const { return FHotButtonColor; }
@@ -450,7 +460,6 @@ class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryBut
     TkxButtonItem* InsertTop() const { return FInsertTop; }
     TkxButtonItem* InsertRight() const { return FInsertRight; }
     TkxButtonItem* InsertBottom() const { return FInsertBottom; }
-    TDragImageList* DragImageList() const { return FDragImageList.get(); }
     TkxButtonItem* GetNextButtonInGroup(TkxButtonItem* Button, bool Forward) const;
     TkxButtonItem* GetNextButton(TkxButtonItem* Button, bool Forward) const;
 
@@ -467,7 +476,6 @@ class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryBut
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
     void Assign(TPersistent* Source) override;
-    TDragImageList* GetDragImages() override { return FDragImageList.get(); }
 
     // Painting pieces, open to the drag picture and the tests.
     void DrawCategory(TkxButtonCategory* Category, TCanvas* Canvas, Integer StartingPos);
@@ -537,12 +545,9 @@ private:
     TkxButtonCategory* FDragCategory = nullptr;
     TPoint FDragStartPos{};
     bool FDragStarted = false;
-    std::unique_ptr<TDragImageList> FDragImageList;
     Integer FGutterSize = 0;
     Integer FSideBufferSize = 0;
     TkxButtonItem* FHotButton = nullptr;
-    TCustomImageList* FImages = nullptr;
-    std::unique_ptr<TChangeLink> FImageChangeLink;
     TkxButtonItem* FInsertLeft = nullptr;
     TkxButtonItem* FInsertTop = nullptr;
     TkxButtonItem* FInsertRight = nullptr;

@@ -59,14 +59,7 @@ KX_END_MESSAGE_MAP
 
 TkxSkinCategoryButtons::TkxSkinCategoryButtons(TComponent* AOwner) : TkxButtonBarControl(AOwner) {
     Font()->SetName("Tahoma");
-    SetBounds(Left(), Top(), 100, 100);
-    SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csDoubleClicks, csDisplayDragImage});
     FButtonCategories = std::make_unique<TkxButtonCategories>(this);
-    FImageChangeLink = std::make_unique<TChangeLink>();
-    FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
-    SetDoubleBuffered(true);
-    FDragImageList = std::make_unique<TDragImageList>(nullptr);
-    SetTabStop(true);
     InstallCopyDragCursor();
 }
 
@@ -110,9 +103,8 @@ void TkxSkinCategoryButtons::ChangeSkinData() {
 }
 
 void TkxSkinCategoryButtons::Notification(TComponent* AComponent, TOperation Operation) {
-    TkxSkinControl::Notification(AComponent, Operation);
+    TkxButtonBarControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) SetImages(nullptr);
     if (!FButtonCategories) return;
     for (Integer c = 0; c < FButtonCategories->Count(); ++c) {
         TkxButtonCollection* items = FButtonCategories->Items(c)->Items();
@@ -192,14 +184,6 @@ void TkxSkinCategoryButtons::SetCatButtonOptions(TkxCatButtonOptions Value) {
     Resize();
     UpdateAllButtons();
 }
-
-void TkxSkinCategoryButtons::SetImages(TCustomImageList* Value) {
-    if (!ReplaceLink(FImages, Value)) return;
-    FImageChangeLink->SetSender(FImages);
-    UpdateAllButtons();
-}
-
-void TkxSkinCategoryButtons::ImageListChange(TObject*) { UpdateAllButtons(); }
 
 void TkxSkinCategoryButtons::SetButtonCategories(TkxButtonCategories* Value) { FButtonCategories->Assign(Value); }
 
