@@ -260,20 +260,25 @@ void TkxSkinGauge::CreateControlDefaultImage(TBitmap* B) {
     DrawProgressText(C);
 }
 
+void SetGaugeTextFont(TFont* F, TFont* Default, const TkxGaugeLook* Look, bool UseSkinFont,
+                      const TkxSkinData* SD) {
+    F->Assign(Default);
+    if (Look) {
+        if (UseSkinFont) {
+            F->SetName(Look->FontName);
+            F->SetHeight(Look->FontHeight);
+            F->SetStyle(Look->FontStyle);
+        }
+        F->SetColor(Look->FontColor);
+    }
+    ApplyCharSet(F, SD, Default);
+}
+
 void TkxSkinGauge::DrawProgressText(TCanvas* C) {
     const String text = ShownText();
     if (text.empty()) return;
     TFont* f = C->Font();
-    f->Assign(FDefaultFont.get());
-    if (FIndex != -1) {
-        if (FUseSkinFont) {
-            f->SetName(FontName);
-            f->SetHeight(FontHeight);
-            f->SetStyle(FontStyle);
-        }
-        f->SetColor(FontColor);
-    }
-    ApplyCharSet(f, FSD, FDefaultFont.get());
+    SetGaugeTextFont(f, FDefaultFont.get(), FIndex != -1 ? this : nullptr, FUseSkinFont, FSD);
     const Integer tw = C->TextWidth(text), th = C->TextHeight(text);
     Integer x, y;
     if (Vertical()) {

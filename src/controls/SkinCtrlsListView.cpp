@@ -275,6 +275,19 @@ void TkxSkinCustomListView::UpDateScrollBars() {
         GetScrollInfo(Handle(), which, &si);
         return si;
     };
+    // Shows or hides one bar and, shown, gives it the window's range at
+    // Page per page and steps of Small and Large (kept as they are at 0).
+    auto sync = [&](TkxSkinScrollBar* bar, const SCROLLINFO& si, bool visible, Integer Page, Integer Small,
+                    Integer Large, Integer& OldPos) {
+        show(bar, visible);
+        if (!visible) return;
+        bar->SetRange(si.nMin, si.nMax, si.nPos, Page);
+        if (Small > 0) {
+            bar->SetSmallChange(Small);
+            bar->SetLargeChange(Large);
+        }
+        OldPos = bar->Position();
+    };
     TListItem* first = Items()->Item(0);
     const Integer itemH = first ? RectHeight(first->DisplayRect(drBounds)) : 0;
     const Integer itemW = first ? RectWidth(first->DisplayRect(drBounds)) : 0;
@@ -284,65 +297,31 @@ void TkxSkinCustomListView::UpDateScrollBars() {
         const Integer step = std::max<Integer>(1, itemH / 2);
         if (FVScrollBar) {
             const SCROLLINFO si = info(SB_VERT);
-            const bool visible = si.nMax > Height() && Visible();
-            show(FVScrollBar, visible);
-            if (visible) {
-                FVScrollBar->SetSmallChange(step);
-                FVScrollBar->SetLargeChange(step);
-                FVScrollBar->SetRange(si.nMin, si.nMax, si.nPos, Height());
-                FOldVScrollBarPos = FVScrollBar->Position();
-            }
+            sync(FVScrollBar, si, si.nMax > Height() && Visible(), Height(), step, step, FOldVScrollBarPos);
         }
         if (FHScrollBar) {
             const SCROLLINFO si = info(SB_HORZ);
-            const bool visible = si.nMax > Width() && Visible();
-            show(FHScrollBar, visible);
-            if (visible) {
-                FHScrollBar->SetSmallChange(step);
-                FHScrollBar->SetLargeChange(step);
-                FHScrollBar->SetRange(si.nMin, si.nMax, si.nPos, Width());
-                FOldHScrollBarPos = FHScrollBar->Position();
-            }
+            sync(FHScrollBar, si, si.nMax > Width() && Visible(), Width(), step, step, FOldHScrollBarPos);
         }
         break;
     }
     case vsList: {
         if (FVScrollBar) show(FVScrollBar, false);
-        if (FHScrollBar) {
-            const SCROLLINFO si = info(SB_HORZ);
-            const bool visible = VisibleRowCount() < Items()->Count() && Visible();
-            show(FHScrollBar, visible);
-            if (visible) {
-                const Integer page = itemW > 0 ? Width() / itemW : 1;
-                FHScrollBar->SetRange(si.nMin, si.nMax, si.nPos, page);
-                FHScrollBar->SetSmallChange(1);
-                FHScrollBar->SetLargeChange(1);
-                FOldHScrollBarPos = FHScrollBar->Position();
-            }
-        }
+        if (FHScrollBar)
+            sync(FHScrollBar, info(SB_HORZ), VisibleRowCount() < Items()->Count() && Visible(),
+                 itemW > 0 ? Width() / itemW : 1, 1, 1, FOldHScrollBarPos);
         break;
     }
     case vsReport: {
         if (FVScrollBar) {
             const SCROLLINFO si = info(SB_VERT);
             const Integer perPage = VisibleRowCount();
-            const bool visible = perPage < si.nMax + 1 && Visible();
-            show(FVScrollBar, visible);
-            if (visible) {
-                FVScrollBar->SetRange(si.nMin, si.nMax, si.nPos, perPage);
-                FVScrollBar->SetSmallChange(1);
-                FVScrollBar->SetLargeChange(std::max<Integer>(1, perPage));
-                FOldVScrollBarPos = FVScrollBar->Position();
-            }
+            sync(FVScrollBar, si, perPage < si.nMax + 1 && Visible(), perPage, 1, std::max<Integer>(1, perPage),
+                 FOldVScrollBarPos);
         }
         if (FHScrollBar) {
             const SCROLLINFO si = info(SB_HORZ);
-            const bool visible = si.nMax > Width() && Visible();
-            show(FHScrollBar, visible);
-            if (visible) {
-                FHScrollBar->SetRange(si.nMin, si.nMax, si.nPos, Width());
-                FOldHScrollBarPos = FHScrollBar->Position();
-            }
+            sync(FHScrollBar, si, si.nMax > Width() && Visible(), Width(), 0, 0, FOldHScrollBarPos);
         }
         break;
     }

@@ -166,6 +166,12 @@ private:
 };
 
 
+// The font of a gauge's progress text into F: Default, taking Look's
+// colour and (with UseSkinFont) its name, height and style when the gauge
+// has a record (Look not null), then the skin's character set.
+void SetGaugeTextFont(TFont* F, TFont* Default, const TkxGaugeLook* Look, bool UseSkinFont,
+                      const TkxSkinData* SD);
+
 using TkxGaugePaintEvent =
     std::function<void(TObject* Sender, TCanvas* Cnvs, const TRect& AProgressArea, const TRect& AProgressRect)>;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/SkinCtrlsRange.h"
 #include "graphics/KXUtilsImages.h"
 #include "platform/classes/Properties.h"
 
@@ -180,17 +181,7 @@ void TkxSkinAnimateGauge::CreateControlDefaultImage(TBitmap* B) {
 
 void TkxSkinAnimateGauge::DrawProgressText(TCanvas* C) {
     if (!FShowProgressText || FProgressText.empty()) return;
-    TFont* f = C->Font();
-    f->Assign(FDefaultFont.get());
-    if (FIndex != -1) {
-        if (FUseSkinFont) {
-            f->SetName(FontName);
-            f->SetHeight(FontHeight);
-            f->SetStyle(FontStyle);
-        }
-        f->SetColor(FontColor);
-    }
-    ApplyCharSet(f, FSD, FDefaultFont.get());
+    SetGaugeTextFont(C->Font(), FDefaultFont.get(), FIndex != -1 ? this : nullptr, FUseSkinFont, FSD);
     C->Brush()->SetStyle(bsClear);
     C->TextOut(Width() / 2 - C->TextWidth(FProgressText) / 2, Height() / 2 - C->TextHeight(FProgressText) / 2,
                FProgressText);

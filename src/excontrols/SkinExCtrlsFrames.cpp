@@ -394,39 +394,48 @@ void TkxSkinAnimate::MouseLeave() {
 // ---------------------------------------------------------------------------
 // TkxSkinFrameGauge
 
-KX_BEGIN_MESSAGE_MAP(TkxSkinFrameGauge)
+KX_BEGIN_MESSAGE_MAP(TkxFrameValueControl)
 KX_END_MESSAGE_MAP
 
-TkxSkinFrameGauge::TkxSkinFrameGauge(TComponent* AOwner) : TkxFrameSkinControl(AOwner) {
+TkxFrameValueControl::TkxFrameValueControl(TComponent* AOwner) : TkxFrameSkinControl(AOwner) {
     SetBounds(Left(), Top(), 50, 50);
 }
 
-void TkxSkinFrameGauge::CalcFrame() { SetFrame(frames::FrameOfValue(FValue, FMinValue, FMaxValue, FramesCount)); }
+void TkxFrameValueControl::CalcFrame() { SetFrame(frames::FrameOfValue(FValue, FMinValue, FMaxValue, FramesCount)); }
 
-void TkxSkinFrameGauge::SetValue(Integer AValue) {
+void TkxFrameValueControl::SetValue(Integer AValue) {
     if (AValue == FValue || AValue < FMinValue || AValue > FMaxValue) return;
     FValue = AValue;
     if (HasStrip()) CalcFrame();
+    ValueChanged();
 }
 
-void TkxSkinFrameGauge::SetMinValue(Integer AValue) {
+void TkxFrameValueControl::SetMinValue(Integer AValue) {
     FMinValue = AValue;
     if (!HasStrip()) return;
     if (FValue < FMinValue) FValue = FMinValue;
     CalcFrame();
 }
 
-void TkxSkinFrameGauge::SetMaxValue(Integer AValue) {
+void TkxFrameValueControl::SetMaxValue(Integer AValue) {
     FMaxValue = AValue;
     if (!HasStrip()) return;
     if (FValue > FMaxValue) FValue = FMaxValue;
     CalcFrame();
 }
 
-void TkxSkinFrameGauge::ChangeSkinData() {
+void TkxFrameValueControl::ChangeSkinData() {
     TkxFrameSkinControl::ChangeSkinData();
     if (HasStrip()) CalcFrame();
 }
+
+// ---------------------------------------------------------------------------
+// TkxSkinFrameGauge
+
+KX_BEGIN_MESSAGE_MAP(TkxSkinFrameGauge)
+KX_END_MESSAGE_MAP
+
+TkxSkinFrameGauge::TkxSkinFrameGauge(TComponent* AOwner) : TkxFrameValueControl(AOwner) {}
 
 // ---------------------------------------------------------------------------
 // TkxSkinFrameRegulator
@@ -434,9 +443,7 @@ void TkxSkinFrameGauge::ChangeSkinData() {
 KX_BEGIN_MESSAGE_MAP(TkxSkinFrameRegulator)
 KX_END_MESSAGE_MAP
 
-TkxSkinFrameRegulator::TkxSkinFrameRegulator(TComponent* AOwner) : TkxFrameSkinControl(AOwner) {
-    SetBounds(Left(), Top(), 50, 50);
-}
+TkxSkinFrameRegulator::TkxSkinFrameRegulator(TComponent* AOwner) : TkxFrameValueControl(AOwner) {}
 
 void TkxSkinFrameRegulator::SetDefaultKind(TRegulatorKind Value) {
     FDefaultKind = Value;
@@ -462,30 +469,8 @@ void TkxSkinFrameRegulator::CalcFrame() {
     SetFrame(frames::FrameOfValue(FValue, FMinValue, FMaxValue, FramesCount));
 }
 
-void TkxSkinFrameRegulator::SetValue(Integer AValue) {
-    if (AValue == FValue || AValue < FMinValue || AValue > FMaxValue) return;
-    FValue = AValue;
-    if (HasStrip()) CalcFrame();
+void TkxSkinFrameRegulator::ValueChanged() {
     if (OnChange) OnChange(this);
-}
-
-void TkxSkinFrameRegulator::SetMinValue(Integer AValue) {
-    FMinValue = AValue;
-    if (!HasStrip()) return;
-    if (FValue < FMinValue) FValue = FMinValue;
-    CalcFrame();
-}
-
-void TkxSkinFrameRegulator::SetMaxValue(Integer AValue) {
-    FMaxValue = AValue;
-    if (!HasStrip()) return;
-    if (FValue > FMaxValue) FValue = FMaxValue;
-    CalcFrame();
-}
-
-void TkxSkinFrameRegulator::ChangeSkinData() {
-    TkxFrameSkinControl::ChangeSkinData();
-    if (HasStrip()) CalcFrame();
 }
 
 bool TkxSkinFrameRegulator::Reading(Integer X, Integer Y, Integer& V) const {

@@ -143,43 +143,50 @@ protected:
     bool FActive = false;
 };
 
-class TkxSkinFrameGauge : public TkxFrameSkinControl {
-    KX_MESSAGE_MAP(TkxSkinFrameGauge, TkxFrameSkinControl)
+// What the gauge and the regulator share: a value kept inside
+// MinValue .. MaxValue that picks the frame shown.
+class TkxFrameValueControl : public TkxFrameSkinControl {
+    KX_MESSAGE_MAP(TkxFrameValueControl, TkxFrameSkinControl)
 
-    explicit TkxSkinFrameGauge(TComponent* AOwner);
+    explicit TkxFrameValueControl(TComponent* AOwner);
 
     Integer Value() const { return FValue; }
+    // A value outside MinValue .. MaxValue is refused.
     void SetValue(Integer AValue);
     Integer MinValue() const { return FMinValue; }
+    // Raising the bound over the value takes the value along (with a strip
+    // to show it).
     void SetMinValue(Integer AValue);
     Integer MaxValue() const { return FMaxValue; }
     void SetMaxValue(Integer AValue);
     void ChangeSkinData() override;
 
 protected:
-    void CalcFrame();
+    // Shows the frame of the value.
+    virtual void CalcFrame();
+    // SetValue took a new value.
+    virtual void ValueChanged() {}
 
     Integer FMinValue = 0;
     Integer FMaxValue = 100;
     Integer FValue = 50;
 };
 
-class TkxSkinFrameRegulator : public TkxFrameSkinControl {
-    KX_MESSAGE_MAP(TkxSkinFrameRegulator, TkxFrameSkinControl)
+class TkxSkinFrameGauge : public TkxFrameValueControl {
+    KX_MESSAGE_MAP(TkxSkinFrameGauge, TkxFrameValueControl)
+
+    explicit TkxSkinFrameGauge(TComponent* AOwner);
+};
+
+class TkxSkinFrameRegulator : public TkxFrameValueControl {
+    KX_MESSAGE_MAP(TkxSkinFrameRegulator, TkxFrameValueControl)
 
     explicit TkxSkinFrameRegulator(TComponent* AOwner);
 
     TRegulatorKind DefaultKind() const { return FDefaultKind; }
     void SetDefaultKind(TRegulatorKind Value);
-    Integer Value() const { return FValue; }
-    void SetValue(Integer AValue);
-    Integer MinValue() const { return FMinValue; }
-    void SetMinValue(Integer AValue);
-    Integer MaxValue() const { return FMaxValue; }
-    void SetMaxValue(Integer AValue);
 
     void GetSkinData() override;
-    void ChangeSkinData() override;
     void CalcDefaultFrameSize() override;
 
     TNotifyEvent OnChange;
@@ -189,7 +196,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void CalcFrame();
+    void CalcFrame() override;
+    void ValueChanged() override;
     // Steps a pointer travel of the round or the linear kind into the value.
     void CalcRoundValue();
     void CalcLinearValue();
@@ -207,9 +215,6 @@ protected:
     Integer CurV = 0;
     Integer OldCurV = 0;
     Integer TempValue = 0;
-    Integer FMinValue = 0;
-    Integer FMaxValue = 100;
-    Integer FValue = 50;
     TRegulatorKind FDefaultKind = rkRound;
 };
 

@@ -133,6 +133,19 @@ void RunAutoScroll(const std::function<bool(Integer& Wait)>& Zone, const std::fu
     }
 }
 
+TSkinButtonFace FaceOf(const TkxDataSkinButtonControl* Record, TBitmap* Picture, bool Pressed, bool Lit,
+                       bool Stretch) {
+    TSkinButtonFace face{Record, Picture, Record->SkinRect, Record->FontColor, Stretch};
+    if (Pressed) {
+        face.Source = Record->DownSkinRect;
+        face.FontColor = Record->DownFontColor;
+    } else if (Lit) {
+        face.Source = Record->ActiveSkinRect;
+        face.FontColor = Record->ActiveFontColor;
+    }
+    return face;
+}
+
 TPoint CursorInClient(const TControl* Control) {
     POINT p{};
     GetCursorPos(&p);
@@ -152,9 +165,17 @@ KX_MESSAGE(WM_SIZE, WMSize)
 KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
 KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_MESSAGE(CM_BENCPAINT, CMBENCPaint)
+KX_MESSAGE(WM_MOUSELEAVE, WMMouseLeave)
 KX_END_MESSAGE_MAP
 
 TkxButtonBarControl::TkxButtonBarControl(TComponent* AOwner) : TkxSkinControl(AOwner) {
+    SetBounds(Left(), Top(), 100, 100);
+    SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csDoubleClicks, csDisplayDragImage});
+    FImageChangeLink = std::make_unique<TChangeLink>();
+    FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
+    SetDoubleBuffered(true);
+    FDragImageList = std::make_unique<TDragImageList>(nullptr);
+    SetTabStop(true);
     FIs9XOS = Is9XOS();
     if (FIs9XOS) {
         FMouseTimer = std::make_unique<TTimer>(nullptr);
@@ -162,6 +183,19 @@ TkxButtonBarControl::TkxButtonBarControl(TComponent* AOwner) : TkxSkinControl(AO
         FMouseTimer->SetInterval(100);
         FMouseTimer->OnTimer = [this](TObject*) { OnMouseTimerEvent(); };
     }
+}
+
+void TkxButtonBarControl::SetImages(TCustomImageList* Value) {
+    if (!ReplaceLink(FImages, Value)) return;
+    FImageChangeLink->SetSender(FImages);
+    UpdateAllButtons();
+}
+
+void TkxButtonBarControl::ImageListChange(TObject*) { UpdateAllButtons(); }
+
+void TkxButtonBarControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TkxSkinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) SetImages(nullptr);
 }
 
 void TkxButtonBarControl::OnMouseTimerEvent() {
@@ -246,6 +280,83 @@ void TkxButtonBarControl::trackMouseLeave() {
         tme.hwndTrack = WindowHandle();
         TrackMouseEvent(&tme);
     }
+}
+
+Integer TkxButtonBarControl::scrolledPos(TScrollCode ScrollCode, Integer Pos, Integer ScrollPos) const {
+    switch (ScrollCode) {
+    case scLineUp: return Pos > 0 ? Pos - 1 : Pos;
+    case scLineDown: return Pos < FScrollBarMax ? Pos + 1 : Pos;
+    case scPageUp: return std::max(Pos - FPageAmount, 0);
+    case scPageDown: return std::min(Pos + FPageAmount, FScrollBarMax);
+    case scPosition:
+    case scTrack: return ScrollPos;
+    case scTop: return 0;
+    case scBottom: return FScrollBarMax;
+    default: return Pos;
+    }
+}
+
+void TkxButtonBarControl::showScrollPos(Integer Pos) {
+    if (FSkinScrollBar)
+        FSkinScrollBar->SetRange(FSkinScrollBar->Min(), FSkinScrollBar->Max(), Pos, FSkinScrollBar->PageSize());
+    Invalidate();
+}
+
+void TkxButtonBarControl::ShowSkinScrollBar(bool Show) {
+    if (Show) {
+        const bool v = scrollsVertically();
+        auto* b = new TkxSkinScrollBar(this);
+        b->SetVisible(false);
+        b->SetParent(this);
+        b->SetDefaultHeight(v ? 0 : 19);
+        b->SetDefaultWidth(v ? 19 : 0);
+        b->OnChange = [this](TObject*) { ScrollPosChanged(scPosition, FSkinScrollBar->Position()); };
+        b->OnUpButtonClick = [this](TObject*) { ScrollPosChanged(scLineDown, 0); };
+        b->OnDownButtonClick = [this](TObject*) { ScrollPosChanged(scLineUp, 0); };
+        b->OnPageUp = [this](TObject*) { ScrollPosChanged(scPageUp, 0); };
+        b->OnPageDown = [this](TObject*) { ScrollPosChanged(scPageDown, 0); };
+        b->SetSkinDataName(v ? "vscrollbar" : "hscrollbar");
+        b->SetKind(v ? sbVertical : sbHorizontal);
+        b->SetSkinData(SkinData());
+        FSkinScrollBar = b;
+        b->SetVisible(true);
+        AdjustScrollBar();
+    } else if (FSkinScrollBar) {
+        TkxSkinScrollBar* b = FSkinScrollBar;
+        FSkinScrollBar = nullptr;
+        b->SetVisible(false);
+        delete b;
+    }
+    Resize();
+    Invalidate();
+}
+
+bool TkxButtonBarControl::wheelTurn(TShiftState Shift, TPoint MousePos, bool Down) {
+    if (Down ? TkxSkinControl::DoMouseWheelDown(Shift, MousePos) : TkxSkinControl::DoMouseWheelUp(Shift, MousePos))
+        return true;
+    clearHot(false);
+    const bool shifts = Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
+    if (FScrollBarMax > 0 && !shifts) ScrollPosChanged(Down ? scLineDown : scLineUp, 0);
+    else if (FScrollBarMax > 0 && Shift.Contains(ssCtrl)) ScrollPosChanged(Down ? scPageDown : scPageUp, 0);
+    else wheelTurned(Shift, Down);
+    return true;
+}
+
+bool TkxButtonBarControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    return wheelTurn(Shift, MousePos, true);
+}
+
+bool TkxButtonBarControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    return wheelTurn(Shift, MousePos, false);
+}
+
+void TkxButtonBarControl::WMMouseLeave(TMessage& Message) {
+    (void)Message;
+    FMouseInControl = false;
+    clearHot(true);
+    TDragImageList* images = GetDragImages();
+    if (images && images->Dragging()) withDragImageHidden([this] { RemoveInsertionPoints(); });
+    DoMouseLeave();
 }
 
 } // namespace kx

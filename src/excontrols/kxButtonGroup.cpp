@@ -128,7 +128,6 @@ KX_PUBLISHED(TkxSkinButtonGroup,
 KX_REGISTER_CLASSES(TkxSkinButtonGroup)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinButtonGroup)
-KX_MESSAGE(WM_MOUSELEAVE, WMMouseLeave)
 KX_MESSAGE(WM_SETFOCUS, WMSetFocus)
 KX_MESSAGE(WM_KILLFOCUS, WMKillFocus)
 KX_MESSAGE(CM_HINTSHOW, CMHintShow)
@@ -137,14 +136,7 @@ KX_END_MESSAGE_MAP
 
 TkxSkinButtonGroup::TkxSkinButtonGroup(TComponent* AOwner) : TkxButtonBarControl(AOwner) {
     FSD.Name = "panel";
-    SetBounds(Left(), Top(), 100, 100);
-    SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csDoubleClicks, csDisplayDragImage});
     FButtonItems = std::make_unique<TkxGrpButtonItems>(this);
-    FImageChangeLink = std::make_unique<TChangeLink>();
-    FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
-    SetDoubleBuffered(true);
-    FDragImageList = std::make_unique<TDragImageList>(nullptr);
-    SetTabStop(true);
 }
 
 TkxSkinButtonGroup::~TkxSkinButtonGroup() {
@@ -183,9 +175,8 @@ void TkxSkinButtonGroup::ChangeSkinData() {
 }
 
 void TkxSkinButtonGroup::Notification(TComponent* AComponent, TOperation Operation) {
-    TkxSkinControl::Notification(AComponent, Operation);
+    TkxButtonBarControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) SetImages(nullptr);
     if (!FButtonItems) return;
     for (Integer i = 0; i < FButtonItems->Count(); ++i)
         if (FButtonItems->Items(i)->GetAction() == AComponent) FButtonItems->Items(i)->SetAction(nullptr);
@@ -252,14 +243,6 @@ void TkxSkinButtonGroup::SetItemIndex(Integer Value) {
     UpdateButton(old);
     UpdateButton(Value);
 }
-
-void TkxSkinButtonGroup::SetImages(TCustomImageList* Value) {
-    if (!ReplaceLink(FImages, Value)) return;
-    FImageChangeLink->SetSender(FImages);
-    UpdateAllButtons();
-}
-
-void TkxSkinButtonGroup::ImageListChange(TObject*) { UpdateAllButtons(); }
 
 void TkxSkinButtonGroup::SetItems(TkxGrpButtonItems* Value) { FButtonItems->Assign(Value); }
 
@@ -344,24 +327,10 @@ void TkxSkinButtonGroup::Resize() {
 }
 
 void TkxSkinButtonGroup::ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos) {
-    const Integer h = FHiddenItems;
-    Integer p = h;
-    switch (ScrollCode) {
-    case scLineUp: if (h > 0) p = h - 1; break;
-    case scLineDown: if (h < FScrollBarMax) p = h + 1; break;
-    case scPageUp: p = std::max(h - FPageAmount, 0); break;
-    case scPageDown: p = std::min(h + FPageAmount, FScrollBarMax); break;
-    case scPosition:
-    case scTrack: p = ScrollPos; break;
-    case scTop: p = 0; break;
-    case scBottom: p = FScrollBarMax; break;
-    default: break;
-    }
-    if (p == h) return;
+    const Integer p = scrolledPos(ScrollCode, FHiddenItems, ScrollPos);
+    if (p == FHiddenItems) return;
     FHiddenItems = p;
-    if (FSkinScrollBar)
-        FSkinScrollBar->SetRange(FSkinScrollBar->Min(), FSkinScrollBar->Max(), p, FSkinScrollBar->PageSize());
-    Invalidate();
+    showScrollPos(p);
 }
 
 void TkxSkinButtonGroup::ScrollIntoView(Integer Index) {
@@ -375,34 +344,6 @@ void TkxSkinButtonGroup::ScrollIntoView(Integer Index) {
         while (Index >= n * FHiddenItems + n * CalcRowsSeen() && FHiddenItems < FScrollBarMax)
             ScrollPosChanged(scLineDown, 0);
     }
-}
-
-void TkxSkinButtonGroup::ShowSkinScrollBar(bool Show) {
-    if (Show) {
-        auto* b = new TkxSkinScrollBar(this);
-        b->SetVisible(false);
-        b->SetParent(this);
-        b->SetDefaultHeight(0);
-        b->SetDefaultWidth(19);
-        b->OnChange = [this](TObject*) { ScrollPosChanged(scPosition, FSkinScrollBar->Position()); };
-        b->OnUpButtonClick = [this](TObject*) { ScrollPosChanged(scLineDown, 0); };
-        b->OnDownButtonClick = [this](TObject*) { ScrollPosChanged(scLineUp, 0); };
-        b->OnPageUp = [this](TObject*) { ScrollPosChanged(scPageUp, 0); };
-        b->OnPageDown = [this](TObject*) { ScrollPosChanged(scPageDown, 0); };
-        b->SetSkinDataName("vscrollbar");
-        b->SetKind(sbVertical);
-        b->SetSkinData(SkinData());
-        FSkinScrollBar = b;
-        b->SetVisible(true);
-        AdjustScrollBar();
-    } else if (FSkinScrollBar) {
-        TkxSkinScrollBar* b = FSkinScrollBar;
-        FSkinScrollBar = nullptr;
-        b->SetVisible(false);
-        delete b;
-    }
-    Resize();
-    Invalidate();
 }
 
 void TkxSkinButtonGroup::AdjustScrollBar() {
@@ -523,18 +464,11 @@ void TkxSkinButtonGroup::DrawButton(Integer Index, TCanvas* Canvas, TRect Rect, 
 }
 
 namespace {
-// The face of a group's button in State, from Record.
+// A group's button shows pressed while down; hot and selected look alike.
 buttonbars::TSkinButtonFace GroupFace(const TkxDataSkinButtonControl* Record, TBitmap* Picture,
                                       TkxButtonDrawState State, bool Stretch) {
-    buttonbars::TSkinButtonFace face{Record, Picture, Record->SkinRect, Record->FontColor, Stretch};
-    if (State.Contains(kxbdsDown)) {
-        face.Source = Record->DownSkinRect;
-        face.FontColor = Record->DownFontColor;
-    } else if (State.Contains(kxbdsHot) || State.Contains(kxbdsSelected)) {
-        face.Source = Record->ActiveSkinRect;
-        face.FontColor = Record->ActiveFontColor;
-    }
-    return face;
+    return buttonbars::FaceOf(Record, Picture, State.Contains(kxbdsDown),
+                              State.Contains(kxbdsHot) || State.Contains(kxbdsSelected), Stretch);
 }
 } // namespace
 
@@ -566,10 +500,11 @@ void TkxSkinButtonGroup::DrawStretchSkinButton(Integer Index, TCanvas* Canvas, T
 
 // ---- mouse ----
 
-void TkxSkinButtonGroup::clearHot() {
+void TkxSkinButtonGroup::clearHot(bool Notify) {
     if (FHotIndex == -1) return;
     UpdateButton(FHotIndex);
     FHotIndex = -1;
+    if (Notify) DoHotButton();
 }
 
 void TkxSkinButtonGroup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -593,7 +528,7 @@ void TkxSkinButtonGroup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
         FDragStartPos = Point(X, Y);
         FDownIndex = -1;
         if (FHotIndex != -1) {
-            withDragImageHidden([this] { clearHot(); });
+            withDragImageHidden([this] { clearHot(false); });
             DoHotButton();
         }
         FDragStarted = true;
@@ -628,17 +563,6 @@ void TkxSkinButtonGroup::MouseUp(TMouseButton Button, TShiftState Shift, Integer
     FDragStarted = false;
 }
 
-void TkxSkinButtonGroup::WMMouseLeave(TMessage& Message) {
-    (void)Message;
-    FMouseInControl = false;
-    if (FHotIndex != -1) {
-        clearHot();
-        DoHotButton();
-    }
-    if (FDragImageList->Dragging()) withDragImageHidden([this] { RemoveInsertionPoints(); });
-    DoMouseLeave();
-}
-
 void TkxSkinButtonGroup::DoItemClicked(Integer Index) {
     // A stale index clicks nothing.
     if (!validIndex(Index)) return;
@@ -653,24 +577,6 @@ void TkxSkinButtonGroup::DoHotButton() {
 
 void TkxSkinButtonGroup::DoMouseLeave() {
     if (OnMouseLeave) OnMouseLeave(this);
-}
-
-bool TkxSkinButtonGroup::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-    if (TkxSkinControl::DoMouseWheelDown(Shift, MousePos)) return true;
-    clearHot();
-    const bool shifts = Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
-    if (FScrollBarMax > 0 && !shifts) ScrollPosChanged(scLineDown, 0);
-    else if (FScrollBarMax > 0 && Shift.Contains(ssCtrl)) ScrollPosChanged(scPageDown, 0);
-    return true;
-}
-
-bool TkxSkinButtonGroup::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-    if (TkxSkinControl::DoMouseWheelUp(Shift, MousePos)) return true;
-    clearHot();
-    const bool shifts = Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
-    if (FScrollBarMax > 0 && !shifts) ScrollPosChanged(scLineUp, 0);
-    else if (FScrollBarMax > 0 && Shift.Contains(ssCtrl)) ScrollPosChanged(scPageUp, 0);
-    return true;
 }
 
 void TkxSkinButtonGroup::WMSetFocus(TMessage& Message) {

@@ -115,10 +115,6 @@ class TkxSkinButtonGroup : public TkxButtonBarControl, public TkxButtonGroupSite
     void SetButtonWidth(Integer Value);
     TkxGrpButtonOptions ButtonOptions() const override { return FButtonOptions; }
     void SetGrpButtonOptions(TkxGrpButtonOptions Value);
-    TCustomImageList* Images() const { return FImages; }
-    void SetImages(TCustomImageList* Value);
-    // The images changed: every button shows them anew.
-    void ImageListChange(TObject* Sender);
     TkxGrpButtonItems* Items() const override { return FButtonItems.get(); }
     void SetItems(TkxGrpButtonItems* Value);
     // Only with kxgboGroupStyle; also moves the focus index. An index
@@ -132,14 +128,10 @@ class TkxSkinButtonGroup : public TkxButtonBarControl, public TkxButtonGroupSite
     bool DragStarted() const { return FDragStarted; }
     // The rows scrolled out at the top.
     Integer HiddenItems() const { return FHiddenItems; }
-    Integer ScrollBarMax() const { return FScrollBarMax; }
-    Integer PageAmount() const { return FPageAmount; }
-    TkxSkinScrollBar* ScrollBar() const { return FSkinScrollBar; }
     Integer InsertLeft() const { return FInsertLeft; }
     Integer InsertTop() const { return FInsertTop; }
     Integer InsertRight() const { return FInsertRight; }
     Integer InsertBottom() const { return FInsertBottom; }
-    TDragImageList* DragImageList() const { return FDragImageList.get(); }
 
     // Store and repaint.
     void SetOnDrawButton(const TkxGrpButtonDrawEvent& Value);
@@ -166,17 +158,16 @@ class TkxSkinButtonGroup : public TkxButtonBarControl, public TkxButtonGroupSite
     void UpdateButton(Integer Index) override;
     void UpdateAllButtons() override;
     void Resize() override;
-    virtual void ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos);
+    void ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos) override;
     void ScrollIntoView(Integer Index) override;
-    void ShowSkinScrollBar(bool Show);
-    void AdjustScrollBar();
+    void AdjustScrollBar() override;
 
     // Arms a drag of the button at Value (refused outside the items).
     void SetDragIndex(Integer Value);
     // The index the dragged button would be put before, -1 for none.
     Integer TargetIndexAt(Integer X, Integer Y) const;
     void SetInsertionPoints(Integer InsertionIndex);
-    void RemoveInsertionPoints();
+    void RemoveInsertionPoints() override;
 
     TComponent* SiteComponent() override { return this; }
     void ButtonFreed(TkxGrpButtonItem* Button) override;
@@ -184,7 +175,6 @@ class TkxSkinButtonGroup : public TkxButtonBarControl, public TkxButtonGroupSite
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
     void Assign(TPersistent* Source) override;
-    TDragImageList* GetDragImages() override { return FDragImageList.get(); }
 
 protected:
     void CreateHandle() override;
@@ -194,12 +184,10 @@ protected:
     virtual void DrawStretchSkinButton(Integer Index, TCanvas* Canvas, TRect Rect, TkxButtonDrawState State);
     virtual void DoItemClicked(Integer Index);
     virtual void DoHotButton();
-    virtual void DoMouseLeave();
+    void DoMouseLeave() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
     void DragDrop(TObject* Source, Integer X, Integer Y) override;
     void DoStartDrag(TDragObject*& DragObject) override;
@@ -207,7 +195,6 @@ protected:
     void DoReorderButton(Integer OldIndex, Integer NewIndex);
     void AutoScroll(TScrollCode ScrollCode);
 
-    void WMMouseLeave(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
     void CMHintShow(TMessage& Message);
@@ -219,30 +206,24 @@ private:
     // The group's own record (SkinDataName) and its picture, null without.
     const TkxDataSkinCustomControl* panelRecord(TBitmap** Picture = nullptr) const override;
     void fillArea(TCanvas* C, const TRect& Area);
-    void clearHot();
+    void clearHot(bool Notify) override;
     // The pointer's zone at the top or bottom edge during a drag.
     bool inScrollZone(TScrollCode ScrollCode, const TPoint& P, Integer* Wait) const;
 
     String FButtonsSkinDataName = "resizebutton";
     bool FUseSkinFont = true;
     bool FShowFocus = false;
-    TkxSkinScrollBar* FSkinScrollBar = nullptr;
     Integer FDownIndex = -1;
     Integer FDragIndex = -1;
     TPoint FDragStartPos{};
     bool FDragStarted = false;
-    std::unique_ptr<TDragImageList> FDragImageList;
     Integer FHiddenItems = 0;
     Integer FHotIndex = -1;
     Integer FInsertLeft = -1, FInsertTop = -1, FInsertRight = -1, FInsertBottom = -1;
-    Integer FScrollBarMax = 0;
-    Integer FPageAmount = 0;
     std::unique_ptr<TkxGrpButtonItems> FButtonItems;
     TkxGrpButtonOptions FButtonOptions{gboShowCaptions};
     Integer FButtonWidth = 24;
     Integer FButtonHeight = 24;
-    TCustomImageList* FImages = nullptr;
-    std::unique_ptr<TChangeLink> FImageChangeLink;
 };
 
 KX_ENUM(TkxGrpButtonOption, kxgboAllowReorder, kxgboFullSize, kxgboGroupStyle, gboShowCaptions);

@@ -281,11 +281,54 @@ void InstallCopyDragCursor();
 class TkxButtonBarControl : public TkxSkinControl {
     KX_MESSAGE_MAP(TkxButtonBarControl, TkxSkinControl)
 
-    // On the systems without a leave message, a timer of 100 ms watches for
-    // the pointer to leave.
+    // 100 x 100, double-buffered, a tab stop that takes child controls and
+    // shows drag images. On the systems without a leave message, a timer of
+    // 100 ms watches for the pointer to leave.
     explicit TkxButtonBarControl(TComponent* AOwner);
 
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    // The images changed: every button shows them anew.
+    void ImageListChange(TObject* Sender);
+    virtual void UpdateAllButtons() = 0;
+    TDragImageList* DragImageList() const { return FDragImageList.get(); }
+    TDragImageList* GetDragImages() override { return FDragImageList.get(); }
+    // The image list going away is let go of.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    Integer ScrollBarMax() const { return FScrollBarMax; }
+    Integer PageAmount() const { return FPageAmount; }
+    TkxSkinScrollBar* ScrollBar() const { return FSkinScrollBar; }
+    // Moves the view by one step of ScrollCode (ScrollPos for a thumb).
+    virtual void ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos) = 0;
+    // Makes the skinned scroll bar along the bar's flow, or frees it; the
+    // layout follows either way.
+    void ShowSkinScrollBar(bool Show);
+    // Places the scroll bar along the client edge.
+    virtual void AdjustScrollBar() = 0;
+    virtual void RemoveInsertionPoints() = 0;
+
 protected:
+    // The view position one step of ScrollCode away from Pos, kept within
+    // 0 .. FScrollBarMax (a thumb position is taken as it comes).
+    Integer scrolledPos(TScrollCode ScrollCode, Integer Pos, Integer ScrollPos) const;
+    // The scroll bar's thumb to Pos and a repaint of the view.
+    void showScrollPos(Integer Pos);
+    virtual bool scrollsVertically() const { return true; }
+    // Hot button off, telling of it when Notify.
+    virtual void clearHot(bool Notify) = 0;
+    virtual void DoMouseLeave() = 0;
+    // A wheel turn that scrolled nothing: Down is its direction.
+    virtual void wheelTurned(TShiftState Shift, bool Down) {
+        (void)Shift;
+        (void)Down;
+    }
+    // The wheel scrolls a line, or with Ctrl a page, while the view has
+    // rows hidden; with another modifier it goes to wheelTurned.
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    void WMMouseLeave(TMessage& Message);
+
     // The record the border and the background come from, with its
     // picture; null without a skin.
     virtual const TkxDataSkinCustomControl* panelRecord(TBitmap** Picture = nullptr) const = 0;
@@ -310,6 +353,15 @@ protected:
     bool FIs9XOS = false;
     std::unique_ptr<TTimer> FMouseTimer;
     bool FMouseInControl = false;
+    TkxSkinScrollBar* FSkinScrollBar = nullptr;
+    Integer FScrollBarMax = 0;
+    Integer FPageAmount = 0;
+    TCustomImageList* FImages = nullptr;
+    std::unique_ptr<TChangeLink> FImageChangeLink;
+    std::unique_ptr<TDragImageList> FDragImageList;
+
+private:
+    bool wheelTurn(TShiftState Shift, TPoint MousePos, bool Down);
 };
 
 // A bar of image buttons in collapsible categories stacked along its flow,
@@ -337,10 +389,6 @@ class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryBut
     void SetButtonWidth(Integer Value);
     TkxCatButtonOptions ButtonOptions() const { return FButtonOptions; }
     void SetCatButtonOptions(TkxCatButtonOptions Value);
-    TCustomImageList* Images() const { return FImages; }
-    void SetImages(TCustomImageList* Value);
-    // The images changed: every button shows them anew.
-    void ImageListChange(TObject* Sender);
     TkxButtonCategories* Categories() const override { return FButtonCategories.get(); }
     void SetButtonCategories(TkxButtonCategories* Value);
     TColor HotButtonColor() const { return FHotButtonColor; }
@@ -392,15 +440,11 @@ class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryBut
     // Scrolling, in gutter steps.
     Integer GetScrollPos() const { return FSCROLLBARPOS; }
     void SetScrollPos(Integer Value);
-    Integer ScrollBarMax() const { return FScrollBarMax; }
-    Integer PageAmount() const { return FPageAmount; }
-    virtual void ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos);
+    void ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos) override;
     void ScrollIntoView(TkxButtonItem* Button) override;
     void ScrollIntoView(TkxButtonCategory* Category) override;
     void ScrollRectIntoView(const TRect& R);
-    void ShowSkinScrollBar(bool Show);
-    void AdjustScrollBar();
-    TkxSkinScrollBar* ScrollBar() const { return FSkinScrollBar; }
+    void AdjustScrollBar() override;
 
     // Selection, focus and what the mouse holds.
     TkxButtonItem* SelectedItem() const override { return FSelectedItem; }
@@ -416,7 +460,6 @@ class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryBut
     TkxButtonItem* InsertTop() const { return FInsertTop; }
     TkxButtonItem* InsertRight() const { return FInsertRight; }
     TkxButtonItem* InsertBottom() const { return FInsertBottom; }
-    TDragImageList* DragImageList() const { return FDragImageList.get(); }
     TkxButtonItem* GetNextButtonInGroup(TkxButtonItem* Button, bool Forward) const;
     TkxButtonItem* GetNextButton(TkxButtonItem* Button, bool Forward) const;
 
@@ -424,7 +467,7 @@ class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryBut
     void SetDragButton(TkxButtonItem* Value);
     void GetTargetAt(Integer X, Integer Y, TkxButtonItem*& TargetButton, TkxButtonCategory*& TargetCategory) const;
     void SetInsertionButton(TkxButtonItem* InsertionButton, TkxButtonCategory* InsertionCategory);
-    void RemoveInsertionPoints();
+    void RemoveInsertionPoints() override;
 
     TComponent* SiteComponent() override { return this; }
     void ButtonFreed(TkxButtonItem* Button) override;
@@ -433,7 +476,6 @@ class TkxSkinCategoryButtons : public TkxButtonBarControl, public TkxCategoryBut
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
     void Assign(TPersistent* Source) override;
-    TDragImageList* GetDragImages() override { return FDragImageList.get(); }
 
     // Painting pieces, open to the drag picture and the tests.
     void DrawCategory(TkxButtonCategory* Category, TCanvas* Canvas, Integer StartingPos);
@@ -443,7 +485,7 @@ protected:
     virtual void DoBeginDrag(bool Immediate, Integer Threshold) { BeginDrag(Immediate, Threshold); }
     virtual void DoCopyButton(TkxButtonItem* Button, TkxButtonCategory* TargetCategory, TkxButtonItem* TargetButton);
     virtual void DoHotButton();
-    virtual void DoMouseLeave();
+    void DoMouseLeave() override;
     virtual void DoReorderButton(TkxButtonItem* Button, TkxButtonCategory* TargetCategory,
                                  TkxButtonItem* TargetButton);
     virtual void DoReorderCategory(TkxButtonCategory* SourceCategory, TkxButtonCategory* TargetCategory);
@@ -459,8 +501,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    void wheelTurned(TShiftState Shift, bool Down) override;
     void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
     void DragDrop(TObject* Source, Integer X, Integer Y) override;
     void DoStartDrag(TDragObject*& DragObject) override;
@@ -472,7 +513,6 @@ protected:
     Integer GetScrollBuffer() const { return std::max(2 * FGutterSize, 6); }
 
     void CMFontChanged(TMessage& Message);
-    void WMMouseLeave(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
     void CMHintShow(TMessage& Message);
@@ -481,6 +521,7 @@ protected:
 private:
     bool canLayOut() const;
     bool vertical() const { return FButtonFlow == mwcbfVertical; }
+    bool scrollsVertically() const override { return vertical(); }
     // The row length of a category for the keys and the marks: buttons per
     // row in vertical flow, the category's columns in horizontal flow.
     Integer rowLength(const TkxButtonCategory* Category) const;
@@ -489,7 +530,7 @@ private:
                      TCanvas* MeasureOn, Integer BottomInset);
     void drawMark(TkxButtonCategory* Category, TCanvas* Canvas, const TRect& Chevron, TColor Color);
     void drawButtons(TkxButtonCategory* Category, TCanvas* Canvas, const TRect& Buttons, TPoint Offset);
-    void clearHot(bool Notify);
+    void clearHot(bool Notify) override;
     void moveTo(TkxButtonItem* Button);
     bool isDragSource(TObject* Source) const;
     // Categories after (or before) Index that have buttons.
@@ -497,7 +538,6 @@ private:
 
     String FButtonsSkinDataName = "resizetoolbutton";
     String FCategorySkinDataName = "resizetoolpanel";
-    TkxSkinScrollBar* FSkinScrollBar = nullptr;
     TkxCatButtonFlow FButtonFlow = mwcbfVertical;
     Integer FCollapsedHeight = 0;
     TkxButtonItem* FDownButton = nullptr;
@@ -505,19 +545,14 @@ private:
     TkxButtonCategory* FDragCategory = nullptr;
     TPoint FDragStartPos{};
     bool FDragStarted = false;
-    std::unique_ptr<TDragImageList> FDragImageList;
     Integer FGutterSize = 0;
     Integer FSideBufferSize = 0;
     TkxButtonItem* FHotButton = nullptr;
-    TCustomImageList* FImages = nullptr;
-    std::unique_ptr<TChangeLink> FImageChangeLink;
     TkxButtonItem* FInsertLeft = nullptr;
     TkxButtonItem* FInsertTop = nullptr;
     TkxButtonItem* FInsertRight = nullptr;
     TkxButtonItem* FInsertBottom = nullptr;
-    Integer FScrollBarMax = 0;
     Integer FSCROLLBARPOS = 0;
-    Integer FPageAmount = 0;
     std::unique_ptr<TkxButtonCategories> FButtonCategories;
     TkxCatButtonOptions FButtonOptions{kxboShowCaptions, kxboVerticalCategoryCaptions};
     Integer FButtonWidth = 24;
@@ -564,6 +599,10 @@ struct TSkinButtonFace {
     TColor FontColor = 0;
     bool Stretch = false;
 };
+// Record's face: its down rectangle and font colour when Pressed, else its
+// active ones when Lit, else its normal ones.
+TSkinButtonFace FaceOf(const TkxDataSkinButtonControl* Record, TBitmap* Picture, bool Pressed, bool Lit,
+                       bool Stretch);
 // The face of R into Canvas, composed off-screen and copied in one step,
 // with the glyph and (when Caption is not empty) the caption inside the
 // placed client rectangle; FocusRect draws the focus rectangle on that

@@ -51,7 +51,6 @@ KX_REGISTER_CLASSES(TkxSkinCategoryButtons)
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinCategoryButtons)
 KX_MESSAGE(CM_FONTCHANGED, CMFontChanged)
-KX_MESSAGE(WM_MOUSELEAVE, WMMouseLeave)
 KX_MESSAGE(WM_SETFOCUS, WMSetFocus)
 KX_MESSAGE(WM_KILLFOCUS, WMKillFocus)
 KX_MESSAGE(CM_HINTSHOW, CMHintShow)
@@ -60,14 +59,7 @@ KX_END_MESSAGE_MAP
 
 TkxSkinCategoryButtons::TkxSkinCategoryButtons(TComponent* AOwner) : TkxButtonBarControl(AOwner) {
     Font()->SetName("Tahoma");
-    SetBounds(Left(), Top(), 100, 100);
-    SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csDoubleClicks, csDisplayDragImage});
     FButtonCategories = std::make_unique<TkxButtonCategories>(this);
-    FImageChangeLink = std::make_unique<TChangeLink>();
-    FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
-    SetDoubleBuffered(true);
-    FDragImageList = std::make_unique<TDragImageList>(nullptr);
-    SetTabStop(true);
     InstallCopyDragCursor();
 }
 
@@ -111,9 +103,8 @@ void TkxSkinCategoryButtons::ChangeSkinData() {
 }
 
 void TkxSkinCategoryButtons::Notification(TComponent* AComponent, TOperation Operation) {
-    TkxSkinControl::Notification(AComponent, Operation);
+    TkxButtonBarControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) SetImages(nullptr);
     if (!FButtonCategories) return;
     for (Integer c = 0; c < FButtonCategories->Count(); ++c) {
         TkxButtonCollection* items = FButtonCategories->Items(c)->Items();
@@ -193,14 +184,6 @@ void TkxSkinCategoryButtons::SetCatButtonOptions(TkxCatButtonOptions Value) {
     Resize();
     UpdateAllButtons();
 }
-
-void TkxSkinCategoryButtons::SetImages(TCustomImageList* Value) {
-    if (!ReplaceLink(FImages, Value)) return;
-    FImageChangeLink->SetSender(FImages);
-    UpdateAllButtons();
-}
-
-void TkxSkinCategoryButtons::ImageListChange(TObject*) { UpdateAllButtons(); }
 
 void TkxSkinCategoryButtons::SetButtonCategories(TkxButtonCategories* Value) { FButtonCategories->Assign(Value); }
 
@@ -441,24 +424,10 @@ void TkxSkinCategoryButtons::SetScrollPos(Integer Value) {
 }
 
 void TkxSkinCategoryButtons::ScrollPosChanged(TScrollCode ScrollCode, Integer ScrollPos) {
-    const Integer p = FSCROLLBARPOS;
-    Integer q = p;
-    switch (ScrollCode) {
-    case scLineUp: if (p > 0) q = p - 1; break;
-    case scLineDown: if (p < FScrollBarMax) q = p + 1; break;
-    case scPageUp: q = std::max(p - FPageAmount, 0); break;
-    case scPageDown: q = std::min(p + FPageAmount, FScrollBarMax); break;
-    case scPosition:
-    case scTrack: q = ScrollPos; break;
-    case scTop: q = 0; break;
-    case scBottom: q = FScrollBarMax; break;
-    default: break;
-    }
-    if (q != p) {
+    const Integer q = scrolledPos(ScrollCode, FSCROLLBARPOS, ScrollPos);
+    if (q != FSCROLLBARPOS) {
         FSCROLLBARPOS = q;
-        if (FSkinScrollBar)
-            FSkinScrollBar->SetRange(FSkinScrollBar->Min(), FSkinScrollBar->Max(), q, FSkinScrollBar->PageSize());
-        Invalidate();
+        showScrollPos(q);
     }
     Resize();
 }
@@ -490,32 +459,6 @@ void TkxSkinCategoryButtons::ScrollRectIntoView(const TRect& R) {
     } else if (b > E) {
         ScrollPosChanged(scPosition, std::min(FScrollBarMax, FSCROLLBARPOS + steps(b - E)));
     }
-}
-
-void TkxSkinCategoryButtons::ShowSkinScrollBar(bool Show) {
-    if (Show) {
-        auto* b = new TkxSkinScrollBar(this);
-        b->SetVisible(false);
-        b->SetParent(this);
-        b->OnChange = [this](TObject*) { ScrollPosChanged(scPosition, FSkinScrollBar->Position()); };
-        b->OnUpButtonClick = [this](TObject*) { ScrollPosChanged(scLineDown, 0); };
-        b->OnDownButtonClick = [this](TObject*) { ScrollPosChanged(scLineUp, 0); };
-        b->OnPageUp = [this](TObject*) { ScrollPosChanged(scPageUp, 0); };
-        b->OnPageDown = [this](TObject*) { ScrollPosChanged(scPageDown, 0); };
-        b->SetSkinDataName(vertical() ? "vscrollbar" : "hscrollbar");
-        b->SetKind(vertical() ? sbVertical : sbHorizontal);
-        b->SetSkinData(SkinData());
-        FSkinScrollBar = b;
-        b->SetVisible(true);
-        AdjustScrollBar();
-    } else if (FSkinScrollBar) {
-        TkxSkinScrollBar* b = FSkinScrollBar;
-        FSkinScrollBar = nullptr;
-        b->SetVisible(false);
-        delete b;
-    }
-    Resize();
-    Invalidate();
 }
 
 void TkxSkinCategoryButtons::AdjustScrollBar() {

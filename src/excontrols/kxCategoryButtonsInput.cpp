@@ -182,34 +182,10 @@ void TkxSkinCategoryButtons::MouseUp(TMouseButton Button, TShiftState Shift, Int
     FDragStarted = false;
 }
 
-void TkxSkinCategoryButtons::WMMouseLeave(TMessage& Message) {
-    (void)Message;
-    FMouseInControl = false;
-    if (FHotButton) clearHot(true);
-    if (FDragImageList->Dragging()) withDragImageHidden([this] { RemoveInsertionPoints(); });
-    DoMouseLeave();
-}
-
-bool TkxSkinCategoryButtons::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-    if (TkxSkinControl::DoMouseWheelDown(Shift, MousePos)) return true;
-    clearHot(false);
-    const bool shifts = Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
-    if (FScrollBarMax > 0 && !shifts) ScrollPosChanged(scLineDown, 0);
-    else if (FScrollBarMax > 0 && Shift.Contains(ssCtrl)) ScrollPosChanged(scPageDown, 0);
-    else if (Shift.Contains(ssShift))
-        if (TkxButtonItem* next = GetNextButton(FSelectedItem, true)) SetSelectedItem(next);
-    return true;
-}
-
-bool TkxSkinCategoryButtons::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-    if (TkxSkinControl::DoMouseWheelUp(Shift, MousePos)) return true;
-    clearHot(false);
-    const bool shifts = Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
-    if (FScrollBarMax > 0 && !shifts) ScrollPosChanged(scLineUp, 0);
-    else if (FScrollBarMax > 0 && Shift.Contains(ssCtrl)) ScrollPosChanged(scPageUp, 0);
-    else if (Shift.Contains(ssShift))
-        if (TkxButtonItem* prev = GetNextButton(FSelectedItem, false)) SetSelectedItem(prev);
-    return true;
+void TkxSkinCategoryButtons::wheelTurned(TShiftState Shift, bool Down) {
+    // Shift walks the selection through the buttons instead.
+    if (!Shift.Contains(ssShift)) return;
+    if (TkxButtonItem* next = GetNextButton(FSelectedItem, Down)) SetSelectedItem(next);
 }
 
 TkxButtonItem* TkxSkinCategoryButtons::GetNextButtonInGroup(TkxButtonItem* Button, bool Forward) const {

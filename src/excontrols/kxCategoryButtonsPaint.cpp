@@ -230,17 +230,10 @@ void TkxSkinCategoryButtons::DrawButton(TkxButtonItem* Button, TCanvas* Canvas, 
 }
 
 namespace {
+// A bar's selected button shows pressed, its hot one lit.
 buttonbars::TSkinButtonFace BarFace(const TkxDataSkinButtonControl* Record, TBitmap* Picture,
                                     TkxButtonDrawState State, bool Stretch) {
-    buttonbars::TSkinButtonFace face{Record, Picture, Record->SkinRect, Record->FontColor, Stretch};
-    if (State.Contains(kxbdsSelected)) {
-        face.Source = Record->DownSkinRect;
-        face.FontColor = Record->DownFontColor;
-    } else if (State.Contains(kxbdsHot)) {
-        face.Source = Record->ActiveSkinRect;
-        face.FontColor = Record->ActiveFontColor;
-    }
-    return face;
+    return buttonbars::FaceOf(Record, Picture, State.Contains(kxbdsSelected), State.Contains(kxbdsHot), Stretch);
 }
 } // namespace
 

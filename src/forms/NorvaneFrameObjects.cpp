@@ -447,6 +447,7 @@ TRect TkxSkinFrameObject::FrameRect(Integer N) const {
 }
 
 void TkxSkinFrameObject::Draw(TCanvas* Cnvs, bool) {
+    FFrame = CalcFrame();
     if (!skinLoaded()) return;
     drawPart(Cnvs, ActivePicture, FrameRect(FFrame));
 }
@@ -457,21 +458,27 @@ void TkxSkinFrameObject::SetFrame(Integer N) {
 }
 
 // A range smaller than the strip gives every value the first frame.
-Integer TkxSkinFrameObject::calcFrame(Integer AValue, Integer AMin, Integer AMax) const {
+Integer TkxSkinFrameObject::CalcFrame() const {
     if (CountFrames < 2) return 1;
-    const Integer step = (AMax - AMin) / (CountFrames - 1);
+    const Integer step = (MaxValue - MinValue) / (CountFrames - 1);
     if (step == 0) return 1;
-    return std::abs(AValue - AMin) / step + 1;
+    return std::abs(FValue - MinValue) / step + 1;
 }
 
-void TkxSkinFrameObject::drawValue(TCanvas* Cnvs, bool UpDate, Integer AValue, Integer AMin, Integer AMax) {
-    FFrame = calcFrame(AValue, AMin, AMax);
-    TkxSkinFrameObject::Draw(Cnvs, UpDate);
+bool TkxSkinFrameObject::takeValue(Integer AValue) {
+    if (AValue == FValue || AValue < MinValue || AValue > MaxValue) return false;
+    FValue = AValue;
+    return true;
 }
 
-// A value outside the range is ignored, not clamped.
-bool TkxSkinFrameObject::takesValue(Integer AValue, Integer ACurrent, Integer AMin, Integer AMax) {
-    return AValue != ACurrent && AValue >= AMin && AValue <= AMax;
+void TkxSkinFrameObject::SimplySetValue(Integer AValue) {
+    if (takeValue(AValue)) valueChanged();
+}
+
+void TkxSkinFrameObject::SetValue(Integer AValue) {
+    if (!takeValue(AValue)) return;
+    if (Parent) Parent->DrawSkinObject(this);
+    valueChanged();
 }
 
 TkxSkinFrameGaugeObject::TkxSkinFrameGaugeObject(TkxNorvane* AParent, TkxDataSkinObject* AData)
@@ -481,18 +488,6 @@ TkxSkinFrameGaugeObject::TkxSkinFrameGaugeObject(TkxNorvane* AParent, TkxDataSki
         MaxValue = g->MaxValue;
         initStrip(g->CountFrames, g->FramesPlacement);
     }
-}
-
-void TkxSkinFrameGaugeObject::Draw(TCanvas* Cnvs, bool UpDate) { drawValue(Cnvs, UpDate, FValue, MinValue, MaxValue); }
-
-void TkxSkinFrameGaugeObject::SimplySetValue(Integer AValue) {
-    if (takesValue(AValue, FValue, MinValue, MaxValue)) FValue = AValue;
-}
-
-void TkxSkinFrameGaugeObject::SetValue(Integer AValue) {
-    if (!takesValue(AValue, FValue, MinValue, MaxValue)) return;
-    FValue = AValue;
-    if (Parent) Parent->DrawSkinObject(this);
 }
 
 void TkxSkinFrameGaugeObject::MouseEnter() { hoverQuietly(*this, true, true); }
@@ -510,20 +505,7 @@ TkxSkinFrameRegulatorObject::TkxSkinFrameRegulatorObject(TkxNorvane* AParent, Tk
     FValue = clampValue(FValue, MinValue, std::max(MinValue, MaxValue));
 }
 
-void TkxSkinFrameRegulatorObject::Draw(TCanvas* Cnvs, bool UpDate) {
-    drawValue(Cnvs, UpDate, FValue, MinValue, MaxValue);
-}
-
-void TkxSkinFrameRegulatorObject::SimplySetValue(Integer AValue) {
-    if (!takesValue(AValue, FValue, MinValue, MaxValue)) return;
-    FValue = AValue;
-    if (Parent) Parent->FrameRegulatorChangeValueEvent(IDName, FValue);
-}
-
-void TkxSkinFrameRegulatorObject::SetValue(Integer AValue) {
-    if (!takesValue(AValue, FValue, MinValue, MaxValue)) return;
-    FValue = AValue;
-    if (Parent) Parent->DrawSkinObject(this);
+void TkxSkinFrameRegulatorObject::valueChanged() {
     if (Parent) Parent->FrameRegulatorChangeValueEvent(IDName, FValue);
 }
 

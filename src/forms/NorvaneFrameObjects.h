@@ -100,7 +100,8 @@ public:
     TColor TransparentColor = 0;
 };
 
-// One frame of the strip ActiveSkinRect of ActivePicture.
+// One frame of the strip ActiveSkinRect of ActivePicture: the frame of
+// its value in MinValue .. MaxValue.
 class TkxSkinFrameObject : public TkxActiveSkinObject {
 public:
     using TkxActiveSkinObject::TkxActiveSkinObject;
@@ -108,47 +109,43 @@ public:
     void SetFrame(Integer N);
     // Frame N's rectangle in the strip.
     TRect FrameRect(Integer N) const;
+    Integer CalcFrame() const;
+    // A value outside the range, or the current one, is ignored (not
+    // clamped). SetValue also repaints the object.
+    void SetValue(Integer AValue);
+    void SimplySetValue(Integer AValue);
 
     Integer FFrame = 1;
     Integer FrameW = 0;
     Integer FrameH = 0;
     Integer CountFrames = 0;
     TFramesPlacement FramesPlacement = fpHorizontal;
+    Integer FValue = 0;
+    Integer MinValue = 0;
+    Integer MaxValue = 0;
 
 protected:
     void initStrip(Integer ACountFrames, TFramesPlacement APlacement);
-    Integer calcFrame(Integer AValue, Integer AMin, Integer AMax) const;
-    // The frame of a value of the range, drawn.
-    void drawValue(TCanvas* Cnvs, bool UpDate, Integer AValue, Integer AMin, Integer AMax);
-    // A setter's value is a change within the range.
-    static bool takesValue(Integer AValue, Integer ACurrent, Integer AMin, Integer AMax);
+    // The value took a new one.
+    virtual void valueChanged() {}
+
+private:
+    bool takeValue(Integer AValue);
 };
 
 class TkxSkinFrameGaugeObject : public TkxSkinFrameObject {
 public:
     TkxSkinFrameGaugeObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
-    void Draw(TCanvas* Cnvs, bool UpDate) override;
     void MouseEnter() override;
     void MouseLeave() override;
-    void SetValue(Integer AValue);
-    void SimplySetValue(Integer AValue);
-    Integer CalcFrame() const { return calcFrame(FValue, MinValue, MaxValue); }
-
-    Integer FValue = 0;
-    Integer MinValue = 0;
-    Integer MaxValue = 0;
 };
 
 class TkxSkinFrameRegulatorObject : public TkxSkinFrameObject {
 public:
     TkxSkinFrameRegulatorObject(TkxNorvane* AParent, TkxDataSkinObject* AData);
-    void Draw(TCanvas* Cnvs, bool UpDate) override;
     void MouseDown(Integer X, Integer Y, TMouseButton Button) override;
     void MouseUp(Integer X, Integer Y, TMouseButton Button) override;
     void MouseMove(Integer X, Integer Y) override;
-    void SetValue(Integer AValue);
-    void SimplySetValue(Integer AValue);
-    Integer CalcFrame() const { return calcFrame(FValue, MinValue, MaxValue); }
     // The pointer's angle around the centre in whole degrees: 0 straight
     // down, growing clockwise on the screen. X, Y in object coordinates.
     Integer GetRoundValue(Integer X, Integer Y) const;
@@ -162,10 +159,11 @@ public:
     Integer CurV = 0;
     Integer TempValue = 0;
     Integer OldCurV = 0;
-    Integer FValue = 0;
-    Integer MinValue = 0;
-    Integer MaxValue = 0;
     TRegulatorKind Kind = rkRound;
+
+protected:
+    // Tells the skinner of the new value.
+    void valueChanged() override;
 
 private:
     void step(bool Up);

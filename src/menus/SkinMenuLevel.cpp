@@ -315,30 +315,10 @@ void TkxSkinPopupWindow::Show2(const TRect& R, TMenuItem* AItem, TMenuItem* AIte
 
 void TkxSkinPopupWindow::showNow(bool Delayed) {
     if (PW && PW->CursorIndex != -1 && SD) SetCursor(static_cast<TCursor>(SD->StartCursorIndex + PW->CursorIndex));
-    HWND h = WindowHandle();
     const bool layered = CheckW2KWXP() && AlphaBlend;
     const bool fade = layered && AlphaBlendAnimation && ParentMenu->First && !Delayed;
-    if (layered) {
-        SetWindowLong(h, GWL_EXSTYLE, GetWindowLong(h, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
-        SetAlphaBlendTransparent(h, fade ? 0 : AlphaBlendValue);
-    }
-    SetWindowPos(h, HWND_TOPMOST, ShowX, ShowY, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
-    if (fade) {
-        const Integer target = AlphaBlendValue;
-        const Integer step = std::max<Integer>(target / 15, 1);
-        Integer alpha = 0;
-        uint64_t last = GetTickCount64();
-        while (alpha < target) {
-            const uint64_t now = GetTickCount64();
-            if (now - last > 5) {
-                alpha = std::min(alpha + step, target);
-                SetAlphaBlendTransparent(h, static_cast<Byte>(alpha));
-                last = now;
-            } else {
-                Sleep(1);
-            }
-        }
-    }
+    showTopmost(ShowX, ShowY, layered, fade ? 0 : AlphaBlendValue);
+    if (fade) fadeIn(AlphaBlendValue);
     MouseTimer->SetEnabled(true);
     ActiveItem = -1;
     for (Integer i = 0; i < ItemCount(); ++i)

@@ -75,6 +75,15 @@ void TkxSkinPopupLevelWindow::fadeIn(Byte Target) {
     }
 }
 
+void TkxSkinPopupLevelWindow::showTopmost(Integer X, Integer Y, bool Layered, Byte Alpha) {
+    HWND h = WindowHandle();
+    if (Layered) {
+        SetWindowLong(h, GWL_EXSTYLE, GetWindowLong(h, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
+        SetAlphaBlendTransparent(h, Alpha);
+    }
+    SetWindowPos(h, HWND_TOPMOST, X, Y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
 void TkxSkinPopupLevelWindow::release() {
     if (!FReleased) {
         FReleased = true;
@@ -132,11 +141,7 @@ void TkxSkinGridPopupWindow::showAt(Integer X, Integer Y, bool AlphaBlend, bool 
     HWND h = WindowHandle();
     const bool layered = CheckW2KWXP() && AlphaBlend;
     const bool fade = layered && Animation;
-    if (layered) {
-        SetWindowLong(h, GWL_EXSTYLE, GetWindowLong(h, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
-        SetAlphaBlendTransparent(h, fade ? 0 : Value);
-    }
-    SetWindowPos(h, HWND_TOPMOST, X, Y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
+    showTopmost(X, Y, layered, fade ? 0 : Value);
     FShown = true;
     if (fade) {
         Application()->ProcessMessages();

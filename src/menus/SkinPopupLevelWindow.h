@@ -71,6 +71,9 @@ protected:
     // (at least 1) whenever more than 5 ms have passed; blocks, pumping
     // nothing.
     void fadeIn(Byte Target);
+    // Shows the window topmost at X, Y without activating it; Layered makes
+    // it a layered window of opacity Alpha first.
+    void showTopmost(Integer X, Integer Y, bool Layered, Byte Alpha);
     void WMMouseActivate(TMessage& Message);
     // Cuts the window to MaskPicture by PW's geometry; nothing without
     // either.

@@ -282,5 +282,41 @@ TEST_F(SkinnedGauge, WithoutTheSkinSizeTheImageIsStretchedAndTheTextStillDrawn) 
     EXPECT_EQ(At(g, 79, 19), CodedPixel(7, 19));
 }
 
+TEST(GaugeTextFont, TheRecordsFontTakesOverOnlyWithARecordAndItsNameSizeAndStyleOnlyWithUseSkinFont) {
+    TFont base;
+    base.SetName("Base Sans");
+    base.SetHeight(11);
+    base.SetStyle(TFontStyles{fsItalic});
+    base.SetColor(clBlue);
+    TkxGaugeLook look;
+    look.FontName = "Look Serif";
+    look.FontHeight = 17;
+    look.FontStyle = TFontStyles{fsBold};
+    look.FontColor = clRed;
+    const struct {
+        bool Record, UseSkinFont;
+        const char* Name;
+        Integer Height;
+        TFontStyles Style;
+        TColor Color;
+    } cases[] = {
+        {false, true, "Base Sans", 11, TFontStyles{fsItalic}, clBlue},
+        {false, false, "Base Sans", 11, TFontStyles{fsItalic}, clBlue},
+        {true, false, "Base Sans", 11, TFontStyles{fsItalic}, clRed},
+        {true, true, "Look Serif", 17, TFontStyles{fsBold}, clRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "record " << c.Record << ", skin font " << c.UseSkinFont);
+        TFont f;
+        f.SetName("Left Over");
+        f.SetColor(clLime);
+        SetGaugeTextFont(&f, &base, c.Record ? &look : nullptr, c.UseSkinFont, nullptr);
+        EXPECT_EQ(f.Name(), c.Name);
+        EXPECT_EQ(f.Height(), c.Height);
+        EXPECT_EQ(f.Style(), c.Style);
+        EXPECT_EQ(f.Color(), c.Color);
+    }
+}
+
 } // namespace
 } // namespace kx::test

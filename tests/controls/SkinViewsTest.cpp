@@ -597,6 +597,26 @@ TEST_F(SkinList, AListStyleViewStepsItsHorizontalBarByColumns) {
     EXPECT_EQ(List->Items()->Item(first * rows)->DisplayRect(drBounds).Left, 0);
 }
 
+TEST_F(SkinList, IconViewsStepBothBarsByHalfAnItemAndPageByTheViewsSize) {
+    for (TViewStyle style : {vsIcon, vsSmallIcon}) {
+        SCOPED_TRACE(style == vsIcon ? "icons" : "small icons");
+        Make(style, 300);
+        ASSERT_TRUE(V->Visible());
+        const Integer step = std::max<Integer>(1, RectHeight(List->Items()->Item(0)->DisplayRect(drBounds)) / 2);
+        EXPECT_EQ(V->SmallChange(), step);
+        EXPECT_EQ(V->LargeChange(), step);
+        EXPECT_EQ(V->PageSize(), List->Height());
+        SCROLLINFO si{};
+        si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+        GetScrollInfo(List->Handle(), SB_VERT, &si);
+        EXPECT_EQ(V->Max(), si.nMax);
+        delete List;
+        delete V;
+        delete H;
+        PumpUntilIdle();
+    }
+}
+
 // The platform draws the items in the view's font colour: a new skin's
 // colours reach the items, not only the background, so that the text never
 // keeps the old skin's colour on the new background.

@@ -322,6 +322,78 @@ TEST_F(CategoryButtons, ClicksSelectButtonsAndToggleCategories) {
     EXPECT_TRUE(second->Collapsed());
 }
 
+TEST_F(CategoryButtons, TheWheelScrollsByGuttersOrWithShiftWalksTheSelection) {
+    // Down is a negative delta. Shift steps the selection to the next or
+    // previous button across categories; Ctrl scrolls a page; Alt does
+    // nothing; the wheel itself never clears the selection.
+    enum Sel { Same, Next, Prev };
+    struct Case {
+        const char* Name;
+        UINT Modifier;
+        int Delta;
+        bool PageDown;
+        Integer Lines;
+        Sel Selection;
+    } cases[] = {
+        {"plain down", 0, -120, false, 1, Same},
+        {"plain up at the top", 0, 120, false, 0, Same},
+        {"ctrl down", VK_CONTROL, -120, true, 0, Same},
+        {"shift down", VK_SHIFT, -120, false, 0, Next},
+        {"shift up", VK_SHIFT, 120, false, 0, Prev},
+        {"alt down", VK_MENU, -120, false, 0, Same},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TimedBar* b = NewBar({3, 3, 3, 3, 3, 3}, 120, 100);
+        ASSERT_GT(b->ScrollBarMax(), 0);
+        std::vector<TkxButtonItem*> hot;
+        b->OnHotButton = [&](TObject*, TkxButtonItem* Button) { hot.push_back(Button); };
+        // The selection sits inside the first category, so that both
+        // neighbours exist.
+        b->SetSelectedItem(Button(b, 0, 1));
+        // The wheel goes to the focused window.
+        b->SetFocus();
+        PumpUntilIdle();
+        const TRect r = b->GetButtonRect(Button(b, 0, 0));
+        MoveTo(b, r.Left + 5, r.Top + 5);
+        ASSERT_EQ(b->HotButton(), Button(b, 0, 0));
+        hot.clear();
+        if (c.Modifier) KeyDown(c.Modifier);
+        Wheel(c.Delta);
+        if (c.Modifier) KeyUp(c.Modifier);
+        const Integer expected = c.PageDown ? std::min(b->PageAmount(), b->ScrollBarMax()) : c.Lines;
+        EXPECT_EQ(b->GetScrollPos(), expected);
+        // The turn drops the hot button without telling of it.
+        EXPECT_EQ(b->HotButton(), nullptr);
+        EXPECT_TRUE(hot.empty());
+        TkxButtonItem* want = c.Selection == Next ? Button(b, 0, 2)
+                              : c.Selection == Prev ? Button(b, 0, 0)
+                                                    : Button(b, 0, 1);
+        EXPECT_EQ(b->SelectedItem(), want);
+        delete b;
+        PumpUntilIdle();
+    }
+}
+
+TEST_F(CategoryButtons, LeavingTheBarClearsTheHotButtonAndTellsOfIt) {
+    TimedBar* b = NewBar({3, 2}, 150, 200);
+    std::vector<TkxButtonItem*> hot;
+    int left = 0;
+    b->OnHotButton = [&](TObject*, TkxButtonItem* Button) { hot.push_back(Button); };
+    b->OnMouseLeave = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, b);
+        ++left;
+    };
+    const TRect r = b->GetButtonRect(Button(b, 1, 1));
+    MoveTo(b, r.Left + 5, r.Top + 5);
+    EXPECT_EQ(hot, (std::vector<TkxButtonItem*>{Button(b, 1, 1)}));
+    Away();
+    PumpUntilIdle();
+    EXPECT_EQ(b->HotButton(), nullptr);
+    EXPECT_EQ(hot, (std::vector<TkxButtonItem*>{Button(b, 1, 1), nullptr}));
+    EXPECT_EQ(left, 1);
+}
+
 TEST_F(CategoryButtons, KeysMoveThroughTheGridAndPageDownPassesRows) {
     // 3 buttons per row: (24 * 3 + 8 + 1) = 81 wide.
     TimedBar* b = NewBar({9, 4}, 81, 400);

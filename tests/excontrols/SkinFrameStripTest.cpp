@@ -300,22 +300,40 @@ TEST_F(FrameStrip, OneShotAnimationStaysOnItsLastFrameAndACyclicOneWraps) {
     EXPECT_EQ(seen, (std::vector<Integer>{1, 2, 3, 1}));
 }
 
+// Both keep the value inside the bounds and show the frame of it: five
+// frames over 0 .. 100 step by 25. Only the regulator tells of changes.
+template <class Control>
+void CheckValueInsideTheBounds(Control* c, const int* changes) {
+    SCOPED_TRACE(typeid(Control).name());
+    for (Integer v : {50, -1, 101}) {
+        c->SetValue(v);
+        EXPECT_EQ(c->Value(), 50);
+    }
+    EXPECT_EQ(*changes, 0);
+    c->SetValue(100);
+    EXPECT_EQ(c->Frame(), 5);
+    c->SetValue(25);
+    EXPECT_EQ(c->Frame(), 2);
+    // A new bound pulls the value in, on either side.
+    c->SetMaxValue(20);
+    EXPECT_EQ(c->Value(), 20);
+    c->SetMinValue(30);
+    EXPECT_EQ(c->Value(), 30);
+    EXPECT_EQ(c->MinValue(), 30);
+    EXPECT_EQ(c->MaxValue(), 20);
+}
+
 TEST_F(FrameStrip, GaugeAndRegulatorIgnoreValuesOutsideOrEqual) {
     AddStrip<TkxDataSkinFrameRegulator>(Skin, "frameregulator", Rect(0, 0, 200, 40), 5);
+    AddStrip<TkxDataSkinFrameGauge>(Skin, "framegauge", Rect(0, 40, 200, 80), 5);
+    int regulated = 0, gauged = 0;
     auto* r = NewStrip<TkxSkinFrameRegulator>("frameregulator");
-    int changes = 0;
-    r->OnChange = [&](TObject*) { ++changes; };
-    for (Integer v : {50, -1, 101}) {
-        r->SetValue(v);
-        EXPECT_EQ(r->Value(), 50);
-    }
-    EXPECT_EQ(changes, 0);
-    r->SetValue(100);
-    EXPECT_EQ(changes, 1);
-    EXPECT_EQ(r->Frame(), 5);
-    // A new bound pulls the value in.
-    r->SetMaxValue(60);
-    EXPECT_EQ(r->Value(), 60);
+    r->OnChange = [&](TObject*) { ++regulated; };
+    CheckValueInsideTheBounds(r, &regulated);
+    // The two values taken through SetValue.
+    EXPECT_EQ(regulated, 2);
+    auto* g = NewStrip<TkxSkinFrameGauge>("framegauge");
+    CheckValueInsideTheBounds(g, &gauged);
 }
 
 class RoundRegulator : public FrameStrip {

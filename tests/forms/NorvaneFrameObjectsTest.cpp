@@ -474,6 +474,40 @@ void Regulator(TkxDataSkinFrameRegulatorObject& d, TRegulatorKind Kind) {
     d.Kind = Kind;
 }
 
+TEST_F(ValueObjects, BothFrameObjectsTakeOnlyNewValuesInRangeAndOnlyTheRegulatorReportsThem) {
+    std::vector<Integer> reported;
+    N->OnFrameRegulatorChangeValueEvent = [&](const String&, Integer V) { reported.push_back(V); };
+    TkxDataSkinFrameRegulatorObject rd("knob");
+    Regulator(rd, rkRound);
+    TkxDataSkinFrameGaugeObject gd("meter");
+    gd.ActiveSkinRect = Rect(0, 20, 50, 30);
+    gd.CountFrames = 5;
+    gd.MaxValue = 100;
+    TkxSkinFrameObject* objects[] = {Add<TkxSkinFrameRegulatorObject>(rd), Add<TkxSkinFrameGaugeObject>(gd)};
+    for (TkxSkinFrameObject* o : objects) {
+        const bool regulator = dynamic_cast<TkxSkinFrameRegulatorObject*>(o) != nullptr;
+        SCOPED_TRACE(regulator ? "regulator" : "gauge");
+        reported.clear();
+        const struct {
+            bool Quietly;
+            Integer Value, Kept;
+            bool Taken;
+        } steps[] = {{false, 40, 40, true}, {false, 40, 40, false}, {true, 60, 60, true},
+                     {true, 101, 60, false}, {false, -1, 60, false}, {true, 100, 100, true}};
+        std::vector<Integer> expected;
+        for (const auto& s : steps) {
+            if (s.Quietly) o->SimplySetValue(s.Value);
+            else o->SetValue(s.Value);
+            EXPECT_EQ(o->FValue, s.Kept) << s.Value;
+            if (s.Taken && regulator) expected.push_back(s.Value);
+        }
+        // Both ways of setting report the regulator's taken values; the
+        // gauge has nothing to report.
+        EXPECT_EQ(reported, expected);
+        EXPECT_EQ(o->CalcFrame(), 5);
+    }
+}
+
 TEST_F(ValueObjects, ARoundRegulatorReadsThePointersAngleClockwiseFromStraightDown) {
     TkxDataSkinFrameRegulatorObject d("knob");
     Regulator(d, rkRound);
