@@ -720,7 +720,6 @@ public:
 
 private:
     TRect NewDefCaptionRect{};
-    TRect FSizeGripArea{};
     static constexpr TColor BlackColor = 0x000000;
     bool OldActive = false;
     // The frame objects' hover and hold; the names below are its state.

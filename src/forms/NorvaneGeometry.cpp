@@ -35,6 +35,7 @@ TkxFrameSkin TkxFrameSkin::From(const TkxSkinData& SD) {
     s.HitTestRTPoint = SD.HitTestRTPoint;
     s.HitTestLBPoint = SD.HitTestLBPoint;
     s.HitTestRBPoint = SD.HitTestRBPoint;
+    s.SizeGripArea = SD.SizeGripArea;
     s.ButtonsOffset = SD.ButtonsOffset;
     s.CapButtonsInLeft = SD.CapButtonsInLeft;
     return s;
@@ -64,6 +65,7 @@ TkxFrameGeometry TkxFrameGeometry::Compute(const TkxFrameSkin& s, Integer FormWi
     g.HitTestRBPoint = hitTest.RBPoint;
     g.MaskRectArea = hitTest.ClRect;
     g.IconRect = g.Place(s, s.IconRect);
+    if (!IsNullRect(s.SizeGripArea)) g.SizeGripArea = g.Place(s, s.SizeGripArea);
     g.MainMenuRect = s.MainMenuRect;
     if (s.Stretches()) {
         g.MainMenuRect.Right += dx;
@@ -157,8 +159,6 @@ void TkxNorvane::CalcAllRealObjectRect() {
     // skin rectangles are the pictures they are drawn from.
     for (auto& o : ObjectList)
         if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get())) m->Layout(true);
-    FSizeGripArea = FSD && !FSD->Empty && !IsNullRect(FSD->SizeGripArea) ? CalcRealObjectRect(FSD->SizeGripArea)
-                                                                          : NullRect();
     if (!FSupportNCArea) return;
 
     const bool noButtons = IsNullRect(NewButtonsRect());

@@ -100,10 +100,9 @@ Integer DefaultFrameHitTest(const TkxFrameHitState& S, Integer CaptionHeight, co
     return inner();
 }
 
-Integer PictureHitTest(const TkxFrameGeometry& G, const TkxFrameHitState& S, const TRect& SizeGripArea,
-                       const TPoint& P, bool NearEdge) {
+Integer PictureHitTest(const TkxFrameGeometry& G, const TkxFrameHitState& S, const TPoint& P, bool NearEdge) {
     if (!S.Sizeable || S.Maximized || S.RolledUp || S.HotObject) return HTCLIENT;
-    if (!IsNullRect(SizeGripArea) && PtInRect(SizeGripArea, P)) return HTBOTTOMRIGHT;
+    if (!IsNullRect(G.SizeGripArea) && PtInRect(G.SizeGripArea, P)) return HTBOTTOMRIGHT;
     if (!NearEdge) return HTCLIENT;
     const Integer z = FrameSizingZone(G, S, P);
     return z == HTNOWHERE ? HTCLIENT : z;
@@ -145,7 +144,7 @@ Integer TkxNorvane::NewDefNCHitTest(const TPoint& P) {
 Integer TkxNorvane::NewHitTest(const TPoint& P) {
     if (!FSD || FSD->Empty) return HTCLIENT;
     const TkxFrameHitState s = hitState(FWindowStateInit());
-    return PictureHitTest(FGeometry, s, FSizeGripArea, P, nearEdge(s, P));
+    return PictureHitTest(FGeometry, s, P, nearEdge(s, P));
 }
 
 } // namespace kx
