@@ -664,7 +664,7 @@ Integer TkxNorvane::GetDefButtonSize() const {
 
 TRect TkxNorvane::GetDefCaptionRect() {
     CalcDefRects();
-    return NewDefCaptionRect;
+    return FGeometry.DefCaptionRect;
 }
 
 void TkxNorvane::GetIconSize(Integer& W, Integer& H) {

@@ -602,7 +602,7 @@ public:
     TControl* GetInActivePanel() const { return FInActivePanel; }
     bool GetSkinSupport() const { return FSkinSupport; }
     bool GetStopPainting() const { return FStopPainting; }
-    const TRect& GetNewDefCaptionRect() const { return NewDefCaptionRect; }
+    const TRect& GetNewDefCaptionRect() const { return FGeometry.DefCaptionRect; }
     bool GetSizing() const { return FSizing; }
     bool GetIsDragging() const { return FIsDragging; }
     const TPoint& GetOnMouseDownCoord() const { return FOnMouseDownCoord; }
@@ -719,7 +719,6 @@ public:
     bool ButtonsInLeft() const { return FGeometry.ButtonsAreaInLeft; }
 
 private:
-    TRect NewDefCaptionRect{};
     static constexpr TColor BlackColor = 0x000000;
     bool OldActive = false;
     // The frame objects' hover and hold; the names below are its state.

@@ -42,6 +42,9 @@ struct TkxFrameGeometry : TkxNinePartGeometry {
     bool CapButtonsInLeft = false;
     // The skin's buttons area lies in the picture's left half.
     bool ButtonsAreaInLeft = false;
+    // The built-in frame's caption between its buttons: laid out with those
+    // buttons (CalcDefRects), not from a skin, so a skin's layout keeps it.
+    TRect DefCaptionRect{};
 
     static TkxFrameGeometry Compute(const TkxFrameSkin& Skin, Integer FormWidth, Integer FormHeight);
 

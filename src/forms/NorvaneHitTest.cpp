@@ -138,7 +138,7 @@ Integer TkxNorvane::NewNCHitTest(const TPoint& P) {
 Integer TkxNorvane::NewDefNCHitTest(const TPoint& P) {
     defaultFormSize();
     CalcDefRects();
-    return DefaultFrameHitTest(hitState(FWindowState()), GetDefCaptionHeight(), NewDefCaptionRect, P);
+    return DefaultFrameHitTest(hitState(FWindowState()), GetDefCaptionHeight(), FGeometry.DefCaptionRect, P);
 }
 
 Integer TkxNorvane::NewHitTest(const TPoint& P) {

@@ -113,7 +113,8 @@ void TkxNorvane::PaintNCDefault(HDC DC, bool AUseExternalDC) {
     ApplyCharSet(c->Font(), FSD);
     // The maximised MDI child's caption joins in with the MDI management.
     String text = FForm->Caption();
-    const Integer l = NewDefCaptionRect.Left - 3, rm = w - NewDefCaptionRect.Right;
+    const TRect& room = FGeometry.DefCaptionRect;
+    const Integer l = room.Left - 3, rm = w - room.Right;
     if (OnCaptionPaint) {
         OnCaptionPaint(c, Rect(l, 0, w - rm - 3, ch), active);
     } else if (!text.empty()) {
