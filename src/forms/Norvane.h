@@ -790,6 +790,13 @@ public:
     Integer NewHitTest(const TPoint& P);
     // The hover test: the object under the point becomes the hot one.
     void TestActive(Integer X, Integer Y, bool AMouseIn);
+    // The frame objects, on the frame or on a full layered border, answer
+    // the pointer: the frame is drawn active (or the form is one picture),
+    // nothing moves or sizes the form, it is no preview and no maximised
+    // MDI child.
+    bool ObjectsTakeHover() const;
+    // Every caption button lets go of a press and of the pointer.
+    void ReleaseStdButtons();
     // What the frame objects and the layered border change of the
     // skinner's state, each through its one name.
     // An object started a morph or an animation: its timer steps it.

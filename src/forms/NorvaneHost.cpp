@@ -62,11 +62,22 @@ Integer TkxNorvane::ObjectAt(Integer X, Integer Y) const {
     return -1;
 }
 
+bool TkxNorvane::ObjectsTakeHover() const {
+    return (FFormActive || !FSupportNCArea) && !FSizeMove && !FBorderLayerChangeSize && !PreviewMode &&
+           !isMaximizedMDIChild();
+}
+
+void TkxNorvane::ReleaseStdButtons() {
+    for (auto& o : ObjectList)
+        if (auto* b = dynamic_cast<TkxSkinStdButtonObject*>(o.get())) {
+            b->FDown = false;
+            b->FMouseIn = false;
+        }
+}
+
 void TkxNorvane::TestActive(Integer X, Integer Y, bool AMouseIn) {
     if (ObjectList.empty()) return;
-    if (!(FFormActive || !FSupportNCArea) || FSizeMove || FBorderLayerChangeSize || PreviewMode ||
-        isMaximizedMDIChild())
-        return;
+    if (!ObjectsTakeHover()) return;
     if (CanShowBorderLayer() && FBorderLayer->Visible() && FBorderLayer->FData && FBorderLayer->FData->FullBorder)
         return;
     if (FSupportNCArea && FForm->BorderStyle() == bsNone) return;

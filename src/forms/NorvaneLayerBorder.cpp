@@ -650,9 +650,7 @@ void TkxFormLayerBorder::CalcObjectRects() {
 void TkxFormLayerBorder::TestActive(Integer X, Integer Y) {
     if (!NRV || NRV->ObjectList.empty()) return;
     if (FData && !FData->FullBorder) return;
-    if (!(NRV->FFormActive || !NRV->SupportNCArea()) || NRV->FSizeMove || NRV->FBorderLayerChangeSize ||
-        NRV->PreviewMode || NRV->isMaximizedMDIChild())
-        return;
+    if (!NRV->ObjectsTakeHover()) return;
     if (NRV->SupportNCArea() && FForm && FForm->BorderStyle() == bsNone) return;
     ObjectHost.Test({X, Y});
 }
@@ -672,12 +670,7 @@ void TkxFormLayerBorder::CheckMouse() {
 }
 
 void TkxFormLayerBorder::CheckButtonUp() {
-    if (!NRV) return;
-    for (auto& o : NRV->ObjectList)
-        if (auto* b = dynamic_cast<TkxSkinStdButtonObject*>(o.get())) {
-            b->FDown = false;
-            b->FMouseIn = false;
-        }
+    if (NRV) NRV->ReleaseStdButtons();
 }
 
 // ---------------------------------------------------------------------------
