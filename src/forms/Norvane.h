@@ -178,9 +178,8 @@ struct TkxAreaLink {
 // ---------------------------------------------------------------------------
 
 class TkxNorvane : public TComponent, public TkxMenuHost {
-    // The border's windows size and move the form as the frame would.
+    // The border's windows move the form by the skinner's magnet.
     friend class TkxFormLayerWindow;
-    friend class TkxFormLayerBorder;
     // Tests set a state directly to check what depends on it alone.
     friend struct TkxNorvaneTestAccess;
 

@@ -872,7 +872,7 @@ bool TkxFormLayerWindow::sizeStep(Integer dx, Integer dy) {
 bool TkxFormLayerWindow::moveStep(Integer dx, Integer dy) {
     TkxFormLayerBorder& b = *FLayerBorder;
     TkxNorvane& n = *b.NRV;
-    if (n.FTabChanging || (dx == 0 && dy == 0)) return false;
+    if (n.GetTabChanging() || (dx == 0 && dy == 0)) return false;
     const Integer fl = FForm->Left(), ft = FForm->Top();
     Integer x = fl + dx, y = ft + dy;
     bool go = true;
@@ -932,7 +932,7 @@ void TkxFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
         TkxActiveSkinObject* o = n->ObjectList[size_t(b.ActiveObject)].get();
         if (onCaptionRow(o)) FDown = false;
         o->MouseDown(X, Y, Button);
-        if (n->FLayerManager->IsVisible && FForm->FormStyle() == fsStayOnTop) n->FLayerManager->Update();
+        if (TkxLayerManager* m = n->GetLayerManager(); m->IsVisible && FForm->FormStyle() == fsStayOnTop) m->Update();
     }
 }
 
