@@ -720,14 +720,11 @@ public:
 private:
     static constexpr TColor BlackColor = 0x000000;
     bool OldActive = false;
-    // The frame objects' hover and hold; the names below are its state.
+    // The frame objects' hover and hold: which is hot, held, hot before.
     TkxFrameObjectHost ObjectHost;
     bool MouseIn = false;
     // Interaction state.
     bool FFormActive = false;
-    Integer& ActiveObject = ObjectHost.Hot;
-    Integer& OldActiveObject = ObjectHost.Old;
-    Integer& MouseCaptureObject = ObjectHost.Captured;
     bool FSizeMove = false;
     bool FFullDrag = false;
 

@@ -118,7 +118,7 @@ TkxFrameHitState TkxNorvane::hitState(TWindowState State) const {
     s.Maximized = State == wsMaximized;
     s.RolledUp = FRollUpState();
     s.Sizeable = FSizeable;
-    s.HotObject = ActiveObject >= 0;
+    s.HotObject = ObjectHost.Hot >= 0;
     s.SizeMoving = FSizeMove;
     return s;
 }
