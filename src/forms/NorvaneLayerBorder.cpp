@@ -525,11 +525,8 @@ void TkxFormLayerBorder::SetActive(bool AValue, bool AUpdate) {
         // The full border's objects go cold with the form, a quick button
         // hot or held on its caption too.
         if (NRV && ActiveObject >= 0 && size_t(ActiveObject) < NRV->ObjectList.size())
-            if (auto* c = dynamic_cast<TkxSkinCaptionObject*>(NRV->ObjectList[size_t(ActiveObject)].get());
-                c && c->ActiveQuickButton >= 0 && c->ActiveQuickButton < NRV->QuickButtons()->Count()) {
-                TkxQuickButtonItem* q = NRV->QuickButtons()->Items(c->ActiveQuickButton);
-                q->Active = q->Down = false;
-            }
+            if (auto* c = dynamic_cast<TkxSkinCaptionObject*>(NRV->ObjectList[size_t(ActiveObject)].get()))
+                c->ReleaseHotQuickButton();
         CheckButtonUp();
         MouseCaptureObject = -1;
         TestActive(-1, -1);
