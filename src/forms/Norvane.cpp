@@ -313,7 +313,7 @@ TkxNorvane::TkxNorvane(TComponent* AOwner) : TComponent(AOwner) {
     ObjectHost.HitTest = [this](const TPoint& P) { return ObjectAt(P.X, P.Y); };
     AnimateTimer = timer(25);
     AnimateTimer->OnTimer = [this](TObject*) { TestAnimate(); };
-    ActiveObject = OldActiveObject = MouseCaptureObject = -1;
+    ObjectHost.Reset();
 
     // Taking the border icons re-creates a window the form has; a hidden
     // form's comes back only when it is needed.
@@ -664,7 +664,7 @@ Integer TkxNorvane::GetDefButtonSize() const {
 
 TRect TkxNorvane::GetDefCaptionRect() {
     CalcDefRects();
-    return NewDefCaptionRect;
+    return FGeometry.DefCaptionRect;
 }
 
 void TkxNorvane::GetIconSize(Integer& W, Integer& H) {
@@ -815,7 +815,7 @@ bool TkxNorvane::PtInMask(const TPoint& P) const {
 void TkxNorvane::ClearObjects() {
     ObjectList.clear();
     AreaList.clear();
-    ActiveObject = OldActiveObject = MouseCaptureObject = -1;
+    ObjectHost.Reset();
 }
 
 void TkxNorvane::LoadObjects() {

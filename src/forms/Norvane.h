@@ -178,9 +178,8 @@ struct TkxAreaLink {
 // ---------------------------------------------------------------------------
 
 class TkxNorvane : public TComponent, public TkxMenuHost {
-    // The border's windows size and move the form as the frame would.
+    // The border's windows move the form by the skinner's magnet.
     friend class TkxFormLayerWindow;
-    friend class TkxFormLayerBorder;
     // Tests set a state directly to check what depends on it alone.
     friend struct TkxNorvaneTestAccess;
 
@@ -602,7 +601,7 @@ public:
     TControl* GetInActivePanel() const { return FInActivePanel; }
     bool GetSkinSupport() const { return FSkinSupport; }
     bool GetStopPainting() const { return FStopPainting; }
-    const TRect& GetNewDefCaptionRect() const { return NewDefCaptionRect; }
+    const TRect& GetNewDefCaptionRect() const { return FGeometry.DefCaptionRect; }
     bool GetSizing() const { return FSizing; }
     bool GetIsDragging() const { return FIsDragging; }
     const TPoint& GetOnMouseDownCoord() const { return FOnMouseDownCoord; }
@@ -719,18 +718,13 @@ public:
     bool ButtonsInLeft() const { return FGeometry.ButtonsAreaInLeft; }
 
 private:
-    TRect NewDefCaptionRect{};
-    TRect FSizeGripArea{};
     static constexpr TColor BlackColor = 0x000000;
     bool OldActive = false;
-    // The frame objects' hover and hold; the names below are its state.
+    // The frame objects' hover and hold: which is hot, held, hot before.
     TkxFrameObjectHost ObjectHost;
     bool MouseIn = false;
     // Interaction state.
     bool FFormActive = false;
-    Integer& ActiveObject = ObjectHost.Hot;
-    Integer& OldActiveObject = ObjectHost.Old;
-    Integer& MouseCaptureObject = ObjectHost.Captured;
     bool FSizeMove = false;
     bool FFullDrag = false;
 
@@ -792,6 +786,13 @@ public:
     Integer NewHitTest(const TPoint& P);
     // The hover test: the object under the point becomes the hot one.
     void TestActive(Integer X, Integer Y, bool AMouseIn);
+    // The frame objects, on the frame or on a full layered border, answer
+    // the pointer: the frame is drawn active (or the form is one picture),
+    // nothing moves or sizes the form, it is no preview and no maximised
+    // MDI child.
+    bool ObjectsTakeHover() const;
+    // Every caption button lets go of a press and of the pointer.
+    void ReleaseStdButtons();
     // What the frame objects and the layered border change of the
     // skinner's state, each through its one name.
     // An object started a morph or an animation: its timer steps it.

@@ -322,6 +322,13 @@ void TkxSkinCaptionObject::QuickMouseUp(Integer X, Integer Y, TMouseButton Butto
     if (wasDown && q->OnClick) q->OnClick(this);
 }
 
+void TkxSkinCaptionObject::ReleaseHotQuickButton() {
+    TkxQuickButtonItems* items = Parent->QuickButtons();
+    if (!validIndex(ActiveQuickButton, items->Count())) return;
+    TkxQuickButtonItem* q = items->Items(ActiveQuickButton);
+    q->Active = q->Down = false;
+}
+
 void TkxSkinCaptionObject::ReleasePopupQuickButton() {
     TkxQuickButtonItems* items = Parent->QuickButtons();
     if (!validIndex(PopupMenuQuickButton, items->Count())) {

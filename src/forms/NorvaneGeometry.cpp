@@ -35,6 +35,7 @@ TkxFrameSkin TkxFrameSkin::From(const TkxSkinData& SD) {
     s.HitTestRTPoint = SD.HitTestRTPoint;
     s.HitTestLBPoint = SD.HitTestLBPoint;
     s.HitTestRBPoint = SD.HitTestRBPoint;
+    s.SizeGripArea = SD.SizeGripArea;
     s.ButtonsOffset = SD.ButtonsOffset;
     s.CapButtonsInLeft = SD.CapButtonsInLeft;
     return s;
@@ -64,6 +65,7 @@ TkxFrameGeometry TkxFrameGeometry::Compute(const TkxFrameSkin& s, Integer FormWi
     g.HitTestRBPoint = hitTest.RBPoint;
     g.MaskRectArea = hitTest.ClRect;
     g.IconRect = g.Place(s, s.IconRect);
+    if (!IsNullRect(s.SizeGripArea)) g.SizeGripArea = g.Place(s, s.SizeGripArea);
     g.MainMenuRect = s.MainMenuRect;
     if (s.Stretches()) {
         g.MainMenuRect.Right += dx;
@@ -132,7 +134,9 @@ bool TkxNorvane::CanScale() const { return FSD && TkxFrameSkin::From(*FSD).Stret
 void TkxNorvane::CalcRects() {
     defaultFormSize();
     if (!FSD || FSD->Empty) return;
+    const TRect builtInCaption = FGeometry.DefCaptionRect;
     FGeometry = TkxFrameGeometry::Compute(TkxFrameSkin::From(*FSD), FFormWidth, FFormHeight);
+    FGeometry.DefCaptionRect = builtInCaption;
 }
 
 TRect TkxNorvane::CalcRealObjectRect(const TRect& R) const {
@@ -157,8 +161,6 @@ void TkxNorvane::CalcAllRealObjectRect() {
     // skin rectangles are the pictures they are drawn from.
     for (auto& o : ObjectList)
         if (auto* m = dynamic_cast<TkxSkinMainMenuItem*>(o.get())) m->Layout(true);
-    FSizeGripArea = FSD && !FSD->Empty && !IsNullRect(FSD->SizeGripArea) ? CalcRealObjectRect(FSD->SizeGripArea)
-                                                                          : NullRect();
     if (!FSupportNCArea) return;
 
     const bool noButtons = IsNullRect(NewButtonsRect());
@@ -248,7 +250,8 @@ void TkxNorvane::CalcDefRects() {
     if (ObjectList.empty()) return;
     const Integer ch = GetDefCaptionHeight(), b = GetDefButtonSize();
     Integer x = FFormWidth - 3;
-    NewDefCaptionRect = {3, 3, x, ch};
+    TRect& caption = FGeometry.DefCaptionRect;
+    caption = {3, 3, x, ch};
     auto find = [&](TStdCommand Command) -> TkxSkinStdButtonObject* {
         for (auto& o : ObjectList)
             if (auto* s = dynamic_cast<TkxSkinStdButtonObject*>(o.get());
@@ -261,13 +264,13 @@ void TkxNorvane::CalcDefRects() {
             o->ObjectRect = {x - b, 4, x, 4 + b};
             x -= b;
         }
-    NewDefCaptionRect.Right = x;
-    x = NewDefCaptionRect.Left;
+    caption.Right = x;
+    x = caption.Left;
     if (TkxSkinStdButtonObject* sys = find(cmSysMenu)) {
         Integer w = b, h = b;
         if (FShowIcon) GetIconSize(w, h);
         sys->ObjectRect = {x, 4, x + w, 4 + h};
-        NewDefCaptionRect.Left = x + w;
+        caption.Left = x + w;
     }
 }
 

@@ -20,6 +20,8 @@ struct TkxFrameSkin : TkxNinePartGeometry {
     Integer PictureWidth = 0, PictureHeight = 0;
     TRect CaptionRect{}, ButtonsRect{}, MaskRectArea{}, MainMenuRect{}, IconRect{};
     TPoint HitTestLTPoint{}, HitTestRTPoint{}, HitTestLBPoint{}, HitTestRBPoint{};
+    // The status bar's grip drawn on the picture, where it sizes the form.
+    TRect SizeGripArea{};
     Integer ButtonsOffset = 0;
     bool CapButtonsInLeft = false;
 
@@ -33,11 +35,16 @@ struct TkxFrameSkin : TkxNinePartGeometry {
 struct TkxFrameGeometry : TkxNinePartGeometry {
     TRect CaptionRect{}, ButtonsRect{}, MaskRectArea{}, MainMenuRect{}, IconRect{};
     TPoint HitTestLTPoint{}, HitTestRTPoint{}, HitTestLBPoint{}, HitTestRBPoint{};
+    // Placed like a frame object; none when the skin draws no grip.
+    TRect SizeGripArea{};
     Integer ButtonsOffset = 0;
     // The caption buttons are laid out from the left (the skin's choice).
     bool CapButtonsInLeft = false;
     // The skin's buttons area lies in the picture's left half.
     bool ButtonsAreaInLeft = false;
+    // The built-in frame's caption between its buttons: laid out with those
+    // buttons (CalcDefRects), not from a skin, so a skin's layout keeps it.
+    TRect DefCaptionRect{};
 
     static TkxFrameGeometry Compute(const TkxFrameSkin& Skin, Integer FormWidth, Integer FormHeight);
 
@@ -86,9 +93,8 @@ Integer FrameHitTest(const TkxFrameGeometry& G, const TkxFrameHitState& S, const
 // high with the caption's rectangle CaptionRect.
 Integer DefaultFrameHitTest(const TkxFrameHitState& S, Integer CaptionHeight, const TRect& CaptionRect,
                             const TPoint& P);
-// A form drawn as one picture (client coordinates): its edges and the size
-// grip size it, everything else is client.
-Integer PictureHitTest(const TkxFrameGeometry& G, const TkxFrameHitState& S, const TRect& SizeGripArea,
-                       const TPoint& P, bool NearEdge);
+// A form drawn as one picture (client coordinates): its edges and the
+// geometry's size grip size it, everything else is client.
+Integer PictureHitTest(const TkxFrameGeometry& G, const TkxFrameHitState& S, const TPoint& P, bool NearEdge);
 
 } // namespace kx

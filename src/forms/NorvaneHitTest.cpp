@@ -100,10 +100,9 @@ Integer DefaultFrameHitTest(const TkxFrameHitState& S, Integer CaptionHeight, co
     return inner();
 }
 
-Integer PictureHitTest(const TkxFrameGeometry& G, const TkxFrameHitState& S, const TRect& SizeGripArea,
-                       const TPoint& P, bool NearEdge) {
+Integer PictureHitTest(const TkxFrameGeometry& G, const TkxFrameHitState& S, const TPoint& P, bool NearEdge) {
     if (!S.Sizeable || S.Maximized || S.RolledUp || S.HotObject) return HTCLIENT;
-    if (!IsNullRect(SizeGripArea) && PtInRect(SizeGripArea, P)) return HTBOTTOMRIGHT;
+    if (!IsNullRect(G.SizeGripArea) && PtInRect(G.SizeGripArea, P)) return HTBOTTOMRIGHT;
     if (!NearEdge) return HTCLIENT;
     const Integer z = FrameSizingZone(G, S, P);
     return z == HTNOWHERE ? HTCLIENT : z;
@@ -119,7 +118,7 @@ TkxFrameHitState TkxNorvane::hitState(TWindowState State) const {
     s.Maximized = State == wsMaximized;
     s.RolledUp = FRollUpState();
     s.Sizeable = FSizeable;
-    s.HotObject = ActiveObject >= 0;
+    s.HotObject = ObjectHost.Hot >= 0;
     s.SizeMoving = FSizeMove;
     return s;
 }
@@ -139,13 +138,13 @@ Integer TkxNorvane::NewNCHitTest(const TPoint& P) {
 Integer TkxNorvane::NewDefNCHitTest(const TPoint& P) {
     defaultFormSize();
     CalcDefRects();
-    return DefaultFrameHitTest(hitState(FWindowState()), GetDefCaptionHeight(), NewDefCaptionRect, P);
+    return DefaultFrameHitTest(hitState(FWindowState()), GetDefCaptionHeight(), FGeometry.DefCaptionRect, P);
 }
 
 Integer TkxNorvane::NewHitTest(const TPoint& P) {
     if (!FSD || FSD->Empty) return HTCLIENT;
     const TkxFrameHitState s = hitState(FWindowStateInit());
-    return PictureHitTest(FGeometry, s, FSizeGripArea, P, nearEdge(s, P));
+    return PictureHitTest(FGeometry, s, P, nearEdge(s, P));
 }
 
 } // namespace kx

@@ -62,11 +62,22 @@ Integer TkxNorvane::ObjectAt(Integer X, Integer Y) const {
     return -1;
 }
 
+bool TkxNorvane::ObjectsTakeHover() const {
+    return (FFormActive || !FSupportNCArea) && !FSizeMove && !FBorderLayerChangeSize && !PreviewMode &&
+           !isMaximizedMDIChild();
+}
+
+void TkxNorvane::ReleaseStdButtons() {
+    for (auto& o : ObjectList)
+        if (auto* b = dynamic_cast<TkxSkinStdButtonObject*>(o.get())) {
+            b->FDown = false;
+            b->FMouseIn = false;
+        }
+}
+
 void TkxNorvane::TestActive(Integer X, Integer Y, bool AMouseIn) {
     if (ObjectList.empty()) return;
-    if (!(FFormActive || !FSupportNCArea) || FSizeMove || FBorderLayerChangeSize || PreviewMode ||
-        isMaximizedMDIChild())
-        return;
+    if (!ObjectsTakeHover()) return;
     if (CanShowBorderLayer() && FBorderLayer->Visible() && FBorderLayer->FData && FBorderLayer->FData->FullBorder)
         return;
     if (FSupportNCArea && FForm->BorderStyle() == bsNone) return;
@@ -77,7 +88,7 @@ void TkxNorvane::TestCursors() {
     if (!FSD || FSD->Empty) return;
     TCursor cursor = crDefault;
     const TkxActiveSkinObject* active =
-        validIndex(ActiveObject, ObjectList.size()) ? ObjectList[size_t(ActiveObject)].get() : nullptr;
+        validIndex(ObjectHost.Hot, ObjectList.size()) ? ObjectList[size_t(ObjectHost.Hot)].get() : nullptr;
     if (active && active->CursorIndex != -1) cursor = TCursor(active->CursorIndex + FSD->StartCursorIndex);
     else if (FSD->CursorIndex != -1) cursor = TCursor(FSD->CursorIndex + FSD->StartCursorIndex);
     if (FForm->Cursor() != cursor) FForm->SetCursor(cursor);
@@ -100,7 +111,7 @@ void TkxNorvane::TestMouse() {
         TPoint p = c;
         PointToNCPoint(p);
         if (!PtInRect(NewClRect(), p)) TestActive(p.X, p.Y, true);
-        else if (ActiveObject != -1) TestActive(-1, -1, true);
+        else if (ObjectHost.Hot != -1) TestActive(-1, -1, true);
         return;
     }
     if (!FIsDragging) {
@@ -147,12 +158,12 @@ void TkxNorvane::MouseDown(Integer X, Integer Y, TMouseButton Button) {
     if (!FSupportNCArea) FIsDragging = false;
     // A press ends any hold whose release never came (one let go outside
     // the window of a picture form, which holds no capture).
-    MouseCaptureObject = -1;
+    ObjectHost.Captured = -1;
     TestActive(X, Y, true);
-    if (validIndex(ActiveObject, ObjectList.size())) {
-        TkxActiveSkinObject* o = ObjectList[size_t(ActiveObject)].get();
+    if (validIndex(ObjectHost.Hot, ObjectList.size())) {
+        TkxActiveSkinObject* o = ObjectList[size_t(ObjectHost.Hot)].get();
         if (FSupportNCArea && !isCaption(o)) SetCapture(FForm->WindowHandle());
-        MouseCaptureObject = ActiveObject;
+        ObjectHost.Captured = ObjectHost.Hot;
         o->MouseDown(X, Y, Button);
         return;
     }
@@ -164,9 +175,9 @@ void TkxNorvane::MouseDown(Integer X, Integer Y, TMouseButton Button) {
 // runs at the pointer first.
 void TkxNorvane::MouseUp(Integer X, Integer Y, TMouseButton Button) {
     if (!FSupportNCArea) EndDragg();
-    const Integer captured = MouseCaptureObject;
+    const Integer captured = ObjectHost.Captured;
     if (!validIndex(captured, ObjectList.size())) {
-        MouseCaptureObject = -1;
+        ObjectHost.Captured = -1;
         return;
     }
     TkxActiveSkinObject* o = ObjectList[size_t(captured)].get();
@@ -182,19 +193,19 @@ void TkxNorvane::MouseUp(Integer X, Integer Y, TMouseButton Button) {
         PointToNCPoint(p);
     }
     TestActive(p.X, p.Y, inside);
-    MouseCaptureObject = -1;
+    ObjectHost.Captured = -1;
     if (validIndex(captured, ObjectList.size()) && ObjectList[size_t(captured)].get() == o) o->MouseUp(X, Y, Button);
 }
 
 void TkxNorvane::MouseMove(Integer X, Integer Y) {
     if (!FSupportNCArea && FIsDragging) return;
     if (FSupportNCArea) TestActive(X, Y, true);
-    const Integer i = MouseCaptureObject != -1 ? MouseCaptureObject : ActiveObject;
+    const Integer i = ObjectHost.Captured != -1 ? ObjectHost.Captured : ObjectHost.Hot;
     if (validIndex(i, ObjectList.size())) ObjectList[size_t(i)]->MouseMove(X, Y);
 }
 
 void TkxNorvane::MouseDBlClick() {
-    if (validIndex(ActiveObject, ObjectList.size())) ObjectList[size_t(ActiveObject)]->DblClick();
+    if (validIndex(ObjectHost.Hot, ObjectList.size())) ObjectList[size_t(ObjectHost.Hot)]->DblClick();
 }
 
 void TkxNorvane::StartDragg(Integer X, Integer Y) {

@@ -525,11 +525,8 @@ void TkxFormLayerBorder::SetActive(bool AValue, bool AUpdate) {
         // The full border's objects go cold with the form, a quick button
         // hot or held on its caption too.
         if (NRV && ActiveObject >= 0 && size_t(ActiveObject) < NRV->ObjectList.size())
-            if (auto* c = dynamic_cast<TkxSkinCaptionObject*>(NRV->ObjectList[size_t(ActiveObject)].get());
-                c && c->ActiveQuickButton >= 0 && c->ActiveQuickButton < NRV->QuickButtons()->Count()) {
-                TkxQuickButtonItem* q = NRV->QuickButtons()->Items(c->ActiveQuickButton);
-                q->Active = q->Down = false;
-            }
+            if (auto* c = dynamic_cast<TkxSkinCaptionObject*>(NRV->ObjectList[size_t(ActiveObject)].get()))
+                c->ReleaseHotQuickButton();
         CheckButtonUp();
         MouseCaptureObject = -1;
         TestActive(-1, -1);
@@ -650,9 +647,7 @@ void TkxFormLayerBorder::CalcObjectRects() {
 void TkxFormLayerBorder::TestActive(Integer X, Integer Y) {
     if (!NRV || NRV->ObjectList.empty()) return;
     if (FData && !FData->FullBorder) return;
-    if (!(NRV->FFormActive || !NRV->SupportNCArea()) || NRV->FSizeMove || NRV->FBorderLayerChangeSize ||
-        NRV->PreviewMode || NRV->isMaximizedMDIChild())
-        return;
+    if (!NRV->ObjectsTakeHover()) return;
     if (NRV->SupportNCArea() && FForm && FForm->BorderStyle() == bsNone) return;
     ObjectHost.Test({X, Y});
 }
@@ -672,12 +667,7 @@ void TkxFormLayerBorder::CheckMouse() {
 }
 
 void TkxFormLayerBorder::CheckButtonUp() {
-    if (!NRV) return;
-    for (auto& o : NRV->ObjectList)
-        if (auto* b = dynamic_cast<TkxSkinStdButtonObject*>(o.get())) {
-            b->FDown = false;
-            b->FMouseIn = false;
-        }
+    if (NRV) NRV->ReleaseStdButtons();
 }
 
 // ---------------------------------------------------------------------------
@@ -879,7 +869,7 @@ bool TkxFormLayerWindow::sizeStep(Integer dx, Integer dy) {
 bool TkxFormLayerWindow::moveStep(Integer dx, Integer dy) {
     TkxFormLayerBorder& b = *FLayerBorder;
     TkxNorvane& n = *b.NRV;
-    if (n.FTabChanging || (dx == 0 && dy == 0)) return false;
+    if (n.GetTabChanging() || (dx == 0 && dy == 0)) return false;
     const Integer fl = FForm->Left(), ft = FForm->Top();
     Integer x = fl + dx, y = ft + dy;
     bool go = true;
@@ -939,7 +929,7 @@ void TkxFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
         TkxActiveSkinObject* o = n->ObjectList[size_t(b.ActiveObject)].get();
         if (onCaptionRow(o)) FDown = false;
         o->MouseDown(X, Y, Button);
-        if (n->FLayerManager->IsVisible && FForm->FormStyle() == fsStayOnTop) n->FLayerManager->Update();
+        if (TkxLayerManager* m = n->GetLayerManager(); m->IsVisible && FForm->FormStyle() == fsStayOnTop) m->Update();
     }
 }
 

@@ -363,7 +363,7 @@ std::vector<TkxSkinMainMenuItem*> TkxNorvane::mainMenuItems() const {
 void TkxNorvane::UpdateMainMenu(bool ARedraw) {
     for (size_t i = ObjectList.size(); i-- > 0;)
         if (dynamic_cast<TkxSkinMainMenuItem*>(ObjectList[i].get())) ObjectList.erase(ObjectList.begin() + i);
-    ActiveObject = OldActiveObject = MouseCaptureObject = -1;
+    ObjectHost.Reset();
     CreateMainMenu();
     if (!ARedraw || !FForm->HandleAllocated()) return;
     if (FSupportNCArea) SendMessage(FForm->WindowHandle(), WM_NCPAINT, 0, 0);

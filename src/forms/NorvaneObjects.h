@@ -230,6 +230,8 @@ public:
     void QuickMouseUp(Integer X, Integer Y, TMouseButton Button);
     // The menu of the quick button that opened it has closed.
     void ReleasePopupQuickButton();
+    // The form went inactive under the hot quick button: it goes cold and up.
+    void ReleaseHotQuickButton();
     bool MustParentUpdate() const override;
 
     String Caption;

@@ -113,7 +113,8 @@ void TkxNorvane::PaintNCDefault(HDC DC, bool AUseExternalDC) {
     ApplyCharSet(c->Font(), FSD);
     // The maximised MDI child's caption joins in with the MDI management.
     String text = FForm->Caption();
-    const Integer l = NewDefCaptionRect.Left - 3, rm = w - NewDefCaptionRect.Right;
+    const TRect& room = FGeometry.DefCaptionRect;
+    const Integer l = room.Left - 3, rm = w - room.Right;
     if (OnCaptionPaint) {
         OnCaptionPaint(c, Rect(l, 0, w - rm - 3, ch), active);
     } else if (!text.empty()) {
@@ -226,7 +227,8 @@ void TkxNorvane::Paint(HDC DC) {
 
 // The grip of the skin's status bar, from that panel record's picture.
 void TkxNorvane::paintSizeGrip(TCanvas* Cnvs) {
-    if (IsNullRect(FSizeGripArea) || FSD->StatusBarName.empty()) return;
+    const TRect& area = FGeometry.SizeGripArea;
+    if (IsNullRect(area) || FSD->StatusBarName.empty()) return;
     const Integer index = FSD->GetControlIndex(FSD->StatusBarName);
     if (index < 0 || index >= static_cast<Integer>(FSD->CtrlList.size())) return;
     const auto* bar = dynamic_cast<const TkxDataSkinPanelControl*>(FSD->CtrlList[size_t(index)].get());
@@ -237,9 +239,9 @@ void TkxNorvane::paintSizeGrip(TCanvas* Cnvs) {
         g.Right > picture->Width() || g.Bottom > picture->Height())
         return;
     if (bar->GripperTransparent)
-        skinctrls::DrawKeyedPart(Cnvs, FSizeGripArea.Left, FSizeGripArea.Top, picture, g, bar->GripperTransparentColor);
+        skinctrls::DrawKeyedPart(Cnvs, area.Left, area.Top, picture, g, bar->GripperTransparentColor);
     else
-        Cnvs->CopyRect(Bounds(FSizeGripArea.Left, FSizeGripArea.Top, RectWidth(g), RectHeight(g)), picture->Canvas(), g);
+        Cnvs->CopyRect(Bounds(area.Left, area.Top, RectWidth(g), RectHeight(g)), picture->Canvas(), g);
 }
 
 // Tile, stretch, or stretch along one axis and repeat along the other.

@@ -194,7 +194,7 @@ void TkxNorvane::UpDateSkinComponents(TkxSkinData*) {
 void TkxNorvane::ChangeSkinData() {
     FMaskRunsOf = nullptr;
     if (FUseRibbon) FSkinnableForm = false;
-    OldActiveObject = ActiveObject = MouseCaptureObject = -1;
+    ObjectHost.Reset();
     OldActive = false;
     FSkinSupport = FSD && !FSD->Empty;
     if (FFormMenu) CheckFormMenu();

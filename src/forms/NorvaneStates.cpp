@@ -159,8 +159,8 @@ void TkxNorvane::UpDateForm() {
 
 // A double click in the client area of a form drawn as the skin picture.
 void TkxNorvane::CheckWindowState() {
-    if (ActiveObject < 0 || static_cast<size_t>(ActiveObject) >= ObjectList.size() || !FNCDraggAble) return;
-    if (!dynamic_cast<TkxSkinCaptionObject*>(ObjectList[size_t(ActiveObject)].get())) return;
+    if (ObjectHost.Hot < 0 || static_cast<size_t>(ObjectHost.Hot) >= ObjectList.size() || !FNCDraggAble) return;
+    if (!dynamic_cast<TkxSkinCaptionObject*>(ObjectList[size_t(ObjectHost.Hot)].get())) return;
     if (FRollUpState()) SetRollUpState(false);
     else if (FSizeable) SetWindowState(FWindowState() == wsNormal ? wsMaximized : wsNormal);
     else SetRollUpState(true);

@@ -539,7 +539,7 @@ void TkxNorvane::wmEnterSizeMove(TMessage&, bool&) {
     if (FSupportNCArea && FSkinnableForm) {
         UpDateActiveObjects();
         MouseTimer->SetEnabled(false);
-        ActiveObject = MouseCaptureObject = -1;
+        ObjectHost.Hot = ObjectHost.Captured = -1;
         FSizeMove = true;
         FFullDrag = GetFullDragg();
     }
@@ -556,7 +556,7 @@ void TkxNorvane::wmExitSizeMove(TMessage&, bool&) {
             CreateNewForm(true);
         }
         MouseTimer->SetEnabled(false);
-        ActiveObject = OldActiveObject = MouseCaptureObject = -1;
+        ObjectHost.Reset();
         FSizeMove = FSizing = false;
         if (FSkinSupport) SendMessage(h, WM_NCPAINT, 0, 0);
         if (CanShowBorderLayer()) FBorderLayer->SetBoundsWithForm();
@@ -685,7 +685,7 @@ void TkxNorvane::wmNCLButtonDownAfter(TMessage& Message) {
         return;
     }
     ncPress(Message, mbLeft);
-    if (Message.WParam == HTCAPTION) MouseCaptureObject = -1;
+    if (Message.WParam == HTCAPTION) ObjectHost.Captured = -1;
 }
 
 void TkxNorvane::wmNCLButtonUpAfter(TMessage& Message) {
@@ -706,7 +706,7 @@ void TkxNorvane::wmNCLButtonDblClkAfter(TMessage& Message) {
     MouseDBlClick();
     if (Message.WParam == HTCAPTION) {
         CaptionDoubleClick();
-        MouseCaptureObject = -1;
+        ObjectHost.Captured = -1;
     }
 }
 
@@ -714,7 +714,7 @@ void TkxNorvane::wmNCRButtonDownAfter(TMessage& Message) {
     if (!ncFrame()) return;
     ncPress(Message, mbRight);
     if (Message.WParam == HTCAPTION) {
-        MouseCaptureObject = -1;
+        ObjectHost.Captured = -1;
         if (!FDisableSystemMenu) {
             const TPoint at = screenPoint(Message.LParam);
             TrackSystemMenu(at.X, at.Y);
@@ -731,7 +731,7 @@ void TkxNorvane::wmNCRButtonUpAfter(TMessage& Message) {
 void TkxNorvane::wmNCRButtonDblClkAfter(TMessage& Message) {
     if (!ncFrame()) return;
     ncPress(Message, mbRight);
-    if (Message.WParam == HTCAPTION) MouseCaptureObject = -1;
+    if (Message.WParam == HTCAPTION) ObjectHost.Captured = -1;
 }
 
 void TkxNorvane::wmMouseMoveAfter(TMessage& Message) {
@@ -740,7 +740,7 @@ void TkxNorvane::wmMouseMoveAfter(TMessage& Message) {
     if (!FSupportNCArea) MouseMove(p.X, p.Y);
     // A frame object holds the mouse: its pressed look follows the
     // pointer on and off it.
-    if (nc && MouseCaptureObject != -1) {
+    if (nc && ObjectHost.Captured != -1) {
         POINT c{};
         GetCursorPos(&c);
         TPoint f = c;
@@ -748,8 +748,8 @@ void TkxNorvane::wmMouseMoveAfter(TMessage& Message) {
         TestActive(f.X, f.Y, InForm(c));
         // The held object follows the pointer (a track bar's thumb, a
         // regulator), which the capture brings here as client moves.
-        if (MouseCaptureObject >= 0 && size_t(MouseCaptureObject) < ObjectList.size())
-            ObjectList[size_t(MouseCaptureObject)]->MouseMove(f.X, f.Y);
+        if (ObjectHost.Captured >= 0 && size_t(ObjectHost.Captured) < ObjectList.size())
+            ObjectList[size_t(ObjectHost.Captured)]->MouseMove(f.X, f.Y);
     }
     if (FIsDragging) {
         POINT c{};

@@ -180,6 +180,26 @@ TEST(FrameGeometry, ANullCaptionStaysNull) {
     EXPECT_EQ(TkxFrameGeometry::Compute(s, 300, 200).CaptionRect, TRect());
 }
 
+// The size grip goes with the corner piece that holds it, as a frame object
+// does; a skin without one has none at any size. The right-buttons skin
+// (100 x 80, bottom corners from (20, 70) and (80, 70)) grown to 300 x 200.
+TEST(FrameGeometry, TheSizeGripMovesWithItsCornerPiece) {
+    const struct {
+        const char* Name;
+        TRect Skin, Want;
+    } cases[] = {
+        {"bottom right", {84, 72, 98, 79}, {284, 192, 298, 199}},
+        {"bottom left", {2, 72, 16, 79}, {2, 192, 16, 199}},
+        {"across the bottom", {10, 72, 90, 79}, {10, 192, 290, 199}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        TkxFrameSkin s = RightButtonsSkin();
+        s.SizeGripArea = c.Skin;
+        EXPECT_EQ(TkxFrameGeometry::Compute(s, 300, 200).SizeGripArea, c.Want) << c.Name;
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 struct THitCase {
@@ -296,24 +316,28 @@ TEST(FrameHitTest, TheBuiltInFrame) {
 }
 
 // A form drawn as one picture: the right-buttons skin at 160 x 125, the
-// size grip at (140, 110, 155, 120).
+// size grip (82, 70, 96, 78) in the bottom-right piece moved to
+// (142, 115, 156, 123).
 TEST(FrameHitTest, ThePictureMode) {
-    const TkxFrameGeometry g = TkxFrameGeometry::Compute(RightButtonsSkin(), 160, 125);
+    TkxFrameSkin skin = RightButtonsSkin();
+    skin.SizeGripArea = {82, 70, 96, 78};
+    const TkxFrameGeometry g = TkxFrameGeometry::Compute(skin, 160, 125);
+    ASSERT_EQ(g.SizeGripArea, TRect(142, 115, 156, 123));
     const TkxFrameHitState normal{.FormWidth = 160, .FormHeight = 125};
     TkxFrameHitState maximized = normal, hot = normal;
     maximized.Maximized = true;
     hot.HotObject = true;
-    const TRect grip(140, 110, 155, 120);
     const THitCase cases[] = {
         {"normal", normal, {0, 0}, false, HTTOPLEFT},
         {"normal", normal, {1, 60}, false, HTLEFT},
         {"normal", normal, {30, 10}, false, HTCLIENT},
         {"normal", normal, {145, 115}, false, HTBOTTOMRIGHT},
+        {"normal", normal, {141, 118}, false, HTCLIENT},
         {"maximised", maximized, {0, 0}, false, HTCLIENT},
         {"hot object", hot, {0, 0}, false, HTCLIENT},
     };
     for (const THitCase& c : cases)
-        EXPECT_EQ(PictureHitTest(g, c.S, grip, c.P, NearFrameEdge(g, c.S, 4, c.P)), c.Want)
+        EXPECT_EQ(PictureHitTest(g, c.S, c.P, NearFrameEdge(g, c.S, 4, c.P)), c.Want)
             << c.State << " at " << c.P.X << "," << c.P.Y;
 }
 

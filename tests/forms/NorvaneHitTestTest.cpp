@@ -4,6 +4,8 @@
 // built-in frame's two-pixel bands, and the picture mode.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/graphics/ImageList.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
@@ -155,6 +157,52 @@ TEST_F(HitTest, ThePictureModeSizesByTheEdgesAndTheGrip) {
     EXPECT_EQ(N->NewHitTest(Point(150, 120)), HTBOTTOMRIGHT); // the grip, moved with the corner
     StatesOf(N).Want(wsMaximized);
     EXPECT_EQ(N->NewHitTest(Point(0, 0)), HTCLIENT);
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The frame objects answer the pointer only while nothing else has the form:
+// each case alone decides, and the hover test goes by the same answer.
+TEST_F(HitTest, TheFrameObjectsTakeTheHoverOnlyWhileNothingElseHasTheForm) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TkxNorvane*)> Set;
+        bool Want;
+    } cases[] = {
+        {"the frame drawn active", [](TkxNorvane*) {}, true},
+        {"the frame drawn inactive", [this](TkxNorvane*) { NCActivate(F, false); }, false},
+        {"inactive, the form drawn as one picture",
+         [this](TkxNorvane* n) {
+             n->SetSupportNCArea(false);
+             NCActivate(F, false);
+         },
+         true},
+        {"inside the size loop", [this](TkxNorvane*) { SendMessage(F->WindowHandle(), WM_ENTERSIZEMOVE, 0, 0); },
+         false},
+        {"the layered border sizing the form", [](TkxNorvane* n) { n->SetBorderLayerChangeSize(true); }, false},
+        {"a preview form", [](TkxNorvane* n) { n->PreviewMode = true; }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        delete F;
+        F = NewForm(Rect(100, 100, 260, 225));
+        N = new TkxNorvane(F);
+        Skin();
+        NCActivate(F, true);
+        c.Set(N);
+        EXPECT_EQ(N->ObjectsTakeHover(), c.Want);
+        // The caption object at (10, 0, 70, 20) is the last one.
+        N->TestActive(30, 10, true);
+        EXPECT_EQ(N->FrameObjectHost().Hot == Integer(N->ObjectList.size()) - 1, c.Want);
+        N->GetMouseTimer()->SetEnabled(false);
+        N->TestActive(-1, -1, false);
+        N->SetBorderLayerChangeSize(false);
+        SendMessage(F->WindowHandle(), WM_EXITSIZEMOVE, 0, 0);
+    }
 }
 
 } // namespace

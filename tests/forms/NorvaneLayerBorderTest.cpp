@@ -983,3 +983,28 @@ TEST_F(FullBorderQuickButtons, AQuickButtonHeldOffTheCaptionIsLetGoWhenTheFormGo
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The form going inactive under the border leaves no caption button held or
+// hot: a press the border saw never comes back up to it.
+TEST_F(LayerBorder, GoingInactiveLetsGoOfTheCaptionButtons) {
+    ShowForm();
+    std::vector<TkxSkinStdButtonObject*> buttons;
+    for (TStdCommand c : {cmClose, cmMinimize}) {
+        auto o = std::make_unique<TkxSkinStdButtonObject>(N, nullptr);
+        o->Command = c;
+        o->FDown = o->FMouseIn = true;
+        buttons.push_back(o.get());
+        N->ObjectList.push_back(std::move(o));
+    }
+    B().SetActive(false, true);
+    for (TkxSkinStdButtonObject* b : buttons) {
+        EXPECT_FALSE(b->FDown) << b->Command;
+        EXPECT_FALSE(b->FMouseIn) << b->Command;
+    }
+}
+
+} // namespace
+} // namespace kx::test
