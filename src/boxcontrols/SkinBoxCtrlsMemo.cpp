@@ -81,6 +81,20 @@ void SyncScrollBars(TWinControl* Memo, TkxSkinScrollBar* V, TkxSkinScrollBar* H)
     sync(H, SB_HORZ);
 }
 
+void LinkMemoScrollBar(TComponent* Memo, TkxSkinScrollBar*& Bar, TkxSkinScrollBar* Value, TNotifyEvent OnChange) {
+    if (Bar && Bar != Value) Bar->OnChange = nullptr;
+    Memo->ReplaceLink(Bar, Value);
+    if (!Bar) return;
+    Bar->SetRange(0, 0, 0, Bar->PageSize());
+    Bar->OnChange = std::move(OnChange);
+}
+
+void WheelOneLine(TWinControl* Memo, TMessage& Message) {
+    const auto delta = static_cast<SmallInt>(Message.WParamHi());
+    if (delta == 0) return;
+    SendMessage(Memo->Handle(), WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+}
+
 TkxEditMenuState MemoMenuState(TCustomMemo* Memo, bool ReadOnly) {
     TkxEditMenuState st;
     st.CanUndo = Memo->CanUndo();
@@ -177,6 +191,9 @@ TkxSkinMemo::TkxSkinMemo(TComponent* AOwner)
 }
 
 TkxSkinMemo::~TkxSkinMemo() {
+    // The bars outlive the memo; they must not call back into it.
+    editshare::LinkMemoScrollBar(this, FVScrollBar, nullptr, nullptr);
+    editshare::LinkMemoScrollBar(this, FHScrollBar, nullptr, nullptr);
     FDefaultFont->OnChange = nullptr;
     delete FSysPopupMenu;
     FSysPopupMenu = nullptr;
@@ -259,18 +276,12 @@ void TkxSkinMemo::SetDefaultFont(TFont* Value) {
 }
 
 void TkxSkinMemo::SetVScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FVScrollBar, Value);
-    if (!FVScrollBar) return;
-    FVScrollBar->SetRange(0, 0, 0, FVScrollBar->PageSize());
-    FVScrollBar->OnChange = [this](TObject* S) { OnVScrollBarChange(S); };
+    editshare::LinkMemoScrollBar(this, FVScrollBar, Value, [this](TObject* S) { OnVScrollBarChange(S); });
     UpDateScrollRange();
 }
 
 void TkxSkinMemo::SetHScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FHScrollBar, Value);
-    if (!FHScrollBar) return;
-    FHScrollBar->SetRange(0, 0, 0, FHScrollBar->PageSize());
-    FHScrollBar->OnChange = [this](TObject* S) { OnHScrollBarChange(S); };
+    editshare::LinkMemoScrollBar(this, FHScrollBar, Value, [this](TObject* S) { OnHScrollBarChange(S); });
     UpDateScrollRange();
 }
 
@@ -590,12 +601,7 @@ void TkxSkinMemo::WMScroll(TMessage& Message) {
     UpDateScrollRange();
 }
 
-void TkxSkinMemo::WMMouseWheel(TMessage& Message) {
-    // One line per wheel message, whatever the delta; no roll, no line.
-    const auto delta = static_cast<SmallInt>(Message.WParamHi());
-    if (delta == 0) return;
-    SendMessage(Handle(), WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-}
+void TkxSkinMemo::WMMouseWheel(TMessage& Message) { editshare::WheelOneLine(this, Message); }
 
 void TkxSkinMemo::WMChar(TMessage& Message) {
     FIsCanScroll = true;

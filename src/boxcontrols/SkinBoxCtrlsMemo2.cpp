@@ -56,6 +56,9 @@ TkxSkinMemo2::TkxSkinMemo2(TComponent* AOwner) : TMemo(AOwner), FDefaultFont(std
 }
 
 TkxSkinMemo2::~TkxSkinMemo2() {
+    // The bars outlive the memo; they must not call back into it.
+    editshare::LinkMemoScrollBar(this, FVScrollBar, nullptr, nullptr);
+    editshare::LinkMemoScrollBar(this, FHScrollBar, nullptr, nullptr);
     FDefaultFont->OnChange = nullptr;
     delete FSysPopupMenu;
     FSysPopupMenu = nullptr;
@@ -92,20 +95,12 @@ void TkxSkinMemo2::BarChanged(TkxSkinScrollBar* Bar, UINT Msg) {
 }
 
 void TkxSkinMemo2::SetVScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FVScrollBar, Value);
-    if (FVScrollBar) {
-        FVScrollBar->SetRange(0, 0, 0, FVScrollBar->PageSize());
-        FVScrollBar->OnChange = [this](TObject*) { BarChanged(FVScrollBar, WM_VSCROLL); };
-    }
+    editshare::LinkMemoScrollBar(this, FVScrollBar, Value, [this](TObject*) { BarChanged(FVScrollBar, WM_VSCROLL); });
     UpDateScrollRange();
 }
 
 void TkxSkinMemo2::SetHScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FHScrollBar, Value);
-    if (FHScrollBar) {
-        FHScrollBar->SetRange(0, 0, 0, FHScrollBar->PageSize());
-        FHScrollBar->OnChange = [this](TObject*) { BarChanged(FHScrollBar, WM_HSCROLL); };
-    }
+    editshare::LinkMemoScrollBar(this, FHScrollBar, Value, [this](TObject*) { BarChanged(FHScrollBar, WM_HSCROLL); });
     UpDateScrollRange();
 }
 
@@ -196,12 +191,7 @@ void TkxSkinMemo2::CNCommand(TMessage& Message) {
     if (code == EN_HSCROLL || code == EN_VSCROLL) UpDateScrollRange();
 }
 
-void TkxSkinMemo2::WMMouseWheel(TMessage& Message) {
-    // One line per wheel message; no roll, no line.
-    const auto delta = static_cast<SmallInt>(Message.WParamHi());
-    if (delta == 0) return;
-    SendMessage(Handle(), WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-}
+void TkxSkinMemo2::WMMouseWheel(TMessage& Message) { editshare::WheelOneLine(this, Message); }
 
 void TkxSkinMemo2::CMEnabledChanged(TMessage& Message) {
     if (HandleAllocated()) SendMessage(Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
