@@ -151,27 +151,9 @@ void TkxSkinCustomCheckComboBox::toggleSelected() {
     const Integer i = FListBox->ItemIndex();
     if (i < 0 || i >= Items()->Count()) return;
     SetChecked(i, !Checked(i));
+    const std::shared_ptr<bool> alive = FAlive;
     Change();
-    if (OnClick) OnClick(this);
-}
-
-void TkxSkinCustomCheckComboBox::MouseUp(TMouseButton Btn, TShiftState Shift, Integer X, Integer Y) {
-    if (FLBDown && WasInLB) {
-        SetMouseCapture(false);
-        FLBDown = false;
-        if (TimerMode != 0) StopTimer();
-        TPoint p;
-        GetCursorPos(&p);
-        // Checking keeps the list open.
-        if (WindowFromPoint(p) == FListBox->ListBox->Handle()) toggleSelected();
-    } else {
-        FLBDown = false;
-    }
-    TkxSkinCustomControl::MouseUp(Btn, Shift, X, Y);
-    if (Button.Down) {
-        Button.Down = false;
-        Invalidate();
-    }
+    if (*alive && OnClick) OnClick(this);
 }
 
 void TkxSkinCustomCheckComboBox::moveSelection(Integer Delta) {
