@@ -353,18 +353,11 @@ void TkxCheckListBox::DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDr
     TBitmap b;
     TRect tr;
     if (!beginStretchSkinItem(b, Index, State, R, tr)) return;
-    TkxSkinCustomListBox* L = SkinListBox;
     TCanvas* C = b.Canvas();
     drawSkinCheck(C, Index, CheckHitRect(RectWidth(R), b.Height()));
     if (!ItemEnabled(Index)) C->Font()->SetColor(GetSkinDisabledColor());
     C->Brush()->SetStyle(bsClear);
-    if (L->OnDrawItem) {
-        L->OnDrawItem(L, C, Index, b.Width(), b.Height(), tr, State);
-    } else {
-        if (State.Contains(odFocused) && L->ShowFocus) DrawSkinFocusRect(C, Rect(0, 0, b.Width(), b.Height()));
-        drawImageAndText(C, Index, tr);
-    }
-    Cnvs->Draw(R.Left, R.Top, &b);
+    endSkinItem(Cnvs, b, Index, State, R, tr, b.Height());
 }
 
 // ---------------------------------------------------------------------------

@@ -392,16 +392,20 @@ void TkxListBox::DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState Stat
     TBitmap b;
     TRect tr;
     if (!beginSkinItem(b, Index, State, RectWidth(R), tr)) return;
+    endSkinItem(Cnvs, b, Index, State, R, tr, b.Height());
+}
+
+void TkxListBox::endSkinItem(TCanvas* Cnvs, TBitmap& B, Integer Index, TOwnerDrawState State, const TRect& R,
+                             const TRect& TextRect, Integer EventHeight) {
     TkxSkinCustomListBox* L = SkinListBox;
-    const bool focused = State.Contains(odFocused);
-    TCanvas* C = b.Canvas();
+    TCanvas* C = B.Canvas();
     if (L->OnDrawItem) {
-        L->OnDrawItem(L, C, Index, b.Width(), b.Height(), tr, State);
+        L->OnDrawItem(L, C, Index, B.Width(), EventHeight, TextRect, State);
     } else {
-        if (focused && L->ShowFocus) DrawSkinFocusRect(C, Rect(0, 0, b.Width(), b.Height()));
-        drawImageAndText(C, Index, tr);
+        if (State.Contains(odFocused) && L->ShowFocus) DrawSkinFocusRect(C, Rect(0, 0, B.Width(), B.Height()));
+        drawImageAndText(C, Index, TextRect);
     }
-    Cnvs->Draw(R.Left, R.Top, &b);
+    Cnvs->Draw(R.Left, R.Top, &B);
 }
 
 bool TkxListBox::beginStretchSkinItem(TBitmap& B, Integer Index, TOwnerDrawState State, const TRect& R,
@@ -428,15 +432,8 @@ void TkxListBox::DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawSta
     TBitmap b;
     TRect tr;
     if (!beginStretchSkinItem(b, Index, State, R, tr)) return;
-    TkxSkinCustomListBox* L = SkinListBox;
-    TCanvas* C = b.Canvas();
-    if (L->OnDrawItem) {
-        L->OnDrawItem(L, C, Index, b.Width(), RectHeight(L->SItemRect), tr, State);
-    } else {
-        if (State.Contains(odFocused) && L->ShowFocus) DrawSkinFocusRect(C, Rect(0, 0, b.Width(), b.Height()));
-        drawImageAndText(C, Index, tr);
-    }
-    Cnvs->Draw(R.Left, R.Top, &b);
+    // The handler hears the record's item height, not the drawn one.
+    endSkinItem(Cnvs, b, Index, State, R, tr, RectHeight(SkinListBox->SItemRect));
 }
 
 void TkxListBox::DrawTabbedString(const String& Text, TStrings* TabWidths, Integer Offset, const TRect& R,
