@@ -72,16 +72,7 @@ TkxSkinCustomCheckComboBox::TkxSkinCustomCheckComboBox(TComponent* AOwner) : Tkx
     // The combo box made a plain drop-down: a check list takes its place,
     // wired the same way, and its caption's check button toggles as the
     // check list's own does.
-    FListBoxWindowProc.Remove();
-    delete FListBox;
-    FListBox = new TkxPopupCheckListBox(this);
-    FListBox->SetVisible(false);
-    if (!Designing()) FListBox->SetParent(this);
-    FListBox->ListBox->SetTabStop(false);
-    FListBox->ListBox->OnMouseMove = [this](TObject* S, TShiftState Sh, Integer X, Integer Y) {
-        ListBoxMouseMove(S, Sh, X, Y);
-    };
-    FListBoxWindowProc.Install(FListBox->ListBox, [this](TMessage& M) { ListBoxWindowProcHook(M); });
+    takeListBox(new TkxPopupCheckListBox(this));
     CalcRects();
 }
 

@@ -153,7 +153,16 @@ TkxSkinCustomComboBox::TkxSkinCustomComboBox(TComponent* AOwner) : TkxSkinCustom
     Font()->SetStyle({});
     Font()->SetHeight(13);
     SetBounds(Left(), Top(), 120, 20);
-    FListBox = new TkxPopupListBox(this);
+    takeListBox(new TkxPopupListBox(this));
+    FListBox->OnCheckButtonClick = [this](TObject*) { CloseUp(true); };
+    FSD.Name = "combobox";
+    CalcRects();
+}
+
+void TkxSkinCustomComboBox::takeListBox(TkxPopupListBox* List) {
+    FListBoxWindowProc.Remove();
+    delete FListBox;
+    FListBox = List;
     FListBox->SetVisible(false);
     if (!Designing()) FListBox->SetParent(this);
     FListBox->ListBox->SetTabStop(false);
@@ -161,9 +170,6 @@ TkxSkinCustomComboBox::TkxSkinCustomComboBox(TComponent* AOwner) : TkxSkinCustom
         ListBoxMouseMove(S, Sh, X, Y);
     };
     FListBoxWindowProc.Install(FListBox->ListBox, [this](TMessage& M) { ListBoxWindowProcHook(M); });
-    FListBox->OnCheckButtonClick = [this](TObject*) { CloseUp(true); };
-    FSD.Name = "combobox";
-    CalcRects();
 }
 
 TkxSkinCustomComboBox::~TkxSkinCustomComboBox() {

@@ -384,6 +384,11 @@ protected:
     // the code that fired the event then stops.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
+    // List (owned by the combo box) becomes the drop-down in place of the
+    // one before it: hidden, a child except while designing, its rows out
+    // of the tab order, their hover and window procedure the combo box's.
+    void takeListBox(TkxPopupListBox* List);
+
 private:
     bool hasRecord() const { return FIndex != -1 && SkinRecord<TkxDataSkinComboBox>() != nullptr; }
     Integer shownIndex() const;
