@@ -349,7 +349,8 @@ void TkxCheckListBox::DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState
     Cnvs->Draw(R.Left, R.Top, &b);
 }
 
-void TkxCheckListBox::DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) {
+void TkxCheckListBox::DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State,
+                                          const TRect& R) {
     TBitmap b;
     TRect tr;
     if (!beginStretchSkinItem(b, Index, State, R, tr)) return;

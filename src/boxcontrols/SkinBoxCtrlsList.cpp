@@ -402,7 +402,8 @@ void TkxListBox::endSkinItem(TCanvas* Cnvs, TBitmap& B, Integer Index, TOwnerDra
     if (L->OnDrawItem) {
         L->OnDrawItem(L, C, Index, B.Width(), EventHeight, TextRect, State);
     } else {
-        if (State.Contains(odFocused) && L->ShowFocus) DrawSkinFocusRect(C, Rect(0, 0, B.Width(), B.Height()));
+        if (State.Contains(odFocused) && L->ShowFocus)
+            DrawSkinFocusRect(C, Rect(0, 0, B.Width(), B.Height()));
         drawImageAndText(C, Index, TextRect);
     }
     Cnvs->Draw(R.Left, R.Top, &B);

@@ -81,7 +81,8 @@ void SyncScrollBars(TWinControl* Memo, TkxSkinScrollBar* V, TkxSkinScrollBar* H)
     sync(H, SB_HORZ);
 }
 
-void LinkMemoScrollBar(TComponent* Memo, TkxSkinScrollBar*& Bar, TkxSkinScrollBar* Value, TNotifyEvent OnChange) {
+void LinkMemoScrollBar(TComponent* Memo, TkxSkinScrollBar*& Bar, TkxSkinScrollBar* Value,
+                       TNotifyEvent OnChange) {
     if (Bar && Bar != Value) Bar->OnChange = nullptr;
     Memo->ReplaceLink(Bar, Value);
     if (!Bar) return;
@@ -147,16 +148,17 @@ TColor MemoDisabledColor(const TkxSkinData* SD, bool Skinned) {
 template <class M>
 const TMessageMap& TkxMemoCore<M>::ClassMessageMap() {
     using TSelf = TkxMemoCore;
-    static const TMessageMap map(BaseMessageMapOf<M>(), {
-                                                            {WM_NCCALCSIZE, &MessageThunk<&TSelf::WMNCCalcSize>},
-                                                            {WM_NCHITTEST, &MessageThunk<&TSelf::WMNCHitTest>},
-                                                            {WM_SETFOCUS, &MessageThunk<&TSelf::WMSetFocus>},
-                                                            {WM_KILLFOCUS, &MessageThunk<&TSelf::WMKillFocus>},
-                                                            {WM_MOUSEWHEEL, &MessageThunk<&TSelf::WMMouseWheel>},
-                                                            {CM_ENABLEDCHANGED, &MessageThunk<&TSelf::CMEnabledChanged>},
-                                                            {WM_CONTEXTMENU, &MessageThunk<&TSelf::WMContextMenu>},
-                                                            {WM_AFTERDISPATCH, &MessageThunk<&TSelf::WMAfterDispatch>},
-                                                        });
+    static const TMessageMap map(BaseMessageMapOf<M>(),
+                                 {
+                                     {WM_NCCALCSIZE, &MessageThunk<&TSelf::WMNCCalcSize>},
+                                     {WM_NCHITTEST, &MessageThunk<&TSelf::WMNCHitTest>},
+                                     {WM_SETFOCUS, &MessageThunk<&TSelf::WMSetFocus>},
+                                     {WM_KILLFOCUS, &MessageThunk<&TSelf::WMKillFocus>},
+                                     {WM_MOUSEWHEEL, &MessageThunk<&TSelf::WMMouseWheel>},
+                                     {CM_ENABLEDCHANGED, &MessageThunk<&TSelf::CMEnabledChanged>},
+                                     {WM_CONTEXTMENU, &MessageThunk<&TSelf::WMContextMenu>},
+                                     {WM_AFTERDISPATCH, &MessageThunk<&TSelf::WMAfterDispatch>},
+                                 });
     return map;
 }
 
@@ -200,13 +202,15 @@ void TkxMemoCore<M>::SetDefaultFont(TFont* Value) {
 
 template <class M>
 void TkxMemoCore<M>::SetVScrollBar(TkxSkinScrollBar* Value) {
-    editshare::LinkMemoScrollBar(this, FVScrollBar, Value, [this](TObject*) { ScrollBarMoved(FVScrollBar, WM_VSCROLL); });
+    editshare::LinkMemoScrollBar(this, FVScrollBar, Value,
+                                 [this](TObject*) { ScrollBarMoved(FVScrollBar, WM_VSCROLL); });
     UpDateScrollRange();
 }
 
 template <class M>
 void TkxMemoCore<M>::SetHScrollBar(TkxSkinScrollBar* Value) {
-    editshare::LinkMemoScrollBar(this, FHScrollBar, Value, [this](TObject*) { ScrollBarMoved(FHScrollBar, WM_HSCROLL); });
+    editshare::LinkMemoScrollBar(this, FHScrollBar, Value,
+                                 [this](TObject*) { ScrollBarMoved(FHScrollBar, WM_HSCROLL); });
     UpDateScrollRange();
 }
 
@@ -260,7 +264,8 @@ void TkxMemoCore<M>::WMContextMenu(TWMContextMenu& Message) {
         return;
     }
     Message.Result() = 1;
-    editshare::OpenMemoMenu(this, FSysPopupMenu, FSD, MenuReadOnly(), editshare::ContextMenuPoint(this, Message.Pos()));
+    editshare::OpenMemoMenu(this, FSysPopupMenu, FSD, MenuReadOnly(),
+                            editshare::ContextMenuPoint(this, Message.Pos()));
 }
 
 template <class M>

@@ -21,7 +21,8 @@ void SyncScrollBars(TWinControl* Memo, TkxSkinScrollBar* V, TkxSkinScrollBar* H)
 // Points a memo's linked bar Bar at Value, moving Memo's free notification
 // along. The bar left behind no longer reports to Memo, which may go before
 // it; a new one starts with an empty range and reports to OnChange.
-void LinkMemoScrollBar(TComponent* Memo, TkxSkinScrollBar*& Bar, TkxSkinScrollBar* Value, TNotifyEvent OnChange);
+void LinkMemoScrollBar(TComponent* Memo, TkxSkinScrollBar*& Bar, TkxSkinScrollBar* Value,
+                       TNotifyEvent OnChange);
 // The wheel moves a memo one line a message, whatever the delta; no roll,
 // no line.
 void WheelOneLine(TWinControl* Memo, TMessage& Message);

@@ -48,7 +48,8 @@ void PreparePopupListBlend(HWND Wnd, bool Blend, Byte Value, bool Animation, boo
 }
 
 void ShowPopupAt(TWinControl* Popup, const TPoint& Origin) {
-    SetWindowPos(Popup->Handle(), HWND_TOP, Origin.X, Origin.Y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
+    SetWindowPos(Popup->Handle(), HWND_TOP, Origin.X, Origin.Y, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
     Popup->SetVisible(true);
 }
 

@@ -257,8 +257,10 @@ TEST_F(SkinCheckListBox, TheDrawingHandlerHearsTheItemsSizeAndTextRectangleInBot
     struct Case {
         bool Check, SkinHeight;
         Integer ItemHeight, Heard, TextBottom;
-    } cases[] = {
-        {false, true, 10, 10, 10}, {true, true, 10, 10, 10}, {false, false, 20, 10, 20}, {true, false, 20, 20, 20}};
+    } cases[] = {{false, true, 10, 10, 10},
+                 {true, true, 10, 10, 10},
+                 {false, false, 20, 10, 20},
+                 {true, false, 20, 20, 20}};
     TkxSkinData* sd = NewSkin(Form);
     AddCheckListRecord(sd);
     for (const Case& c : cases) {

@@ -344,7 +344,6 @@ TEST_F(SkinMemo, ReskinsBetweenTwoSkinsAndDropsAFreedOne) {
     EXPECT_EQ(At(100, 80), ColorToRGB(clWindow));
 }
 
-
 // Both memos against bars that outlive them or are swapped for others.
 template <class TMemoKind>
 class MemoBarLinks : public SkinFixture {
@@ -368,7 +367,9 @@ protected:
         bar->SetBounds(Left, 10, 16, 100);
         return bar;
     }
-    Integer FirstLine() { return static_cast<Integer>(SendMessage(M->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0)); }
+    Integer FirstLine() {
+        return static_cast<Integer>(SendMessage(M->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+    }
 };
 
 using MemoKinds = ::testing::Types<TkxSkinMemo, TkxSkinMemo2>;
