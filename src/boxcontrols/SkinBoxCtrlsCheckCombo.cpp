@@ -72,16 +72,7 @@ TkxSkinCustomCheckComboBox::TkxSkinCustomCheckComboBox(TComponent* AOwner) : Tkx
     // The combo box made a plain drop-down: a check list takes its place,
     // wired the same way, and its caption's check button toggles as the
     // check list's own does.
-    FListBoxWindowProc.Remove();
-    delete FListBox;
-    FListBox = new TkxPopupCheckListBox(this);
-    FListBox->SetVisible(false);
-    if (!Designing()) FListBox->SetParent(this);
-    FListBox->ListBox->SetTabStop(false);
-    FListBox->ListBox->OnMouseMove = [this](TObject* S, TShiftState Sh, Integer X, Integer Y) {
-        ListBoxMouseMove(S, Sh, X, Y);
-    };
-    FListBoxWindowProc.Install(FListBox->ListBox, [this](TMessage& M) { ListBoxWindowProcHook(M); });
+    takeListBox(new TkxPopupCheckListBox(this));
     CalcRects();
 }
 
@@ -151,27 +142,9 @@ void TkxSkinCustomCheckComboBox::toggleSelected() {
     const Integer i = FListBox->ItemIndex();
     if (i < 0 || i >= Items()->Count()) return;
     SetChecked(i, !Checked(i));
+    const std::shared_ptr<bool> alive = FAlive;
     Change();
-    if (OnClick) OnClick(this);
-}
-
-void TkxSkinCustomCheckComboBox::MouseUp(TMouseButton Btn, TShiftState Shift, Integer X, Integer Y) {
-    if (FLBDown && WasInLB) {
-        SetMouseCapture(false);
-        FLBDown = false;
-        if (TimerMode != 0) StopTimer();
-        TPoint p;
-        GetCursorPos(&p);
-        // Checking keeps the list open.
-        if (WindowFromPoint(p) == FListBox->ListBox->Handle()) toggleSelected();
-    } else {
-        FLBDown = false;
-    }
-    TkxSkinCustomControl::MouseUp(Btn, Shift, X, Y);
-    if (Button.Down) {
-        Button.Down = false;
-        Invalidate();
-    }
+    if (*alive && OnClick) OnClick(this);
 }
 
 void TkxSkinCustomCheckComboBox::moveSelection(Integer Delta) {

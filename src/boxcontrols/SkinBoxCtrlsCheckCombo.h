@@ -61,7 +61,10 @@ class TkxSkinCustomCheckComboBox : public TkxSkinCustomComboBox {
 
 protected:
     void DrawItemIn(TCanvas* C, const TRect& TextRect, Integer W, Integer H) override;
-    void MouseUp(TMouseButton Btn, TShiftState Shift, Integer X, Integer Y) override;
+    // Checking keeps the list open.
+    void ListPressEnded(bool OverRows) override {
+        if (OverRows) toggleSelected();
+    }
     void KeyDown(Word& Key, TShiftState Shift) override;
     void WMMouseWheel(TMessage& Message);
     void CMEnabledChanged(TMessage& Message);

@@ -349,32 +349,16 @@ void TkxCheckListBox::DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState
     Cnvs->Draw(R.Left, R.Top, &b);
 }
 
-void TkxCheckListBox::DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) {
-    TkxSkinCustomListBox* L = SkinListBox;
-    if (!L || !L->Picture || Index < 0 || Index > Count() - 1) return;
-    const bool focused = State.Contains(odFocused), selected = State.Contains(odSelected);
+void TkxCheckListBox::DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State,
+                                          const TRect& R) {
     TBitmap b;
-    b.SetSize(RectWidth(R), RectHeight(R));
-    const TRect& from = focused ? L->FocusItemRect : selected ? L->ActiveItemRect : L->SItemRect;
-    TRect inner = L->ItemTextRect;
-    inner = Rect(inner.Left + 1, inner.Top + 1, inner.Right - 1, inner.Bottom - 1);
-    CreateStretchImage(&b, L->Picture, from, inner, true);
+    TRect tr;
+    if (!beginStretchSkinItem(b, Index, State, R, tr)) return;
     TCanvas* C = b.Canvas();
-    TRect tr = L->ItemTextRect;
-    tr.Right += b.Width() - RectWidth(L->SItemRect);
-    tr.Bottom += b.Height() - RectHeight(L->SItemRect);
     drawSkinCheck(C, Index, CheckHitRect(RectWidth(R), b.Height()));
-    setItemFont(C->Font(), L->UseSkinFont(), true);
-    C->Font()->SetColor(focused ? L->FocusFontColor : selected ? L->ActiveFontColor : L->FontColor);
     if (!ItemEnabled(Index)) C->Font()->SetColor(GetSkinDisabledColor());
     C->Brush()->SetStyle(bsClear);
-    if (L->OnDrawItem) {
-        L->OnDrawItem(L, C, Index, b.Width(), b.Height(), tr, State);
-    } else {
-        if (focused && L->ShowFocus) DrawSkinFocusRect(C, Rect(0, 0, b.Width(), b.Height()));
-        drawImageAndText(C, Index, tr);
-    }
-    Cnvs->Draw(R.Left, R.Top, &b);
+    endSkinItem(Cnvs, b, Index, State, R, tr, b.Height());
 }
 
 // ---------------------------------------------------------------------------

@@ -29,44 +29,6 @@ KX_BEGIN_MESSAGE_MAP(TkxPopupListBox)
 KX_MESSAGE(WM_MOUSEACTIVATE, WMMouseActivate)
 KX_END_MESSAGE_MAP
 
-void SetPopupListStyle(TControl* List) {
-    TControlStyle style = List->ControlStyle();
-    style.Include(csAcceptsControls);
-    style.Include(csNoDesignVisible);
-    style.Include(csReplicatable);
-    List->SetControlStyle(style);
-}
-
-void SetPopupListParams(TCreateParams& Params) {
-    Params.Style = WS_POPUP | WS_CLIPCHILDREN;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-    Params.WindowClass.style |= CS_SAVEBITS;
-    if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
-}
-
-void PreparePopupListBlend(HWND Wnd, bool Blend, Byte Value, bool Animation, bool& OldBlend, Byte& OldValue) {
-    if (Blend != OldBlend) {
-        const LONG ex = GetWindowLong(Wnd, GWL_EXSTYLE);
-        SetWindowLong(Wnd, GWL_EXSTYLE, Blend ? (ex | WS_EX_LAYERED) : (ex & ~LONG(WS_EX_LAYERED)));
-    }
-    OldBlend = Blend;
-    if (!Blend || OldValue == Value) return;
-    OldValue = Animation ? 0 : Value;
-    SetAlphaBlendTransparent(Wnd, OldValue);
-}
-
-void ShowPopupListAt(TWinControl* List, const TPoint& Origin) {
-    SetWindowPos(List->Handle(), HWND_TOP, Origin.X, Origin.Y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
-    List->SetVisible(true);
-}
-
-void HidePopupList(TWinControl* List) {
-    if (List->HandleAllocated())
-        SetWindowPos(List->Handle(), nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-    List->SetVisible(false);
-}
-
 TkxPopupListBox::TkxPopupListBox(TComponent* AOwner) : TkxSkinListBox(AOwner) {
     SetPopupListStyle(this);
     SetCtl3D(false);
@@ -87,7 +49,7 @@ void TkxPopupListBox::Show(const TPoint& Origin) {
     if (combo)
         PreparePopupListBlend(Handle(), combo->ListBoxAlphaBlend(), combo->ListBoxAlphaBlendValue(),
                               combo->ListBoxAlphaBlendAnimation(), FOldAlphaBlend, FOldAlphaBlendValue);
-    ShowPopupListAt(this, Origin);
+    ShowPopupAt(this, Origin);
     if (!combo || !combo->ListBoxAlphaBlendAnimation() || !combo->ListBoxAlphaBlend()) return;
     // The fade pumps messages: one of them may free the list or its combo
     // box (the combo box owns the list, so the list's flag tells of both).
@@ -191,7 +153,16 @@ TkxSkinCustomComboBox::TkxSkinCustomComboBox(TComponent* AOwner) : TkxSkinCustom
     Font()->SetStyle({});
     Font()->SetHeight(13);
     SetBounds(Left(), Top(), 120, 20);
-    FListBox = new TkxPopupListBox(this);
+    takeListBox(new TkxPopupListBox(this));
+    FListBox->OnCheckButtonClick = [this](TObject*) { CloseUp(true); };
+    FSD.Name = "combobox";
+    CalcRects();
+}
+
+void TkxSkinCustomComboBox::takeListBox(TkxPopupListBox* List) {
+    FListBoxWindowProc.Remove();
+    delete FListBox;
+    FListBox = List;
     FListBox->SetVisible(false);
     if (!Designing()) FListBox->SetParent(this);
     FListBox->ListBox->SetTabStop(false);
@@ -199,9 +170,6 @@ TkxSkinCustomComboBox::TkxSkinCustomComboBox(TComponent* AOwner) : TkxSkinCustom
         ListBoxMouseMove(S, Sh, X, Y);
     };
     FListBoxWindowProc.Install(FListBox->ListBox, [this](TMessage& M) { ListBoxWindowProcHook(M); });
-    FListBox->OnCheckButtonClick = [this](TObject*) { CloseUp(true); };
-    FSD.Name = "combobox";
-    CalcRects();
 }
 
 TkxSkinCustomComboBox::~TkxSkinCustomComboBox() {
@@ -702,7 +670,7 @@ void TkxSkinCustomComboBox::MouseUp(TMouseButton Btn, TShiftState Shift, Integer
         const bool overRows = WindowFromPoint(p) == FListBox->ListBox->Handle();
         if (TimerMode != 0) StopTimer();
         const std::shared_ptr<bool> alive = FAlive;
-        CloseUp(overRows);
+        ListPressEnded(overRows);
         if (!*alive) return;
     } else {
         FLBDown = false;

@@ -11,37 +11,12 @@
 
 #include "boxcontrols/SkinBoxCtrlsEdit.h"
 #include "boxcontrols/SkinBoxCtrlsList.h"
+#include "boxcontrols/SkinBoxCtrlsPopups.h"
 
 namespace kx {
 
 // The drop-down list of the combo boxes: a pop-up window shown at a point
 // without activation, faded in when its combo box asks for it.
-// What the combo boxes' drop-down windows share: a hidden pop-up tool
-// window, never shown while designing, that saves what it covers, casts a
-// shadow where the system draws one and shows without taking activation.
-void SetPopupListStyle(TControl* List);
-void SetPopupListParams(TCreateParams& Params);
-// Before a drop-down shows: its layered style follows Blend, and a new
-// opacity Value is set (0 when the list fades in by Animation); Old* keep
-// what the window has.
-void PreparePopupListBlend(HWND Wnd, bool Blend, Byte Value, bool Animation, bool& OldBlend, Byte& OldValue);
-// Shows the window at Origin (screen) on top without activation or a size
-// change; hides it again.
-void ShowPopupListAt(TWinControl* List, const TPoint& Origin);
-void HidePopupList(TWinControl* List);
-
-// What a combo box's drop-down window keeps: its layered style and opacity
-// as last set, and whether the window still exists.
-struct TkxPopupListState {
-    bool FOldAlphaBlend = false;
-    Byte FOldAlphaBlendValue = 0;
-    // Cleared when the window goes, so that a message pump during the
-    // fade never touches a freed list.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-
-    ~TkxPopupListState() { *FAlive = false; }
-};
-
 class TkxPopupListBox : public TkxSkinListBox, public TkxPopupListState {
     KX_MESSAGE_MAP(TkxPopupListBox, TkxSkinListBox)
 
@@ -50,7 +25,7 @@ class TkxPopupListBox : public TkxSkinListBox, public TkxPopupListState {
     // Shows the window at Origin (screen) on top, without activation and
     // without changing its size; returns when the fade-in has ended.
     void Show(const TPoint& Origin);
-    void Hide() { HidePopupList(this); }
+    void Hide() { HidePopup(this); }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -321,6 +296,10 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    // A press that went into the open list has ended over its rows
+    // (OverRows) or beside them: the list closes, taking the item over the
+    // rows. A handler called here may free the combo box.
+    virtual void ListPressEnded(bool OverRows) { CloseUp(OverRows); }
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
     friend struct TkxComboSteps;
@@ -401,10 +380,16 @@ protected:
     TWindowProcHook FListBoxWindowProc;
     TWindowProcHook FEditWindowProc;
 
-private:
     // Cleared when the combo box goes: an event handler may free it, and
     // the code that fired the event then stops.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+
+    // List (owned by the combo box) becomes the drop-down in place of the
+    // one before it: hidden, a child except while designing, its rows out
+    // of the tab order, their hover and window procedure the combo box's.
+    void takeListBox(TkxPopupListBox* List);
+
+private:
     bool hasRecord() const { return FIndex != -1 && SkinRecord<TkxDataSkinComboBox>() != nullptr; }
     Integer shownIndex() const;
     bool hasFocus() const;

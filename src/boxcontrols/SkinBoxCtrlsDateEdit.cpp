@@ -184,18 +184,12 @@ KX_END_MESSAGE_MAP
 // ---- the pop-up calendar ----
 
 TkxPopupCalendar::TkxPopupCalendar(TComponent* AOwner) : TkxSkinMonthCalendar(AOwner) {
-    TControlStyle style = ControlStyle();
-    style.Include(csNoDesignVisible);
-    style.Include(csReplicatable);
-    SetControlStyle(style);
+    SetEditPopupStyle(this);
 }
 
 void TkxPopupCalendar::CreateParams(TCreateParams& Params) {
     TkxSkinMonthCalendar::CreateParams(Params);
-    Params.Style = WS_POPUP;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-    Params.WindowClass.style = CS_SAVEBITS;
-    if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
+    SetEditPopupParams(Params);
 }
 
 void TkxPopupCalendar::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
@@ -301,8 +295,7 @@ void TkxSkinDateEdit::DropDown() {
         SetAlphaBlendTransparent(cal->Handle(), 0);
     }
     cal->SetSkinData(SkinData());
-    SetWindowPos(cal->Handle(), HWND_TOP, p.X, p.Y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
-    cal->SetVisible(true);
+    ShowPopupAt(cal, p);
     if (!blend) return;
     // The pump may free the edit and its calendar: only the window is
     // looked at afterwards.
@@ -321,10 +314,7 @@ void TkxSkinDateEdit::CloseUp(bool Accept) { Close(Accept, true); }
 void TkxSkinDateEdit::Close(bool Accept, bool Refocus) {
     TkxPopupCalendar* cal = FMonthCalendar;
     if (!cal->Visible()) return;
-    if (cal->HandleAllocated())
-        SetWindowPos(cal->Handle(), nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-    cal->SetVisible(false);
+    HidePopup(cal);
     if (CheckW2KWXP() && FCalendarAlphaBlend && cal->HandleAllocated()) valuetext::SetLayered(cal->Handle(), false);
     if (Accept) {
         StopCheck = true;

@@ -392,42 +392,49 @@ void TkxListBox::DrawSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState Stat
     TBitmap b;
     TRect tr;
     if (!beginSkinItem(b, Index, State, RectWidth(R), tr)) return;
-    TkxSkinCustomListBox* L = SkinListBox;
-    const bool focused = State.Contains(odFocused);
-    TCanvas* C = b.Canvas();
-    if (L->OnDrawItem) {
-        L->OnDrawItem(L, C, Index, b.Width(), b.Height(), tr, State);
-    } else {
-        if (focused && L->ShowFocus) DrawSkinFocusRect(C, Rect(0, 0, b.Width(), b.Height()));
-        drawImageAndText(C, Index, tr);
-    }
-    Cnvs->Draw(R.Left, R.Top, &b);
+    endSkinItem(Cnvs, b, Index, State, R, tr, b.Height());
 }
 
-void TkxListBox::DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) {
+void TkxListBox::endSkinItem(TCanvas* Cnvs, TBitmap& B, Integer Index, TOwnerDrawState State, const TRect& R,
+                             const TRect& TextRect, Integer EventHeight) {
     TkxSkinCustomListBox* L = SkinListBox;
-    if (!L->Picture || Index < 0 || Index > Count() - 1) return;
+    TCanvas* C = B.Canvas();
+    if (L->OnDrawItem) {
+        L->OnDrawItem(L, C, Index, B.Width(), EventHeight, TextRect, State);
+    } else {
+        if (State.Contains(odFocused) && L->ShowFocus)
+            DrawSkinFocusRect(C, Rect(0, 0, B.Width(), B.Height()));
+        drawImageAndText(C, Index, TextRect);
+    }
+    Cnvs->Draw(R.Left, R.Top, &B);
+}
+
+bool TkxListBox::beginStretchSkinItem(TBitmap& B, Integer Index, TOwnerDrawState State, const TRect& R,
+                                      TRect& TextRect) {
+    TkxSkinCustomListBox* L = SkinListBox;
+    if (!L || !L->Picture || Index < 0 || Index > Count() - 1) return false;
     const bool focused = State.Contains(odFocused), selected = State.Contains(odSelected);
-    TBitmap b;
-    b.SetSize(RectWidth(R), RectHeight(R));
+    B.SetSize(RectWidth(R), RectHeight(R));
     const TRect& from = focused ? L->FocusItemRect : selected ? L->ActiveItemRect : L->SItemRect;
     TRect inner = L->ItemTextRect;
     inner = Rect(inner.Left + 1, inner.Top + 1, inner.Right - 1, inner.Bottom - 1);
-    CreateStretchImage(&b, L->Picture, from, inner, true);
-    TCanvas* C = b.Canvas();
-    TRect tr = L->ItemTextRect;
-    tr.Right += b.Width() - RectWidth(L->SItemRect);
-    tr.Bottom += b.Height() - RectHeight(L->SItemRect);
+    CreateStretchImage(&B, L->Picture, from, inner, true);
+    TextRect = L->ItemTextRect;
+    TextRect.Right += B.Width() - RectWidth(L->SItemRect);
+    TextRect.Bottom += B.Height() - RectHeight(L->SItemRect);
+    TCanvas* C = B.Canvas();
     setItemFont(C->Font(), L->UseSkinFont(), true);
     C->Font()->SetColor(focused ? L->FocusFontColor : selected ? L->ActiveFontColor : L->FontColor);
     C->Brush()->SetStyle(bsClear);
-    if (L->OnDrawItem) {
-        L->OnDrawItem(L, C, Index, b.Width(), RectHeight(L->SItemRect), tr, State);
-    } else {
-        if (focused && L->ShowFocus) DrawSkinFocusRect(C, Rect(0, 0, b.Width(), b.Height()));
-        drawImageAndText(C, Index, tr);
-    }
-    Cnvs->Draw(R.Left, R.Top, &b);
+    return true;
+}
+
+void TkxListBox::DrawStretchSkinItem(TCanvas* Cnvs, Integer Index, TOwnerDrawState State, const TRect& R) {
+    TBitmap b;
+    TRect tr;
+    if (!beginStretchSkinItem(b, Index, State, R, tr)) return;
+    // The handler hears the record's item height, not the drawn one.
+    endSkinItem(Cnvs, b, Index, State, R, tr, RectHeight(SkinListBox->SItemRect));
 }
 
 void TkxListBox::DrawTabbedString(const String& Text, TStrings* TabWidths, Integer Offset, const TRect& R,

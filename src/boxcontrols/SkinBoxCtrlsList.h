@@ -87,6 +87,16 @@ protected:
     // over a clear brush, and the text rectangle grown with the item.
     // False when the container has no picture or Index is out of range.
     bool beginSkinItem(TBitmap& B, Integer Index, TOwnerDrawState State, Integer Width, TRect& TextRect);
+    // The same start for an item of the list's own height: B the nine-part
+    // picture of State at R's size, the font over a clear brush, the text
+    // rectangle grown both ways with the item.
+    bool beginStretchSkinItem(TBitmap& B, Integer Index, TOwnerDrawState State, const TRect& R,
+                              TRect& TextRect);
+    // The skinned item's end: OnDrawItem on B (told EventHeight as the
+    // item's height), else the focus frame where the record shows focus
+    // and the image and text; then B at R's top-left.
+    void endSkinItem(TCanvas* Cnvs, TBitmap& B, Integer Index, TOwnerDrawState State, const TRect& R,
+                     const TRect& TextRect, Integer EventHeight);
 };
 
 // The skinned list box and base of the lists built on it.

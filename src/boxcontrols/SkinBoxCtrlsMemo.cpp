@@ -81,6 +81,21 @@ void SyncScrollBars(TWinControl* Memo, TkxSkinScrollBar* V, TkxSkinScrollBar* H)
     sync(H, SB_HORZ);
 }
 
+void LinkMemoScrollBar(TComponent* Memo, TkxSkinScrollBar*& Bar, TkxSkinScrollBar* Value,
+                       TNotifyEvent OnChange) {
+    if (Bar && Bar != Value) Bar->OnChange = nullptr;
+    Memo->ReplaceLink(Bar, Value);
+    if (!Bar) return;
+    Bar->SetRange(0, 0, 0, Bar->PageSize());
+    Bar->OnChange = std::move(OnChange);
+}
+
+void WheelOneLine(TWinControl* Memo, TMessage& Message) {
+    const auto delta = static_cast<SmallInt>(Message.WParamHi());
+    if (delta == 0) return;
+    SendMessage(Memo->Handle(), WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+}
+
 TkxEditMenuState MemoMenuState(TCustomMemo* Memo, bool ReadOnly) {
     TkxEditMenuState st;
     st.CanUndo = Memo->CanUndo();
@@ -128,9 +143,141 @@ TColor MemoDisabledColor(const TkxSkinData* SD, bool Skinned) {
 
 } // namespace editshare
 
+// ---- what the two memos share ----
+
+template <class M>
+const TMessageMap& TkxMemoCore<M>::ClassMessageMap() {
+    using TSelf = TkxMemoCore;
+    static const TMessageMap map(BaseMessageMapOf<M>(),
+                                 {
+                                     {WM_NCCALCSIZE, &MessageThunk<&TSelf::WMNCCalcSize>},
+                                     {WM_NCHITTEST, &MessageThunk<&TSelf::WMNCHitTest>},
+                                     {WM_SETFOCUS, &MessageThunk<&TSelf::WMSetFocus>},
+                                     {WM_KILLFOCUS, &MessageThunk<&TSelf::WMKillFocus>},
+                                     {WM_MOUSEWHEEL, &MessageThunk<&TSelf::WMMouseWheel>},
+                                     {CM_ENABLEDCHANGED, &MessageThunk<&TSelf::CMEnabledChanged>},
+                                     {WM_CONTEXTMENU, &MessageThunk<&TSelf::WMContextMenu>},
+                                     {WM_AFTERDISPATCH, &MessageThunk<&TSelf::WMAfterDispatch>},
+                                 });
+    return map;
+}
+
+template <class M>
+TkxMemoCore<M>::TkxMemoCore(TComponent* AOwner) : M(AOwner), FDefaultFont(std::make_unique<TFont>()) {
+    this->SetAutoSize(false);
+    FDefaultFont->SetName("Tahoma");
+    FDefaultFont->SetHeight(13);
+    FDefaultFont->SetColor(clBlack);
+    this->Font()->Assign(FDefaultFont.get());
+    this->SetScrollBars(ssBoth);
+    FDefaultFont->OnChange = [this](TObject*) {
+        if (!Skinned()) this->Font()->Assign(FDefaultFont.get());
+    };
+}
+
+template <class M>
+TkxMemoCore<M>::~TkxMemoCore() {
+    // The bars outlive the memo; they must not call back into it.
+    editshare::LinkMemoScrollBar(this, FVScrollBar, nullptr, nullptr);
+    editshare::LinkMemoScrollBar(this, FHScrollBar, nullptr, nullptr);
+    FDefaultFont->OnChange = nullptr;
+    delete FSysPopupMenu;
+    FSysPopupMenu = nullptr;
+}
+
+template <class M>
+void TkxMemoCore<M>::Notification(TComponent* AComponent, TOperation Operation) {
+    M::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FVScrollBar) FVScrollBar = nullptr;
+    if (AComponent == FHScrollBar) FHScrollBar = nullptr;
+    if (FSD.Notify(AComponent, Operation) && !this->ComponentState().Contains(csDestroying)) ChangeSkinData();
+}
+
+template <class M>
+void TkxMemoCore<M>::SetDefaultFont(TFont* Value) {
+    FDefaultFont->Assign(Value);
+    if (!Skinned()) this->Font()->Assign(Value);
+}
+
+template <class M>
+void TkxMemoCore<M>::SetVScrollBar(TkxSkinScrollBar* Value) {
+    editshare::LinkMemoScrollBar(this, FVScrollBar, Value,
+                                 [this](TObject*) { ScrollBarMoved(FVScrollBar, WM_VSCROLL); });
+    UpDateScrollRange();
+}
+
+template <class M>
+void TkxMemoCore<M>::SetHScrollBar(TkxSkinScrollBar* Value) {
+    editshare::LinkMemoScrollBar(this, FHScrollBar, Value,
+                                 [this](TObject*) { ScrollBarMoved(FHScrollBar, WM_HSCROLL); });
+    UpDateScrollRange();
+}
+
+template <class M>
+void TkxMemoCore<M>::ScrollBarMoved(TkxSkinScrollBar* Bar, UINT Msg) {
+    if (this->HandleAllocated() && Bar)
+        SendMessage(this->Handle(), Msg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(Bar->Position())), 0);
+}
+
+template <class M>
+void TkxMemoCore<M>::WMSetFocus(TMessage& Message) {
+    this->template InheritedMessage<TkxMemoCore>(Message);
+    FHover.Focus(true);
+}
+
+template <class M>
+void TkxMemoCore<M>::WMKillFocus(TMessage& Message) {
+    this->template InheritedMessage<TkxMemoCore>(Message);
+    FHover.Focus(false);
+}
+
+template <class M>
+void TkxMemoCore<M>::MouseEnter() {
+    FHover.Hover(true);
+    M::MouseEnter();
+}
+
+template <class M>
+void TkxMemoCore<M>::MouseLeave() {
+    FHover.Hover(false);
+    M::MouseLeave();
+}
+
+template <class M>
+void TkxMemoCore<M>::CMEnabledChanged(TMessage& Message) {
+    if (this->HandleAllocated()) SendMessage(this->Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    this->template InheritedMessage<TkxMemoCore>(Message);
+    UpDateScrollRange();
+    this->Invalidate();
+}
+
+template <class M>
+void TkxMemoCore<M>::CreateSysPopupMenu() {
+    editshare::OpenMemoMenu(this, FSysPopupMenu, FSD, MenuReadOnly(), TPoint{-1, -1});
+}
+
+template <class M>
+void TkxMemoCore<M>::WMContextMenu(TWMContextMenu& Message) {
+    if (this->PopupMenu()) {
+        this->template InheritedMessage<TkxMemoCore>(Message);
+        return;
+    }
+    Message.Result() = 1;
+    editshare::OpenMemoMenu(this, FSysPopupMenu, FSD, MenuReadOnly(),
+                            editshare::ContextMenuPoint(this, Message.Pos()));
+}
+
+template <class M>
+void TkxMemoCore<M>::WMAfterDispatch(TMessage&) {
+    delete FSysPopupMenu;
+    FSysPopupMenu = nullptr;
+}
+
+template class TkxMemoCore<TCustomMemo>;
+template class TkxMemoCore<TMemo>;
+
 KX_BEGIN_MESSAGE_MAP(TkxSkinMemo)
-KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
-KX_MESSAGE(WM_NCHITTEST, WMNCHitTest)
 KX_MESSAGE(WM_NCPAINT, WMNCPaint)
 KX_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd)
 KX_MESSAGE(WM_PAINT, WMPaint)
@@ -139,12 +286,9 @@ KX_MESSAGE(CN_CTLCOLORSTATIC, CNCtlColor)
 KX_MESSAGE(WM_CHECKPARENTBG, WMCheckParentBG)
 KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_MESSAGE(WM_MOVE, WMMove)
-KX_MESSAGE(WM_SETFOCUS, WMSetFocus)
-KX_MESSAGE(WM_KILLFOCUS, WMKillFocus)
 KX_MESSAGE(CN_COMMAND, CNCommand)
 KX_MESSAGE(WM_VSCROLL, WMScroll)
 KX_MESSAGE(WM_HSCROLL, WMScroll)
-KX_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel)
 KX_MESSAGE(WM_CHAR, WMChar)
 KX_MESSAGE(WM_KEYDOWN, WMKeyDown)
 KX_MESSAGE(WM_KEYUP, WMKeyUp)
@@ -158,29 +302,9 @@ KX_MESSAGE(WM_PASTE, WMEditCommand)
 KX_MESSAGE(WM_CLEAR, WMEditCommand)
 KX_MESSAGE(WM_UNDO, WMEditCommand)
 KX_MESSAGE(EM_UNDO, WMEditCommand)
-KX_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChanged)
-KX_MESSAGE(WM_CONTEXTMENU, WMContextMenu)
-KX_MESSAGE(WM_AFTERDISPATCH, WMAfterDispatch)
 KX_END_MESSAGE_MAP
 
-TkxSkinMemo::TkxSkinMemo(TComponent* AOwner)
-    : TCustomMemo(AOwner), FWallpaper(std::make_unique<TBitmap>()), FDefaultFont(std::make_unique<TFont>()) {
-    SetAutoSize(false);
-    FDefaultFont->SetName("Tahoma");
-    FDefaultFont->SetHeight(13);
-    FDefaultFont->SetColor(clBlack);
-    Font()->Assign(FDefaultFont.get());
-    SetScrollBars(ssBoth);
-    FDefaultFont->OnChange = [this](TObject*) {
-        if (!Skinned()) Font()->Assign(FDefaultFont.get());
-    };
-}
-
-TkxSkinMemo::~TkxSkinMemo() {
-    FDefaultFont->OnChange = nullptr;
-    delete FSysPopupMenu;
-    FSysPopupMenu = nullptr;
-}
+TkxSkinMemo::TkxSkinMemo(TComponent* AOwner) : TkxMemoCore(AOwner), FWallpaper(std::make_unique<TBitmap>()) {}
 
 void TkxSkinMemo::CreateParams(TCreateParams& Params) {
     TCustomMemo::CreateParams(Params);
@@ -197,18 +321,6 @@ void TkxSkinMemo::CreateWnd() {
 }
 
 // ---- properties ----
-
-void TkxSkinMemo::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
-}
-
-void TkxSkinMemo::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomMemo::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == FVScrollBar) FVScrollBar = nullptr;
-    if (AComponent == FHScrollBar) FHScrollBar = nullptr;
-    if (FSD.Notify(AComponent, Operation) && !ComponentState().Contains(csDestroying)) ChangeSkinData();
-}
 
 void TkxSkinMemo::Loaded() {
     TCustomMemo::Loaded();
@@ -251,27 +363,6 @@ void TkxSkinMemo::SetAlphaBlendValue(Byte Value) {
     if (FAlphaBlendValue == Value) return;
     FAlphaBlendValue = Value;
     if (FAlphaBlend) Invalidate();
-}
-
-void TkxSkinMemo::SetDefaultFont(TFont* Value) {
-    FDefaultFont->Assign(Value);
-    if (!Skinned()) Font()->Assign(Value);
-}
-
-void TkxSkinMemo::SetVScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FVScrollBar, Value);
-    if (!FVScrollBar) return;
-    FVScrollBar->SetRange(0, 0, 0, FVScrollBar->PageSize());
-    FVScrollBar->OnChange = [this](TObject* S) { OnVScrollBarChange(S); };
-    UpDateScrollRange();
-}
-
-void TkxSkinMemo::SetHScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FHScrollBar, Value);
-    if (!FHScrollBar) return;
-    FHScrollBar->SetRange(0, 0, 0, FHScrollBar->PageSize());
-    FHScrollBar->OnChange = [this](TObject* S) { OnHScrollBarChange(S); };
-    UpDateScrollRange();
 }
 
 // ---- the record ----
@@ -433,8 +524,6 @@ void TkxSkinMemo::DrawMemoBackGround(TCanvas* Canvas) {
     else Canvas->Draw(0, 0, &b);
 }
 
-void TkxSkinMemo::WMNCCalcSize(TMessage& Message) { Message.Result = 0; }
-void TkxSkinMemo::WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
 void TkxSkinMemo::WMNCPaint(TMessage&) { DoPaint(); }
 
 void TkxSkinMemo::WMEraseBkgnd(TWMEraseBkgnd& Message) {
@@ -519,46 +608,14 @@ void TkxSkinMemo::WMMove(TMessage& Message) {
 
 // ---- focus and hover colours ----
 
-void TkxSkinMemo::HoverColours(bool Active) {
+void TkxSkinMemo::ActiveColours(bool Active) {
     if (!Skinned()) return;
     if (FUseSkinFontColor) Font()->SetColor(Active ? ActiveFontColor : FontColor);
     if (!FBitMapBG) SetColor(Active ? ActiveBGColor : BGColor);
     DoPaint();
 }
 
-void TkxSkinMemo::WMSetFocus(TMessage& Message) {
-    InheritedMessage<TkxSkinMemo>(Message);
-    FHover.Focus(true);
-}
-
-void TkxSkinMemo::WMKillFocus(TMessage& Message) {
-    InheritedMessage<TkxSkinMemo>(Message);
-    FHover.Focus(false);
-}
-
-void TkxSkinMemo::MouseEnter() {
-    FHover.Hover(true);
-    TCustomMemo::MouseEnter();
-}
-
-void TkxSkinMemo::MouseLeave() {
-    FHover.Hover(false);
-    TCustomMemo::MouseLeave();
-}
-
 // ---- the scroll bars ----
-
-void TkxSkinMemo::UpDateScrollRange() { editshare::SyncScrollBars(this, FVScrollBar, FHScrollBar); }
-
-void TkxSkinMemo::OnVScrollBarChange(TObject*) {
-    if (HandleAllocated() && FVScrollBar)
-        SendMessage(Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(FVScrollBar->Position())), 0);
-}
-
-void TkxSkinMemo::OnHScrollBarChange(TObject*) {
-    if (HandleAllocated() && FHScrollBar)
-        SendMessage(Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(FHScrollBar->Position())), 0);
-}
 
 void TkxSkinMemo::RedrawOn() {
     if (FBitMapBG && FIsScroll) {
@@ -588,13 +645,6 @@ void TkxSkinMemo::WMScroll(TMessage& Message) {
         DoPaint();
     }
     UpDateScrollRange();
-}
-
-void TkxSkinMemo::WMMouseWheel(TMessage& Message) {
-    // One line per wheel message, whatever the delta; no roll, no line.
-    const auto delta = static_cast<SmallInt>(Message.WParamHi());
-    if (delta == 0) return;
-    SendMessage(Handle(), WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
 }
 
 void TkxSkinMemo::WMChar(TMessage& Message) {
@@ -678,19 +728,7 @@ void TkxSkinMemo::WMEditCommand(TMessage& Message) {
     UpDateScrollRange();
 }
 
-void TkxSkinMemo::CMEnabledChanged(TMessage& Message) {
-    if (HandleAllocated()) SendMessage(Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
-    InheritedMessage<TkxSkinMemo>(Message);
-    UpDateScrollRange();
-    Invalidate();
-}
-
 // ---- the context menu ----
-
-void TkxSkinMemo::CreateSysPopupMenu() {
-    // The memo's own skin gives its texts.
-    editshare::OpenMemoMenu(this, FSysPopupMenu, FSD, FReadOnly, TPoint{-1, -1});
-}
 
 void TkxSkinMemo::DoUndo() { Undo(); }
 void TkxSkinMemo::DoCut() { CutToClipboard(); }
@@ -698,19 +736,5 @@ void TkxSkinMemo::DoCopy() { CopyToClipboard(); }
 void TkxSkinMemo::DoPaste() { PasteFromClipboard(); }
 void TkxSkinMemo::DoDelete() { ClearSelection(); }
 void TkxSkinMemo::DoSelectAll() { SelectAll(); }
-
-void TkxSkinMemo::WMContextMenu(TWMContextMenu& Message) {
-    if (PopupMenu()) {
-        InheritedMessage<TkxSkinMemo>(Message);
-        return;
-    }
-    Message.Result() = 1;
-    editshare::OpenMemoMenu(this, FSysPopupMenu, FSD, FReadOnly, editshare::ContextMenuPoint(this, Message.Pos()));
-}
-
-void TkxSkinMemo::WMAfterDispatch(TMessage&) {
-    delete FSysPopupMenu;
-    FSysPopupMenu = nullptr;
-}
 
 } // namespace kx

@@ -18,6 +18,14 @@ namespace editshare {
 // bars: a bar whose page is short of the whole range shows it, any other is
 // reset and disabled; a disabled memo disables its bars.
 void SyncScrollBars(TWinControl* Memo, TkxSkinScrollBar* V, TkxSkinScrollBar* H);
+// Points a memo's linked bar Bar at Value, moving Memo's free notification
+// along. The bar left behind no longer reports to Memo, which may go before
+// it; a new one starts with an empty range and reports to OnChange.
+void LinkMemoScrollBar(TComponent* Memo, TkxSkinScrollBar*& Bar, TkxSkinScrollBar* Value,
+                       TNotifyEvent OnChange);
+// The wheel moves a memo one line a message, whatever the delta; no roll,
+// no line.
+void WheelOneLine(TWinControl* Memo, TMessage& Message);
 // What the memo's context menu may do now.
 TkxEditMenuState MemoMenuState(TCustomMemo* Memo, bool ReadOnly);
 // Builds Menu for Memo (owner form: the main form for an MDI child) with
@@ -30,16 +38,92 @@ void DrawDisabledLines(TCustomMemo* Memo, TCanvas* Canvas, TRect Area);
 TColor MemoDisabledColor(const TkxSkinData* SD, bool Skinned);
 } // namespace editshare
 
-class TkxSkinMemo : public TCustomMemo, public TkxSkinPartLook, public TkxMemoLook {
-    KX_MESSAGE_MAP(TkxSkinMemo, TCustomMemo)
+// What the two memos share over the platform memo each stands on: the
+// "memo" skin link, the built-in font used without a record, the two
+// linked skinned scroll bars, the active look while hovered or focused,
+// the wheel's one-line step, no frame of the window's own and the skinned
+// context menu.
+template <class TPlatformMemo>
+class TkxMemoCore : public TPlatformMemo, public TkxMemoLook {
+public:
+    using TMessageMapBase = TPlatformMemo;
+    static const TMessageMap& ClassMessageMap();
+    const TMessageMap& GetMessageMap() const override { return ClassMessageMap(); }
 
-    explicit TkxSkinMemo(TComponent* AOwner);
-    ~TkxSkinMemo() override;
+    ~TkxMemoCore() override;
 
     TkxSkinData* SkinData() const { return FSD; }
-    void SetSkinData(TkxSkinData* Value);
+    void SetSkinData(TkxSkinData* Value) {
+        if (FSD.Set(Value)) ChangeSkinData();
+    }
     const String& SkinDataName() const { return FSD.Name; }
     void SetSkinDataName(const String& Value) { FSD.Name = Value; }
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    // Without a record the memo takes the value at once.
+    void SetDefaultFont(TFont* Value);
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    bool UseSkinFontColor() const { return FUseSkinFontColor; }
+    void SetUseSkinFontColor(bool Value) { FUseSkinFontColor = Value; }
+    TkxSkinScrollBar* VScrollBar() const { return FVScrollBar; }
+    void SetVScrollBar(TkxSkinScrollBar* Value);
+    TkxSkinScrollBar* HScrollBar() const { return FHScrollBar; }
+    void SetHScrollBar(TkxSkinScrollBar* Value);
+
+    virtual void ChangeSkinData() = 0;
+    void UpDateScrollRange() { editshare::SyncScrollBars(this, FVScrollBar, FHScrollBar); }
+    TkxSkinPopupMenu* SysPopupMenu() const { return FSysPopupMenu; }
+    // The memo's own skin gives the menu's texts.
+    void CreateSysPopupMenu();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    bool FMouseIn = false;
+    Integer FIndex = -1;
+
+protected:
+    explicit TkxMemoCore(TComponent* AOwner);
+
+    bool Skinned() const { return FIndex != -1; }
+    // The look of a hovered or focused memo comes (Active) or goes.
+    virtual void ActiveColours(bool Active) = 0;
+    // Bar moved: the memo scrolls to its position (Msg WM_VSCROLL or
+    // WM_HSCROLL).
+    virtual void ScrollBarMoved(TkxSkinScrollBar* Bar, UINT Msg);
+    // Whether the context menu leaves out the editing commands.
+    virtual bool MenuReadOnly() const { return this->ReadOnly(); }
+
+    // The platform's own enter and leave tell the hover colours; the
+    // events follow them.
+    void MouseEnter() override;
+    void MouseLeave() override;
+
+    void WMNCCalcSize(TMessage& Message) { Message.Result = 0; }
+    void WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+    void WMMouseWheel(TMessage& Message) { editshare::WheelOneLine(this, Message); }
+    void CMEnabledChanged(TMessage& Message);
+    void WMContextMenu(TWMContextMenu& Message);
+    void WMAfterDispatch(TMessage& Message);
+
+    editshare::TkxHoverFocus FHover{this, FMouseIn, [this](bool Active) { ActiveColours(Active); }};
+    TkxSkinDataLink FSD{this, "memo"};
+    std::unique_ptr<TFont> FDefaultFont;
+    bool FUseSkinFont = true;
+    bool FUseSkinFontColor = true;
+    TkxSkinScrollBar* FVScrollBar = nullptr;
+    TkxSkinScrollBar* FHScrollBar = nullptr;
+    TkxSkinPopupMenu* FSysPopupMenu = nullptr;
+};
+
+extern template class TkxMemoCore<TCustomMemo>;
+extern template class TkxMemoCore<TMemo>;
+
+class TkxSkinMemo : public TkxMemoCore<TCustomMemo>, public TkxSkinPartLook {
+    KX_MESSAGE_MAP(TkxSkinMemo, TkxMemoCore<TCustomMemo>)
+
+    explicit TkxSkinMemo(TComponent* AOwner);
+
     TBitmap* Wallpaper() const { return FWallpaper.get(); }
     void SetWallPaper(TBitmap* Value);
     bool WallpaperStretch() const { return FWallpaperStretch; }
@@ -54,19 +138,9 @@ class TkxSkinMemo : public TCustomMemo, public TkxSkinPartLook, public TkxMemoLo
     void SetAlphaBlend(bool Value);
     Byte AlphaBlendValue() const { return FAlphaBlendValue; }
     void SetAlphaBlendValue(Byte Value);
-    TFont* DefaultFont() const { return FDefaultFont.get(); }
-    void SetDefaultFont(TFont* Value);
-    bool UseSkinFont() const { return FUseSkinFont; }
-    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
-    bool UseSkinFontColor() const { return FUseSkinFontColor; }
-    void SetUseSkinFontColor(bool Value) { FUseSkinFontColor = Value; }
-    TkxSkinScrollBar* VScrollBar() const { return FVScrollBar; }
-    void SetVScrollBar(TkxSkinScrollBar* Value);
-    TkxSkinScrollBar* HScrollBar() const { return FHScrollBar; }
-    void SetHScrollBar(TkxSkinScrollBar* Value);
 
     void GetSkinData();
-    void ChangeSkinData();
+    void ChangeSkinData() override;
     void SetParentImage();
     void DoPaint();
     void DoPaint2(HDC DC);
@@ -74,12 +148,9 @@ class TkxSkinMemo : public TCustomMemo, public TkxSkinPartLook, public TkxMemoLo
     void DrawMemoBackGround(TCanvas* Canvas);
     void AdjustTextBorders();
     TColor GetDisabledFontColor() const;
-    void UpDateScrollRange();
-    void OnVScrollBarChange(TObject* Sender);
-    void OnHScrollBarChange(TObject* Sender);
+    void OnVScrollBarChange(TObject*) { ScrollBarMoved(FVScrollBar, WM_VSCROLL); }
+    void OnHScrollBarChange(TObject*) { ScrollBarMoved(FHScrollBar, WM_HSCROLL); }
 
-    void CreateSysPopupMenu();
-    TkxSkinPopupMenu* SysPopupMenu() const { return FSysPopupMenu; }
     void DoUndo();
     void DoCut();
     void DoCopy();
@@ -88,11 +159,8 @@ class TkxSkinMemo : public TCustomMemo, public TkxSkinPartLook, public TkxMemoLo
     void DoSelectAll();
 
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TRect FTextArea{};
-    bool FMouseIn = false;
-    Integer FIndex = -1;
     bool FIsScroll = false;
     bool FIsDown = false;
     bool FIsCanScroll = false;
@@ -104,13 +172,6 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void Change() override;
-    // The platform's own enter and leave tell the hover colours; the
-    // events follow them.
-    void MouseEnter() override;
-    void MouseLeave() override;
-
-    void WMNCCalcSize(TMessage& Message);
-    void WMNCHitTest(TMessage& Message);
     void WMNCPaint(TMessage& Message);
     void WMEraseBkgnd(TWMEraseBkgnd& Message);
     void WMPaint(TWMPaint& Message);
@@ -118,11 +179,8 @@ protected:
     void WMCheckParentBG(TMessage& Message);
     void CMSENCPaint(TMessage& Message);
     void WMMove(TMessage& Message);
-    void WMSetFocus(TMessage& Message);
-    void WMKillFocus(TMessage& Message);
     void CNCommand(TMessage& Message);
     void WMScroll(TMessage& Message);
-    void WMMouseWheel(TMessage& Message);
     void WMChar(TMessage& Message);
     void WMKeyDown(TMessage& Message);
     void WMKeyUp(TMessage& Message);
@@ -132,102 +190,49 @@ protected:
     void WMSize(TMessage& Message);
     void WMSetText(TMessage& Message);
     void WMEditCommand(TMessage& Message);
-    void CMEnabledChanged(TMessage& Message);
-    void WMContextMenu(TWMContextMenu& Message);
-    void WMAfterDispatch(TMessage& Message);
 
 private:
-    bool Skinned() const { return FIndex != -1; }
     void RedrawOn();
-    void HoverColours(bool Active);
+    void ActiveColours(bool Active) override;
+    bool MenuReadOnly() const override { return FReadOnly; }
     void PaintDisabled(HDC DC);
 
-    editshare::TkxHoverFocus FHover{this, FMouseIn, [this](bool Active) { HoverColours(Active); }};
-    TkxSkinDataLink FSD{this, "memo"};
     std::unique_ptr<TBitmap> FWallpaper;
     std::unique_ptr<TBitmap> ParentImage;
-    std::unique_ptr<TFont> FDefaultFont;
     bool FWallpaperStretch = false;
     bool FStopDraw = false;
     bool FBitMapBG = true;
     bool FReadOnly = false;
     bool FAlphaBlend = false;
     Byte FAlphaBlendValue = 0;
-    bool FUseSkinFont = true;
-    bool FUseSkinFontColor = true;
     bool FTransparent = false;
-    TkxSkinScrollBar* FVScrollBar = nullptr;
-    TkxSkinScrollBar* FHScrollBar = nullptr;
-    TkxSkinPopupMenu* FSysPopupMenu = nullptr;
 };
 
 // The frameless memo: the system memo's own editing and painting with the
 // "memo" record's font and colours (the active ones while hovered or
 // focused), no frame and no system bars, two linked skinned scroll bars,
 // its text drawn by itself while disabled, and the skinned context menu.
-class TkxSkinMemo2 : public TMemo, public TkxMemoLook {
-    KX_MESSAGE_MAP(TkxSkinMemo2, TMemo)
+class TkxSkinMemo2 : public TkxMemoCore<TMemo> {
+    KX_MESSAGE_MAP(TkxSkinMemo2, TkxMemoCore<TMemo>)
 
-    explicit TkxSkinMemo2(TComponent* AOwner);
-    ~TkxSkinMemo2() override;
-
-    TkxSkinData* SkinData() const { return FSD; }
-    void SetSkinData(TkxSkinData* Value);
-    const String& SkinDataName() const { return FSD.Name; }
-    void SetSkinDataName(const String& Value) { FSD.Name = Value; }
-    TFont* DefaultFont() const { return FDefaultFont.get(); }
-    void SetDefaultFont(TFont* Value);
-    bool UseSkinFont() const { return FUseSkinFont; }
-    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
-    bool UseSkinFontColor() const { return FUseSkinFontColor; }
-    void SetUseSkinFontColor(bool Value) { FUseSkinFontColor = Value; }
-    TkxSkinScrollBar* VScrollBar() const { return FVScrollBar; }
-    void SetVScrollBar(TkxSkinScrollBar* Value);
-    TkxSkinScrollBar* HScrollBar() const { return FHScrollBar; }
-    void SetHScrollBar(TkxSkinScrollBar* Value);
+    explicit TkxSkinMemo2(TComponent* AOwner) : TkxMemoCore(AOwner) {}
 
     void GetSkinData();
-    void ChangeSkinData();
-    void UpDateScrollRange() { editshare::SyncScrollBars(this, FVScrollBar, FHScrollBar); }
-    TkxSkinPopupMenu* SysPopupMenu() const { return FSysPopupMenu; }
-    void CreateSysPopupMenu();
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
-    bool FMouseIn = false;
-    Integer FIndex = -1;
+    void ChangeSkinData() override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Change() override;
-    void MouseEnter() override;
-    void MouseLeave() override;
     void WndProc(TMessage& Message) override;
 
-    void WMNCCalcSize(TMessage& Message);
-    void WMNCHitTest(TMessage& Message);
     void CMSENCPaint(TMessage& Message);
     void WMPaint(TWMPaint& Message);
-    void WMSetFocus(TMessage& Message);
-    void WMKillFocus(TMessage& Message);
-    void WMMouseWheel(TMessage& Message);
-    void CMEnabledChanged(TMessage& Message);
     void CNCommand(TMessage& Message);
-    void WMContextMenu(TWMContextMenu& Message);
-    void WMAfterDispatch(TMessage& Message);
 
 private:
-    bool Skinned() const { return FIndex != -1; }
-    void Colours(bool Active);
-    void BarChanged(TkxSkinScrollBar* Bar, UINT Msg);
-
-    editshare::TkxHoverFocus FHover{this, FMouseIn, [this](bool Active) { Colours(Active); }};
-    TkxSkinDataLink FSD{this, "memo"};
-    std::unique_ptr<TFont> FDefaultFont;
-    bool FUseSkinFont = true;
-    bool FUseSkinFontColor = true;
-    TkxSkinScrollBar* FVScrollBar = nullptr;
-    TkxSkinScrollBar* FHScrollBar = nullptr;
-    TkxSkinPopupMenu* FSysPopupMenu = nullptr;
+    void ActiveColours(bool Active) override;
+    // The memo repaints after a bar moves it.
+    void ScrollBarMoved(TkxSkinScrollBar* Bar, UINT Msg) override;
 };
 
 } // namespace kx

@@ -30,83 +30,22 @@ const bool kxMemo2WalkEntry = [] {
 } // namespace
 
 KX_BEGIN_MESSAGE_MAP(TkxSkinMemo2)
-KX_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize)
-KX_MESSAGE(WM_NCHITTEST, WMNCHitTest)
 KX_MESSAGE(CM_SENCPAINT, CMSENCPaint)
 KX_MESSAGE(WM_PAINT, WMPaint)
-KX_MESSAGE(WM_SETFOCUS, WMSetFocus)
-KX_MESSAGE(WM_KILLFOCUS, WMKillFocus)
-KX_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel)
-KX_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChanged)
 KX_MESSAGE(CN_COMMAND, CNCommand)
-KX_MESSAGE(WM_CONTEXTMENU, WMContextMenu)
-KX_MESSAGE(WM_AFTERDISPATCH, WMAfterDispatch)
 KX_END_MESSAGE_MAP
 
-TkxSkinMemo2::TkxSkinMemo2(TComponent* AOwner) : TMemo(AOwner), FDefaultFont(std::make_unique<TFont>()) {
-    SetAutoSize(false);
-    FDefaultFont->SetName("Tahoma");
-    FDefaultFont->SetHeight(13);
-    FDefaultFont->SetColor(clBlack);
-    Font()->Assign(FDefaultFont.get());
-    SetScrollBars(ssBoth);
-    FDefaultFont->OnChange = [this](TObject*) {
-        if (!Skinned()) Font()->Assign(FDefaultFont.get());
-    };
-}
-
-TkxSkinMemo2::~TkxSkinMemo2() {
-    FDefaultFont->OnChange = nullptr;
-    delete FSysPopupMenu;
-    FSysPopupMenu = nullptr;
-}
-
 void TkxSkinMemo2::CreateParams(TCreateParams& Params) {
-    TMemo::CreateParams(Params);
+    TkxMemoCore::CreateParams(Params);
     Params.ExStyle &= ~WS_EX_CLIENTEDGE;
     Params.Style &= ~WS_BORDER;
     Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
-void TkxSkinMemo2::SetSkinData(TkxSkinData* Value) {
-    if (FSD.Set(Value)) ChangeSkinData();
-}
-
-void TkxSkinMemo2::Notification(TComponent* AComponent, TOperation Operation) {
-    TMemo::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == FVScrollBar) FVScrollBar = nullptr;
-    if (AComponent == FHScrollBar) FHScrollBar = nullptr;
-    if (FSD.Notify(AComponent, Operation) && !ComponentState().Contains(csDestroying)) ChangeSkinData();
-}
-
-void TkxSkinMemo2::SetDefaultFont(TFont* Value) {
-    FDefaultFont->Assign(Value);
-    if (!Skinned()) Font()->Assign(Value);
-}
-
-void TkxSkinMemo2::BarChanged(TkxSkinScrollBar* Bar, UINT Msg) {
+void TkxSkinMemo2::ScrollBarMoved(TkxSkinScrollBar* Bar, UINT Msg) {
     if (!HandleAllocated() || !Bar) return;
-    SendMessage(Handle(), Msg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(Bar->Position())), 0);
+    TkxMemoCore::ScrollBarMoved(Bar, Msg);
     Invalidate();
-}
-
-void TkxSkinMemo2::SetVScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FVScrollBar, Value);
-    if (FVScrollBar) {
-        FVScrollBar->SetRange(0, 0, 0, FVScrollBar->PageSize());
-        FVScrollBar->OnChange = [this](TObject*) { BarChanged(FVScrollBar, WM_VSCROLL); };
-    }
-    UpDateScrollRange();
-}
-
-void TkxSkinMemo2::SetHScrollBar(TkxSkinScrollBar* Value) {
-    ReplaceLink(FHScrollBar, Value);
-    if (FHScrollBar) {
-        FHScrollBar->SetRange(0, 0, 0, FHScrollBar->PageSize());
-        FHScrollBar->OnChange = [this](TObject*) { BarChanged(FHScrollBar, WM_HSCROLL); };
-    }
-    UpDateScrollRange();
 }
 
 void TkxSkinMemo2::GetSkinData() {
@@ -136,40 +75,18 @@ void TkxSkinMemo2::ChangeSkinData() {
 
 // ---- hover and focus colours ----
 
-void TkxSkinMemo2::Colours(bool Active) {
+void TkxSkinMemo2::ActiveColours(bool Active) {
     if (!Skinned()) return;
     if (FUseSkinFontColor) Font()->SetColor(Active ? ActiveFontColor : FontColor);
     SetColor(Active ? ActiveBGColor : BGColor);
 }
 
-void TkxSkinMemo2::WMSetFocus(TMessage& Message) {
-    InheritedMessage<TkxSkinMemo2>(Message);
-    FHover.Focus(true);
-}
-
-void TkxSkinMemo2::WMKillFocus(TMessage& Message) {
-    InheritedMessage<TkxSkinMemo2>(Message);
-    FHover.Focus(false);
-}
-
-void TkxSkinMemo2::MouseEnter() {
-    FHover.Hover(true);
-    TMemo::MouseEnter();
-}
-
-void TkxSkinMemo2::MouseLeave() {
-    FHover.Hover(false);
-    TMemo::MouseLeave();
-}
-
 // ---- frame, scrolling and painting ----
 
-void TkxSkinMemo2::WMNCCalcSize(TMessage& Message) { Message.Result = 0; }
-void TkxSkinMemo2::WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
 void TkxSkinMemo2::CMSENCPaint(TMessage& Message) { Message.Result = KX_PAINTREQUEST_REPLY; }
 
 void TkxSkinMemo2::WndProc(TMessage& Message) {
-    TMemo::WndProc(Message);
+    TkxMemoCore::WndProc(Message);
     switch (Message.Msg) {
     case WM_SIZE:
     case WM_VSCROLL:
@@ -186,7 +103,7 @@ void TkxSkinMemo2::WndProc(TMessage& Message) {
 }
 
 void TkxSkinMemo2::Change() {
-    TMemo::Change();
+    TkxMemoCore::Change();
     UpDateScrollRange();
 }
 
@@ -194,20 +111,6 @@ void TkxSkinMemo2::CNCommand(TMessage& Message) {
     InheritedMessage<TkxSkinMemo2>(Message);
     const Word code = Message.WParamHi();
     if (code == EN_HSCROLL || code == EN_VSCROLL) UpDateScrollRange();
-}
-
-void TkxSkinMemo2::WMMouseWheel(TMessage& Message) {
-    // One line per wheel message; no roll, no line.
-    const auto delta = static_cast<SmallInt>(Message.WParamHi());
-    if (delta == 0) return;
-    SendMessage(Handle(), WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-}
-
-void TkxSkinMemo2::CMEnabledChanged(TMessage& Message) {
-    if (HandleAllocated()) SendMessage(Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
-    InheritedMessage<TkxSkinMemo2>(Message);
-    UpDateScrollRange();
-    Invalidate();
 }
 
 void TkxSkinMemo2::WMPaint(TWMPaint& Message) {
@@ -237,24 +140,6 @@ void TkxSkinMemo2::WMPaint(TWMPaint& Message) {
     RECT area{};
     SendMessage(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
     editshare::DrawDisabledLines(this, &c, area);
-}
-
-// ---- the context menu ----
-
-void TkxSkinMemo2::CreateSysPopupMenu() { editshare::OpenMemoMenu(this, FSysPopupMenu, FSD, ReadOnly(), TPoint{-1, -1}); }
-
-void TkxSkinMemo2::WMContextMenu(TWMContextMenu& Message) {
-    if (PopupMenu()) {
-        InheritedMessage<TkxSkinMemo2>(Message);
-        return;
-    }
-    Message.Result() = 1;
-    editshare::OpenMemoMenu(this, FSysPopupMenu, FSD, ReadOnly(), editshare::ContextMenuPoint(this, Message.Pos()));
-}
-
-void TkxSkinMemo2::WMAfterDispatch(TMessage&) {
-    delete FSysPopupMenu;
-    FSysPopupMenu = nullptr;
 }
 
 } // namespace kx

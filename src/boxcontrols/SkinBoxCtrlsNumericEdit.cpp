@@ -82,19 +82,7 @@ bool IsValidNumChar(char Key, const String& Text, Integer SelStart, Integer SelL
 
 void FadeIn(HWND Wnd, Byte Value) {
     Application()->ProcessMessages();
-    if (!IsWindow(Wnd)) return;
-    const Integer step = std::max(1, Value / 15);
-    Integer current = 0;
-    DWORD last = GetTickCount() - 6;
-    while (current < Value) {
-        if (GetTickCount() - last > 5) {
-            last = GetTickCount();
-            current = std::min<Integer>(current + step, Value);
-            SetAlphaBlendTransparent(Wnd, static_cast<Byte>(current));
-        } else {
-            Sleep(1);
-        }
-    }
+    if (IsWindow(Wnd)) FadeInWithoutMessages(Wnd, Value);
 }
 
 void SetLayered(HWND Popup, bool On) {

@@ -47,19 +47,13 @@ KX_END_MESSAGE_MAP
 // ---- the pop-up track bar ----
 
 TkxSkinPopupTrackBar::TkxSkinPopupTrackBar(TComponent* AOwner) : TkxSkinTrackBar(AOwner) {
-    TControlStyle style = ControlStyle();
-    style.Include(csNoDesignVisible);
-    style.Include(csReplicatable);
-    SetControlStyle(style);
+    SetEditPopupStyle(this);
     SetSkinDataName("htrackbar");
 }
 
 void TkxSkinPopupTrackBar::CreateParams(TCreateParams& Params) {
     TkxSkinTrackBar::CreateParams(Params);
-    Params.Style = WS_POPUP;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-    Params.WindowClass.style = CS_SAVEBITS;
-    if (CheckWXP()) Params.WindowClass.style |= CS_DROPSHADOW;
+    SetEditPopupParams(Params);
 }
 
 void TkxSkinPopupTrackBar::WMMouseActivate(TMessage& Message) { Message.Result = MA_NOACTIVATE; }
@@ -201,18 +195,14 @@ void TkxSkinTrackEdit::DropDown() {
         valuetext::SetLayered(bar->Handle(), true);
         SetAlphaBlendTransparent(bar->Handle(), FTrackBarAlphaBlendAnimation ? 0 : FTrackBarAlphaBlendValue);
     }
-    SetWindowPos(bar->Handle(), HWND_TOP, p.X, p.Y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
-    bar->SetVisible(true);
+    ShowPopupAt(bar, p);
     if (blend && FTrackBarAlphaBlendAnimation) valuetext::FadeIn(bar->Handle(), FTrackBarAlphaBlendValue);
 }
 
 void TkxSkinTrackEdit::CloseUp() {
     if (!FPopupTrackBar->Visible()) return;
     TkxSkinPopupTrackBar* bar = FPopupTrackBar;
-    if (bar->HandleAllocated())
-        SetWindowPos(bar->Handle(), nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-    bar->SetVisible(false);
+    HidePopup(bar);
     if (CheckW2KWXP() && FTrackBarAlphaBlend && bar->HandleAllocated()) valuetext::SetLayered(bar->Handle(), false);
 }
 

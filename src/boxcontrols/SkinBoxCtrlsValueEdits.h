@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "boxcontrols/SkinBoxCtrlsEdit.h"
+#include "boxcontrols/SkinBoxCtrlsPopups.h"
 #include "boxcontrols/SkinBoxCtrlsUpDown.h"
 #include "boxcontrols/kxcalendar.h"
 #include "controls/SkinCtrlsRange.h"
@@ -38,9 +39,8 @@ String FormatValue(double Value, bool Float, Integer Decimal);
 // Backspace while not Editable.
 bool IsValidNumChar(char Key, const String& Text, Integer SelStart, Integer SelLength, bool Float, bool Editable,
                     bool MinusOnce = false);
-// Fades Wnd from alpha 0 to Value in steps of Value div 15 (at least 1),
-// one step each time more than 5 ms have passed, after one pump of the
-// queue; no message is dispatched meanwhile.
+// After one pump of the queue, fades Wnd (unless the pump destroyed it)
+// from alpha 0 to Value without dispatching messages.
 void FadeIn(HWND Wnd, Byte Value);
 // Adds or removes WS_EX_LAYERED on the pop-up's own extended style.
 void SetLayered(HWND Popup, bool On);

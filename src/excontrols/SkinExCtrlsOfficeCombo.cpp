@@ -43,26 +43,14 @@ void TkxPopupOfficeListBox::Show(const TPoint& Origin) {
     if (combo)
         PreparePopupListBlend(Handle(), combo->AlphaBlend(), combo->AlphaBlendValue(), combo->AlphaBlendAnimation(),
                               FOldAlphaBlend, FOldAlphaBlendValue);
-    ShowPopupListAt(this, Origin);
+    ShowPopupAt(this, Origin);
     if (!combo || !combo->AlphaBlend() || !combo->AlphaBlendAnimation()) return;
     // The one pump may free the list and its combo box (which owns it).
     const std::shared_ptr<bool> alive = FAlive;
     Application()->ProcessMessages();
     if (!*alive) return;
     combo->FLBDown = false;
-    const Integer target = combo->AlphaBlendValue();
-    const Integer step = std::max(1, target / 15);
-    Integer current = 0;
-    DWORD last = GetTickCount();
-    while (current < target) {
-        if (GetTickCount() - last > 5) {
-            last = GetTickCount();
-            current = std::min(current + step, target);
-            SetAlphaBlendTransparent(Handle(), static_cast<Byte>(current));
-        } else {
-            Sleep(1);
-        }
-    }
+    FadeInWithoutMessages(Handle(), combo->AlphaBlendValue());
 }
 
 // ---------------------------------------------------------------------------

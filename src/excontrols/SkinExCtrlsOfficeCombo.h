@@ -24,7 +24,7 @@ class TkxPopupOfficeListBox : public TkxSkinOfficeListBox, public TkxPopupListSt
     // Shows the window at Origin (screen) on top without activation or a
     // size change; returns when the fade-in has ended.
     void Show(const TPoint& Origin);
-    void Hide() { HidePopupList(this); }
+    void Hide() { HidePopup(this); }
 
     // The combo box moves the selection with the list's own steps.
     using TkxSkinOfficeListBox::FindDown;

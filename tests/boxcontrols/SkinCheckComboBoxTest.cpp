@@ -101,6 +101,29 @@ TEST_F(SkinCheckComboBox, PressDragAndReleaseOverAnItemChecksItAndTheListStaysOp
     EXPECT_EQ(C->Text(), "");
 }
 
+// Checking an item by releasing over it fires Change and OnClick; either
+// may free the control, and the release then stops without touching it.
+TEST_F(SkinCheckComboBox, FreeingItInTheHandlersOfACheckingReleaseIsSafe) {
+    for (const bool inClick : {false, true}) {
+        SCOPED_TRACE(inClick ? "OnClick" : "OnChange");
+        C = NewCombo({"one", "two", "three"});
+        TNotifyEvent freeIt = [this](TObject*) {
+            TkxSkinCheckComboBox* c = C;
+            C = nullptr;
+            delete c;
+        };
+        (inClick ? C->OnClick : C->OnChange) = freeIt;
+        PressFace();
+        ASSERT_TRUE(C->IsPopupVisible());
+        const TPoint p = RowOnScreen(1);
+        Move(p.X, p.Y);
+        PumpUntilIdle();
+        Release();
+        PumpUntilIdle();
+        EXPECT_EQ(C, nullptr);
+    }
+}
+
 TEST_F(SkinCheckComboBox, BelowAnOpenListWithABarTheSelectionStepsEvery25MsUpToTheLast) {
     C = NewCombo(Many(12));
     C->SetDropDownCount(4);

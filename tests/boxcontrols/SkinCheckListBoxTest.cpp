@@ -249,6 +249,52 @@ TEST_F(SkinCheckListBox, SkinnedItemsShowTheCheckOrUncheckPictureCentredInTheirC
     EXPECT_TRUE(l->Checked(0));
 }
 
+// A drawing handler on a skinned item hears the item's width, a height and
+// the text rectangle grown with the item: at the record's item height both
+// lists tell that height; at their own height the list box still tells
+// the record's, the check list the drawn item's.
+TEST_F(SkinCheckListBox, TheDrawingHandlerHearsTheItemsSizeAndTextRectangleInBothLooks) {
+    struct Case {
+        bool Check, SkinHeight;
+        Integer ItemHeight, Heard, TextBottom;
+    } cases[] = {{false, true, 10, 10, 10},
+                 {true, true, 10, 10, 10},
+                 {false, false, 20, 10, 20},
+                 {true, false, 20, 20, 20}};
+    TkxSkinData* sd = NewSkin(Form);
+    AddCheckListRecord(sd);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Check ? "check list" : "list") + (c.SkinHeight ? ", record's" : ", own"));
+        TkxSkinCustomListBox* l = c.Check ? static_cast<TkxSkinCustomListBox*>(new TkxSkinCheckListBox(Form))
+                                          : new TkxSkinListBox(Form);
+        l->SetParent(Form);
+        l->SetBounds(10, 10, 120, 120);
+        l->SetSkinDataName("checklistbox");
+        l->SetUseSkinItemHeight(c.SkinHeight);
+        l->SetSkinData(sd);
+        l->Items()->Add("item 0");
+        struct Heard {
+            Integer W = -1, H = -1;
+            TRect Text{};
+        } heard;
+        l->OnDrawItem = [&heard](TObject*, TCanvas*, Integer Index, Integer W, Integer H, const TRect& Text,
+                                 TOwnerDrawState) {
+            if (Index == 0) heard = {W, H, Text};
+        };
+        l->ListBox->Invalidate();
+        PumpUntilIdle();
+        ASSERT_EQ(l->ListBox->ItemHeight(), c.ItemHeight);
+        const Integer w = RectWidth(l->ItemRect(0));
+        EXPECT_EQ(heard.W, w);
+        EXPECT_EQ(heard.H, c.Heard);
+        // ItemTextRect (10, 0, 19, 10) of a 20 x 10 item picture, its right
+        // edge moved with the width and, at the list's own height, its
+        // bottom with the height.
+        EXPECT_EQ(heard.Text, Rect(10, 0, 19 + w - 20, c.TextBottom));
+        delete l;
+    }
+}
+
 TEST_F(SkinCheckListBox, ARecordWhoseMarksRunPastThePictureIsCutBackToIt) {
     TkxSkinData* sd = NewSkin(Form);
     auto* r = AddCheckListRecord(sd);

@@ -344,5 +344,70 @@ TEST_F(SkinMemo, ReskinsBetweenTwoSkinsAndDropsAFreedOne) {
     EXPECT_EQ(At(100, 80), ColorToRGB(clWindow));
 }
 
+// Both memos against bars that outlive them or are swapped for others.
+template <class TMemoKind>
+class MemoBarLinks : public SkinFixture {
+protected:
+    TForm* Form = nullptr;
+    TMemoKind* M = nullptr;
+    void SetUp() override {
+        SkinFixture::SetUp();
+        Form = NewForm(Bounds(50, 50, 320, 240));
+        M = new TMemoKind(Form);
+        M->SetParent(Form);
+        M->SetBounds(10, 10, 150, 100);
+        M->SetWordWrap(false);
+        M->SetText(ManyLines(40));
+        PumpUntilIdle();
+    }
+    TkxSkinScrollBar* NewBar(Integer Left) {
+        auto* bar = new TkxSkinScrollBar(Form);
+        bar->SetKind(sbVertical);
+        bar->SetParent(Form);
+        bar->SetBounds(Left, 10, 16, 100);
+        return bar;
+    }
+    Integer FirstLine() {
+        return static_cast<Integer>(SendMessage(M->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+    }
+};
+
+using MemoKinds = ::testing::Types<TkxSkinMemo, TkxSkinMemo2>;
+TYPED_TEST_SUITE(MemoBarLinks, MemoKinds);
+
+TYPED_TEST(MemoBarLinks, ABarLetGoNoLongerScrollsTheMemo) {
+    TkxSkinScrollBar* first = this->NewBar(160);
+    TkxSkinScrollBar* second = this->NewBar(180);
+    this->M->SetVScrollBar(first);
+    this->M->SetVScrollBar(second);
+    ASSERT_TRUE(second->Enabled()) << "forty lines overflow the memo";
+    first->SetRange(0, 40, 0, 5);
+    first->SetPosition(6);
+    EXPECT_EQ(this->FirstLine(), 0) << "the old bar is no longer linked";
+    second->SetPosition(4);
+    EXPECT_EQ(this->FirstLine(), 4);
+    this->M->SetVScrollBar(nullptr);
+    second->SetPosition(7);
+    EXPECT_EQ(this->FirstLine(), 4);
+}
+
+TYPED_TEST(MemoBarLinks, BarsOutliveTheirMemo) {
+    TkxSkinScrollBar* v = this->NewBar(160);
+    auto* h = new TkxSkinScrollBar(this->Form);
+    h->SetParent(this->Form);
+    h->SetBounds(10, 110, 150, 16);
+    this->M->SetVScrollBar(v);
+    this->M->SetHScrollBar(h);
+    delete this->M;
+    this->M = nullptr;
+    // A freed memo heard of by its bars would be called here.
+    v->SetRange(0, 40, 0, 5);
+    v->SetPosition(3);
+    h->SetRange(0, 40, 0, 5);
+    h->SetPosition(3);
+    EXPECT_FALSE(v->OnChange);
+    EXPECT_FALSE(h->OnChange);
+}
+
 } // namespace
 } // namespace kx::test
