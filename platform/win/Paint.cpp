@@ -288,7 +288,10 @@ void ForChildrenIn(TWnd* w, HRGN rgn, bool visibleOnly, F&& Do) {
         const TRect over = at.Intersected(box);
         if (over.IsEmpty()) continue;
         // Where the region holds all of the child's overlap with its box,
-        // that overlap is the child's part: no region operation is needed.
+        // that overlap is the child's part, and where it holds none of it
+        // the child has none: no region operation is needed. A frame's ring
+        // spans every child of a form and holds none of them.
+        if (kind != SIMPLEREGION && !RectInRegion(rgn, &over)) continue;
         if (kind == SIMPLEREGION || RegionCoversRect(rgn, &over)) {
             SetRectRgn(part, over.Left - at.Left, over.Top - at.Top, over.Right - at.Left, over.Bottom - at.Top);
         } else {
