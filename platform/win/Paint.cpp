@@ -181,11 +181,17 @@ bool VisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRe
     const TPoint off = OffsetInTopLevel(w);
     const TRect own = VisibleBounds(w, window, off);
     if (own.IsEmpty()) return true;
-    if (w->WindowRgn) return false;
+    // A window region that holds the whole area cuts nothing from it: a
+    // skinned form's shape holds its children, each painted without a region.
+    auto shapeHolds = [&own](TWnd* s, TPoint at) {
+        const RECT local = own.Offset(-at.X, -at.Y);
+        return RegionCoversRect(s->WindowRgn, &local) != FALSE;
+    };
+    if (w->WindowRgn && !shapeHolds(w, off)) return false;
     if (clipSiblings && w->IsChild() && AnyCuts(SiblingList(w), w, off - w->Rect.TopLeft(), own)) return false;
     for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
         TWnd* p = cur->Parent;
-        if (p->WindowRgn) return false;
+        if (p->WindowRgn && !shapeHolds(p, OffsetInTopLevel(p))) return false;
         if (p->IsChild() && (p->Style & WS_CLIPSIBLINGS) &&
             AnyCuts(SiblingList(p), p, OffsetInTopLevel(p) - p->Rect.TopLeft(), own))
             return false;
