@@ -273,7 +273,7 @@ struct TKernels {
     TRowKernel Over, OverConstant; // bitmaps: all four channels
     void (*Read24)(uint32_t*, const uint8_t*, int);
     void (*Gather)(uint32_t*, const uint32_t*, const int*, int, int);
-    void (*Gather24)(uint32_t*, const uint8_t*, const int*, int, const TGather24Plan&);
+    void (*Gather24)(uint32_t*, const uint8_t*, const int*, int, const TGather24Plan&, int);
     void (*Copy32)(uint32_t*, const uint32_t*, int);
 };
 
@@ -290,11 +290,12 @@ void CopyRow32Sse2(uint32_t* dst, const uint32_t* src, int count);
 #endif
 void ReadRow24Scalar(uint32_t* dst, const uint8_t* src, int count);
 void GatherRowScalar(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);
-void GatherRow24Scalar(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan&);
+void GatherRow24Scalar(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan&, int);
 #if defined(KX_HAVE_AVX2)
 void ReadRow24Shuffle(uint32_t* dst, const uint8_t* src, int count);
 void GatherRowPermute(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);
-void GatherRow24Shuffle(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan);
+void GatherRow24Shuffle(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan,
+                        int first);
 void CopyRow32Avx2(uint32_t* dst, const uint32_t* src, int count);
 #endif
 
@@ -490,27 +491,33 @@ __attribute__((target("avx2"))) void GatherRowPermute(uint32_t* dst, const uint3
 
 inline uint32_t pixel24(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16); }
 
-void GatherRow24Scalar(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan&) {
+void GatherRow24Scalar(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan&, int) {
     for (int i = 0; i < count; ++i) dst[i] = pixel24(src + size_t(map[i]) * 3);
 }
 
 #if defined(KX_HAVE_AVX2)
-// Four columns per byte shuffle of one 16-byte load, as the plan says.
+// Four columns per byte shuffle of one 16-byte load, as the plan says. The
+// plan's fours start at its first column: a run that starts between them
+// takes its columns up to the next four singly, and so does its tail.
 __attribute__((target("avx2"))) void GatherRow24Shuffle(uint32_t* dst, const uint8_t* src, const int* map, int count,
-                                                        const TGather24Plan& plan) {
-    const int quads = count / 4;
+                                                        const TGather24Plan& plan, int first) {
+    const int lead = std::min(count, (4 - first % 4) % 4);
+    for (int i = 0; i < lead; ++i) dst[i] = pixel24(src + size_t(map[i]) * 3);
+    const int q0 = (first + lead) / 4, quads = (count - lead) / 4;
     for (int q = 0; q < quads; ++q) {
-        const int32_t at = plan.Offsets[size_t(q)];
-        uint32_t* out = dst + q * 4;
+        const int32_t at = plan.Offsets[size_t(q0 + q)];
+        uint32_t* out = dst + lead + q * 4;
+        const int* m = map + lead + q * 4;
         if (at < 0) {
-            for (int k = 0; k < 4; ++k) out[k] = pixel24(src + size_t(map[q * 4 + k]) * 3);
+            for (int k = 0; k < 4; ++k) out[k] = pixel24(src + size_t(m[k]) * 3);
             continue;
         }
-        const __m128i picks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.Controls.data() + size_t(q) * 16));
+        const __m128i picks =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.Controls.data() + size_t(q0 + q) * 16));
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(v, picks));
     }
-    for (int i = quads * 4; i < count; ++i) dst[i] = pixel24(src + size_t(map[i]) * 3);
+    for (int i = lead + quads * 4; i < count; ++i) dst[i] = pixel24(src + size_t(map[i]) * 3);
 }
 #endif
 
@@ -532,8 +539,8 @@ void PlanGather24(const int* map, int count, int limit, TGather24Plan& plan) {
     }
 }
 
-void GatherRow24(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan) {
-    Dispatch().K->Gather24(dst, src, map, count, plan);
+void GatherRow24(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan, int first) {
+    Dispatch().K->Gather24(dst, src, map, count, plan, first);
 }
 
 void ReadRow24(uint32_t* dst, const uint8_t* src, int count) { Dispatch().K->Read24(dst, src, count); }

@@ -48,13 +48,16 @@ void GatherRow(uint32_t* dst, const uint32_t* src, const int* map, int count, in
 // (src: the row's first pixel; src[0 .. 3 * limit) may be read), as
 // ReadRow24 and GatherRow in turn would give them. The plan, made once for
 // a map and used for every row, lets four columns whose source pixels lie
-// close together come from one load.
+// close together come from one load. A run of the planned columns from
+// column first on (map and dst at that column) uses the same plan, so the
+// boxes of one clip share the plan of their bounds.
 struct TGather24Plan {
     std::vector<int32_t> Offsets; // per four columns: the first source byte, or -1 to go singly
     std::vector<uint8_t> Controls; // per four columns: 16 byte picks
 };
 void PlanGather24(const int* map, int count, int limit, TGather24Plan& plan);
-void GatherRow24(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan);
+void GatherRow24(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan,
+                 int first = 0);
 
 // Onto the screen; opaque windows: the surface's alpha byte is ignored.
 void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count);

@@ -188,14 +188,22 @@ void paintRow(const Target& t, int y, int x0, int x1, const Paint& p, uint8_t ro
 void PaintSpans(const Target& t, const Region& clip, const std::vector<TRect>& spans, const Paint& p, uint8_t rop,
                 bool keepAlpha) {
     if (p.Null && RopUsesPat(rop)) return;
+    std::vector<uint32_t> a, b;
+    std::vector<uint8_t> skip;
+    // One rectangle under a clip of one box (a FillRect mostly) is that
+    // rectangle cut to the box: no region is made for it.
+    if (spans.size() == 1 && clip.Count() == 1) {
+        const TRect r = spans[0].Intersected(clip.Bounds()).Intersected(t.Bounds());
+        if (r.IsEmpty()) return;
+        for (int y = r.Top; y < r.Bottom; ++y) paintRow(t, y, r.Left, r.Right, p, rop, keepAlpha, a, b, skip);
+        return;
+    }
     std::vector<TRect> copy(spans);
     Region r = RegionFromSpans(copy);
     r.Intersect(clip);
     r.Intersect(t.Bounds());
     int n = 0;
     const pixman_box32_t* boxes = r.Boxes(n);
-    std::vector<uint32_t> a, b;
-    std::vector<uint8_t> skip;
     for (int i = 0; i < n; ++i)
         for (int y = boxes[i].y1; y < boxes[i].y2; ++y)
             paintRow(t, y, boxes[i].x1, boxes[i].x2, p, rop, keepAlpha, a, b, skip);
@@ -430,10 +438,16 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
     std::vector<uint32_t> srcRow;
     if (!fast32) srcRow.resize(size_t(sx1 - sx0));
     std::vector<uint32_t> sums;
+    // One plan for the columns of the clip's bounds serves every box: a clip
+    // with many holes has many boxes per band, each over other columns.
     TGather24Plan plan24;
-    // Clip boxes in bands below each other share their columns: one plan
-    // serves each run of boxes over the same columns.
-    int plannedX0 = INT32_MIN, plannedN = -1;
+    int plannedX0 = 0;
+    if (fast32 && from24 && ax.Table) {
+        int px1 = cb.Right - d.Rect.Left;
+        plannedX0 = cb.Left - d.Rect.Left;
+        validRange(ax, plannedX0, px1);
+        if (plannedX0 < px1) PlanGather24(ax.mapAt(plannedX0), px1 - plannedX0, st.Width, plan24);
+    }
     int cachedRow = INT32_MIN;
     auto sourceRow = [&](int sy) -> const uint32_t* {
         if (sy != cachedRow) {
@@ -452,10 +466,6 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
             a.resize(size_t(n)), b.resize(size_t(n)), c.resize(size_t(n)), skip.resize(size_t(n));
         int prevSy = -1;
         const uint32_t* prevRow = nullptr;
-        if (fast32 && from24 && ax.Table && (bx0 != plannedX0 || n != plannedN)) {
-            PlanGather24(ax.mapAt(bx0), n, st.Width, plan24);
-            plannedX0 = bx0, plannedN = n;
-        }
         for (int y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
             int j = y - d.Rect.Top;
             int sy = ay.map(j);
@@ -474,7 +484,7 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
                     prevRow = drow;
                     continue;
                 }
-                if (from24) GatherRow24(drow, st.Row(sy), ax.mapAt(bx0), n, plan24);
+                if (from24) GatherRow24(drow, st.Row(sy), ax.mapAt(bx0), n, plan24, bx0 - plannedX0);
                 else if (!ax.Table) CopyRow32(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.map(bx0), n);
                 else GatherRow(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)), ax.mapAt(bx0), n, st.Width);
                 prevSy = sy;

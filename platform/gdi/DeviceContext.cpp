@@ -88,9 +88,26 @@ TRect defaultArea(DcObj* d) {
     return t.Bounds().Offset(-d->DeviceOrigin.X, -d->DeviceOrigin.Y);
 }
 
+// A clip of many boxes inside the other parts' boxes (a paint's clip of many
+// holes within the window's rectangle) is of its own kind: the kind is told
+// without the clip being built, which would copy all of those boxes.
 int clipType(DcObj* d) {
     Target t;
     if (!TargetOf(d, t)) return ERROR;
+    TRect box;
+    if (DeviceClipBox(d, t, box)) return box.IsEmpty() ? NULLREGION : SIMPLEREGION;
+    TRect limit = t.Bounds(), many;
+    int parts = 0;
+    if (d->St.Clip) {
+        const TRect b = d->St.Clip->Bounds().Offset(d->DeviceOrigin.X, d->DeviceOrigin.Y);
+        if (d->St.Clip->Count() > 1) many = b, ++parts;
+        else limit = limit.Intersected(b);
+    }
+    if (d->SysClip) {
+        if (d->SysClip->Count() > 1) many = d->SysClip->Bounds(), ++parts;
+        else limit = limit.Intersected(d->SysClip->Bounds());
+    }
+    if (parts == 1 && limit.Intersected(many) == many) return COMPLEXREGION;
     return DeviceClip(d, t).Type();
 }
 

@@ -363,9 +363,7 @@ BOOL RectInRegion(HRGN rgn, const RECT* rect) {
     if (!r || !rect) return FALSE;
     TRect rc = ordered(rect->Left, rect->Top, rect->Right, rect->Bottom);
     if (rc.IsEmpty()) return FALSE;
-    Region t(limited(rc));
-    t.Intersect(r->Rgn);
-    return !t.Empty();
+    return r->Rgn.Overlap(limited(rc)) != PIXMAN_REGION_OUT;
 }
 
 BOOL RegionCoversRect(HRGN rgn, const RECT* rect) {

@@ -181,11 +181,17 @@ bool VisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRe
     const TPoint off = OffsetInTopLevel(w);
     const TRect own = VisibleBounds(w, window, off);
     if (own.IsEmpty()) return true;
-    if (w->WindowRgn) return false;
+    // A window region that holds the whole area cuts nothing from it: a
+    // skinned form's shape holds its children, each painted without a region.
+    auto shapeHolds = [&own](TWnd* s, TPoint at) {
+        const RECT local = own.Offset(-at.X, -at.Y);
+        return RegionCoversRect(s->WindowRgn, &local) != FALSE;
+    };
+    if (w->WindowRgn && !shapeHolds(w, off)) return false;
     if (clipSiblings && w->IsChild() && AnyCuts(SiblingList(w), w, off - w->Rect.TopLeft(), own)) return false;
     for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
         TWnd* p = cur->Parent;
-        if (p->WindowRgn) return false;
+        if (p->WindowRgn && !shapeHolds(p, OffsetInTopLevel(p))) return false;
         if (p->IsChild() && (p->Style & WS_CLIPSIBLINGS) &&
             AnyCuts(SiblingList(p), p, OffsetInTopLevel(p) - p->Rect.TopLeft(), own))
             return false;
@@ -288,7 +294,10 @@ void ForChildrenIn(TWnd* w, HRGN rgn, bool visibleOnly, F&& Do) {
         const TRect over = at.Intersected(box);
         if (over.IsEmpty()) continue;
         // Where the region holds all of the child's overlap with its box,
-        // that overlap is the child's part: no region operation is needed.
+        // that overlap is the child's part, and where it holds none of it
+        // the child has none: no region operation is needed. A frame's ring
+        // spans every child of a form and holds none of them.
+        if (kind != SIMPLEREGION && !RectInRegion(rgn, &over)) continue;
         if (kind == SIMPLEREGION || RegionCoversRect(rgn, &over)) {
             SetRectRgn(part, over.Left - at.Left, over.Top - at.Top, over.Right - at.Left, over.Bottom - at.Top);
         } else {

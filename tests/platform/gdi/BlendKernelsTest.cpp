@@ -216,6 +216,36 @@ TEST(BlendKernels, TwentyFourBitColumnsGatherTheBytesTheirMapNames) {
     });
 }
 
+// The boxes of a clip with holes each take a run of the columns one plan
+// was made for: runs that start and end between the plan's fours, runs
+// shorter than four and runs to the last column.
+TEST(BlendKernels, RunsOfPlannedColumnsGatherFromTheOnePlan) {
+    ForEachLevel([&] {
+        std::mt19937 rng(31);
+        constexpr int kSourceW = 270, kCount = 790;
+        std::vector<uint8_t> bytes(size_t(kSourceW) * 3);
+        for (uint8_t& b : bytes) b = uint8_t(rng());
+        std::vector<int> map(static_cast<size_t>(kCount));
+        for (int j = 0; j < kCount; ++j) map[size_t(j)] = int((int64_t(j) * 2 + 1) * kSourceW / (2 * int64_t(kCount)));
+        TGather24Plan plan;
+        PlanGather24(map.data(), kCount, kSourceW, plan);
+        struct TRun { int First, Count; } runs[] = {
+            {0, kCount}, {1, 1}, {1, 3}, {1, 4}, {2, 2}, {3, 9}, {5, 26}, {4, 26}, {7, 0}, {37, 401},
+            {kCount - 1, 1}, {kCount - 5, 5}, {kCount - 7, 7}, {786, 4}, {123, 667},
+        };
+        for (const TRun& r : runs) {
+            std::vector<uint32_t> out(size_t(r.Count) + 1, 0xDEADBEEFu);
+            GatherRow24(out.data(), bytes.data(), map.data() + r.First, r.Count, plan, r.First);
+            for (int j = 0; j < r.Count; ++j) {
+                const uint8_t* p = bytes.data() + size_t(map[size_t(r.First + j)]) * 3;
+                ASSERT_EQ(out[size_t(j)], uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
+                    << "column " << r.First + j << " of the run from " << r.First << ", " << r.Count << " long";
+            }
+            ASSERT_EQ(out[size_t(r.Count)], 0xDEADBEEFu) << "written past the run from " << r.First;
+        }
+    });
+}
+
 TEST(BlendKernels, ColourKeyedPixelsAreLeftAloneWhateverTheirAlpha) {
     ForEachLevel([&] {
         const uint32_t key = 0xFF00FF;

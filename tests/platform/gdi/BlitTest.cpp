@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -343,7 +344,8 @@ TEST(Stretch, FastPathsAgreeWithTheGeneralPath) {
 // computation from the source bytes is the reference: destination column j of
 // dw samples the source column whose span holds the centre (2j + 1) / 2 * sw / dw,
 // the lower one on a boundary. Rows with padding, mirroring, a source partly
-// outside its bitmap and a clip of several boxes, on every kernel level.
+// outside its bitmap and clips of several boxes and of many, on every kernel
+// level.
 TEST(Stretch, TwentyFourBitSourcesMatchAScalarNearestReference) {
     const int sw = 13, sh = 7; // 39 bytes a row, padded to 40
     void* raw = nullptr;
@@ -365,40 +367,51 @@ TEST(Stretch, TwentyFourBitSourcesMatchAScalarNearestReference) {
         int64_t num = (2 * int64_t(j) + 1) * s, den = 2 * int64_t(d);
         return int((num + den - 1) / den) - 1;
     };
+    // The clips: none, two holes, and holes in rows as a form's children
+    // make them, many boxes to a band starting at every column offset.
+    enum { kNoClip, kTwoHoles, kGrid };
     struct Case {
         int W, H;
-        bool FlipX, FlipY, Clip;
+        bool FlipX, FlipY;
+        int Clip;
         int SX, SY, SW, SH;
     } cases[] = {
-        {13, 7, false, false, false, 0, 0, 13, 7},  // one to one
-        {13, 7, false, false, true, 0, 0, 13, 7},   // one to one, clipped
-        {16, 9, false, false, true, -3, -2, 16, 9}, // one to one, clipped and partly outside the source
-        {9, 5, false, false, false, 3, 1, 9, 5},    // one to one from inside the source
-        {40, 23, false, false, false, 0, 0, 13, 7}, // up
-        {5, 3, false, false, false, 0, 0, 13, 7},   // down, rows dropped
-        {29, 16, true, false, true, 0, 0, 13, 7},
-        {17, 9, false, true, true, 2, 1, 9, 5},
-        {20, 10, false, false, false, -3, -2, 16, 9}, // partly outside the source
-        {64, 31, true, true, true, 1, 0, 12, 7},
+        {13, 7, false, false, kNoClip, 0, 0, 13, 7},    // one to one
+        {13, 7, false, false, kTwoHoles, 0, 0, 13, 7},  // one to one, clipped
+        {16, 9, false, false, kTwoHoles, -3, -2, 16, 9}, // one to one, clipped and partly outside the source
+        {9, 5, false, false, kNoClip, 3, 1, 9, 5},      // one to one from inside the source
+        {40, 23, false, false, kNoClip, 0, 0, 13, 7},   // up
+        {5, 3, false, false, kNoClip, 0, 0, 13, 7},     // down, rows dropped
+        {29, 16, true, false, kTwoHoles, 0, 0, 13, 7},
+        {17, 9, false, true, kTwoHoles, 2, 1, 9, 5},
+        {20, 10, false, false, kNoClip, -3, -2, 16, 9}, // partly outside the source
+        {64, 31, true, true, kTwoHoles, 1, 0, 12, 7},
+        {97, 40, false, false, kGrid, 0, 0, 13, 7},     // up, through many holes
+        {83, 29, true, false, kGrid, 0, 0, 13, 7},
+        {61, 33, false, false, kGrid, -3, -2, 16, 9},   // partly outside the source, through many holes
+        {11, 37, false, false, kGrid, 0, 0, 13, 7},     // narrower and taller, through many holes
     };
     const gdi::TKernelLevel best = gdi::KernelLevel();
     for (gdi::TKernelLevel level : {gdi::klScalar, gdi::klSse2, gdi::klAvx2}) {
         if (gdi::SetKernelLevel(level) != level) continue;
         for (auto& c : cases) {
+            std::vector<RECT> holes;
+            if (c.Clip == kTwoHoles) holes = {{c.W / 3, c.H / 3, c.W / 2, c.H / 2}, {0, c.H - 2, 3, c.H}};
+            if (c.Clip == kGrid)
+                for (int hy = 1, row = 0; hy + 3 <= c.H; hy += 5, ++row)
+                    for (int hx = row % 4; hx + 2 <= c.W; hx += 7) holes.push_back({hx, hy, hx + 2 + row % 3, hy + 3});
             const uint32_t fill = 0xAB123456;
             Dib32 dst(c.W, c.H, fill);
             SetStretchBltMode(dst.Dc, COLORONCOLOR);
-            if (c.Clip) {
-                ExcludeClipRect(dst.Dc, c.W / 3, c.H / 3, c.W / 2, c.H / 2);
-                ExcludeClipRect(dst.Dc, 0, c.H - 2, 3, c.H);
-            }
+            for (const RECT& r : holes) ExcludeClipRect(dst.Dc, r.Left, r.Top, r.Right, r.Bottom);
             int x = c.FlipX ? c.W : 0, w = c.FlipX ? -c.W : c.W;
             int y = c.FlipY ? c.H : 0, h = c.FlipY ? -c.H : c.H;
             ASSERT_TRUE(StretchBlt(dst.Dc, x, y, w, h, srcDc, c.SX, c.SY, c.SW, c.SH, SRCCOPY));
             for (int dy = 0; dy < c.H; ++dy)
                 for (int dx = 0; dx < c.W; ++dx) {
-                    bool clipped = c.Clip && ((dx >= c.W / 3 && dx < c.W / 2 && dy >= c.H / 3 && dy < c.H / 2) ||
-                                              (dx < 3 && dy >= c.H - 2));
+                    const bool clipped = std::any_of(holes.begin(), holes.end(), [&](const RECT& r) {
+                        return dx >= r.Left && dx < r.Right && dy >= r.Top && dy < r.Bottom;
+                    });
                     int jx = c.FlipX ? c.W - 1 - dx : dx, jy = c.FlipY ? c.H - 1 - dy : dy;
                     uint32_t want = sourcePixel(c.SX + nearest(jx, c.SW, c.W), c.SY + nearest(jy, c.SH, c.H));
                     if (clipped || want == 0xFFFFFFFFu) want = fill;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiInternal.h"
@@ -216,6 +219,63 @@ TEST(DeviceContexts, RectVisibleIsAnyPixelVisible) {
                             << " system " << system;
                     }
         }
+}
+
+// A rectangle with a hole every five columns and four rows.
+HRGN HoledRect(int l, int t, int r, int b) {
+    HRGN rgn = CreateRectRgn(l, t, r, b);
+    for (int y = t + 1; y + 2 <= b; y += 4)
+        for (int x = l + 1; x + 2 <= r; x += 5) {
+            HRGN h = CreateRectRgn(x, y, x + 2, y + 2);
+            CombineRgn(rgn, rgn, h, RGN_DIFF);
+            DeleteObject(h);
+        }
+    return rgn;
+}
+
+// A clip call answers the kind of what the DC can then draw: the surface,
+// the application's clip moved by the device origin and the system clip,
+// each of one box, of many or empty, against the same parts combined as
+// regions.
+TEST(DeviceContexts, ClipKindIsTheKindOfTheWholeClip) {
+    constexpr int kW = 24, kH = 20;
+    using TMake = HRGN (*)();
+    const TMake systems[] = {
+        [] { return HRGN(nullptr); },
+        [] { return CreateRectRgn(2, 1, 17, 15); },
+        [] { return CreateRectRgn(30, 30, 40, 40); },
+        [] { return CreateRectRgn(0, 0, kW, kH); },
+        [] { return HoledRect(1, 1, 20, 18); },
+    };
+    const TMake clips[] = {
+        [] { return HoledRect(3, 2, 15, 12); },   // inside everything
+        [] { return HoledRect(-6, -4, 30, 26); }, // past the surface
+        [] { return HoledRect(10, 8, 22, 19); },  // across the system clip's edge
+        [] { return CreateRectRgn(4, 3, 9, 9); },
+        [] { return CreateRectRgn(0, 0, 0, 0); },
+    };
+    for (TPoint device : {TPoint{0, 0}, TPoint{3, 2}})
+        for (size_t sys = 0; sys < std::size(systems); ++sys)
+            for (size_t c = 0; c < std::size(clips); ++c) {
+                Surface s(kW, kH, kW);
+                SetDCDeviceOrigin(s.Dc, device);
+                HRGN system = systems[sys]();
+                if (system) SetDCSystemClip(s.Dc, system);
+                HRGN app = clips[c]();
+                const int got = ExtSelectClipRgn(s.Dc, app, RGN_COPY);
+                HRGN want = CreateRectRgn(0, 0, kW, kH);
+                OffsetRgn(app, device.X, device.Y);
+                CombineRgn(want, want, app, RGN_AND);
+                if (system) CombineRgn(want, want, system, RGN_AND);
+                RECT box;
+                const auto where = [&] { return "system " + std::to_string(sys) + " clip " + std::to_string(c) +
+                                                " device " + std::to_string(device.X); };
+                ASSERT_EQ(got, GetRgnBox(want, &box)) << where();
+                ASSERT_EQ(IntersectClipRect(s.Dc, -50, -50, 50, 50), got) << where();
+                DeleteObject(want);
+                DeleteObject(app);
+                if (system) DeleteObject(system);
+            }
 }
 
 TEST(DeviceContexts, ClipRegionCallsAndVisibility) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -314,6 +315,51 @@ TEST(Shapes, WindowManagerRectangles) {
     EXPECT_EQ(f.Picture(kWhite, 0), (Pic{"#.#.#.", ".....#", "#.....", ".#.#.#"}));
     DrawFocusRect(f.Dc, &fr);
     EXPECT_EQ(f.Picture(kWhite, 0), (Pic{"......", "......", "......", "......"}));
+}
+
+// A filled or inverted rectangle changes the pixels inside it, the clip and
+// the bitmap, and no other: rectangles inside, across the edges, turned
+// round and empty, under no clip, a clip of one box and one of many holes,
+// with the DC's origin moved, pixel by pixel against that rule.
+TEST(Shapes, FilledAndInvertedRectanglesStayInTheirClip) {
+    constexpr int kW = 23, kH = 17;
+    enum { kNoClip, kOneBox, kHoles };
+    const RECT rects[] = {{2, 3, 9, 8}, {-4, -2, 30, 5}, {20, 16, 12, 9}, {5, 5, 5, 9}, {-9, -9, 40, 40}};
+    const TPoint origins[] = {{0, 0}, {3, -2}};
+    for (const bool invert : {false, true})
+        for (const int clip : {kNoClip, kOneBox, kHoles})
+            for (const TPoint origin : origins)
+                for (const RECT& rc : rects) {
+                    Dib32 d(kW, kH);
+                    for (int i = 0; i < kW * kH; ++i) d.Bits[i] = 0x01000000u * uint32_t(i % 7) + uint32_t(i) * 0x010203u;
+                    const std::vector<uint32_t> before = d.Pixels();
+                    std::vector<RECT> holes;
+                    // Clip rectangles are given in the DC's own space, device pixels here.
+                    if (clip == kOneBox) IntersectClipRect(d.Dc, 4, 2, 19, 14);
+                    if (clip == kHoles)
+                        for (int y = 1; y + 2 <= kH; y += 4)
+                            for (int x = y % 3; x + 2 <= kW; x += 5) holes.push_back({x, y, x + 2, y + 3});
+                    for (const RECT& h : holes) ExcludeClipRect(d.Dc, h.Left, h.Top, h.Right, h.Bottom);
+                    SetViewportOrgEx(d.Dc, origin.X, origin.Y, nullptr);
+                    HBRUSH brush = CreateSolidBrush(0x563412); // red 0x12, green 0x34, blue 0x56
+                    if (invert) InvertRect(d.Dc, &rc);
+                    else FillRect(d.Dc, &rc, brush);
+                    DeleteObject(brush);
+                    const int l = std::min(rc.Left, rc.Right) + origin.X, r = std::max(rc.Left, rc.Right) + origin.X;
+                    const int t = std::min(rc.Top, rc.Bottom) + origin.Y, b = std::max(rc.Top, rc.Bottom) + origin.Y;
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW; ++x) {
+                            bool in = x >= l && x < r && y >= t && y < b;
+                            if (clip == kOneBox) in = in && x >= 4 && x < 19 && y >= 2 && y < 14;
+                            for (const RECT& h : holes)
+                                if (x >= h.Left && x < h.Right && y >= h.Top && y < h.Bottom) in = false;
+                            const uint32_t was = before[size_t(y * kW + x)];
+                            const uint32_t want = !in ? was : invert ? ~was & 0xFFFFFFu : 0x123456u;
+                            ASSERT_EQ(d.At(x, y), want) << (invert ? "inverted " : "filled ") << rc.Left << ","
+                                                        << rc.Top << "," << rc.Right << "," << rc.Bottom << " clip "
+                                                        << clip << " origin " << origin.X << " at " << x << "," << y;
+                        }
+                }
 }
 
 TEST(Shapes, DrawEdgeColoursAndAdjust) {

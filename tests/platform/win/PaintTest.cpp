@@ -213,7 +213,7 @@ TEST_F(Paint, SiblingsAboveAndClippedChildrenAreCutWhereTheyOverlap) {
 // and no child of its own that it clips takes it away. Each case changes one
 // thing from the plain one.
 TEST_F(Paint, AChildsPaintShowsWhereNothingCutsIntoIt) {
-    enum TCut { cNone, cPart, cParentShape, cParentsSiblingAbove, cOwnChild, cFrame };
+    enum TCut { cNone, cPart, cParentShape, cParentShapeHolds, cOwnShape, cOwnShapeHolds, cParentsSiblingAbove, cOwnChild, cFrame };
     struct Case {
         const char* Name;
         TCut Cut;
@@ -224,6 +224,11 @@ TEST_F(Paint, AChildsPaintShowsWhereNothingCutsIntoIt) {
         {"plain", cNone, {{{30, 30}, true}, {{69, 69}, true}, {{29, 30}, false}, {{70, 69}, false}}},
         {"part invalidated", cPart, {{{40, 40}, true}, {{49, 44}, true}, {{50, 40}, false}, {{39, 40}, false}}},
         {"parent's shape", cParentShape, {{{30, 30}, true}, {{49, 49}, true}, {{50, 30}, false}, {{69, 69}, false}}},
+        {"parent's shape of holes around the child", cParentShapeHolds,
+         {{{30, 30}, true}, {{69, 69}, true}, {{29, 30}, false}, {{70, 69}, false}}},
+        {"own shape", cOwnShape, {{{30, 30}, true}, {{49, 49}, true}, {{50, 50}, false}, {{69, 69}, false}}},
+        {"own shape past its rectangle", cOwnShapeHolds,
+         {{{30, 30}, true}, {{69, 69}, true}, {{29, 30}, false}, {{70, 69}, false}}},
         {"parent's sibling above", cParentsSiblingAbove,
          {{{30, 30}, true}, {{59, 69}, true}, {{60, 30}, false}, {{69, 69}, false}}},
         {"own clipped child", cOwnChild, {{{30, 30}, true}, {{69, 69}, true}, {{40, 40}, false}, {{44, 44}, false}}},
@@ -238,6 +243,16 @@ TEST_F(Paint, AChildsPaintShowsWhereNothingCutsIntoIt) {
         HWND child = Make(style, {10, 10, 50, 50}, parent, c.Cut == cFrame ? WS_EX_STATICEDGE : 0, "KxTest",
                           Painter(kRed));
         if (c.Cut == cParentShape) SetWindowRgn(parent, CreateRectRgn(0, 0, 30, 30), FALSE);
+        // Shapes of more than one box that still hold all of the child.
+        if (c.Cut == cParentShapeHolds) {
+            const RECT boxes[] = {{0, 0, 70, 5}, {0, 5, 55, 60}, {60, 5, 70, 60}, {0, 60, 70, 70}};
+            SetWindowRgn(parent, CreateRectListRgn(boxes, 4), FALSE);
+        }
+        if (c.Cut == cOwnShape) SetWindowRgn(child, CreateRectRgn(0, 0, 20, 20), FALSE);
+        if (c.Cut == cOwnShapeHolds) {
+            const RECT boxes[] = {{-5, 0, 40, 40}, {45, 0, 50, 5}};
+            SetWindowRgn(child, CreateRectListRgn(boxes, 2), FALSE);
+        }
         if (c.Cut == cParentsSiblingAbove) {
             HWND above = Make(WS_CHILD | WS_VISIBLE, {60, 0, 100, 100}, top);
             SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
