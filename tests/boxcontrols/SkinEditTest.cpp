@@ -151,7 +151,7 @@ TEST_F(SkinEdit, GeometryFollowsSkinButtonModeAndFontRule) {
         EXPECT_EQ(ClientInWindow(e), client) << c.Name;
         e->CalcRects();
         EXPECT_EQ(e->FEditRect, client) << c.Name;
-        if (c.Button) EXPECT_EQ(e->FButtonRect, button) << c.Name;
+        if (c.Button) { EXPECT_EQ(e->FButtonRect, button) << c.Name; }
         // An unskinned edit keeps the height of its font whatever it is given.
         e->SetHeight(60);
         EXPECT_EQ(e->Height(), h) << c.Name;

@@ -104,8 +104,9 @@ TEST_F(SkinMRUComboBox, IndentsAreHalfAnImageWidthOrTenPixelsAStep) {
         item->SetIndent(k.Indent);
         c->SetImages(k.WithImages ? images.get() : nullptr);
         EXPECT_EQ(c->ItemIndent(0), k.Expected);
-        if (k.WithImages)
+        if (k.WithImages) {
             EXPECT_EQ(FirstImageColumn([&](TCanvas* C, const TRect& R) { c->DrawItem(C, 0, R); }).first, k.Expected);
+        }
     }
     c->SetImages(nullptr);
 }

@@ -93,7 +93,7 @@ TEST_F(SkinUpDown, AClickStepsOnceOnReleaseAndFiresItsButtonsEvent) {
         MoveTo(u, c.X, c.Y);
         Press(c.Button);
         EXPECT_EQ(u->Position(), c.Start) << "nothing moves on the press";
-        if (c.Increment == 0) EXPECT_EQ(u->Repeat.Mode, 0);
+        if (c.Increment == 0) { EXPECT_EQ(u->Repeat.Mode, 0); }
         Advance(300);
         Release(c.Button);
         EXPECT_EQ(u->Position(), c.Position);

@@ -93,7 +93,7 @@ TEST_F(ValueEdits, TypedTextIsANumberOnlyInItsFinalShapesAndNeverThrows) {
         bool reads = false;
         EXPECT_NO_THROW(reads = valuetext::IsNumText(c.Text, c.Float) && valuetext::ReadNumber(c.Text, c.Float, v));
         EXPECT_EQ(reads, c.Reads);
-        if (c.Reads) EXPECT_DOUBLE_EQ(v, c.Value);
+        if (c.Reads) { EXPECT_DOUBLE_EQ(v, c.Value); }
     }
 }
 

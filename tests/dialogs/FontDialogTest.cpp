@@ -86,7 +86,7 @@ TEST_F(FontDialog, LayoutTable) {
                 ASSERT_NE(c.C, nullptr);
                 EXPECT_EQ(c.C->Left(), c.Left);
                 EXPECT_EQ(c.C->Top(), c.Top);
-                if (c.Width >= 0) EXPECT_EQ(c.C->Width(), c.Width);
+                if (c.Width >= 0) { EXPECT_EQ(c.C->Width(), c.Width); }
             }
             EXPECT_EQ(f->FontExamplePanel->Height(), 60);
             EXPECT_EQ(f->BoldButton->Height(), 25);

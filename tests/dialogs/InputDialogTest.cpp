@@ -108,7 +108,7 @@ TEST_F(InputDialog, LayoutInDialogUnits) {
             EXPECT_EQ(label->Left(), MulDiv(8, c.X, 4));
             EXPECT_EQ(label->Top(), MulDiv(8, c.Y, 8));
             EXPECT_LE(label->Width(), MulDiv(164, c.X, 4));
-            if (String(prompt).size() > 10) EXPECT_GT(label->Height(), c.Y + 2);
+            if (String(prompt).size() > 10) { EXPECT_GT(label->Height(), c.Y + 2); }
             EXPECT_EQ(edit->Left(), label->Left());
             EXPECT_EQ(edit->Top(), label->Top() + label->Height() + 5);
             EXPECT_EQ(edit->Width(), MulDiv(164, c.X, 4));

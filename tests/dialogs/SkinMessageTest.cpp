@@ -54,7 +54,7 @@ TEST_F(SkinMessage, ButtonRowTable) {
         const Integer wanted = (w < right ? right : w) + 40;
         const Integer minW = form->NRV->GetMinWidth(), maxW = form->NRV->GetMaxWidth();
         const Integer frame = form->Width() - form->ClientWidth();
-        if (wanted + frame <= maxW && wanted + frame >= minW) EXPECT_EQ(form->ClientWidth(), wanted);
+        if (wanted + frame <= maxW && wanted + frame >= minW) { EXPECT_EQ(form->ClientWidth(), wanted); }
         EXPECT_EQ(form->ClientHeight(), 25 + form->Message->Height() + 50);
         Integer buttons = 0;
         for (Integer i = 0; i < form->ControlCount(); ++i)

@@ -87,7 +87,7 @@ void DemoDesktopWindowTest::ShowsItsHeadlessPixels(bool manager) {
                           << place.Width() << "x" << place.Height() << " seen" << seen;
     if (manager)
         for (const TX11WindowFacts& f : ListX11Windows(Server().Display()))
-            if (f.Id == window) EXPECT_TRUE(f.Undecorated) << "the manager frames the skinned gallery";
+            if (f.Id == window) { EXPECT_TRUE(f.Undecorated) << "the manager frames the skinned gallery"; }
     // Where other windows (the hint, the tray's strip) stand over it, the
     // server shows theirs: those are left out.
     std::vector<TRect> over;
