@@ -793,6 +793,12 @@ public:
     bool ObjectsTakeHover() const;
     // Every caption button lets go of a press and of the pointer.
     void ReleaseStdButtons();
+    // The full layered border's caption row in its picture's coordinates:
+    // the caption buttons leftwards from the buttons area (or the caption's
+    // end), then the system button, the menu button and the caption between
+    // them. Grow is how much wider the border's picture is than the skin's,
+    // Gap the skin's space between buttons.
+    void PlaceFullBorderObjects(const TkxDataSkinLayerFrame& D, Integer Grow, Integer Gap);
     // What the frame objects and the layered border change of the
     // skinner's state, each through its one name.
     // An object started a morph or an animation: its timer steps it.

@@ -591,21 +591,22 @@ void TkxFormLayerBorder::Draw(TCanvas* C, Integer X, Integer Y, Integer AWidth, 
 
 void TkxFormLayerBorder::CalcObjectRects() {
     if (!FData || !NRV || !FSD || !hasPixels(TopImage) || !FData->FSourceBitmap) return;
-    const TkxDataSkinLayerFrame& d = *FData;
-    const Integer dx = TopImage->Width() - FData->FSourceBitmap->Width();
+    NRV->PlaceFullBorderObjects(*FData, TopImage->Width() - FData->FSourceBitmap->Width(), FSD->ButtonsOffset);
+}
+
+void TkxNorvane::PlaceFullBorderObjects(const TkxDataSkinLayerFrame& d, Integer grow, Integer gap) {
     TRect cr = d.CaptionRect;
-    cr.Right += dx;
+    cr.Right += grow;
     Integer x = 0, y = 0;
     if (!IsNullRect(d.ButtonsRect)) {
-        x = d.ButtonsRect.Right + dx;
+        x = d.ButtonsRect.Right + grow;
         y = d.ButtonsRect.Top;
     } else {
         x = cr.Right;
         y = d.ButtonsTopOffset != 0 ? d.ButtonsTopOffset : cr.Top;
     }
-    const Integer gap = FSD->ButtonsOffset;
     auto commandObject = [&](TStdCommand C) -> TkxActiveSkinObject* {
-        for (auto& o : NRV->ObjectList) {
+        for (auto& o : ObjectList) {
             if (!o->Visible || !o->SkinRectInAPicture) continue;
             if (auto* b = dynamic_cast<TkxSkinStdButtonObject*>(o.get()); b && b->Command == C) return b;
             if (auto* a = dynamic_cast<TkxSkinAnimateObject*>(o.get()); a && a->Command == C) return a;
@@ -619,27 +620,26 @@ void TkxFormLayerBorder::CalcObjectRects() {
         b->ObjectRect = Rect(x - w, y, x, y + h);
         x -= gap + w;
     }
-    TkxActiveSkinObject* caption = NRV->FindObject<TkxSkinCaptionObject>();
+    TkxActiveSkinObject* caption = FindObject<TkxSkinCaptionObject>();
     if (caption) caption->ObjectRect = Rect(cr.Left, cr.Top, x - gap, cr.Bottom);
     if (auto* sys = dynamic_cast<TkxSkinStdButtonObject*>(commandObject(cmSysMenu))) {
         Integer w = RectWidth(sys->SkinRect), h = RectHeight(sys->SkinRect);
-        if (NRV->ShowIcon()) TkxNorvane::GetIconSize(w, h);
+        if (ShowIcon()) GetIconSize(w, h);
         if (!IsNullRect(d.SysMenuButtonRect)) {
             const Integer top = d.SysMenuButtonRect.Top + (RectHeight(d.SysMenuButtonRect) - h) / 2;
             sys->ObjectRect = Bounds(d.SysMenuButtonRect.Left, top, w, h);
         } else {
-            const Integer top = NRV->ShowIcon() || d.SysButtonTopOffset == 0
-                                    ? cr.Top + RectHeight(cr) / 2 - h / 2
-                                    : d.SysButtonTopOffset;
+            const Integer top = ShowIcon() || d.SysButtonTopOffset == 0 ? cr.Top + RectHeight(cr) / 2 - h / 2
+                                                                        : d.SysButtonTopOffset;
             sys->ObjectRect = Bounds(cr.Left, top, w, h);
             if (caption) caption->ObjectRect.Left = cr.Left + w + gap;
         }
     }
     if (caption)
-        if (auto* m = NRV->GetCaptionMenuButton()) {
-            m->Visible = NRV->MenuButtonVisible();
+        if (auto* m = GetCaptionMenuButton()) {
+            m->Visible = MenuButtonVisible();
             const Integer c = caption->ObjectRect.Left, t = d.BorderRect.Top + m->TopPosition;
-            m->ObjectRect = Rect(c + 5, t, c + NRV->MenuButtonWidth() + 5, t + RectHeight(m->SkinRect));
+            m->ObjectRect = Rect(c + 5, t, c + MenuButtonWidth() + 5, t + RectHeight(m->SkinRect));
             if (m->Visible) caption->ObjectRect.Left = m->ObjectRect.Right + 5;
         }
 }
