@@ -6,8 +6,11 @@
 // end, the other controls of the unit.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/ExtCtrls.h"
@@ -69,6 +72,38 @@ public:
 private:
     std::unique_ptr<TBitmap> images_[2];
     bool busy_[2] = {false, false};
+};
+
+// A skin record taken as the class a control reads it as. Every paint asks
+// for the same few casts of the same records, and a dynamic_cast walks the
+// class tree each time; for one class of record the answer and the offset
+// of the asked-for class in it never change, so they are remembered by the
+// record's own class. A record of a class not seen before is cast anew.
+class TRecordCasts {
+public:
+    template <class R>
+    R* As(TkxDataSkinControl* Rec) const {
+        if (!Rec) return nullptr;
+        const std::type_info* from = &typeid(*Rec);
+        const std::type_info* to = &typeid(R);
+        for (const TCast& c : casts_)
+            if (c.From == from && c.To == to)
+                return c.Is ? reinterpret_cast<R*>(reinterpret_cast<char*>(Rec) + c.Offset) : nullptr;
+        R* r = dynamic_cast<R*>(Rec);
+        TCast& slot = casts_[next_++ % std::size(casts_)];
+        slot = {from, to, r ? reinterpret_cast<char*>(r) - reinterpret_cast<char*>(Rec) : 0, r != nullptr};
+        return r;
+    }
+
+private:
+    struct TCast {
+        const std::type_info* From = nullptr;
+        const std::type_info* To = nullptr;
+        std::ptrdiff_t Offset = 0;
+        bool Is = false;
+    };
+    mutable TCast casts_[4];
+    mutable unsigned next_ = 0;
 };
 } // namespace skinctrls
 
@@ -159,7 +194,7 @@ protected:
     // The record at the skin index when it is of class R (or derives from it).
     template <class R>
     R* SkinRecord() const {
-        return SkinRecordAs<R>(FSD, FIndex);
+        return FRecordCasts.As<R>(SkinRecordAs<TkxDataSkinControl>(FSD, FIndex));
     }
     bool Designing() const { return this->ComponentState().Contains(csDesigning); }
     void ApplySkinCursor();
@@ -181,6 +216,7 @@ protected:
 
 private:
     skinctrls::TOffscreenImages FOffscreen;
+    skinctrls::TRecordCasts FRecordCasts;
 };
 
 extern template class TkxSkinControlCore<TCustomControl>;
@@ -540,6 +576,13 @@ protected:
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     void CMTextChanged(TMessage& Message);
+    void WMSetText(TMessage& Message);
+    // The caption the content shows. A windowed button keeps its own copy
+    // while only its own procedure could have changed the window's text
+    // (the same window, the same procedure, no WM_SETTEXT or text change
+    // since): asking the window costs two messages through the whole
+    // dispatch on every paint.
+    const String& ShownCaption();
     void CMEnabledChanged(TMessage& Message);
 
     // Press, drag, release and repeat (the table above their code).
@@ -595,6 +638,10 @@ protected:
     // image-grid menu's change event (which may outlive the button), can
     // tell whether the button is still there.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    String FShownCaption;
+    bool FShownCaptionKnown = false;
+    HWND FShownCaptionWindow = nullptr;
+    LONG_PTR FShownCaptionProc = 0;
 };
 
 extern template class TkxSkinButtonCore<TkxSkinCustomControl>;

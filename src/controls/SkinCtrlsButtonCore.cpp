@@ -42,6 +42,7 @@ const TMessageMap& TkxSkinButtonCore<S>::ClassMessageMap() {
                                      {CM_MOUSEENTER, &MessageThunk<&TSelf::CMMouseEnter>},
                                      {CM_MOUSELEAVE, &MessageThunk<&TSelf::CMMouseLeave>},
                                      {CM_TEXTCHANGED, &MessageThunk<&TSelf::CMTextChanged>},
+                                     {WM_SETTEXT, &MessageThunk<&TSelf::WMSetText>},
                                      {CM_ENABLEDCHANGED, &MessageThunk<&TSelf::CMEnabledChanged>},
                                  });
     return map;
@@ -350,9 +351,35 @@ void TkxSkinButtonCore<S>::CMEnabledChanged(TMessage& Message) {
 
 template <class S>
 void TkxSkinButtonCore<S>::CMTextChanged(TMessage& Message) {
+    FShownCaptionKnown = false;
     this->template InheritedMessage<TkxSkinButtonCore>(Message);
     GetSkinData();
     if (this->FIndex != -1 || this->Designing() || this->FDrawDefault) this->Repaint();
+}
+
+template <class S>
+void TkxSkinButtonCore<S>::WMSetText(TMessage& Message) {
+    FShownCaptionKnown = false;
+    this->template InheritedMessage<TkxSkinButtonCore>(Message);
+}
+
+template <class S>
+const String& TkxSkinButtonCore<S>::ShownCaption() {
+    if constexpr (kWindowed) {
+        HWND h = this->HandleAllocated() ? this->WindowHandle() : nullptr;
+        const LONG_PTR proc = h ? GetWindowLongPtr(h, GWLP_WNDPROC) : 0;
+        if (!FShownCaptionKnown || h != FShownCaptionWindow || proc != FShownCaptionProc) {
+            FShownCaption = this->Caption();
+            // Without a window the text is the control's own and may change
+            // without a message: it is read each time.
+            FShownCaptionKnown = h != nullptr;
+            FShownCaptionWindow = h;
+            FShownCaptionProc = proc;
+        }
+    } else {
+        FShownCaption = this->Caption();
+    }
+    return FShownCaption;
 }
 
 // ---- morph ----
@@ -535,7 +562,8 @@ void TkxSkinButtonCore<S>::DrawContent(TCanvas* C, const TRect& R, bool ADown, b
                                        const TContentGlow* Glow) {
     C->Brush()->SetStyle(bsClear);
     const bool enabled = this->Enabled();
-    const String caption = CaptionShown() ? this->Caption() : String();
+    static const String kNoCaption;
+    const String& caption = CaptionShown() ? ShownCaption() : kNoCaption;
     auto image = [&](const String& Text, Integer Index, TCustomImageList* List) {
         if (Glow)
             DrawImageAndTextGlow(C, R, FMargin, FSpacing, FLayout, Text, Index, List, false, enabled, FDrawColorMarker,
