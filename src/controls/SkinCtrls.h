@@ -37,9 +37,13 @@ bool InToolBar(const TControl* Control);
 } // namespace skinctrls
 
 namespace skinctrls {
-// The pen, brush, font and copy mode of a new canvas, for a paint that
-// draws as on a new off-screen image.
-void ResetCanvas(TCanvas* C);
+// The pen, brush, font (unless Font is false) and copy mode of a new
+// canvas, for a paint that draws as on a new off-screen image.
+void ResetCanvas(TCanvas* C, bool Font = true);
+// The font of a new canvas.
+const TFont* NewCanvasFont();
+// Every value a font is made from is the same.
+bool SameFont(const TFont* A, const TFont* B);
 
 // Off-screen images a control keeps from one paint to the next, so that a
 // paint neither makes nor frees a bitmap unless the size changed.
@@ -564,6 +568,8 @@ protected:
     // The record's font (or DefaultFont) and the colour of the state; the
     // built-in font when Skinned is false.
     void SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, bool Skinned);
+    // The record's font and the colour of the state set on F.
+    void ApplySkinFont(TFont* F, bool ADown, bool AMouseIn);
     Integer GetGlyphNum(bool ADown, bool AMouseIn) const;
     bool ShowsPressed() { return FDown && (FMouseIn || (IsFocused() && !FMouseDown) || FGroupIndex != 0); }
     bool EffectsEnabled() const;
@@ -638,6 +644,9 @@ protected:
     // image-grid menu's change event (which may outlive the button), can
     // tell whether the button is still there.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    // The content's font on a new canvas, built aside by the paint that
+    // draws straight onto the control's canvas.
+    std::unique_ptr<TFont> FContentFont;
     String FShownCaption;
     bool FShownCaptionKnown = false;
     HWND FShownCaptionWindow = nullptr;

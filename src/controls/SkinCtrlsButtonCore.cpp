@@ -541,7 +541,11 @@ void TkxSkinButtonCore<S>::SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, 
         ApplyBuiltInFont(C, this->FDefaultFont.get(), this->FSD, this->Enabled());
         return;
     }
-    TFont* f = C->Font();
+    ApplySkinFont(C->Font(), ADown, AMouseIn);
+}
+
+template <class S>
+void TkxSkinButtonCore<S>::ApplySkinFont(TFont* f, bool ADown, bool AMouseIn) {
     if (this->FUseSkinFont) {
         f->SetName(FontName);
         f->SetHeight(FontHeight);
@@ -690,7 +694,21 @@ void TkxSkinButtonCore<S>::PaintButtonImage() {
         if (const TBitmap* face = this->CachedSkinControlImage(this->Picture, *look)) {
             TCanvas* C = this->Canvas();
             C->Draw(0, 0, const_cast<TBitmap*>(face));
-            skinctrls::ResetCanvas(C);
+            // The content's font is the record's set on a new canvas's font.
+            // Built aside and handed over only when it differs, a repaint in
+            // the same state keeps the canvas's font and its handle. A font
+            // taken from DefaultFont, or one of another resolution, is set
+            // on the canvas as it stands.
+            const TFont* fresh = skinctrls::NewCanvasFont();
+            if (!FContentFont) FContentFont = std::make_unique<TFont>();
+            const bool aside = this->FUseSkinFont && C->Font()->PixelsPerInch() == fresh->PixelsPerInch() &&
+                               FContentFont->PixelsPerInch() == fresh->PixelsPerInch();
+            skinctrls::ResetCanvas(C, !aside);
+            if (aside) {
+                FContentFont->Assign(const_cast<TFont*>(fresh));
+                ApplySkinFont(FContentFont.get(), down, mouseIn);
+                if (!skinctrls::SameFont(C->Font(), FContentFont.get())) C->SetFont(FContentFont.get());
+            }
             DrawButtonContent(C, face->Width(), face->Height(), *look, down, mouseIn);
             return;
         }

@@ -3,6 +3,7 @@
 // caption. Each must give what the unremembered way gives, whatever
 // changed in between.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -75,18 +76,23 @@ protected:
         Button = NewControl("button", 80, 26);
         Button->SetCanFocused(false);
     }
-    Integer DarkPixels() {
+    // The button's pixels near Colour (each channel within 50 of it).
+    Integer PixelsNear(COLORREF Colour) {
         Button->Repaint();
         PumpUntilIdle();
         const TSnapshot s = SnapshotScreen();
+        auto near = [](int a, int b) { return std::abs(a - b) < 50; };
         Integer n = 0;
         for (Integer y = 0; y < Button->Height(); ++y)
             for (Integer x = 0; x < Button->Width(); ++x) {
                 const COLORREF c = stage::ScreenAt(s, x, y);
-                if (GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) < 60) ++n;
+                if (near(GetRValue(c), GetRValue(Colour)) && near(GetGValue(c), GetGValue(Colour)) &&
+                    near(GetBValue(c), GetBValue(Colour)))
+                    ++n;
             }
         return n;
     }
+    Integer DarkPixels() { return PixelsNear(RGB(0, 0, 0)); }
 };
 
 // Each way the window's text can change between two paints: the next paint
@@ -113,6 +119,41 @@ TEST_F(ButtonCaption, ThePaintShowsTheTextHoweverItChanged) {
         EXPECT_GT(DarkPixels(), 0);
         c.Set(Button, "");
         EXPECT_EQ(DarkPixels(), 0);
+    }
+}
+
+// The caption's colour follows the state from one repaint to the next, in
+// either order: the font the content is drawn with is the state's each time.
+TEST_F(ButtonCaption, TheCaptionTakesTheColourOfEachStateInTurn) {
+    auto* r = SkinRecordAs<TkxDataSkinButtonControl>(Skin, 0);
+    ASSERT_TRUE(r);
+    r->ActiveFontColor = RGB(255, 0, 0);
+    r->DisabledFontColor = RGB(0, 255, 0);
+    Button->ChangeSkinData();
+    Button->SetCaption("WWW");
+    struct TStep {
+        const char* Name;
+        std::function<void(TkxSkinButton*)> Do;
+        COLORREF Shown;
+    } steps[] = {
+        {"idle", [](TkxSkinButton*) {}, RGB(0, 0, 0)},
+        {"hot", [](TkxSkinButton* b) { b->Perform(CM_MOUSEENTER, 0, 0); }, RGB(255, 0, 0)},
+        {"idle again", [](TkxSkinButton* b) { b->Perform(CM_MOUSELEAVE, 0, 0); }, RGB(0, 0, 0)},
+        {"disabled", [](TkxSkinButton* b) { b->SetEnabled(false); }, RGB(0, 255, 0)},
+        {"enabled and hot", [](TkxSkinButton* b) {
+             b->SetEnabled(true);
+             b->Perform(CM_MOUSEENTER, 0, 0);
+         }, RGB(255, 0, 0)},
+        {"hot, repainted", [](TkxSkinButton*) {}, RGB(255, 0, 0)},
+    };
+    const COLORREF all[] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0)};
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Do(Button);
+        for (COLORREF c : all) {
+            if (c == step.Shown) EXPECT_GT(PixelsNear(c), 0);
+            else EXPECT_EQ(PixelsNear(c), 0) << "colour " << std::hex << c;
+        }
     }
 }
 
