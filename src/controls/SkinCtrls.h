@@ -585,9 +585,9 @@ protected:
     void WMSetText(TMessage& Message);
     // The caption the content shows. A windowed button keeps its own copy
     // while only its own procedure could have changed the window's text
-    // (the same window, the same procedure, no WM_SETTEXT or text change
-    // since): asking the window costs two messages through the whole
-    // dispatch on every paint.
+    // (the same window, running its class's procedure, no WM_SETTEXT or
+    // text change since): asking the window costs two messages through the
+    // whole dispatch on every paint.
     const String& ShownCaption();
     void CMEnabledChanged(TMessage& Message);
 
@@ -650,7 +650,6 @@ protected:
     String FShownCaption;
     bool FShownCaptionKnown = false;
     HWND FShownCaptionWindow = nullptr;
-    LONG_PTR FShownCaptionProc = 0;
 };
 
 extern template class TkxSkinButtonCore<TkxSkinCustomControl>;

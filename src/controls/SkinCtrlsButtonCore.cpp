@@ -366,15 +366,17 @@ void TkxSkinButtonCore<S>::WMSetText(TMessage& Message) {
 template <class S>
 const String& TkxSkinButtonCore<S>::ShownCaption() {
     if constexpr (kWindowed) {
+        // Kept only while the window runs its class's own procedure: one put
+        // in front of it may answer for the text or change it unseen.
+        // Without a window the text is the control's own and may change
+        // without a message: it is read each time.
         HWND h = this->HandleAllocated() ? this->WindowHandle() : nullptr;
-        const LONG_PTR proc = h ? GetWindowLongPtr(h, GWLP_WNDPROC) : 0;
-        if (!FShownCaptionKnown || h != FShownCaptionWindow || proc != FShownCaptionProc) {
+        const bool own =
+            h && GetWindowLongPtr(h, GWLP_WNDPROC) == static_cast<LONG_PTR>(GetClassLongPtr(h, GCLP_WNDPROC));
+        if (!own || !FShownCaptionKnown || h != FShownCaptionWindow) {
             FShownCaption = this->Caption();
-            // Without a window the text is the control's own and may change
-            // without a message: it is read each time.
-            FShownCaptionKnown = h != nullptr;
+            FShownCaptionKnown = own;
             FShownCaptionWindow = h;
-            FShownCaptionProc = proc;
         }
     } else {
         FShownCaption = this->Caption();

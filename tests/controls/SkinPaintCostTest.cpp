@@ -157,16 +157,17 @@ TEST_F(ButtonCaption, TheCaptionTakesTheColourOfEachStateInTurn) {
     }
 }
 
-// A procedure put in front of the window's own answers for the text: the
-// paint shows its text, and the control's own again once it is gone.
+// A procedure put in front of the window's own answers for the text, and
+// its answer changes without any message: each paint shows its text of the
+// moment, and the control's own again once it is gone.
 WNDPROC gPrevious = nullptr;
+std::string gAnswer;
 LRESULT AnswersWithText(HWND h, UINT m, WPARAM w, LPARAM l) {
-    static const std::string kText = "WWW";
-    if (m == WM_GETTEXTLENGTH) return LRESULT(kText.size());
+    if (m == WM_GETTEXTLENGTH) return LRESULT(gAnswer.size());
     if (m == WM_GETTEXT) {
         auto* buf = reinterpret_cast<char*>(l);
-        const size_t n = std::min(kText.size(), size_t(w) - 1);
-        kText.copy(buf, n);
+        const size_t n = std::min(gAnswer.size(), size_t(w) - 1);
+        gAnswer.copy(buf, n);
         buf[n] = 0;
         return LRESULT(n);
     }
@@ -176,11 +177,16 @@ LRESULT AnswersWithText(HWND h, UINT m, WPARAM w, LPARAM l) {
 TEST_F(ButtonCaption, AProcedureInFrontOfTheWindowIsAskedForTheText) {
     ASSERT_EQ(DarkPixels(), 0);
     HWND h = Button->WindowHandle();
+    gAnswer = "WWW";
     gPrevious = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnswersWithText)));
     EXPECT_GT(DarkPixels(), 0);
+    gAnswer.clear();
+    EXPECT_EQ(DarkPixels(), 0) << "the procedure's new answer";
+    gAnswer = "WWW";
+    EXPECT_GT(DarkPixels(), 0) << "and its next one";
     SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gPrevious));
-    EXPECT_EQ(DarkPixels(), 0);
+    EXPECT_EQ(DarkPixels(), 0) << "the control's own text";
 }
 
 } // namespace
