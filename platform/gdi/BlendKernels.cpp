@@ -297,6 +297,7 @@ void GatherRowPermute(uint32_t* dst, const uint32_t* src, const int* map, int co
 void GatherRow24Shuffle(uint32_t* dst, const uint8_t* src, const int* map, int count, const TGather24Plan& plan,
                         int first);
 void CopyRow32Avx2(uint32_t* dst, const uint32_t* src, int count);
+void CopyRows32Avx2(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows);
 #endif
 
 const TKernels kScalar =
@@ -402,7 +403,10 @@ void CopyRow32Sse2(uint32_t* dst, const uint32_t* src, int count) {
 #if defined(KX_HAVE_AVX2)
 // Stores aligned to 32 bytes once the head is done: a store that splits a
 // cache line costs two.
-__attribute__((target("avx2"))) void CopyRow32Avx2(uint32_t* dst, const uint32_t* src, int count) {
+// The row body of CopyRow32Avx2 and CopyRows32Avx2, without the
+// vzeroupper each of them does once on leaving.
+__attribute__((target("avx2"), always_inline)) inline void copyRow32Avx2(uint32_t* dst, const uint32_t* src,
+                                                                          int count) {
     int i = 0;
     if (count >= 16) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)));
@@ -426,12 +430,23 @@ __attribute__((target("avx2"))) void CopyRow32Avx2(uint32_t* dst, const uint32_t
         if (i < count)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + count - 8),
                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + count - 8)));
-        _mm256_zeroupper();
         return;
     }
     for (; i + 4 <= count; i += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
     for (; i < count; ++i) dst[i] = src[i];
+}
+
+__attribute__((target("avx2"))) void CopyRow32Avx2(uint32_t* dst, const uint32_t* src, int count) {
+    copyRow32Avx2(dst, src, count);
+    _mm256_zeroupper();
+}
+
+__attribute__((target("avx2"))) void CopyRows32Avx2(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src,
+                                                    ptrdiff_t srcPitch, int count, int rows) {
+    for (int j = 0; j < rows; ++j, dst += dstPitch, src += srcPitch)
+        copyRow32Avx2(reinterpret_cast<uint32_t*>(dst), reinterpret_cast<const uint32_t*>(src), count);
+    _mm256_zeroupper();
 }
 #endif
 
@@ -546,6 +561,19 @@ void GatherRow24(uint32_t* dst, const uint8_t* src, const int* map, int count, c
 void ReadRow24(uint32_t* dst, const uint8_t* src, int count) { Dispatch().K->Read24(dst, src, count); }
 
 void CopyRow32(uint32_t* dst, const uint32_t* src, int count) { Dispatch().K->Copy32(dst, src, count); }
+
+void CopyRows32(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows) {
+    const TDispatch& d = Dispatch();
+#if defined(KX_HAVE_AVX2)
+    if (d.Level == klAvx2) {
+        CopyRows32Avx2(dst, dstPitch, src, srcPitch, count, rows);
+        return;
+    }
+#endif
+    const auto copy = d.K->Copy32;
+    for (int j = 0; j < rows; ++j, dst += dstPitch, src += srcPitch)
+        copy(reinterpret_cast<uint32_t*>(dst), reinterpret_cast<const uint32_t*>(src), count);
+}
 
 void GatherRow(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit) {
     Dispatch().K->Gather(dst, src, map, count, limit);

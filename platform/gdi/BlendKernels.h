@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kx::gdi {
@@ -39,6 +40,10 @@ void ReadRow24(uint32_t* dst, const uint8_t* src, int count);
 
 // A 32-bit row copied as it stands; the rows must not overlap.
 void CopyRow32(uint32_t* dst, const uint32_t* src, int count);
+// Rows of count 32-bit pixels, each the pitch (in bytes) after the one
+// before, copied as CopyRow32 copies each: one loop over the rows, with the
+// kernel chosen once. No row may overlap another.
+void CopyRows32(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows);
 
 // dst[i] = src[map[i]]: the columns of a nearest-pixel stretch. The map runs
 // one way (it rises or falls), and src[0 .. limit) may be read.

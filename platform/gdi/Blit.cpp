@@ -423,10 +423,11 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
                 sPitch = -sPitch;
                 dPitch = -dPitch;
             }
-            for (int j = by0; j < by1; ++j, sp += sPitch, dp += dPitch) {
-                if (from24) ReadRow24(reinterpret_cast<uint32_t*>(dp), sp, n);
-                else CopyRow32(reinterpret_cast<uint32_t*>(dp), reinterpret_cast<const uint32_t*>(sp), n);
+            if (!from24) {
+                CopyRows32(dp, dPitch, sp, sPitch, n, by1 - by0);
+                continue;
             }
+            for (int j = by0; j < by1; ++j, sp += sPitch, dp += dPitch) ReadRow24(reinterpret_cast<uint32_t*>(dp), sp, n);
         }
         return true;
     }

@@ -57,14 +57,37 @@ void whiten(TBitmap& B) {
 
 } // namespace
 
-// The pen, brush, font and copy mode of a new canvas.
-void ResetCanvas(TCanvas* C) {
-    static const TCanvas fresh;
-    auto& f = const_cast<TCanvas&>(fresh);
-    C->SetPen(f.Pen());
-    C->SetBrush(f.Brush());
-    C->SetFont(f.Font());
-    C->SetCopyMode(f.CopyMode());
+namespace {
+TCanvas& freshCanvas() {
+    static TCanvas fresh;
+    return fresh;
+}
+
+bool samePen(TPen* A, TPen* B) {
+    return A->Color() == B->Color() && A->Width() == B->Width() && A->Style() == B->Style() && A->Mode() == B->Mode();
+}
+bool sameBrush(TBrush* A, TBrush* B) {
+    return A->Color() == B->Color() && A->Style() == B->Style() && A->Bitmap() == B->Bitmap();
+}
+} // namespace
+
+bool SameFont(const TFont* A, const TFont* B) {
+    return A->Name() == B->Name() && A->Height() == B->Height() && A->Style() == B->Style() &&
+           A->Color() == B->Color() && A->CharSet() == B->CharSet() && A->Pitch() == B->Pitch() &&
+           A->Orientation() == B->Orientation() && A->PixelsPerInch() == B->PixelsPerInch();
+}
+
+const TFont* NewCanvasFont() { return freshCanvas().Font(); }
+
+// The pen, brush, font and copy mode of a new canvas. What already holds
+// the same values is left alone: a new value makes the canvas drop its
+// handle and make the same one again.
+void ResetCanvas(TCanvas* C, bool Font) {
+    TCanvas& f = freshCanvas();
+    if (!samePen(C->Pen(), f.Pen())) C->SetPen(f.Pen());
+    if (!sameBrush(C->Brush(), f.Brush())) C->SetBrush(f.Brush());
+    if (Font && !SameFont(C->Font(), f.Font())) C->SetFont(f.Font());
+    if (C->CopyMode() != f.CopyMode()) C->SetCopyMode(f.CopyMode());
 }
 
 TOffscreenImages::TLease::TLease(TOffscreenImages& Owner, Integer Slot, Integer W, Integer H, bool Covered) {

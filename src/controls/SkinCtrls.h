@@ -6,8 +6,11 @@
 // end, the other controls of the unit.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/ExtCtrls.h"
@@ -34,9 +37,13 @@ bool InToolBar(const TControl* Control);
 } // namespace skinctrls
 
 namespace skinctrls {
-// The pen, brush, font and copy mode of a new canvas, for a paint that
-// draws as on a new off-screen image.
-void ResetCanvas(TCanvas* C);
+// The pen, brush, font (unless Font is false) and copy mode of a new
+// canvas, for a paint that draws as on a new off-screen image.
+void ResetCanvas(TCanvas* C, bool Font = true);
+// The font of a new canvas.
+const TFont* NewCanvasFont();
+// Every value a font is made from is the same.
+bool SameFont(const TFont* A, const TFont* B);
 
 // Off-screen images a control keeps from one paint to the next, so that a
 // paint neither makes nor frees a bitmap unless the size changed.
@@ -69,6 +76,38 @@ public:
 private:
     std::unique_ptr<TBitmap> images_[2];
     bool busy_[2] = {false, false};
+};
+
+// A skin record taken as the class a control reads it as. Every paint asks
+// for the same few casts of the same records, and a dynamic_cast walks the
+// class tree each time; for one class of record the answer and the offset
+// of the asked-for class in it never change, so they are remembered by the
+// record's own class. A record of a class not seen before is cast anew.
+class TRecordCasts {
+public:
+    template <class R>
+    R* As(TkxDataSkinControl* Rec) const {
+        if (!Rec) return nullptr;
+        const std::type_info* from = &typeid(*Rec);
+        const std::type_info* to = &typeid(R);
+        for (const TCast& c : casts_)
+            if (c.From == from && c.To == to)
+                return c.Is ? reinterpret_cast<R*>(reinterpret_cast<char*>(Rec) + c.Offset) : nullptr;
+        R* r = dynamic_cast<R*>(Rec);
+        TCast& slot = casts_[next_++ % std::size(casts_)];
+        slot = {from, to, r ? reinterpret_cast<char*>(r) - reinterpret_cast<char*>(Rec) : 0, r != nullptr};
+        return r;
+    }
+
+private:
+    struct TCast {
+        const std::type_info* From = nullptr;
+        const std::type_info* To = nullptr;
+        std::ptrdiff_t Offset = 0;
+        bool Is = false;
+    };
+    mutable TCast casts_[4];
+    mutable unsigned next_ = 0;
 };
 } // namespace skinctrls
 
@@ -159,7 +198,7 @@ protected:
     // The record at the skin index when it is of class R (or derives from it).
     template <class R>
     R* SkinRecord() const {
-        return SkinRecordAs<R>(FSD, FIndex);
+        return FRecordCasts.As<R>(SkinRecordAs<TkxDataSkinControl>(FSD, FIndex));
     }
     bool Designing() const { return this->ComponentState().Contains(csDesigning); }
     void ApplySkinCursor();
@@ -181,6 +220,7 @@ protected:
 
 private:
     skinctrls::TOffscreenImages FOffscreen;
+    skinctrls::TRecordCasts FRecordCasts;
 };
 
 extern template class TkxSkinControlCore<TCustomControl>;
@@ -528,6 +568,8 @@ protected:
     // The record's font (or DefaultFont) and the colour of the state; the
     // built-in font when Skinned is false.
     void SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, bool Skinned);
+    // The record's font and the colour of the state set on F.
+    void ApplySkinFont(TFont* F, bool ADown, bool AMouseIn);
     Integer GetGlyphNum(bool ADown, bool AMouseIn) const;
     bool ShowsPressed() { return FDown && (FMouseIn || (IsFocused() && !FMouseDown) || FGroupIndex != 0); }
     bool EffectsEnabled() const;
@@ -540,6 +582,13 @@ protected:
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     void CMTextChanged(TMessage& Message);
+    void WMSetText(TMessage& Message);
+    // The caption the content shows. A windowed button keeps its own copy
+    // while only its own procedure could have changed the window's text
+    // (the same window, running its class's procedure, no WM_SETTEXT or
+    // text change since): asking the window costs two messages through the
+    // whole dispatch on every paint.
+    const String& ShownCaption();
     void CMEnabledChanged(TMessage& Message);
 
     // Press, drag, release and repeat (the table above their code).
@@ -595,6 +644,12 @@ protected:
     // image-grid menu's change event (which may outlive the button), can
     // tell whether the button is still there.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    // The content's font on a new canvas, built aside by the paint that
+    // draws straight onto the control's canvas.
+    std::unique_ptr<TFont> FContentFont;
+    String FShownCaption;
+    bool FShownCaptionKnown = false;
+    HWND FShownCaptionWindow = nullptr;
 };
 
 extern template class TkxSkinButtonCore<TkxSkinCustomControl>;

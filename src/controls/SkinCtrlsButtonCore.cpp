@@ -42,6 +42,7 @@ const TMessageMap& TkxSkinButtonCore<S>::ClassMessageMap() {
                                      {CM_MOUSEENTER, &MessageThunk<&TSelf::CMMouseEnter>},
                                      {CM_MOUSELEAVE, &MessageThunk<&TSelf::CMMouseLeave>},
                                      {CM_TEXTCHANGED, &MessageThunk<&TSelf::CMTextChanged>},
+                                     {WM_SETTEXT, &MessageThunk<&TSelf::WMSetText>},
                                      {CM_ENABLEDCHANGED, &MessageThunk<&TSelf::CMEnabledChanged>},
                                  });
     return map;
@@ -350,9 +351,37 @@ void TkxSkinButtonCore<S>::CMEnabledChanged(TMessage& Message) {
 
 template <class S>
 void TkxSkinButtonCore<S>::CMTextChanged(TMessage& Message) {
+    FShownCaptionKnown = false;
     this->template InheritedMessage<TkxSkinButtonCore>(Message);
     GetSkinData();
     if (this->FIndex != -1 || this->Designing() || this->FDrawDefault) this->Repaint();
+}
+
+template <class S>
+void TkxSkinButtonCore<S>::WMSetText(TMessage& Message) {
+    FShownCaptionKnown = false;
+    this->template InheritedMessage<TkxSkinButtonCore>(Message);
+}
+
+template <class S>
+const String& TkxSkinButtonCore<S>::ShownCaption() {
+    if constexpr (kWindowed) {
+        // Kept only while the window runs its class's own procedure: one put
+        // in front of it may answer for the text or change it unseen.
+        // Without a window the text is the control's own and may change
+        // without a message: it is read each time.
+        HWND h = this->HandleAllocated() ? this->WindowHandle() : nullptr;
+        const bool own =
+            h && GetWindowLongPtr(h, GWLP_WNDPROC) == static_cast<LONG_PTR>(GetClassLongPtr(h, GCLP_WNDPROC));
+        if (!own || !FShownCaptionKnown || h != FShownCaptionWindow) {
+            FShownCaption = this->Caption();
+            FShownCaptionKnown = own;
+            FShownCaptionWindow = h;
+        }
+    } else {
+        FShownCaption = this->Caption();
+    }
+    return FShownCaption;
 }
 
 // ---- morph ----
@@ -514,7 +543,11 @@ void TkxSkinButtonCore<S>::SetButtonFont(TCanvas* C, bool ADown, bool AMouseIn, 
         ApplyBuiltInFont(C, this->FDefaultFont.get(), this->FSD, this->Enabled());
         return;
     }
-    TFont* f = C->Font();
+    ApplySkinFont(C->Font(), ADown, AMouseIn);
+}
+
+template <class S>
+void TkxSkinButtonCore<S>::ApplySkinFont(TFont* f, bool ADown, bool AMouseIn) {
     if (this->FUseSkinFont) {
         f->SetName(FontName);
         f->SetHeight(FontHeight);
@@ -535,7 +568,8 @@ void TkxSkinButtonCore<S>::DrawContent(TCanvas* C, const TRect& R, bool ADown, b
                                        const TContentGlow* Glow) {
     C->Brush()->SetStyle(bsClear);
     const bool enabled = this->Enabled();
-    const String caption = CaptionShown() ? this->Caption() : String();
+    static const String kNoCaption;
+    const String& caption = CaptionShown() ? ShownCaption() : kNoCaption;
     auto image = [&](const String& Text, Integer Index, TCustomImageList* List) {
         if (Glow)
             DrawImageAndTextGlow(C, R, FMargin, FSpacing, FLayout, Text, Index, List, false, enabled, FDrawColorMarker,
@@ -662,7 +696,21 @@ void TkxSkinButtonCore<S>::PaintButtonImage() {
         if (const TBitmap* face = this->CachedSkinControlImage(this->Picture, *look)) {
             TCanvas* C = this->Canvas();
             C->Draw(0, 0, const_cast<TBitmap*>(face));
-            skinctrls::ResetCanvas(C);
+            // The content's font is the record's set on a new canvas's font.
+            // Built aside and handed over only when it differs, a repaint in
+            // the same state keeps the canvas's font and its handle. A font
+            // taken from DefaultFont, or one of another resolution, is set
+            // on the canvas as it stands.
+            const TFont* fresh = skinctrls::NewCanvasFont();
+            if (!FContentFont) FContentFont = std::make_unique<TFont>();
+            const bool aside = this->FUseSkinFont && C->Font()->PixelsPerInch() == fresh->PixelsPerInch() &&
+                               FContentFont->PixelsPerInch() == fresh->PixelsPerInch();
+            skinctrls::ResetCanvas(C, !aside);
+            if (aside) {
+                FContentFont->Assign(const_cast<TFont*>(fresh));
+                ApplySkinFont(FContentFont.get(), down, mouseIn);
+                if (!skinctrls::SameFont(C->Font(), FContentFont.get())) C->SetFont(FContentFont.get());
+            }
             DrawButtonContent(C, face->Width(), face->Height(), *look, down, mouseIn);
             return;
         }

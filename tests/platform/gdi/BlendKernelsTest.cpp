@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -184,6 +186,44 @@ TEST(BlendKernels, RowCopiesTakeEveryPixelAndStayInTheRow) {
     });
 }
 
+// Blocks of rows copied in one call: rows shorter and longer than the wide
+// kernel's body, pitches wider than the row on either side, and blocks read
+// and written bottom-up (negative pitches); every pixel of each row lands
+// where CopyRow32 would put it, and the gaps between the rows keep what
+// they held.
+TEST(BlendKernels, RowBlocksCopyEachRowAndLeaveTheGapsBetweenThem) {
+    ForEachLevel([&] {
+        std::mt19937 rng(21);
+        struct TCase {
+            int Count, Rows, DstStride, SrcStride; // strides in pixels; negative: bottom-up
+        } cases[] = {
+            {75, 25, 1920, 75}, {400, 3, 403, -400}, {7, 9, -11, 7}, {16, 2, 16, 16}, {33, 5, -40, -35}, {90, 1, 90, 90},
+            {0, 4, 8, 8},       {5, 0, 8, 8},
+        };
+        for (const TCase& c : cases) {
+            const int rows = std::max(c.Rows, 1);
+            const size_t srcSize = size_t(std::abs(c.SrcStride)) * size_t(rows) + 8;
+            const size_t dstSize = size_t(std::abs(c.DstStride)) * size_t(rows) + 8;
+            std::vector<uint32_t> src(srcSize), dst(dstSize, 0xDEADBEEFu);
+            for (uint32_t& v : src) v = rng();
+            // The first row's place: at the end of the block for a bottom-up one.
+            const size_t src0 = c.SrcStride < 0 ? size_t(-c.SrcStride) * size_t(rows - 1) : 0;
+            const size_t dst0 = c.DstStride < 0 ? size_t(-c.DstStride) * size_t(rows - 1) + 3 : 3;
+            CopyRows32(reinterpret_cast<uint8_t*>(dst.data() + dst0), ptrdiff_t(c.DstStride) * 4,
+                       reinterpret_cast<const uint8_t*>(src.data() + src0), ptrdiff_t(c.SrcStride) * 4, c.Count,
+                       c.Rows);
+            std::vector<uint32_t> want(dstSize, 0xDEADBEEFu);
+            for (int j = 0; j < c.Rows; ++j)
+                for (int i = 0; i < c.Count; ++i)
+                    want[size_t(ptrdiff_t(dst0) + ptrdiff_t(j) * c.DstStride + i)] =
+                        src[size_t(ptrdiff_t(src0) + ptrdiff_t(j) * c.SrcStride + i)];
+            for (size_t i = 0; i < dstSize; ++i)
+                ASSERT_EQ(dst[i], want[i]) << "pixel " << i << ", " << c.Count << " x " << c.Rows << " rows, pitches "
+                                           << c.DstStride << " and " << c.SrcStride;
+        }
+    });
+}
+
 // Stretched columns straight from 24-bit rows: the maps of stretches up and
 // down, mirrored or not, over a buffer that ends where the row ends, so a
 // load past it would show; every column against the three bytes it names.
@@ -326,6 +366,10 @@ TEST(BlendKernels, WideKernelsLeaveTheUpperHalvesClear) {
         {"bitmap constant alpha", [](uint32_t* d, const uint32_t* s, int n) { BlendRowOver(d, s, n, 90, false); }},
         {"24-bit row", [](uint32_t* d, const uint32_t* s, int n) { ReadRow24(d, reinterpret_cast<const uint8_t*>(s), n); }},
         {"row copy", [](uint32_t* d, const uint32_t* s, int n) { CopyRow32(d, s, n); }},
+        {"row block copy",
+         [](uint32_t* d, const uint32_t* s, int n) {
+             CopyRows32(reinterpret_cast<uint8_t*>(d), 0, reinterpret_cast<const uint8_t*>(s), 0, n, 1);
+         }},
     };
     for (const TCase& c : cases)
         for (int n : {8, 13, 64}) {
