@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "boxcontrols/SkinTabs.h"
 #include "platform/rtl/Exceptions.h"
@@ -329,19 +330,35 @@ TControl* TGalleryForm::Find(const String& Name) const { return dynamic_cast<TCo
 
 namespace {
 
-// How much narrower than the form the frame of each of the gallery's
-// built-in skins but the one it shows leaves its client area: the client
-// area already tells the shown skin's frame, and the others' frames are read
-// from their bytes, without decoding their pictures.
+// How much narrower than the form the frame of a built-in skin leaves its
+// client area, read from its bytes without decoding its pictures; none when
+// it has no frame to read. The bytes are built into the program and the
+// read inflates the whole skin, so each is read once per process, not once
+// per gallery opened.
+std::optional<Integer> BuiltInFrameWidth(bool Dark) {
+    auto read = [](bool dark) -> std::optional<Integer> {
+        Integer pictureWidth = 0;
+        TRect client;
+        const std::span<const Byte> bytes = BuiltInSkinBytes(dark);
+        if (!bytes.empty() && ReadCompressedSkinFrame(bytes, pictureWidth, client) && !IsNullRect(client))
+            return pictureWidth - client.Width();
+        return std::nullopt;
+    };
+    if (Dark) {
+        static const std::optional<Integer> dark = read(true);
+        return dark;
+    }
+    static const std::optional<Integer> light = read(false);
+    return light;
+}
+
+// The frames of the gallery's built-in skins but the one it shows: the
+// client area already tells the shown skin's frame.
 std::vector<Integer> OtherBuiltInFrameWidths(TGallerySkin Shown) {
     std::vector<Integer> found;
     for (TGallerySkin which : {gsLight, gsDark}) {
         if (which == Shown) continue;
-        Integer pictureWidth = 0;
-        TRect client;
-        const std::span<const Byte> bytes = BuiltInSkinBytes(which == gsDark);
-        if (!bytes.empty() && ReadCompressedSkinFrame(bytes, pictureWidth, client) && !IsNullRect(client))
-            found.push_back(pictureWidth - client.Width());
+        if (const std::optional<Integer> frame = BuiltInFrameWidth(which == gsDark)) found.push_back(*frame);
     }
     return found;
 }
