@@ -383,7 +383,7 @@ protected:
     Integer FDefaultItemHeight = 20;
 
 private:
-    void PressAt(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool Down);
+    void PressAt(TMouseButton Button, Integer X, Integer Y, bool Down);
     // The left button went down (Down) or up at X, Y over the hot tab's
     // close button; let go there, it closes the selected tab.
     void HotCloseButton(Integer X, Integer Y, bool Down);

@@ -254,7 +254,7 @@ void TkxSkinTabsCore<B>::Change() {
 }
 
 template <class B>
-void TkxSkinTabsCore<B>::PressAt(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool Down) {
+void TkxSkinTabsCore<B>::PressAt(TMouseButton Button, Integer X, Integer Y, bool Down) {
     if (Button != mbLeft || this->ComponentState().Contains(csDesigning) || TabsHidden()) return;
     // Shifted tabs keep the hot tab the pointer found.
     if (!TabsShifted()) TestActive(X, Y);
@@ -295,13 +295,13 @@ void TkxSkinTabsCore<B>::PaintWindow(HDC DC) {
 template <class B>
 void TkxSkinTabsCore<B>::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     B::MouseDown(Button, Shift, X, Y);
-    PressAt(Button, Shift, X, Y, true);
+    PressAt(Button, X, Y, true);
 }
 
 template <class B>
 void TkxSkinTabsCore<B>::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     B::MouseUp(Button, Shift, X, Y);
-    PressAt(Button, Shift, X, Y, false);
+    PressAt(Button, X, Y, false);
 }
 
 template <class B>
