@@ -29,10 +29,22 @@ pixman_region_overlap_t Region::Overlap(const TRect& rc) const {
     while (p != end && p->y1 < rc.Bottom) {
         const int bandTop = p->y1, bandBottom = p->y2;
         if (bandTop > reached) covered = false;
-        const pixman_box32_t* bandEnd =
-            std::partition_point(p, end, [&](const pixman_box32_t& x) { return x.y1 == bandTop; });
-        const pixman_box32_t* q =
-            std::partition_point(p, bandEnd, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
+        // Most bands hold a few boxes: the end is looked for a step ahead,
+        // then at doubling steps, and halved inside the last step.
+        const pixman_box32_t* last = p;
+        const pixman_box32_t* bandEnd = end;
+        for (ptrdiff_t step = 1; last + 1 != end; step *= 2) {
+            const pixman_box32_t* probe = last + std::min<ptrdiff_t>(step, end - last - 1);
+            if (probe->y1 != bandTop) {
+                bandEnd = std::partition_point(last + 1, probe, [&](const pixman_box32_t& x) { return x.y1 == bandTop; });
+                break;
+            }
+            last = probe;
+        }
+        const pixman_box32_t* q = p;
+        if (bandEnd - p > 8) q = std::partition_point(p, bandEnd, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
+        else
+            while (q != bandEnd && q->x2 <= rc.Left) ++q;
         const bool meets = q != bandEnd && q->x1 < rc.Right;
         if (meets) hit = true;
         if (!meets || q->x1 > rc.Left || q->x2 < rc.Right) covered = false;
