@@ -11,9 +11,12 @@
 namespace kx::gdi {
 
 // The boxes lie in bands from the top, each band's boxes apart from one
-// another and in order: the bands over the rectangle are found by halving,
-// and inside it each must hold it in one box. A parent asks this of each of
-// many children, and a walk from the first band for each would cost them all.
+// another and in order from the left: the bands over the rectangle, the end
+// of each band and the first box of each reaching past the rectangle's left
+// are all found by halving. Only that box can hold the rectangle's columns
+// or meet them, as the boxes after it begin further right. A parent asks
+// this of each of many children over a region of many holes per band, and a
+// walk of every box of a band for each would cost them all.
 pixman_region_overlap_t Region::Overlap(const TRect& rc) const {
     if (rc.IsEmpty() || Empty()) return PIXMAN_REGION_OUT;
     int n = 0;
@@ -26,14 +29,27 @@ pixman_region_overlap_t Region::Overlap(const TRect& rc) const {
     while (p != end && p->y1 < rc.Bottom) {
         const int bandTop = p->y1, bandBottom = p->y2;
         if (bandTop > reached) covered = false;
-        bool held = false;
-        for (; p != end && p->y1 == bandTop; ++p) {
-            if (p->x2 <= rc.Left || p->x1 >= rc.Right) continue;
-            hit = true;
-            if (p->x1 <= rc.Left && p->x2 >= rc.Right) held = true;
+        // Most bands hold a few boxes: the end is looked for a step ahead,
+        // then at doubling steps, and halved inside the last step.
+        const pixman_box32_t* last = p;
+        const pixman_box32_t* bandEnd = end;
+        for (ptrdiff_t step = 1; last + 1 != end; step *= 2) {
+            const pixman_box32_t* probe = last + std::min<ptrdiff_t>(step, end - last - 1);
+            if (probe->y1 != bandTop) {
+                bandEnd = std::partition_point(last + 1, probe, [&](const pixman_box32_t& x) { return x.y1 == bandTop; });
+                break;
+            }
+            last = probe;
         }
-        if (!held) covered = false;
+        const pixman_box32_t* q = p;
+        if (bandEnd - p > 8) q = std::partition_point(p, bandEnd, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
+        else
+            while (q != bandEnd && q->x2 <= rc.Left) ++q;
+        const bool meets = q != bandEnd && q->x1 < rc.Right;
+        if (meets) hit = true;
+        if (!meets || q->x1 > rc.Left || q->x2 < rc.Right) covered = false;
         reached = bandBottom;
+        p = bandEnd;
         if (hit && !covered) return PIXMAN_REGION_PART;
     }
     if (!hit) return PIXMAN_REGION_OUT;

@@ -190,33 +190,45 @@ TEST(Regions, CoveredRectangles) {
 // A form's client with its children cut out is a region of many boxes per
 // band. Every rectangle over a stretch of it meets the region where one of
 // its pixels lies outside every hole, and is covered where all of them do.
+// The layouts: rows of equal holes; holes of two heights, so that bands of
+// different box counts follow one another; holes side by side with no gap,
+// whose band boxes end where the next hole begins.
 TEST(Regions, RectanglesAgainstARegionOfManyHoles) {
     const int kW = 40, kH = 30;
-    std::vector<RECT> holes;
+    std::vector<std::vector<RECT>> layouts(3);
     for (int y = 2; y + 4 <= kH; y += 6)
-        for (int x = 1 + (y / 6) % 2; x + 3 <= kW; x += 5) holes.push_back({x, y, x + 3, y + 4});
-    Rgn r(0, 0, kW, kH);
-    Rgn cut(CreateRectListRgn(holes.data(), holes.size()));
-    CombineRgn(r, r, cut, RGN_DIFF);
-    auto inside = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= kW || y >= kH) return false;
-        for (const RECT& h : holes)
-            if (x >= h.Left && x < h.Right && y >= h.Top && y < h.Bottom) return false;
-        return true;
-    };
-    for (int t = -1; t < kH + 1; ++t)
-        for (int l = -1; l < kW + 1; l += 2)
-            for (const TSize size : {TSize{1, 1}, TSize{2, 3}, TSize{3, 4}, TSize{5, 2}, TSize{7, 9}, TSize{41, 1}}) {
-                const RECT rc{l, t, l + size.cx, t + size.cy};
-                bool any = false, all = true;
-                for (int y = rc.Top; y < rc.Bottom; ++y)
-                    for (int x = rc.Left; x < rc.Right; ++x) {
-                        if (inside(x, y)) any = true;
-                        else all = false;
-                    }
-                ASSERT_EQ(RectInRegion(r, &rc) != FALSE, any) << l << "," << t << " " << size.cx << "x" << size.cy;
-                ASSERT_EQ(RegionCoversRect(r, &rc) != FALSE, all) << l << "," << t << " " << size.cx << "x" << size.cy;
-            }
+        for (int x = 1 + (y / 6) % 2; x + 3 <= kW; x += 5) layouts[0].push_back({x, y, x + 3, y + 4});
+    for (int y = 1; y + 5 <= kH; y += 7)
+        for (int x = 0, i = 0; x + 2 <= kW; x += 4, ++i) layouts[1].push_back({x, y + i % 2, x + 2, y + 3 + 2 * (i % 2)});
+    for (int y = 3; y + 2 <= kH; y += 5)
+        for (int x = 2; x + 3 <= kW - 2; x += 3) layouts[2].push_back({x, y, x + 3, y + 2 + (x / 3) % 2});
+    for (size_t k = 0; k < layouts.size(); ++k) {
+        const std::vector<RECT>& holes = layouts[k];
+        Rgn r(0, 0, kW, kH);
+        Rgn cut(CreateRectListRgn(holes.data(), holes.size()));
+        CombineRgn(r, r, cut, RGN_DIFF);
+        auto inside = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= kW || y >= kH) return false;
+            for (const RECT& h : holes)
+                if (x >= h.Left && x < h.Right && y >= h.Top && y < h.Bottom) return false;
+            return true;
+        };
+        for (int t = -1; t < kH + 1; ++t)
+            for (int l = -1; l < kW + 1; ++l)
+                for (const TSize size : {TSize{1, 1}, TSize{2, 3}, TSize{3, 4}, TSize{5, 2}, TSize{7, 9}, TSize{41, 1}}) {
+                    const RECT rc{l, t, l + size.cx, t + size.cy};
+                    bool any = false, all = true;
+                    for (int y = rc.Top; y < rc.Bottom; ++y)
+                        for (int x = rc.Left; x < rc.Right; ++x) {
+                            if (inside(x, y)) any = true;
+                            else all = false;
+                        }
+                    ASSERT_EQ(RectInRegion(r, &rc) != FALSE, any)
+                        << "layout " << k << " at " << l << "," << t << " " << size.cx << "x" << size.cy;
+                    ASSERT_EQ(RegionCoversRect(r, &rc) != FALSE, all)
+                        << "layout " << k << " at " << l << "," << t << " " << size.cx << "x" << size.cy;
+                }
+    }
 }
 
 } // namespace
