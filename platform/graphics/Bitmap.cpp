@@ -323,6 +323,15 @@ void TBitmap::SetSize(Integer AWidth, Integer AHeight) {
     Changed();
 }
 
+void TBitmap::SetSizeToOverwrite(Integer AWidth, Integer AHeight) {
+    AWidth = std::max(AWidth, 0);
+    AHeight = std::max(AHeight, 0);
+    if (AWidth == width_ && AHeight == height_) return;
+    std::vector<RGBQUAD> colors = colors_;
+    createSection(AWidth, AHeight, pixelFormat_, &colors);
+    Changed();
+}
+
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
     if (Value == pixelFormat_) return;
     if (!handle_) {

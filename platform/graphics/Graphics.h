@@ -392,6 +392,10 @@ public:
     Integer Width() const override { return width_; }
     Integer Height() const override { return height_; }
     void SetSize(Integer AWidth, Integer AHeight) override;
+    // The size for a picture the caller is about to cover whole: a new size
+    // keeps neither the old pixels nor whitens the new ones (they are black),
+    // which saves a pass over every pixel; the same size keeps the pixels.
+    void SetSizeToOverwrite(Integer AWidth, Integer AHeight);
     bool Empty() const override { return width_ == 0 || height_ == 0; }
 
     TPixelFormat PixelFormat() const { return pixelFormat_; }

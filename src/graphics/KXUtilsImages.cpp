@@ -520,6 +520,8 @@ void CreateSkinBorderImages(const TkxNinePartGeometry& Skin, const TkxNinePartGe
                   R = NewWidth - New.ClRect.Right;
     // A strip whose copies fill it from the picture needs no clearing first:
     // each copy covers its whole destination when its source lies inside.
+    // Every strip is so covered or cleared whole, so a strip given a new size
+    // keeps no old pixels and is not whitened first.
     const bool inPicture = SkinRect.Left >= 0 && SkinRect.Top >= 0 && SkinRect.Right <= Picture->Width() &&
                            SkinRect.Bottom <= Picture->Height();
     auto clearUnlessCovered = [&](TBitmap* Strip, std::initializer_list<TkxSpan> Spans, Integer N) {
@@ -538,7 +540,7 @@ void CreateSkinBorderImages(const TkxNinePartGeometry& Skin, const TkxNinePartGe
     };
 
     if (TopImage && NewWidth > 0 && T > 0 && Skin.RTPoint.X - Skin.LTPoint.X > 0) {
-        TopImage->SetSize(NewWidth, T);
+        TopImage->SetSizeToOverwrite(NewWidth, T);
         edgeSpans(TopImage, Skin.LTPoint, Skin.RTPoint, New.LTPoint, New.RTPoint, Rules.TopStretch, T <= Sh);
         const SkinCopier c(TopImage, Picture, SkinRect);
         if (Rules.TopStretch)
@@ -549,7 +551,7 @@ void CreateSkinBorderImages(const TkxNinePartGeometry& Skin, const TkxNinePartGe
         c.Copy({New.RTPoint.X, 0, NewWidth, T}, {Skin.RTPoint.X, 0, Sw, T});
     }
     if (BottomImage && NewWidth > 0 && B > 0 && Skin.RBPoint.X - Skin.LBPoint.X > 0) {
-        BottomImage->SetSize(NewWidth, B);
+        BottomImage->SetSizeToOverwrite(NewWidth, B);
         edgeSpans(BottomImage, Skin.LBPoint, Skin.RBPoint, New.LBPoint, New.RBPoint, Rules.BottomStretch, B <= Sh);
         const SkinCopier c(BottomImage, Picture, SkinRect);
         if (Rules.BottomStretch)
@@ -564,7 +566,7 @@ void CreateSkinBorderImages(const TkxNinePartGeometry& Skin, const TkxNinePartGe
     // A side strip's row 0 lies at the top of the client.
     auto sideStrip = [&](TBitmap* Strip, Integer Width, Integer SLeft, Integer SRight, Integer Top, Integer Bottom,
                          bool Stretch) {
-        Strip->SetSize(Width, Hs);
+        Strip->SetSizeToOverwrite(Width, Hs);
         const Integer above = Top - Skin.ClRect.Top, below = Skin.ClRect.Bottom - Bottom;
         const bool inside = SLeft >= 0 && SLeft < SRight && SRight <= Sw && Top >= 0 && Bottom <= Sh &&
                             Skin.ClRect.Top >= 0 && Skin.ClRect.Bottom <= Sh;

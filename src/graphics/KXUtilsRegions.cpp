@@ -239,7 +239,8 @@ TPoint stripOrigin(int Strip, const TkxNinePartGeometry& New) {
 
 void drawStrip(const TMaskStrip& Strip, TBitmap* Mask, TBitmap* Image) {
     if (!Image || !Strip.Made) return;
-    Image->SetSize(Strip.Width, Strip.Height);
+    // Whitened whole below: the old pixels need not be kept.
+    Image->SetSizeToOverwrite(Strip.Width, Strip.Height);
     if (Image->Empty()) return;
     // Mask pixels no copy reaches stay outside the region.
     HDC dc = Image->Canvas()->Handle();

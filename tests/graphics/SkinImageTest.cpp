@@ -482,10 +482,10 @@ TEST(SkinImage, BorderStripsMatchTheNinePartImage) {
     }
 }
 
-// Strips built into bitmaps of their size that still hold other pixels come
-// out as built fresh: where the copies fill a strip and where they leave
-// parts of it (a corner without a piece of the picture, a strip taller than
-// the picture, a side without columns).
+// Strips built into bitmaps that still hold other pixels, of the strip's
+// size or another, come out as built fresh: where the copies fill a strip
+// and where they leave parts of it (a corner without a piece of the
+// picture, a strip taller than the picture, a side without columns).
 TEST(SkinImage, ReusedBorderStripsKeepNoStalePixels) {
     auto pic = picture(50, 40);
     struct Case {
@@ -498,32 +498,37 @@ TEST(SkinImage, ReusedBorderStripsKeepNoStalePixels) {
     cases[3].G.Parts.ClRect.Top = 31;
     cases[3].G.Parts.LTPoint.Y = cases[3].G.Parts.RTPoint.Y = 31;
     for (const Case& c : cases)
-        for (bool s : {false, true}) {
-            const TkxStretchRules rules{s, s, s, s, false, kxstFull};
-            TkxNinePartGeometry placed = c.G.New();
-            // A right strip that the picture has no columns for.
-            if (&c == &cases[2]) placed.ClRect.Right -= 5;
-            TBitmap fresh[4], reused[4];
-            for (TBitmap& b : fresh) b.SetPixelFormat(pf32bit);
-            CreateSkinBorderImages(c.G.Parts, placed, &fresh[0], &fresh[1], &fresh[2], &fresh[3], pic.get(),
-                                   c.G.Skin, c.G.W, c.G.H, rules);
-            if (&c == &cases[2]) ASSERT_EQ(fresh[2].Width(), 5);
-            for (int i = 0; i < 4; ++i) {
-                reused[i].SetPixelFormat(pf32bit);
-                reused[i].SetSize(fresh[i].Width(), fresh[i].Height());
-                for (Integer y = 0; y < reused[i].Height(); ++y)
-                    std::fill_n(static_cast<uint32_t*>(reused[i].ScanLine(y)), reused[i].Width(), 0xFF123456u);
+        for (bool s : {false, true})
+            for (Integer grow : {0, 3, -1}) {
+                const TkxStretchRules rules{s, s, s, s, false, kxstFull};
+                TkxNinePartGeometry placed = c.G.New();
+                // A right strip that the picture has no columns for.
+                if (&c == &cases[2]) placed.ClRect.Right -= 5;
+                TBitmap fresh[4], reused[4];
+                for (TBitmap& b : fresh) b.SetPixelFormat(pf32bit);
+                CreateSkinBorderImages(c.G.Parts, placed, &fresh[0], &fresh[1], &fresh[2], &fresh[3],
+                                       pic.get(), c.G.Skin, c.G.W, c.G.H, rules);
+                if (&c == &cases[2]) ASSERT_EQ(fresh[2].Width(), 5);
+                for (int i = 0; i < 4; ++i) {
+                    reused[i].SetPixelFormat(pf32bit);
+                    // A strip that is not made stays as it was: empty, as the fresh one.
+                    if (!fresh[i].Empty())
+                        reused[i].SetSize(fresh[i].Width() + grow, fresh[i].Height() + grow);
+                    for (Integer y = 0; y < reused[i].Height(); ++y)
+                        std::fill_n(static_cast<uint32_t*>(reused[i].ScanLine(y)), reused[i].Width(),
+                                    0xFF123456u);
+                }
+                CreateSkinBorderImages(c.G.Parts, placed, &reused[0], &reused[1], &reused[2], &reused[3],
+                                       pic.get(), c.G.Skin, c.G.W, c.G.H, rules);
+                for (int i = 0; i < 4; ++i) {
+                    ASSERT_EQ(reused[i].Width(), fresh[i].Width()) << c.Name << " " << i;
+                    ASSERT_EQ(reused[i].Height(), fresh[i].Height()) << c.Name << " " << i;
+                    for (Integer y = 0; y < fresh[i].Height(); ++y)
+                        ASSERT_EQ(rowOf(reused[i], y), rowOf(fresh[i], y))
+                            << c.Name << " strip " << i << " stretch " << s << " grown by " << grow << " row "
+                            << y;
+                }
             }
-            CreateSkinBorderImages(c.G.Parts, placed, &reused[0], &reused[1], &reused[2], &reused[3], pic.get(),
-                                   c.G.Skin, c.G.W, c.G.H, rules);
-            for (int i = 0; i < 4; ++i) {
-                ASSERT_EQ(reused[i].Width(), fresh[i].Width()) << c.Name << " " << i;
-                ASSERT_EQ(reused[i].Height(), fresh[i].Height()) << c.Name << " " << i;
-                for (Integer y = 0; y < fresh[i].Height(); ++y)
-                    ASSERT_EQ(rowOf(reused[i], y), rowOf(fresh[i], y)) << c.Name << " strip " << i << " stretch "
-                                                                      << s << " row " << y;
-            }
-        }
 }
 
 TEST(SkinImage, DrawGlyphCell) {

@@ -549,6 +549,47 @@ TEST(Bitmap, SizeAssignAndHandles) {
     EXPECT_TRUE(adopted.Modified());
 }
 
+// A size for a picture about to be covered whole: a new size holds black
+// pixels of the bitmap's depth and palette (neither the old picture nor
+// white), the same size keeps the pixels, and a refused size changes nothing.
+TEST(Bitmap, SizeToOverwrite) {
+    struct Case {
+        const char* Name;
+        TPixelFormat Format;
+        Integer W, H;
+        bool Kept;
+    } cases[] = {{"grows 32-bit", pf32bit, 5, 4, false}, {"shrinks 32-bit", pf32bit, 2, 1, false},
+                 {"same 32-bit", pf32bit, 3, 3, true},   {"grows 24-bit", pf24bit, 6, 2, false},
+                 {"grows 8-bit", pf8bit, 4, 5, false},   {"same 8-bit", pf8bit, 3, 3, true}};
+    for (const Case& c : cases) {
+        TBitmap b;
+        b.SetPixelFormat(c.Format);
+        b.SetSize(3, 3);
+        b.Canvas()->Brush()->SetColor(clRed);
+        b.Canvas()->FillRect(Rect(0, 0, 3, 3));
+        int changes = 0;
+        b.OnChange = [&](TObject*) { ++changes; };
+        b.SetSizeToOverwrite(c.W, c.H);
+        ASSERT_EQ(b.Width(), c.W) << c.Name;
+        ASSERT_EQ(b.Height(), c.H) << c.Name;
+        EXPECT_EQ(b.PixelFormat(), c.Format) << c.Name;
+        EXPECT_EQ(changes, c.Kept ? 0 : 1) << c.Name;
+        for (Integer y = 0; y < c.H; ++y)
+            for (Integer x = 0; x < c.W; ++x)
+                ASSERT_EQ(b.Canvas()->Pixels(x, y), c.Kept ? clRed : clBlack)
+                    << c.Name << " " << x << "," << y;
+        // The canvas draws into the new picture.
+        b.Canvas()->SetPixels(c.W - 1, c.H - 1, clLime);
+        EXPECT_EQ(b.Canvas()->Pixels(c.W - 1, c.H - 1), clLime) << c.Name;
+    }
+    auto b = Surface(2, 2, clRed);
+    EXPECT_THROW(b->SetSizeToOverwrite(100000, 2), EInvalidGraphic);
+    EXPECT_EQ(b->Width(), 2);
+    EXPECT_EQ(Rgb(*b, 1, 1), 0xFF0000u);
+    b->SetSizeToOverwrite(0, 4);
+    EXPECT_TRUE(b->Empty());
+}
+
 } // namespace
 } // namespace kx
 
