@@ -546,7 +546,11 @@ protected:
         auto* tc = new TkxSkinTabControl(Form);
         tc->SetParent(Form);
         tc->SetBounds(20, 20, 220, 140);
-        for (Integer i = 0; i < Tabs; ++i) tc->Tabs()->Add("T" + std::to_string(i));
+        for (Integer i = 0; i < Tabs; ++i) {
+            String name = "T";
+            name += std::to_string(i);
+            tc->Tabs()->Add(name);
+        }
         tc->SetSkinData(Skin);
         PumpUntilIdle();
         return tc;
