@@ -28,9 +28,10 @@ class TkxSkinCustomCheckComboBox : public TkxSkinCustomComboBox {
     void SetChecked(Integer Index, bool Value);
     // The face text from the states: the checked items' texts joined by ",".
     void CheckText();
-    // Closing never takes an item as the text; with Value the control
-    // repaints and fires OnCloseUp and OnClick.
-    void CloseUp(bool Value);
+    // Closing never takes an item as the text nor puts the selection back,
+    // by whichever path it comes; with Value the control repaints and
+    // fires OnCloseUp and OnClick.
+    void CloseUp(bool Value) override;
     void Change() override;
     void ChangeSkinData() override;
 

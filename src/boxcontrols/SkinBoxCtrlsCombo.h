@@ -274,7 +274,9 @@ class TkxSkinCustomComboBox : public TkxSkinCustomControl, public TkxComboRecord
     void SetSelLength(Integer Value);
 
     void DropDown();
-    void CloseUp(bool Value);
+    // Every path that closes the list (keys, the face, a lost focus, cancel
+    // mode) comes here, so a drop-down of another kind closes its own way.
+    virtual void CloseUp(bool Value);
     void GetSkinData() override;
     void ChangeSkinData() override;
     void CalcSize(Integer& W, Integer& H) override;

@@ -385,7 +385,9 @@ void TkxSkinPageControl::TestActive(Integer X, Integer Y) {
     if (FHideTabs) return;
     FOldActiveTab = FActiveTab;
     FOldActiveTabIndex = FActiveTabIndex;
-    FActiveTabIndex = -1;
+    // Over no tab both the place and the page are none: a page kept from
+    // the tab the pointer left would name a hot tab that is not there.
+    FActiveTab = FActiveTabIndex = -1;
     const Integer count = VisibleTabCount();
     for (Integer i = 0; i < count; ++i) {
         if (PtInRect(GetItemRect(i), TPoint{X, Y})) {

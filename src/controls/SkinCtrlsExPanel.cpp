@@ -50,7 +50,9 @@ bool inside(const TRect& R, Integer X, Integer Y) { return X >= R.Left && X <= R
 } // namespace
 
 TkxSkinExPanel::TkxSkinExPanel(TComponent* AOwner)
-    : TkxSkinCustomControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+    : TkxSkinCustomControl(AOwner), FCaptionImageChangeLink(std::make_unique<TChangeLink>()),
+      FGlyph(std::make_unique<TBitmap>()) {
+    FCaptionImageChangeLink->OnChange = [this](TObject*) { Repaint(); };
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
                                   csDoubleClicks, csReplicatable});
     FForceBackground = true;
@@ -60,6 +62,12 @@ TkxSkinExPanel::TkxSkinExPanel(TComponent* AOwner)
 }
 
 TkxSkinExPanel::~TkxSkinExPanel() = default;
+
+void TkxSkinExPanel::SetCaptionImageList(TCustomImageList* Value) {
+    if (!ReplaceLink(FCaptionImageList, Value)) return;
+    FCaptionImageChangeLink->SetSender(FCaptionImageList);
+    Repaint();
+}
 
 void TkxSkinExPanel::SetCaptionImageIndex(Integer Value) {
     if (FCaptionImageIndex == Value) return;

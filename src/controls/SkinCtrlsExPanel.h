@@ -20,7 +20,8 @@ class TkxSkinExPanel : public TkxSkinCustomControl, public TkxExPanelLook {
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
     TCustomImageList* CaptionImageList() const { return FCaptionImageList; }
-    void SetCaptionImageList(TCustomImageList* Value) { ReplaceLink(FCaptionImageList, Value); }
+    // A new list, and every change of the list's images, repaints.
+    void SetCaptionImageList(TCustomImageList* Value);
     Integer CaptionImageIndex() const { return FCaptionImageIndex; }
     void SetCaptionImageIndex(Integer Value);
     TBitmap* Glyph() const { return FGlyph.get(); }
@@ -98,6 +99,7 @@ private:
 
     bool FUseSkinSize = true;
     TCustomImageList* FCaptionImageList = nullptr;
+    std::unique_ptr<TChangeLink> FCaptionImageChangeLink;
     Integer FCaptionImageIndex = -1;
     std::unique_ptr<TBitmap> FGlyph;
     TkxSkinPanelNumGlyphs FNumGlyphs = 1;

@@ -719,6 +719,7 @@ public:
 
 private:
     static constexpr TColor BlackColor = 0x000000;
+    // The activity the caption objects were last brought to.
     bool OldActive = false;
     // The frame objects' hover and hold: which is hot, held, hot before.
     TkxFrameObjectHost ObjectHost;

@@ -30,12 +30,15 @@ void TkxNorvane::FormChangeActive(bool ARedraw) {
             TkxQuickButtonItem* q = FQuickButtons->Items(i);
             q->Active = q->Down = false;
         }
+    // A redraw in the same state must not start the caption's animation
+    // over: only a real change of activity plays it.
+    const bool changed = active != OldActive;
     for (auto& o : ObjectList) {
         auto* c = dynamic_cast<TkxSkinCaptionObject*>(o.get());
         if (!c) continue;
         if (ARedraw && CanObjectTest(c->RollUp)) {
             c->Active = active;
-            if (c->EnableAnimation()) {
+            if (changed && c->EnableAnimation()) {
                 c->StartAnimation(active);
                 if (c->CurrentFrame != 0) AnimateTimer->SetEnabled(true);
             }

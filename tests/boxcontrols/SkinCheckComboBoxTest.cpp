@@ -3,6 +3,7 @@
 // the 25 ms auto-scroll below the list, the keys and the drop-down's record.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,16 @@ protected:
         Press();
         PumpUntilIdle();
     }
+    // Opens the list from the face, moves over a row and lets go there.
+    void ReleaseOverRow(Integer Row) {
+        PressFace();
+        ASSERT_TRUE(C->IsPopupVisible());
+        const TPoint p = RowOnScreen(Row);
+        Move(p.X, p.Y);
+        PumpUntilIdle();
+        Release();
+        PumpUntilIdle();
+    }
     void Focus() {
         C->SetFocus();
         PumpUntilIdle();
@@ -76,13 +87,7 @@ TEST_F(SkinCheckComboBox, TheFaceShowsTheCheckedTextsJoinedByACommaWithoutSpaces
 
 TEST_F(SkinCheckComboBox, PressDragAndReleaseOverAnItemChecksItAndTheListStaysOpen) {
     C = NewCombo({"one", "two", "three"});
-    PressFace();
-    ASSERT_TRUE(C->IsPopupVisible());
-    const TPoint p = RowOnScreen(1);
-    Move(p.X, p.Y);
-    PumpUntilIdle();
-    Release();
-    PumpUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(ReleaseOverRow(1));
     EXPECT_TRUE(C->Checked(1));
     EXPECT_EQ(C->Text(), "two");
     EXPECT_TRUE(C->IsPopupVisible());
@@ -113,14 +118,57 @@ TEST_F(SkinCheckComboBox, FreeingItInTheHandlersOfACheckingReleaseIsSafe) {
             delete c;
         };
         (inClick ? C->OnClick : C->OnChange) = freeIt;
+        ASSERT_NO_FATAL_FAILURE(ReleaseOverRow(1));
+        EXPECT_EQ(C, nullptr);
+    }
+}
+
+// However the list closes without accepting, the row the pointer went to
+// stays selected and nothing is checked or fired.
+TEST_F(SkinCheckComboBox, EveryClosingPathWithoutAcceptingLeavesTheSelectionWhereItWent) {
+    C = NewCombo(Many(6));
+    auto* other = new TkxSkinCheckComboBox(Form);
+    other->SetParent(Form);
+    other->SetBounds(200, 10, 120, 20);
+    int closeUps = 0;
+    C->OnCloseUp = [&](TObject*) { ++closeUps; };
+    struct Case {
+        const char* Name;
+        std::function<void()> Close;
+    } cases[] = {
+        {"Escape", [this] { Tap(VK_ESCAPE); }},
+        {"Alt and Up", [this] {
+             KeyDown(VK_MENU);
+             Tap(VK_UP);
+             KeyUp(VK_MENU);
+         }},
+        {"the face", [this] {
+             PressFace();
+             Release();
+         }},
+        {"focus lost", [other] { other->SetFocus(); }},
+        {"cancel mode", [this] { C->Perform(CM_CANCELMODE, 0, 0); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        C->ListBox()->SetItemIndex(0);
         PressFace();
-        ASSERT_TRUE(C->IsPopupVisible());
-        const TPoint p = RowOnScreen(1);
-        Move(p.X, p.Y);
-        PumpUntilIdle();
         Release();
         PumpUntilIdle();
-        EXPECT_EQ(C, nullptr);
+        ASSERT_TRUE(C->IsPopupVisible());
+        ASSERT_TRUE(C->Focused());
+        const TPoint row = RowOnScreen(3);
+        Move(row.X, row.Y);
+        PumpUntilIdle();
+        ASSERT_EQ(C->ListBox()->ItemIndex(), 3);
+        Changes = Clicks = closeUps = 0;
+        k.Close();
+        PumpUntilIdle();
+        EXPECT_FALSE(C->IsPopupVisible());
+        EXPECT_FALSE(C->FDropDown);
+        EXPECT_EQ(C->ListBox()->ItemIndex(), 3);
+        EXPECT_EQ(C->Text(), "");
+        EXPECT_EQ(Changes + Clicks + closeUps, 0);
     }
 }
 

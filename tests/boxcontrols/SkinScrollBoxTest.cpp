@@ -95,8 +95,12 @@ TEST_F(SkinScrollBox, RangesFollowTheVisibleChildrenExtent) {
         PumpUntilIdle();
         EXPECT_EQ(VBar->Visible(), k.VMax >= 0);
         EXPECT_EQ(HBar->Visible(), k.HMax >= 0);
-        if (k.VMax >= 0) EXPECT_EQ(VBar->Max(), k.VMax);
-        if (k.HMax >= 0) EXPECT_EQ(HBar->Max(), k.HMax);
+        if (k.VMax >= 0) {
+            EXPECT_EQ(VBar->Max(), k.VMax);
+        }
+        if (k.HMax >= 0) {
+            EXPECT_EQ(HBar->Max(), k.HMax);
+        }
     }
 }
 

@@ -186,6 +186,37 @@ TEST_F(SkinTabs, TopTabsDrawEachStateFromItsPictureOverTheTiledStrip) {
     EXPECT_EQ(At(pc, t0.Left + 1, t0.Top + 1), Coded(kFocus.Left + 1, kFocus.Top + 1)) << "focused";
 }
 
+// Over the strip beside the tabs no tab is hot: neither its place among
+// the shown tabs nor its page is kept from the tab the pointer left, and
+// that tab is drawn normal again. A hidden page in between makes the two
+// numbers differ.
+TEST_F(SkinTabs, OverNoTabTheHotTabIsNoneByPlaceAndByPage) {
+    auto* pc = NewPageControl(3, SD);
+    pc->Pages(1)->SetTabVisible(false);
+    PumpUntilIdle();
+    ASSERT_EQ(pc->VisibleTabCount(), 2);
+    const TRect t1 = pc->GetItemRect(1);
+    const TPoint overTab = Screen(pc, t1.Left + 4, t1.Top + 4);
+    const TPoint beside{t1.Right + 20, t1.Top + 4};
+    ASSERT_LT(beside.X, pc->Width());
+    for (Integer i = 0; i < pc->VisibleTabCount(); ++i) ASSERT_FALSE(PtInRect(pc->GetItemRect(i), beside));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Move(overTab.X, overTab.Y);
+        PumpUntilIdle();
+        EXPECT_EQ(pc->ActiveTabIndex(), 1);
+        EXPECT_EQ(pc->ActiveTab(), 2);
+        EXPECT_EQ(At(pc, t1.Left + 1, t1.Top + 1), Coded(kHot.Left + 1, kHot.Top + 1)) << "hot";
+        const TPoint s = Screen(pc, beside.X, beside.Y);
+        Move(s.X, s.Y);
+        PumpUntilIdle();
+        EXPECT_EQ(pc->ActiveTabIndex(), -1);
+        EXPECT_EQ(pc->ActiveTab(), -1);
+        for (Integer x = 0; x < t1.Width(); ++x)
+            ASSERT_EQ(At(pc, t1.Left + x, t1.Top + 3), Coded(kTab.Left + TabColumn(x, t1.Width()), 3)) << x;
+    }
+}
+
 // Left, right and bottom tabs are the top tab turned: the same tab drawn by
 // a control with its tabs on top, turned here, is the tab the other draws.
 TEST_F(SkinTabs, TabsOnOtherSidesAreTheTopTabTurned) {
@@ -515,7 +546,11 @@ protected:
         auto* tc = new TkxSkinTabControl(Form);
         tc->SetParent(Form);
         tc->SetBounds(20, 20, 220, 140);
-        for (Integer i = 0; i < Tabs; ++i) tc->Tabs()->Add("T" + std::to_string(i));
+        for (Integer i = 0; i < Tabs; ++i) {
+            String name = "T";
+            name += std::to_string(i);
+            tc->Tabs()->Add(name);
+        }
         tc->SetSkinData(Skin);
         PumpUntilIdle();
         return tc;

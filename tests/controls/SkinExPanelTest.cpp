@@ -1,6 +1,9 @@
 // The roll-up panel: rolling both ways and back, the refusal of the other
 // size while rolled, the caption buttons through the mouse, the hit test,
-// and its looks in the built-in style and from an "expanel" record.
+// its looks in the built-in style and from an "expanel" record, and the
+// caption image following its image list.
+#include <functional>
+
 #include "SkinTestSupport.h"
 #include "controls/SkinCtrlsExPanel.h"
 
@@ -140,6 +143,56 @@ TEST_F(SkinExPanel, CaptionButtonsByTheMouse) {
     p->SetShowCloseButton(false);
     PumpUntilIdle();
     EXPECT_EQ(p->Buttons[1].R, Rect(148 - 15, 3, 148, 18));
+}
+
+// The caption shows the image of the list it has now: a new list, a
+// change of the list's images and the list taken away each repaint it. In
+// the built-in look an 8 x 8 image sits at the text rectangle's left (2)
+// and is centred in the 21 pixels of the caption bar (21 div 2 - 4 = 6).
+TEST_F(SkinExPanel, TheCaptionFollowsItsImageListAndTheListsChanges) {
+    auto* p = NewPanel();
+    p->SetCaption("");
+    p->SetCaptionImageIndex(0);
+    auto solid = [](COLORREF c) {
+        auto b = std::make_unique<TBitmap>();
+        b->SetPixelFormat(pf24bit);
+        b->SetSize(8, 8);
+        b->Canvas()->Brush()->SetColor(c);
+        b->Canvas()->FillRect(Rect(0, 0, 8, 8));
+        return b;
+    };
+    constexpr COLORREF kRed = RGB(230, 0, 0), kGreen = RGB(0, 190, 0), kBlue = RGB(0, 0, 210);
+    const COLORREF bar = ColorToRGB(clBtnShadow);
+    TCustomImageList first(8, 8), second(8, 8);
+    first.Add(solid(kRed).get(), nullptr);
+    second.Add(solid(kBlue).get(), nullptr);
+    struct TStep {
+        const char* Name;
+        std::function<void()> Change;
+        COLORREF Shown;
+    } steps[] = {
+        {"no list", [] {}, bar},
+        {"a list", [&] { p->SetCaptionImageList(&first); }, kRed},
+        {"its image replaced", [&] { first.Replace(0, solid(kGreen).get(), nullptr); }, kGreen},
+        {"another list", [&] { p->SetCaptionImageList(&second); }, kBlue},
+        {"the list before changed", [&] { first.Clear(); }, kBlue},
+        {"its image deleted", [&] { second.Delete(0); }, bar},
+        {"an image added back", [&] { second.Add(solid(kRed).get(), nullptr); }, kRed},
+        {"no list again", [&] { p->SetCaptionImageList(nullptr); }, bar},
+        {"the old list changed", [&] { second.Clear(); }, bar},
+    };
+    for (const TStep& k : steps) {
+        SCOPED_TRACE(k.Name);
+        k.Change();
+        PumpUntilIdle();
+        const auto shot = SnapshotScreen();
+        for (Integer y = 4; y < 16; ++y)
+            for (Integer x = 1; x < 12; ++x) {
+                const bool image = x >= 2 && x < 10 && y >= 6 && y < 14;
+                const TPoint at = On(p, x, y);
+                ASSERT_EQ(shot.ColorAt(at.X, at.Y), image ? k.Shown : bar) << x << "," << y;
+            }
+    }
 }
 
 TEST_F(SkinExPanel, HitTestMovesByTheCaptionAndSizesByTheEdges) {

@@ -213,7 +213,9 @@ TEST_F(DefaultSkinRecords, EveryRecordPointsInsideItsPicture) {
         EXPECT_TRUE(RectInside(r->SkinRect, p->Width(), p->Height()));
         const Integer w = r->SkinRect.Width(), h = r->SkinRect.Height();
         // The up-down pair's record has no division: its client is empty.
-        if (!dynamic_cast<TkxDataSkinUpDownControl*>(r)) EXPECT_TRUE(RectInside(r->ClRect, w, h));
+        if (!dynamic_cast<TkxDataSkinUpDownControl*>(r)) {
+            EXPECT_TRUE(RectInside(r->ClRect, w, h));
+        }
         for (const TPoint& pt : {r->LTPoint, r->RTPoint, r->LBPoint, r->RBPoint})
             EXPECT_TRUE(pt.X >= 0 && pt.X <= w && pt.Y >= 0 && pt.Y <= h);
         const TParts parts = PartsOf(*r);

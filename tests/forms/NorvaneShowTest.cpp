@@ -1,7 +1,8 @@
 // A skinned form's show and activation: the first show placed on the
 // monitor and no later one, a form first shown maximised left alone, the
-// frame's activation answered without the system's own drawing, and the
-// skinner's activation events.
+// frame's activation answered without the system's own drawing, the
+// skinner's activation events, and the caption's animation played only
+// when the activity changes.
 #include <gtest/gtest.h>
 
 #include "tests/forms/NorvaneTestSupport.h"
@@ -93,6 +94,51 @@ TEST_F(ShowWork, TheFrameAnswersItsOwnActivationAndTheEventsFollowIt) {
     EXPECT_EQ(log.back(), "activate");
     N->OnActivate = N->OnDeActivate = nullptr;
     delete other;
+}
+
+// The caption's animation plays when the frame changes between active and
+// inactive; the frame redrawn in the state it already shows leaves a
+// running or finished animation where it is.
+TEST_F(ShowWork, TheCaptionAnimationStartsOnlyWhenTheActivityChanges) {
+    TForm* f = Hidden(Rect(100, 100, 300, 250));
+    f->Show();
+    PumpUntilIdle();
+    ASSERT_TRUE(N->FormActive());
+    auto strip = std::make_unique<TBitmap>();
+    strip->SetPixelFormat(pf24bit);
+    strip->SetSize(180, 20);
+    Small.SD->FActivePictures.push_back(std::move(strip));
+    TkxDataSkinCaption rec{"caption"};
+    rec.SkinRect = Rect(10, 0, 70, 20);
+    rec.ActivePictureIndex = Integer(Small.SD->FActivePictures.size()) - 1;
+    rec.AnimateSkinRect = Rect(0, 0, 180, 20);
+    rec.FrameCount = 3;
+    rec.AnimateInterval = 25;
+    rec.InActiveAnimation = true;
+    auto owned = std::make_unique<TkxSkinCaptionObject>(N, &rec);
+    TkxSkinCaptionObject* caption = owned.get();
+    N->ObjectList.push_back(std::move(owned));
+    N->CalcAllRealObjectRect();
+    ASSERT_TRUE(caption->EnableAnimation());
+    // Played out, an active caption rests one past its last frame, an
+    // inactive one at none.
+    struct TStep {
+        bool Active;
+        Integer Started, Played;
+    } steps[] = {{false, 3, 0}, {false, 0, 0}, {true, 1, 4}, {true, 4, 4}, {false, 3, 0}};
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(::testing::Message() << (s.Active ? "active" : "inactive") << " from " << caption->CurrentFrame);
+        NCActivate(f, s.Active);
+        EXPECT_EQ(caption->Active, s.Active);
+        EXPECT_EQ(caption->CurrentFrame, s.Started);
+        for (int i = 0; i < 10; ++i) {
+            Advance(25);
+            PumpUntilIdle();
+        }
+        EXPECT_EQ(caption->CurrentFrame, s.Played);
+        EXPECT_FALSE(N->GetAnimateTimer()->Enabled());
+    }
+    N->ObjectList.clear();
 }
 
 } // namespace

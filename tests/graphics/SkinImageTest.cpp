@@ -508,7 +508,9 @@ TEST(SkinImage, ReusedBorderStripsKeepNoStalePixels) {
                 for (TBitmap& b : fresh) b.SetPixelFormat(pf32bit);
                 CreateSkinBorderImages(c.G.Parts, placed, &fresh[0], &fresh[1], &fresh[2], &fresh[3],
                                        pic.get(), c.G.Skin, c.G.W, c.G.H, rules);
-                if (&c == &cases[2]) ASSERT_EQ(fresh[2].Width(), 5);
+                if (&c == &cases[2]) {
+                    ASSERT_EQ(fresh[2].Width(), 5);
+                }
                 for (int i = 0; i < 4; ++i) {
                     reused[i].SetPixelFormat(pf32bit);
                     // A strip that is not made stays as it was: empty, as the fresh one.

@@ -39,7 +39,7 @@ TEST_F(DemoColoursWindow, TheDialogPicksAColourInTheWindowAsHeadless) {
         Integer Cell;
         TColor Picked;
         TPoint ToSwitch{}, ChoiceAt{}, Back{}, Open{}, CellAt{};
-        TSnapshot Chosen, WithDialog, Picking, Answered;
+        TSnapshot Chosen{}, WithDialog{}, Picking{}, Answered{};
     };
     TPass passes[] = {{"light", nullptr, 4, RGB(0xFF, 0, 0)}, {"dark", "SkinDark", 10, RGB(0xFF, 0xFF, 0)}};
     for (TPass& p : passes) {

@@ -28,7 +28,7 @@ TEST_F(DemoOfficeWindow, AClickChoosesAnItemInTheWindowAsHeadless) {
         const char* Name;
         Integer Item;
         TPoint At{};
-        TSnapshot After;
+        TSnapshot After{};
     };
     TStep steps[] = {{"SkinOfficeList", 1}, {"BuiltInOfficeList", 1}};
     for (TStep& s : steps) {
