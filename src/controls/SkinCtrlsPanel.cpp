@@ -55,7 +55,10 @@ KX_MESSAGE(WM_MOVE, WMMOVE)
 KX_MESSAGE(WM_CHECKPARENTBG, WMCHECKPARENTBG)
 KX_END_MESSAGE_MAP
 
-TkxSkinPanel::TkxSkinPanel(TComponent* AOwner) : TkxSkinCustomControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+TkxSkinPanel::TkxSkinPanel(TComponent* AOwner)
+    : TkxSkinCustomControl(AOwner), FCaptionImageChangeLink(std::make_unique<TChangeLink>()),
+      FGlyph(std::make_unique<TBitmap>()) {
+    FCaptionImageChangeLink->OnChange = [this](TObject*) { Repaint(); };
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
                                   csDoubleClicks, csReplicatable});
     FForceBackground = true;
@@ -87,7 +90,11 @@ void TkxSkinPanel::SetTransparentMode(bool Value) {
     if (!Designing() && !ComponentState().Contains(csLoading)) CheckControlsBackground();
 }
 
-void TkxSkinPanel::SetCaptionImageList(TCustomImageList* Value) { ReplaceLink(FCaptionImageList, Value); }
+void TkxSkinPanel::SetCaptionImageList(TCustomImageList* Value) {
+    if (!ReplaceLink(FCaptionImageList, Value)) return;
+    FCaptionImageChangeLink->SetSender(FCaptionImageList);
+    Repaint();
+}
 
 void TkxSkinPanel::SetCaptionImageIndex(Integer Value) {
     if (FCaptionImageIndex == Value) return;

@@ -25,6 +25,7 @@ class TkxSkinPanel : public TkxSkinCustomControl, public TkxPanelLook {
     bool TransparentMode() const { return FTransparentMode; }
     void SetTransparentMode(bool Value);
     TCustomImageList* CaptionImageList() const { return FCaptionImageList; }
+    // A new list, and every change of the list's images, repaints.
     void SetCaptionImageList(TCustomImageList* Value);
     Integer CaptionImageIndex() const { return FCaptionImageIndex; }
     void SetCaptionImageIndex(Integer Value);
@@ -108,6 +109,7 @@ private:
     TkxImagePosition FImagePosition = kxipDefault;
     bool FTransparentMode = false;
     TCustomImageList* FCaptionImageList = nullptr;
+    std::unique_ptr<TChangeLink> FCaptionImageChangeLink;
     Integer FCaptionImageIndex = -1;
     Integer FRealHeight = -1;
     bool FAutoEnabledControls = true;

@@ -200,6 +200,51 @@ TEST_F(SkinPanel, SkinImageAndReskinBetweenTwoSkins) {
     EXPECT_EQ(At(p, 13, 1), CodedPixel(5, 5));
 }
 
+// The caption shows the image of the list it has now: a new list, a change
+// of the list's images and the list taken away each repaint it. Each image
+// is one colour no other part of the panel has, so what shows is counted
+// over the whole panel, wherever the caption puts it.
+TEST_F(SkinPanel, TheCaptionFollowsItsImageListAndTheListsChanges) {
+    auto* p = NewPanel(nullptr, Bounds(10, 10, 150, 80));
+    p->SetCaptionMode(true);
+    p->SetCaption("");
+    p->SetCaptionImageIndex(0);
+    auto solid = [](COLORREF c) {
+        auto b = std::make_unique<TBitmap>();
+        b->SetPixelFormat(pf24bit);
+        b->SetSize(8, 8);
+        b->Canvas()->Brush()->SetColor(c);
+        b->Canvas()->FillRect(Rect(0, 0, 8, 8));
+        return b;
+    };
+    constexpr COLORREF kRed = RGB(230, 0, 0), kGreen = RGB(0, 190, 0);
+    TCustomImageList list(8, 8);
+    list.Add(solid(kRed).get(), nullptr);
+    auto shown = [&](COLORREF c) {
+        const auto shot = SnapshotScreen();
+        Integer n = 0;
+        for (Integer y = 0; y < p->Height(); ++y)
+            for (Integer x = 0; x < p->Width(); ++x) n += shot.ColorAt(kFX + p->Left() + x, kFY + p->Top() + y) == c;
+        return n;
+    };
+    PumpUntilIdle();
+    EXPECT_EQ(shown(kRed), 0);
+    p->SetCaptionImageList(&list);
+    PumpUntilIdle();
+    EXPECT_EQ(shown(kRed), 64);
+    list.Replace(0, solid(kGreen).get(), nullptr);
+    PumpUntilIdle();
+    EXPECT_EQ(shown(kRed), 0);
+    EXPECT_EQ(shown(kGreen), 64);
+    p->SetCaptionImageList(nullptr);
+    PumpUntilIdle();
+    EXPECT_EQ(shown(kGreen), 0);
+    // A list the panel no longer has changes nothing of it.
+    list.Replace(0, solid(kRed).get(), nullptr);
+    PumpUntilIdle();
+    EXPECT_EQ(shown(kRed), 0);
+}
+
 TEST_F(SkinPanel, GroupBoxCaptionAndPaintPanelEvent) {
     auto* sd = NewSkin(Form);
     auto* g = AddPanelRecord(sd, "groupbox");
