@@ -473,8 +473,8 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     BuildGalleryMenus(form);
     AddGallerySkinHint(form);
     AddGalleryTrayIcon(form);
-    // The page asked for, else the first.
-    form->ShowPage(Options.Page);
+    // The page asked for, else the first; only the page shown is built.
+    if (!form->ShowPage(Options.Page)) form->ShowPage(form->ShownPage());
     form->Show();
     form->ShowPopups();
     // The pop-ups take no activation; the gallery keeps it. The focus starts
