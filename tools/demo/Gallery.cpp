@@ -257,6 +257,9 @@ bool TGalleryForm::BuildPage(TGalleryPage Page) {
         }
     const std::vector<TRect> places = PackSections(sizes, FRoom, kSectionGap);
     const size_t setUps = FSetUps.size(), popups = Popups.size();
+    // A section that looks for a control of a page not built yet builds
+    // that page in the middle of this one.
+    const TGalleryPage outer = FBuildingPage;
     FBuildingPage = Page;
     for (size_t k = 0; k < here.size(); ++k) {
         const TGallerySection& s = FSections[here[k]];
@@ -275,7 +278,7 @@ bool TGalleryForm::BuildPage(TGalleryPage Page) {
         FSectionPanels[here[k]] = panel;
         if (s.Build) s.Build(this, panel);
     }
-    FBuildingPage = gpMore;
+    FBuildingPage = outer;
     // Built once the gallery runs: its links are made now, and its pop-ups
     // float only while it is shown.
     if (FSetUpsRun)
