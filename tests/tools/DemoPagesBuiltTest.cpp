@@ -139,6 +139,9 @@ TEST_F(DemoPagesBuilt, TheTabsAndCtrlTabReachAPageNotBuiltYetAsOneBuiltBefore) {
 TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
     const std::vector<TGalleryPage> pages = GalleryPagesShown(GallerySections());
     const std::vector<std::vector<TGallerySkin>> cases = {{gsDark}, {gsDark, gsLight}, {gsDark, gsLight, gsDark}};
+    // Opened on the last page, so that every other one, the skin switch's
+    // own too, is built after the switches.
+    page_ = pages.back();
     for (const auto& switches : cases) {
         SCOPED_TRACE(testing::Message() << switches.size() << " switches");
         std::vector<TSnapshot> shown[2];
@@ -149,7 +152,7 @@ TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
             for (TGallerySkin s : switches) ASSERT_TRUE(form->SwitchSkin(s));
             Settle();
             for (TGalleryPage page : pages) {
-                ASSERT_EQ(form->PageBuilt(page), run == 0 || page == pages[0]);
+                ASSERT_EQ(form->PageBuilt(page), run == 0 || page == pages.back());
                 ASSERT_TRUE(form->ShowPage(page));
                 Settle();
                 shown[run].push_back(SnapshotScreen());

@@ -20,6 +20,7 @@
 #include "tools/demo/GalleryMenuBar.h"
 #include "tools/demo/GalleryMenuButtons.h"
 #include "tools/demo/GalleryMenus.h"
+#include "tools/demo/GallerySkins.h"
 #include "tools/demo/Skin.h"
 
 namespace kx::demo {
@@ -374,6 +375,7 @@ bool TGalleryForm::SwitchSkin(TGallerySkin Which, String* Message) {
     case gsNone: FSkin->ClearSkin(); break;
     }
     FCurrentSkin = Which;
+    ShowSkinChoice(this);
     // The backdrops follow the skin: a section with one repaints, and every
     // control on it after it (frames too), so that none keeps a part drawn
     // on the old backdrop.
