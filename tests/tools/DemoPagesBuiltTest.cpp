@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "boxcontrols/SkinTabs.h"
+#include "controls/SkinCtrlsCheckBox.h"
 #include "tools/demo/Skin.h"
 
 namespace kx::test {
@@ -169,6 +170,30 @@ TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
                     for (Integer x = richEdit.Left; x < richEdit.Right; ++x) a.Pixels[size_t(y * a.Width + x)] = b.Pixels[size_t(y * a.Width + x)];
             EXPECT_EQ(Differ(a, b), 0u) << GalleryPageInfo(pages[i]).Name;
         }
+    }
+}
+
+// The skin switch checks the skin shown whether the skin was switched on it
+// or otherwise, before its page was built or after.
+TEST_F(DemoPagesBuilt, TheSkinSwitchChecksTheSkinShownHoweverItWasSwitched) {
+    const struct {
+        TGallerySkin Skin;
+        const char* Name;
+    } choices[] = {{gsLight, "SkinLight"}, {gsDark, "SkinDark"}, {gsNone, "SkinNone"}};
+    for (TGalleryPage start : {gpButtons, gpPanels}) {
+        page_ = start;
+        TGalleryForm* form = Open();
+        for (TGallerySkin skin : {gsDark, gsNone, gsLight, gsDark}) {
+            ASSERT_TRUE(form->SwitchSkin(skin));
+            if (skin == gsLight) ASSERT_TRUE(form->ShowPage(gpButtons));
+            if (!form->PageBuilt(gpButtons)) continue;
+            for (const auto& c : choices) {
+                auto* b = dynamic_cast<TkxSkinRadioButton*>(form->FindComponent(c.Name));
+                ASSERT_NE(b, nullptr) << c.Name;
+                EXPECT_EQ(b->Checked(), c.Skin == skin) << "opened on " << GalleryPageInfo(start).Name << ", " << c.Name;
+            }
+        }
+        Restart(form);
     }
 }
 
