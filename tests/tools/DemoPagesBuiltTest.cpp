@@ -111,6 +111,7 @@ TEST_F(DemoPagesBuilt, TheTabsAndCtrlTabReachAPageNotBuiltYetAsOneBuiltBefore) {
         ASSERT_TRUE(form->PageBuilt(clicked));
         EXPECT_EQ(form->PageBuilt(next), allBefore);
         ExpectBuilt(form, clicked);
+        const std::vector<TSectionPanel*> panels = form->SectionPanels();
         shown[run].push_back(SnapshotScreen());
         ASSERT_TRUE(form->PageControl()->Focused());
         KeyDown(VK_CONTROL);
@@ -121,9 +122,13 @@ TEST_F(DemoPagesBuilt, TheTabsAndCtrlTabReachAPageNotBuiltYetAsOneBuiltBefore) {
         ASSERT_EQ(form->ShownPage(), next);
         ExpectBuilt(form, next);
         shown[run].push_back(SnapshotScreen());
-        // Back on the first page, which keeps what it showed.
+        // Back on the first page, which keeps what it showed: its sections
+        // are the ones made the first time.
         ClickTab(form, clicked);
         shown[run].push_back(SnapshotScreen());
+        const auto sections = GallerySections();
+        for (size_t i = 0; i < sections.size(); ++i)
+            if (sections[i].Page == clicked) EXPECT_EQ(form->SectionPanels()[i], panels[i]) << sections[i].Title;
         Restart(form);
     }
     EXPECT_NE(Differ(shown[0][0], shown[0][1]), 0u) << "the two pages show the same";
