@@ -219,7 +219,7 @@ TEST_F(DemoEditsLists, TheSectionShowsInBothSkinsAndAfterASwitch) {
     TGalleryForm* form = OpenWhole();
     TSectionPanel* section = nullptr;
     for (TSectionPanel* p : form->SectionPanels())
-        if (p->Title() == "Edits, lists and combos") section = p;
+        if (p && p->Title() == "Edits, lists and combos") section = p;
     ASSERT_NE(section, nullptr);
     auto pixels = [&] {
         const TSnapshot s = SnapshotScreen();

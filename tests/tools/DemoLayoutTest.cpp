@@ -56,6 +56,7 @@ class DemoSectionTitles : public GalleryFixture {};
 
 TEST_F(DemoSectionTitles, EachFitsItsSectionsWidth) {
     TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);
+    form->BuildAllPages();
     for (TSectionPanel* panel : form->SectionPanels()) {
         TBitmap m;
         m.SetSize(1, 1);
@@ -72,6 +73,7 @@ TEST_F(DemoSectionTitles, EachFitsItsSectionsWidth) {
 TEST_P(DemoLayout, AtTheDefaultSizeEverySectionShowsWholeAndApartOnItsPage) {
     const TGallerySkin skin = GetParam();
     TGalleryForm* form = Open(TGalleryOptions{}.Width, TGalleryOptions{}.Height);
+    form->BuildAllPages();
     Choose(form, skin == gsLight ? gsDark : gsLight);
     const TRect other = form->ClientRect();
     Choose(form, skin);
@@ -123,6 +125,7 @@ TEST_P(DemoLayout, AtTheDefaultSizeEverySectionShowsWholeAndApartOnItsPage) {
 TEST_P(DemoLayout, SectionsPastTheClientAreaLeaveTheBottomOfTheFrameTheSkins) {
     const TGallerySkin skin = GetParam();
     TGalleryForm* form = Open(1024, 330);
+    form->BuildAllPages();
     Choose(form, skin == gsLight ? gsDark : gsLight);
     Choose(form, skin);
     const TkxNorvane& n = *form->Skinner;

@@ -17,6 +17,10 @@
 #include "skindata/SkinDataCompressed.h"
 #include "tools/demo/GalleryControls.h"
 #include "tools/demo/GalleryFrameObjects.h"
+#include "tools/demo/GalleryMenuBar.h"
+#include "tools/demo/GalleryMenuButtons.h"
+#include "tools/demo/GalleryMenus.h"
+#include "tools/demo/GallerySkins.h"
 #include "tools/demo/Skin.h"
 
 namespace kx::demo {
@@ -109,6 +113,25 @@ private:
     }
 };
 
+// A page of the gallery builds its sections when it is first shown, however
+// it is brought forward (its tab, the keys, the wheel, the code): the sheet
+// is still hidden then, as every page's sheet was while it was built.
+class TGallerySheet : public TkxSkinTabSheet {
+public:
+    using TkxSkinTabSheet::TkxSkinTabSheet;
+    std::function<void()> OnFirstShow;
+
+protected:
+    void VisibleChanging() override {
+        TkxSkinTabSheet::VisibleChanging();
+        // The gallery going shows the next page as each goes: none is built.
+        if (Visible() || !OnFirstShow || ComponentState().Contains(csDestroying)) return;
+        const std::function<void()> build = std::move(OnFirstShow);
+        OnFirstShow = nullptr;
+        build();
+    }
+};
+
 } // namespace
 
 const TGalleryPageInfo& GalleryPageInfo(TGalleryPage Page) {
@@ -190,52 +213,86 @@ void TGalleryForm::BuildSections(const std::vector<TGallerySection>& Sections, I
     FPageControl->SetAlign(alClient);
     FPageControl->SetMouseWheelSupport(true);
     FPageControl->SetSkinData(FSkin);
-    for (TGalleryPage page : GalleryPagesShown(Sections)) {
-        auto* sheet = new TkxSkinTabSheet(this);
+    const std::vector<TGalleryPage> pages = GalleryPagesShown(Sections);
+    std::vector<TGallerySheet*> sheets;
+    for (TGalleryPage page : pages) {
+        auto* sheet = new TGallerySheet(this);
         String name = GalleryPageInfo(page).Name;
         name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
         sheet->SetName("GalleryPage" + name);
         sheet->SetCaption(GalleryPageInfo(page).Caption);
         sheet->SetPageControl(FPageControl);
         FSheets[page] = sheet;
+        sheets.push_back(sheet);
     }
     if (FPageControl->PageCount() == 0) return;
     FPageControl->SetActivePageIndex(0);
     // The page's frame takes the same from every skin's client area; the
     // sections are packed into what is left.
     FPageControl->HandleNeeded();
-    const Integer room = Width - (FPageControl->Width() - FPageControl->ActivePage()->ClientWidth());
+    FRoom = Width - (FPageControl->Width() - FPageControl->ActivePage()->ClientWidth());
+    FSections = Sections;
     FSectionPanels.assign(Sections.size(), nullptr);
-    for (TGalleryPage page : GalleryPagesShown(Sections)) {
-        std::vector<size_t> here;
-        std::vector<TSize> sizes;
-        for (size_t i = 0; i < Sections.size(); ++i)
-            if (std::clamp<int>(Sections[i].Page, 0, kGalleryPageCount - 1) == page) {
-                here.push_back(i);
-                sizes.push_back(Sections[i].Size);
-            }
-        const std::vector<TRect> places = PackSections(sizes, room, kSectionGap);
-        FBuildingPage = page;
-        for (size_t k = 0; k < here.size(); ++k) {
-            const TGallerySection& s = Sections[here[k]];
-            auto* panel = new TSectionPanel(this, s.Title);
-            // The form's font, 3D look and hints, not the page control's
-            // (its font comes from its skin and it is flat): a section looks
-            // as it would on any form.
-            panel->SetParentFont(false);
-            panel->Font()->Assign(Font());
-            panel->SetParentCtl3D(false);
-            panel->SetCtl3D(Ctl3D());
-            panel->SetParentShowHint(false);
-            panel->SetShowHint(ShowHint());
-            panel->SetBoundsRect(places[k]);
-            panel->SetParent(FSheets[page]);
-            FSectionPanels[here[k]] = panel;
-            if (s.Build) s.Build(this, panel);
-        }
+    // The first page was brought forward to measure the frame; it is built
+    // with the others, when it is shown.
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const TGalleryPage page = pages[i];
+        sheets[i]->OnFirstShow = [this, page] { BuildPage(page); };
     }
-    FBuildingPage = gpMore;
     FPageControl->OnChange = [this](TObject*) { PageChanged(); };
+}
+
+bool TGalleryForm::BuildPage(TGalleryPage Page) {
+    if (Page < 0 || Page >= kGalleryPageCount || !FSheets[Page]) return false;
+    if (FBuilt[Page]) return true;
+    FBuilt[Page] = true;
+    // Shown first by other means than its sheet's showing, it does not
+    // build again when its sheet shows.
+    static_cast<TGallerySheet*>(FSheets[Page])->OnFirstShow = nullptr;
+    std::vector<size_t> here;
+    std::vector<TSize> sizes;
+    for (size_t i = 0; i < FSections.size(); ++i)
+        if (std::clamp<int>(FSections[i].Page, 0, kGalleryPageCount - 1) == Page) {
+            here.push_back(i);
+            sizes.push_back(FSections[i].Size);
+        }
+    const std::vector<TRect> places = PackSections(sizes, FRoom, kSectionGap);
+    const size_t setUps = FSetUps.size(), popups = Popups.size();
+    // A section that looks for a control of a page not built yet builds
+    // that page in the middle of this one.
+    const TGalleryPage outer = FBuildingPage;
+    FBuildingPage = Page;
+    for (size_t k = 0; k < here.size(); ++k) {
+        const TGallerySection& s = FSections[here[k]];
+        auto* panel = new TSectionPanel(this, s.Title);
+        // The form's font, 3D look and hints, not the page control's
+        // (its font comes from its skin and it is flat): a section looks
+        // as it would on any form.
+        panel->SetParentFont(false);
+        panel->Font()->Assign(Font());
+        panel->SetParentCtl3D(false);
+        panel->SetCtl3D(Ctl3D());
+        panel->SetParentShowHint(false);
+        panel->SetShowHint(ShowHint());
+        panel->SetBoundsRect(places[k]);
+        panel->SetParent(FSheets[Page]);
+        FSectionPanels[here[k]] = panel;
+        if (s.Build) s.Build(this, panel);
+    }
+    FBuildingPage = outer;
+    // Built once the gallery runs: its links are made now, and its pop-ups
+    // float only while it is shown.
+    if (FSetUpsRun)
+        for (size_t i = setUps; i < FSetUps.size(); ++i) FSetUps[i]();
+    if (Visible()) {
+        const TGalleryPage shown = ShownPage();
+        for (size_t i = popups; i < Popups.size(); ++i) PlacePopup(Popups[i], shown);
+    }
+    return true;
+}
+
+void TGalleryForm::BuildAllPages() {
+    for (int i = 0; i < kGalleryPageCount; ++i) BuildPage(TGalleryPage(i));
 }
 
 TGalleryPage TGalleryForm::ShownPage() const {
@@ -246,7 +303,7 @@ TGalleryPage TGalleryForm::ShownPage() const {
 }
 
 bool TGalleryForm::ShowPage(TGalleryPage Page) {
-    if (Page < 0 || Page >= kGalleryPageCount || !FSheets[Page]) return false;
+    if (!BuildPage(Page)) return false;
     if (FPageControl->ActivePage() != FSheets[Page]) {
         FPageControl->SetActivePage(FSheets[Page]);
         PageChanged();
@@ -265,6 +322,7 @@ TGalleryPage TGalleryForm::PageOf(TControl* Control) const {
 
 void TGalleryForm::PageChanged() {
     const TGalleryPage shown = ShownPage();
+    BuildPage(shown);
     for (TStage& leave : FLeaves)
         if (leave.Page != shown) leave.Run();
     if (!Visible()) return;
@@ -276,26 +334,29 @@ void TGalleryForm::PageChanged() {
 }
 
 void TGalleryForm::ShowPopups() {
+    const TGalleryPage shown = ShownPage();
+    for (TPopup& p : Popups) PlacePopup(p, shown);
+}
+
+void TGalleryForm::PlacePopup(TPopup& Popup, TGalleryPage Shown) {
+    if (Popup.Page != Shown || !FSheets[Popup.Page]) {
+        // A form hides as a form, so that its skinner takes its border
+        // layer with it.
+        if (auto* f = dynamic_cast<TCustomForm*>(Popup.Control)) {
+            if (f->Visible()) f->Hide();
+        } else if (Popup.Control->HandleAllocated()) {
+            ShowWindow(Popup.Control->WindowHandle(), SW_HIDE);
+        }
+        return;
+    }
     // Made with their place as their bounds, relative to their section
     // panel's parent: the page's sheet.
-    const TGalleryPage shown = ShownPage();
-    for (TPopup& p : Popups) {
-        if (p.Page != shown || !FSheets[p.Page]) {
-            // A form hides as a form, so that its skinner takes its border
-            // layer with it.
-            if (auto* f = dynamic_cast<TCustomForm*>(p.Control)) {
-                if (f->Visible()) f->Hide();
-            } else if (p.Control->HandleAllocated()) {
-                ShowWindow(p.Control->WindowHandle(), SW_HIDE);
-            }
-            continue;
-        }
-        const TPoint o = FSheets[p.Page]->ClientOrigin();
-        p.Show(p.Place.Offset(o.X, o.Y));
-    }
+    const TPoint o = FSheets[Popup.Page]->ClientOrigin();
+    Popup.Show(Popup.Place.Offset(o.X, o.Y));
 }
 
 void TGalleryForm::RunStages() {
+    FSetUpsRun = true;
     for (auto& step : FSetUps) step();
     const TGalleryPage shown = ShownPage();
     for (TStage& stage : Stages)
@@ -314,17 +375,25 @@ bool TGalleryForm::SwitchSkin(TGallerySkin Which, String* Message) {
     case gsNone: FSkin->ClearSkin(); break;
     }
     FCurrentSkin = Which;
+    ShowSkinChoice(this);
     // The backdrops follow the skin: a section with one repaints, and every
     // control on it after it (frames too), so that none keeps a part drawn
     // on the old backdrop.
     for (TSectionPanel* panel : FSectionPanels)
-        if (!panel->SkinBackdrops().empty() && panel->HandleAllocated())
+        if (panel && !panel->SkinBackdrops().empty() && panel->HandleAllocated())
             RedrawWindow(panel->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     if (!ok && Message) *Message = why;
     return ok;
 }
 
-TControl* TGalleryForm::Find(const String& Name) const { return dynamic_cast<TControl*>(FindComponent(Name)); }
+TControl* TGalleryForm::Find(const String& Name) {
+    auto* found = dynamic_cast<TControl*>(FindComponent(Name));
+    for (TGalleryPage page : GalleryPagesShown(FSections)) {
+        if (found) break;
+        if (!FBuilt[page] && BuildPage(page)) found = dynamic_cast<TControl*>(FindComponent(Name));
+    }
+    return found;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -404,8 +473,13 @@ TGalleryForm* OpenGallery(const TGalleryOptions& Options) {
     AddCaptionRow(form);
     ShowFrameObjectValues(form->Skinner);
     form->BuildSections(GallerySections(), SectionRoomWidth(form));
-    // The page asked for, else the first.
-    form->ShowPage(Options.Page);
+    // What every page has, whichever is built: the form's menus, its hint
+    // window and its tray icon.
+    BuildGalleryMenus(form);
+    AddGallerySkinHint(form);
+    AddGalleryTrayIcon(form);
+    // The page asked for, else the first; only the page shown is built.
+    if (!form->ShowPage(Options.Page)) form->ShowPage(form->ShownPage());
     form->Show();
     form->ShowPopups();
     // The pop-ups take no activation; the gallery keeps it. The focus starts

@@ -109,11 +109,19 @@ class TGalleryForm : public TForm {
 public:
     explicit TGalleryForm(TComponent* AOwner);
     // Makes the page control, filling the client area, with a page for each
-    // page a section names, and packs each page's sections into it (see
-    // PackSections); Width is the client area's width, which the page's
-    // frame narrows.
+    // page a section names. A page's sections are packed into it (see
+    // PackSections) when the page is first shown, and kept from then on;
+    // Width is the client area's width, which the page's frame narrows.
     void BuildSections(const std::vector<TGallerySection>& Sections, Integer Width);
-    // The panels built, in the order of their sections.
+    // Builds the page's sections unless it has them already; false for a
+    // page without sections. A page built after a skin switch is built in
+    // the skin shown.
+    bool BuildPage(TGalleryPage Page);
+    bool PageBuilt(TGalleryPage Page) const { return Page >= 0 && Page < kGalleryPageCount && FBuilt[Page]; }
+    // Every page's sections, for what looks at all of them.
+    void BuildAllPages();
+    // The panels, in the order of their sections; null for a section whose
+    // page is not built yet.
     const std::vector<TSectionPanel*>& SectionPanels() const { return FSectionPanels; }
     static constexpr Integer kSectionGap = 8;
 
@@ -122,7 +130,8 @@ public:
     TTabSheet* PageSheet(TGalleryPage Page) const { return FSheets[Page]; }
     // The page shown; gpMore before the pages are made.
     TGalleryPage ShownPage() const;
-    // Brings the page forward; false for a page without sections.
+    // Builds the page if need be and brings it forward; false for a page
+    // without sections.
     bool ShowPage(TGalleryPage Page);
     // The page the control or pop-up stands on (gpMore for one on no page).
     TGalleryPage PageOf(TControl* Control) const;
@@ -132,8 +141,9 @@ public:
     // Shows the pop-ups that float over the page shown and hides the
     // others; after the form is shown, and again with each page shown.
     void ShowPopups();
-    // The control named so, anywhere on the form, or null.
-    TControl* Find(const String& Name) const;
+    // The control named so, anywhere on the form, or null; the pages not
+    // built yet are built, in the order of their tabs, until it is found.
+    TControl* Find(const String& Name);
     // Top-level windows that sections float over their page, each with what
     // shows it at a screen rectangle. The popup's bounds, set before it is
     // added, are relative to its section panel's parent, and it floats only
@@ -159,8 +169,9 @@ public:
     // What a section does when another page than its own is shown, to put
     // away what its stages left floating over the form (a hint).
     void AddLeave(std::function<void()> Step) { FLeaves.push_back({std::move(Step), FBuildingPage}); }
-    // What a section does once every section is made whatever page shows,
-    // such as linking its controls to another section's.
+    // What a section does once the sections of its page are made, such as
+    // linking its controls to another section's on that page: run with the
+    // stages when the gallery opens, or right after its page is built.
     void AddSetUp(std::function<void()> Step) { FSetUps.push_back(std::move(Step)); }
     void RunStages();
     struct TStage {
@@ -188,14 +199,21 @@ public:
 
 private:
     void PageChanged();
+    // Shows the pop-up over its page when that page is shown, else hides it.
+    void PlacePopup(TPopup& Popup, TGalleryPage Shown);
 
     TkxSkinData* FSkin = nullptr;
     TGallerySkin FCurrentSkin = gsLight;
     std::vector<TSectionPanel*> FSectionPanels;
     TkxSkinPageControl* FPageControl = nullptr;
     TTabSheet* FSheets[kGalleryPageCount] = {};
+    bool FBuilt[kGalleryPageCount] = {};
     TGalleryPage FBuildingPage = gpMore;
+    // What BuildPage packs: the sections and the room they have.
+    std::vector<TGallerySection> FSections;
+    Integer FRoom = 0;
     std::vector<std::function<void()>> FSetUps;
+    bool FSetUpsRun = false;
     std::vector<TStage> FLeaves;
 };
 

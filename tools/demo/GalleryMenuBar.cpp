@@ -65,11 +65,8 @@ void BuildMenuBarAndHints(TGalleryForm* Form, TSectionPanel* Panel) {
     auto* mdi = newBar(Form, Panel, "MenuBarMDIButtons", Bounds(c.Left, y, barW, 24), Form->Skin());
     mdi->MDIChildMaximize();
 
-    // Right: every hint of the application shows in the skin's hint
-    // window; this button's shows its title too, below it.
-    auto* hint = new TkxSkinHint(Form);
-    hint->SetName("GallerySkinHint");
-    hint->SetSkinData(Form->Skin());
+    // Right: this button's hint shows its title too, below it.
+    auto* hint = dynamic_cast<TkxSkinHint*>(Form->FindComponent("GallerySkinHint"));
     auto* button = new TkxSkinButton(Form);
     button->SetName("HintButton");
     button->SetCaption("Point at me");
@@ -81,7 +78,7 @@ void BuildMenuBarAndHints(TGalleryForm* Form, TSectionPanel* Panel) {
     button->SetShowHint(true);
 
     // The staged hint floats over the form: it goes with its page.
-    Form->AddLeave([hint] { hint->HideHint(); });
+    if (hint) Form->AddLeave([hint] { hint->HideHint(); });
     Form->AddStage([Form, skinned, builtIn, button, hint] {
         skinned->Repaint();
         builtIn->Repaint();
@@ -95,9 +92,17 @@ void BuildMenuBarAndHints(TGalleryForm* Form, TSectionPanel* Panel) {
         // when the gallery is large enough to show the button and its hint.
         const TPoint p = button->ClientToScreen(Point(-10, button->Height() + 4));
         const TPoint client = Form->ClientToScreen(Point(0, 0));
-        if (p.X + 110 > client.X + Form->ClientWidth() || p.Y + 60 > client.Y + Form->ClientHeight()) return;
+        if (!hint || p.X + 110 > client.X + Form->ClientWidth() || p.Y + 60 > client.Y + Form->ClientHeight()) return;
         hint->ActivateHintEx(p, button->HintTitle(), button->Hint(), 0, nullptr);
     });
+}
+
+void AddGallerySkinHint(TGalleryForm* Form) {
+    // Every hint of the application shows in the skin's hint window,
+    // whichever page its control stands on.
+    auto* hint = new TkxSkinHint(Form);
+    hint->SetName("GallerySkinHint");
+    hint->SetSkinData(Form->Skin());
 }
 
 } // namespace kx::demo

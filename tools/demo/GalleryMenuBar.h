@@ -9,5 +9,7 @@
 namespace kx::demo {
 
 void BuildMenuBarAndHints(TGalleryForm* Form, TSectionPanel* Panel);
+// The skin's hint window as the application's, for every page.
+void AddGallerySkinHint(TGalleryForm* Form);
 
 } // namespace kx::demo

@@ -120,9 +120,16 @@ void BuildMenuButtons(TGalleryForm* Form, TSectionPanel* Panel) {
     bottom->SetUseSkinSize(false);
     bottom->SetBounds(x, row2, 64, 44);
 
-    // The tray icon opens the same skinned context menu from the
-    // notification strip; the menu comes with the menus' section, built
-    // after this one, so the links are made once every section is there.
+    auto* context = dynamic_cast<TkxSkinPopupMenu*>(Form->PopupMenu());
+    menu->SetSkinPopupMenu(context);
+    speed->SetSkinPopupMenu(context);
+    flat->SetSkinPopupMenu(context);
+    bottom->SetSkinPopupMenu(context);
+}
+
+void AddGalleryTrayIcon(TGalleryForm* Form) {
+    // The tray icon opens the gallery's skinned context menu from the
+    // notification strip.
     auto* tray = new TkxTrayIcon(Form);
     tray->SetName("GalleryTrayIcon");
     TBitmap picture;
@@ -132,18 +139,11 @@ void BuildMenuButtons(TGalleryForm* Form, TSectionPanel* Panel) {
     tray->SetIcon(&icon);
     tray->SetHint("kxdemo: right-click for the skinned menu");
     tray->Loaded();
-    Form->AddSetUp([Form, menu, speed, flat, bottom, tray] {
-        auto* context = dynamic_cast<TkxSkinPopupMenu*>(Form->FindComponent("GalleryContextMenu"));
-        menu->SetSkinPopupMenu(context);
-        speed->SetSkinPopupMenu(context);
-        flat->SetSkinPopupMenu(context);
-        bottom->SetSkinPopupMenu(context);
-        tray->SetPopupMenu(context);
-        // The one-window screen has no task bar: the tray icon's double
-        // click is what brings the minimised gallery back.
-        Form->Skinner->SetAlwaysShowInTray(true);
-        Form->Skinner->SetTrayIcon(tray);
-    });
+    tray->SetPopupMenu(dynamic_cast<TkxSkinPopupMenu*>(Form->PopupMenu()));
+    // The one-window screen has no task bar: the tray icon's double
+    // click is what brings the minimised gallery back.
+    Form->Skinner->SetAlwaysShowInTray(true);
+    Form->Skinner->SetTrayIcon(tray);
 }
 
 } // namespace kx::demo

@@ -138,11 +138,29 @@ void BuildSkinMenus(TGalleryForm* Form, TSectionPanel* Panel) {
     const Integer x = builtIn->Left() + builtIn->Width() + 12;
     auto* target = new TContextTarget(Form, Panel, Rect(x, c.Top, c.Right, c.Top + 60));
     target->SetName("MenuContextTarget");
-    // The whole gallery has the context menu; what it runs shows here and
-    // in the gallery's caption.
+    target->SetPopupMenu(Form->PopupMenu());
+
+    // A level holding more items than its limit scrolls between markers.
+    auto* many = new TPopupMenu(Form);
+    for (Integer i = 1; i <= 9; ++i) addItem(many, many->Items(), "Item " + IntToStr(i));
+    auto* scrolling = new TMenuPreview(Form, Panel, Form->Skin(), many->Items(), 0, 5);
+    scrolling->SetName("MenuPreviewScrolling");
+    scrolling->SetLeft(x);
+    scrolling->SetTop(target->Top() + target->Height() + 12);
+}
+
+void BuildGalleryMenus(TGalleryForm* Form) {
+    // What the menus ran shows in the target of the menus' section once its
+    // page is built, and in the gallery's caption on any page.
+    auto ran = [Form](const String& What) {
+        if (auto* target = dynamic_cast<TContextTarget*>(Form->FindComponent("MenuContextTarget"))) {
+            target->Last = "Ran: " + What;
+            target->Invalidate();
+        }
+    };
     auto* popup = new TkxSkinPopupMenu(Form);
     popup->SetName("GalleryContextMenu");
-    fill(popup, [Form, target](const String& Command) {
+    fill(popup, [Form, ran](const String& Command) {
         // The form's context menu takes its short-cuts before any control
         // sees them: its Copy and Paste are those of the edit that has the
         // focus (a combo box's field too), as an application's edit
@@ -153,22 +171,11 @@ void BuildSkinMenus(TGalleryForm* Form, TSectionPanel* Panel) {
             SendMessage(focus, Command == "Copy" ? WM_COPY : WM_PASTE, 0, 0);
             return;
         }
-        target->Last = "Ran: " + Command;
-        target->Invalidate();
+        ran(Command);
         Form->SetCaption("Context menu ran " + Command);
     });
-    target->SetPopupMenu(popup);
     Form->SetPopupMenu(popup);
 
-    // A level holding more items than its limit scrolls between markers.
-    auto* many = new TPopupMenu(Form);
-    for (Integer i = 1; i <= 9; ++i) addItem(many, many->Items(), "Item " + IntToStr(i));
-    auto* scrolling = new TMenuPreview(Form, Panel, Form->Skin(), many->Items(), 0, 5);
-    scrolling->SetName("MenuPreviewScrolling");
-    scrolling->SetLeft(x);
-    scrolling->SetTop(target->Top() + target->Height() + 12);
-
-    // The gallery's main menu, shown in its frame.
     auto* main = new TMainMenu(Form);
     main->SetName("GalleryMainMenu");
     for (const char* top : {"&File", "&View", "&Help"}) {
@@ -177,9 +184,8 @@ void BuildSkinMenus(TGalleryForm* Form, TSectionPanel* Panel) {
         for (const char* sub : {"&Open", "&Close"}) {
             TMenuItem* i = addItem(main, t, sub);
             const String what = StripHotkey(top) + " " + StripHotkey(sub);
-            i->OnClick = [Form, target, what](TObject*) {
-                target->Last = "Ran: " + what;
-                target->Invalidate();
+            i->OnClick = [Form, ran, what](TObject*) {
+                ran(what);
                 Form->SetCaption("Main menu ran " + what);
             };
         }

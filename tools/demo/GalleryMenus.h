@@ -20,5 +20,8 @@ protected:
 };
 
 void BuildSkinMenus(TGalleryForm* Form, TSectionPanel* Panel);
+// The gallery's own context menu and main menu, which every page has; what
+// they run shows in the menus' section's target and the gallery's caption.
+void BuildGalleryMenus(TGalleryForm* Form);
 
 } // namespace kx::demo

@@ -8,5 +8,8 @@
 namespace kx::demo {
 
 void BuildSkinSwitch(TGalleryForm* Form, TSectionPanel* Panel);
+// Checks the switch's choice of the skin shown, when the switch is built: a
+// skin switched by other means than the switch shows on it too.
+void ShowSkinChoice(TGalleryForm* Form);
 
 } // namespace kx::demo
