@@ -2,7 +2,9 @@
 //
 // The layout is computed afresh from the window's state whenever it is
 // needed (painting, hit tests, item rectangles, the page area), so it can
-// never be stale after a change of style, size, font or items.
+// never be stale after a change of style, size, font or items. Only each
+// caption's measured width is kept: measuring is most of the work, and a
+// scroller asks every tab's rectangle one by one.
 //
 // Rows of a multi-line control are stacked outwards from the page; with tab
 // style the row of the selected tab is moved next to the page, as on the
@@ -22,6 +24,7 @@ namespace {
 
 struct TTabItemData {
     String Text;
+    mutable int TextW = -1; // in the control's font; -1 until measured
     int Image = -1;
     LPARAM Param = 0;
     DWORD State = 0;
@@ -87,7 +90,9 @@ TTabLayout Layout(const TTabWnd* s) {
             len[size_t(i)] = s->FixedW;
             continue;
         }
-        int w = TextWidth(s->Font, s->Items[size_t(i)].Text) + 2 * s->PadX;
+        const TTabItemData& it = s->Items[size_t(i)];
+        if (it.TextW < 0) it.TextW = TextWidth(s->Font, it.Text);
+        int w = it.TextW + 2 * s->PadX;
         if (s->HasImage(i)) w += imgAlong + kTabImageGap;
         len[size_t(i)] = w;
     }
@@ -389,7 +394,10 @@ void ReadItem(const TTabItemData& it, TCITEM* ti) {
 }
 
 void WriteItem(TTabItemData& it, const TCITEM* ti) {
-    if ((ti->mask & TCIF_TEXT) && ti->pszText) it.Text = ti->pszText;
+    if ((ti->mask & TCIF_TEXT) && ti->pszText) {
+        it.Text = ti->pszText;
+        it.TextW = -1;
+    }
     if (ti->mask & TCIF_IMAGE) it.Image = ti->iImage;
     if (ti->mask & TCIF_PARAM) it.Param = ti->lParam;
     if (ti->mask & TCIF_STATE) it.State = (it.State & ~ti->dwStateMask) | (ti->dwState & ti->dwStateMask);
@@ -415,6 +423,7 @@ LRESULT TabWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(h, msg, wParam, lParam);
     case WM_SETFONT:
         s->Font = reinterpret_cast<HFONT>(wParam);
+        for (const TTabItemData& it : s->Items) it.TextW = -1;
         UpdateScroller(s);
         if (LOWORD(lParam)) InvalidateRect(h, nullptr, TRUE);
         return 0;

@@ -71,6 +71,34 @@ TEST_F(Tabs, CaptionSizedTabsInOneRowOnTop) {
     EXPECT_EQ(r, RECT(0, 0, 300, 200));
 }
 
+// Each caption's width is measured once and kept: a caption written again
+// and a new font are measured afresh, whatever was asked before.
+TEST_F(Tabs, TabsFollowANewCaptionAndANewFont) {
+    auto* tc = NewTabs({10, 10, 410, 210}, {"One", "Two", "Three"});
+    auto widths = [&] {
+        std::vector<int> w;
+        for (int i = 0; i < 3; ++i) w.push_back(ItemRect(tc, i).Right - ItemRect(tc, i).Left);
+        return w;
+    };
+    auto measured = [&] {
+        std::vector<int> w;
+        for (int i = 0; i < 3; ++i) w.push_back(Measure(tc, tc->Tabs()->Strings(i).c_str()).cx + 2 * kTabPadX);
+        return w;
+    };
+    EXPECT_EQ(widths(), measured());
+    tc->Tabs()->SetStrings(1, "A much longer caption");
+    EXPECT_EQ(widths(), measured());
+    EXPECT_GT(widths()[1], widths()[0] * 3);
+    tc->Font()->SetHeight(-20);
+    PumpUntilIdle();
+    EXPECT_EQ(widths(), measured());
+    TCITEM ti{};
+    ti.mask = TCIF_TEXT;
+    ti.pszText = const_cast<char*>("W");
+    SendMessage(tc->Handle(), TCM_SETITEM, 0, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_EQ(widths()[0], Measure(tc, "W").cx + 2 * kTabPadX);
+}
+
 TEST_F(Tabs, ExactRectanglesForEachPositionAndStyle) {
     // 11-pixel DejaVu Sans: "Ab" and the line height measured once, the
     // rectangles written out from the layout rules.
