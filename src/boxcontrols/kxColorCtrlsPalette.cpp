@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "boxcontrols/kxColorCtrlsDialog.h"
 #include "graphics/KXUtils.h"
@@ -92,6 +94,28 @@ HRGN RingRegion(const TRect& Inner, Integer Dx) {
 
 } // namespace
 
+void PaintHueRing(TBitmap* B, Integer Dx, const std::array<TRGB, 360>& Hues) {
+    const TRegion ring(RingRegion(kRingInnerDraw, 0));
+    // The ring's boxes in rows, each pixel in exactly one: whole spans of a
+    // row instead of a region test per pixel of the ring's square.
+    std::vector<Byte> data(GetRegionData(ring.H, 0, nullptr));
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (data.size() < sizeof(RGNDATAHEADER) || !GetRegionData(ring.H, DWORD(data.size()), header)) return;
+    const DWORD count = header->rdh.nCount;
+    const Integer w = B->Width(), h = B->Height();
+    for (DWORD i = 0; i < count; ++i) {
+        RECT box;
+        std::memcpy(&box, data.data() + sizeof(RGNDATAHEADER) + i * sizeof(RECT), sizeof box);
+        const Integer x0 = std::max<Integer>(box.Left, -Dx), x1 = std::min<Integer>(box.Right, w - Dx);
+        const Integer y1 = std::min<Integer>(box.Bottom, h);
+        for (Integer y = std::max<Integer>(box.Top, 0); y < y1 && x0 < x1; ++y) {
+            uint32_t* row = static_cast<uint32_t*>(B->ScanLine(y)) + Dx;
+            for (Integer x = x0; x < x1; ++x)
+                row[x] = Pixel(Hues[size_t(359 - ClockwiseFromTop(x, y, kRingColorCentre, kRingColorCentre))]);
+        }
+    }
+}
+
 TBitmap* TkxSkinColorDialog::PaletteBitmap() const {
     return PaletteImage ? PaletteImage->Picture()->Bitmap() : nullptr;
 }
@@ -99,7 +123,6 @@ TBitmap* TkxSkinColorDialog::PaletteBitmap() const {
 void TkxSkinColorDialog::InitPalette() {
     TBitmap* b = PaletteBitmap();
     if (!b) return;
-    const TRegion ring(RingRegion(kRingInnerDraw, 0));
     for (Integer k = 0; k < 360; ++k) {
         TPaletteColor c;
         c.SeTHSL(THSL{k / 359.0, 1.0, 0.47});
@@ -115,16 +138,7 @@ void TkxSkinColorDialog::InitPalette() {
         C->Brush()->SetColor(clBtnFace);
         C->FillRect(Rect(0, 0, b->Width(), b->Height()));
     }
-    const Integer w = b->Width(), h = std::min(b->Height(), kRingBox.Bottom);
-    for (Integer y = 0; y < h; ++y) {
-        auto* row = static_cast<uint32_t*>(b->ScanLine(y));
-        for (Integer x = kRingBox.Left; x < kRingBox.Right; ++x) {
-            const Integer px = PosCircle + x;
-            if (px < 0 || px >= w || !PtInRegion(ring.H, x, y)) continue;
-            const Integer a = ClockwiseFromTop(x, y, kRingColorCentre, kRingColorCentre);
-            row[px] = Pixel(HueTable[size_t(359 - a)]);
-        }
-    }
+    PaintHueRing(b, PosCircle, HueTable);
     DrawSquare();
     C->Pen()->SetColor(clWhite);
     C->Pen()->SetMode(pmXor);
