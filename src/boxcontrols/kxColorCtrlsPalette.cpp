@@ -94,25 +94,52 @@ HRGN RingRegion(const TRect& Inner, Integer Dx) {
 
 } // namespace
 
-void PaintHueRing(TBitmap* B, Integer Dx, const std::array<TRGB, 360>& Hues) {
-    const TRegion ring(RingRegion(kRingInnerDraw, 0));
-    // The ring's boxes in rows, each pixel in exactly one: whole spans of a
-    // row instead of a region test per pixel of the ring's square.
-    std::vector<Byte> data(GetRegionData(ring.H, 0, nullptr));
-    auto* header = reinterpret_cast<RGNDATA*>(data.data());
-    if (data.size() < sizeof(RGNDATAHEADER) || !GetRegionData(ring.H, DWORD(data.size()), header)) return;
-    const DWORD count = header->rdh.nCount;
-    const Integer w = B->Width(), h = B->Height();
-    for (DWORD i = 0; i < count; ++i) {
+namespace {
+
+// The ring's pixels, row span by row span, each with the index of its hue:
+// the ring and its angles are the same for every dialog, so they are worked
+// out once, from the ring region's boxes (each pixel in exactly one).
+struct TRingPixels {
+    struct TSpan {
+        Integer Y, X0, X1;
+        size_t First;
+    };
+    std::vector<TSpan> Spans;
+    std::vector<uint16_t> Hue;
+};
+
+TRingPixels measureRing() {
+    TRingPixels ring;
+    const TRegion region(RingRegion(kRingInnerDraw, 0));
+    std::vector<Byte> data(GetRegionData(region.H, 0, nullptr));
+    if (data.size() < sizeof(RGNDATAHEADER) ||
+        !GetRegionData(region.H, DWORD(data.size()), reinterpret_cast<RGNDATA*>(data.data())))
+        return ring;
+    RGNDATAHEADER header;
+    std::memcpy(&header, data.data(), sizeof header);
+    for (DWORD i = 0; i < header.nCount; ++i) {
         RECT box;
-        std::memcpy(&box, data.data() + sizeof(RGNDATAHEADER) + i * sizeof(RECT), sizeof box);
-        const Integer x0 = std::max<Integer>(box.Left, -Dx), x1 = std::min<Integer>(box.Right, w - Dx);
-        const Integer y1 = std::min<Integer>(box.Bottom, h);
-        for (Integer y = std::max<Integer>(box.Top, 0); y < y1 && x0 < x1; ++y) {
-            uint32_t* row = static_cast<uint32_t*>(B->ScanLine(y)) + Dx;
-            for (Integer x = x0; x < x1; ++x)
-                row[x] = Pixel(Hues[size_t(359 - ClockwiseFromTop(x, y, kRingColorCentre, kRingColorCentre))]);
+        std::memcpy(&box, data.data() + sizeof header + i * sizeof(RECT), sizeof box);
+        for (Integer y = box.Top; y < box.Bottom; ++y) {
+            ring.Spans.push_back({y, box.Left, box.Right, ring.Hue.size()});
+            for (Integer x = box.Left; x < box.Right; ++x)
+                ring.Hue.push_back(uint16_t(359 - ClockwiseFromTop(x, y, kRingColorCentre, kRingColorCentre)));
         }
+    }
+    return ring;
+}
+
+} // namespace
+
+void PaintHueRing(TBitmap* B, Integer Dx, const std::array<TRGB, 360>& Hues) {
+    static const TRingPixels ring = measureRing();
+    const Integer w = B->Width(), h = B->Height();
+    for (const TRingPixels::TSpan& span : ring.Spans) {
+        const Integer x0 = std::max<Integer>(span.X0, -Dx), x1 = std::min<Integer>(span.X1, w - Dx);
+        if (span.Y < 0 || span.Y >= h || x0 >= x1) continue;
+        uint32_t* row = static_cast<uint32_t*>(B->ScanLine(span.Y)) + Dx;
+        const uint16_t* hue = ring.Hue.data() + span.First + size_t(x0 - span.X0);
+        for (Integer x = x0; x < x1; ++x) row[x] = Pixel(Hues[*hue++]);
     }
 }
 
