@@ -179,15 +179,15 @@ void TkxSkinColorDialog::DrawSquare() {
     if (!b) return;
     const double hue = PaletteColor.FHSL.H;
     const Integer w = b->Width(), h = b->Height();
-    TPaletteColor c;
+    // Only the colour of each pixel is wanted, not its byte form as well.
+    const TPaletteColor c;
     for (Integer y = kSquareLo; y <= kSquareHi && y < h; ++y) {
         auto* row = static_cast<uint32_t*>(b->ScanLine(y));
         const double l = double(y - kSquareLo) / kSquareSpan;
         for (Integer x = kSquareLo; x <= kSquareHi; ++x) {
             const Integer px = PosCar + x;
             if (px < 0 || px >= w) continue;
-            c.SeTHSL(THSL{hue, double(x - kSquareLo) / kSquareSpan, l});
-            row[px] = Pixel(c.FRGB);
+            row[px] = Pixel(c.HSLToRGB(THSL{hue, double(x - kSquareLo) / kSquareSpan, l}));
         }
     }
 }
