@@ -69,10 +69,21 @@ void TComponent::insert(TComponent* AComponent) {
     AComponent->owner_ = this;
 }
 
+namespace {
+// Drops C from List, looking from the back: teardown frees the last created
+// first and unlinks the latest links first, so the match is found at once
+// and the erase moves nothing.
+bool dropFromBack(std::vector<TComponent*>& List, TComponent* C) {
+    auto it = std::find(List.rbegin(), List.rend(), C);
+    if (it == List.rend()) return false;
+    List.erase(std::next(it).base());
+    return true;
+}
+} // namespace
+
 void TComponent::remove(TComponent* AComponent) {
     AComponent->owner_ = nullptr;
-    auto it = std::find(components_.begin(), components_.end(), AComponent);
-    if (it != components_.end()) components_.erase(it);
+    dropFromBack(components_, AComponent);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -125,23 +136,26 @@ void TComponent::Destroying() {
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
     if (!owner_ || AComponent->owner_ != owner_) {
-        if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end()) {
+        // The link stands in both lists or in neither: the shorter one says
+        // which. A skin data or image list many components subscribe to has a
+        // long list, each subscriber a short one.
+        const auto& mine = freeNotifies_;
+        const auto& theirs = AComponent->freeNotifies_;
+        const bool linked = mine.size() <= theirs.size()
+                                ? std::find(mine.rbegin(), mine.rend(), AComponent) != mine.rend()
+                                : std::find(theirs.rbegin(), theirs.rend(), this) != theirs.rend();
+        if (!linked) {
             freeNotifies_.push_back(AComponent);
-            AComponent->FreeNotification(this);
+            AComponent->freeNotifies_.push_back(this);
+            AComponent->state_.Include(csFreeNotification);
         }
     }
     state_.Include(csFreeNotification);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-    auto drop = [](std::vector<TComponent*>& list, TComponent* c) {
-        auto it = std::find(list.begin(), list.end(), c);
-        if (it == list.end()) return false;
-        list.erase(it);
-        return true;
-    };
-    if (!AComponent) return;
-    if (drop(freeNotifies_, AComponent)) drop(AComponent->freeNotifies_, this);
+    if (!AComponent || freeNotifies_.empty()) return;
+    if (dropFromBack(freeNotifies_, AComponent)) dropFromBack(AComponent->freeNotifies_, this);
 }
 
 void TComponent::removeFreeNotifications() {
@@ -155,7 +169,9 @@ void TComponent::removeFreeNotifications() {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+    // Every component of an owner hears of every sibling that comes or goes,
+    // so this runs once per pair: it must stay free of list walks.
+    if (Operation == opRemove && AComponent && !freeNotifies_.empty()) RemoveFreeNotification(AComponent);
     // Backwards, tolerating components that leave during the broadcast.
     size_t i = components_.size();
     while (i > 0) {

@@ -4,6 +4,7 @@
 // kept in step whichever of them the user changes.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "boxcontrols/kxColorCtrls.h"
@@ -54,6 +55,10 @@ void CalcRotationPoint(double CX, double CY, double Angle, double PX, double PY,
 // The clockwise angle from straight up of (X, Y) around (CX, CY), rounded
 // to whole degrees, 360 counting as 0.
 Integer ClockwiseFromTop(double X, double Y, double CX, double CY);
+// The hue ring of the palette image, Hues[359 - a] at the clockwise angle a
+// around the ring's centre, drawn Dx to the right into B where B has the
+// pixels (32-bit); the pixels off the ring stay as they were.
+void PaintHueRing(TBitmap* B, Integer Dx, const std::array<TRGB, 360>& Hues);
 
 class TkxSkinColorDialog : public TComponent {
 public:

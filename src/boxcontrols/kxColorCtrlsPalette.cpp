@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "boxcontrols/kxColorCtrlsDialog.h"
 #include "graphics/KXUtils.h"
@@ -92,6 +94,55 @@ HRGN RingRegion(const TRect& Inner, Integer Dx) {
 
 } // namespace
 
+namespace {
+
+// The ring's pixels, row span by row span, each with the index of its hue:
+// the ring and its angles are the same for every dialog, so they are worked
+// out once, from the ring region's boxes (each pixel in exactly one).
+struct TRingPixels {
+    struct TSpan {
+        Integer Y, X0, X1;
+        size_t First;
+    };
+    std::vector<TSpan> Spans;
+    std::vector<uint16_t> Hue;
+};
+
+TRingPixels measureRing() {
+    TRingPixels ring;
+    const TRegion region(RingRegion(kRingInnerDraw, 0));
+    std::vector<Byte> data(GetRegionData(region.H, 0, nullptr));
+    if (data.size() < sizeof(RGNDATAHEADER) ||
+        !GetRegionData(region.H, DWORD(data.size()), reinterpret_cast<RGNDATA*>(data.data())))
+        return ring;
+    RGNDATAHEADER header;
+    std::memcpy(&header, data.data(), sizeof header);
+    for (DWORD i = 0; i < header.nCount; ++i) {
+        RECT box;
+        std::memcpy(&box, data.data() + sizeof header + i * sizeof(RECT), sizeof box);
+        for (Integer y = box.Top; y < box.Bottom; ++y) {
+            ring.Spans.push_back({y, box.Left, box.Right, ring.Hue.size()});
+            for (Integer x = box.Left; x < box.Right; ++x)
+                ring.Hue.push_back(uint16_t(359 - ClockwiseFromTop(x, y, kRingColorCentre, kRingColorCentre)));
+        }
+    }
+    return ring;
+}
+
+} // namespace
+
+void PaintHueRing(TBitmap* B, Integer Dx, const std::array<TRGB, 360>& Hues) {
+    static const TRingPixels ring = measureRing();
+    const Integer w = B->Width(), h = B->Height();
+    for (const TRingPixels::TSpan& span : ring.Spans) {
+        const Integer x0 = std::max<Integer>(span.X0, -Dx), x1 = std::min<Integer>(span.X1, w - Dx);
+        if (span.Y < 0 || span.Y >= h || x0 >= x1) continue;
+        uint32_t* row = static_cast<uint32_t*>(B->ScanLine(span.Y)) + Dx;
+        const uint16_t* hue = ring.Hue.data() + span.First + size_t(x0 - span.X0);
+        for (Integer x = x0; x < x1; ++x) row[x] = Pixel(Hues[*hue++]);
+    }
+}
+
 TBitmap* TkxSkinColorDialog::PaletteBitmap() const {
     return PaletteImage ? PaletteImage->Picture()->Bitmap() : nullptr;
 }
@@ -99,7 +150,6 @@ TBitmap* TkxSkinColorDialog::PaletteBitmap() const {
 void TkxSkinColorDialog::InitPalette() {
     TBitmap* b = PaletteBitmap();
     if (!b) return;
-    const TRegion ring(RingRegion(kRingInnerDraw, 0));
     for (Integer k = 0; k < 360; ++k) {
         TPaletteColor c;
         c.SeTHSL(THSL{k / 359.0, 1.0, 0.47});
@@ -115,16 +165,7 @@ void TkxSkinColorDialog::InitPalette() {
         C->Brush()->SetColor(clBtnFace);
         C->FillRect(Rect(0, 0, b->Width(), b->Height()));
     }
-    const Integer w = b->Width(), h = std::min(b->Height(), kRingBox.Bottom);
-    for (Integer y = 0; y < h; ++y) {
-        auto* row = static_cast<uint32_t*>(b->ScanLine(y));
-        for (Integer x = kRingBox.Left; x < kRingBox.Right; ++x) {
-            const Integer px = PosCircle + x;
-            if (px < 0 || px >= w || !PtInRegion(ring.H, x, y)) continue;
-            const Integer a = ClockwiseFromTop(x, y, kRingColorCentre, kRingColorCentre);
-            row[px] = Pixel(HueTable[size_t(359 - a)]);
-        }
-    }
+    PaintHueRing(b, PosCircle, HueTable);
     DrawSquare();
     C->Pen()->SetColor(clWhite);
     C->Pen()->SetMode(pmXor);
@@ -138,15 +179,15 @@ void TkxSkinColorDialog::DrawSquare() {
     if (!b) return;
     const double hue = PaletteColor.FHSL.H;
     const Integer w = b->Width(), h = b->Height();
-    TPaletteColor c;
+    // Only the colour of each pixel is wanted, not its byte form as well.
+    const TPaletteColor c;
     for (Integer y = kSquareLo; y <= kSquareHi && y < h; ++y) {
         auto* row = static_cast<uint32_t*>(b->ScanLine(y));
         const double l = double(y - kSquareLo) / kSquareSpan;
         for (Integer x = kSquareLo; x <= kSquareHi; ++x) {
             const Integer px = PosCar + x;
             if (px < 0 || px >= w) continue;
-            c.SeTHSL(THSL{hue, double(x - kSquareLo) / kSquareSpan, l});
-            row[px] = Pixel(c.FRGB);
+            row[px] = Pixel(c.HSLToRGB(THSL{hue, double(x - kSquareLo) / kSquareSpan, l}));
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 
@@ -373,6 +375,47 @@ TEST_F(ColorDialog, TheRingAndTheSquareShowTheirHuesAtExactPoints) {
         }
         PressKey(VK_ESCAPE);
     });
+}
+
+TEST_F(ColorDialog, TheHueRingCoversExactlyTheRingsPixelsWhereverTheBitmapCutsIt) {
+    // Every pixel against a test of its own: inside the outer ellipse and
+    // outside the inner one (each pixel asked of the regions), coloured by
+    // its angle; off the ring, or outside the bitmap, nothing is touched.
+    std::array<TRGB, 360> hues{};
+    for (size_t k = 0; k < hues.size(); ++k) hues[k] = TRGB{Byte(k), Byte(k / 2), Byte(255 - k / 2)};
+    HRGN outer = CreateEllipticRgn(0, 0, 195, 195);
+    HRGN inner = CreateEllipticRgn(20, 20, 175, 175);
+    constexpr uint32_t kUntouched = 0x00123456;
+    struct Case {
+        Integer W, H, Dx;
+    } cases[] = {{195, 195, 0}, {300, 240, 52}, {120, 80, 0}, {150, 195, -40}, {195, 100, 30}, {1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " at " << c.Dx);
+        TBitmap b;
+        b.SetPixelFormat(pf32bit);
+        b.SetSize(c.W, c.H);
+        for (Integer y = 0; y < c.H; ++y) std::fill_n(static_cast<uint32_t*>(b.ScanLine(y)), c.W, kUntouched);
+        PaintHueRing(&b, c.Dx, hues);
+        int wrong = 0, ringPixels = 0;
+        for (Integer y = 0; y < c.H; ++y) {
+            const auto* row = static_cast<const uint32_t*>(b.ScanLine(y));
+            for (Integer px = 0; px < c.W; ++px) {
+                const Integer x = px - c.Dx;
+                uint32_t want = kUntouched;
+                if (PtInRegion(outer, x, y) && !PtInRegion(inner, x, y)) {
+                    const TRGB& h = hues[size_t(359 - ClockwiseFromTop(x, y, 98, 98))];
+                    want = (uint32_t(h.R) << 16) | (uint32_t(h.G) << 8) | h.B;
+                    ++ringPixels;
+                }
+                if (row[px] != want && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << px << "," << y << ": " << std::hex << row[px] << " instead of " << want;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        if (c.W >= 195 + c.Dx && c.Dx >= 0 && c.H >= 195) EXPECT_GT(ringPixels, 10000);
+    }
+    DeleteObject(outer);
+    DeleteObject(inner);
 }
 
 TEST_F(ColorDialog, APressOnTheRingSetsTheHueByteAndTheFieldsFollow) {

@@ -527,3 +527,62 @@ TEST_F(CompressedStoredSkin, TheFrameIsReadFromTheBytesAsALoadReadsIt) {
         EXPECT_THROW(ReadCompressedSkinFrame(cut, width, client), Exception);
     }
 }
+
+// A .skn file around Layout: the 8-byte header, then Layout packed.
+std::vector<Byte> sknAround(const std::vector<Byte>& Layout) {
+    TBytesStream plain{TBytes(Layout.begin(), Layout.end())};
+    TMemoryStream packed;
+    CompressStream(plain, packed);
+    TMemoryStream file;
+    putInt32(file, 2);
+    putInt32(file, Integer(packed.Size()));
+    file.WriteBuffer(packed.Memory(), Integer(packed.Size()));
+    return bytesOf(file);
+}
+
+TEST_F(CompressedStoredSkin, TheFrameOfDamagedBytesIsAClearFailure) {
+    Integer width = 0;
+    TRect client;
+    // Packed bytes damaged anywhere: zlib's checks or the layout's raise.
+    TkxSkinData a(nullptr);
+    a.LoadFromFile(writeSkin());
+    a.SaveToCompressedFile(dir / "good.skn");
+    TMemoryStream file;
+    file.LoadFromFile(dir / "good.skn");
+    const std::vector<Byte> skn = bytesOf(file);
+    ASSERT_TRUE(ReadCompressedSkinFrame(skn, width, client));
+    for (size_t at : {size_t{8}, size_t{9}, skn.size() / 3, skn.size() / 2, skn.size() - 6, skn.size() - 1}) {
+        SCOPED_TRACE(at);
+        std::vector<Byte> bad = skn;
+        bad[at] ^= 0x5A;
+        EXPECT_THROW(ReadCompressedSkinFrame(bad, width, client), Exception);
+    }
+
+    // Sound zlib around a layout that does not hold what it says.
+    auto withText = [](std::vector<Byte> v, const char* text) {
+        v.insert(v.end(), text, text + std::strlen(text));
+        return v;
+    };
+    const char* ini = "[FORMINFO]\nclientrect=5,5,35,25\n";
+    struct Case {
+        const char* what;
+        std::vector<Byte> layout;
+    } raising[] = {
+        {"cut in the version", {3, 0}},
+        {"cut before a flag", {3, 0, 0, 0}},
+        {"a picture flagged but absent", {3, 0, 0, 0, 0}},
+        {"a picture that is no BMP", withText({3, 0, 0, 0, 0}, "PK\3\4 this is no picture at all, not even close")},
+        {"a BMP header cut short", {3, 0, 0, 0, 0, 'B', 'M', 0x40, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0}},
+        {"more additional pictures counted than follow", withText({3, 0, 0, 0, 1, 1, 1, 0xE8, 0x03, 0, 0}, ini)},
+    };
+    for (const Case& c : raising) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(ReadCompressedSkinFrame(sknAround(c.layout), width, client), Exception);
+    }
+    // No form picture, a negative count or a layout version no writer made:
+    // no frame to tell, and no error.
+    for (const std::vector<Byte>& layout : {withText({3, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0}, ini),
+                                            withText({3, 0, 0, 0, 1, 1, 1, 0xFF, 0xFF, 0xFF, 0xFF}, ini),
+                                            std::vector<Byte>{9, 0, 0, 0, 0, 'B', 'M'}})
+        EXPECT_FALSE(ReadCompressedSkinFrame(sknAround(layout), width, client));
+}
