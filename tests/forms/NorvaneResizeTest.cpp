@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "forms/NorvaneObjects.h"
+#include "graphics/KXUtilsPaint.h"
+#include "system/KXMessages.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {
@@ -34,6 +36,33 @@ protected:
         ++Paints;
         Canvas()->Brush()->SetColor(clBlue);
         Canvas()->FillRect(ClientRect());
+    }
+};
+
+// Controls the form's background shows through: a windowless one that
+// paints nothing, and a windowed one that paints its parent's picture of
+// what lies under it and paints again when told the parent's background
+// changed.
+class TSeeThroughGraphic : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+protected:
+    void Paint() override {}
+};
+
+class TSeeThroughWindowed : public TCustomControl {
+public:
+    explicit TSeeThroughWindowed(TComponent* AOwner) : TCustomControl(AOwner) {
+        SetControlStyle(ControlStyle() - csOpaque);
+    }
+
+protected:
+    void Paint() override { GetParentImage(this, Canvas()); }
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_CHECKPARENTBG) Invalidate();
+        else if (Message.Msg == WM_ERASEBKGND) Message.Result = 1;
+        else TCustomControl::WndProc(Message);
     }
 };
 
@@ -127,6 +156,48 @@ TEST_F(LiveResize, EachStepPaintsTheFrameOnceAtTheNewSize) {
         EXPECT_EQ(counter->PaintedAtWidth, std::vector<Integer>{size.X});
     }
     N->ObjectList.clear();
+}
+
+// Each step stretches the client part of the picture over the client at
+// its new size: what shows through a control must be that stretch, not the
+// one of the size before. The picture's client part is a gradient, so that
+// each source pixel differs from its neighbours.
+TEST_F(LiveResize, ControlsTheBackgroundShowsThroughShowTheNewStretch) {
+    TBitmap* picture = Small.SD->FPicture.get();
+    const TRect cl = Small.SD->ClRect;
+    for (Integer y = cl.Top; y < cl.Bottom; ++y)
+        for (Integer x = cl.Left; x < cl.Right; ++x)
+            picture->Canvas()->SetPixels(x, y, RGB(Byte(x * 2), Byte(y * 3), Byte(255 - x - y)));
+    auto* graphic = new TSeeThroughGraphic(F);
+    graphic->SetBounds(90, 10, 40, 30);
+    graphic->SetParent(F);
+    auto* windowed = new TSeeThroughWindowed(F);
+    windowed->SetBounds(20, 45, 50, 30);
+    windowed->SetParent(F);
+    PumpUntilIdle();
+    // The source pixel under a destination pixel's centre, a centre on a
+    // pixel edge taking the pixel before it.
+    auto source = [](Integer D, Integer DLen, Integer SLen) {
+        return Integer(((2 * int64_t(D) + 1) * SLen + 2 * int64_t(DLen) - 1) / (2 * int64_t(DLen)) - 1);
+    };
+    for (TPoint size : {Point(204, 163), Point(200, 160), Point(237, 181), Point(190, 150)}) {
+        SCOPED_TRACE(testing::Message() << size.X << " x " << size.Y);
+        Step(size.X, size.Y);
+        const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+        const TRect c = ClientInWindow(F);
+        const Integer cw = c.Width(), ch = c.Height();
+        for (TControl* k : {static_cast<TControl*>(graphic), static_cast<TControl*>(windowed)}) {
+            Integer wrong = 0;
+            for (Integer y = k->Top(); y < k->Top() + k->Height(); ++y)
+                for (Integer x = k->Left(); x < k->Left() + k->Width(); ++x) {
+                    const TColor want = picture->Canvas()->Pixels(cl.Left + source(x, cw, cl.Width()),
+                                                                  cl.Top + source(y, ch, cl.Height()));
+                    if (shot.ColorAt(c.Left + x, c.Top + y) != want && wrong++ == 0)
+                        ADD_FAILURE() << k->ClassName() << " at " << x << ", " << y;
+                }
+            EXPECT_EQ(wrong, 0) << k->ClassName();
+        }
+    }
 }
 
 } // namespace
