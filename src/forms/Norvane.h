@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/classes/Collection.h"
@@ -653,6 +654,14 @@ private:
     TkxSkinScrollBar* FMDIHScrollBar = nullptr;
     TkxSkinScrollBar* FMDIVScrollBar = nullptr;
     TControl* FInActivePanel = nullptr;
+    // The opaque windowless controls a size step leaves alone, as the
+    // rectangles their region was built from: controls that keep their
+    // places keep that region from step to step.
+    struct TRgnRelease {
+        void operator()(HRGN R) const { DeleteObject(R); }
+    };
+    std::vector<TRect> FStillRects, FStillRectsNow;
+    std::unique_ptr<std::remove_pointer_t<HRGN>, TRgnRelease> FStillRgn;
 
     // Skin state.
     bool FSkinSupport = false;

@@ -138,21 +138,24 @@ void TkxNorvane::CheckControlsBackground() {
 // windowless control covers its part of it and paints nothing of it: when it
 // kept its place it keeps its pixels (one that moved, sized or changed has
 // asked for its own repaint). Windowed children are clipped out anyway.
+// Their region is built again only when their rectangles change.
 void TkxNorvane::repaintStretchedBackground() {
     const HWND h = FForm->WindowHandle();
-    std::vector<RECT> covered;
+    std::vector<TRect>& covered = FStillRectsNow;
+    covered.clear();
     for (Integer i = 0, n = firstWindowed(FForm); i < n; ++i) {
         TControl* c = FForm->Controls(i);
         if (!c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
         covered.push_back(c->BoundsRect());
     }
+    if (covered != FStillRects || (!FStillRgn && !covered.empty())) {
+        FStillRgn.reset(covered.empty() ? nullptr : CreateRectListRgn(covered.data(), covered.size()));
+        FStillRects.swap(covered);
+    }
     RECT client;
     GetClientRect(h, &client);
     HRGN rgn = CreateRectRgnIndirect(&client);
-    if (HRGN cut = covered.empty() ? nullptr : CreateRectListRgn(covered.data(), covered.size())) {
-        CombineRgn(rgn, rgn, cut, RGN_DIFF);
-        DeleteObject(cut);
-    }
+    if (FStillRgn) CombineRgn(rgn, rgn, FStillRgn.get(), RGN_DIFF);
     InvalidateRgn(h, rgn, !FForm->ControlStyle().Contains(csOpaque));
     DeleteObject(rgn);
     UpdateWindow(h);

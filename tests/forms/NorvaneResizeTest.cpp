@@ -3,7 +3,11 @@
 // places, and the window region is given again only when its shape changes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "forms/NorvaneObjects.h"
+#include "graphics/KXUtilsPaint.h"
+#include "system/KXMessages.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
 namespace kx::test {
@@ -34,6 +38,33 @@ protected:
         ++Paints;
         Canvas()->Brush()->SetColor(clBlue);
         Canvas()->FillRect(ClientRect());
+    }
+};
+
+// Controls the form's background shows through: a windowless one that
+// paints nothing, and a windowed one that paints its parent's picture of
+// what lies under it and paints again when told the parent's background
+// changed.
+class TSeeThroughGraphic : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+protected:
+    void Paint() override {}
+};
+
+class TSeeThroughWindowed : public TCustomControl {
+public:
+    explicit TSeeThroughWindowed(TComponent* AOwner) : TCustomControl(AOwner) {
+        SetControlStyle(ControlStyle() - csOpaque);
+    }
+
+protected:
+    void Paint() override { GetParentImage(this, Canvas()); }
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_CHECKPARENTBG) Invalidate();
+        else if (Message.Msg == WM_ERASEBKGND) Message.Result = 1;
+        else TCustomControl::WndProc(Message);
     }
 };
 
@@ -127,6 +158,88 @@ TEST_F(LiveResize, EachStepPaintsTheFrameOnceAtTheNewSize) {
         EXPECT_EQ(counter->PaintedAtWidth, std::vector<Integer>{size.X});
     }
     N->ObjectList.clear();
+}
+
+// Each step stretches the client part of the picture over the client at
+// its new size: what shows through a control, or where a control was, must
+// be that stretch, not the one of the size before. The picture's client part
+// is a gradient, so that each source pixel differs from its neighbours.
+class LiveResizeGradient : public LiveResize {
+protected:
+    void SetUp() override {
+        LiveResize::SetUp();
+        TBitmap* picture = Small.SD->FPicture.get();
+        const TRect cl = Small.SD->ClRect;
+        for (Integer y = cl.Top; y < cl.Bottom; ++y)
+            for (Integer x = cl.Left; x < cl.Right; ++x)
+                picture->Canvas()->SetPixels(x, y, RGB(Byte(x * 2), Byte(y * 3), Byte(255 - x - y)));
+    }
+    // The client pixels of R (client coordinates) outside Skip that are not
+    // the stretch at the client's size; the first one is reported.
+    Integer NotTheStretch(const TRect& R, const char* What, const TRect& Skip = {}) {
+        // The source pixel under a destination pixel's centre, a centre on
+        // a pixel edge taking the pixel before it.
+        auto source = [](Integer D, Integer DLen, Integer SLen) {
+            return Integer(((2 * int64_t(D) + 1) * SLen + 2 * int64_t(DLen) - 1) / (2 * int64_t(DLen)) - 1);
+        };
+        TBitmap* picture = Small.SD->FPicture.get();
+        const TRect cl = Small.SD->ClRect;
+        const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+        const TRect c = ClientInWindow(F);
+        Integer wrong = 0;
+        for (Integer y = R.Top; y < R.Bottom; ++y)
+            for (Integer x = R.Left; x < R.Right; ++x) {
+                if (Skip.Contains(Point(x, y))) continue;
+                const Integer sx = cl.Left + source(x, c.Width(), cl.Width());
+                const Integer sy = cl.Top + source(y, c.Height(), cl.Height());
+                const COLORREF want = ColorToRGB(picture->Canvas()->Pixels(sx, sy));
+                if (shot.ColorAt(c.Left + x, c.Top + y) != want && wrong++ == 0)
+                    ADD_FAILURE() << What << " at " << x << ", " << y;
+            }
+        return wrong;
+    }
+};
+
+TEST_F(LiveResizeGradient, ControlsTheBackgroundShowsThroughShowTheNewStretch) {
+    auto* graphic = new TSeeThroughGraphic(F);
+    graphic->SetBounds(90, 10, 40, 30);
+    graphic->SetParent(F);
+    auto* windowed = new TSeeThroughWindowed(F);
+    windowed->SetBounds(20, 45, 50, 30);
+    windowed->SetParent(F);
+    PumpUntilIdle();
+    for (TPoint size : {Point(204, 163), Point(200, 160), Point(237, 181), Point(190, 150)}) {
+        SCOPED_TRACE(testing::Message() << size.X << " x " << size.Y);
+        Step(size.X, size.Y);
+        EXPECT_EQ(NotTheStretch(graphic->BoundsRect(), "windowless"), 0);
+        EXPECT_EQ(NotTheStretch(windowed->BoundsRect(), "windowed"), 0);
+    }
+}
+
+// An opaque control the steps left alone that is hidden, moved or sized
+// between two steps leaves its old place to the background of the next.
+TEST_F(LiveResizeGradient, AStillControlsOldPlaceTakesTheNextStretch) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TControl*)> Change;
+    };
+    const TCase cases[] = {
+        {"hidden", [](TControl* k) { k->SetVisible(false); }},
+        {"moved", [](TControl* k) { k->SetBounds(k->Left() + 40, k->Top() + 30, k->Width(), k->Height()); }},
+        {"shrunk", [](TControl* k) { k->SetBounds(k->Left(), k->Top(), 5, 5); }},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        Still->SetBounds(10, 10, 30, 20);
+        Still->SetVisible(true);
+        Step(204, 163);
+        Step(200, 160);
+        const TRect old = Still->BoundsRect();
+        t.Change(Still);
+        PumpUntilIdle();
+        Step(223, 171);
+        EXPECT_EQ(NotTheStretch(old, t.Name, Still->Visible() ? Still->BoundsRect() : TRect{}), 0);
+    }
 }
 
 } // namespace
