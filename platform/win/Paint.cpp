@@ -457,6 +457,35 @@ void MovePixels(TWnd* top, HRGN dest, TPoint delta) {
 
 namespace {
 
+HRGN KeptChildrenCut(TWnd* w) {
+    if (w->ChildrenCut && w->ChildrenCutGeneration == w->ChildrenGeneration()) return w->ChildrenCut;
+    if (w->ChildrenCut) DeleteObject(w->ChildrenCut);
+    HRGN cut = EmptyRgn();
+    std::vector<TRect> plain;
+    for (TWnd* c : w->Children()) {
+        const TRect& r = c->Rect();
+        if (!c->Visible() || r.IsEmpty()) continue;
+        if (!c->WindowRgn()) {
+            plain.push_back(r);
+            continue;
+        }
+        HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+        IntersectShape(part, c->WindowRgn(), r.TopLeft());
+        CombineRgn(cut, cut, part, RGN_OR);
+        DeleteObject(part);
+    }
+    // The plain rectangles go as one region: one at a time, each would walk
+    // a region that grows with the children already in it.
+    if (!plain.empty()) {
+        HRGN rects = CreateRectListRgn(plain.data(), plain.size());
+        CombineRgn(cut, cut, rects, RGN_OR);
+        DeleteObject(rects);
+    }
+    w->ChildrenCut = cut;
+    w->ChildrenCutGeneration = w->ChildrenGeneration();
+    return cut;
+}
+
 HRGN MakeVisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
     if (!ReallyVisible(w)) return EmptyRgn();
     const TPoint off = OffsetInTopLevel(w);
@@ -480,7 +509,10 @@ HRGN MakeVisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSibling
             CombineRgn(frame, rgn, inside, RGN_DIFF);
             DeleteObject(inside);
         }
-        SubtractWindows(rgn, w->Children(), nullptr, off + w->Client().TopLeft());
+        const TPoint client = off + w->Client().TopLeft();
+        OffsetRgn(rgn, -client.X, -client.Y);
+        CombineRgn(rgn, rgn, KeptChildrenCut(w), RGN_DIFF);
+        OffsetRgn(rgn, client.X, client.Y);
         if (frame) {
             CombineRgn(rgn, rgn, frame, RGN_OR);
             DeleteObject(frame);
@@ -517,6 +549,8 @@ void DropVisibleCache(TWnd* w) {
         if (kept) DeleteObject(kept);
         kept = nullptr;
     }
+    if (w->ChildrenCut) DeleteObject(w->ChildrenCut);
+    w->ChildrenCut = nullptr;
 }
 
 bool NeedsPaint(TWnd* w) {

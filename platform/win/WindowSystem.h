@@ -105,12 +105,21 @@ struct TWnd {
     // generation it was made at.
     HRGN VisibleCache[8] = {};
     uint64_t VisibleCacheGeneration[8] = {};
+    // What the visible children take from the client area, client
+    // coordinates, kept while none of them moves, sizes, shows or hides,
+    // changes shape, comes or goes: a form that changes its own size or
+    // shape keeps its children's cut.
+    HRGN ChildrenCut = nullptr;
+    uint64_t ChildrenCutGeneration = 0;
+    uint64_t ChildrenGeneration() const { return FChildrenGeneration; }
 
     bool IsChild() const { return (FStyle & WS_CHILD) != 0 && FParent != nullptr; }
     bool Visible() const { return (FStyle & WS_VISIBLE) != 0; }
     TWnd* TopLevel() { TWnd* w = this; while (w->IsChild()) w = w->FParent; return w; }
 
 private:
+    void ChildChanged() { if (FParent) ++FParent->FChildrenGeneration; }
+    uint64_t FChildrenGeneration = 1;
     DWORD FStyle = 0;
     TWnd* FParent = nullptr;
     std::vector<TWnd*> FChildren;
@@ -247,16 +256,20 @@ inline void TWnd::SetStyle(DWORD style) {
     if (style == FStyle) return;
     FStyle = style;
     LayoutChanged();
+    ChildChanged();
 }
 inline void TWnd::SetParent(TWnd* parent) {
     if (parent == FParent) return;
+    ChildChanged();
     FParent = parent;
     LayoutChanged();
+    ChildChanged();
 }
 inline void TWnd::SetRect(const TRect& rect) {
     if (rect == FRect) return;
     FRect = rect;
     LayoutChanged();
+    ChildChanged();
 }
 inline void TWnd::SetClient(const TRect& client) {
     if (client == FClient) return;
@@ -266,9 +279,11 @@ inline void TWnd::SetClient(const TRect& client) {
 inline void TWnd::SetWindowRgn(HRGN rgn) {
     FWindowRgn = rgn;
     LayoutChanged();
+    ChildChanged();
 }
 inline std::vector<TWnd*>& TWnd::EditChildren() {
     LayoutChanged();
+    ++FChildrenGeneration;
     return FChildren;
 }
 // Frees the visible areas kept for a window that goes.
