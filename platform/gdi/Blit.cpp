@@ -465,33 +465,41 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
         int n = bx1 - bx0;
         if (!fast32 && a.size() < size_t(n))
             a.resize(size_t(n)), b.resize(size_t(n)), c.resize(size_t(n)), skip.resize(size_t(n));
-        int prevSy = -1;
-        const uint32_t* prevRow = nullptr;
+        if (fast32) {
+            // A row is made once for each run of rows that take the same
+            // source row, and the rest of the run copied from it in one call:
+            // a picture stretched up to a form of many children is many
+            // narrow boxes, each of many repeated rows.
+            const ptrdiff_t pitch = dt.Pitch;
+            const int dx = d.Rect.Left + bx0;
+            const int y2 = boxes[bi].y2;
+            for (int y = boxes[bi].y1; y < y2;) {
+                const int j = y - d.Rect.Top;
+                const int sy = ay.map(j);
+                if (sy < 0) {
+                    ++y;
+                    continue;
+                }
+                int run = 1;
+                while (y + run < y2 && ay.map(j + run) == sy) ++run;
+                auto* drow = reinterpret_cast<uint32_t*>(dt.Row(y)) + dx;
+                if (from24 && !ax.Table) ReadRow24(drow, st.Row(sy) + size_t(ax.map(bx0)) * 3, n);
+                else if (from24) GatherRow24(drow, st.Row(sy), ax.mapAt(bx0), n, plan24, bx0 - plannedX0);
+                else if (!ax.Table) CopyRow32(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.map(bx0), n);
+                else GatherRow(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)), ax.mapAt(bx0), n, st.Width);
+                if (run > 1) {
+                    auto* first = reinterpret_cast<uint8_t*>(drow);
+                    CopyRows32(first + pitch, pitch, first, 0, n, run - 1);
+                }
+                y += run;
+            }
+            continue;
+        }
         for (int y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
             int j = y - d.Rect.Top;
             int sy = ay.map(j);
             if (sy < 0) continue;
             int dx = d.Rect.Left + bx0;
-            if (fast32) {
-                auto* drow = reinterpret_cast<uint32_t*>(dt.Row(y)) + dx;
-                if (sy == prevSy) { // a repeated source row
-                    CopyRow32(drow, prevRow, n);
-                    prevRow = drow;
-                    continue;
-                }
-                if (from24 && !ax.Table) {
-                    ReadRow24(drow, st.Row(sy) + size_t(ax.map(bx0)) * 3, n);
-                    prevSy = sy;
-                    prevRow = drow;
-                    continue;
-                }
-                if (from24) GatherRow24(drow, st.Row(sy), ax.mapAt(bx0), n, plan24, bx0 - plannedX0);
-                else if (!ax.Table) CopyRow32(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.map(bx0), n);
-                else GatherRow(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)), ax.mapAt(bx0), n, st.Width);
-                prevSy = sy;
-                prevRow = drow;
-                continue;
-            }
             // Gather the source for this row.
             uint32_t* sp = c.data();
             if (!combX && !combY) {

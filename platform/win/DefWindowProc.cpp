@@ -25,23 +25,23 @@ struct TCaptionLayout {
 
 TCaptionLayout Layout(TWnd* w) {
     TCaptionLayout l;
-    if ((w->Style & WS_CAPTION) != WS_CAPTION) return l;
+    if ((w->Style() & WS_CAPTION) != WS_CAPTION) return l;
     bool tool = (w->ExStyle & WS_EX_TOOLWINDOW) != 0;
-    int f = (w->Style & WS_THICKFRAME) ? 4 : 3; // WS_CAPTION carries WS_DLGFRAME
-    int width = w->Rect.Width(), capH = (tool ? 15 : 19) - 1;
+    int f = (w->Style() & WS_THICKFRAME) ? 4 : 3; // WS_CAPTION carries WS_DLGFRAME
+    int width = w->Rect().Width(), capH = (tool ? 15 : 19) - 1;
     l.HasCaption = true;
     l.Caption = {f, f, width - f, f + capH};
     int bw = tool ? GetSystemMetrics(SM_CXSMSIZE) - 2 : GetSystemMetrics(SM_CXSIZE) - 2;
     int bh = tool ? GetSystemMetrics(SM_CYSMSIZE) - 4 : GetSystemMetrics(SM_CYSIZE) - 4;
     int top = l.Caption.Top + (capH - bh) / 2;
     int right = l.Caption.Right - 2;
-    if (w->Style & WS_SYSMENU) {
+    if (w->Style() & WS_SYSMENU) {
         l.HasClose = true;
         l.Close = {right - bw, top, right, top + bh};
         right = l.Close.Left - 2;
         if (!tool) {
             l.Icon = {l.Caption.Left + 2, l.Caption.Top + 1, l.Caption.Left + 18, l.Caption.Top + 17};
-            if (w->Style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
+            if (w->Style() & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
                 l.HasMinMax = true;
                 l.Max = {right - bw, top, right, top + bh};
                 l.Min = {l.Max.Left - bw, top, l.Max.Left, top + bh};
@@ -66,13 +66,13 @@ LRESULT SizingCursorHit(LRESULT hit) {
 
 TRect ToScreen(TWnd* w, const TRect& parentRect) {
     if (!w->IsChild()) return parentRect;
-    TPoint o = ClientOrigin(w->Parent);
+    TPoint o = ClientOrigin(w->Parent());
     return parentRect.Offset(o.X, o.Y);
 }
 
 TRect FromScreen(TWnd* w, const TRect& screenRect) {
     if (!w->IsChild()) return screenRect;
-    TPoint o = ClientOrigin(w->Parent);
+    TPoint o = ClientOrigin(w->Parent());
     return screenRect.Offset(-o.X, -o.Y);
 }
 
@@ -81,24 +81,24 @@ void PrintWindowInto(TWnd* w, HDC dc, LPARAM flags) {
     if ((flags & PRF_CHECKVISIBLE) && !ReallyVisible(w)) return;
     if (flags & PRF_NONCLIENT) {
         int saved = SaveDC(dc);
-        ExcludeClipRect(dc, w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
+        ExcludeClipRect(dc, w->Client().Left, w->Client().Top, w->Client().Right, w->Client().Bottom);
         DefNcPaint(w, nullptr, dc);
         RestoreDC(dc, saved);
         if (!(w = W(h))) return;
     }
     int saved = SaveDC(dc);
-    if (flags & PRF_NONCLIENT) OffsetViewportOrgEx(dc, w->Client.Left, w->Client.Top, nullptr);
-    IntersectClipRect(dc, 0, 0, w->Client.Width(), w->Client.Height());
+    if (flags & PRF_NONCLIENT) OffsetViewportOrgEx(dc, w->Client().Left, w->Client().Top, nullptr);
+    IntersectClipRect(dc, 0, 0, w->Client().Width(), w->Client().Height());
     if (flags & PRF_ERASEBKGND) SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     if ((w = W(h)) && (flags & PRF_CLIENT)) SendMessage(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), flags);
     if ((w = W(h)) && (flags & PRF_CHILDREN)) {
         std::vector<HWND> kids;
-        for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) kids.push_back((*it)->Handle);
+        for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it) kids.push_back((*it)->Handle);
         for (HWND k : kids) {
             TWnd* c = W(k);
             if (!c || !c->Visible()) continue;
             int s2 = SaveDC(dc);
-            OffsetViewportOrgEx(dc, c->Rect.Left, c->Rect.Top, nullptr);
+            OffsetViewportOrgEx(dc, c->Rect().Left, c->Rect().Top, nullptr);
             SendMessage(k, WM_PRINT, reinterpret_cast<WPARAM>(dc), flags | PRF_NONCLIENT);
             RestoreDC(dc, s2);
         }
@@ -112,11 +112,11 @@ LRESULT DefNcHitTest(TWnd* w, TPoint screen) {
     TRect r = ScreenRect(w);
     if (!r.Contains(screen)) return HTNOWHERE;
     TPoint p = screen - r.TopLeft();
-    if (w->WindowRgn && !PtInRegion(w->WindowRgn, p.X, p.Y)) return HTNOWHERE;
+    if (w->WindowRgn() && !PtInRegion(w->WindowRgn(), p.X, p.Y)) return HTNOWHERE;
     if (w->Minimized) return HTCAPTION;
-    if (w->Client.Contains(p)) return HTCLIENT;
-    int width = w->Rect.Width(), height = w->Rect.Height();
-    if ((w->Style & WS_THICKFRAME) && !w->Maximized) {
+    if (w->Client().Contains(p)) return HTCLIENT;
+    int width = w->Rect().Width(), height = w->Rect().Height();
+    if ((w->Style() & WS_THICKFRAME) && !w->Maximized) {
         const int f = GetSystemMetrics(SM_CXFRAME);
         const int cx = GetSystemMetrics(SM_CXSIZE), cy = GetSystemMetrics(SM_CYSIZE);
         if (p.X < f) return p.Y < cy ? HTTOPLEFT : p.Y >= height - cy ? HTBOTTOMLEFT : HTLEFT;
@@ -134,11 +134,11 @@ LRESULT DefNcHitTest(TWnd* w, TPoint screen) {
         return HTCAPTION;
     }
     if (HasMenuBar(w) && LayoutMenuBar(w).Bar.Contains(p)) return HTMENU;
-    TRect client = w->Client;
-    if ((w->Style & WS_VSCROLL) && p.X >= client.Right && p.X < client.Right + 17 && p.Y >= client.Top &&
+    TRect client = w->Client();
+    if ((w->Style() & WS_VSCROLL) && p.X >= client.Right && p.X < client.Right + 17 && p.Y >= client.Top &&
         p.Y < client.Bottom)
         return HTVSCROLL;
-    if ((w->Style & WS_HSCROLL) && p.Y >= client.Bottom && p.Y < client.Bottom + 17 && p.X >= client.Left &&
+    if ((w->Style() & WS_HSCROLL) && p.Y >= client.Bottom && p.Y < client.Bottom + 17 && p.X >= client.Left &&
         p.X < client.Right)
         return HTHSCROLL;
     return HTBORDER;
@@ -150,21 +150,21 @@ void DefNcPaint(TWnd* w, HRGN, HDC target) {
     bool own = !target;
     if (!dc) return;
     int saved = SaveDC(dc);
-    ExcludeClipRect(dc, w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
-    TRect r{0, 0, w->Rect.Width(), w->Rect.Height()};
+    ExcludeClipRect(dc, w->Client().Left, w->Client().Top, w->Client().Right, w->Client().Bottom);
+    TRect r{0, 0, w->Rect().Width(), w->Rect().Height()};
     bool active = w->ActiveFrame;
-    if (w->Style & WS_THICKFRAME) {
+    if (w->Style() & WS_THICKFRAME) {
         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         HBRUSH b = GetSysColorBrush(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
         for (int i = 0; i < 2; ++i) {
             FrameRect(dc, &r, b);
             InflateRect(r, -1, -1);
         }
-    } else if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME)) {
+    } else if ((w->Style() & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME)) {
         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         InflateRect(r, -1, -1);
-    } else if (w->Style & WS_BORDER) {
+    } else if (w->Style() & WS_BORDER) {
         FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
         InflateRect(r, -1, -1);
     }
@@ -194,23 +194,23 @@ void DefNcPaint(TWnd* w, HRGN, HDC target) {
             TRect b = l.Max;
             DrawFrameControl(dc, &b, DFC_CAPTION,
                              (w->Maximized ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
-                                 ((w->Style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
+                                 ((w->Style() & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
             b = l.Min;
             DrawFrameControl(dc, &b, DFC_CAPTION,
                              (w->Minimized ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN) |
-                                 ((w->Style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
+                                 ((w->Style() & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
         }
         r.Top = l.Caption.Bottom + 1;
     }
     PaintMenuBar(w, dc);
     if (w->ExStyle & WS_EX_CLIENTEDGE) {
-        TRect e = w->Client;
+        TRect e = w->Client();
         InflateRect(e, 2, 2);
-        if (w->Style & WS_VSCROLL) e.Right += 17;
-        if (w->Style & WS_HSCROLL) e.Bottom += 17;
+        if (w->Style() & WS_VSCROLL) e.Right += 17;
+        if (w->Style() & WS_HSCROLL) e.Bottom += 17;
         DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
     }
-    if (w->Style & (WS_VSCROLL | WS_HSCROLL)) PaintScrollBars(w, dc);
+    if (w->Style() & (WS_VSCROLL | WS_HSCROLL)) PaintScrollBars(w, dc);
     RestoreDC(dc, saved);
     if (own) ReleaseDC(h, dc);
 }
@@ -220,8 +220,8 @@ namespace {
 TDragOutline g_outline;
 
 void ShowOutline(TWnd* w, const TRect& r) {
-    TRect clip = w->IsChild() ? Bounds(ClientOrigin(w->Parent).X, ClientOrigin(w->Parent).Y,
-                                       w->Parent->Client.Width(), w->Parent->Client.Height())
+    TRect clip = w->IsChild() ? Bounds(ClientOrigin(w->Parent()).X, ClientOrigin(w->Parent()).Y,
+                                       w->Parent()->Client().Width(), w->Parent()->Client().Height())
                               : Desktop::VirtualScreen();
     SetDragOutline(ToScreen(w, r), clip, GetSystemMetrics(SM_CXFRAME));
 }
@@ -252,8 +252,8 @@ void MoveSizeLoop(TWnd* w, LRESULT hit, TPoint start, bool byMouse) {
     t.Hwnd = h;
     t.Hit = hit;
     t.Start = start;
-    t.StartRect = w->Rect;
-    t.Current = w->Rect;
+    t.StartRect = w->Rect();
+    t.Current = w->Rect();
     t.ByMouse = byMouse;
     BOOL full = TRUE;
     SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
@@ -358,8 +358,8 @@ void EndTracking(bool cancel) {
     TWnd* w = W(t.Hwnd);
     if (!w) return;
     if (t.Outline) {
-        if (!cancel && t.Current != w->Rect) ApplyTracked(w, t);
-    } else if (cancel && w->Rect != t.StartRect) {
+        if (!cancel && t.Current != w->Rect()) ApplyTracked(w, t);
+    } else if (cancel && w->Rect() != t.StartRect) {
         SetWindowPosImpl(w, nullptr, t.StartRect.Left, t.StartRect.Top, t.StartRect.Width(), t.StartRect.Height(),
                          SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -410,7 +410,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_NCACTIVATE:
             w->ActiveFrame = wParam != 0;
-            if (ReallyVisible(w) && !w->PerPixel && (w->Style & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME))) {
+            if (ReallyVisible(w) && !w->PerPixel && (w->Style() & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME))) {
                 DefNcPaint(w, nullptr);
                 Damage();
             }
@@ -419,7 +419,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             HBRUSH b = w->Class->Background;
             HDC dc = reinterpret_cast<HDC>(wParam);
             if (!b || !dc || GetObjectType(dc) == 0) return 0;
-            RECT rc{0, 0, w->Client.Width(), w->Client.Height()};
+            RECT rc{0, 0, w->Client().Width(), w->Client().Height()};
             FillRect(dc, &rc, b);
             return 1;
         }
@@ -440,17 +440,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETREDRAW:
             if (wParam) {
-                w->Style |= WS_VISIBLE;
+                w->SetStyle(w->Style() | WS_VISIBLE);
                 w->RedrawOff = false;
             } else {
-                w->Style &= ~WS_VISIBLE;
+                w->SetStyle(w->Style() & ~WS_VISIBLE);
                 w->RedrawOff = true;
             }
             return 0;
         case WM_SETTEXT: {
             const char* text = reinterpret_cast<const char*>(lParam);
             w->Text = text ? text : "";
-            if ((w->Style & WS_CAPTION) == WS_CAPTION && ReallyVisible(w)) {
+            if ((w->Style() & WS_CAPTION) == WS_CAPTION && ReallyVisible(w)) {
                 DefNcPaint(w, nullptr);
                 Damage();
             }
@@ -511,16 +511,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             g_ncPressedHit = HTNOWHERE;
             if (!pressed) return 0;
             if (hit == HTCLOSE) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-            else if (hit == HTMINBUTTON && (w->Style & WS_MINIMIZEBOX)) SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
-            else if (hit == HTMAXBUTTON && (w->Style & WS_MAXIMIZEBOX))
+            else if (hit == HTMINBUTTON && (w->Style() & WS_MINIMIZEBOX)) SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+            else if (hit == HTMAXBUTTON && (w->Style() & WS_MAXIMIZEBOX))
                 SendMessage(hwnd, WM_SYSCOMMAND, w->Maximized ? SC_RESTORE : SC_MAXIMIZE, lParam);
             return 0;
         }
         case WM_NCLBUTTONDBLCLK: {
             LRESULT hit = static_cast<LRESULT>(wParam);
-            if (hit == HTCAPTION && (w->Style & WS_MAXIMIZEBOX) && (w->Style & WS_THICKFRAME))
+            if (hit == HTCAPTION && (w->Style() & WS_MAXIMIZEBOX) && (w->Style() & WS_THICKFRAME))
                 SendMessage(hwnd, WM_SYSCOMMAND, (w->Maximized || w->Minimized) ? SC_RESTORE : SC_MAXIMIZE, lParam);
-            else if (hit == HTSYSMENU && (w->Style & WS_SYSMENU))
+            else if (hit == HTSYSMENU && (w->Style() & WS_SYSMENU))
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
             else if (hit == HTMENU)
                 return DefWindowProc(hwnd, WM_NCLBUTTONDOWN, wParam, lParam); // a quick second press opens the menu again
@@ -535,16 +535,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CONTEXTMENU:
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL:
-            if (w->IsChild()) return SendMessage(w->Parent->Handle, msg, wParam, lParam);
+            if (w->IsChild()) return SendMessage(w->Parent()->Handle, msg, wParam, lParam);
             return 0;
         case WM_MOUSEACTIVATE:
             if (w->IsChild()) {
-                LRESULT r = SendMessage(w->Parent->Handle, WM_MOUSEACTIVATE, wParam, lParam);
+                LRESULT r = SendMessage(w->Parent()->Handle, WM_MOUSEACTIVATE, wParam, lParam);
                 if (r) return r;
             }
             return MA_ACTIVATE;
         case WM_SETCURSOR: {
-            if (w->IsChild() && SendMessage(w->Parent->Handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
+            if (w->IsChild() && SendMessage(w->Parent()->Handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
             if (!(w = W(hwnd))) return FALSE;
             auto hit = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
             UINT mouse = HIWORD(static_cast<DWORD_PTR>(lParam));
@@ -598,7 +598,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_WINDOWPOSCHANGING: {
             auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
             if (!wp || (wp->flags & SWP_NOSIZE)) return 0;
-            if ((w->Style & WS_THICKFRAME) || !(w->Style & (WS_POPUP | WS_CHILD))) {
+            if ((w->Style() & WS_THICKFRAME) || !(w->Style() & (WS_POPUP | WS_CHILD))) {
                 if (w->Minimized) return 0;
                 MINMAXINFO mmi;
                 GetMinMax(w, &mmi);
@@ -616,7 +616,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!wp) return 0;
             constexpr UINT kNoClientSize = 0x0800, kNoClientMove = 0x1000;
             if (!(wp->flags & kNoClientMove)) {
-                TPoint o = w->Rect.TopLeft() + w->Client.TopLeft();
+                TPoint o = w->Rect().TopLeft() + w->Client().TopLeft();
                 SendMessage(hwnd, WM_MOVE, 0, PointToLParam(o));
                 if (!(w = W(hwnd))) return 0;
             }
@@ -627,7 +627,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!(wp->flags & kNoClientSize) || type != w->SizeType) {
                 w->SizeType = type;
                 SendMessage(hwnd, WM_SIZE, type,
-                            MAKELPARAM(static_cast<WORD>(w->Client.Width()), static_cast<WORD>(w->Client.Height())));
+                            MAKELPARAM(static_cast<WORD>(w->Client().Width()), static_cast<WORD>(w->Client().Height())));
             }
             return 0;
         }

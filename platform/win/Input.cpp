@@ -174,7 +174,7 @@ void SendActivation(TWnd* newWnd, WORD how) {
 TWnd* NextToActivate(TWnd* leaving) {
     TState& s = S();
     auto ok = [&](TWnd* t) {
-        if (t == leaving || !t->Visible() || (t->Style & WS_DISABLED) || t->Minimized) return false;
+        if (t == leaving || !t->Visible() || (t->Style() & WS_DISABLED) || t->Minimized) return false;
         if (t->ExStyle & WS_EX_NOACTIVATE) return false;
         for (TWnd* o = t->Owner; o; o = o->Owner)
             if (o == leaving) return false;
@@ -257,7 +257,7 @@ void CookMove(const TInputEvent& ev, std::vector<MSG>& out) {
     }
     HWND h = t.Wnd->Handle;
     if (!t.Captured) {
-        if (t.Wnd->TopLevel()->Style & WS_DISABLED) t.Hit = HTERROR;
+        if (t.Wnd->TopLevel()->Style() & WS_DISABLED) t.Hit = HTERROR;
         SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(static_cast<WORD>(t.Hit), WM_MOUSEMOVE));
         if (!W(h)) return;
         if (t.Hit == HTERROR) return;
@@ -286,7 +286,7 @@ void CookButton(const TInputEvent& ev, std::vector<MSG>& out) {
     UINT base = ev.Down ? downMsgs[ev.Button] : upMsgs[ev.Button];
     if (ev.Down && !t.Captured) {
         TWnd* top = t.Wnd->TopLevel();
-        if (top->Style & WS_DISABLED) {
+        if (top->Style() & WS_DISABLED) {
             SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(static_cast<WORD>(HTERROR), base));
             return;
         }
@@ -303,10 +303,10 @@ void CookButton(const TInputEvent& ev, std::vector<MSG>& out) {
         }
         // A press anywhere in a document of a multiple-document frame makes
         // it the active document.
-        for (TWnd* d = W(h); d && d->IsChild(); d = d->Parent) {
+        for (TWnd* d = W(h); d && d->IsChild(); d = d->Parent()) {
             if (!(d->ExStyle & WS_EX_MDICHILD)) continue;
             HWND doc = d->Handle;
-            if (reinterpret_cast<HWND>(SendMessage(d->Parent->Handle, WM_MDIGETACTIVE, 0, 0)) != doc)
+            if (reinterpret_cast<HWND>(SendMessage(d->Parent()->Handle, WM_MDIGETACTIVE, 0, 0)) != doc)
                 SendMessage(doc, WM_CHILDACTIVATE, 0, 0);
             if (!W(h)) return;
             break;
@@ -510,7 +510,7 @@ void CleanupFocusAndCapture(TWnd* dying) {
     if (s.Capture == h || IsChild(h, s.Capture)) ReleaseCapture();
     if (s.Focus == h || IsChild(h, s.Focus)) {
         TWnd* d = W(h);
-        if (d && d->IsChild() && !d->Parent->Destroying) SetFocus(d->Parent->Handle);
+        if (d && d->IsChild() && !d->Parent()->Destroying) SetFocus(d->Parent()->Handle);
         else SetFocus(nullptr);
     }
     if (s.CaretWnd == h) DestroyCaret();
@@ -609,7 +609,7 @@ HWND SetActiveWindow(HWND hwnd) {
     TWnd* w = W(hwnd);
     if (!w) return nullptr;
     w = w->TopLevel();
-    if (w->Style & WS_DISABLED) return nullptr;
+    if (w->Style() & WS_DISABLED) return nullptr;
     ActivateWindow(w, WA_ACTIVE);
     return old;
 }
@@ -637,8 +637,8 @@ HWND SetFocus(HWND hwnd) {
     }
     TWnd* w = W(hwnd);
     if (!w) return nullptr;
-    for (TWnd* a = w;; a = a->Parent) {
-        if (a->Style & (WS_MINIMIZE | WS_DISABLED)) return nullptr;
+    for (TWnd* a = w;; a = a->Parent()) {
+        if (a->Style() & (WS_MINIMIZE | WS_DISABLED)) return nullptr;
         if (!a->IsChild()) break;
     }
     if (hwnd == old) return old;

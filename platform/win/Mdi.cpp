@@ -48,7 +48,7 @@ TMdiClient* ClientOf(HWND client) {
 HWND ClientOfChild(HWND child) {
     TWnd* w = W(child);
     if (!w || !w->IsChild()) return nullptr;
-    HWND parent = w->Parent->Handle;
+    HWND parent = w->Parent()->Handle;
     return ClientOf(parent) ? parent : nullptr;
 }
 
@@ -57,7 +57,7 @@ std::vector<HWND> ZOrder(HWND client) {
     TWnd* c = W(client);
     TMdiClient* ci = ClientOf(client);
     if (!c || !ci) return out;
-    for (TWnd* w : c->Children)
+    for (TWnd* w : c->Children())
         if (std::find(ci->Created.begin(), ci->Created.end(), w->Handle) != ci->Created.end())
             out.push_back(w->Handle);
     return out;

@@ -31,7 +31,7 @@ HFONT CreateMenuFont() {
     return CreateFontIndirect(&m.lfMenuFont);
 }
 
-bool HasMenuBar(TWnd* w) { return w && !(w->Style & WS_CHILD) && w->Menu && IsMenu(w->Menu); }
+bool HasMenuBar(TWnd* w) { return w && !(w->Style() & WS_CHILD) && w->Menu && IsMenu(w->Menu); }
 
 TMenuBarLayout LayoutBarAt(TWnd* w, Integer left, Integer top, Integer right) {
     TMenuBarLayout l;
@@ -72,9 +72,9 @@ Integer MenuBarHeight(TWnd* w, Integer left, Integer right) {
 TMenuBarLayout LayoutMenuBar(TWnd* w) {
     const Integer e = EdgeOf(w);
     // Across the vertical scroll bar too, as WM_NCCALCSIZE laid it out.
-    const Integer left = w->Client.Left - e, right = w->Client.Right + e + ((w->Style & WS_VSCROLL) ? 17 : 0);
+    const Integer left = w->Client().Left - e, right = w->Client().Right + e + ((w->Style() & WS_VSCROLL) ? 17 : 0);
     const Integer height = MenuBarHeight(w, left, right);
-    return LayoutBarAt(w, left, w->Client.Top - e - height, right);
+    return LayoutBarAt(w, left, w->Client().Top - e - height, right);
 }
 
 void PaintMenuBar(TWnd* w, HDC dc) {
@@ -121,7 +121,7 @@ using namespace kx::win;
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {
     TWnd* w = W(hwnd);
-    if (!w || (w->Style & WS_CHILD)) return FALSE;
+    if (!w || (w->Style() & WS_CHILD)) return FALSE;
     if (menu && !IsMenu(menu)) return FALSE;
     if (w->Menu == menu) return TRUE;
     w->Menu = menu;
@@ -134,7 +134,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
 
 HMENU GetMenu(HWND hwnd) {
     TWnd* w = W(hwnd);
-    return w && !(w->Style & WS_CHILD) && IsMenu(w->Menu) ? w->Menu : nullptr;
+    return w && !(w->Style() & WS_CHILD) && IsMenu(w->Menu) ? w->Menu : nullptr;
 }
 
 BOOL DrawMenuBar(HWND hwnd) {

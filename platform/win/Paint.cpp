@@ -106,7 +106,7 @@ TRect RgnBounds(HRGN r) {
 // Whether window c (a child of the parent whose client coordinates local is
 // in) takes anything away from local.
 bool Cuts(const TWnd* c, const TRect& local) {
-    const TRect& cr = c->Rect;
+    const TRect& cr = c->Rect();
     return !(cr.Left >= local.Right || cr.Right <= local.Left || cr.Top >= local.Bottom || cr.Bottom <= local.Top ||
              cr.IsEmpty() || !c->Visible());
 }
@@ -128,9 +128,9 @@ void SubtractWindows(HRGN rgn, const TRange& windows, TWnd* stop, TPoint parentO
     for (TWnd* c : windows) {
         if (c == stop) break;
         if (!Cuts(c, local)) continue;
-        const TRect& cr = c->Rect;
+        const TRect& cr = c->Rect();
         TRect r = cr.Offset(parentOrigin.X, parentOrigin.Y);
-        if (c->WindowRgn) Subtract(rgn, r, c->WindowRgn, r.TopLeft());
+        if (c->WindowRgn()) Subtract(rgn, r, c->WindowRgn(), r.TopLeft());
         else plain.push_back(r);
     }
     if (plain.empty()) return;
@@ -142,7 +142,7 @@ void SubtractWindows(HRGN rgn, const TRange& windows, TWnd* stop, TPoint parentO
 
 void ExcludeSiblingsAbove(HRGN rgn, TWnd* w) {
     // Siblings stand in the same parent, so they share w's parent origin.
-    SubtractWindows(rgn, SiblingList(w), w, OffsetInTopLevel(w) - w->Rect.TopLeft());
+    SubtractWindows(rgn, SiblingList(w), w, OffsetInTopLevel(w) - w->Rect().TopLeft());
 }
 
 // The window (or its client) cut to its ancestors' client areas and the
@@ -152,11 +152,11 @@ void ExcludeSiblingsAbove(HRGN rgn, TWnd* w) {
 // freed for each of them.
 TRect VisibleBounds(TWnd* w, bool window, TPoint off) {
     TWnd* top = w->TopLevel();
-    TRect own = window ? Bounds(off.X, off.Y, w->Rect.Width(), w->Rect.Height()) : w->Client.Offset(off.X, off.Y);
-    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
-        TWnd* p = cur->Parent;
+    TRect own = window ? Bounds(off.X, off.Y, w->Rect().Width(), w->Rect().Height()) : w->Client().Offset(off.X, off.Y);
+    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent()) {
+        TWnd* p = cur->Parent();
         const TPoint po = OffsetInTopLevel(p);
-        own = own.Intersected(p->Client.Offset(po.X, po.Y));
+        own = own.Intersected(p->Client().Offset(po.X, po.Y));
     }
     return own.Intersected(TRect{0, 0, top->SurfaceWidth, top->SurfaceHeight});
 }
@@ -185,18 +185,18 @@ bool VisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRe
     // skinned form's shape holds its children, each painted without a region.
     auto shapeHolds = [&own](TWnd* s, TPoint at) {
         const RECT local = own.Offset(-at.X, -at.Y);
-        return RegionCoversRect(s->WindowRgn, &local) != FALSE;
+        return RegionCoversRect(s->WindowRgn(), &local) != FALSE;
     };
-    if (w->WindowRgn && !shapeHolds(w, off)) return false;
-    if (clipSiblings && w->IsChild() && AnyCuts(SiblingList(w), w, off - w->Rect.TopLeft(), own)) return false;
-    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
-        TWnd* p = cur->Parent;
-        if (p->WindowRgn && !shapeHolds(p, OffsetInTopLevel(p))) return false;
-        if (p->IsChild() && (p->Style & WS_CLIPSIBLINGS) &&
-            AnyCuts(SiblingList(p), p, OffsetInTopLevel(p) - p->Rect.TopLeft(), own))
+    if (w->WindowRgn() && !shapeHolds(w, off)) return false;
+    if (clipSiblings && w->IsChild() && AnyCuts(SiblingList(w), w, off - w->Rect().TopLeft(), own)) return false;
+    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent()) {
+        TWnd* p = cur->Parent();
+        if (p->WindowRgn() && !shapeHolds(p, OffsetInTopLevel(p))) return false;
+        if (p->IsChild() && (p->Style() & WS_CLIPSIBLINGS) &&
+            AnyCuts(SiblingList(p), p, OffsetInTopLevel(p) - p->Rect().TopLeft(), own))
             return false;
     }
-    if (clipChildren && AnyCuts(w->Children, nullptr, off + w->Client.TopLeft(), own)) return false;
+    if (clipChildren && AnyCuts(w->Children(), nullptr, off + w->Client().TopLeft(), own)) return false;
     out = own;
     return true;
 }
@@ -212,7 +212,7 @@ bool ApplyRectClip(TDCRecord& rec, TWnd* w, TWnd* top, bool window) {
         if (!(rec.Flags & DCX_INTERSECTRGN)) return false;
         RECT extra;
         const int kind = GetRgnBox(rec.Extra, &extra);
-        if (kind == SIMPLEREGION) box = box.Intersected(TRect(extra).Offset(-top->Rect.Left, -top->Rect.Top));
+        if (kind == SIMPLEREGION) box = box.Intersected(TRect(extra).Offset(-top->Rect().Left, -top->Rect().Top));
         else if (kind == NULLREGION) box = {};
         else return false;
     }
@@ -220,6 +220,8 @@ bool ApplyRectClip(TDCRecord& rec, TWnd* w, TWnd* top, bool window) {
     rec.Box = box;
     return true;
 }
+
+HRGN KeptVisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings);
 
 void ApplyDC(TDCRecord& rec) {
     TWnd* w = W(rec.Hwnd);
@@ -229,30 +231,34 @@ void ApplyDC(TDCRecord& rec) {
     rec.Pixels = top->Pixels;
     SetDCSurface(rec.Dc, surface);
     bool window = (rec.Flags & DCX_WINDOW) != 0;
-    TPoint origin = OffsetInTopLevel(w) + (window ? TPoint{} : w->Client.TopLeft());
+    TPoint origin = OffsetInTopLevel(w) + (window ? TPoint{} : w->Client().TopLeft());
     SetDCDeviceOrigin(rec.Dc, origin);
     if (ApplyRectClip(rec, w, top, window)) return;
+    // The kept visible area is read, never changed: the extra region is
+    // combined with it into a region of the DC's own.
     HRGN vis;
     if ((rec.Flags & DCX_PARENTCLIP) && w->IsChild()) {
-        vis = VisibleRegion(w->Parent, false, false, (w->Parent->Style & WS_CLIPSIBLINGS) != 0);
+        vis = KeptVisibleRegion(w->Parent(), false, false, (w->Parent()->Style() & WS_CLIPSIBLINGS) != 0);
     } else {
-        vis = VisibleRegion(w, window, (rec.Flags & DCX_CLIPCHILDREN) != 0, (rec.Flags & DCX_CLIPSIBLINGS) != 0);
+        vis = KeptVisibleRegion(w, window, (rec.Flags & DCX_CLIPCHILDREN) != 0, (rec.Flags & DCX_CLIPSIBLINGS) != 0);
     }
+    HRGN clip = nullptr;
     if (rec.Extra && (rec.Flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
         // The extra region is the record's own copy: moved to the surface
         // and back rather than copied on every refresh.
-        OffsetRgn(rec.Extra, -top->Rect.Left, -top->Rect.Top);
-        CombineRgn(vis, vis, rec.Extra, (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
-        OffsetRgn(rec.Extra, top->Rect.Left, top->Rect.Top);
+        OffsetRgn(rec.Extra, -top->Rect().Left, -top->Rect().Top);
+        clip = EmptyRgn();
+        CombineRgn(clip, vis, rec.Extra, (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
+        OffsetRgn(rec.Extra, top->Rect().Left, top->Rect().Top);
     }
-    SetDCSystemClip(rec.Dc, vis);
-    rec.Box = RgnBounds(vis);
-    DeleteObject(vis);
+    SetDCSystemClip(rec.Dc, clip ? clip : vis);
+    rec.Box = RgnBounds(clip ? clip : vis);
+    if (clip) DeleteObject(clip);
 }
 
-HRGN WholeWindowRgn(TWnd* w) { return CreateRectRgn(0, 0, w->Rect.Width(), w->Rect.Height()); }
+HRGN WholeWindowRgn(TWnd* w) { return CreateRectRgn(0, 0, w->Rect().Width(), w->Rect().Height()); }
 
-HRGN ClientRgn(TWnd* w) { return CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom); }
+HRGN ClientRgn(TWnd* w) { return CreateRectRgn(w->Client().Left, w->Client().Top, w->Client().Right, w->Client().Bottom); }
 
 // Cuts rgn (window coordinates) to the client area; a rectangle stays one
 // without a region made for the client.
@@ -261,7 +267,7 @@ void IntersectClient(HRGN rgn, TWnd* w) {
     const int kind = GetRgnBox(rgn, &box);
     if (kind == NULLREGION) return;
     if (kind == SIMPLEREGION) {
-        const TRect in = TRect(box).Intersected(w->Client);
+        const TRect in = TRect(box).Intersected(w->Client());
         SetRectRgn(rgn, in.Left, in.Top, in.Right, in.Bottom);
         return;
     }
@@ -273,7 +279,7 @@ void IntersectClient(HRGN rgn, TWnd* w) {
 bool ChildrenAffected(TWnd* w, UINT flags) {
     if (flags & RDW_ALLCHILDREN) return true;
     if (flags & RDW_NOCHILDREN) return false;
-    return !(w->Style & WS_CLIPCHILDREN);
+    return !(w->Style() & WS_CLIPCHILDREN);
 }
 
 // The part of rgn (w's window coordinates) that lies over child c, in c's window coordinates.
@@ -283,14 +289,14 @@ bool ChildrenAffected(TWnd* w, UINT flags) {
 // region: a window of many children would otherwise make a region for each.
 template <class F>
 void ForChildrenIn(TWnd* w, HRGN rgn, bool visibleOnly, F&& Do) {
-    if (w->Children.empty()) return;
+    if (w->Children().empty()) return;
     RECT box;
     const int kind = GetRgnBox(rgn, &box);
     if (kind == NULLREGION || kind == ERROR) return;
     HRGN part = EmptyRgn();
-    for (TWnd* c : w->Children) {
+    for (TWnd* c : w->Children()) {
         if (visibleOnly && !c->Visible()) continue;
-        const TRect at = c->Rect.Offset(w->Client.Left, w->Client.Top);
+        const TRect at = c->Rect().Offset(w->Client().Left, w->Client().Top);
         const TRect over = at.Intersected(box);
         if (over.IsEmpty()) continue;
         // Where the region holds all of the child's overlap with its box,
@@ -334,7 +340,7 @@ void PaintNow(TWnd* w, UINT flags) {
     }
     if (!(w = W(h)) || !ChildrenAffected(w, flags)) return;
     std::vector<HWND> kids;
-    for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) kids.push_back((*it)->Handle);
+    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it) kids.push_back((*it)->Handle);
     for (HWND k : kids)
         if (TWnd* c = W(k); c && ReallyVisible(c)) PaintNow(c, flags);
 }
@@ -344,7 +350,7 @@ void EraseNow(TWnd* w, UINT flags) {
     ProcessErase(w, false);
     if (!(w = W(h)) || !ChildrenAffected(w, flags)) return;
     std::vector<HWND> kids;
-    for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) kids.push_back((*it)->Handle);
+    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it) kids.push_back((*it)->Handle);
     for (HWND k : kids)
         if (TWnd* c = W(k); c && ReallyVisible(c)) EraseNow(c, flags);
 }
@@ -353,7 +359,7 @@ TWnd* FindPaintIn(TWnd* w, HWND filter, bool inFilter) {
     if (!w->Visible()) return nullptr;
     bool match = inFilter || !filter || w->Handle == filter;
     if (match && NeedsPaint(w)) return w;
-    for (TWnd* c : w->Children)
+    for (TWnd* c : w->Children())
         if (TWnd* r = FindPaintIn(c, filter, match)) return r;
     return nullptr;
 }
@@ -362,8 +368,8 @@ TWnd* FindPaintIn(TWnd* w, HWND filter, bool inFilter) {
 
 void EnsureSurface(TWnd* top) {
     if (top->IsChild()) return;
-    Integer wd = std::clamp(top->Rect.Width(), 0, kMaxSurfaceSide);
-    Integer ht = std::clamp(top->Rect.Height(), 0, kMaxSurfaceSide);
+    Integer wd = std::clamp(top->Rect().Width(), 0, kMaxSurfaceSide);
+    Integer ht = std::clamp(top->Rect().Height(), 0, kMaxSurfaceSide);
     if (static_cast<size_t>(wd) * static_cast<size_t>(ht) > kMaxSurfacePixels) ht = static_cast<Integer>(kMaxSurfacePixels / std::max(1, wd));
     if (top->Pixels && top->SurfaceWidth == wd && top->SurfaceHeight == ht) return;
     const Integer oldW = top->SurfaceWidth, oldH = top->SurfaceHeight;
@@ -385,6 +391,7 @@ void EnsureSurface(TWnd* top) {
         for (Integer y = oldH; y < ht; ++y) std::fill_n(px.data() + static_cast<size_t>(y) * stride, wd, 0u);
         top->SurfaceWidth = wd;
         top->SurfaceHeight = ht;
+        LayoutChanged(); // the surface's edge cuts every visible area in it
         return;
     }
     // A surface made again for a new size leaves room for the next steps of a resize.
@@ -400,6 +407,7 @@ void EnsureSurface(TWnd* top) {
     top->SurfaceWidth = wd;
     top->SurfaceHeight = ht;
     top->SurfaceStride = stride;
+    LayoutChanged();
 }
 
 void ResizeSurface(TWnd* top) {
@@ -447,36 +455,102 @@ void MovePixels(TWnd* top, HRGN dest, TPoint delta) {
     }
 }
 
-HRGN VisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
+namespace {
+
+HRGN KeptChildrenCut(TWnd* w) {
+    if (w->ChildrenCut && w->ChildrenCutGeneration == w->ChildrenGeneration()) return w->ChildrenCut;
+    if (w->ChildrenCut) DeleteObject(w->ChildrenCut);
+    HRGN cut = EmptyRgn();
+    std::vector<TRect> plain;
+    for (TWnd* c : w->Children()) {
+        const TRect& r = c->Rect();
+        if (!c->Visible() || r.IsEmpty()) continue;
+        if (!c->WindowRgn()) {
+            plain.push_back(r);
+            continue;
+        }
+        HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+        IntersectShape(part, c->WindowRgn(), r.TopLeft());
+        CombineRgn(cut, cut, part, RGN_OR);
+        DeleteObject(part);
+    }
+    // The plain rectangles go as one region: one at a time, each would walk
+    // a region that grows with the children already in it.
+    if (!plain.empty()) {
+        HRGN rects = CreateRectListRgn(plain.data(), plain.size());
+        CombineRgn(cut, cut, rects, RGN_OR);
+        DeleteObject(rects);
+    }
+    w->ChildrenCut = cut;
+    w->ChildrenCutGeneration = w->ChildrenGeneration();
+    return cut;
+}
+
+HRGN MakeVisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
     if (!ReallyVisible(w)) return EmptyRgn();
     const TPoint off = OffsetInTopLevel(w);
     const TRect own = VisibleBounds(w, window, off);
     HRGN rgn = own.IsEmpty() ? EmptyRgn() : CreateRectRgn(own.Left, own.Top, own.Right, own.Bottom);
-    if (w->WindowRgn) IntersectShape(rgn, w->WindowRgn, off);
+    if (w->WindowRgn()) IntersectShape(rgn, w->WindowRgn(), off);
     if (clipSiblings && w->IsChild()) ExcludeSiblingsAbove(rgn, w);
-    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent) {
-        TWnd* p = cur->Parent;
-        if (p->WindowRgn) IntersectShape(rgn, p->WindowRgn, OffsetInTopLevel(p));
-        if (p->IsChild() && (p->Style & WS_CLIPSIBLINGS)) ExcludeSiblingsAbove(rgn, p);
+    for (TWnd* cur = w; cur->IsChild(); cur = cur->Parent()) {
+        TWnd* p = cur->Parent();
+        if (p->WindowRgn()) IntersectShape(rgn, p->WindowRgn(), OffsetInTopLevel(p));
+        if (p->IsChild() && (p->Style() & WS_CLIPSIBLINGS)) ExcludeSiblingsAbove(rgn, p);
     }
     if (clipChildren) {
         // Children show only inside the client area: the frame under a child
         // that reaches past the client stays the window's own to paint.
         HRGN frame = nullptr;
         if (window) {
-            const TRect client = w->Client.Offset(off.X, off.Y);
+            const TRect client = w->Client().Offset(off.X, off.Y);
             HRGN inside = CreateRectRgn(client.Left, client.Top, client.Right, client.Bottom);
             frame = EmptyRgn();
             CombineRgn(frame, rgn, inside, RGN_DIFF);
             DeleteObject(inside);
         }
-        SubtractWindows(rgn, w->Children, nullptr, off + w->Client.TopLeft());
+        const TPoint client = off + w->Client().TopLeft();
+        OffsetRgn(rgn, -client.X, -client.Y);
+        CombineRgn(rgn, rgn, KeptChildrenCut(w), RGN_DIFF);
+        OffsetRgn(rgn, client.X, client.Y);
         if (frame) {
             CombineRgn(rgn, rgn, frame, RGN_OR);
             DeleteObject(frame);
         }
     }
     return rgn;
+}
+
+// The visible area as VisibleRegion makes it, kept with the window until the
+// layout changes: a window of many children paints through several device
+// contexts between two changes (its frame, its erase, its paint), and each
+// would otherwise cut every child out again. The region stays the window's.
+HRGN KeptVisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
+    const int kind = (window ? 1 : 0) | (clipChildren ? 2 : 0) | (clipSiblings ? 4 : 0);
+    const uint64_t now = S().LayoutGeneration;
+    HRGN& kept = w->VisibleCache[kind];
+    if (kept && w->VisibleCacheGeneration[kind] == now) return kept;
+    if (kept) DeleteObject(kept);
+    kept = MakeVisibleRegion(w, window, clipChildren, clipSiblings);
+    w->VisibleCacheGeneration[kind] = now;
+    return kept;
+}
+
+} // namespace
+
+HRGN VisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
+    HRGN copy = EmptyRgn();
+    CombineRgn(copy, KeptVisibleRegion(w, window, clipChildren, clipSiblings), nullptr, RGN_COPY);
+    return copy;
+}
+
+void DropVisibleCache(TWnd* w) {
+    for (HRGN& kept : w->VisibleCache) {
+        if (kept) DeleteObject(kept);
+        kept = nullptr;
+    }
+    if (w->ChildrenCut) DeleteObject(w->ChildrenCut);
+    w->ChildrenCut = nullptr;
 }
 
 bool NeedsPaint(TWnd* w) {
@@ -494,7 +568,7 @@ void DropPaintState(TWnd* w) {
     if (w->Update) DeleteObject(w->Update);
     w->Update = nullptr;
     w->EraseNeeded = w->FrameNeeded = w->InternalPaint = w->EraseFailed = false;
-    for (TWnd* c : w->Children) DropPaintState(c);
+    for (TWnd* c : w->Children()) DropPaintState(c);
 }
 
 void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
@@ -508,9 +582,9 @@ void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
     bool pastClient = false;
     HRGN r;
     if (asRect) {
-        TRect a = TRect(box).Intersected({0, 0, w->Rect.Width(), w->Rect.Height()});
-        if (!(flags & RDW_FRAME)) a = a.Intersected(w->Client);
-        pastClient = !a.IsEmpty() && a.Intersected(w->Client) != a;
+        TRect a = TRect(box).Intersected({0, 0, w->Rect().Width(), w->Rect().Height()});
+        if (!(flags & RDW_FRAME)) a = a.Intersected(w->Client());
+        pastClient = !a.IsEmpty() && a.Intersected(w->Client()) != a;
         r = a.IsEmpty() ? EmptyRgn() : CreateRectRgn(a.Left, a.Top, a.Right, a.Bottom);
     } else if (!rgn) {
         r = (flags & RDW_FRAME) ? WholeWindowRgn(w) : ClientRgn(w);
@@ -612,8 +686,8 @@ void ProcessErase(TWnd* w, bool children) {
             CombineRgn(screen, w->Update, nullptr, RGN_COPY);
             TPoint o = WindowOrigin(w);
             OffsetRgn(screen, o.X, o.Y);
-            DWORD f = DCX_CACHE | DCX_INTERSECTRGN | ((w->Style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
-                      ((w->Style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
+            DWORD f = DCX_CACHE | DCX_INTERSECTRGN | ((w->Style() & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
+                      ((w->Style() & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
             HDC dc = GetDCEx(h, screen, f);
             DeleteObject(screen);
             // The caret comes off before its pixels are painted over; the
@@ -627,7 +701,7 @@ void ProcessErase(TWnd* w, bool children) {
     }
     if (!children) return;
     std::vector<HWND> kids;
-    for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) kids.push_back((*it)->Handle);
+    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it) kids.push_back((*it)->Handle);
     for (HWND k : kids)
         if (TWnd* c = W(k); c && ReallyVisible(c)) ProcessErase(c, true);
 }
@@ -702,7 +776,7 @@ HRGN ClientToWindowRgn(TWnd* w, const RECT* rect, HRGN rgn) {
     } else {
         return nullptr;
     }
-    OffsetRgn(r, w->Client.Left, w->Client.Top);
+    OffsetRgn(r, w->Client().Left, w->Client().Top);
     return r;
 }
 
@@ -763,10 +837,10 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     TRect box{};
     if (w->Update) {
         HRGN r = CreateRectRgn(0, 0, 0, 0);
-        HRGN client = CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
+        HRGN client = CreateRectRgn(w->Client().Left, w->Client().Top, w->Client().Right, w->Client().Bottom);
         CombineRgn(r, w->Update, client, RGN_AND);
         RECT b;
-        if (GetRgnBox(r, &b) > NULLREGION) box = TRect(b).Offset(-w->Client.Left, -w->Client.Top);
+        if (GetRgnBox(r, &b) > NULLREGION) box = TRect(b).Offset(-w->Client().Left, -w->Client().Top);
         DeleteObject(r);
         DeleteObject(client);
     }
@@ -783,10 +857,10 @@ int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
         SetRectRgn(rgn, 0, 0, 0, 0);
         return NULLREGION;
     }
-    HRGN client = CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
+    HRGN client = CreateRectRgn(w->Client().Left, w->Client().Top, w->Client().Right, w->Client().Bottom);
     int type = CombineRgn(rgn, w->Update, client, RGN_AND);
     DeleteObject(client);
-    OffsetRgn(rgn, -w->Client.Left, -w->Client.Top);
+    OffsetRgn(rgn, -w->Client().Left, -w->Client().Top);
     return type;
 }
 
@@ -812,8 +886,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     w->EraseNeeded = w->FrameNeeded = w->InternalPaint = w->EraseFailed = false;
     TPoint o = WindowOrigin(w);
     OffsetRgn(paint, o.X, o.Y);
-    DWORD f = DCX_CACHE | DCX_INTERSECTRGN | ((w->Style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
-              ((w->Style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0) |
+    DWORD f = DCX_CACHE | DCX_INTERSECTRGN | ((w->Style() & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
+              ((w->Style() & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0) |
               ((w->Class->Style & CS_PARENTDC) ? DCX_PARENTCLIP : 0);
     RECT box;
     TPoint co = ClientOrigin(w);
@@ -878,8 +952,8 @@ HDC GetDC(HWND hwnd) {
     if (!hwnd) return GetDCEx(nullptr, nullptr, 0);
     TWnd* w = W(hwnd);
     if (!w) return nullptr;
-    DWORD f = DCX_CACHE | ((w->Style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
-              ((w->Style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0) |
+    DWORD f = DCX_CACHE | ((w->Style() & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
+              ((w->Style() & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0) |
               ((w->Class->Style & CS_PARENTDC) ? DCX_PARENTCLIP : 0);
     return GetDCEx(hwnd, nullptr, f);
 }
@@ -888,8 +962,8 @@ HDC GetWindowDC(HWND hwnd) {
     if (!hwnd) return GetDC(nullptr);
     TWnd* w = W(hwnd);
     if (!w) return nullptr;
-    DWORD f = DCX_WINDOW | DCX_CACHE | ((w->Style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
-              ((w->Style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
+    DWORD f = DCX_WINDOW | DCX_CACHE | ((w->Style() & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
+              ((w->Style() & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
     return GetDCEx(hwnd, nullptr, f);
 }
 
@@ -918,13 +992,13 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
                    UINT flags) {
     TWnd* w = W(hwnd);
     if (!w) return ERROR;
-    TRect client{0, 0, w->Client.Width(), w->Client.Height()};
+    TRect client{0, 0, w->Client().Width(), w->Client().Height()};
     TRect sc = scroll ? TRect(*scroll).Intersected(client) : client;
     TRect cl = clip ? TRect(*clip).Intersected(client) : client;
     TWnd* top = w->TopLevel();
-    TPoint co = OffsetInTopLevel(w) + w->Client.TopLeft(); // client origin in the surface
+    TPoint co = OffsetInTopLevel(w) + w->Client().TopLeft(); // client origin in the surface
     bool children = (flags & SW_SCROLLCHILDREN) != 0;
-    HRGN vis = VisibleRegion(w, false, !children && (w->Style & WS_CLIPCHILDREN), (w->Style & WS_CLIPSIBLINGS) != 0);
+    HRGN vis = VisibleRegion(w, false, !children && (w->Style() & WS_CLIPCHILDREN), (w->Style() & WS_CLIPSIBLINGS) != 0);
     OffsetRgn(vis, -co.X, -co.Y); // client coordinates
     TRect area = sc.Intersected(cl);
     HRGN src = CreateRectRgn(sc.Left, sc.Top, sc.Right, sc.Bottom);
@@ -944,13 +1018,13 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     // A pending update inside the scrolled area moves with the pixels.
     if (w->Update) {
         HRGN pend = CreateRectRgn(0, 0, 0, 0);
-        HRGN scW = CreateRectRgn(sc.Left + w->Client.Left, sc.Top + w->Client.Top, sc.Right + w->Client.Left,
-                                 sc.Bottom + w->Client.Top);
+        HRGN scW = CreateRectRgn(sc.Left + w->Client().Left, sc.Top + w->Client().Top, sc.Right + w->Client().Left,
+                                 sc.Bottom + w->Client().Top);
         CombineRgn(pend, w->Update, scW, RGN_AND);
         CombineRgn(w->Update, w->Update, scW, RGN_DIFF);
         OffsetRgn(pend, dx, dy);
-        HRGN clW = CreateRectRgn(cl.Left + w->Client.Left, cl.Top + w->Client.Top, cl.Right + w->Client.Left,
-                                 cl.Bottom + w->Client.Top);
+        HRGN clW = CreateRectRgn(cl.Left + w->Client().Left, cl.Top + w->Client().Top, cl.Right + w->Client().Left,
+                                 cl.Bottom + w->Client().Top);
         CombineRgn(pend, pend, clW, RGN_AND);
         CombineRgn(w->Update, w->Update, pend, RGN_OR);
         DeleteObject(pend);
@@ -966,11 +1040,11 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     }
     if (children) {
         std::vector<HWND> kids;
-        for (TWnd* c : w->Children)
-            if (!scroll || !c->Rect.Intersected(sc).IsEmpty()) kids.push_back(c->Handle);
+        for (TWnd* c : w->Children())
+            if (!scroll || !c->Rect().Intersected(sc).IsEmpty()) kids.push_back(c->Handle);
         for (HWND k : kids)
             if (TWnd* c = W(k))
-                SetWindowPosImpl(c, nullptr, c->Rect.Left + dx, c->Rect.Top + dy, 0, 0,
+                SetWindowPosImpl(c, nullptr, c->Rect().Left + dx, c->Rect().Top + dy, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
     if ((flags & SW_INVALIDATE) && (w = W(hwnd)))
@@ -999,7 +1073,7 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     TWnd* w = W(hwnd);
     if (!w) return 0;
     if (rgn && GetObjectType(rgn) != OBJ_REGION) return 0;
-    if (w->WindowRgn == rgn) return 1;
+    if (w->WindowRgn() == rgn) return 1;
     HRGN before = nullptr;
     if (w->IsChild() && redraw && ReallyVisible(w)) before = VisibleRegion(w, true, false, true);
     // What the window showed before, in window coordinates: the parts that
@@ -1007,19 +1081,19 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     // the new shape reveals, not the whole window and every child again.
     HRGN shown = nullptr;
     if (redraw) {
-        shown = CreateRectRgn(0, 0, w->Rect.Width(), w->Rect.Height());
-        if (w->WindowRgn) CombineRgn(shown, shown, w->WindowRgn, RGN_AND);
+        shown = CreateRectRgn(0, 0, w->Rect().Width(), w->Rect().Height());
+        if (w->WindowRgn()) CombineRgn(shown, shown, w->WindowRgn(), RGN_AND);
     }
-    if (w->WindowRgn) DeleteObject(w->WindowRgn);
-    w->WindowRgn = rgn;
+    if (w->WindowRgn()) DeleteObject(w->WindowRgn());
+    w->SetWindowRgn(rgn);
     SetWindowPosImpl(w, nullptr, 0, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOREDRAW);
     if (shown && (w = W(hwnd))) {
-        HRGN dirty = CreateRectRgn(0, 0, w->Rect.Width(), w->Rect.Height());
-        if (w->WindowRgn) CombineRgn(dirty, dirty, w->WindowRgn, RGN_AND);
+        HRGN dirty = CreateRectRgn(0, 0, w->Rect().Width(), w->Rect().Height());
+        if (w->WindowRgn()) CombineRgn(dirty, dirty, w->WindowRgn(), RGN_AND);
         CombineRgn(dirty, dirty, shown, RGN_DIFF);
-        HRGN frame = CreateRectRgn(0, 0, w->Rect.Width(), w->Rect.Height());
-        HRGN client = CreateRectRgn(w->Client.Left, w->Client.Top, w->Client.Right, w->Client.Bottom);
+        HRGN frame = CreateRectRgn(0, 0, w->Rect().Width(), w->Rect().Height());
+        HRGN client = CreateRectRgn(w->Client().Left, w->Client().Top, w->Client().Right, w->Client().Bottom);
         CombineRgn(frame, frame, client, RGN_DIFF);
         CombineRgn(dirty, dirty, frame, RGN_OR);
         if (ReallyVisible(w)) {
@@ -1032,7 +1106,7 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     }
     if (shown) DeleteObject(shown);
     if (before && (w = W(hwnd))) {
-        TWnd* p = w->Parent;
+        TWnd* p = w->Parent();
         TPoint po = OffsetInTopLevel(p);
         OffsetRgn(before, -po.X, -po.Y);
         InvalidateImpl(p, before, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -1044,8 +1118,8 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
 
 int GetWindowRgn(HWND hwnd, HRGN rgn) {
     TWnd* w = W(hwnd);
-    if (!w || !w->WindowRgn || !rgn) return ERROR;
-    return CombineRgn(rgn, w->WindowRgn, nullptr, RGN_COPY);
+    if (!w || !w->WindowRgn() || !rgn) return ERROR;
+    return CombineRgn(rgn, w->WindowRgn(), nullptr, RGN_COPY);
 }
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
@@ -1079,7 +1153,7 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dstPos, const SIZE* size, 
     if (src && GetObjectType(src) == 0) return FALSE;
     if ((flags & ULW_ALPHA) && !blend) return FALSE;
     UINT swp = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
-    TRect r = w->Rect;
+    TRect r = w->Rect();
     if (dstPos) r = Bounds(dstPos->X, dstPos->Y, r.Width(), r.Height());
     else swp |= SWP_NOMOVE;
     if (size) r = Bounds(r.Left, r.Top, size->cx, size->cy);
@@ -1118,7 +1192,7 @@ std::vector<TRect> Desktop::TakeContentDamage() {
     std::vector<TRect> out;
     auto screenBox = [&](HWND top, const TRect& box) {
         TWnd* t = W(top);
-        if (t && !t->IsChild()) out.push_back(box.Offset(t->Rect.Left, t->Rect.Top));
+        if (t && !t->IsChild()) out.push_back(box.Offset(t->Rect().Left, t->Rect().Top));
     };
     for (const TContentDamage& d : ContentDamage()) screenBox(d.Top, d.Box);
     ContentDamage().clear();

@@ -54,7 +54,7 @@ void MoveOwnedAbove(TWnd* owner) {
 }
 
 void ApplyZOrder(TWnd* w, HWND after, UINT flags) {
-    auto& list = SiblingList(w);
+    auto& list = EditSiblings(w);
     TWnd* anchor = nullptr;
     if (!w->IsChild()) {
         if (after == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST;
@@ -111,7 +111,7 @@ void CopyMovedBits(TWnd* w, HRGN oldVis, TPoint delta) {
 
 void InvalidateParentArea(TWnd* w, HRGN surfaceRgn) {
     // surfaceRgn: top-level surface coordinates.
-    TWnd* p = w->IsChild() ? w->Parent : nullptr;
+    TWnd* p = w->IsChild() ? w->Parent() : nullptr;
     if (!p) return;
     HRGN r = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(r, surfaceRgn, nullptr, RGN_COPY);
@@ -123,11 +123,15 @@ void InvalidateParentArea(TWnd* w, HRGN surfaceRgn) {
 
 } // namespace
 
-std::vector<TWnd*>& SiblingList(TWnd* w) { return w->IsChild() ? w->Parent->Children : S().TopLevels; }
+const std::vector<TWnd*>& SiblingList(TWnd* w) { return w->IsChild() ? w->Parent()->Children() : S().TopLevels; }
+
+// The order of top-levels takes nothing from any window's visible area: each
+// has a surface of its own.
+std::vector<TWnd*>& EditSiblings(TWnd* w) { return w->IsChild() ? w->Parent()->EditChildren() : S().TopLevels; }
 
 void UnlinkZ(TWnd* w) {
     std::erase(S().TopLevels, w);
-    if (w->Parent) std::erase(w->Parent->Children, w);
+    if (w->Parent()) std::erase(w->Parent()->EditChildren(), w);
 }
 
 void LinkTopLevelInitial(TWnd* w) {
@@ -137,31 +141,31 @@ void LinkTopLevelInitial(TWnd* w) {
 }
 
 TPoint WindowOrigin(TWnd* w) {
-    TPoint p = w->Rect.TopLeft();
+    TPoint p = w->Rect().TopLeft();
     while (w->IsChild()) {
-        w = w->Parent;
-        p = p + w->Rect.TopLeft() + w->Client.TopLeft();
+        w = w->Parent();
+        p = p + w->Rect().TopLeft() + w->Client().TopLeft();
     }
     return p;
 }
 
-TPoint ClientOrigin(TWnd* w) { return WindowOrigin(w) + w->Client.TopLeft(); }
+TPoint ClientOrigin(TWnd* w) { return WindowOrigin(w) + w->Client().TopLeft(); }
 
 TRect ScreenRect(TWnd* w) {
     TPoint o = WindowOrigin(w);
-    return Bounds(o.X, o.Y, w->Rect.Width(), w->Rect.Height());
+    return Bounds(o.X, o.Y, w->Rect().Width(), w->Rect().Height());
 }
 
 TPoint OffsetInTopLevel(TWnd* w) {
     TWnd* top = w->TopLevel();
-    return WindowOrigin(w) - top->Rect.TopLeft();
+    return WindowOrigin(w) - top->Rect().TopLeft();
 }
 
 bool ReallyVisible(TWnd* w) {
     for (;;) {
         if (!w->Visible()) return false;
         if (!w->IsChild()) return true;
-        w = w->Parent;
+        w = w->Parent();
     }
 }
 
@@ -193,16 +197,16 @@ void CalcNonClient(TWnd* w, const TRect& rect, TRect* client) {
 }
 
 TRect DefaultClientFor(TWnd* w, const TRect& rect) {
-    if (w->Style & WS_MINIMIZE) return {rect.Left, rect.Top, rect.Left, rect.Top};
+    if (w->Style() & WS_MINIMIZE) return {rect.Left, rect.Top, rect.Left, rect.Top};
     TRect in;
-    FrameSize(w->Style, w->ExStyle, &in);
+    FrameSize(w->Style(), w->ExStyle, &in);
     TRect c = InsetRect(rect, in);
     if (HasMenuBar(w)) {
         const Integer e = (w->ExStyle & WS_EX_CLIENTEDGE) ? 2 : (w->ExStyle & WS_EX_STATICEDGE) ? 1 : 0;
         c.Top = std::min(c.Bottom, c.Top + MenuBarHeight(w, c.Left - rect.Left - e, c.Right - rect.Left + e));
     }
-    if (w->Style & WS_VSCROLL) c.Right = std::max(c.Left, c.Right - 17);
-    if (w->Style & WS_HSCROLL) c.Bottom = std::max(c.Top, c.Bottom - 17);
+    if (w->Style() & WS_VSCROLL) c.Right = std::max(c.Left, c.Right - 17);
+    if (w->Style() & WS_HSCROLL) c.Bottom = std::max(c.Top, c.Bottom - 17);
     return c;
 }
 
@@ -210,13 +214,13 @@ void GetMinMax(TWnd* w, MINMAXINFO* mmi) {
     bool found = false;
     TRect sr = ScreenRect(w);
     TMonitorConfig m = MonitorForRect(sr, &found);
-    TPoint frame = OuterFrame(w->Style, w->ExStyle);
+    TPoint frame = OuterFrame(w->Style(), w->ExStyle);
     *mmi = MINMAXINFO{};
     // A child window maximises inside its parent's client area.
-    TRect area = w->IsChild() ? TRect{0, 0, w->Parent->Client.Width(), w->Parent->Client.Height()} : m.Work;
+    TRect area = w->IsChild() ? TRect{0, 0, w->Parent()->Client().Width(), w->Parent()->Client().Height()} : m.Work;
     mmi->ptMaxSize = {area.Width() + 2 * frame.X, area.Height() + 2 * frame.Y};
     mmi->ptMaxPosition = {-frame.X, -frame.Y};
-    if ((w->Style & WS_CAPTION) == WS_CAPTION) mmi->ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    if ((w->Style() & WS_CAPTION) == WS_CAPTION) mmi->ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     else mmi->ptMinTrackSize = {2 * frame.X, 2 * frame.Y};
     mmi->ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     SendMessage(w->Handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(mmi));
@@ -238,18 +242,18 @@ bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT fl
     WINDOWPOS wp;
     wp.hwnd = hwnd;
     wp.hwndInsertAfter = after;
-    wp.x = (flags & SWP_NOMOVE) ? w->Rect.Left : x;
-    wp.y = (flags & SWP_NOMOVE) ? w->Rect.Top : y;
-    wp.cx = (flags & SWP_NOSIZE) ? w->Rect.Width() : cx;
-    wp.cy = (flags & SWP_NOSIZE) ? w->Rect.Height() : cy;
+    wp.x = (flags & SWP_NOMOVE) ? w->Rect().Left : x;
+    wp.y = (flags & SWP_NOMOVE) ? w->Rect().Top : y;
+    wp.cx = (flags & SWP_NOSIZE) ? w->Rect().Width() : cx;
+    wp.cy = (flags & SWP_NOSIZE) ? w->Rect().Height() : cy;
     wp.flags = flags;
     if (!(flags & SWP_NOSENDCHANGING)) {
         SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
         if (!(w = W(hwnd))) return false;
     }
     flags = wp.flags;
-    TRect oldRect = w->Rect;
-    TRect oldClient = w->Client;
+    TRect oldRect = w->Rect();
+    TRect oldClient = w->Client();
     TRect newRect = Bounds(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
     if (flags & SWP_NOMOVE) newRect = Bounds(oldRect.Left, oldRect.Top, newRect.Width(), newRect.Height());
     if (flags & SWP_NOSIZE) newRect = Bounds(newRect.Left, newRect.Top, oldRect.Width(), oldRect.Height());
@@ -264,7 +268,7 @@ bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT fl
 
     bool zChanged = false;
     if (!(flags & SWP_NOZORDER)) {
-        auto& list = SiblingList(w);
+        const auto& list = SiblingList(w);
         std::vector<TWnd*> before = list;
         DWORD exBefore = w->ExStyle;
         ApplyZOrder(w, wp.hwndInsertAfter, flags);
@@ -279,18 +283,18 @@ bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT fl
         p.rgrc[2] = oldClient.Offset(oldRect.Left, oldRect.Top);
         WINDOWPOS calcPos = wp;
         p.lppos = &calcPos;
-        w->Rect = newRect;
+        w->SetRect(newRect);
         SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
         if (!(w = W(hwnd))) return false;
         newClient = TRect(p.rgrc[0]).Offset(-newRect.Left, -newRect.Top);
     }
-    w->Rect = newRect;
-    w->Client = newClient;
+    w->SetRect(newRect);
+    w->SetClient(newClient);
     if (newClient.Width() == oldClient.Width() && newClient.Height() == oldClient.Height()) flags |= SWP_NOCLIENTSIZE;
     if (newRect.TopLeft() + newClient.TopLeft() == oldRect.TopLeft() + oldClient.TopLeft()) flags |= SWP_NOCLIENTMOVE;
 
-    if (flags & SWP_SHOWWINDOW) w->Style |= WS_VISIBLE;
-    if (flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
+    if (flags & SWP_SHOWWINDOW) w->SetStyle(w->Style() | WS_VISIBLE);
+    if (flags & SWP_HIDEWINDOW) w->SetStyle(w->Style() & ~WS_VISIBLE);
     if (!w->IsChild() && !(flags & SWP_NOSIZE)) ResizeSurface(w);
     bool nowVisible = ReallyVisible(w);
 
@@ -348,7 +352,7 @@ bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT fl
     }
     if ((flags & SWP_HIDEWINDOW) && w->IsChild()) {
         HWND focus = s.Focus;
-        if (focus == hwnd || IsChild(hwnd, focus)) SetFocus(w->Parent->Handle);
+        if (focus == hwnd || IsChild(hwnd, focus)) SetFocus(w->Parent()->Handle);
         if (!(w = W(hwnd))) return false;
     }
     if (nowVisible && !(flags & SWP_NOREDRAW) && !(flags & SWP_DEFERERASE)) ProcessErase(w, true);
@@ -357,7 +361,7 @@ bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT fl
     Damage();
     if ((flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || zChanged) {
         TRect now = ScreenRect(w);
-        TRect before = w->IsChild() ? oldRect.Offset(ClientOrigin(w->Parent).X, ClientOrigin(w->Parent).Y) : oldRect;
+        TRect before = w->IsChild() ? oldRect.Offset(ClientOrigin(w->Parent()).X, ClientOrigin(w->Parent()).Y) : oldRect;
         TPoint c = S().CursorPos;
         if (now.Contains(c) || before.Contains(c)) S().MouseRecheck = true;
     }
@@ -383,7 +387,7 @@ static bool LayeredLetsThrough(TWnd* top, TPoint screen) {
     const bool perPixel = top->UlwUsed && top->PerPixel;
     const bool keyed = (top->LwaFlags & LWA_COLORKEY) != 0;
     if (!perPixel && !keyed) return false;
-    const Integer x = screen.X - top->Rect.Left, y = screen.Y - top->Rect.Top;
+    const Integer x = screen.X - top->Rect().Left, y = screen.Y - top->Rect().Top;
     if (x < 0 || y < 0 || x >= top->SurfaceWidth || y >= top->SurfaceHeight) return false;
     const uint32_t px = (*top->Pixels)[size_t(y) * size_t(top->SurfaceStride) + size_t(x)];
     if (perPixel && (px >> 24) == 0) return true;
@@ -397,7 +401,7 @@ TWnd* HitWindowExcluding(TPoint screen, const std::vector<TWnd*>& excluded) {
     auto inside = [](TWnd* w, TPoint screenPt) {
         TRect r = ScreenRect(w);
         if (!r.Contains(screenPt)) return false;
-        if (w->WindowRgn && !PtInRegion(w->WindowRgn, screenPt.X - r.Left, screenPt.Y - r.Top)) return false;
+        if (w->WindowRgn() && !PtInRegion(w->WindowRgn(), screenPt.X - r.Left, screenPt.Y - r.Top)) return false;
         return true;
     };
     for (TWnd* top : S().TopLevels) {
@@ -407,12 +411,12 @@ TWnd* HitWindowExcluding(TPoint screen, const std::vector<TWnd*>& excluded) {
         TWnd* cur = top;
         for (;;) {
             if (cur->Minimized) break;
-            TRect client = cur->Client.Offset(ScreenRect(cur).Left, ScreenRect(cur).Top);
+            TRect client = cur->Client().Offset(ScreenRect(cur).Left, ScreenRect(cur).Top);
             if (!client.Contains(screen)) break;
             TWnd* next = nullptr;
-            for (TWnd* c : cur->Children) {
+            for (TWnd* c : cur->Children()) {
                 if (!c->Visible() || skip(c)) continue;
-                if (c->Style & WS_DISABLED) continue;
+                if (c->Style() & WS_DISABLED) continue;
                 if (inside(c, screen)) {
                     next = c;
                     break;
@@ -451,7 +455,7 @@ TWnd* HitWindow(TPoint screen, LRESULT* hit) {
 void DoMaximize(TWnd* w, bool show, bool activate) {
     HWND hwnd = w->Handle;
     if (!w->Maximized && !w->Minimized) {
-        w->NormalRect = w->Rect;
+        w->NormalRect = w->Rect();
         w->HasNormalRect = true;
     }
     MINMAXINFO mmi;
@@ -468,7 +472,7 @@ void DoMaximize(TWnd* w, bool show, bool activate) {
     }
     w->Minimized = false;
     w->Maximized = true;
-    w->Style = (w->Style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+    w->SetStyle((w->Style() & ~WS_MINIMIZE) | WS_MAXIMIZE);
     UINT flags = SWP_FRAMECHANGED | (show ? SWP_SHOWWINDOW : 0) | (activate ? 0 : SWP_NOACTIVATE);
     SetWindowPosImpl(w, HWND_TOP, rect.Left, rect.Top, rect.Width(), rect.Height(), flags);
 }
@@ -489,19 +493,19 @@ void ShowOwnedPopups(TWnd* owner, bool show) {
 // left to right, the rows going up.
 TPoint IconSlot(TWnd* parent, int index) {
     int cx = GetSystemMetrics(SM_CXMINSPACING), cy = GetSystemMetrics(SM_CYMINSPACING);
-    int perRow = std::max(1, parent->Client.Width() / cx);
-    return {(index % perRow) * cx, parent->Client.Height() - (index / perRow + 1) * cy};
+    int perRow = std::max(1, parent->Client().Width() / cx);
+    return {(index % perRow) * cx, parent->Client().Height() - (index / perRow + 1) * cy};
 }
 
 TPoint FreeIconSlot(TWnd* w) {
-    TWnd* parent = w->Parent;
+    TWnd* parent = w->Parent();
     int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
     for (int i = 0;; ++i) {
         TPoint p = IconSlot(parent, i);
         TRect slot = Bounds(p.X, p.Y, cx, cy);
         bool taken = false;
-        for (TWnd* c : parent->Children)
-            if (c != w && c->Minimized && c->Visible() && !c->Rect.Intersected(slot).IsEmpty()) taken = true;
+        for (TWnd* c : parent->Children())
+            if (c != w && c->Minimized && c->Visible() && !c->Rect().Intersected(slot).IsEmpty()) taken = true;
         if (!taken || i > 10000) return p;
     }
 }
@@ -514,14 +518,14 @@ void DoMinimize(TWnd* w, bool show, bool activate) {
     }
     if (!w->Minimized) {
         if (!w->Maximized) {
-            w->NormalRect = w->Rect;
+            w->NormalRect = w->Rect();
             w->HasNormalRect = true;
         }
     }
     w->Minimized = true;
-    w->Style |= WS_MINIMIZE;
+    w->SetStyle(w->Style() | WS_MINIMIZE);
     bool wasMax = w->Maximized;
-    w->Style &= ~WS_MAXIMIZE;
+    w->SetStyle(w->Style() & ~WS_MAXIMIZE);
     w->Maximized = false;
     w->RestoreToMax = wasMax || w->RestoreToMax;
     UINT flags = SWP_FRAMECHANGED | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : 0) | (activate ? 0 : SWP_NOACTIVATE);
@@ -542,10 +546,10 @@ void DoRestore(TWnd* w, bool show, bool activate) {
         if (wasMinimized && (w = W(hwnd))) ShowOwnedPopups(w, true);
         return;
     }
-    TRect r = w->HasNormalRect ? w->NormalRect : w->Rect;
+    TRect r = w->HasNormalRect ? w->NormalRect : w->Rect();
     w->Minimized = w->Maximized = false;
     w->RestoreToMax = false;
-    w->Style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    w->SetStyle(w->Style() & ~(WS_MINIMIZE | WS_MAXIMIZE));
     UINT flags = SWP_FRAMECHANGED | (show ? SWP_SHOWWINDOW : 0) | (activate ? 0 : SWP_NOACTIVATE);
     SetWindowPosImpl(w, HWND_TOP, r.Left, r.Top, r.Width(), r.Height(), flags);
     if (wasMinimized && (w = W(hwnd))) ShowOwnedPopups(w, true);
@@ -567,7 +571,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
     TWnd* w = W(hwnd);
     if (!w || !rect) return FALSE;
-    *rect = {0, 0, w->Client.Width(), w->Client.Height()};
+    *rect = {0, 0, w->Client().Width(), w->Client().Height()};
     return TRUE;
 }
 
@@ -687,7 +691,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
                                                                                              : SW_SHOWNORMAL;
     wp->ptMinPosition = {-1, -1};
     wp->ptMaxPosition = {-1, -1};
-    wp->rcNormalPosition = (w->Minimized || w->Maximized) && w->HasNormalRect ? w->NormalRect : w->Rect;
+    wp->rcNormalPosition = (w->Minimized || w->Maximized) && w->HasNormalRect ? w->NormalRect : w->Rect();
     return TRUE;
 }
 
@@ -719,12 +723,12 @@ UINT ArrangeIconicWindows(HWND parent) {
     TWnd* p = W(parent);
     if (!p) return 0;
     std::vector<HWND> icons;
-    for (TWnd* c : p->Children)
+    for (TWnd* c : p->Children())
         if (c->Minimized && c->Visible()) icons.push_back(c->Handle);
     int index = 0;
     for (HWND h : icons) {
         TWnd* c = W(h);
-        if (!c || !W(parent) || c->Parent != p) continue;
+        if (!c || !W(parent) || c->Parent() != p) continue;
         TPoint at = IconSlot(p, index++);
         SetWindowPosImpl(c, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -740,14 +744,14 @@ HWND WindowFromPoint(POINT pt) {
 HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {
     TWnd* p = W(parent);
     if (!p) return nullptr;
-    TRect own = {-p->Client.Left, -p->Client.Top, p->Rect.Width() - p->Client.Left, p->Rect.Height() - p->Client.Top};
+    TRect own = {-p->Client().Left, -p->Client().Top, p->Rect().Width() - p->Client().Left, p->Rect().Height() - p->Client().Top};
     if (!own.Contains(pt)) return nullptr;
-    for (TWnd* c : p->Children) {
+    for (TWnd* c : p->Children()) {
         if ((flags & CWP_SKIPINVISIBLE) && !c->Visible()) continue;
-        if ((flags & CWP_SKIPDISABLED) && (c->Style & WS_DISABLED)) continue;
+        if ((flags & CWP_SKIPDISABLED) && (c->Style() & WS_DISABLED)) continue;
         if ((flags & CWP_SKIPTRANSPARENT) && (c->ExStyle & WS_EX_TRANSPARENT)) continue;
-        if (!c->Rect.Contains(pt)) continue;
-        if (c->WindowRgn && !PtInRegion(c->WindowRgn, pt.X - c->Rect.Left, pt.Y - c->Rect.Top)) continue;
+        if (!c->Rect().Contains(pt)) continue;
+        if (c->WindowRgn() && !PtInRegion(c->WindowRgn(), pt.X - c->Rect().Left, pt.Y - c->Rect().Top)) continue;
         return c->Handle;
     }
     return parent;

@@ -38,7 +38,7 @@ int MaxPos(const SCROLLINFO& si) { return std::max(si.nMin, si.nMax - std::max<i
 
 TBarLayout Layout(TWnd* w, int bar) {
     TBarLayout l;
-    const TRect& c = w->Client;
+    const TRect& c = w->Client();
     l.Vertical = bar == SB_VERT;
     l.Bar = l.Vertical ? TRect{c.Right, c.Top, c.Right + kBar, c.Bottom} : TRect{c.Left, c.Bottom, c.Right, c.Bottom + kBar};
     int length = l.Vertical ? l.Bar.Height() : l.Bar.Width();
@@ -79,7 +79,7 @@ bool UpdateVisibility(TWnd* w, int bar, bool disableNoScroll) {
     bool needed = si.nPage == 0 ? si.nMax > si.nMin : static_cast<int>(si.nPage) <= si.nMax - si.nMin;
     DWORD bit = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
     bool show = needed || disableNoScroll;
-    if (show == ((w->Style & bit) != 0)) return false;
+    if (show == ((w->Style() & bit) != 0)) return false;
     ShowScrollBar(w->Handle, bar, show);
     return true;
 }
@@ -152,7 +152,7 @@ void ScrollBarInput(const TInputEvent& ev) {
 
 void PaintScrollBars(TWnd* w, HDC dc) {
     for (int bar : {SB_VERT, SB_HORZ}) {
-        if (!(w->Style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) continue;
+        if (!(w->Style() & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) continue;
         TBarLayout l = Layout(w, bar);
         FillRect(dc, &l.Bar, GetSysColorBrush(COLOR_SCROLLBAR));
         bool enabled = l.Span > 0;
@@ -165,8 +165,8 @@ void PaintScrollBars(TWnd* w, HDC dc) {
             DrawFrameControl(dc, &t, DFC_BUTTON, DFCS_BUTTONPUSH);
         }
     }
-    if ((w->Style & WS_VSCROLL) && (w->Style & WS_HSCROLL)) {
-        TRect corner{w->Client.Right, w->Client.Bottom, w->Client.Right + kBar, w->Client.Bottom + kBar};
+    if ((w->Style() & WS_VSCROLL) && (w->Style() & WS_HSCROLL)) {
+        TRect corner{w->Client().Right, w->Client().Bottom, w->Client().Right + kBar, w->Client().Bottom + kBar};
         FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
     }
 }
@@ -193,7 +193,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
     int pos = si.nPos;
     bool changed = false;
     if (info->fMask & (SIF_RANGE | SIF_PAGE)) changed = UpdateVisibility(w, bar, (info->fMask & SIF_DISABLENOSCROLL) != 0);
-    if ((w = W(hwnd)) && redraw && !changed && (w->Style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) &&
+    if ((w = W(hwnd)) && redraw && !changed && (w->Style() & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) &&
         ReallyVisible(w)) {
         DefNcPaint(w, nullptr);
         Damage();
@@ -259,9 +259,9 @@ BOOL GetScrollBarInfo(HWND hwnd, LONG idObject, SCROLLBARINFO* info) {
     *info = SCROLLBARINFO{};
     info->cbSize = cb;
     const TPoint origin = WindowOrigin(w);
-    if (!(w->Style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) {
+    if (!(w->Style() & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) {
         // No bar: where it would start, without extent.
-        const TRect& c = w->Client;
+        const TRect& c = w->Client();
         TRect at = bar == SB_VERT ? TRect{c.Right, c.Top, c.Right, c.Bottom} : TRect{c.Left, c.Bottom, c.Right, c.Bottom};
         info->rcScrollBar = at.Offset(origin.X, origin.Y);
         for (DWORD& st : info->rgstate) st = STATE_SYSTEM_INVISIBLE;
@@ -290,9 +290,9 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
     if (!w) return FALSE;
     DWORD bits = bar == SB_VERT ? WS_VSCROLL : bar == SB_HORZ ? WS_HSCROLL : bar == SB_BOTH ? (WS_VSCROLL | WS_HSCROLL) : 0;
     if (!bits) return FALSE;
-    DWORD style = show ? (w->Style | bits) : (w->Style & ~bits);
-    if (style == w->Style) return TRUE;
-    w->Style = style;
+    DWORD style = show ? (w->Style() | bits) : (w->Style() & ~bits);
+    if (style == w->Style()) return TRUE;
+    w->SetStyle(style);
     SetWindowPosImpl(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
 }

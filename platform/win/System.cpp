@@ -184,7 +184,7 @@ std::vector<TDesktopWindow> Desktop::TopLevelWindows() {
         if (!t->Visible()) continue;
         TDesktopWindow d;
         d.Handle = t->Handle;
-        d.Rect = t->Rect;
+        d.Rect = t->Rect();
         d.Visible = true;
         d.Topmost = (t->ExStyle & WS_EX_TOPMOST) != 0;
         d.Transparent = (t->ExStyle & WS_EX_TRANSPARENT) != 0;
@@ -196,7 +196,7 @@ std::vector<TDesktopWindow> Desktop::TopLevelWindows() {
             d.ColorKey = t->ColorKey;
             d.PerPixelAlpha = t->UlwUsed && t->PerPixel;
         }
-        d.Region = t->WindowRgn;
+        d.Region = t->WindowRgn();
         d.BlurBehind = t->BlurBehind;
         d.BlurRegion = t->BlurRgn;
         d.Surface = SurfaceOf(t);

@@ -364,7 +364,7 @@ void SendParentNotify(TWnd* w, UINT event) {
     WORD id = static_cast<WORD>(w->Id);
     while (TWnd* c = W(cur)) {
         if (!c->IsChild() || (c->ExStyle & WS_EX_NOPARENTNOTIFY)) break;
-        HWND parent = c->Parent->Handle;
+        HWND parent = c->Parent()->Handle;
         SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(event), id),
                     reinterpret_cast<LPARAM>(child));
         cur = parent;
@@ -377,9 +377,11 @@ void FreeWindow(TWnd* w) {
     KillTimersOf(w->Handle);
     RemoveQueuedFor(w->Handle);
     if (w->Update) DeleteObject(w->Update);
-    if (w->WindowRgn) DeleteObject(w->WindowRgn);
+    if (w->WindowRgn()) DeleteObject(w->WindowRgn());
     if (w->BlurRgn) DeleteObject(w->BlurRgn);
+    DropVisibleCache(w);
     UnlinkZ(w);
+    LayoutChanged();
     for (TWnd* t : s.TopLevels)
         if (t->Owner == w) t->Owner = nullptr;
     if (s.Active == w->Handle) s.Active = nullptr;
@@ -404,14 +406,14 @@ void DestroyTree(HWND hwnd) {
     TWnd* w = W(hwnd);
     if (!w) return;
     std::vector<HWND> kids;
-    for (TWnd* c : w->Children) kids.push_back(c->Handle);
+    for (TWnd* c : w->Children()) kids.push_back(c->Handle);
     for (HWND k : kids) DestroyTree(k);
     w = W(hwnd);
     if (!w) return;
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     w = W(hwnd);
     if (!w) return;
-    while (!w->Children.empty()) DestroyTree(w->Children.front()->Handle);
+    while (!w->Children().empty()) DestroyTree(w->Children().front()->Handle);
     FreeWindow(w);
 }
 
@@ -424,7 +426,7 @@ void SendDestroy(HWND hwnd) {
     w = W(hwnd);
     if (!w) return;
     std::vector<HWND> kids;
-    for (TWnd* c : w->Children) kids.push_back(c->Handle);
+    for (TWnd* c : w->Children()) kids.push_back(c->Handle);
     for (HWND k : kids) SendDestroy(k);
 }
 
@@ -486,20 +488,20 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->Class = cls;
     cls->Windows++;
     w->Proc = cls->Proc;
-    w->Style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+    w->SetStyle(style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE));
     w->ExStyle = exStyle;
-    w->Parent = parentWnd;
+    w->SetParent(parentWnd);
     w->Owner = ownerWnd;
     w->Instance = instance;
     w->Text = (windowName && !IS_INTRESOURCE(windowName)) ? windowName : "";
     w->Id = (style & WS_CHILD) ? static_cast<LONG_PTR>(reinterpret_cast<uintptr_t>(menu)) : 0;
     if (!(style & WS_CHILD) && IsMenu(menu)) w->Menu = menu;
     w->Extra.assign(static_cast<size_t>(cls->WndExtra), 0);
-    w->Rect = Bounds(x, y, width, height);
-    w->Client = {0, 0, width, height};
+    w->SetRect(Bounds(x, y, width, height));
+    w->SetClient({0, 0, width, height});
     w->Handle = NewHandle(w);
     HWND hwnd = w->Handle;
-    if (parentWnd) parentWnd->Children.push_back(w);
+    if (parentWnd) parentWnd->EditChildren().push_back(w);
     else LinkTopLevelInitial(w);
 
     CREATESTRUCT cs;
@@ -524,7 +526,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         height = std::min<int>(height, mmi.ptMaxTrackSize.Y);
         width = std::max<int>(width, mmi.ptMinTrackSize.X);
         height = std::max<int>(height, mmi.ptMinTrackSize.Y);
-        w->Rect = Bounds(x, y, width, height);
+        w->SetRect(Bounds(x, y, width, height));
         cs.cx = width;
         cs.cy = height;
     }
@@ -536,18 +538,18 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     }
     if (!W(hwnd)) return nullptr;
     TRect client;
-    CalcNonClient(w, w->Rect, &client);
+    CalcNonClient(w, w->Rect(), &client);
     if (!W(hwnd)) return nullptr;
-    w->Client = client.Offset(-w->Rect.Left, -w->Rect.Top);
+    w->SetClient(client.Offset(-w->Rect().Left, -w->Rect().Top));
     if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
         return nullptr;
     }
     if (!W(hwnd)) return nullptr;
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(w->Client.Width()),
-                                                          static_cast<WORD>(w->Client.Height())));
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(w->Client().Width()),
+                                                          static_cast<WORD>(w->Client().Height())));
     if (!W(hwnd)) return nullptr;
-    TPoint origin = w->Rect.TopLeft() + w->Client.TopLeft();
+    TPoint origin = w->Rect().TopLeft() + w->Client().TopLeft();
     SendMessage(hwnd, WM_MOVE, 0, PointToLParam(origin));
     if (!W(hwnd)) return nullptr;
     SendParentNotify(w, WM_CREATE);
@@ -602,7 +604,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 
 BOOL IsWindowEnabled(HWND hwnd) {
     TWnd* w = W(hwnd);
-    return w && !(w->Style & WS_DISABLED);
+    return w && !(w->Style() & WS_DISABLED);
 }
 
 BOOL IsIconic(HWND hwnd) {
@@ -620,7 +622,7 @@ BOOL IsChild(HWND parent, HWND hwnd) {
     TWnd* w = W(hwnd);
     if (!p || !w) return FALSE;
     while (w->IsChild()) {
-        w = w->Parent;
+        w = w->Parent();
         if (w == p) return TRUE;
     }
     return FALSE;
@@ -629,8 +631,8 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 HWND GetParent(HWND hwnd) {
     TWnd* w = W(hwnd);
     if (!w) return nullptr;
-    if (w->IsChild()) return w->Parent->Handle;
-    if ((w->Style & WS_POPUP) && w->Owner) return w->Owner->Handle;
+    if (w->IsChild()) return w->Parent()->Handle;
+    if ((w->Style() & WS_POPUP) && w->Owner) return w->Owner->Handle;
     return nullptr;
 }
 
@@ -638,7 +640,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
     TWnd* w = W(hwnd);
     if (!w) return nullptr;
     switch (flags) {
-        case GA_PARENT: return w->IsChild() ? w->Parent->Handle : GetDesktopWindow();
+        case GA_PARENT: return w->IsChild() ? w->Parent()->Handle : GetDesktopWindow();
         case GA_ROOT: return w->TopLevel()->Handle;
         case GA_ROOTOWNER: {
             TWnd* t = w->TopLevel();
@@ -656,19 +658,20 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     if (!w) return nullptr;
     TWnd* p = newParent ? W(newParent) : nullptr;
     if (newParent && !p) return nullptr;
-    for (TWnd* a = p; a; a = a->IsChild() ? a->Parent : nullptr)
+    for (TWnd* a = p; a; a = a->IsChild() ? a->Parent() : nullptr)
         if (a == w) return nullptr; // would make a cycle
-    HWND old = w->IsChild() ? w->Parent->Handle : nullptr;
+    HWND old = w->IsChild() ? w->Parent()->Handle : nullptr;
     bool wasVisible = w->Visible();
     if (wasVisible) ShowWindow(hwnd, SW_HIDE);
     if (!(w = W(hwnd))) return old;
     ReleaseDCsOf(w);
     UnlinkZ(w);
-    w->Parent = p;
+    w->SetParent(p);
     if (p) {
-        w->Style |= WS_CHILD;
+        w->SetStyle(w->Style() | WS_CHILD);
         w->Owner = nullptr;
-        p->Children.insert(p->Children.begin(), w);
+        auto& kids = p->EditChildren();
+        kids.insert(kids.begin(), w);
         w->Pixels.reset();
     } else {
         LinkTopLevelInitial(w);
@@ -681,7 +684,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
 HWND GetWindow(HWND hwnd, UINT cmd) {
     TWnd* w = W(hwnd);
     if (!w) return nullptr;
-    if (cmd == GW_CHILD) return w->Children.empty() ? nullptr : w->Children.front()->Handle;
+    if (cmd == GW_CHILD) return w->Children().empty() ? nullptr : w->Children().front()->Handle;
     if (cmd == GW_OWNER) return (!w->IsChild() && w->Owner) ? w->Owner->Handle : nullptr;
     if (cmd == GW_ENABLEDPOPUP) return nullptr;
     auto& list = SiblingList(w);
@@ -726,9 +729,9 @@ HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const cha
     }
     TWnd* w = W(parent);
     if (!w) return nullptr;
-    if (childAfter && (!W(childAfter) || W(childAfter)->Parent != w)) return nullptr;
+    if (childAfter && (!W(childAfter) || W(childAfter)->Parent() != w)) return nullptr;
     bool started = childAfter == nullptr;
-    for (TWnd* c : w->Children) {
+    for (TWnd* c : w->Children()) {
         if (!started) {
             started = c->Handle == childAfter;
             continue;
@@ -742,7 +745,7 @@ HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const cha
 
 static BOOL EnumChildrenOf(TWnd* w, const std::function<BOOL(HWND)>& callback) {
     std::vector<HWND> kids;
-    for (TWnd* c : w->Children) kids.push_back(c->Handle);
+    for (TWnd* c : w->Children()) kids.push_back(c->Handle);
     for (HWND k : kids) {
         if (!W(k)) continue;
         if (!callback(k)) return FALSE;
@@ -776,7 +779,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     if (!w) return 0;
     switch (index) {
         case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->Proc);
-        case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->Style));
+        case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->Style()));
         case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->ExStyle));
         case GWLP_USERDATA: return w->UserData;
         case GWLP_ID: return w->Id;
@@ -806,7 +809,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
             SendMessage(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
             if (!(w = W(hwnd))) return old;
             if (index == GWL_STYLE) {
-                w->Style = ss.styleNew;
+                w->SetStyle(ss.styleNew);
             } else {
                 DWORD was = w->ExStyle;
                 w->ExStyle = ss.styleNew;
@@ -871,7 +874,7 @@ int GetDlgCtrlID(HWND hwnd) {
 HWND GetDlgItem(HWND parent, int id) {
     TWnd* p = W(parent);
     if (!p) return nullptr;
-    for (TWnd* c : p->Children)
+    for (TWnd* c : p->Children())
         if (c->Id == id) return c->Handle;
     return nullptr;
 }
@@ -938,14 +941,14 @@ BOOL IsWindowUnicode(HWND hwnd) { return W(hwnd) != nullptr; }
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     TWnd* w = W(hwnd);
     if (!w) return FALSE;
-    BOOL wasDisabled = (w->Style & WS_DISABLED) != 0;
+    BOOL wasDisabled = (w->Style() & WS_DISABLED) != 0;
     if (enable && wasDisabled) {
-        w->Style &= ~WS_DISABLED;
+        w->SetStyle(w->Style() & ~WS_DISABLED);
         SendMessage(hwnd, WM_ENABLE, TRUE, 0);
     } else if (!enable && !wasDisabled) {
         SendMessage(hwnd, WM_CANCELMODE, 0, 0);
         if (!(w = W(hwnd))) return FALSE;
-        w->Style |= WS_DISABLED;
+        w->SetStyle(w->Style() | WS_DISABLED);
         HWND focus = S().Focus;
         if (focus == hwnd || IsChild(hwnd, focus)) SetFocus(nullptr);
         SendMessage(hwnd, WM_ENABLE, FALSE, 0);

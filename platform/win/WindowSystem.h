@@ -39,13 +39,8 @@ struct TWnd {
     HWND Handle = nullptr;
     TWndClass* Class = nullptr;
     WNDPROC Proc = nullptr;
-    DWORD Style = 0;
     DWORD ExStyle = 0;
-    TWnd* Parent = nullptr;              // child windows only
     TWnd* Owner = nullptr;               // top-level windows only
-    std::vector<TWnd*> Children;         // front to back
-    TRect Rect;                          // parent's client coordinates (screen for top-level)
-    TRect Client;                        // client area in window coordinates
     String Text;
     LONG_PTR UserData = 0;
     LONG_PTR Id = 0;
@@ -67,7 +62,6 @@ struct TWnd {
     bool InternalPaint = false;
     bool InPaint = false;
     bool EraseFailed = false;            // WM_ERASEBKGND answered 0: BeginPaint reports fErase
-    HRGN WindowRgn = nullptr;            // window coordinates
     // the desktop's blur behind it: window coordinates, null for the whole window
     bool BlurBehind = false;
     HRGN BlurRgn = nullptr;
@@ -89,9 +83,49 @@ struct TWnd {
     HICON BigIcon = nullptr;
     HMENU Menu = nullptr;                // the menu bar's menu (top-level windows)
 
-    bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
-    bool Visible() const { return (Style & WS_VISIBLE) != 0; }
-    TWnd* TopLevel() { TWnd* w = this; while (w->IsChild()) w = w->Parent; return w; }
+    // What a window's visible area is made of, readable by all and written
+    // only through the setters below: each change there tells the visible
+    // areas kept for device contexts that they may no longer hold.
+    DWORD Style() const { return FStyle; }
+    TWnd* Parent() const { return FParent; }                          // child windows only
+    const std::vector<TWnd*>& Children() const { return FChildren; }   // front to back
+    const TRect& Rect() const { return FRect; }     // parent's client coordinates (screen for top-level)
+    const TRect& Client() const { return FClient; } // client area in window coordinates
+    HRGN WindowRgn() const { return FWindowRgn; }   // window coordinates
+    void SetStyle(DWORD style);
+    void SetParent(TWnd* parent);
+    void SetRect(const TRect& rect);
+    void SetClient(const TRect& client);
+    void SetWindowRgn(HRGN rgn); // the old region is the caller's to free
+    // The children, for a change of their order or of who they are.
+    std::vector<TWnd*>& EditChildren();
+
+    // The visible area last made for a device context of each kind (see
+    // VisibleRegion), top-level surface coordinates, and the layout
+    // generation it was made at.
+    HRGN VisibleCache[8] = {};
+    uint64_t VisibleCacheGeneration[8] = {};
+    // What the visible children take from the client area, client
+    // coordinates, kept while none of them moves, sizes, shows or hides,
+    // changes shape, comes or goes: a form that changes its own size or
+    // shape keeps its children's cut.
+    HRGN ChildrenCut = nullptr;
+    uint64_t ChildrenCutGeneration = 0;
+    uint64_t ChildrenGeneration() const { return FChildrenGeneration; }
+
+    bool IsChild() const { return (FStyle & WS_CHILD) != 0 && FParent != nullptr; }
+    bool Visible() const { return (FStyle & WS_VISIBLE) != 0; }
+    TWnd* TopLevel() { TWnd* w = this; while (w->IsChild()) w = w->FParent; return w; }
+
+private:
+    void ChildChanged() { if (FParent) ++FParent->FChildrenGeneration; }
+    uint64_t FChildrenGeneration = 1;
+    DWORD FStyle = 0;
+    TWnd* FParent = nullptr;
+    std::vector<TWnd*> FChildren;
+    TRect FRect;
+    TRect FClient;
+    HRGN FWindowRgn = nullptr;
 };
 
 struct TTimer {
@@ -187,6 +221,11 @@ struct TState {
     std::map<String, UINT> MessageNames;  // lower-case name -> id
     UINT NextMessageId = 0xC000;
     uint64_t Damage = 0;
+    // Moves on with every change of a window's place, size, client area,
+    // style, shape, parent, order among its siblings, birth and death, and of
+    // a top-level's surface size: a visible area made at an older generation
+    // may be wrong and is made again.
+    uint64_t LayoutGeneration = 1;
 };
 
 // Every call of the window system starts from the state and the handle
@@ -212,6 +251,44 @@ inline TWnd* W(HWND hwnd) {
     if (s.Generations[index - 1] != gen) return nullptr;
     return s.Slots[index - 1];
 }
+inline void LayoutChanged() { ++S().LayoutGeneration; }
+inline void TWnd::SetStyle(DWORD style) {
+    if (style == FStyle) return;
+    FStyle = style;
+    LayoutChanged();
+    ChildChanged();
+}
+inline void TWnd::SetParent(TWnd* parent) {
+    if (parent == FParent) return;
+    ChildChanged();
+    FParent = parent;
+    LayoutChanged();
+    ChildChanged();
+}
+inline void TWnd::SetRect(const TRect& rect) {
+    if (rect == FRect) return;
+    FRect = rect;
+    LayoutChanged();
+    ChildChanged();
+}
+inline void TWnd::SetClient(const TRect& client) {
+    if (client == FClient) return;
+    FClient = client;
+    LayoutChanged();
+}
+inline void TWnd::SetWindowRgn(HRGN rgn) {
+    FWindowRgn = rgn;
+    LayoutChanged();
+    ChildChanged();
+}
+inline std::vector<TWnd*>& TWnd::EditChildren() {
+    LayoutChanged();
+    ++FChildrenGeneration;
+    return FChildren;
+}
+// Frees the visible areas kept for a window that goes.
+void DropVisibleCache(TWnd* w);
+
 HWND NewHandle(TWnd* wnd);
 void FreeHandle(HWND hwnd);
 void Damage();
@@ -240,7 +317,8 @@ TPoint WindowOrigin(TWnd* w);        // window origin in screen coordinates
 TRect ScreenRect(TWnd* w);
 TPoint OffsetInTopLevel(TWnd* w);    // window origin in its top-level's surface
 bool ReallyVisible(TWnd* w);
-std::vector<TWnd*>& SiblingList(TWnd* w);
+const std::vector<TWnd*>& SiblingList(TWnd* w);
+std::vector<TWnd*>& EditSiblings(TWnd* w); // for a change of the order
 void UnlinkZ(TWnd* w);
 void LinkTopLevelInitial(TWnd* w);
 bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT flags);

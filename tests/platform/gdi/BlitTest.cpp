@@ -426,6 +426,66 @@ TEST(Stretch, TwentyFourBitSourcesMatchAScalarNearestReference) {
     DeleteObject(bmp);
 }
 
+// A 32-bit picture stretched up through a clip of many narrow boxes, as onto
+// a form of many children: rows that repeat a source row are copied, not
+// sampled again, and each must still hold exactly its nearest source pixel,
+// onto top-down and bottom-up targets, mirrored or not, and only inside the
+// clip.
+TEST(Stretch, RepeatedRowsThroughManyHolesMatchANearestReference) {
+    const int sw = 13, sh = 7;
+    Dib32 src(sw, sh);
+    std::mt19937 rng(5);
+    for (int i = 0; i < sw * sh; ++i) src.Bits[i] = rng();
+    auto nearest = [](int j, int s, int d) {
+        int64_t num = (2 * int64_t(j) + 1) * s, den = 2 * int64_t(d);
+        return int((num + den - 1) / den) - 1;
+    };
+    struct Case {
+        int W, H;
+        bool FlipX, FlipY, BottomUp;
+    } cases[] = {
+        {97, 40, false, false, false}, {83, 29, true, true, false}, {11, 37, false, true, true},
+        {60, 50, false, false, true},  {40, 7, true, false, true},  // one source row to a destination row
+    };
+    const uint32_t fill = 0xAB123456;
+    for (const Case& c : cases) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = c.W;
+        bi.bmiHeader.biHeight = c.BottomUp ? c.H : -c.H;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* raw = nullptr;
+        HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &raw, nullptr, 0);
+        ASSERT_NE(bmp, nullptr);
+        auto* bits = static_cast<uint32_t*>(raw);
+        auto at = [&](int x, int y) -> uint32_t& { return bits[size_t(c.BottomUp ? c.H - 1 - y : y) * c.W + x]; };
+        for (int i = 0; i < c.W * c.H; ++i) bits[i] = fill;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        SetStretchBltMode(dc, COLORONCOLOR);
+        std::vector<RECT> holes;
+        for (int hy = 1, row = 0; hy + 3 <= c.H; hy += 5, ++row)
+            for (int hx = row % 4; hx + 2 <= c.W; hx += 7) holes.push_back({hx, hy, hx + 2 + row % 3, hy + 3});
+        for (const RECT& r : holes) ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+        const int x = c.FlipX ? c.W : 0, w = c.FlipX ? -c.W : c.W;
+        const int y = c.FlipY ? c.H : 0, h = c.FlipY ? -c.H : c.H;
+        ASSERT_TRUE(StretchBlt(dc, x, y, w, h, src.Dc, 0, 0, sw, sh, SRCCOPY));
+        for (int dy = 0; dy < c.H; ++dy)
+            for (int dx = 0; dx < c.W; ++dx) {
+                const bool clipped = std::any_of(holes.begin(), holes.end(), [&](const RECT& r) {
+                    return dx >= r.Left && dx < r.Right && dy >= r.Top && dy < r.Bottom;
+                });
+                const int jx = c.FlipX ? c.W - 1 - dx : dx, jy = c.FlipY ? c.H - 1 - dy : dy;
+                const uint32_t want = clipped ? fill : src.Bits[nearest(jy, sh, c.H) * sw + nearest(jx, sw, c.W)];
+                ASSERT_EQ(at(dx, dy), want) << c.W << "x" << c.H << " at " << dx << "," << dy;
+            }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bmp);
+    }
+}
+
 // Unscaled copies from 32-bit rows go row by row through the row kernel:
 // a bottom-up source (rows running up in memory), a clip of several boxes,
 // a source partly outside its bitmap and rows longer than one wide move, on

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/platform/win/TestWindow.h"
 
 namespace kx::test {
@@ -669,6 +671,254 @@ TEST_F(Paint, ANewWindowRegionRepaintsOnlyTheFrameAndWhatItReveals) {
         ValidateRect(top, nullptr);
     }
     (void)outside;
+}
+
+// A parent with a frame, children that overlap, one shaped and one hidden:
+// each change of the layout, made after the parent's and a child's device
+// contexts were taken once (so that anything kept from then would show),
+// followed by paints through those device contexts and a WM_PAINT. What each
+// paints is worked out here from the windows' rectangles, shapes and order,
+// pixel by pixel over the whole surface, in a colour no paint used before.
+class VisibleArea : public Paint {
+public:
+    struct TKid {
+        HWND H = nullptr;
+        TRect R;                      // parent's client coordinates
+        bool Shown = true;
+        std::optional<TRect> Shape;   // window coordinates
+    };
+    struct TModel {
+        TSize Size{120, 100};         // the parent's window
+        bool ClipChildren = true;
+        std::vector<TKid> Kids;       // front to back
+        TKid* Find(HWND h) {
+            for (TKid& k : Kids)
+                if (k.H == h) return &k;
+            return nullptr;
+        }
+    };
+    HWND P = nullptr, A = nullptr, B = nullptr, C = nullptr, D = nullptr, E = nullptr, Other = nullptr, Guest = nullptr;
+    TPoint Co;                        // the parent's client origin in its window
+    TModel M;
+    static inline COLORREF PaintColour = 0;
+    static inline int Inset = 0;      // > 0: the parent's client is its window less this on each side
+    COLORREF Next = 0x810101;
+
+    // The scene, made again for each case.
+    void Build() {
+        M = TModel{};
+        Inset = 0;
+        P = Make(WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, {0, 0, 120, 100}, nullptr, 0, "KxTest",
+                 [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+                     if (m == WM_NCCALCSIZE && wp && Inset > 0) {
+                         RECT& r = reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0];
+                         r = {r.Left + Inset, r.Top + Inset, r.Right - Inset, r.Bottom - Inset};
+                         return 0;
+                     }
+                     if (m != WM_PAINT) return std::nullopt;
+                     PAINTSTRUCT ps;
+                     HDC dc = BeginPaint(h, &ps);
+                     RECT all{-50, -50, 500, 500};
+                     HBRUSH b = CreateSolidBrush(PaintColour);
+                     FillRect(dc, &all, b);
+                     DeleteObject(b);
+                     EndPaint(h, &ps);
+                     return 0;
+                 });
+        const DWORD kid = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+        A = Make(kid, {10, 10, 40, 40}, P);
+        B = Make(kid, {30, 30, 70, 60}, P);
+        C = Make(kid, {80, 10, 110, 40}, P);
+        D = Make(WS_CHILD | WS_CLIPSIBLINGS, {50, 70, 90, 95}, P);
+        E = Make(kid, {60, 50, 100, 75}, P);
+        SetWindowRgn(C, CreateRectRgn(0, 0, 15, 30), FALSE);
+        // A known order, front to back: A, E, B, C, D.
+        for (HWND h : {D, C, B, E, A}) SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Other = Make(WS_POPUP | WS_VISIBLE, {300, 0, 420, 100});
+        Guest = Make(WS_CHILD | WS_VISIBLE, {60, 0, 100, 20}, Other);
+        PumpUntilIdle();
+        POINT o{0, 0};
+        ClientToScreen(P, &o);
+        Co = {o.X, o.Y};
+        EXPECT_EQ(Co, TPoint(1, 1)) << "a one-pixel border";
+        M.Kids = {{A, {10, 10, 40, 40}},
+                  {E, {60, 50, 100, 75}},
+                  {B, {30, 30, 70, 60}},
+                  {C, {80, 10, 110, 40}, true, TRect{0, 0, 15, 30}},
+                  {D, {50, 70, 90, 95}, false}};
+    }
+
+    // Whether kid k covers the parent's window point (x, y).
+    bool Covers(const TKid& k, int x, int y) const {
+        const int lx = x - Co.X - k.R.Left, ly = y - Co.Y - k.R.Top;
+        if (!k.Shown || lx < 0 || ly < 0 || lx >= k.R.Width() || ly >= k.R.Height()) return false;
+        return !k.Shape || PtInRect(*k.Shape, {lx, ly});
+    }
+    bool InClient(int x, int y) const {
+        return x >= Co.X && y >= Co.Y && x < M.Size.cx - Co.X && y < M.Size.cy - Co.Y;
+    }
+    bool UnderAKid(int x, int y) const {
+        for (const TKid& k : M.Kids)
+            if (Covers(k, x, y)) return true;
+        return false;
+    }
+    // What each device context may paint, in the parent's window coordinates.
+    bool ParentClient(int x, int y) const { return InClient(x, y) && !(M.ClipChildren && UnderAKid(x, y)); }
+    bool ParentWindow(int x, int y) const { return !InClient(x, y) || !(M.ClipChildren && UnderAKid(x, y)); }
+    bool KidClient(HWND h, int x, int y) {
+        if (!InClient(x, y)) return false;
+        for (const TKid& k : M.Kids) {
+            if (k.H == h) return Covers(k, x, y);
+            if (Covers(k, x, y)) return false; // a sibling above: the kids clip their siblings
+        }
+        return false;
+    }
+
+    COLORREF Fresh() {
+        const COLORREF c = Next;
+        Next += 0x000301;
+        return c;
+    }
+    // Pixels of the parent's surface that hold c, against where they should.
+    void Expect(const char* what, const char* dc, COLORREF c, const std::function<bool(int, int)>& painted) {
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < M.Size.cy; ++y)
+            for (int x = 0; x < M.Size.cx; ++x)
+                if ((Pixel(P, x, y) == Px(c)) != painted(x, y) && wrong++ == 0)
+                    first = " first at " + std::to_string(x) + "," + std::to_string(y) + (painted(x, y) ? " (missed)" : " (painted)");
+        EXPECT_EQ(wrong, 0) << what << ": " << dc << first;
+    }
+    // Takes each kind of device context the checks use, so that whatever a
+    // DC keeps from the layout before a change is there to be used after it.
+    void TakeEach(HWND kid) {
+        for (HDC dc : {GetDC(P), GetWindowDC(P)}) ReleaseDC(P, dc);
+        if (IsWindow(kid)) ReleaseDC(kid, GetDC(kid));
+        PaintColour = Fresh();
+        RedrawWindow(P, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+    void CheckAll(const char* what, HWND kid) {
+        const COLORREF w = Fresh(), c = Fresh(), k = Fresh();
+        Fill(P, {-50, -50, 500, 500}, w, true);
+        Expect(what, "window DC", w, [&](int x, int y) { return ParentWindow(x, y); });
+        Fill(P, {-50, -50, 500, 500}, c);
+        Expect(what, "client DC", c, [&](int x, int y) { return ParentClient(x, y); });
+        PaintColour = Fresh();
+        RedrawWindow(P, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Expect(what, "WM_PAINT", PaintColour, [&](int x, int y) { return ParentClient(x, y); });
+        if (!IsWindow(kid) || GetParent(kid) != P) return;
+        Fill(kid, {-50, -50, 500, 500}, k);
+        Expect(what, "child's DC", k, [&](int x, int y) { return KidClient(kid, x, y); });
+    }
+};
+
+TEST_F(VisibleArea, EveryChangeOfTheLayoutReachesTheNextDeviceContext) {
+    auto move = [](HWND h, int x, int y) { SetWindowPos(h, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); };
+    auto order = [this](HWND h, HWND after) {
+        SetWindowPos(h, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        TKid k = *M.Find(h);
+        std::erase_if(M.Kids, [h](const TKid& x) { return x.H == h; });
+        auto at = after == HWND_TOP      ? M.Kids.begin()
+                  : after == HWND_BOTTOM ? M.Kids.end()
+                                         : std::find_if(M.Kids.begin(), M.Kids.end(), [after](const TKid& x) { return x.H == after; }) + 1;
+        M.Kids.insert(at, k);
+    };
+    auto style = [](HWND h, DWORD off, DWORD on) {
+        SetWindowLong(h, GWL_STYLE, LONG((DWORD(GetWindowLong(h, GWL_STYLE)) & ~off) | on));
+    };
+    struct Case {
+        const char* Name;
+        HWND VisibleArea::*Kid;       // the child whose own DC is checked too
+        std::function<void(VisibleArea&)> Change;
+    };
+    using T = VisibleArea;
+    const Case cases[] = {
+        {"a child moves", &T::B, [&](T& t) { move(t.A, 50, 40); t.M.Find(t.A)->R = {50, 40, 80, 70}; }},
+        {"a child moves by one pixel", &T::B, [&](T& t) { move(t.A, 11, 10); t.M.Find(t.A)->R = {11, 10, 41, 40}; }},
+        {"a child grows", &T::B, [&](T& t) {
+             SetWindowPos(t.A, nullptr, 0, 0, 45, 35, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             t.M.Find(t.A)->R = {10, 10, 55, 45};
+         }},
+        {"a child shrinks", &T::A, [&](T& t) {
+             SetWindowPos(t.B, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             t.M.Find(t.B)->R = {30, 30, 40, 40};
+         }},
+        // Each order leaves the checked child cut by a sibling above it, as
+        // it was before: its kept area stays a region, never a rectangle.
+        {"a child is raised", &T::B, [&](T& t) { order(t.B, t.A); }},
+        {"a child is lowered", &T::B, [&](T& t) { order(t.A, HWND_BOTTOM); }},
+        {"a child is lowered below another", &T::B, [&](T& t) { order(t.E, t.C); }},
+        {"a child is given a shape", &T::A, [&](T& t) {
+             SetWindowRgn(t.B, CreateRectRgn(5, 5, 20, 15), TRUE);
+             t.M.Find(t.B)->Shape = TRect{5, 5, 20, 15};
+         }},
+        {"a child's shape is taken away", &T::B, [&](T& t) {
+             SetWindowRgn(t.C, nullptr, TRUE);
+             t.M.Find(t.C)->Shape.reset();
+         }},
+        {"a child's shape is replaced", &T::B, [&](T& t) {
+             SetWindowRgn(t.C, CreateRectRgn(10, 5, 30, 25), TRUE);
+             t.M.Find(t.C)->Shape = TRect{10, 5, 30, 25};
+         }},
+        {"a child is hidden", &T::B, [&](T& t) { ShowWindow(t.A, SW_HIDE); t.M.Find(t.A)->Shown = false; }},
+        {"a hidden child is shown", &T::B, [&](T& t) { ShowWindow(t.D, SW_SHOWNA); t.M.Find(t.D)->Shown = true; }},
+        {"a child is hidden by SetWindowPos", &T::B, [&](T& t) {
+             SetWindowPos(t.A, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+             t.M.Find(t.A)->Shown = false;
+         }},
+        {"a child's visible style is dropped", &T::B, [&](T& t) { style(t.A, WS_VISIBLE, 0); t.M.Find(t.A)->Shown = false; }},
+        {"the parent's client area changes", &T::B, [&](T& t) {
+             Inset = 5;
+             SetWindowPos(t.P, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+             t.Co = {5, 5};
+         }},
+        {"the parent stops clipping its children", &T::B, [&](T& t) {
+             style(t.P, WS_CLIPCHILDREN, 0);
+             t.M.ClipChildren = false;
+         }},
+        {"a child leaves for another parent", &T::B, [&](T& t) {
+             SetParent(t.A, t.Other);
+             std::erase_if(t.M.Kids, [&](const TKid& k) { return k.H == t.A; });
+         }},
+        {"a window of another parent comes in", &T::B, [&](T& t) {
+             SetParent(t.Guest, t.P);
+             SetWindowPos(t.Guest, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+             t.M.Kids.insert(t.M.Kids.begin(), TKid{t.Guest, {60, 0, 100, 20}});
+         }},
+        {"a child is destroyed", &T::B, [&](T& t) {
+             DestroyWindow(t.A);
+             std::erase_if(t.M.Kids, [&](const TKid& k) { return k.H == t.A; });
+         }},
+        {"a child is created", &T::B, [&](T& t) {
+             HWND n = Make(WS_CHILD | WS_VISIBLE, {20, 45, 60, 90}, t.P);
+             // A new child goes below its siblings.
+             ASSERT_EQ(GetWindow(n, GW_HWNDNEXT), nullptr);
+             t.M.Kids.push_back(TKid{n, {20, 45, 60, 90}});
+         }},
+        {"the children are scrolled with the client", &T::B, [&](T& t) {
+             ScrollWindowEx(t.P, 5, 7, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN);
+             for (TKid& k : t.M.Kids) k.R = k.R.Offset(5, 7);
+         }},
+        {"the parent shrinks", &T::B, [&](T& t) {
+             SetWindowPos(t.P, nullptr, 0, 0, 60, 50, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             t.M.Size = {60, 50};
+         }},
+        {"the parent grows", &T::B, [&](T& t) {
+             SetWindowPos(t.P, nullptr, 0, 0, 150, 110, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             t.M.Size = {150, 110};
+         }},
+        {"a child moves partly out of the client", &T::A, [&](T& t) { move(t.B, 100, 80); t.M.Find(t.B)->R = {100, 80, 140, 110}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Build();
+        TakeEach(this->*c.Kid);
+        c.Change(*this);
+        PumpUntilIdle();
+        CheckAll(c.Name, this->*c.Kid);
+        DestroyWindow(P);
+        DestroyWindow(Other);
+    }
 }
 
 } // namespace
