@@ -351,14 +351,18 @@ HBITMAP createDib(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDL
         // Only the pixels are the caller's to write: the bytes that pad each
         // row stay zero, so that whole rows read back the same every time.
         const size_t used = (size_t(f.Width) * size_t(f.Bpp) + 7) / 8;
-        for (int y = 0; y < f.Height; ++y) {
-            uint8_t* row = raw->Bits + size_t(y) * f.Stride;
 #ifndef NDEBUG
-            // A caller that reads a pixel before writing it shows at once.
-            std::memset(row, 0xCD, used);
+        // A caller that reads a pixel before writing it shows at once.
+        const bool mark = true;
+#else
+        const bool mark = false;
 #endif
-            std::memset(row + used, 0, f.Stride - used);
-        }
+        if (mark || used < f.Stride)
+            for (int y = 0; y < f.Height; ++y) {
+                uint8_t* row = raw->Bits + size_t(y) * f.Stride;
+                if (mark) std::memset(row, 0xCD, used);
+                std::memset(row + used, 0, f.Stride - used);
+            }
     }
     if (h && bits) *bits = raw->Bits;
     return h;
