@@ -320,16 +320,15 @@ using namespace gdi;
 
 namespace {
 
-HBITMAP makeBitmap(std::unique_ptr<BitmapObj> b, size_t bytes) {
-    b->Storage = std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[std::max<size_t>(bytes, 1)]());
+HBITMAP makeBitmap(std::unique_ptr<BitmapObj> b, size_t bytes, bool zeroed = true) {
+    const size_t n = std::max<size_t>(bytes, 1);
+    b->Storage = std::unique_ptr<uint8_t[]>(zeroed ? new (std::nothrow) uint8_t[n]() : new (std::nothrow) uint8_t[n]);
     if (!b->Storage) return nullptr;
     b->Bits = b->Storage.get();
     return static_cast<HBITMAP>(Register(std::move(b)));
 }
 
-} // namespace
-
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD) {
+HBITMAP createDib(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, bool zeroed) {
     if (bits) *bits = nullptr;
     DibFormat f;
     if (section || !DescribeDib(info, usage, Dc(dc), f)) return nullptr;
@@ -347,9 +346,36 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
     b->Header = info->bmiHeader;
     b->Header.biSize = sizeof(BITMAPINFOHEADER);
     BitmapObj* raw = b.get();
-    HBITMAP h = makeBitmap(std::move(b), f.Stride * size_t(f.Height));
+    HBITMAP h = makeBitmap(std::move(b), f.Stride * size_t(f.Height), zeroed);
+    if (h && !zeroed) {
+        // Only the pixels are the caller's to write: the bytes that pad each
+        // row stay zero, so that whole rows read back the same every time.
+        const size_t used = (size_t(f.Width) * size_t(f.Bpp) + 7) / 8;
+#ifndef NDEBUG
+        // A caller that reads a pixel before writing it shows at once.
+        const bool mark = true;
+#else
+        const bool mark = false;
+#endif
+        if (mark || used < f.Stride)
+            for (int y = 0; y < f.Height; ++y) {
+                uint8_t* row = raw->Bits + size_t(y) * f.Stride;
+                if (mark) std::memset(row, 0xCD, used);
+                std::memset(row + used, 0, f.Stride - used);
+            }
+    }
     if (h && bits) *bits = raw->Bits;
     return h;
+}
+
+} // namespace
+
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD) {
+    return createDib(dc, info, usage, bits, section, true);
+}
+
+HBITMAP CreateDIBSectionToOverwrite(HDC dc, const BITMAPINFO* info, UINT usage, void** bits) {
+    return createDib(dc, info, usage, bits, nullptr, false);
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {

@@ -662,6 +662,10 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
 // Bitmaps
 
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+// A section for a caller that writes every pixel before it reads any: its
+// pixels start undefined instead of zero, which saves a pass over them.
+// The bytes that pad each row are zero.
+HBITMAP CreateDIBSectionToOverwrite(HDC dc, const BITMAPINFO* info, UINT usage, void** bits);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateBitmapIndirect(const BITMAP* bm);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);

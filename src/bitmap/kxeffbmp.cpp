@@ -111,7 +111,11 @@ void TkxBitmap::freeHandles() {
     FBits = nullptr;
 }
 
-void TkxBitmap::SetSize(Integer AWidth, Integer AHeight) {
+void TkxBitmap::SetSize(Integer AWidth, Integer AHeight) { resize(AWidth, AHeight, true); }
+
+void TkxBitmap::SetSizeUninitialised(Integer AWidth, Integer AHeight) { resize(AWidth, AHeight, false); }
+
+void TkxBitmap::resize(Integer AWidth, Integer AHeight, bool Zeroed) {
     Int64 w = std::llabs(Int64{AWidth}), h = std::llabs(Int64{AHeight});
     if (w == 0 || h == 0) return;
     if (w == FWidth && h == FHeight && FHandle) return;
@@ -122,7 +126,8 @@ void TkxBitmap::SetSize(Integer AWidth, Integer AHeight) {
     FBitmapInfo.bmiHeader.biWidth = static_cast<LONG>(w);
     FBitmapInfo.bmiHeader.biHeight = -static_cast<LONG>(h);
     void* bits = nullptr;
-    FHandle = CreateDIBSection(nullptr, &FBitmapInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
+    FHandle = Zeroed ? CreateDIBSection(nullptr, &FBitmapInfo, DIB_RGB_COLORS, &bits, nullptr, 0)
+                     : CreateDIBSectionToOverwrite(nullptr, &FBitmapInfo, DIB_RGB_COLORS, &bits);
     if (!FHandle || !bits) {
         freeHandles();
         throw Exception("Can't allocate the DIB handle");

@@ -205,6 +205,10 @@ public:
     void Assign(TPersistent* Source) override;
 
     void SetSize(Integer AWidth, Integer AHeight);
+    // The size for a picture the caller covers whole before it reads a
+    // pixel: a new size's pixels are undefined, not 0, which saves a pass
+    // over them; the same size keeps the pixels.
+    void SetSizeUninitialised(Integer AWidth, Integer AHeight);
     bool Empty() const { return FHandle == nullptr; }
     Integer Width() const { return FWidth; }
     Integer Height() const { return FHeight; }
@@ -319,6 +323,7 @@ protected:
 
 private:
     void freeHandles();
+    void resize(Integer AWidth, Integer AHeight, bool Zeroed);
     void reflect(Integer Divisor);
     void setOpaqueAlpha();
     bool plainRows24(TBitmap* Bmp);

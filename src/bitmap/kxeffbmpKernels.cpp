@@ -16,6 +16,7 @@
 #include <cpuid.h>
 #endif
 
+#include "platform/gdi/BlendKernels.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/win/Windows.h"
 #include "bitmap/kxeffbmp.h"
@@ -251,7 +252,8 @@ Integer sample(Int64 pos, Single f, Integer lo, Integer hi, bool rounded) {
     double v = double(pos) * double(f) + lo;
     if (v <= lo) return lo;
     if (v >= hi) return hi;
-    return static_cast<Integer>(rounded ? Round(v) : Trunc(v));
+    // Inside lo .. hi: truncation is the plain conversion.
+    return rounded ? static_cast<Integer>(Round(v)) : static_cast<Integer>(v);
 }
 
 inline Int64 width64(const TRect& r) { return Int64{r.Right} - r.Left; }
@@ -300,14 +302,12 @@ void stretch(const DstView& dst, const TRect& DstRect, const TRect& DstClip, Tkx
         if constexpr (M == Mode::Opaque) {
             if (sy == prev) std::memcpy(d, prevRow, static_cast<size_t>(cw) * 4);
             else if (sameWidth) std::memcpy(d, s + sx0, static_cast<size_t>(cw) * 4);
-            else
-                for (Integer i = 0; i < cw; ++i) d[i] = s[cols[i]];
+            else gdi::GatherRow(d, s, cols.data(), cw, Src->Width());
             prevRow = d;
         } else {
             if (sy != prev) {
                 if (sameWidth) std::memcpy(tmp.data(), s + sx0, static_cast<size_t>(cw) * 4);
-                else
-                    for (Integer i = 0; i < cw; ++i) tmp[i] = s[cols[i]];
+                else gdi::GatherRow(tmp.data(), s, cols.data(), cw, Src->Width());
             }
             lineOp(M, tmp.data(), d, cw);
         }

@@ -36,11 +36,24 @@ void tilePixels(TkxBitmap& S, const TRect& From, TkxBitmap& D, const TRect& To) 
     S.SetTransparent(keyed);
 }
 
-// A new bitmap's pixels start at 0, fully transparent.
-std::unique_ptr<TkxBitmap> newImage(Integer W, Integer H) {
+// A new bitmap's pixels start at 0, fully transparent, unless Covered says
+// the copies about to be made reach every one of them.
+std::unique_ptr<TkxBitmap> newImage(Integer W, Integer H, bool Covered = false) {
     auto b = std::make_unique<TkxBitmap>();
-    if (W > 0 && H > 0) b->SetSize(W, H);
+    if (W > 0 && H > 0) {
+        if (Covered && OpaqueDrawCopiesPixels()) b->SetSizeUninitialised(W, H);
+        else b->SetSize(W, H);
+    }
     return b;
+}
+
+// Rows 0 .. Rows of a top or bottom image Width wide, copied from the
+// source's rows Top .. Top + Rows: the corners left of A and from B on,
+// and the edge between them stretched over the rest, reach every pixel.
+bool bandCovered(const TkxBitmap& S, Integer Top, Integer Rows, Integer A, Integer B, Integer Width) {
+    const Integer right = S.Width() - B;
+    return Top >= 0 && Top + Rows <= S.Height() && 0 <= A && A <= B && B <= S.Width() &&
+           (A < B || Width - right <= A);
 }
 
 bool hasPixels(const std::unique_ptr<TkxBitmap>& B) { return B && !B->Empty() && B->Width() > 0 && B->Height() > 0; }
@@ -271,14 +284,14 @@ void TkxFormLayerBorder::InitFrameImages(Integer AWidth, Integer AHeight) {
     TkxBitmap& topSource = d.FullBorder ? *sp : S;
     const Integer sw = S.Width(), sh = S.Height();
     if (d.RBPoint == Point(0, 0)) {
-        TopImage = newImage(sw, sh);
+        TopImage = newImage(sw, sh, true);
         copyPixels(S, Rect(0, 0, sw, sh), *TopImage, Rect(0, 0, sw, sh));
         TopImage->CheckingAlphaBlend();
         return;
     }
     const Integer tw = AWidth, th = std::max(d.LTPoint.Y, d.RTPoint.Y);
     const Integer rw = sw - d.RTPoint.X;
-    TopImage = newImage(tw, th);
+    TopImage = newImage(tw, th, bandCovered(topSource, 0, th, d.LTPoint.X, d.RTPoint.X, tw));
     if (hasPixels(TopImage)) {
         TkxBitmap& T = topSource;
         copyPixels(T, Rect(0, 0, d.LTPoint.X, th), *TopImage, Rect(0, 0, d.LTPoint.X, th));
@@ -295,7 +308,7 @@ void TkxFormLayerBorder::InitFrameImages(Integer AWidth, Integer AHeight) {
     Integer bh = sh - std::min(d.LBPoint.Y, d.RBPoint.Y);
     if (th + bh > AHeight) bh = std::max<Integer>(AHeight - th, 0);
     const Integer brw = sw - d.RBPoint.X;
-    BottomImage = newImage(AWidth, bh);
+    BottomImage = newImage(AWidth, bh, bandCovered(S, sh - bh, bh, d.LBPoint.X, d.RBPoint.X, AWidth));
     if (hasPixels(BottomImage)) {
         copyPixels(S, Rect(0, sh - bh, d.LBPoint.X, sh), *BottomImage, Rect(0, 0, d.LBPoint.X, bh));
         copyPixels(S, Rect(d.RBPoint.X, sh - bh, sw, sh), *BottomImage, Rect(AWidth - brw, 0, AWidth, bh));
@@ -304,9 +317,10 @@ void TkxFormLayerBorder::InitFrameImages(Integer AWidth, Integer AHeight) {
     }
     const Integer lh = AHeight - th - bh;
     auto side = [&](Integer W, Integer SourceLeft) {
-        auto b = newImage(lh > 0 ? W : 0, lh);
-        if (!hasPixels(b)) return b;
         const TRect from = Rect(SourceLeft, th, SourceLeft + W, sh - bh);
+        auto b = newImage(lh > 0 ? W : 0, lh,
+                          !from.IsEmpty() && from.Left >= 0 && from.Top >= 0 && from.Right <= sw && from.Bottom <= sh);
+        if (!hasPixels(b)) return b;
         if (d.FullStretch) copyPixels(S, from, *b, Rect(0, 0, W, lh));
         else tilePixels(S, from, *b, Rect(0, 0, W, lh));
         return b;

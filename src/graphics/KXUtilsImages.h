@@ -122,6 +122,10 @@ struct TkxMaskRuns {
     // Runs[RowStart[y]] .. Runs[RowStart[y + 1] - 1].
     std::vector<RECT> Runs;
     std::vector<size_t> RowStart;
+    // How many rows from y on have row y's runs (at least 1): a strip cut
+    // from rows that repeat is cut once for all of them. Runs filled by
+    // hand may leave it empty.
+    std::vector<Integer> SameRows;
     // Nothing for a null or empty mask.
     static TkxMaskRuns Of(TBitmap* Mask);
     bool Empty() const { return Width <= 0 || Height <= 0; }

@@ -113,6 +113,18 @@ TkxMaskRuns TkxMaskRuns::Of(TBitmap* Mask) {
             Row(y);
         }
         m.RowStart.push_back(m.Runs.size());
+        m.SameRows.assign(size_t(H), 1);
+        auto row = [&m](Integer y) {
+            return std::make_pair(m.Runs.begin() + ptrdiff_t(m.RowStart[size_t(y)]),
+                                  m.Runs.begin() + ptrdiff_t(m.RowStart[size_t(y) + 1]));
+        };
+        for (Integer y = H - 2; y >= 0; --y) {
+            const auto [a, ae] = row(y);
+            const auto [b, be] = row(y + 1);
+            if (std::equal(a, ae, b, be,
+                           [](const RECT& A, const RECT& B) { return A.Left == B.Left && A.Right == B.Right; }))
+                m.SameRows[size_t(y)] = m.SameRows[size_t(y) + 1] + 1;
+        }
     };
     // 24- and 32-bit masks are scanned where they are; others through a
     // 24-bit copy, which is what reading them costs.
@@ -298,7 +310,17 @@ bool cutStrip(const TMaskStrip& Strip, const TkxMaskRuns& Runs, const TPoint& Or
         for (size_t i = 0; i < pieces.size(); ++i)
             for (Integer y = pieces[i].D.Top; y < pieces[i].D.Bottom; ++y) overRow[next[size_t(y)]++] = int(i);
     }
-    for (Integer y = 0; y < Strip.Height; ++y) {
+    // The rows where a piece begins or ends: between two of them the pieces
+    // over each row are the same.
+    std::vector<Integer> edges;
+    edges.reserve(pieces.size() * 2);
+    for (const TPiece& p : pieces) {
+        edges.push_back(p.D.Top);
+        edges.push_back(p.D.Bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    const bool repeats = Runs.SameRows.size() == size_t(Runs.Height);
+    for (Integer y = 0, rows = 1; y < Strip.Height; y += rows) {
         covering.assign(overRow.begin() + ptrdiff_t(rowStart[size_t(y)]),
                         overRow.begin() + ptrdiff_t(rowStart[size_t(y) + 1]));
         if (covering != previous) {
@@ -344,6 +366,15 @@ bool cutStrip(const TMaskStrip& Strip, const TkxMaskRuns& Runs, const TPoint& Or
         } else {
             lastRow = begin;
         }
+        // The rows below under the same pieces, whose source rows repeat
+        // those of this one, give this row's rectangles again: they only
+        // grow taller.
+        rows = 1;
+        if (!repeats || spans.empty()) continue;
+        rows = *std::upper_bound(edges.begin(), edges.end(), y) - y;
+        for (const TSpan& s : spans)
+            rows = std::min(rows, Runs.SameRows[size_t(y + pieces[size_t(s.Piece)].DY)]);
+        for (size_t i = lastRow; i < Out.size(); ++i) Out[i].Bottom += rows - 1;
     }
     return true;
 }

@@ -6,6 +6,8 @@
 // menus, the magnetic edges while it moves the form, and its quick buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "forms/NorvaneLayerBorder.h"
 #include "hint/SkinHint.h"
 #include "menus/SkinPopupMenu.h"
@@ -150,6 +152,47 @@ TEST_F(LayerBorder, ALoadThatFailsOnceBegunLeavesNoBorderAndTheBuiltInFrame) {
     EXPECT_EQ(At(100, 4), ColorToRGB(clBtnFace));
     // Just outside the form: the desktop, not the border's corner.
     EXPECT_NE(At(-5, -5), Screen(kTL));
+}
+
+// Every pixel of the four images at sizes around the picture's, narrower
+// than its two corners and odd: the corners as they stand (the right one
+// over the left where they meet), the middles uniform along their rows so
+// that any stretch gives the same colours, the sides tiled every 70 rows.
+TEST_F(LayerBorder, EveryPixelOfTheImagesComesFromThePictureAtEachSize) {
+    ShowForm();
+    const struct {
+        Integer W, H;
+    } sizes[] = {{220, 170}, {221, 171}, {120, 100}, {37, 101}, {41, 33}, {19, 31}, {803, 613}};
+    for (const auto& sz : sizes) {
+        B().SetBounds(0, 0, sz.W, sz.H);
+        auto band = [&](Integer x, TkxColor Left, TkxColor Right, TkxColor Middle) {
+            return x >= sz.W - 20 ? Right : x < 20 ? Left : Middle;
+        };
+        struct Image {
+            const char* Name;
+            TkxBitmap* B;
+            Integer W, H;
+            std::function<TkxColor(Integer, Integer)> Want;
+        };
+        const Image images[] = {
+            {"top", B().TopImage.get(), sz.W, 15,
+             [&](Integer x, Integer y) { return band(x, kTL, kTR, y < 10 ? kTopMid : kClear); }},
+            {"bottom", B().BottomImage.get(), sz.W, 15,
+             [&](Integer x, Integer y) { return band(x, kBL, kBR, y >= 5 ? kBottomMid : kClear); }},
+            {"left", B().LeftImage.get(), 10, sz.H - 30,
+             [](Integer, Integer y) { return y % 70 < 35 ? kLeftA : kLeftB; }},
+            {"right", B().RightImage.get(), 10, sz.H - 30, [](Integer, Integer) { return kRight; }},
+        };
+        for (const Image& i : images) {
+            ASSERT_TRUE(i.B && !i.B->Empty()) << i.Name << " " << sz.W << "x" << sz.H;
+            ASSERT_EQ(i.B->Width(), i.W) << i.Name;
+            ASSERT_EQ(i.B->Height(), i.H) << i.Name;
+            for (Integer y = 0; y < i.H; ++y)
+                for (Integer x = 0; x < i.W; ++x)
+                    ASSERT_EQ(i.B->GetPixel(x, y), i.Want(x, y))
+                        << i.Name << " " << sz.W << "x" << sz.H << " @" << x << "," << y;
+        }
+    }
 }
 
 TEST_F(LayerBorder, AShortFormGetsTheLowestRowsOfTheBottomStripAndNoSides) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
 #include "bitmap/kxeffbmp.h"
+#include "platform/gdi/BlendKernels.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 namespace kx {
@@ -193,6 +195,53 @@ TEST(Stretch, NearestSamplingPositions) {
             EXPECT_EQ(raw[i] & 0xFFFF, TkxColor(c.Dib[i])) << c.SrcW << "->" << c.DstW << " @" << i;
         }
     }
+}
+
+// Long rows sampled at every kernel level: a widening whose sampled
+// columns lie close together, one that repeats each column many times, one
+// that barely widens, a narrowing, and source rectangles that end at the
+// source's last column or start inside it, clipped on the left or not.
+// Each destination pixel is the source column truncated (bitmaps) or
+// rounded (raw memory) from its position times (SW - 1) / (DW - 1).
+TEST(Stretch, LongRowsAtEveryKernelLevel) {
+    struct Case {
+        Integer SrcW, From, To, DstW, ClipLeft;
+    } cases[] = {
+        {300, 22, 278, 776, 0}, {300, 22, 278, 777, 13}, {9, 0, 9, 85, 0},  {64, 0, 64, 67, 5},
+        {40, 31, 40, 53, 0},    {90, 0, 90, 31, 2},      {20, 3, 20, 20, 0}, {7, 6, 7, 29, 1},
+    };
+    const gdi::TKernelLevel was = gdi::KernelLevel();
+    for (gdi::TKernelLevel level : {gdi::klScalar, gdi::klSse2, gdi::klAvx2}) {
+        gdi::SetKernelLevel(level);
+        for (const Case& c : cases) {
+            TkxBitmap src, dst;
+            columnBitmap(src, c.SrcW, 3);
+            dst.SetSize(c.DstW, 2);
+            dst.Clear(0xEEEEEEEE);
+            const TRect to{0, 0, c.DstW, 2}, clip{c.ClipLeft, 0, c.DstW, 2}, from{c.From, 1, c.To, 3};
+            StretchOpaqueFunc(&dst, to, clip, &src, from);
+            std::vector<TkxColor> raw(size_t(c.DstW) * 2, 0xEEEEEEEE);
+            StretchToDibOpaqueFunc(raw.data(), to, clip, c.DstW, 2, &src, from);
+            const double f = double(float(c.To - c.From - 1) / float(c.DstW - 1));
+            for (Integer y = 0; y < 2; ++y)
+                for (Integer x = 0; x < c.DstW; ++x) {
+                    TkxColor truncated = 0xEEEEEEEE, rounded = 0xEEEEEEEE;
+                    if (x >= c.ClipLeft) {
+                        const double at = x * f;
+                        const Integer sx = std::min<Integer>(c.From + Integer(at), c.To - 1),
+                                      rx = std::min<Integer>(c.From + Integer(std::floor(at + 0.5)), c.To - 1);
+                        truncated = 0xFF000000u | TkxColor((y + 1) * 100 + sx);
+                        rounded = 0xFF000000u | TkxColor((y + 1) * 100 + rx);
+                    }
+                    ASSERT_EQ(dst.GetPixel(x, y), truncated)
+                        << "level " << level << " " << c.SrcW << "->" << c.DstW << " @" << x << "," << y;
+                    // Raw memory is bottom-up: destination row y is memory row 1 - y.
+                    ASSERT_EQ(raw[size_t(1 - y) * size_t(c.DstW) + size_t(x)], rounded)
+                        << "level " << level << " raw " << c.SrcW << "->" << c.DstW << " @" << x << "," << y;
+                }
+        }
+    }
+    gdi::SetKernelLevel(was);
 }
 
 TEST(Stretch, RowsClipAndBounds) {

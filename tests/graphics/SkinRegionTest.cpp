@@ -115,6 +115,26 @@ TEST(SkinRegion, ManyRunsGiveTheExactRegion) {
     DeleteObject(rgn);
 }
 
+TEST(SkinRegion, RunsCountTheRowsThatRepeat) {
+    // Rows repeat by their runs alone: a white row repeats a white row, and
+    // the same run count at other places is no repeat.
+    const struct {
+        std::vector<std::string> Rows;
+        std::vector<Integer> Same;
+    } cases[] = {
+        {{"##..", "##..", "##..", ".##.", ".##."}, {3, 2, 1, 2, 1}},
+        {{"....", "....", "#..#", "#..#", "#.#."}, {2, 1, 2, 1, 1}},
+        {{"#"}, {1}},
+        {{"#.#.", ".#.#", "#.#."}, {1, 1, 1}},
+    };
+    for (const auto& c : cases)
+        for (TPixelFormat f : {pf1bit, pf24bit, pf32bit}) {
+            auto m = mask(c.Rows, f);
+            EXPECT_EQ(TkxMaskRuns::Of(m.get()).SameRows, c.Same) << c.Rows[0] << " format " << f;
+        }
+    EXPECT_TRUE(TkxMaskRuns::Of(nullptr).SameRows.empty());
+}
+
 // A 20 x 16 mask with cut corners: a diagonal of white pixels at each corner.
 struct MaskGeometry {
     TkxNinePartGeometry Parts{{6, 5}, {13, 4}, {5, 10}, {14, 11}, {4, 3, 15, 12}};
@@ -292,6 +312,9 @@ TEST(SkinRegion, OnlyAllThreeChannelsZeroIsBlack) {
 // from the mask: over geometries whose pieces are tiled one to one, tiled
 // one pixel wide, stretched (the mask wider than the pieces say) or read
 // from below the mask, each in several pixel formats and at several sizes.
+// One mask changes from each row to the next; the other repeats rows in
+// blocks that the pieces begin and end inside, which a cut may take at
+// once.
 TEST(SkinRegion, RegionFromRunsIsTheDrawnStripsRegion) {
     struct Case {
         const char* Name;
@@ -306,7 +329,12 @@ TEST(SkinRegion, RegionFromRunsIsTheDrawnStripsRegion) {
         {"edge read below the mask", {{6, 5}, {13, 4}, {5, 14}, {14, 19}, {4, 3, 15, 12}}, 20, 16},
         {"no frame at all", {{0, 0}, {20, 0}, {0, 16}, {20, 16}, {0, 0, 20, 16}}, 20, 16},
     };
-    auto shape = [](Integer x, Integer y) { return (x * 7 + y * 3) % 5 != 0 && !(x == 9 && y < 2); };
+    const std::function<bool(Integer, Integer)> shapes[] = {
+        [](Integer x, Integer y) { return (x * 7 + y * 3) % 5 != 0 && !(x == 9 && y < 2); },
+        [](Integer x, Integer y) {
+            return x >= 1 + (y / 4) % 2 && x <= 17 - (y / 5) % 3 && !(x == 9 && y < 2) && !(x == 12 && y == 8);
+        },
+    };
     auto drawnRegion = [](const TkxNinePartGeometry& p, const TkxNinePartGeometry& n, TBitmap* m, Integer W) {
         TBitmap top, left, right, bottom;
         CreateSkinMask(p, n, m, &top, &left, &right, &bottom, W);
@@ -330,10 +358,11 @@ TEST(SkinRegion, RegionFromRunsIsTheDrawnStripsRegion) {
         }
         return rgn;
     };
+    for (const auto& shape : shapes)
     for (const Case& c : cases)
         for (TPixelFormat f : {pf1bit, pf8bit, pf16bit, pf24bit, pf32bit})
             for (Integer W : {c.Mw, c.Mw + 33, c.Mw - 3})
-                for (Integer H : {c.Mh, c.Mh + 25, c.Mh - 2}) {
+                for (Integer H : {c.Mh, c.Mh + 25, c.Mh - 2, c.Mh + 61}) {
                     std::vector<std::string> rows(size_t(c.Mh), std::string(size_t(c.Mw), '.'));
                     for (Integer y = 0; y < c.Mh; ++y)
                         for (Integer x = 0; x < c.Mw; ++x)

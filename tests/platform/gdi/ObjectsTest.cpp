@@ -193,6 +193,10 @@ TEST(GdiObjects, DibSectionLayoutFollowsTheDibRules) {
         LONG Stride;
     } cases[] = {{1, 1, 3, 4},   {1, 33, 2, -1}, {4, 9, 2, 8},   {8, 5, 1, 8},
                  {16, 3, 2, 8},  {24, 5, -4, 16}, {32, 3, -2, 12}};
+    // A section to overwrite has the same layout; its pixels are undefined
+    // (a debug build's pattern shows a caller that reads one unwritten),
+    // the bytes that pad its rows are zero.
+    for (bool overwrite : {false, true})
     for (auto& c : cases) {
         std::vector<uint8_t> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
         auto* bi = reinterpret_cast<BITMAPINFO*>(buf.data());
@@ -202,7 +206,8 @@ TEST(GdiObjects, DibSectionLayoutFollowsTheDibRules) {
         bi->bmiHeader.biPlanes = 1;
         bi->bmiHeader.biBitCount = WORD(c.Bpp);
         void* bits = nullptr;
-        HBITMAP b = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP b = overwrite ? CreateDIBSectionToOverwrite(nullptr, bi, DIB_RGB_COLORS, &bits)
+                              : CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         ASSERT_NE(b, nullptr) << c.Bpp;
         ASSERT_NE(bits, nullptr);
         DIBSECTION ds{};
@@ -214,7 +219,16 @@ TEST(GdiObjects, DibSectionLayoutFollowsTheDibRules) {
         EXPECT_EQ(ds.dsBm.bmBits, bits);
         EXPECT_EQ(ds.dsBmih.biSizeImage, DWORD(stride * std::abs(c.Height)));
         auto* p = static_cast<uint8_t*>(bits);
-        for (LONG i = 0; i < stride * std::abs(c.Height); ++i) ASSERT_EQ(p[i], 0) << "bits are zeroed";
+        const LONG used = (c.Width * c.Bpp + 7) / 8;
+        for (LONG i = 0; i < stride * std::abs(c.Height); ++i) {
+            if (i % stride >= used || !overwrite) {
+                ASSERT_EQ(p[i], 0) << (overwrite ? "padding is zeroed " : "bits are zeroed ") << c.Bpp;
+                continue;
+            }
+#ifndef NDEBUG
+            ASSERT_EQ(p[i], 0xCD) << "unwritten pixels show " << c.Bpp;
+#endif
+        }
         BITMAP bm{};
         EXPECT_EQ(GetObject(b, sizeof bm, &bm), int(sizeof bm));
         DeleteObject(b);
@@ -228,6 +242,9 @@ TEST(GdiObjects, DibSectionLayoutFollowsTheDibRules) {
     for (WORD bpp : {0, 2, 7, 48}) {
         bad.bmiHeader.biBitCount = bpp;
         EXPECT_EQ(CreateDIBSection(nullptr, &bad, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+        EXPECT_EQ(bits, nullptr);
+        bits = reinterpret_cast<void*>(1);
+        EXPECT_EQ(CreateDIBSectionToOverwrite(nullptr, &bad, DIB_RGB_COLORS, &bits), nullptr);
         EXPECT_EQ(bits, nullptr);
     }
     bad.bmiHeader.biBitCount = 32;
