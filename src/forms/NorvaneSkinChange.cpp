@@ -103,11 +103,13 @@ void TkxNorvane::WMChangeAeroBlur(TMessage&) {
 
 namespace {
 
+// The rich edit takes its colours from its record like the views do, so it
+// is walked with them; left out, it kept the old skin's background.
 constexpr TkxSkinWalkClass kUpdateOrder[] = {
     kxwcGraphicSkinControl, kxwcSkinControl,    kxwcPageControl,    kxwcTabControl,    kxwcCustomEdit,
     kxwcMemo,               kxwcMemo2,          kxwcLinkLabel,      kxwcButtonLabel,   kxwcStdLabel,
-    kxwcTextLabel,          kxwcCustomTreeView, kxwcCustomListView, kxwcHeaderControl, kxwcControlBar,
-    kxwcSplitter,           kxwcBevel};
+    kxwcTextLabel,          kxwcCustomTreeView, kxwcCustomListView, kxwcHeaderControl, kxwcRichEdit,
+    kxwcControlBar,         kxwcSplitter,       kxwcBevel};
 
 // Control itself, then each child in the order of its control list, a
 // windowed child with its own children before the next sibling. Visit

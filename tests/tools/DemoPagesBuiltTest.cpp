@@ -128,7 +128,9 @@ TEST_F(DemoPagesBuilt, TheTabsAndCtrlTabReachAPageNotBuiltYetAsOneBuiltBefore) {
         shown[run].push_back(SnapshotScreen());
         const auto sections = GallerySections();
         for (size_t i = 0; i < sections.size(); ++i)
-            if (sections[i].Page == clicked) EXPECT_EQ(form->SectionPanels()[i], panels[i]) << sections[i].Title;
+            if (sections[i].Page == clicked) {
+                EXPECT_EQ(form->SectionPanels()[i], panels[i]) << sections[i].Title;
+            }
         Restart(form);
     }
     EXPECT_NE(Differ(shown[0][0], shown[0][1]), 0u) << "the two pages show the same";
@@ -136,12 +138,11 @@ TEST_F(DemoPagesBuilt, TheTabsAndCtrlTabReachAPageNotBuiltYetAsOneBuiltBefore) {
 }
 
 // Every page first built after the skin switches looks, pixel for pixel, as
-// the same page built before them and switched with the rest. The skinned
-// rich edit keeps the background of the skin it was made in through a
-// switch, so its place is left out. A switch to no skin is not in the
-// table: the skinned controls made in a skin keep sizes of that skin (the
-// menu bars and previews, the scroll bars), so a page made without one
-// shows them otherwise.
+// the same page built before them and switched with the rest, the rich
+// edit's background too. A switch to no skin is not in the table: the
+// controls made in a skin keep sizes of that skin when it goes (the menu
+// bars and previews, the header, the scroll bars), and the tree view's rows
+// and the buttons show otherwise than on a page made without a skin.
 TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
     const std::vector<TGalleryPage> pages = GalleryPagesShown(GallerySections());
     const std::vector<std::vector<TGallerySkin>> cases = {{gsDark}, {gsDark, gsLight}, {gsDark, gsLight, gsDark}};
@@ -149,9 +150,8 @@ TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
     // own too, is built after the switches.
     page_ = pages.back();
     for (const auto& switches : cases) {
-        SCOPED_TRACE(testing::Message() << switches.size() << " switches");
+        SCOPED_TRACE(testing::Message() << switches.size() << " switches, last to " << int(switches.back()));
         std::vector<TSnapshot> shown[2];
-        TRect richEdit;
         for (int run = 0; run < 2; ++run) {
             TGalleryForm* form = Open();
             if (run == 0) form->BuildAllPages();
@@ -163,17 +163,11 @@ TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
                 Settle();
                 shown[run].push_back(SnapshotScreen());
             }
-            richEdit = ScreenRectOf(form, "SkinRichEdit");
             Restart(form);
         }
         for (size_t i = 0; i < pages.size(); ++i) {
-            TSnapshot& a = shown[0][i];
-            TSnapshot& b = shown[1][i];
-            ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
-            if (pages[i] == gpViews)
-                for (Integer y = richEdit.Top; y < richEdit.Bottom; ++y)
-                    for (Integer x = richEdit.Left; x < richEdit.Right; ++x) a.Pixels[size_t(y * a.Width + x)] = b.Pixels[size_t(y * a.Width + x)];
-            EXPECT_EQ(Differ(a, b), 0u) << GalleryPageInfo(pages[i]).Name;
+            ASSERT_EQ(shown[0][i].Pixels.size(), shown[1][i].Pixels.size());
+            EXPECT_EQ(Differ(shown[0][i], shown[1][i]), 0u) << GalleryPageInfo(pages[i]).Name;
         }
     }
 }
@@ -190,7 +184,9 @@ TEST_F(DemoPagesBuilt, TheSkinSwitchChecksTheSkinShownHoweverItWasSwitched) {
         TGalleryForm* form = Open();
         for (TGallerySkin skin : {gsDark, gsNone, gsLight, gsDark}) {
             ASSERT_TRUE(form->SwitchSkin(skin));
-            if (skin == gsLight) ASSERT_TRUE(form->ShowPage(gpButtons));
+            if (skin == gsLight) {
+                ASSERT_TRUE(form->ShowPage(gpButtons));
+            }
             if (!form->PageBuilt(gpButtons)) continue;
             for (const auto& c : choices) {
                 auto* b = dynamic_cast<TkxSkinRadioButton*>(form->FindComponent(c.Name));

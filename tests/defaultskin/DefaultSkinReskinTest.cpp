@@ -1,0 +1,154 @@
+// A control switched from one of the library's skins to the other, or to
+// none, through its form skinner's skin walk, is the control a form made
+// in the new skin would have: the same size and, pixel for pixel, the same
+// look. The control made afresh in the new skin never saw the old one, so
+// it is an independent account of what the switched one must show.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DefaultSkinTestSupport.h"
+#include "controls/SkinCtrlsCheckBox.h"
+#include "controls/SkinCtrlsViews.h"
+#include "forms/Norvane.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/Menus.h"
+#include "platform/rtl/Streams.h"
+#include "skindata/DefaultSkin.h"
+#include "skindata/SkinDataRecordsAll.h"
+#include "support/ApplicationFixture.h"
+
+namespace kx::test {
+namespace {
+
+// A plain windowed control of one colour that holds the controls, so that
+// whatever shows through them is the same for both.
+class THolder : public TCustomControl {
+public:
+    explicit THolder(TComponent* AOwner) : TCustomControl(AOwner) { SetColor(RGB(90, 140, 70)); }
+
+protected:
+    void Paint() override {
+        Canvas()->Brush()->SetColor(Color());
+        Canvas()->FillRect(ClientRect());
+    }
+};
+
+enum TSkin { skLight, skDark, skNone };
+
+const char* SkinName(TSkin S) { return S == skLight ? "light" : S == skDark ? "dark" : "none"; }
+
+void Apply(TkxSkinData* SD, TSkin S) {
+    switch (S) {
+    case skLight: LoadDefaultSkin(SD); break;
+    case skDark: LoadDarkSkin(SD); break;
+    case skNone: SD->ClearSkin(); break;
+    }
+}
+
+// A control as an application makes it: its kind and record first, then
+// the skin data, then its bounds.
+struct TControlCase {
+    const char* Name;
+    TRect Asked; // width and height only
+    std::function<TControl*(TForm*, TWinControl*, TkxSkinData*)> Make;
+};
+
+TControl* Place(TControl* C, TWinControl* Parent, Integer X, Integer Y, const TRect& Asked) {
+    C->SetParent(Parent);
+    C->SetBounds(X, Y, Asked.Width(), Asked.Height());
+    return C;
+}
+
+const TControlCase kControls[] = {
+    {"check box", Rect(0, 0, 120, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* box = new TkxSkinCheckRadioBox(F);
+         box->SetCaption("Check");
+         box->SetSkinData(SD);
+         return box;
+     }},
+    {"rich edit", Rect(0, 0, 150, 52),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* rich = new TkxSkinRichEdit(F);
+         rich->SetSkinSupport(true);
+         rich->SetWordWrap(false);
+         TStringStream text("{\\rtf1{\\colortbl;\\red200\\green0\\blue0;}\\pard{\\b Rich} and {\\cf1 red}\\par line two}");
+         rich->Lines()->LoadFromStream(text);
+         rich->SetSkinData(SD);
+         return rich;
+     }},
+};
+
+struct TSwitch {
+    TSkin From, To;
+};
+const TSwitch kSwitches[] = {{skLight, skNone}, {skLight, skDark}, {skDark, skLight}, {skDark, skNone}};
+
+class DefaultSkinReskin : public ApplicationFixture {
+protected:
+    static void Settle() {
+        PumpUntilIdle();
+        Advance(100);
+        PumpUntilIdle();
+    }
+    // The form, its skinner and the holder of the controls.
+    void Open(TSkin S) {
+        SD = new TkxSkinData(Application());
+        Apply(SD, S);
+        Form = new TForm(Application());
+        Form->SetBounds(20, 20, 460, 330);
+        auto* n = new TkxNorvane(Form);
+        n->SetSkinData(SD);
+        Holder = new THolder(Form);
+        Holder->SetParent(Form);
+        Holder->SetBounds(0, 0, 440, 280);
+        Form->Show();
+        Settle();
+    }
+    void Close() {
+        delete Form;
+        delete SD;
+        Form = nullptr;
+        SD = nullptr;
+        Settle();
+    }
+    // Pixels of C's rectangle on the screen, row by row.
+    static std::vector<COLORREF> PixelsOf(const TSnapshot& S, TControl* C) {
+        std::vector<COLORREF> px;
+        const TPoint o = C->ClientToScreen(Point(0, 0));
+        for (Integer y = 0; y < C->Height(); ++y)
+            for (Integer x = 0; x < C->Width(); ++x) px.push_back(S.ColorAt(o.X + x, o.Y + y));
+        return px;
+    }
+    TkxSkinData* SD = nullptr;
+    TForm* Form = nullptr;
+    THolder* Holder = nullptr;
+};
+
+TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
+    for (const TControlCase& c : kControls)
+        for (const TSwitch& s : kSwitches) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", " << SkinName(s.From) << " to " << SkinName(s.To));
+            Open(s.From);
+            TControl* switched = Place(c.Make(Form, Holder, SD), Holder, 10, 10, c.Asked);
+            Settle();
+            Apply(SD, s.To);
+            Settle();
+            TControl* fresh = Place(c.Make(Form, Holder, SD), Holder, 220, 140, c.Asked);
+            Settle();
+            EXPECT_EQ(switched->Width(), fresh->Width());
+            EXPECT_EQ(switched->Height(), fresh->Height());
+            if (switched->Width() == fresh->Width() && switched->Height() == fresh->Height()) {
+                const TSnapshot shot = SnapshotScreen();
+                const auto a = PixelsOf(shot, switched), b = PixelsOf(shot, fresh);
+                size_t differ = 0;
+                for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+                EXPECT_EQ(differ, 0u);
+            }
+            Close();
+        }
+}
+
+} // namespace
+} // namespace kx::test
