@@ -392,6 +392,15 @@ LRESULT ComboWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
         if (!dc) return 0;
+        // A simple combo box's list is a child that paints itself, frame
+        // and scroll bar included, before this paint comes: the field's
+        // fill must leave it, or only the list's client is painted again.
+        if (s->Simple() && s->List && GetParent(s->List) == h && IsWindowVisible(s->List)) {
+            RECT lr{};
+            GetWindowRect(s->List, &lr);
+            MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&lr), 2);
+            ExcludeClipRect(dc, lr.Left, lr.Top, lr.Right, lr.Bottom);
+        }
         HGDIOBJ old = SelectObject(dc, ViewFont(s->Font));
         PaintField(s, dc);
         SelectObject(dc, old);

@@ -814,10 +814,14 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
                 DWORD was = w->ExStyle;
                 w->ExStyle = ss.styleNew;
                 if ((was & WS_EX_LAYERED) && !(w->ExStyle & WS_EX_LAYERED)) {
+                    // A window faded by its attributes painted itself all the
+                    // while and shows what it holds; one whose picture was
+                    // given whole never painted, so what it holds is stale.
+                    const bool wasUlw = w->UlwUsed;
                     w->LwaFlags = 0;
                     w->Alpha = 255;
                     w->UlwUsed = w->PerPixel = false;
-                    InvalidateImpl(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+                    if (wasUlw) InvalidateImpl(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
                 }
                 if ((was ^ w->ExStyle) & WS_EX_TOPMOST) {
                     // The topmost bit is owned by SetWindowPos; keep it as it was.

@@ -408,6 +408,43 @@ TEST_F(Combos, ASimpleComboShowsItsListAlways) {
     EXPECT_EQ(Log, std::vector<std::string>{"select 1"});
 }
 
+// A simple combo box's list is its child and paints itself, its scroll bar
+// included; the field's paint after it must not cover any of it. Shown
+// again, every column of the list's scroll bar holds the bar's face, none
+// the list's own colour (one no part of a bar has).
+TEST_F(Combos, ASimpleCombosPaintLeavesItsListsScrollBar) {
+    auto* c = NewCombo(csSimple, {10, 50, 160, 110});
+    constexpr COLORREF kList = RGB(250, 236, 190);
+    c->SetColor(kList);
+    for (int i = 0; i < 20; ++i) c->Items()->Add("more " + std::to_string(i));
+    PumpUntilIdle();
+    const HWND list = c->ListHandle();
+    ASSERT_TRUE(GetWindowLongPtr(list, GWL_STYLE) & WS_VSCROLL);
+    c->Hide();
+    PumpUntilIdle();
+    c->Show();
+    PumpUntilIdle();
+    RECT wr{}, cr{};
+    GetWindowRect(list, &wr);
+    GetClientRect(list, &cr);
+    POINT o{0, 0};
+    ClientToScreen(list, &o);
+    const auto shot = SnapshotScreen();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    // The bar lies right of the client, inside the list's frame.
+    const int barLeft = o.X + cr.Right, barRight = std::min<int>(wr.Right, barLeft + 17);
+    ASSERT_GT(barRight, barLeft);
+    for (int x = barLeft; x < barRight; ++x) {
+        int faces = 0, listed = 0;
+        for (int y = o.Y; y < o.Y + cr.Bottom; ++y) {
+            faces += shot.ColorAt(x, y) == face;
+            listed += shot.ColorAt(x, y) == kList;
+        }
+        EXPECT_EQ(listed, 0) << x - barLeft;
+        EXPECT_GT(faces, 0) << x - barLeft;
+    }
+}
+
 // The edit styles edit in the system's edit even in a program that has
 // made no edit of its own yet: the class library's combo box sees to it
 // that the class exists, so typing into the field works.

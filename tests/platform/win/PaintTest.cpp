@@ -520,6 +520,46 @@ TEST_F(Paint, LayeredWindows) {
     EXPECT_FALSE(GetLayeredWindowAttributes(glow, &key, &alpha, &flags));
 }
 
+// Leaving the layered style: a window faded by its attributes painted
+// itself all along and keeps its pixels unasked; one whose picture was given
+// whole is asked to paint what it now shows.
+TEST_F(Paint, LeavingTheLayeredStyleRepaintsOnlyAWindowThatNeverPainted) {
+    auto plainExStyle = [](HWND h) {
+        SetWindowLong(h, GWL_EXSTYLE, static_cast<LONG>(GetWindowLong(h, GWL_EXSTYLE) & ~WS_EX_LAYERED));
+    };
+    HWND faded = Make(WS_POPUP | WS_VISIBLE, {0, 0, 40, 40}, nullptr, WS_EX_LAYERED);
+    ASSERT_TRUE(SetLayeredWindowAttributes(faded, 0, 100, LWA_ALPHA));
+    PumpUntilIdle();
+    Fill(faded, {0, 0, 40, 40}, kRed);
+    Log.clear();
+    plainExStyle(faded);
+    PumpUntilIdle();
+    EXPECT_TRUE(Of(WM_PAINT, faded).empty());
+    EXPECT_EQ(Pixel(faded, 20, 20), Px(kRed));
+    bool opaque = false;
+    for (const TDesktopWindow& d : Desktop::TopLevelWindows())
+        if (d.Handle == faded) opaque = d.Alpha == 255 && !d.PerPixelAlpha;
+    EXPECT_TRUE(opaque);
+
+    HWND given = Make(WS_POPUP | WS_VISIBLE, {50, 0, 90, 40}, nullptr, WS_EX_LAYERED);
+    PumpUntilIdle();
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 40, 40);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    POINT src{0, 0};
+    SIZE size{40, 40};
+    ASSERT_TRUE(UpdateLayeredWindow(given, nullptr, nullptr, &size, mem, &src, 0, nullptr, ULW_OPAQUE));
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    Log.clear();
+    plainExStyle(given);
+    PumpUntilIdle();
+    EXPECT_FALSE(Of(WM_PAINT, given).empty());
+}
+
 TEST_F(Paint, DesktopListsWindowsBackToFrontWithTheTopmostBandLast) {
     HWND owner = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10});
     HWND topmost = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, nullptr, WS_EX_TOPMOST);
