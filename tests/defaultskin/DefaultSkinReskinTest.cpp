@@ -26,7 +26,9 @@ namespace {
 // whatever shows through them is the same for both.
 class THolder : public TCustomControl {
 public:
-    explicit THolder(TComponent* AOwner, TColor AColor = RGB(90, 140, 70)) : TCustomControl(AOwner) { SetColor(AColor); }
+    explicit THolder(TComponent* AOwner, TColor AColor = RGB(90, 140, 70)) : TCustomControl(AOwner) {
+        SetColor(AColor);
+    }
 
 protected:
     void Paint() override {
