@@ -50,9 +50,7 @@ bool inside(const TRect& R, Integer X, Integer Y) { return X >= R.Left && X <= R
 } // namespace
 
 TkxSkinExPanel::TkxSkinExPanel(TComponent* AOwner)
-    : TkxSkinCustomControl(AOwner), FCaptionImageChangeLink(std::make_unique<TChangeLink>()),
-      FGlyph(std::make_unique<TBitmap>()) {
-    FCaptionImageChangeLink->OnChange = [this](TObject*) { Repaint(); };
+    : TkxSkinCustomControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
                                   csDoubleClicks, csReplicatable});
     FForceBackground = true;
@@ -63,17 +61,6 @@ TkxSkinExPanel::TkxSkinExPanel(TComponent* AOwner)
 
 TkxSkinExPanel::~TkxSkinExPanel() = default;
 
-void TkxSkinExPanel::SetCaptionImageList(TCustomImageList* Value) {
-    if (!ReplaceLink(FCaptionImageList, Value)) return;
-    FCaptionImageChangeLink->SetSender(FCaptionImageList);
-    Repaint();
-}
-
-void TkxSkinExPanel::SetCaptionImageIndex(Integer Value) {
-    if (FCaptionImageIndex == Value) return;
-    FCaptionImageIndex = Value;
-    Repaint();
-}
 void TkxSkinExPanel::SetGlyph(TBitmap* Value) {
     FGlyph->Assign(Value);
     Repaint();
@@ -108,7 +95,7 @@ void TkxSkinExPanel::SetDefaultCaptionHeight(Integer Value) {
 
 void TkxSkinExPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TkxSkinCustomControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FCaptionImageList) FCaptionImageList = nullptr;
+    FCaptionImage.Notification(AComponent, Operation);
 }
 
 void TkxSkinExPanel::Close() {
@@ -458,20 +445,15 @@ void TkxSkinExPanel::DrawButton(TCanvas* C, Integer I) {
 }
 
 TSize TkxSkinExPanel::captionImageSize() const {
-    if (FGlyph->Empty() && FCaptionImageList && FCaptionImageIndex >= 0 &&
-        FCaptionImageIndex < FCaptionImageList->Count())
-        return {FCaptionImageList->Width(), FCaptionImageList->Height()};
+    if (FGlyph->Empty() && FCaptionImage.HasImage())
+        return {FCaptionImage.List()->Width(), FCaptionImage.List()->Height()};
     if (!FGlyph->Empty()) return {FGlyph->Width() / FNumGlyphs, FGlyph->Height()};
     return {0, 0};
 }
 
 void TkxSkinExPanel::drawCaptionImage(TCanvas* C, Integer X, Integer Y) {
-    if (FGlyph->Empty()) {
-        if (FCaptionImageList && FCaptionImageIndex >= 0 && FCaptionImageIndex < FCaptionImageList->Count())
-            FCaptionImageList->Draw(C, X, Y, FCaptionImageIndex, Enabled());
-    } else {
-        DrawGlyph(C, X, Y, FGlyph.get(), FNumGlyphs, !Enabled() && FNumGlyphs == 2 ? 2 : 1);
-    }
+    if (FGlyph->Empty()) FCaptionImage.Draw(C, X, Y, Enabled());
+    else DrawGlyph(C, X, Y, FGlyph.get(), FNumGlyphs, !Enabled() && FNumGlyphs == 2 ? 2 : 1);
 }
 
 void TkxSkinExPanel::drawCaptionText(TCanvas* C, TRect T, bool Turned, Integer BottomMargin) {

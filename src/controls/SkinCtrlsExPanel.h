@@ -19,11 +19,12 @@ class TkxSkinExPanel : public TkxSkinCustomControl, public TkxExPanelLook {
 
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
-    TCustomImageList* CaptionImageList() const { return FCaptionImageList; }
-    // A new list, and every change of the list's images, repaints.
-    void SetCaptionImageList(TCustomImageList* Value);
-    Integer CaptionImageIndex() const { return FCaptionImageIndex; }
-    void SetCaptionImageIndex(Integer Value);
+    TCustomImageList* CaptionImageList() const { return FCaptionImage.List(); }
+    // A new list, every change of the list's images and the list's end
+    // repaint.
+    void SetCaptionImageList(TCustomImageList* Value) { FCaptionImage.SetList(Value); }
+    Integer CaptionImageIndex() const { return FCaptionImage.Index(); }
+    void SetCaptionImageIndex(Integer Value) { FCaptionImage.SetIndex(Value); }
     TBitmap* Glyph() const { return FGlyph.get(); }
     void SetGlyph(TBitmap* Value);
     TkxSkinPanelNumGlyphs NumGlyphs() const { return FNumGlyphs; }
@@ -98,9 +99,7 @@ private:
     void drawCaptionText(TCanvas* C, TRect T, bool Turned, Integer BottomMargin);
 
     bool FUseSkinSize = true;
-    TCustomImageList* FCaptionImageList = nullptr;
-    std::unique_ptr<TChangeLink> FCaptionImageChangeLink;
-    Integer FCaptionImageIndex = -1;
+    skinctrls::TCaptionImageListLink FCaptionImage{this};
     std::unique_ptr<TBitmap> FGlyph;
     TkxSkinPanelNumGlyphs FNumGlyphs = 1;
     Integer FSpacing = 2;

@@ -56,9 +56,7 @@ KX_MESSAGE(WM_CHECKPARENTBG, WMCHECKPARENTBG)
 KX_END_MESSAGE_MAP
 
 TkxSkinPanel::TkxSkinPanel(TComponent* AOwner)
-    : TkxSkinCustomControl(AOwner), FCaptionImageChangeLink(std::make_unique<TChangeLink>()),
-      FGlyph(std::make_unique<TBitmap>()) {
-    FCaptionImageChangeLink->OnChange = [this](TObject*) { Repaint(); };
+    : TkxSkinCustomControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
                                   csDoubleClicks, csReplicatable});
     FForceBackground = true;
@@ -88,18 +86,6 @@ void TkxSkinPanel::SetTransparentMode(bool Value) {
     FTransparentMode = Value;
     Repaint();
     if (!Designing() && !ComponentState().Contains(csLoading)) CheckControlsBackground();
-}
-
-void TkxSkinPanel::SetCaptionImageList(TCustomImageList* Value) {
-    if (!ReplaceLink(FCaptionImageList, Value)) return;
-    FCaptionImageChangeLink->SetSender(FCaptionImageList);
-    Repaint();
-}
-
-void TkxSkinPanel::SetCaptionImageIndex(Integer Value) {
-    if (FCaptionImageIndex == Value) return;
-    FCaptionImageIndex = Value;
-    Repaint();
 }
 
 void TkxSkinPanel::SetCheckedMode(bool Value) {
@@ -191,7 +177,7 @@ bool TkxSkinPanel::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
 
 void TkxSkinPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TkxSkinCustomControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FCaptionImageList) FCaptionImageList = nullptr;
+    FCaptionImage.Notification(AComponent, Operation);
 }
 
 void TkxSkinPanel::CMTextChanged(TMessage& Message) {
@@ -342,8 +328,7 @@ void TkxSkinPanel::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 }
 
 bool TkxSkinPanel::CaptionImageShown() const {
-    return FGlyph->Empty() && FCaptionImageList && FCaptionImageIndex >= 0 &&
-           FCaptionImageIndex < FCaptionImageList->Count();
+    return FGlyph->Empty() && FCaptionImage.HasImage();
 }
 
 Integer TkxSkinPanel::GlyphNumber() const { return !Enabled() && FNumGlyphs == 2 ? 2 : 1; }
@@ -481,8 +466,8 @@ void TkxSkinPanel::DrawSkinCaption(TBitmap* B) {
     const bool image = CaptionImageShown();
     Integer iw = 0, ih = 0;
     if (image) {
-        iw = FCaptionImageList->Width();
-        ih = FCaptionImageList->Height();
+        iw = FCaptionImage.List()->Width();
+        ih = FCaptionImage.List()->Height();
     } else if (glyph) {
         iw = gw;
         ih = FGlyph->Height();
@@ -531,7 +516,7 @@ void TkxSkinPanel::DrawSkinCaption(TBitmap* B) {
     }
     C->Brush()->SetStyle(bsClear);
     C->TextRect(R, tx, ty, text);
-    if (image) FCaptionImageList->Draw(C, ix, iy, FCaptionImageIndex, Enabled());
+    if (image) FCaptionImage.Draw(C, ix, iy, Enabled());
     else if (glyph) DrawGlyph(C, ix, iy, FGlyph.get(), FNumGlyphs, GlyphNumber());
 }
 
@@ -557,8 +542,8 @@ void TkxSkinPanel::DrawTransparentCaptionFrame(TBitmap* B) {
     const Integer ix = X;
     Integer iy = 0;
     if (image) {
-        iy = H / 2 - FCaptionImageList->Height() / 2;
-        X += FCaptionImageList->Width() + 2;
+        iy = H / 2 - FCaptionImage.List()->Height() / 2;
+        X += FCaptionImage.List()->Width() + 2;
     } else if (glyph) {
         iy = H / 2 - FGlyph->Height() / 2;
         X += FGlyph->Width() / FNumGlyphs + 2;
@@ -574,7 +559,7 @@ void TkxSkinPanel::DrawTransparentCaptionFrame(TBitmap* B) {
     String t = text;
     DrawText(C->Handle(), t, -1, &calc, DT_CALCRECT | DT_SINGLELINE);
     const Integer W = RectWidth(calc);
-    if (image) FCaptionImageList->Draw(C, ix, iy, FCaptionImageIndex, Enabled());
+    if (image) FCaptionImage.Draw(C, ix, iy, Enabled());
     else if (glyph) DrawGlyph(C, ix, iy, FGlyph.get(), FNumGlyphs, GlyphNumber());
     C->Pen()->SetColor(shadow);
     if (FRollUpMode) {
@@ -661,15 +646,15 @@ void TkxSkinPanel::CreateControlDefaultImage(TBitmap* B) {
     const Integer ix = tx;
     Integer iy = 0;
     if (image) {
-        iy = RectHeight(R) / 2 + R.Top - FCaptionImageList->Height() / 2;
-        tx += FCaptionImageList->Width() + FSpacing;
+        iy = RectHeight(R) / 2 + R.Top - FCaptionImage.List()->Height() / 2;
+        tx += FCaptionImage.List()->Width() + FSpacing;
     } else if (glyph) {
         iy = RectHeight(R) / 2 + R.Top - FGlyph->Height() / 2;
         tx += gw + FSpacing;
     }
     C->Brush()->SetStyle(bsClear);
     C->TextRect(R, tx, ty, text);
-    if (image) FCaptionImageList->Draw(C, ix, iy, FCaptionImageIndex, Enabled());
+    if (image) FCaptionImage.Draw(C, ix, iy, Enabled());
     else if (glyph) DrawGlyph(C, ix, iy, FGlyph.get(), FNumGlyphs, GlyphNumber());
     if (FRollUpMode) DrawArrowImage(C, Rect(R.Right, R.Top, R.Right + 10, R.Bottom), clBtnText, FRollUpState ? 4 : 3);
 }

@@ -3,6 +3,7 @@
 // panel, the group box and the status bar with its size grip.
 #pragma once
 
+#include "controls/SkinCtrlsCaptionImageLink.h"
 #include "controls/SkinCtrlsLabel.h"
 
 namespace kx {
@@ -24,11 +25,12 @@ class TkxSkinPanel : public TkxSkinCustomControl, public TkxPanelLook {
     void SetImagePosition(TkxImagePosition Value);
     bool TransparentMode() const { return FTransparentMode; }
     void SetTransparentMode(bool Value);
-    TCustomImageList* CaptionImageList() const { return FCaptionImageList; }
-    // A new list, and every change of the list's images, repaints.
-    void SetCaptionImageList(TCustomImageList* Value);
-    Integer CaptionImageIndex() const { return FCaptionImageIndex; }
-    void SetCaptionImageIndex(Integer Value);
+    TCustomImageList* CaptionImageList() const { return FCaptionImage.List(); }
+    // A new list, every change of the list's images and the list's end
+    // repaint.
+    void SetCaptionImageList(TCustomImageList* Value) { FCaptionImage.SetList(Value); }
+    Integer CaptionImageIndex() const { return FCaptionImage.Index(); }
+    void SetCaptionImageIndex(Integer Value) { FCaptionImage.SetIndex(Value); }
     Integer RealHeight() const { return FRealHeight; }
     void SetRealHeight(Integer Value) { FRealHeight = Value; }
     bool AutoEnabledControls() const { return FAutoEnabledControls; }
@@ -108,9 +110,7 @@ private:
     bool FRibbonStyle = false;
     TkxImagePosition FImagePosition = kxipDefault;
     bool FTransparentMode = false;
-    TCustomImageList* FCaptionImageList = nullptr;
-    std::unique_ptr<TChangeLink> FCaptionImageChangeLink;
-    Integer FCaptionImageIndex = -1;
+    skinctrls::TCaptionImageListLink FCaptionImage{this};
     Integer FRealHeight = -1;
     bool FAutoEnabledControls = true;
     bool FCheckedMode = false;

@@ -103,13 +103,21 @@ void TkxNorvane::WMChangeAeroBlur(TMessage&) {
 
 namespace {
 
-// The rich edit takes its colours from its record like the views do, so it
-// is walked with them; left out, it kept the old skin's background.
+// Every skinned class of the table is walked: the rich edit takes its
+// colours from its record like the views do, and the cool bar its frame,
+// background and grips like the control bar; either, left out, kept the old
+// skin's look.
 constexpr TkxSkinWalkClass kUpdateOrder[] = {
     kxwcGraphicSkinControl, kxwcSkinControl,    kxwcPageControl,    kxwcTabControl,    kxwcCustomEdit,
     kxwcMemo,               kxwcMemo2,          kxwcLinkLabel,      kxwcButtonLabel,   kxwcStdLabel,
     kxwcTextLabel,          kxwcCustomTreeView, kxwcCustomListView, kxwcHeaderControl, kxwcRichEdit,
-    kxwcControlBar,         kxwcSplitter,       kxwcBevel};
+    kxwcControlBar,         kxwcCoolBar,        kxwcSplitter,       kxwcBevel};
+constexpr bool walksEveryClassOnce() {
+    for (Integer c = 0; c < kxwcClassCount; ++c)
+        if (std::count(std::begin(kUpdateOrder), std::end(kUpdateOrder), c) != 1) return false;
+    return true;
+}
+static_assert(walksEveryClassOnce(), "a skinned class missing from the walk keeps its old skin");
 
 // Control itself, then each child in the order of its control list, a
 // windowed child with its own children before the next sibling. Visit

@@ -216,12 +216,7 @@ protected:
         SkinBars::SetUp();
         Images = std::make_unique<TCustomImageList>(nullptr);
         Images->SetSize(8, 8);
-        TBitmap b;
-        b.SetPixelFormat(pf24bit);
-        b.SetSize(8, 8);
-        b.Canvas()->Brush()->SetColor(RGB(255, 0, 0));
-        b.Canvas()->FillRect(Rect(0, 0, 8, 8));
-        Images->Add(&b, nullptr);
+        Images->Add(SolidPicture(8, 8, RGB(255, 0, 0)).get(), nullptr);
         Bar = NewBar<TkxSkinCoolBar>(Bounds(10, 10, 300, 40), true);
         Bar->SetImages(Images.get());
         Child = new TBox(Form, Bar, Bounds(0, 0, 100, 20));

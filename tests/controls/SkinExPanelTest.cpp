@@ -146,45 +146,44 @@ TEST_F(SkinExPanel, CaptionButtonsByTheMouse) {
 }
 
 // The caption shows the image of the list it has now: a new list, a
-// change of the list's images and the list taken away each repaint it. In
-// the built-in look an 8 x 8 image sits at the text rectangle's left (2)
-// and is centred in the 21 pixels of the caption bar (21 div 2 - 4 = 6).
+// change of the list's images, the list taken away and the list freed each
+// repaint it, the last at once. In the built-in look an 8 x 8 image sits at
+// the text rectangle's left (2) and is centred in the 21 pixels of the
+// caption bar (21 div 2 - 4 = 6).
 TEST_F(SkinExPanel, TheCaptionFollowsItsImageListAndTheListsChanges) {
     auto* p = NewPanel();
     p->SetCaption("");
     p->SetCaptionImageIndex(0);
-    auto solid = [](COLORREF c) {
-        auto b = std::make_unique<TBitmap>();
-        b->SetPixelFormat(pf24bit);
-        b->SetSize(8, 8);
-        b->Canvas()->Brush()->SetColor(c);
-        b->Canvas()->FillRect(Rect(0, 0, 8, 8));
-        return b;
-    };
     constexpr COLORREF kRed = RGB(230, 0, 0), kGreen = RGB(0, 190, 0), kBlue = RGB(0, 0, 210);
     const COLORREF bar = ColorToRGB(clBtnShadow);
     TCustomImageList first(8, 8), second(8, 8);
-    first.Add(solid(kRed).get(), nullptr);
-    second.Add(solid(kBlue).get(), nullptr);
+    auto* third = new TCustomImageList(8, 8);
+    first.Add(SolidPicture(8, 8, kRed).get(), nullptr);
+    second.Add(SolidPicture(8, 8, kBlue).get(), nullptr);
+    third->Add(SolidPicture(8, 8, kGreen).get(), nullptr);
     struct TStep {
         const char* Name;
         std::function<void()> Change;
         COLORREF Shown;
+        bool Pump = true;
     } steps[] = {
         {"no list", [] {}, bar},
         {"a list", [&] { p->SetCaptionImageList(&first); }, kRed},
-        {"its image replaced", [&] { first.Replace(0, solid(kGreen).get(), nullptr); }, kGreen},
+        {"its image replaced", [&] { first.Replace(0, SolidPicture(8, 8, kGreen).get(), nullptr); }, kGreen},
         {"another list", [&] { p->SetCaptionImageList(&second); }, kBlue},
         {"the list before changed", [&] { first.Clear(); }, kBlue},
         {"its image deleted", [&] { second.Delete(0); }, bar},
-        {"an image added back", [&] { second.Add(solid(kRed).get(), nullptr); }, kRed},
+        {"an image added back", [&] { second.Add(SolidPicture(8, 8, kRed).get(), nullptr); }, kRed},
         {"no list again", [&] { p->SetCaptionImageList(nullptr); }, bar},
         {"the old list changed", [&] { second.Clear(); }, bar},
+        {"a list to be freed", [&] { p->SetCaptionImageList(third); }, kGreen},
+        {"that list freed", [&] { delete third; }, bar, false},
+        {"and after the queue", [] {}, bar},
     };
     for (const TStep& k : steps) {
         SCOPED_TRACE(k.Name);
         k.Change();
-        PumpUntilIdle();
+        if (k.Pump) PumpUntilIdle();
         const auto shot = SnapshotScreen();
         for (Integer y = 4; y < 16; ++y)
             for (Integer x = 1; x < 12; ++x) {
@@ -193,6 +192,7 @@ TEST_F(SkinExPanel, TheCaptionFollowsItsImageListAndTheListsChanges) {
                 ASSERT_EQ(shot.ColorAt(at.X, at.Y), image ? k.Shown : bar) << x << "," << y;
             }
     }
+    EXPECT_EQ(p->CaptionImageList(), nullptr);
 }
 
 TEST_F(SkinExPanel, HitTestMovesByTheCaptionAndSizesByTheEdges) {

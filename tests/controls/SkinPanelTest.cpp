@@ -201,25 +201,18 @@ TEST_F(SkinPanel, SkinImageAndReskinBetweenTwoSkins) {
 }
 
 // The caption shows the image of the list it has now: a new list, a change
-// of the list's images and the list taken away each repaint it. Each image
-// is one colour no other part of the panel has, so what shows is counted
-// over the whole panel, wherever the caption puts it.
+// of the list's images, the list taken away and the list freed each repaint
+// it, the last at once. Each image is one colour no other part of the panel
+// has, so what shows is counted over the whole panel, wherever the caption
+// puts it.
 TEST_F(SkinPanel, TheCaptionFollowsItsImageListAndTheListsChanges) {
     auto* p = NewPanel(nullptr, Bounds(10, 10, 150, 80));
     p->SetCaptionMode(true);
     p->SetCaption("");
     p->SetCaptionImageIndex(0);
-    auto solid = [](COLORREF c) {
-        auto b = std::make_unique<TBitmap>();
-        b->SetPixelFormat(pf24bit);
-        b->SetSize(8, 8);
-        b->Canvas()->Brush()->SetColor(c);
-        b->Canvas()->FillRect(Rect(0, 0, 8, 8));
-        return b;
-    };
     constexpr COLORREF kRed = RGB(230, 0, 0), kGreen = RGB(0, 190, 0);
     TCustomImageList list(8, 8);
-    list.Add(solid(kRed).get(), nullptr);
+    list.Add(SolidPicture(8, 8, kRed).get(), nullptr);
     auto shown = [&](COLORREF c) {
         const auto shot = SnapshotScreen();
         Integer n = 0;
@@ -232,7 +225,7 @@ TEST_F(SkinPanel, TheCaptionFollowsItsImageListAndTheListsChanges) {
     p->SetCaptionImageList(&list);
     PumpUntilIdle();
     EXPECT_EQ(shown(kRed), 64);
-    list.Replace(0, solid(kGreen).get(), nullptr);
+    list.Replace(0, SolidPicture(8, 8, kGreen).get(), nullptr);
     PumpUntilIdle();
     EXPECT_EQ(shown(kRed), 0);
     EXPECT_EQ(shown(kGreen), 64);
@@ -240,9 +233,21 @@ TEST_F(SkinPanel, TheCaptionFollowsItsImageListAndTheListsChanges) {
     PumpUntilIdle();
     EXPECT_EQ(shown(kGreen), 0);
     // A list the panel no longer has changes nothing of it.
-    list.Replace(0, solid(kRed).get(), nullptr);
+    list.Replace(0, SolidPicture(8, 8, kRed).get(), nullptr);
     PumpUntilIdle();
     EXPECT_EQ(shown(kRed), 0);
+    // A list freed under the panel: its image goes with it, before anything
+    // else is painted.
+    auto* freed = new TCustomImageList(8, 8);
+    freed->Add(SolidPicture(8, 8, kGreen).get(), nullptr);
+    p->SetCaptionImageList(freed);
+    PumpUntilIdle();
+    EXPECT_EQ(shown(kGreen), 64);
+    delete freed;
+    EXPECT_EQ(p->CaptionImageList(), nullptr);
+    EXPECT_EQ(shown(kGreen), 0);
+    PumpUntilIdle();
+    EXPECT_EQ(shown(kGreen), 0);
 }
 
 TEST_F(SkinPanel, GroupBoxCaptionAndPaintPanelEvent) {

@@ -32,6 +32,16 @@ inline std::unique_ptr<TBitmap> CodedPicture(Integer w, Integer h) {
     return b;
 }
 
+// A 24-bit picture of w x h in one colour.
+inline std::unique_ptr<TBitmap> SolidPicture(Integer w, Integer h, COLORREF c) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf24bit);
+    b->SetSize(w, h);
+    b->Canvas()->Brush()->SetColor(c);
+    b->Canvas()->FillRect(Rect(0, 0, w, h));
+    return b;
+}
+
 // A mask whose pixels inside Inside (picture coordinates) are black.
 inline std::unique_ptr<TBitmap> MaskPicture(Integer w, Integer h, TRect Inside) {
     auto b = std::make_unique<TBitmap>();

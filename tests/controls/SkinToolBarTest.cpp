@@ -18,14 +18,7 @@ public:
 std::unique_ptr<TCustomImageList> SolidImages(TComponent* owner, std::initializer_list<TColor> colours) {
     auto list = std::make_unique<TCustomImageList>(owner);
     list->SetSize(16, 16);
-    for (TColor c : colours) {
-        TBitmap b;
-        b.SetPixelFormat(pf24bit);
-        b.SetSize(16, 16);
-        b.Canvas()->Brush()->SetColor(c);
-        b.Canvas()->FillRect(Rect(0, 0, 16, 16));
-        list->Add(&b, nullptr);
-    }
+    for (TColor c : colours) list->Add(SolidPicture(16, 16, c).get(), nullptr);
     return list;
 }
 
@@ -154,13 +147,9 @@ TEST_F(SkinToolBar, SpeedButtonsDrawTheBarsImageLists) {
     EXPECT_EQ(SnapshotScreen().ColorAt(mid.X, mid.Y), RGB(0, 0, 200)) << "in its enabled look";
     // A glyph of its own wins over the bar's lists.
     b->SetEnabled(true);
-    TBitmap glyph;
-    glyph.SetPixelFormat(pf24bit);
-    glyph.SetSize(16, 16);
-    glyph.Canvas()->Brush()->SetColor(RGB(90, 90, 0));
-    glyph.Canvas()->FillRect(Rect(0, 0, 16, 16));
-    glyph.Canvas()->SetPixels(0, 15, RGB(1, 2, 3));
-    b->SetGlyph(&glyph);
+    auto glyph = SolidPicture(16, 16, RGB(90, 90, 0));
+    glyph->Canvas()->SetPixels(0, 15, RGB(1, 2, 3));
+    b->SetGlyph(glyph.get());
     PumpUntilIdle();
     EXPECT_EQ(SnapshotScreen().ColorAt(mid.X, mid.Y), RGB(90, 90, 0));
     // Freeing a list clears the bar's link.

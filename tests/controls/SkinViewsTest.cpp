@@ -118,12 +118,7 @@ TEST_F(SkinViews, AnOwnerDrawnSectionIsDrawnFromTheSkinAsItIsNow) {
     PumpUntilIdle();
     // The skin's picture replaced as a load replaces it, the header not told.
     constexpr COLORREF kNew = RGB(40, 200, 120);
-    auto fresh = std::make_unique<TBitmap>();
-    fresh->SetPixelFormat(pf24bit);
-    fresh->SetSize(30, 30);
-    fresh->Canvas()->Brush()->SetColor(kNew);
-    fresh->Canvas()->FillRect(Rect(0, 0, 30, 30));
-    SD->FActivePictures[0] = std::move(fresh);
+    SD->FActivePictures[0] = SolidPicture(30, 30, kNew);
     TBitmap target;
     target.SetPixelFormat(pf24bit);
     target.SetSize(50, 8);

@@ -9,6 +9,7 @@
 
 #include "DefaultSkinTestSupport.h"
 #include "controls/SkinCtrlsCheckBox.h"
+#include "controls/SkinCtrlsControlBar.h"
 #include "controls/SkinCtrlsViews.h"
 #include "forms/Norvane.h"
 #include "platform/controls/Controls.h"
@@ -25,7 +26,9 @@ namespace {
 // whatever shows through them is the same for both.
 class THolder : public TCustomControl {
 public:
-    explicit THolder(TComponent* AOwner) : TCustomControl(AOwner) { SetColor(RGB(90, 140, 70)); }
+    explicit THolder(TComponent* AOwner, TColor AColor = RGB(90, 140, 70)) : TCustomControl(AOwner) {
+        SetColor(AColor);
+    }
 
 protected:
     void Paint() override {
@@ -77,6 +80,31 @@ const TControlCase kControls[] = {
          rich->Lines()->LoadFromStream(text);
          rich->SetSkinData(SD);
          return rich;
+     }},
+    // Bars painted from the "controlbar" record, each holding one child: a
+    // band with its grip and caption in the cool bar.
+    {"control bar", Rect(0, 0, 180, 40),
+     [](TForm* F, TWinControl* Parent, TkxSkinData* SD) -> TControl* {
+         auto* bar = new TkxSkinControlBar(F);
+         bar->SetParent(Parent);
+         bar->SetAlign(alNone);
+         auto* child = new THolder(F, RGB(30, 60, 160));
+         child->SetParent(bar);
+         child->SetBounds(12, 4, 70, 22);
+         bar->SetSkinData(SD);
+         return bar;
+     }},
+    {"cool bar", Rect(0, 0, 180, 40),
+     [](TForm* F, TWinControl* Parent, TkxSkinData* SD) -> TControl* {
+         auto* bar = new TkxSkinCoolBar(F);
+         bar->SetParent(Parent);
+         bar->SetAlign(alNone);
+         auto* child = new THolder(F, RGB(30, 60, 160));
+         child->SetBounds(0, 0, 70, 22);
+         child->SetParent(bar);
+         if (TCoolBand* band = bar->Bands()->FindBand(child)) band->SetText("Band");
+         bar->SetSkinData(SD);
+         return bar;
      }},
 };
 

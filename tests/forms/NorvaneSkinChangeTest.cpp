@@ -255,9 +255,9 @@ TEST_F(SkinWalk, TheClassLibrarysSplitterIsReachedThroughItsEntry) {
     EXPECT_EQ(splitter->SkinIndex(), -1);
 }
 
-// The control bar follows the form's skin change; the cool bar is left to
-// the frame skinner, which hands it its skin data.
-TEST_F(SkinWalk, TheControlBarIsReachedByTheWalkAndTheCoolBarByTheFrameSkinner) {
+// The control bar and the cool bar follow the form's skin change; on a
+// frame the frame skinner hands the cool bar its skin data as well.
+TEST_F(SkinWalk, TheBarsAreReachedByTheWalkAndTheCoolBarByTheFrameSkinnerToo) {
     TForm* f = NewForm();
     auto* n = new TkxNorvane(f);
     n->SetSkinData(Skin.SD.get());
@@ -279,7 +279,7 @@ TEST_F(SkinWalk, TheControlBarIsReachedByTheWalkAndTheCoolBarByTheFrameSkinner) 
     Skin.SD->CtrlList.pop_back();
     n->UpDateSkinControls(Skin.SD.get(), f);
     EXPECT_EQ(control->SkinIndex(), -1);
-    EXPECT_NE(cool->SkinIndex(), -1) << "the walk leaves the cool bar alone";
+    EXPECT_EQ(cool->SkinIndex(), -1);
 
     auto* frame = new TFrame(f);
     frame->SetParent(f);
