@@ -149,8 +149,8 @@ void SpeedButtonPaint(benchmark::State& state) { ControlPaint<TkxSkinSpeedButton
 
 const int kControlPaintRegistered = [] {
     for (auto [w, h] : {std::pair{kW, kH}, std::pair{400, 120}, std::pair{75, 25}}) {
-        const std::string group =
-            "SkinControlPaint" + (w == kW ? std::string() : "_" + std::to_string(w) + "x" + std::to_string(h));
+        std::string group = "SkinControlPaint";
+        if (w != kW) group.append("_").append(std::to_string(w)).append("x").append(std::to_string(h));
         benchmark::RegisterBenchmark((group + "/Baseline_memcpy_output").c_str(), ControlMemcpyBaseline)
             ->Args({w, h})
             ->Unit(benchmark::kMicrosecond);

@@ -412,7 +412,9 @@ TEST_F(ColorDialog, TheHueRingCoversExactlyTheRingsPixelsWhereverTheBitmapCutsIt
             }
         }
         EXPECT_EQ(wrong, 0);
-        if (c.W >= 195 + c.Dx && c.Dx >= 0 && c.H >= 195) EXPECT_GT(ringPixels, 10000);
+        if (c.W >= 195 + c.Dx && c.Dx >= 0 && c.H >= 195) {
+            EXPECT_GT(ringPixels, 10000);
+        }
     }
     DeleteObject(outer);
     DeleteObject(inner);

@@ -29,7 +29,9 @@ protected:
 
     void SetUp() override {
         Saved = FormatSettings();
-        FormatSettings().DecimalSeparator = ".";
+        // A String, not the bare literal: GCC 12 takes the literal's assignment
+        // for an overlapping copy (-Wrestrict).
+        FormatSettings().DecimalSeparator = String(".");
         RangeFixture::SetUp();
         Other = new TEdit(Form);
         Place(Other, 10, 200, 80, 20);

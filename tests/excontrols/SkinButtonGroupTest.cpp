@@ -92,7 +92,7 @@ TEST_F(ButtonGroup, StartsAsThePublishedDefaults) {
     EXPECT_EQ(g->Items()->GetOwner(), g);
     const String text = ComponentToText(g);
     for (const char* name : {"ButtonWidth", "ButtonHeight", "ButtonOptions", "ItemIndex"})
-        EXPECT_EQ(text.find(" " + String(name) + " ="), String::npos) << name << "\n" << text;
+        EXPECT_EQ(text.find(String(" ").append(name).append(" =")), String::npos) << name << "\n" << text;
 }
 
 TEST_F(ButtonGroup, TheGridAndItsScrollRangeFollowTheClientSize) {

@@ -69,7 +69,7 @@ TEST_F(HorzListBox, StartsAsThePublishedDefaults) {
     const String text = ComponentToText(form);
     for (const char* name : {"ItemIndex", "ItemWidth", "ItemLayout", "ItemMargin", "ItemSpacing", "ShowGlow",
                              "ImageIndex", "Enabled"})
-        EXPECT_EQ(text.find(" " + String(name) + " ="), String::npos) << name << "\n" << text;
+        EXPECT_EQ(text.find(String(" ").append(name).append(" =")), String::npos) << name << "\n" << text;
     delete form;
 }
 

@@ -133,7 +133,7 @@ TEST_F(OfficeComboBox, StartsAsThePublishedDefaults) {
     EXPECT_EQ(text.find("TkxPopupOfficeListBox"), String::npos) << text;
     for (const char* name : {"ItemIndex", "DropDownCount", "ToolButtonStyle", "UseSkinSize", "ShowItemTitle",
                              "DefaultColor", "AlphaBlendValue", "ListBoxItemHeight"})
-        EXPECT_EQ(text.find(" " + String(name) + " ="), String::npos) << name << "\n" << text;
+        EXPECT_EQ(text.find(String(" ").append(name).append(" =")), String::npos) << name << "\n" << text;
     delete c;
 }
 

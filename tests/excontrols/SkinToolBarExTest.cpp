@@ -377,7 +377,7 @@ TEST_F(ToolBarEx, ThePlatformsPropertiesAndEventsStartAtTheClassLibrarysDefaults
     const String bar = text.substr(text.find("object Bar:"));
     for (const char* name : {"Align", "Anchors", "BiDiMode", "Constraints", "DragCursor", "DragKind", "DragMode",
                              "Enabled", "Font", "ParentBiDiMode", "PopupMenu", "Visible", "On"})
-        EXPECT_EQ(bar.find(" " + String(name)), String::npos) << name << "\n" << bar;
+        EXPECT_EQ(bar.find(String(" ").append(name)), String::npos) << name << "\n" << bar;
     delete form;
 }
 

@@ -54,7 +54,7 @@ protected:
             it->SetImageIndex(i % 4);
             it->SetButton(k == 'b');
             it->SetHeader(k == 'h');
-            it->SetCaption("c" + std::to_string(i));
+            it->SetCaption(String("c").append(std::to_string(i)));
             it->OnClick = [this, i](TObject*) { Log.push_back("click " + std::to_string(i)); };
         }
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 #include "forms/NorvaneLayerBorder.h"
 #include "hint/SkinHint.h"
@@ -495,14 +496,14 @@ protected:
         ASSERT_TRUE(d.BlurBehind);
         ASSERT_NE(d.BlurRegion, nullptr);
         size_t wrong = 0;
-        std::string where;
+        std::ostringstream where;
         for (Integer y = 0; y < Height; ++y)
             for (Integer x = 0; x < Width; ++x) {
                 const bool got = PtInRegion(d.BlurRegion, x, y) != 0;
                 if (got == Want(x, y, Width)) continue;
-                if (++wrong <= 6) where += " " + std::to_string(x) + "," + std::to_string(y) + (got ? "+" : "-");
+                if (++wrong <= 6) where << " " << x << "," << y << (got ? "+" : "-");
             }
-        EXPECT_EQ(wrong, 0u) << where;
+        EXPECT_EQ(wrong, 0u) << where.str();
     }
     static bool TopWant(Integer X, Integer Y, Integer W) {
         if (X < 20) return InRing(X, Y);

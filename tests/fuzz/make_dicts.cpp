@@ -58,7 +58,7 @@ std::set<std::string> SkinTokens() {
     TStringList sections;
     whole.ReadSections(sections);
     for (Integer i = 0; i < sections.Count(); ++i) {
-        t.insert("[" + sections[i] + "]");
+        t.insert(String("[").append(sections[i]).append("]"));
         AddSection(whole, sections[i], t);
     }
     // The keys of each record class, by its type word.

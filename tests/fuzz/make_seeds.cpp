@@ -43,7 +43,11 @@ void Put(const std::string& target, const std::string& name, const std::string& 
     Put(target, name, text.data(), text.size());
 }
 std::vector<Byte> Prefixed(Byte first, const std::vector<Byte>& bytes) {
-    std::vector<Byte> out{first};
+    // Room for the whole seed first: growing a one-byte vector by insert
+    // sets off a GCC 12 -Warray-bounds false alarm.
+    std::vector<Byte> out;
+    out.reserve(1 + bytes.size());
+    out.push_back(first);
     out.insert(out.end(), bytes.begin(), bytes.end());
     return out;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "DemoWindowFixture.h"
 
@@ -123,15 +124,15 @@ void DemoDesktopWindowTest::ShowsItsHeadlessPixels(bool manager) {
             if (f.Id == window) facts = f;
         EXPECT_TRUE(facts.Shaped);
         size_t wrong = 0;
-        std::string where;
+        std::ostringstream where;
         for (Integer y = 0; y < place.Height(); ++y)
             for (Integer x = 0; x < place.Width(); ++x) {
                 const bool inShape =
                     std::any_of(facts.Shape.begin(), facts.Shape.end(), [&](const TRect& r) { return r.Contains({x, y}); });
                 if (inShape == (PtInRegion(region, x, y) != 0)) continue;
-                if (++wrong <= 8) where += " " + std::to_string(x) + "," + std::to_string(y) + (inShape ? "+" : "-");
+                if (++wrong <= 8) where << " " << x << "," << y << (inShape ? "+" : "-");
             }
-        EXPECT_EQ(wrong, 0u) << where;
+        EXPECT_EQ(wrong, 0u) << where.str();
     }
     DeleteObject(region);
     EXPECT_GT(compared, size_t(640 * 480 * 9 / 10));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "Processes.h"
@@ -185,13 +186,13 @@ protected:
         return n;
     }
     static std::string Describe(const std::vector<TX11WindowFacts>& all) {
-        std::string out;
+        std::ostringstream out;
         for (const TX11WindowFacts& f : all)
-            out += "\n" + std::to_string(f.Id) + " '" + f.Name + "' " + f.Type + " transient " + std::to_string(f.TransientFor) +
-                   (f.OverrideRedirect ? " override" : "") + (f.Viewable ? " viewable" : "") + " at " +
-                   std::to_string(f.Rect.Left) + "," + std::to_string(f.Rect.Top) + " " + std::to_string(f.Rect.Width()) + "x" +
-                   std::to_string(f.Rect.Height());
-        return out;
+            out << "\n"
+                << f.Id << " '" << f.Name << "' " << f.Type << " transient " << f.TransientFor
+                << (f.OverrideRedirect ? " override" : "") << (f.Viewable ? " viewable" : "") << " at "
+                << f.Rect.Left << "," << f.Rect.Top << " " << f.Rect.Width() << "x" << f.Rect.Height();
+        return out.str();
     }
     HWND Make(DWORD ex, DWORD style, const char* title, TRect r, HWND owner = nullptr, const char* cls = "DesktopModeWindow") {
         HWND h = CreateWindowEx(ex, cls, title, style, r.Left, r.Top, r.Width(), r.Height(), owner, nullptr, nullptr, nullptr);
@@ -1127,14 +1128,15 @@ void X11DesktopModeTest::ShapeIsTheRegion() {
             return f.Viewable && f.Shaped && !f.Shape.empty() && f.Rect == inside;
         })) << Describe(ListX11Windows(server_->Display()));
         size_t wrong = 0;
-        std::string where;
+        std::ostringstream where;
         for (Integer y = 0; y < inside.Height(); ++y)
             for (Integer x = 0; x < inside.Width(); ++x) {
                 const bool shaped = std::any_of(f.Shape.begin(), f.Shape.end(), [&](const TRect& r) { return r.Contains({x, y}); });
                 if (shaped == (PtInRegion(mine, x - frame.Left, y - frame.Top) != 0)) continue;
-                if (++wrong <= 8) where += " " + std::to_string(x) + "," + std::to_string(y) + (shaped ? "+" : "-");
+                if (++wrong <= 8) where << " " << x << "," << y << (shaped ? "+" : "-");
             }
-        EXPECT_EQ(wrong, 0u) << std::hex << c.Style << std::dec << " " << c.Rect.Width() << "x" << c.Rect.Height() << ":" << where;
+        EXPECT_EQ(wrong, 0u) << std::hex << c.Style << std::dec << " " << c.Rect.Width() << "x"
+                             << c.Rect.Height() << ":" << where.str();
         DeleteObject(mine);
         DestroyWindow(w);
     }

@@ -171,7 +171,7 @@ void BuildBarsHalf(const THalf& h, TCustomImageList* images) {
     const TRect bands[] = {Bounds(11, 2, 38, 24), Bounds(62, 2, 38, 24), Bounds(11, 32, 60, 24)};
     for (Integer i = 0; i < 3; ++i) {
         auto* b = Put(h, new TkxSkinSpeedButton(h.Form), "ControlBarBand" + std::to_string(i), control, bands[i]);
-        b->SetCaption(i == 2 ? "Band 3" : "B" + std::to_string(i + 1));
+        b->SetCaption(i == 2 ? String("Band 3") : String("B").append(std::to_string(i + 1)));
         b->SetSkinData(h.Skin);
     }
     control->SetSkinData(h.Skin);

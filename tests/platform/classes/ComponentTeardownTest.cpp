@@ -35,6 +35,12 @@ protected:
     void TearDown() override { Said().clear(); }
 };
 
+// A component name such as "c3". Built by appending: GCC 12 at -O2 and above
+// takes "c" + std::to_string(i) for an overlapping copy (-Wrestrict).
+String Numbered(const char* Stem, size_t N) {
+    return String(Stem).append(std::to_string(N));
+}
+
 std::vector<String> namesOf(const TComponent& Owner) {
     std::vector<String> names;
     for (Integer i = 0; i < Owner.ComponentCount(); ++i) names.push_back(Owner.Components(i)->Name());
@@ -53,14 +59,14 @@ TEST_F(ComponentTeardownTest, FreedOwnerAnnouncesLinkedComponentsToTheRemainingO
         auto* form = new TTestForm();
         form->SetName("form");
         for (size_t i = 0; i < pattern.size(); ++i) {
-            auto* r = new TRecorder(form, "c" + std::to_string(i));
+            auto* r = new TRecorder(form, Numbered("c", i));
             if (pattern[i] == 'L') r->FreeNotification(&outside);
         }
         std::vector<String> expected;
         for (size_t i = pattern.size(); i-- > 0;) {
-            const String freed = "c" + std::to_string(i);
+            const String freed = Numbered("c", i);
             if (pattern[i] != 'L') continue;
-            for (size_t j = i + 1; j-- > 0;) expected.push_back("c" + std::to_string(j) + "<-" + freed);
+            for (size_t j = i + 1; j-- > 0;) expected.push_back(Numbered("c", j).append("<-").append(freed));
             expected.push_back("out<-" + freed);
         }
         delete form;
@@ -90,7 +96,7 @@ TEST_F(ComponentTeardownTest, LinksAcrossOwnersSurviveAnyOrderOfUnlinkingAndFree
         auto* target = new TRecorder(nullptr, "t");
         std::vector<TRecorder*> s;
         for (int i = 0; i < 6; ++i) {
-            s.push_back(new TRecorder(form, "s" + std::to_string(i)));
+            s.push_back(new TRecorder(form, Numbered("s", size_t(i))));
             target->FreeNotification(s.back());
             // Asking again, from either side, adds no second link.
             s.back()->FreeNotification(target);
@@ -117,7 +123,7 @@ TEST_F(ComponentTeardownTest, TargetWithManySubscribersAndSubscriberWithManyTarg
     auto* hub = new TRecorder(nullptr, "hub");
     std::vector<TRecorder*> spokes;
     for (int i = 0; i < 40; ++i) {
-        spokes.push_back(new TRecorder(&form, "k" + std::to_string(i)));
+        spokes.push_back(new TRecorder(&form, Numbered("k", size_t(i))));
         hub->FreeNotification(spokes.back());
     }
     for (int round = 0; round < 2; ++round)
@@ -201,7 +207,7 @@ TEST_F(ComponentTeardownTest, OwnersListKeepsItsOrderWhateverIsRemoved) {
     for (const TCase& c : cases) {
         TTestForm form;
         std::vector<TRecorder*> made;
-        for (int i = 0; i < 5; ++i) made.push_back(new TRecorder(&form, "c" + std::to_string(i)));
+        for (int i = 0; i < 5; ++i) made.push_back(new TRecorder(&form, Numbered("c", size_t(i))));
         for (int i : c.removed) delete made[size_t(i)];
         EXPECT_EQ(namesOf(form), c.left);
         for (size_t i = 0; i < c.left.size(); ++i)

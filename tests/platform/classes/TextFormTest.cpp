@@ -107,7 +107,11 @@ std::vector<Byte> operator+(std::vector<Byte> a, const std::vector<Byte>& b) {
     return a;
 }
 std::vector<Byte> shortStr(const String& s) {
-    std::vector<Byte> v{static_cast<Byte>(s.size())};
+    // Room for the whole record first: growing a one-byte vector by insert
+    // sets off a GCC 12 -Warray-bounds false alarm.
+    std::vector<Byte> v;
+    v.reserve(1 + s.size());
+    v.push_back(static_cast<Byte>(s.size()));
     v.insert(v.end(), s.begin(), s.end());
     return v;
 }

@@ -489,7 +489,7 @@ TEST_F(Lists, VariableOwnerDrawMeasuresEachItem) {
     lb->SetBoundsRect({10, 10, 210, 200});
     lb->SetStyle(lbOwnerDrawVariable);
     lb->OnMeasureItem = [](TWinControl*, Integer i, Integer& h) { h = 10 + Integer(i); };
-    for (Integer i = 0; i < 5; ++i) lb->Items()->Add("v" + std::to_string(i));
+    for (Integer i = 0; i < 5; ++i) lb->Items()->Add(String("v").append(std::to_string(i)));
     EXPECT_EQ(lb->ItemRect(0), (TRect{0, 0, lb->ClientWidth(), 10}));
     EXPECT_EQ(lb->ItemRect(2), (TRect{0, 21, lb->ClientWidth(), 33}));
     EXPECT_EQ(SendMessage(lb->Handle(), LB_GETITEMHEIGHT, 3, 0), 13);

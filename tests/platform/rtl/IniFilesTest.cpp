@@ -378,11 +378,14 @@ TEST(IniFile, WritesThroughAndNeverRewritesOnRead) {
 
 TEST(IniFile, ManyKeysAndSections) {
     TMemIniFile ini("");
+    // The names are appended, not "S" + std::to_string(s): GCC 12's optimiser
+    // takes that for an overlapping copy (-Wrestrict).
+    const auto name = [](const char* stem, int n) { return String(stem).append(std::to_string(n)); };
     for (int s = 0; s < 200; ++s)
-        for (int k = 0; k < 50; ++k) ini.WriteInteger("S" + std::to_string(s), "k" + std::to_string(k), s * 100 + k);
+        for (int k = 0; k < 50; ++k) ini.WriteInteger(name("S", s), name("k", k), s * 100 + k);
     for (int s = 0; s < 200; s += 7)
         for (int k = 0; k < 50; k += 3)
-            ASSERT_EQ(ini.ReadInteger("s" + std::to_string(s), "K" + std::to_string(k), -1), s * 100 + k);
+            ASSERT_EQ(ini.ReadInteger(name("s", s), name("K", k), -1), s * 100 + k);
     ini.EraseSection("S3");
     EXPECT_EQ(ini.ReadInteger("S4", "k9", -1), 409) << "the index follows an erase";
     TStringList l;

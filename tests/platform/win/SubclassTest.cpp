@@ -12,7 +12,10 @@ std::vector<std::string> gCalls;
 // Logs its id; a ref of 1 makes the link take out link 1 before passing on.
 LRESULT Link(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR ref) {
     if (m == kPing) {
-        gCalls.push_back("link" + std::to_string(id) + (ref > 1 ? ":" + std::to_string(ref) : ""));
+        std::string call = "link";
+        call.append(std::to_string(id));
+        if (ref > 1) call.append(":").append(std::to_string(ref));
+        gCalls.push_back(call);
         if (ref == 1) RemoveWindowSubclass(h, &Link, 1);
     }
     return DefSubclassProc(h, m, w, l);

@@ -139,7 +139,7 @@ private:
     bool Chance(int percent) { return Pick(0, 99) < percent; }
 
     void Note(const std::string& what) {
-        history_.push_back("#" + std::to_string(steps_) + " " + what);
+        history_.push_back(std::string("#").append(std::to_string(steps_)).append(" ").append(what));
         if (history_.size() > 40) history_.pop_front();
     }
 
@@ -162,7 +162,7 @@ private:
             folder_ = name;
         }
         log_ = o_.Log.empty() ? folder_ + "/demo.log" : o_.Log;
-        if (restarts_ > 0) log_ += "." + std::to_string(restarts_);
+        if (restarts_ > 0) log_.append(".").append(std::to_string(restarts_));
         const std::string size = std::to_string(o_.Width) + "x" + std::to_string(o_.Height);
         demo_.reset();
         demo_ = std::make_unique<TChild>(
