@@ -98,10 +98,10 @@ void roundDigits(Decimal& d, int keep) {
     bool up = keep >= 0 && d.digits[static_cast<size_t>(keep)] >= '5';
     if (keep <= 0) {
         if (keep == 0 && up) {
-            d.digits = "1";
+            d.digits.assign(1, '1');
             d.exponent += 1;
         } else {
-            d.digits = "0";
+            d.digits.assign(1, '0');
             d.exponent = 0;
         }
         return;
@@ -168,7 +168,7 @@ String formatGeneral(double v, int precision) {
     int len = static_cast<int>(d.digits.size());
     if (d.exponent >= precision || d.exponent < -5) {
         out += d.digits[0];
-        if (len > 1) out += "." + d.digits.substr(1);
+        if (len > 1) out.append(1, '.').append(d.digits, 1);
         return out + exponentText(d.exponent, false, 0);
     }
     for (int w = std::max(d.exponent, 0); w >= 0; --w) out += digitAt(d, w);
@@ -189,7 +189,7 @@ String formatExponent(double v, int precision) {
     d.digits.resize(static_cast<size_t>(precision), '0');
     String out = d.negative && !isZero(d) ? "-" : "";
     out += d.digits[0];
-    if (precision > 1) out += "." + d.digits.substr(1);
+    if (precision > 1) out.append(1, '.').append(d.digits, 1);
     return out + exponentText(d.exponent, true, 3);
 }
 
