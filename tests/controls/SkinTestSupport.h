@@ -32,10 +32,10 @@ inline std::unique_ptr<TBitmap> CodedPicture(Integer w, Integer h) {
     return b;
 }
 
-// A 24-bit picture of w x h in one colour.
-inline std::unique_ptr<TBitmap> SolidPicture(Integer w, Integer h, COLORREF c) {
+// A picture of w x h in one colour (24-bit as skins' pictures are, unless asked).
+inline std::unique_ptr<TBitmap> SolidPicture(Integer w, Integer h, COLORREF c, TPixelFormat format = pf24bit) {
     auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf24bit);
+    b->SetPixelFormat(format);
     b->SetSize(w, h);
     b->Canvas()->Brush()->SetColor(c);
     b->Canvas()->FillRect(Rect(0, 0, w, h));

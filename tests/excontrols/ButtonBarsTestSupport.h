@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "controls/SkinTestSupport.h"
 #include "platform/display/Presenter.h"
 #include "platform/graphics/ImageList.h"
 
@@ -28,16 +29,6 @@ inline TColourBox FindColour(TPoint Origin, Integer W, Integer H, COLORREF Colou
             ++found.Count;
         }
     return found;
-}
-
-// A W x H bitmap of one colour.
-inline std::unique_ptr<TBitmap> SolidPicture(Integer W, Integer H, COLORREF Colour) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf32bit);
-    b->SetSize(W, H);
-    b->Canvas()->Brush()->SetColor(TColor(Colour));
-    b->Canvas()->FillRect(TRect{0, 0, W, H});
-    return b;
 }
 
 } // namespace kx::test

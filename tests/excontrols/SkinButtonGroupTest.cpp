@@ -582,7 +582,7 @@ TEST_F(ButtonGroup, AChangedImageListRepaintsTheButtonsWithTheNewPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         auto images = std::make_unique<TImageList>(16, 16);
-        images->Add(SolidPicture(16, 16, before).get(), nullptr);
+        images->Add(SolidPicture(16, 16, before, pf32bit).get(), nullptr);
         TimedGroup* g = NewGroup(2, 120, 90, c.Options);
         g->SetButtonWidth(c.W);
         g->SetButtonHeight(c.H);
@@ -597,7 +597,7 @@ TEST_F(ButtonGroup, AChangedImageListRepaintsTheButtonsWithTheNewPicture) {
         EXPECT_GE(old.Box.Left, button.Left + 3);
         EXPECT_LE(old.Box.Right, button.Right - 3);
         const Integer paints = Integer(g->Painted.size());
-        images->Replace(0, SolidPicture(16, 16, after).get(), nullptr);
+        images->Replace(0, SolidPicture(16, 16, after, pf32bit).get(), nullptr);
         PumpUntilIdle();
         EXPECT_GT(Integer(g->Painted.size()), paints);
         EXPECT_EQ(FindColour(origin, g->ClientWidth(), g->ClientHeight(), before).Count, 0);
@@ -609,7 +609,7 @@ TEST_F(ButtonGroup, AChangedImageListRepaintsTheButtonsWithTheNewPicture) {
         g->SetImages(&other);
         PumpUntilIdle();
         const Integer quiet = Integer(g->Painted.size());
-        images->Replace(0, SolidPicture(16, 16, before).get(), nullptr);
+        images->Replace(0, SolidPicture(16, 16, before, pf32bit).get(), nullptr);
         PumpUntilIdle();
         EXPECT_EQ(Integer(g->Painted.size()), quiet);
         // Freed under the group, the list takes itself out of it.

@@ -682,7 +682,7 @@ TEST_F(CategoryButtons, AChangedImageListRepaintsTheButtonsWithTheNewPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         auto images = std::make_unique<TImageList>(16, 16);
-        images->Add(SolidPicture(16, 16, before).get(), nullptr);
+        images->Add(SolidPicture(16, 16, before, pf32bit).get(), nullptr);
         TimedBar* b = NewBar({2}, 150, 120, c.Options);
         b->SetButtonFlow(c.Flow);
         b->SetButtonWidth(c.W);
@@ -694,7 +694,7 @@ TEST_F(CategoryButtons, AChangedImageListRepaintsTheButtonsWithTheNewPicture) {
         const TColourBox old = FindColour(origin, b->ClientWidth(), b->ClientHeight(), before);
         ASSERT_EQ(old.Count, 16 * 16) << "the whole picture shows";
         EXPECT_TRUE(PtInRect(b->GetButtonRect(Button(b, 0, 0)), old.Box.TopLeft()));
-        images->Replace(0, SolidPicture(16, 16, after).get(), nullptr);
+        images->Replace(0, SolidPicture(16, 16, after, pf32bit).get(), nullptr);
         PumpUntilIdle();
         EXPECT_EQ(FindColour(origin, b->ClientWidth(), b->ClientHeight(), before).Count, 0);
         const TColourBox now = FindColour(origin, b->ClientWidth(), b->ClientHeight(), after);
@@ -703,7 +703,7 @@ TEST_F(CategoryButtons, AChangedImageListRepaintsTheButtonsWithTheNewPicture) {
         TImageList other(16, 16);
         b->SetImages(&other);
         PumpUntilIdle();
-        images->Replace(0, SolidPicture(16, 16, before).get(), nullptr);
+        images->Replace(0, SolidPicture(16, 16, before, pf32bit).get(), nullptr);
         PumpUntilIdle();
         EXPECT_EQ(FindColour(origin, b->ClientWidth(), b->ClientHeight(), before).Count, 0)
             << "a list the bar left does not repaint it";
