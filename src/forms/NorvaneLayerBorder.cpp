@@ -546,6 +546,9 @@ void TkxFormLayerBorder::SetActive(bool AValue, bool AUpdate) {
         TestActive(-1, -1);
         ActiveObject = -1;
     }
+    // A form being freed deactivates as its window goes: its border is
+    // never shown again, so its pictures are not made again for that.
+    if (FForm && FForm->ComponentState().Contains(csDestroying)) return;
     if (FVisible && FData && (FData->FullBorder || (FData->FSourceInActiveBitMap && !FData->FSourceInActiveBitMap->Empty())))
         SetBoundsWithForm();
     if (AUpdate) SetAlphaBlend2();

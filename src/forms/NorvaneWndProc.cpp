@@ -449,6 +449,10 @@ void TkxNorvane::wmNCHitTest(TMessage& Message, bool& CallOld) {
 void TkxNorvane::wmNCPaint(TMessage& Message, bool& CallOld) {
     if (!FSkinnableForm) return;
     CallOld = false;
+    // A hidden window shows nothing of a frame drawn now, and the show that
+    // makes it visible asks for the whole frame again: the form's show,
+    // activation and teardown ask for it several times while it is hidden.
+    if (!(GetWindowLong(FForm->WindowHandle(), GWL_STYLE) & WS_VISIBLE)) return;
     if (FForm->BorderStyle() != bsNone && !isMaximizedMDIChild() && FSupportNCArea) {
         if (FSkinSupport) {
             if (CanShowBorderLayer() && FSD->LayerFrame->FullBorder) Message.Result = 1;

@@ -121,6 +121,44 @@ TEST_F(FramePaint, ObjectsOfTheTopAndBottomStripsAreDrawnWhereTheyStand) {
     EXPECT_EQ(wrong, 0);
 }
 
+// The frame is drawn only into a form's visible window: what the form's
+// hiding, activation and teardown ask for while it is hidden is left
+// undone, so the show must draw all of it, over whatever the window held.
+TEST_F(FramePaint, TheShowDrawsTheWholeFrameWhateverWasAskedWhileHidden) {
+    constexpr COLORREF kMarker = RGB(1, 2, 3);
+    constexpr Integer W = 160, H = 125;
+    Skin();
+    SizeTo(W, H);
+    const HWND h = F->WindowHandle();
+    HDC dc = GetWindowDC(h);
+    HBRUSH marker = CreateSolidBrush(kMarker);
+    RECT whole{0, 0, W, H};
+    FillRect(dc, &whole, marker);
+    DeleteObject(marker);
+    ReleaseDC(h, dc);
+    // Hidden without a message that paints, so the window keeps the marker.
+    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    F->Hide();
+    PumpUntilIdle();
+    for (auto [msg, wParam] : {std::pair<UINT, WPARAM>{WM_NCPAINT, 0}, {WM_NCACTIVATE, 0}, {WM_NCACTIVATE, 1},
+                               {WM_ACTIVATE, WA_INACTIVE}, {WM_ACTIVATE, WA_ACTIVE}})
+        SendMessage(h, msg, wParam, 0);
+    F->Show();
+    PumpUntilIdle();
+    ASSERT_TRUE(IsWindowVisible(h));
+    const TSnapshot shot = SnapshotWindow(h);
+    ASSERT_EQ(shot.Width, W);
+    Integer wrong = 0;
+    for (Integer y = 0; y < H; ++y)
+        for (Integer x = 0; x < W; ++x) {
+            if (!InFrame(x, y, W, H)) continue;
+            const TPoint s = Model(x, y, W, H);
+            if (shot.ColorAt(x, y) != Source(s.X, s.Y) && ++wrong < 5)
+                ADD_FAILURE() << "at " << x << "," << y << " got " << std::hex << shot.ColorAt(x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(FramePaint, AnInactiveFormShowsTheInactivePictureWithTheSkinsEffect) {
     TkxSkinData& s = *Small.SD;
     s.FInActivePicture->SetPixelFormat(pf24bit);
