@@ -370,11 +370,17 @@ void stretchBands32(const BlitDest& d, const Target& st, const Axis& ax, const A
         int X0, X1; // destination offsets
         bool operator==(const Span&) const = default;
     };
-    std::vector<Span> spans, packedSpans;
-    // The band's columns side by side: their source columns, their pixels.
-    std::vector<int> packedMap;
+    std::vector<Span> spans;
+    // The columns of a band's boxes side by side: their source columns and
+    // plan, kept for the bands after it of the same boxes across (the bands
+    // of a grid of children take turns of a few kinds).
+    struct Packed {
+        std::vector<Span> Spans;
+        std::vector<int> Map;
+        TGather24Plan Plan;
+    };
+    std::vector<Packed> packs;
     std::vector<uint32_t> packedRow;
-    TGather24Plan packedPlan;
     // One plan for the columns of the clip's bounds serves every band of
     // one box, each over other columns.
     TGather24Plan plan24;
@@ -395,13 +401,20 @@ void stretchBands32(const BlitDest& d, const Target& st, const Axis& ax, const A
         // Without a stretch across, 32-bit source rows are copied as they
         // stand: there is nothing to gather.
         const bool gatherOnce = spans.size() > 1 && (ax.Table || from24);
-        if (gatherOnce && spans != packedSpans) {
-            packedMap.clear();
-            for (const Span& sp : spans)
-                for (int i = sp.X0; i < sp.X1; ++i) packedMap.push_back(ax.map(i));
-            if (from24) PlanGather24(packedMap.data(), covered, st.Width, packedPlan);
-            packedRow.resize(size_t(covered));
-            packedSpans = spans;
+        const Packed* pack = nullptr;
+        if (gatherOnce) {
+            for (const Packed& k : packs)
+                if (k.Spans == spans) pack = &k;
+            if (!pack) {
+                Packed& k = packs.size() < 4 ? packs.emplace_back() : packs[packs.size() - 1];
+                k.Spans = spans;
+                k.Map.clear();
+                for (const Span& sp : spans)
+                    for (int i = sp.X0; i < sp.X1; ++i) k.Map.push_back(ax.map(i));
+                if (from24) PlanGather24(k.Map.data(), covered, st.Width, k.Plan);
+                pack = &k;
+            }
+            if (packedRow.size() < size_t(covered)) packedRow.resize(size_t(covered));
         }
         if (!gatherOnce && from24 && ax.Table && !planned) {
             int px1 = cb.Right - d.Rect.Left;
@@ -422,8 +435,8 @@ void stretchBands32(const BlitDest& d, const Target& st, const Axis& ax, const A
             uint8_t* drow = dt.Row(y);
             const uint8_t* srow = st.Row(sy);
             if (gatherOnce) {
-                if (from24) GatherRow24(packedRow.data(), srow, packedMap.data(), covered, packedPlan);
-                else GatherRow(packedRow.data(), reinterpret_cast<const uint32_t*>(srow), packedMap.data(), covered,
+                if (from24) GatherRow24(packedRow.data(), srow, pack->Map.data(), covered, pack->Plan);
+                else GatherRow(packedRow.data(), reinterpret_cast<const uint32_t*>(srow), pack->Map.data(), covered,
                                st.Width);
                 const auto* from = reinterpret_cast<const uint8_t*>(packedRow.data());
                 for (const Span& sp : spans) {

@@ -162,17 +162,32 @@ bool clipHolds(DcObj* dc, const Target& t, TPoint p) {
 } // namespace
 
 Region DeviceClip(DcObj* dc, const Target& t, const TRect& within) {
-    Region r(t.Bounds().Intersected(within));
-    if (r.Empty()) return r;
+    // While the parts met so far are one box, the next part is read only
+    // over that box: a clip of many holes is never copied whole or walked
+    // from its top for a small drawing.
+    TRect box = t.Bounds().Intersected(within);
+    if (box.IsEmpty()) return Region();
+    std::optional<Region> many;
     if (dc->St.Clip) {
-        // The application's clip lies in the DC's own space: the small
-        // rectangle goes there and back rather than the clip coming here.
-        r.Translate(-dc->DeviceOrigin.X, -dc->DeviceOrigin.Y);
-        r.Intersect(*dc->St.Clip);
-        r.Translate(dc->DeviceOrigin.X, dc->DeviceOrigin.Y);
+        // The application's clip lies in the DC's own space.
+        const TPoint o = dc->DeviceOrigin;
+        if (dc->St.Clip->Count() <= 1) box = box.Intersected(dc->St.Clip->Bounds().Offset(o.X, o.Y));
+        else {
+            many = dc->St.Clip->Within(box.Offset(-o.X, -o.Y));
+            many->Translate(o.X, o.Y);
+        }
     }
-    if (dc->SysClip && !r.Empty()) r.Intersect(*dc->SysClip);
-    return r;
+    if (dc->SysClip) {
+        if (dc->SysClip->Count() <= 1) {
+            if (many) many->Intersect(dc->SysClip->Bounds());
+            else box = box.Intersected(dc->SysClip->Bounds());
+        } else if (many) {
+            many->Intersect(*dc->SysClip);
+        } else {
+            many = dc->SysClip->Within(box);
+        }
+    }
+    return many ? std::move(*many) : Region(box);
 }
 
 bool DeviceClipBox(DcObj* dc, const Target& t, TRect& box) {

@@ -86,6 +86,11 @@ public:
     // region, read from the bands over it alone.
     pixman_region_overlap_t Overlap(const TRect& rc) const;
     bool Equals(const Region& o) const { return pixman_region32_equal(&r_, &o.r_); }
+    // The part inside a rectangle, read from the bands over it alone: the
+    // same region as a copy intersected with it, without the walk of every
+    // band above it and the room for all of the boxes that pixman's
+    // intersection takes.
+    Region Within(const TRect& rc) const;
 
 private:
     pixman_region32_t r_;
