@@ -71,14 +71,12 @@ Region Region::Within(const TRect& rc) const {
         r.Intersect(rc);
         return r;
     }
+    // pixman's making of a region from boxes merges the bands that the cut
+    // leaves alike across.
     std::vector<pixman_box32_t> out;
-    // Where the band before the one being cut begins in out, to merge a band
-    // with the one above when they touch and come out the same across.
-    size_t prevBand = 0, band = 0;
     while (p != last) {
         const int top = std::max(p->y1, rc.Top), bottom = std::min(p->y2, rc.Bottom);
         const int bandTop = p->y1;
-        band = out.size();
         // A band of many boxes is read only across the rectangle's columns.
         const pixman_box32_t* bandEnd =
             std::partition_point(p, last, [&](const pixman_box32_t& x) { return x.y1 == bandTop; });
@@ -86,16 +84,6 @@ Region Region::Within(const TRect& rc) const {
         for (; p != bandEnd && p->x1 < rc.Right; ++p)
             out.push_back({std::max(p->x1, rc.Left), top, std::min(p->x2, rc.Right), bottom});
         p = bandEnd;
-        if (band == out.size()) continue; // nothing of this band inside
-        const size_t above = band - prevBand;
-        if (band > 0 && out[prevBand].y2 == top && above == out.size() - band &&
-            std::equal(out.begin() + ptrdiff_t(prevBand), out.begin() + ptrdiff_t(band), out.begin() + ptrdiff_t(band),
-                       [](const pixman_box32_t& u, const pixman_box32_t& v) { return u.x1 == v.x1 && u.x2 == v.x2; })) {
-            for (size_t i = prevBand; i < band; ++i) out[i].y2 = bottom;
-            out.resize(band);
-            continue;
-        }
-        prevBand = band;
     }
     Region r;
     if (out.size() == 1) r.Set({out[0].x1, out[0].y1, out[0].x2, out[0].y2});
