@@ -60,6 +60,7 @@ void keepSpareSurfaceDc(std::unique_ptr<DcObj> d) {
         // What a new DC starts with; the saved states' room stays.
         o.Saved.clear();
         o.SysClip.reset();
+        o.SysClipChanged();
         o.DeviceOrigin = {};
         o.StylePos = 0;
         o.St = {};
@@ -168,11 +169,15 @@ Region DeviceClip(DcObj* dc, const Target& t, const TRect& within) {
     TRect box = t.Bounds().Intersected(within);
     if (box.IsEmpty()) return Region();
     std::optional<Region> many;
+    // The box of the parts before the system clip, whatever is drawn.
+    TRect outer = t.Bounds();
     if (dc->St.Clip) {
         // The application's clip lies in the DC's own space.
         const TPoint o = dc->DeviceOrigin;
-        if (dc->St.Clip->Count() <= 1) box = box.Intersected(dc->St.Clip->Bounds().Offset(o.X, o.Y));
-        else {
+        if (dc->St.Clip->Count() <= 1) {
+            outer = outer.Intersected(dc->St.Clip->Bounds().Offset(o.X, o.Y));
+            box = box.Intersected(outer);
+        } else {
             many = dc->St.Clip->Within(box.Offset(-o.X, -o.Y));
             many->Translate(o.X, o.Y);
         }
@@ -183,11 +188,24 @@ Region DeviceClip(DcObj* dc, const Target& t, const TRect& within) {
             else box = box.Intersected(dc->SysClip->Bounds());
         } else if (many) {
             many->Intersect(*dc->SysClip);
+        } else if (outer != t.Bounds() && !box.IsEmpty()) {
+            auto& kept = dc->SysClipWithin;
+            if (kept.Stamp != dc->SysClipStamp || kept.Box != outer) {
+                kept.Part = dc->SysClip->Within(outer);
+                kept.Box = outer;
+                kept.Stamp = dc->SysClipStamp;
+            }
+            many = kept.Part.Within(box);
         } else {
             many = dc->SysClip->Within(box);
         }
     }
     return many ? std::move(*many) : Region(box);
+}
+
+void DcObj::SysClipChanged() {
+    static uint64_t stamps = 0;
+    SysClipStamp = ++stamps;
 }
 
 bool DeviceClipBox(DcObj* dc, const Target& t, TRect& box) {
@@ -250,11 +268,13 @@ BOOL SetDCSystemClip(HDC dc, HRGN deviceRgn) {
     if (!d) return FALSE;
     if (!deviceRgn) {
         d->SysClip.reset();
+        d->SysClipChanged();
         return TRUE;
     }
     RegionObj* r = Rgn(deviceRgn);
     if (!r) return FALSE;
     d->SysClip = r->Rgn;
+    d->SysClipChanged();
     return TRUE;
 }
 
@@ -263,6 +283,7 @@ BOOL SetDCSystemClipRect(HDC dc, const TRect& deviceRect) {
     if (!d) return FALSE;
     if (d->SysClip) d->SysClip->Set(deviceRect);
     else d->SysClip.emplace(deviceRect);
+    d->SysClipChanged();
     return TRUE;
 }
 

@@ -198,6 +198,17 @@ struct DcObj : Object {
     TSurface Surface{}; // surface DCs
     TPoint DeviceOrigin;
     std::optional<Region> SysClip; // surface coordinates
+    // A number of its own for each system clip the DC is given (never the
+    // same twice, on any DC), and the system clip within one box kept for
+    // it: a control's paint draws many times within its own box of a clip
+    // of many holes, which need not be cut out for each drawing.
+    uint64_t SysClipStamp = 0;
+    struct {
+        uint64_t Stamp = 0;
+        TRect Box;
+        Region Part;
+    } SysClipWithin;
+    void SysClipChanged();
     DcState St;
     std::vector<DcState> Saved;
     int StylePos = 0; // where a styled pen's pattern stands; MoveToEx resets it

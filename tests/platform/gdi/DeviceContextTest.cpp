@@ -310,6 +310,112 @@ TEST(DeviceContexts, SmallDrawingsThroughAClipOfManyBoxes) {
             }
 }
 
+// A drawing within a box of the application's clip over a system clip of
+// many holes, then a change of the clip or of what it lies over, then a
+// drawing again: the second lands exactly where the changed clip lets it,
+// for each way the clip can change.
+TEST(DeviceContexts, EachChangeOfTheClipReachesTheNextDrawing) {
+    constexpr int kW = 40, kH = 30;
+    constexpr uint32_t kFirst = 0x00112233, kSecond = 0x00445566;
+    auto grid = [](int step, int phase) {
+        std::vector<RECT> holes;
+        for (int y = phase; y + 2 <= kH; y += step)
+            for (int x = phase + y % 3; x + 2 <= kW; x += step) holes.push_back({x, y, x + 2, y + 2});
+        return holes;
+    };
+    const std::vector<RECT> holesA = grid(4, 1), holesB = grid(5, 2);
+    auto outside = [](const std::vector<RECT>& holes, int x, int y) {
+        for (const RECT& h : holes)
+            if (x >= h.Left && x < h.Right && y >= h.Top && y < h.Bottom) return false;
+        return true;
+    };
+    auto holed = [](const std::vector<RECT>& holes) {
+        HRGN r = CreateRectRgn(0, 0, kW, kH);
+        HRGN cut = CreateRectListRgn(holes.data(), holes.size());
+        CombineRgn(r, r, cut, RGN_DIFF);
+        DeleteObject(cut);
+        return r;
+    };
+    auto setSystem = [&](HDC dc, const std::vector<RECT>& holes) {
+        HRGN r = holed(holes);
+        SetDCSystemClip(dc, r);
+        DeleteObject(r);
+    };
+    const TRect box{5, 4, 25, 20}; // the application's clip before the change
+    auto inBox = [](const TRect& b, int x, int y) { return x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom; };
+    struct Change {
+        const char* Name;
+        std::function<void(HDC&, const TSurface&)> Apply;
+        std::function<bool(int, int)> Visible; // surface pixels, after the change
+    };
+    const Change changes[] = {
+        {"nothing", [](HDC&, const TSurface&) {},
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box, x, y); }},
+        {"SelectClipRgn",
+         [](HDC& dc, const TSurface&) {
+             HRGN r = CreateRectRgn(12, 2, 38, 9);
+             SelectClipRgn(dc, r);
+             DeleteObject(r);
+         },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox({12, 2, 38, 9}, x, y); }},
+        {"IntersectClipRect", [](HDC& dc, const TSurface&) { IntersectClipRect(dc, 10, 6, 18, 12); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox({10, 6, 18, 12}, x, y); }},
+        {"ExcludeClipRect", [](HDC& dc, const TSurface&) { ExcludeClipRect(dc, 8, 8, 12, 13); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box, x, y) && !inBox({8, 8, 12, 13}, x, y); }},
+        {"OffsetClipRgn", [](HDC& dc, const TSurface&) { OffsetClipRgn(dc, 4, 3); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box.Offset(4, 3), x, y); }},
+        // The clip stays where it is in the device's space; the drawing moves.
+        {"SetViewportOrgEx", [](HDC& dc, const TSurface&) { SetViewportOrgEx(dc, 3, 2, nullptr); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box, x, y) && x >= 3 && y >= 2; }},
+        {"SetWindowOrgEx", [](HDC& dc, const TSurface&) { SetWindowOrgEx(dc, -6, -5, nullptr); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box, x, y) && x >= 6 && y >= 5; }},
+        // The application's clip and the drawing move with the device origin;
+        // the system clip does not.
+        {"SetDCDeviceOrigin", [](HDC& dc, const TSurface&) { SetDCDeviceOrigin(dc, {7, 3}); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box.Offset(7, 3), x, y); }},
+        {"RestoreDC", [](HDC& dc, const TSurface&) { RestoreDC(dc, -1); },
+         [&](int x, int y) { return outside(holesA, x, y); }},
+        {"SetDCSystemClip", [&](HDC& dc, const TSurface&) { setSystem(dc, holesB); },
+         [&](int x, int y) { return outside(holesB, x, y) && inBox(box, x, y); }},
+        {"SetDCSystemClipRect", [](HDC& dc, const TSurface&) { SetDCSystemClipRect(dc, {0, 10, 30, 30}); },
+         [&](int x, int y) { return inBox(box, x, y) && inBox({0, 10, 30, 30}, x, y); }},
+        {"system clip removed", [](HDC& dc, const TSurface&) { SetDCSystemClip(dc, nullptr); },
+         [&](int x, int y) { return inBox(box, x, y); }},
+        // Given back and taken again over the same surface, clipped to the
+        // same box over another system clip.
+        {"released and taken again",
+         [&](HDC& dc, const TSurface& surface) {
+             DeleteDC(dc);
+             dc = CreateSurfaceDC(surface);
+             setSystem(dc, holesB);
+             IntersectClipRect(dc, box.Left, box.Top, box.Right, box.Bottom);
+         },
+         [&](int x, int y) { return outside(holesB, x, y) && inBox(box, x, y); }},
+    };
+    HBRUSH first = CreateSolidBrush(gdi::PixelToColor(kFirst)), second = CreateSolidBrush(gdi::PixelToColor(kSecond));
+    const RECT all{0, 0, kW, kH};
+    for (const Change& c : changes) {
+        Surface s(kW, kH, kW);
+        setSystem(s.Dc, holesA);
+        SaveDC(s.Dc);
+        IntersectClipRect(s.Dc, box.Left, box.Top, box.Right, box.Bottom);
+        ASSERT_TRUE(FillRect(s.Dc, &all, first));
+        std::vector<uint32_t> before = s.Pixels;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                ASSERT_EQ(before[size_t(y * kW + x)], outside(holesA, x, y) && inBox(box, x, y) ? kFirst : 0u)
+                    << "before " << c.Name << " at " << x << "," << y;
+        c.Apply(s.Dc, s.S);
+        ASSERT_TRUE(FillRect(s.Dc, &all, second));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                ASSERT_EQ(s.Pixels[size_t(y * kW + x)], c.Visible(x, y) ? kSecond : before[size_t(y * kW + x)])
+                    << c.Name << " at " << x << "," << y;
+    }
+    DeleteObject(first);
+    DeleteObject(second);
+}
+
 // A rectangle with a hole every five columns and four rows.
 HRGN HoledRect(int l, int t, int r, int b) {
     HRGN rgn = CreateRectRgn(l, t, r, b);
