@@ -131,6 +131,34 @@ void Stretch24Kx(benchmark::State& state) {
 }
 BENCHMARK(Stretch24Kx)->Name("StretchBlt24/kx_coloroncolor_1.5x")->Unit(benchmark::kMicrosecond);
 
+// A form's background: a small 24-bit picture stretched over the client
+// area through the clip of a grid of 500 children (each a hole, the gaps
+// between them narrow boxes), beside the same stretch with no clip, which
+// writes every pixel the clipped one writes and those of the holes too.
+constexpr int kPicW = 272, kPicH = 125, kClientW = 794, kClientH = 568;
+
+void clipToGrid(HDC dc) {
+    for (int i = 0; i < 500; ++i) {
+        const int x = (i % 25) * 30 + 4, y = (i / 25) * 24 + 4;
+        ExcludeClipRect(dc, x, y, x + 26, y + 20);
+    }
+}
+
+void StretchGrid(benchmark::State& state, bool clipped) {
+    TImage src(kPicW, kPicH, false, 7, 24), dst(kClientW, kClientH, false, 8);
+    SetStretchBltMode(dst.Dc, COLORONCOLOR);
+    if (clipped) clipToGrid(dst.Dc);
+    for (auto _ : state) {
+        StretchBlt(dst.Dc, 0, 0, kClientW, kClientH, src.Dc, 0, 0, kPicW, kPicH, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, kClientW, kClientH);
+}
+BENCHMARK_CAPTURE(StretchGrid, unclipped, false)
+    ->Name("StretchBlt24Grid/Baseline_same_stretch_unclipped")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(StretchGrid, clipped, true)->Name("StretchBlt24Grid/kx_through_500_holes")->Unit(benchmark::kMicrosecond);
+
 void AlphaBaseline(benchmark::State& state) {
     TImage src(kW, kH, true, 5), dst(kW, kH, false, 6);
     std::vector<uint32_t> fresh(dst.Bits, dst.Bits + size_t(kW) * kH);

@@ -353,6 +353,117 @@ Region blitClip(BlitDest& d) {
     return clip;
 }
 
+// A nearest-pixel copy onto 32-bit rows, from 32- or 24-bit rows, through
+// the clip's boxes, band by band: the boxes of a band share their rows. A
+// row is made once for each run of rows that take the same source row, and
+// the rest of the run copied from it in one call: a picture stretched up to
+// a form of many children is many narrow boxes, each of many repeated rows.
+// In a band of many boxes (the gaps between a row of children) the columns
+// of all its boxes are gathered by one call into a row of their own, and
+// each box's part copied from there, instead of a gather for every box.
+void stretchBands32(const BlitDest& d, const Target& st, const Axis& ax, const Axis& ay,
+                    const pixman_box32_t* boxes, int nBoxes, const TRect& cb) {
+    const Target& dt = d.T;
+    const bool from24 = st.Bpp == 24;
+    const ptrdiff_t pitch = dt.Pitch;
+    struct Span {
+        int X0, X1; // destination offsets
+        bool operator==(const Span&) const = default;
+    };
+    std::vector<Span> spans;
+    // The columns of a band's boxes side by side: their source columns and
+    // plan, kept for the bands after it of the same boxes across (the bands
+    // of a grid of children take turns of a few kinds).
+    struct Packed {
+        std::vector<Span> Spans;
+        std::vector<int> Map;
+        TGather24Plan Plan;
+    };
+    std::vector<Packed> packs;
+    std::vector<uint32_t> packedRow;
+    // One plan for the columns of the clip's bounds serves every band of
+    // one box, each over other columns.
+    TGather24Plan plan24;
+    int plannedX0 = 0;
+    bool planned = false;
+    for (int bi = 0; bi < nBoxes;) {
+        const int y1 = boxes[bi].y1, y2 = boxes[bi].y2;
+        spans.clear();
+        int covered = 0;
+        for (; bi < nBoxes && boxes[bi].y1 == y1; ++bi) {
+            int bx0 = boxes[bi].x1 - d.Rect.Left, bx1 = boxes[bi].x2 - d.Rect.Left;
+            validRange(ax, bx0, bx1);
+            if (bx0 >= bx1) continue;
+            spans.push_back({bx0, bx1});
+            covered += bx1 - bx0;
+        }
+        if (spans.empty()) continue;
+        // Without a stretch across, 32-bit source rows are copied as they
+        // stand: there is nothing to gather.
+        const bool gatherOnce = spans.size() > 1 && (ax.Table || from24);
+        const Packed* pack = nullptr;
+        if (gatherOnce) {
+            for (const Packed& k : packs)
+                if (k.Spans == spans) pack = &k;
+            if (!pack) {
+                Packed& k = packs.size() < 4 ? packs.emplace_back() : packs[packs.size() - 1];
+                k.Spans = spans;
+                k.Map.clear();
+                for (const Span& sp : spans)
+                    for (int i = sp.X0; i < sp.X1; ++i) k.Map.push_back(ax.map(i));
+                if (from24) PlanGather24(k.Map.data(), covered, st.Width, k.Plan);
+                pack = &k;
+            }
+            if (packedRow.size() < size_t(covered)) packedRow.resize(size_t(covered));
+        }
+        if (!gatherOnce && from24 && ax.Table && !planned) {
+            int px1 = cb.Right - d.Rect.Left;
+            plannedX0 = cb.Left - d.Rect.Left;
+            validRange(ax, plannedX0, px1);
+            if (plannedX0 < px1) PlanGather24(ax.mapAt(plannedX0), px1 - plannedX0, st.Width, plan24);
+            planned = true;
+        }
+        for (int y = y1; y < y2;) {
+            const int j = y - d.Rect.Top;
+            const int sy = ay.map(j);
+            if (sy < 0) {
+                ++y;
+                continue;
+            }
+            int run = 1;
+            while (y + run < y2 && ay.map(j + run) == sy) ++run;
+            uint8_t* drow = dt.Row(y);
+            const uint8_t* srow = st.Row(sy);
+            if (gatherOnce) {
+                if (from24) GatherRow24(packedRow.data(), srow, pack->Map.data(), covered, pack->Plan);
+                else GatherRow(packedRow.data(), reinterpret_cast<const uint32_t*>(srow), pack->Map.data(), covered,
+                               st.Width);
+                const auto* from = reinterpret_cast<const uint8_t*>(packedRow.data());
+                for (const Span& sp : spans) {
+                    const int n = sp.X1 - sp.X0;
+                    CopyRows32(drow + size_t(d.Rect.Left + sp.X0) * 4, pitch, from, 0, n, run);
+                    from += size_t(n) * 4;
+                }
+            } else {
+                for (const Span& sp : spans) {
+                    const int n = sp.X1 - sp.X0;
+                    auto* first = drow + size_t(d.Rect.Left + sp.X0) * 4;
+                    auto* row = reinterpret_cast<uint32_t*>(first);
+                    if (!from24 && !ax.Table) {
+                        CopyRows32(first, pitch, srow + size_t(ax.map(sp.X0)) * 4, 0, n, run);
+                        continue;
+                    }
+                    if (!ax.Table) ReadRow24(row, srow + size_t(ax.map(sp.X0)) * 3, n);
+                    else if (from24) GatherRow24(row, srow, ax.mapAt(sp.X0), n, plan24, sp.X0 - plannedX0);
+                    else GatherRow(row, reinterpret_cast<const uint32_t*>(srow), ax.mapAt(sp.X0), n, st.Width);
+                    if (run > 1) CopyRows32(first + pitch, pitch, first, 0, n, run - 1);
+                }
+            }
+            y += run;
+        }
+    }
+}
+
 uint32_t combine(int mode, uint32_t a, uint32_t b) { return mode == WHITEONBLACK ? (a | b) : (a & b); }
 
 } // namespace
@@ -432,23 +543,16 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
         return true;
     }
 
-    // Source columns needed, converted once per source row (the copies
-    // straight into 32-bit rows read the source as it stands).
+    if (fast32) {
+        stretchBands32(d, st, ax, ay, boxes, nBoxes, cb);
+        return true;
+    }
+
+    // Source columns needed, converted once per source row.
     int sx0 = std::max(s.Rect.Left, 0), sx1 = std::min(s.Rect.Right, st.Width);
     if (sx0 >= sx1) return true;
-    std::vector<uint32_t> srcRow;
-    if (!fast32) srcRow.resize(size_t(sx1 - sx0));
+    std::vector<uint32_t> srcRow(size_t(sx1 - sx0));
     std::vector<uint32_t> sums;
-    // One plan for the columns of the clip's bounds serves every box: a clip
-    // with many holes has many boxes per band, each over other columns.
-    TGather24Plan plan24;
-    int plannedX0 = 0;
-    if (fast32 && from24 && ax.Table) {
-        int px1 = cb.Right - d.Rect.Left;
-        plannedX0 = cb.Left - d.Rect.Left;
-        validRange(ax, plannedX0, px1);
-        if (plannedX0 < px1) PlanGather24(ax.mapAt(plannedX0), px1 - plannedX0, st.Width, plan24);
-    }
     int cachedRow = INT32_MIN;
     auto sourceRow = [&](int sy) -> const uint32_t* {
         if (sy != cachedRow) {
@@ -463,38 +567,8 @@ bool RopBlit(BlitDest& d, const BlitSource* sIn, uint8_t rop, int stretchMode) {
         validRange(ax, bx0, bx1);
         if (bx0 >= bx1) continue;
         int n = bx1 - bx0;
-        if (!fast32 && a.size() < size_t(n))
+        if (a.size() < size_t(n))
             a.resize(size_t(n)), b.resize(size_t(n)), c.resize(size_t(n)), skip.resize(size_t(n));
-        if (fast32) {
-            // A row is made once for each run of rows that take the same
-            // source row, and the rest of the run copied from it in one call:
-            // a picture stretched up to a form of many children is many
-            // narrow boxes, each of many repeated rows.
-            const ptrdiff_t pitch = dt.Pitch;
-            const int dx = d.Rect.Left + bx0;
-            const int y2 = boxes[bi].y2;
-            for (int y = boxes[bi].y1; y < y2;) {
-                const int j = y - d.Rect.Top;
-                const int sy = ay.map(j);
-                if (sy < 0) {
-                    ++y;
-                    continue;
-                }
-                int run = 1;
-                while (y + run < y2 && ay.map(j + run) == sy) ++run;
-                auto* drow = reinterpret_cast<uint32_t*>(dt.Row(y)) + dx;
-                if (from24 && !ax.Table) ReadRow24(drow, st.Row(sy) + size_t(ax.map(bx0)) * 3, n);
-                else if (from24) GatherRow24(drow, st.Row(sy), ax.mapAt(bx0), n, plan24, bx0 - plannedX0);
-                else if (!ax.Table) CopyRow32(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)) + ax.map(bx0), n);
-                else GatherRow(drow, reinterpret_cast<const uint32_t*>(st.Row(sy)), ax.mapAt(bx0), n, st.Width);
-                if (run > 1) {
-                    auto* first = reinterpret_cast<uint8_t*>(drow);
-                    CopyRows32(first + pitch, pitch, first, 0, n, run - 1);
-                }
-                y += run;
-            }
-            continue;
-        }
         for (int y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
             int j = y - d.Rect.Top;
             int sy = ay.map(j);

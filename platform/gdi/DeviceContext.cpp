@@ -60,6 +60,7 @@ void keepSpareSurfaceDc(std::unique_ptr<DcObj> d) {
         // What a new DC starts with; the saved states' room stays.
         o.Saved.clear();
         o.SysClip.reset();
+        o.SysClipChanged();
         o.DeviceOrigin = {};
         o.StylePos = 0;
         o.St = {};
@@ -162,17 +163,49 @@ bool clipHolds(DcObj* dc, const Target& t, TPoint p) {
 } // namespace
 
 Region DeviceClip(DcObj* dc, const Target& t, const TRect& within) {
-    Region r(t.Bounds().Intersected(within));
-    if (r.Empty()) return r;
+    // While the parts met so far are one box, the next part is read only
+    // over that box: a clip of many holes is never copied whole or walked
+    // from its top for a small drawing.
+    TRect box = t.Bounds().Intersected(within);
+    if (box.IsEmpty()) return Region();
+    std::optional<Region> many;
+    // The box of the parts before the system clip, whatever is drawn.
+    TRect outer = t.Bounds();
     if (dc->St.Clip) {
-        // The application's clip lies in the DC's own space: the small
-        // rectangle goes there and back rather than the clip coming here.
-        r.Translate(-dc->DeviceOrigin.X, -dc->DeviceOrigin.Y);
-        r.Intersect(*dc->St.Clip);
-        r.Translate(dc->DeviceOrigin.X, dc->DeviceOrigin.Y);
+        // The application's clip lies in the DC's own space.
+        const TPoint o = dc->DeviceOrigin;
+        if (dc->St.Clip->Count() <= 1) {
+            outer = outer.Intersected(dc->St.Clip->Bounds().Offset(o.X, o.Y));
+            box = box.Intersected(outer);
+        } else {
+            many = dc->St.Clip->Within(box.Offset(-o.X, -o.Y));
+            many->Translate(o.X, o.Y);
+        }
     }
-    if (dc->SysClip && !r.Empty()) r.Intersect(*dc->SysClip);
-    return r;
+    if (dc->SysClip) {
+        if (dc->SysClip->Count() <= 1) {
+            if (many) many->Intersect(dc->SysClip->Bounds());
+            else box = box.Intersected(dc->SysClip->Bounds());
+        } else if (many) {
+            many->Intersect(*dc->SysClip);
+        } else if (outer != t.Bounds() && !box.IsEmpty()) {
+            auto& kept = dc->SysClipWithin;
+            if (kept.Stamp != dc->SysClipStamp || kept.Box != outer) {
+                kept.Part = dc->SysClip->Within(outer);
+                kept.Box = outer;
+                kept.Stamp = dc->SysClipStamp;
+            }
+            many = kept.Part.Within(box);
+        } else {
+            many = dc->SysClip->Within(box);
+        }
+    }
+    return many ? std::move(*many) : Region(box);
+}
+
+void DcObj::SysClipChanged() {
+    static uint64_t stamps = 0;
+    SysClipStamp = ++stamps;
 }
 
 bool DeviceClipBox(DcObj* dc, const Target& t, TRect& box) {
@@ -235,11 +268,13 @@ BOOL SetDCSystemClip(HDC dc, HRGN deviceRgn) {
     if (!d) return FALSE;
     if (!deviceRgn) {
         d->SysClip.reset();
+        d->SysClipChanged();
         return TRUE;
     }
     RegionObj* r = Rgn(deviceRgn);
     if (!r) return FALSE;
     d->SysClip = r->Rgn;
+    d->SysClipChanged();
     return TRUE;
 }
 
@@ -248,6 +283,7 @@ BOOL SetDCSystemClipRect(HDC dc, const TRect& deviceRect) {
     if (!d) return FALSE;
     if (d->SysClip) d->SysClip->Set(deviceRect);
     else d->SysClip.emplace(deviceRect);
+    d->SysClipChanged();
     return TRUE;
 }
 

@@ -86,6 +86,11 @@ public:
     // region, read from the bands over it alone.
     pixman_region_overlap_t Overlap(const TRect& rc) const;
     bool Equals(const Region& o) const { return pixman_region32_equal(&r_, &o.r_); }
+    // The part inside a rectangle, read from the bands over it alone: the
+    // same region as a copy intersected with it, without the walk of every
+    // band above it and the room for all of the boxes that pixman's
+    // intersection takes.
+    Region Within(const TRect& rc) const;
 
 private:
     pixman_region32_t r_;
@@ -193,6 +198,17 @@ struct DcObj : Object {
     TSurface Surface{}; // surface DCs
     TPoint DeviceOrigin;
     std::optional<Region> SysClip; // surface coordinates
+    // A number of its own for each system clip the DC is given (never the
+    // same twice, on any DC), and the system clip within one box kept for
+    // it: a control's paint draws many times within its own box of a clip
+    // of many holes, which need not be cut out for each drawing.
+    uint64_t SysClipStamp = 0;
+    struct {
+        uint64_t Stamp = 0;
+        TRect Box;
+        Region Part;
+    } SysClipWithin;
+    void SysClipChanged();
     DcState St;
     std::vector<DcState> Saved;
     int StylePos = 0; // where a styled pen's pattern stands; MoveToEx resets it

@@ -56,6 +56,44 @@ pixman_region_overlap_t Region::Overlap(const TRect& rc) const {
     return covered && reached >= rc.Bottom ? PIXMAN_REGION_IN : PIXMAN_REGION_PART;
 }
 
+Region Region::Within(const TRect& rc) const {
+    if (rc.IsEmpty() || Empty()) return Region();
+    if (Count() == 1) return Region(Bounds().Intersected(rc));
+    int n = 0;
+    const pixman_box32_t* b = Boxes(n);
+    const pixman_box32_t* end = b + n;
+    const pixman_box32_t* p = std::partition_point(b, end, [&](const pixman_box32_t& x) { return x.y2 <= rc.Top; });
+    const pixman_box32_t* last = std::partition_point(p, end, [&](const pixman_box32_t& x) { return x.y1 < rc.Bottom; });
+    // Over much of the region pixman's own pass, which needs no sorting of
+    // the boxes cut, is the quicker.
+    if ((last - p) * 4 > n) {
+        Region r(*this);
+        r.Intersect(rc);
+        return r;
+    }
+    // pixman's making of a region from boxes merges the bands that the cut
+    // leaves alike across.
+    std::vector<pixman_box32_t> out;
+    while (p != last) {
+        const int top = std::max(p->y1, rc.Top), bottom = std::min(p->y2, rc.Bottom);
+        const int bandTop = p->y1;
+        // A band of many boxes is read only across the rectangle's columns.
+        const pixman_box32_t* bandEnd =
+            std::partition_point(p, last, [&](const pixman_box32_t& x) { return x.y1 == bandTop; });
+        p = std::partition_point(p, bandEnd, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
+        for (; p != bandEnd && p->x1 < rc.Right; ++p)
+            out.push_back({std::max(p->x1, rc.Left), top, std::min(p->x2, rc.Right), bottom});
+        p = bandEnd;
+    }
+    Region r;
+    if (out.size() == 1) r.Set({out[0].x1, out[0].y1, out[0].x2, out[0].y2});
+    else if (!out.empty()) {
+        pixman_region32_fini(r.Raw());
+        pixman_region32_init_rects(r.Raw(), out.data(), int(out.size()));
+    }
+    return r;
+}
+
 Region RegionFromSpans(std::vector<TRect>& rects) {
     std::vector<pixman_box32_t> boxes;
     boxes.reserve(rects.size());

@@ -486,6 +486,118 @@ TEST(Stretch, RepeatedRowsThroughManyHolesMatchANearestReference) {
     }
 }
 
+// A stretch through a clip whose bands hold one box, two, or many of uneven
+// widths (some cut off by the edges of the source): every pixel inside the
+// clip holds exactly its nearest source pixel and every other pixel stays,
+// from 24- and 32-bit sources, stretched up, down, one to one or one way
+// only, mirrored or not, onto top-down and bottom-up targets, on every
+// kernel level.
+TEST(Stretch, BandsOfOneAndManyBoxesMatchANearestReference) {
+    const int sw = 13, sh = 7;
+    std::mt19937 rng(77);
+    // The same pixels as 24 bits (rows padded to 40 bytes) and as 32 bits.
+    std::vector<uint32_t> pixels(size_t(sw) * sh);
+    for (auto& v : pixels) v = rng() & 0x00FFFFFF;
+    void* raw24 = nullptr;
+    HBITMAP bmp24 = makeDib(24, sw, sh, {}, &raw24);
+    ASSERT_NE(bmp24, nullptr);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            uint8_t* p = static_cast<uint8_t*>(raw24) + size_t(y) * 40 + size_t(x) * 3;
+            const uint32_t v = pixels[size_t(y) * sw + x];
+            p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16);
+        }
+    Dib32 src32(sw, sh);
+    for (int i = 0; i < sw * sh; ++i) src32.Bits[i] = pixels[size_t(i)] | 0x5A000000; // alpha comes along
+    HDC src24 = CreateCompatibleDC(nullptr);
+    HGDIOBJ old24 = SelectObject(src24, bmp24);
+    auto nearest = [](int j, int s, int d) {
+        int64_t num = (2 * int64_t(j) + 1) * s, den = 2 * int64_t(d);
+        return int((num + den - 1) / den) - 1;
+    };
+    struct Case {
+        int W, H;
+        bool FlipX, FlipY, BottomUp;
+        int SX, SY, SW, SH;
+    } cases[] = {
+        {97, 40, false, false, false, 0, 0, 13, 7}, // up both ways
+        {97, 40, true, false, true, 0, 0, 13, 7},
+        {13, 40, false, false, false, 0, 0, 13, 7}, // up and down only: columns one to one
+        {13, 40, false, true, true, 0, 0, 13, 7},
+        {13, 40, true, false, false, 0, 0, 13, 7},  // one to one across, mirrored
+        {97, 7, false, false, true, 0, 0, 13, 7},   // across only
+        {9, 5, false, false, false, 0, 0, 13, 7},   // down
+        {61, 33, false, true, false, -3, -2, 16, 9}, // partly outside the source
+        {61, 33, true, false, true, 2, 1, 16, 9},
+    };
+    const uint32_t fill = 0xAB123456;
+    const gdi::TKernelLevel best = gdi::KernelLevel();
+    for (gdi::TKernelLevel level : {gdi::klScalar, gdi::klSse2, gdi::klAvx2}) {
+        if (gdi::SetKernelLevel(level) != level) continue;
+        for (const Case& c : cases)
+            for (int bpp : {24, 32}) {
+                // Row 0: untouched (one box); rows 1-3: holes of widths 1 to 4
+                // with gaps of 1 to 3 (many boxes); row 5: one hole in the
+                // middle (two boxes); row 6: a hole from the left edge and
+                // one to the right edge (one box); then many holes again.
+                std::vector<RECT> holes;
+                for (int x = 1, k = 0; x < c.W; ++k) {
+                    const int w = 1 + k % 4;
+                    holes.push_back({x, 1, std::min(x + w, c.W), 4});
+                    x += w + 1 + k % 3;
+                }
+                holes.push_back({c.W / 3, 5, c.W / 2 + 1, 6});
+                holes.push_back({0, 6, c.W / 4, 7});
+                holes.push_back({c.W - c.W / 4, 6, c.W, 7});
+                for (int x = c.W % 5, k = 0; c.H > 12 && x < c.W; ++k) {
+                    const int w = 2 + k % 3;
+                    holes.push_back({x, 9, std::min(x + w, c.W), c.H - 2});
+                    x += w + 2 + k % 2;
+                }
+                BITMAPINFO bi{};
+                bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+                bi.bmiHeader.biWidth = c.W;
+                bi.bmiHeader.biHeight = c.BottomUp ? c.H : -c.H;
+                bi.bmiHeader.biPlanes = 1;
+                bi.bmiHeader.biBitCount = 32;
+                void* raw = nullptr;
+                HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &raw, nullptr, 0);
+                ASSERT_NE(bmp, nullptr);
+                auto* bits = static_cast<uint32_t*>(raw);
+                auto at = [&](int x, int y) { return bits[size_t(c.BottomUp ? c.H - 1 - y : y) * c.W + x]; };
+                std::fill(bits, bits + c.W * c.H, fill);
+                HDC dc = CreateCompatibleDC(nullptr);
+                HGDIOBJ old = SelectObject(dc, bmp);
+                SetStretchBltMode(dc, COLORONCOLOR);
+                for (const RECT& r : holes) ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+                const int x = c.FlipX ? c.W : 0, w = c.FlipX ? -c.W : c.W;
+                const int y = c.FlipY ? c.H : 0, h = c.FlipY ? -c.H : c.H;
+                ASSERT_TRUE(StretchBlt(dc, x, y, w, h, bpp == 24 ? src24 : src32.Dc, c.SX, c.SY, c.SW, c.SH, SRCCOPY));
+                for (int dy = 0; dy < c.H; ++dy)
+                    for (int dx = 0; dx < c.W; ++dx) {
+                        const bool clipped = std::any_of(holes.begin(), holes.end(), [&](const RECT& r) {
+                            return dx >= r.Left && dx < r.Right && dy >= r.Top && dy < r.Bottom;
+                        });
+                        const int jx = c.FlipX ? c.W - 1 - dx : dx, jy = c.FlipY ? c.H - 1 - dy : dy;
+                        const int sx = c.SX + nearest(jx, c.SW, c.W), sy = c.SY + nearest(jy, c.SH, c.H);
+                        uint32_t want = fill;
+                        if (!clipped && sx >= 0 && sx < sw && sy >= 0 && sy < sh)
+                            want = pixels[size_t(sy) * sw + sx] | (bpp == 32 ? 0x5A000000u : 0u);
+                        ASSERT_EQ(at(dx, dy), want) << "level " << level << ", " << bpp << " bits, " << c.W << "x"
+                                                    << c.H << (c.FlipX ? " mirrored" : "") << " at " << dx << ","
+                                                    << dy;
+                    }
+                SelectObject(dc, old);
+                DeleteDC(dc);
+                DeleteObject(bmp);
+            }
+    }
+    gdi::SetKernelLevel(best);
+    SelectObject(src24, old24);
+    DeleteDC(src24);
+    DeleteObject(bmp24);
+}
+
 // Unscaled copies from 32-bit rows go row by row through the row kernel:
 // a bottom-up source (rows running up in memory), a clip of several boxes,
 // a source partly outside its bitmap and rows longer than one wide move, on

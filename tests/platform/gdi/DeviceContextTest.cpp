@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -219,6 +221,199 @@ TEST(DeviceContexts, RectVisibleIsAnyPixelVisible) {
                             << " system " << system;
                     }
         }
+}
+
+// Small drawings through a clip of many boxes, a grid of holes in the
+// application's clip (moved by the device origin) and another in the system
+// clip: text with an opaque cell, a fill, a copy, a stretch and a blend, each
+// at many places, leave exactly the pixels of the same drawing made with no
+// clip at all where both grids let it, and the background elsewhere. The
+// clip box a drawing is cut by is the bounds of what it may reach.
+TEST(DeviceContexts, SmallDrawingsThroughAClipOfManyBoxes) {
+    constexpr int kW = 64, kH = 40;
+    constexpr uint32_t kBack = 0x00C0C0C0;
+    const TPoint device{3, 2};
+    std::vector<RECT> appHoles, sysHoles; // device units, surface pixels
+    for (int y = 1; y + 3 <= kH; y += 5)
+        for (int x = (y / 5) % 3; x + 2 <= kW; x += 4) appHoles.push_back({x, y, x + 2, y + 3});
+    for (int y = 0; y + 2 <= kH; y += 7)
+        for (int x = 2; x + 3 <= kW; x += 9) sysHoles.push_back({x, y, x + 3, y + 2 + x % 2});
+    auto in = [](const std::vector<RECT>& holes, int x, int y) {
+        for (const RECT& h : holes)
+            if (x >= h.Left && x < h.Right && y >= h.Top && y < h.Bottom) return false;
+        return true;
+    };
+    auto visible = [&](int x, int y) { return in(sysHoles, x, y) && in(appHoles, x - device.X, y - device.Y); };
+    auto clipDc = [&](HDC dc) {
+        SetDCDeviceOrigin(dc, device);
+        HRGN sys = CreateRectRgn(0, 0, kW, kH);
+        HRGN holes = CreateRectListRgn(sysHoles.data(), sysHoles.size());
+        CombineRgn(sys, sys, holes, RGN_DIFF);
+        SetDCSystemClip(dc, sys);
+        DeleteObject(holes);
+        DeleteObject(sys);
+        for (const RECT& h : appHoles) ExcludeClipRect(dc, h.Left, h.Top, h.Right, h.Bottom);
+    };
+    test::Dib32 picture(5, 4);
+    for (int i = 0; i < 20; ++i) picture.Bits[i] = 0x80000000u | uint32_t(i * 0x0B0D07);
+    const std::function<void(HDC, TPoint)> draws[] = {
+        [](HDC dc, TPoint p) {
+            SetBkColor(dc, 0x00FF8040);
+            SetTextColor(dc, 0x00102030);
+            TextOut(dc, p.X, p.Y, "Wq", 2);
+        },
+        [](HDC dc, TPoint p) {
+            const RECT r{p.X, p.Y, p.X + 11, p.Y + 7};
+            HBRUSH b = CreateSolidBrush(0x00336699);
+            FillRect(dc, &r, b);
+            DeleteObject(b);
+        },
+        [&](HDC dc, TPoint p) { BitBlt(dc, p.X, p.Y, 5, 4, picture.Dc, 0, 0, SRCCOPY); },
+        [&](HDC dc, TPoint p) {
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchBlt(dc, p.X + 12, p.Y + 9, -12, -9, picture.Dc, 0, 0, 5, 4, SRCCOPY);
+        },
+        [&](HDC dc, TPoint p) {
+            AlphaBlend(dc, p.X, p.Y, 9, 6, picture.Dc, 0, 0, 5, 4, BLENDFUNCTION{AC_SRC_OVER, 0, 200, AC_SRC_ALPHA});
+        },
+    };
+    for (size_t k = 0; k < std::size(draws); ++k)
+        for (int y = -4; y < kH; y += 9)
+            for (int x = -5; x < kW; x += 7) {
+                Surface clipped(kW, kH, kW), bare(kW, kH, kW);
+                std::fill(clipped.Pixels.begin(), clipped.Pixels.end(), kBack);
+                std::fill(bare.Pixels.begin(), bare.Pixels.end(), kBack);
+                clipDc(clipped.Dc);
+                SetDCDeviceOrigin(bare.Dc, device);
+                // The clip box over one small rectangle: the bounds of its visible pixels.
+                SaveDC(clipped.Dc);
+                IntersectClipRect(clipped.Dc, x, y, x + 6, y + 5);
+                TRect want{}, box{};
+                for (int py = 0; py < kH; ++py)
+                    for (int px = 0; px < kW; ++px)
+                        if (visible(px, py) && TRect(x, y, x + 6, y + 5).Contains(TPoint{px, py} - device))
+                            want = want.IsEmpty() ? TRect(px, py, px + 1, py + 1)
+                                                  : TRect(std::min(want.Left, px), std::min(want.Top, py),
+                                                          std::max(want.Right, px + 1), std::max(want.Bottom, py + 1));
+                const int kind = GetClipBox(clipped.Dc, &box);
+                EXPECT_EQ(kind == NULLREGION, want.IsEmpty()) << x << "," << y;
+                if (!want.IsEmpty()) ASSERT_EQ(box, want.Offset(-device.X, -device.Y)) << x << "," << y;
+                RestoreDC(clipped.Dc, -1);
+                draws[k](clipped.Dc, {x, y});
+                draws[k](bare.Dc, {x, y});
+                for (int py = 0; py < kH; ++py)
+                    for (int px = 0; px < kW; ++px) {
+                        const size_t i = size_t(py * kW + px);
+                        ASSERT_EQ(clipped.Pixels[i], visible(px, py) ? bare.Pixels[i] : kBack)
+                            << "drawing " << k << " at " << x << "," << y << ", pixel " << px << "," << py;
+                    }
+            }
+}
+
+// A drawing within a box of the application's clip over a system clip of
+// many holes, then a change of the clip or of what it lies over, then a
+// drawing again: the second lands exactly where the changed clip lets it,
+// for each way the clip can change.
+TEST(DeviceContexts, EachChangeOfTheClipReachesTheNextDrawing) {
+    constexpr int kW = 40, kH = 30;
+    constexpr uint32_t kFirst = 0x00112233, kSecond = 0x00445566;
+    auto grid = [](int step, int phase) {
+        std::vector<RECT> holes;
+        for (int y = phase; y + 2 <= kH; y += step)
+            for (int x = phase + y % 3; x + 2 <= kW; x += step) holes.push_back({x, y, x + 2, y + 2});
+        return holes;
+    };
+    const std::vector<RECT> holesA = grid(4, 1), holesB = grid(5, 2);
+    auto outside = [](const std::vector<RECT>& holes, int x, int y) {
+        for (const RECT& h : holes)
+            if (x >= h.Left && x < h.Right && y >= h.Top && y < h.Bottom) return false;
+        return true;
+    };
+    auto holed = [](const std::vector<RECT>& holes) {
+        HRGN r = CreateRectRgn(0, 0, kW, kH);
+        HRGN cut = CreateRectListRgn(holes.data(), holes.size());
+        CombineRgn(r, r, cut, RGN_DIFF);
+        DeleteObject(cut);
+        return r;
+    };
+    auto setSystem = [&](HDC dc, const std::vector<RECT>& holes) {
+        HRGN r = holed(holes);
+        SetDCSystemClip(dc, r);
+        DeleteObject(r);
+    };
+    const TRect box{5, 4, 25, 20}; // the application's clip before the change
+    auto inBox = [](const TRect& b, int x, int y) { return x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom; };
+    struct Change {
+        const char* Name;
+        std::function<void(HDC&, const TSurface&)> Apply;
+        std::function<bool(int, int)> Visible; // surface pixels, after the change
+    };
+    const Change changes[] = {
+        {"nothing", [](HDC&, const TSurface&) {},
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box, x, y); }},
+        {"SelectClipRgn",
+         [](HDC& dc, const TSurface&) {
+             HRGN r = CreateRectRgn(12, 2, 38, 9);
+             SelectClipRgn(dc, r);
+             DeleteObject(r);
+         },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox({12, 2, 38, 9}, x, y); }},
+        {"IntersectClipRect", [](HDC& dc, const TSurface&) { IntersectClipRect(dc, 10, 6, 18, 12); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox({10, 6, 18, 12}, x, y); }},
+        {"ExcludeClipRect", [](HDC& dc, const TSurface&) { ExcludeClipRect(dc, 8, 8, 12, 13); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box, x, y) && !inBox({8, 8, 12, 13}, x, y); }},
+        {"OffsetClipRgn", [](HDC& dc, const TSurface&) { OffsetClipRgn(dc, 4, 3); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box.Offset(4, 3), x, y); }},
+        // The clip stays where it is in the device's space; the drawing moves.
+        {"SetViewportOrgEx", [](HDC& dc, const TSurface&) { SetViewportOrgEx(dc, 3, 2, nullptr); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box, x, y) && x >= 3 && y >= 2; }},
+        {"SetWindowOrgEx", [](HDC& dc, const TSurface&) { SetWindowOrgEx(dc, -6, -5, nullptr); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box, x, y) && x >= 6 && y >= 5; }},
+        // The application's clip and the drawing move with the device origin;
+        // the system clip does not.
+        {"SetDCDeviceOrigin", [](HDC& dc, const TSurface&) { SetDCDeviceOrigin(dc, {7, 3}); },
+         [&](int x, int y) { return outside(holesA, x, y) && inBox(box.Offset(7, 3), x, y); }},
+        {"RestoreDC", [](HDC& dc, const TSurface&) { RestoreDC(dc, -1); },
+         [&](int x, int y) { return outside(holesA, x, y); }},
+        {"SetDCSystemClip", [&](HDC& dc, const TSurface&) { setSystem(dc, holesB); },
+         [&](int x, int y) { return outside(holesB, x, y) && inBox(box, x, y); }},
+        {"SetDCSystemClipRect", [](HDC& dc, const TSurface&) { SetDCSystemClipRect(dc, {0, 10, 30, 30}); },
+         [&](int x, int y) { return inBox(box, x, y) && inBox({0, 10, 30, 30}, x, y); }},
+        {"system clip removed", [](HDC& dc, const TSurface&) { SetDCSystemClip(dc, nullptr); },
+         [&](int x, int y) { return inBox(box, x, y); }},
+        // Given back and taken again over the same surface, clipped to the
+        // same box over another system clip.
+        {"released and taken again",
+         [&](HDC& dc, const TSurface& surface) {
+             DeleteDC(dc);
+             dc = CreateSurfaceDC(surface);
+             setSystem(dc, holesB);
+             IntersectClipRect(dc, box.Left, box.Top, box.Right, box.Bottom);
+         },
+         [&](int x, int y) { return outside(holesB, x, y) && inBox(box, x, y); }},
+    };
+    HBRUSH first = CreateSolidBrush(gdi::PixelToColor(kFirst)), second = CreateSolidBrush(gdi::PixelToColor(kSecond));
+    const RECT all{0, 0, kW, kH};
+    for (const Change& c : changes) {
+        Surface s(kW, kH, kW);
+        setSystem(s.Dc, holesA);
+        SaveDC(s.Dc);
+        IntersectClipRect(s.Dc, box.Left, box.Top, box.Right, box.Bottom);
+        ASSERT_TRUE(FillRect(s.Dc, &all, first));
+        std::vector<uint32_t> before = s.Pixels;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                ASSERT_EQ(before[size_t(y * kW + x)], outside(holesA, x, y) && inBox(box, x, y) ? kFirst : 0u)
+                    << "before " << c.Name << " at " << x << "," << y;
+        c.Apply(s.Dc, s.S);
+        ASSERT_TRUE(FillRect(s.Dc, &all, second));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                ASSERT_EQ(s.Pixels[size_t(y * kW + x)], c.Visible(x, y) ? kSecond : before[size_t(y * kW + x)])
+                    << c.Name << " at " << x << "," << y;
+    }
+    DeleteObject(first);
+    DeleteObject(second);
 }
 
 // A rectangle with a hole every five columns and four rows.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiInternal.h"
 
 namespace kx {
 namespace {
@@ -229,6 +230,42 @@ TEST(Regions, RectanglesAgainstARegionOfManyHoles) {
                         << "layout " << k << " at " << l << "," << t << " " << size.cx << "x" << size.cy;
                 }
     }
+}
+
+// The part of a region inside a rectangle, read from the bands over it,
+// is the region pixman's intersection gives, band for band: over regions of
+// many holes per band, of bands that come out the same across once cut and
+// must merge, of one box and of none, for rectangles of every size at every
+// place, inside, across and outside the region.
+TEST(Regions, ThePartInsideARectangleIsTheIntersection) {
+    using gdi::Region;
+    std::vector<Region> regions(5);
+    regions[0].Set({0, 0, 50, 36});
+    for (int y = 2; y + 3 <= 36; y += 5)
+        for (int x = 1 + (y / 5) % 3; x + 2 <= 50; x += 4) regions[0].Subtract(TRect{x, y, x + 2, y + 3});
+    // Holes only at the left and the right: a rectangle between them cuts
+    // bands that differ outside it into bands alike inside it.
+    regions[1].Set({0, 0, 40, 30});
+    for (int y = 1; y + 2 <= 30; y += 3) {
+        regions[1].Subtract(TRect{1 + y % 4, y, 3 + y % 4, y + 2});
+        regions[1].Subtract(TRect{34 - y % 3, y, 37, y + 1});
+    }
+    regions[2].Set({4, 3, 20, 9});
+    for (int i = 0; i < 12; ++i) regions[3].Union(TRect{i * 4, i * 3, i * 4 + 5, i * 3 + 2});
+    // regions[4] stays empty.
+    for (size_t k = 0; k < regions.size(); ++k)
+        for (int t = -2; t < 38; t += 1)
+            for (int l = -2; l < 52; l += 3)
+                for (const TSize size : {TSize{1, 1}, TSize{3, 2}, TSize{6, 5}, TSize{13, 4}, TSize{30, 12}, TSize{60, 40}}) {
+                    const TRect rc{l, t, l + size.cx, t + size.cy};
+                    Region want(regions[k]);
+                    want.Intersect(rc);
+                    const Region got = regions[k].Within(rc);
+                    // Empty regions differ only in where pixman leaves their extents.
+                    ASSERT_TRUE(want.Empty() ? got.Empty() : got.Equals(want)) << "region " << k << " within " << l << "," << t << " " << size.cx
+                                                  << "x" << size.cy << ": " << got.Count() << " boxes, not "
+                                                  << want.Count();
+                }
 }
 
 } // namespace
