@@ -85,7 +85,12 @@ public:
     // Whether a non-empty rectangle lies inside, outside or across the
     // region, read from the bands over it alone.
     pixman_region_overlap_t Overlap(const TRect& rc) const;
-    bool Equals(const Region& o) const { return pixman_region32_equal(&r_, &o.r_); }
+    // Empty regions are equal whatever extents pixman left on them.
+    bool Equals(const Region& o) const {
+        const bool empty = !pixman_region32_not_empty(&r_), otherEmpty = !pixman_region32_not_empty(&o.r_);
+        if (empty || otherEmpty) return empty == otherEmpty;
+        return pixman_region32_equal(&r_, &o.r_);
+    }
     // The part inside a rectangle, read from the bands over it alone: the
     // same region as a copy intersected with it, without the walk of every
     // band above it and the room for all of the boxes that pixman's

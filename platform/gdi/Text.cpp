@@ -570,8 +570,10 @@ int Enumerate(HDC dc, const String& face, BYTE charset, bool allCharsets, FONTEN
         for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (!face.empty() && lower != lowerFace) continue;
         auto sets = CharsetsOf(fam, allCharsets ? DEFAULT_CHARSET : charset);
-        if (!allCharsets && charset == DEFAULT_CHARSET && !sets.empty()) sets.resize(1);
-        for (const TCharsetSample* cs : sets) {
+        // Asked for the default charset alone, a family answers with its first.
+        const size_t take = !allCharsets && charset == DEFAULT_CHARSET ? std::min<size_t>(sets.size(), 1) : sets.size();
+        for (size_t k = 0; k < take; ++k) {
+            const TCharsetSample* cs = sets[k];
             if (face.empty()) {
                 if (!e.Emit(fam, false, false, *cs)) return e.Last;
             } else if (!fam.CellHeights.empty()) {

@@ -297,7 +297,9 @@ TEST(DeviceContexts, SmallDrawingsThroughAClipOfManyBoxes) {
                                                           std::max(want.Right, px + 1), std::max(want.Bottom, py + 1));
                 const int kind = GetClipBox(clipped.Dc, &box);
                 EXPECT_EQ(kind == NULLREGION, want.IsEmpty()) << x << "," << y;
-                if (!want.IsEmpty()) ASSERT_EQ(box, want.Offset(-device.X, -device.Y)) << x << "," << y;
+                if (!want.IsEmpty()) {
+                    ASSERT_EQ(box, want.Offset(-device.X, -device.Y)) << x << "," << y;
+                }
                 RestoreDC(clipped.Dc, -1);
                 draws[k](clipped.Dc, {x, y});
                 draws[k](bare.Dc, {x, y});

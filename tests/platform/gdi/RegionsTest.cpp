@@ -156,6 +156,24 @@ TEST(Regions, ARectangleListIsTheUnionOfItsRectangles) {
     EXPECT_EQ(CreateRectListRgn(nullptr, 2), nullptr);
 }
 
+// Every empty region equals every other, however it came to be empty (pixman
+// leaves different extents on them), and none equals a region with a pixel.
+TEST(Regions, EmptyRegionsAreEqualHoweverTheyWereMade) {
+    Rgn zero(CreateRectRgn(0, 0, 0, 0)), flat(CreateRectRgn(10, 10, 10, 50)), thin(CreateRectRgn(50, 20, 60, 20));
+    Rgn a(CreateRectRgn(0, 0, 10, 10)), b(CreateRectRgn(20, 20, 30, 30)), apart(CreateRectRgn(0, 0, 0, 0)),
+        gone(CreateRectRgn(0, 0, 0, 0)), pixel(CreateRectRgn(40, 40, 41, 41));
+    EXPECT_EQ(CombineRgn(apart, a, b, RGN_AND), NULLREGION);
+    EXPECT_EQ(CombineRgn(gone, b, b, RGN_DIFF), NULLREGION);
+    Rgn moved(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_EQ(OffsetRgn(moved, 7, 9), NULLREGION);
+    const HRGN empties[] = {zero, flat, thin, apart, gone, moved};
+    for (HRGN x : empties) {
+        for (HRGN y : empties) EXPECT_TRUE(EqualRgn(x, y));
+        EXPECT_FALSE(EqualRgn(x, pixel));
+        EXPECT_FALSE(EqualRgn(pixel, x));
+    }
+}
+
 // A rectangle is covered only when every pixel of it lies in the region:
 // an L of two boxes, against rectangles inside one box, across both, over
 // the notch, outside, empty and turned round.
@@ -261,8 +279,7 @@ TEST(Regions, ThePartInsideARectangleIsTheIntersection) {
                     Region want(regions[k]);
                     want.Intersect(rc);
                     const Region got = regions[k].Within(rc);
-                    // Empty regions differ only in where pixman leaves their extents.
-                    ASSERT_TRUE(want.Empty() ? got.Empty() : got.Equals(want)) << "region " << k << " within " << l << "," << t << " " << size.cx
+                    ASSERT_TRUE(got.Equals(want)) << "region " << k << " within " << l << "," << t << " " << size.cx
                                                   << "x" << size.cy << ": " << got.Count() << " boxes, not "
                                                   << want.Count();
                 }
