@@ -810,6 +810,9 @@ void TkxSkinCustomListBox::ShowScrollBar() {
     auto* b = new TkxSkinScrollBar(this);
     b->SetVisible(false);
     b->SetKind(Columns() > 0 ? sbHorizontal : sbVertical);
+    // Its thickness across it without a skin, whatever a skin gave it.
+    b->SetDefaultWidth(Columns() > 0 ? 0 : 19);
+    b->SetDefaultHeight(Columns() > 0 ? 19 : 0);
     b->SetBounds(0, 0, 20, 100);
     b->SetPageSize(0);
     b->SetMin(0);
@@ -835,6 +838,8 @@ void TkxSkinCustomListBox::ShowHScrollBar() {
     auto* b = new TkxSkinScrollBar(this);
     b->SetVisible(false);
     b->SetKind(sbHorizontal);
+    b->SetDefaultWidth(0);
+    b->SetDefaultHeight(19);
     b->SetBounds(0, 0, 100, 20);
     b->SetPageSize(0);
     b->SetMin(0);

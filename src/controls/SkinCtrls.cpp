@@ -367,12 +367,14 @@ void TkxSkinCustomControlCore<S>::SetDefaultFont(TFont* Value) {
 template <class S>
 void TkxSkinCustomControlCore<S>::SetDefaultWidth(Integer Value) {
     FDefaultWidth = Value;
+    FAsked.GiveDefaultWidth(Value);
     if (this->FIndex == -1 && Value > 0) this->SetWidth(Value);
 }
 
 template <class S>
 void TkxSkinCustomControlCore<S>::SetDefaultHeight(Integer Value) {
     FDefaultHeight = Value;
+    FAsked.GiveDefaultHeight(Value);
     if (this->FIndex == -1 && Value > 0) this->SetHeight(Value);
 }
 
@@ -558,15 +560,22 @@ template <class S>
 void TkxSkinCustomControlCore<S>::ChangeSkinData() {
     GetSkinData();
     this->ApplySkinCursor();
-    if (this->FIndex == -1) {
+    if (this->FIndex == -1 && FTakesAskedSize) {
+        const Integer w = FAsked.Width(FDefaultWidth, this->Width());
+        const Integer h = FAsked.Height(FDefaultHeight, this->Height());
+        FAsked.BySkin(this, [&] { this->SetBounds(this->Left(), this->Top(), w, h); });
+    } else if (this->FIndex == -1) {
         if (FDefaultWidth > 0) this->SetWidth(FDefaultWidth);
         if (FDefaultHeight > 0) this->SetHeight(FDefaultHeight);
     } else {
-        Integer w = this->Width(), h = this->Height();
+        // A side the record leaves free is the one asked, not one the skin
+        // before gave.
+        Integer w = FTakesAskedSize ? FAsked.Width(0, this->Width()) : this->Width();
+        Integer h = FTakesAskedSize ? FAsked.Height(0, this->Height()) : this->Height();
         CalcSize(w, h);
         if (w != this->Width() || h != this->Height()) {
             // SetBounds sets the region and repaints.
-            this->SetBounds(this->Left(), this->Top(), w, h);
+            FAsked.BySkin(this, [&] { this->SetBounds(this->Left(), this->Top(), w, h); });
             return;
         }
     }
@@ -576,6 +585,7 @@ void TkxSkinCustomControlCore<S>::ChangeSkinData() {
 
 template <class S>
 void TkxSkinCustomControlCore<S>::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    FAsked.Ask(this, AWidth, AHeight, this->FAnchorMove);
     GetSkinData();
     const bool pending = this->FIndex != -1 && (AWidth != this->Width() || AHeight != this->Height());
     if (pending) {

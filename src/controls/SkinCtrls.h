@@ -15,6 +15,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/Scope.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
 #include "graphics/SkinMorph.h"
@@ -259,6 +260,59 @@ class TkxGraphicSkinControl : public TkxSkinControlCore<TGraphicControl> {
     ~TkxGraphicSkinControl() override;
 };
 
+// The size a control was last asked for, apart from a side its skin gives
+// it instead: what it goes back to when no skin gives it one, as it would
+// have it had it never been skinned. A side the parent's alignment hands
+// back as the control has it (the side an alignment leaves alone) is no
+// new ask, so a side the skin holds keeps what was asked before. The
+// skin's own resizing runs through BySkin and asks nothing.
+class TkxAskedSize {
+public:
+    // The control's SetBounds was asked for W x H, by its parent's
+    // alignment or anchors when Aligning.
+    void Ask(const TControl* C, Integer W, Integer H, bool Aligning) {
+        if (FBySkin) return;
+        if (!Aligning || W != C->Width() || FWidth < 0) FWidth = W;
+        if (!Aligning || H != C->Height() || FHeight < 0) FHeight = H;
+    }
+    // The application gave a default side (above 0; 0 keeps the side):
+    // without a skin the control has that side.
+    void GiveDefaultWidth(Integer W) { FDefaultWidthGiven = W > 0; }
+    void GiveDefaultHeight(Integer H) { FDefaultHeightGiven = H > 0; }
+    // The default height became the default width (ToWidth) or the reverse.
+    void TurnDefaults(bool ToWidth) {
+        bool& to = ToWidth ? FDefaultWidthGiven : FDefaultHeightGiven;
+        bool& from = ToWidth ? FDefaultHeightGiven : FDefaultWidthGiven;
+        to = from;
+        from = false;
+    }
+    // Resize, the skin resizing C: what C has now is what was asked when
+    // nothing was.
+    template <class F>
+    void BySkin(const TControl* C, F&& Resize) {
+        if (FWidth < 0) FWidth = C->Width();
+        if (FHeight < 0) FHeight = C->Height();
+        const bool outer = FBySkin;
+        FBySkin = true;
+        TScopeExit restore([&] { FBySkin = outer; });
+        Resize();
+    }
+    // A side without a skin: Default when the application gave it, else
+    // the one asked, else the one the control has. A built-in default (one
+    // the application did not give) gives way to the side asked.
+    Integer Width(Integer Default, Integer Current) const {
+        return FDefaultWidthGiven && Default > 0 ? Default : FWidth >= 0 ? FWidth : Current;
+    }
+    Integer Height(Integer Default, Integer Current) const {
+        return FDefaultHeightGiven && Default > 0 ? Default : FHeight >= 0 ? FHeight : Current;
+    }
+
+private:
+    Integer FWidth = -1, FHeight = -1;
+    bool FDefaultWidthGiven = false, FDefaultHeightGiven = false;
+    bool FBySkin = false;
+};
+
 // What a control takes of its record's picture part: the corner points
 // (named ...Point in the record), the skin and client rectangles and the
 // stretch rules, as the nine-part builders take them.
@@ -309,7 +363,7 @@ public:
     // Copies the record's geometry, stretch rules and picture.
     void GetSkinData() override;
     // Re-skins and takes the record's size (DefaultWidth and DefaultHeight
-    // without one), the region and the image.
+    // without one, or the size asked), the region and the image.
     void ChangeSkinData() override;
     // A proposed size goes through CalcSize while a record is in use.
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
@@ -356,6 +410,11 @@ protected:
     Integer FDefaultWidth = 0;
     Integer FDefaultHeight = 0;
     std::unique_ptr<TFont> FDefaultFont;
+    // What the control was asked for, and whether it goes back to that
+    // without a record (set by a class whose skin sizes it) rather than to
+    // DefaultWidth and DefaultHeight.
+    TkxAskedSize FAsked;
+    bool FTakesAskedSize = false;
 };
 
 extern template class TkxSkinCustomControlCore<TkxSkinControl>;

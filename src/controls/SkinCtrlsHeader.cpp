@@ -69,12 +69,18 @@ void TkxSkinHeaderControl::GetSkinData() {
 
 void TkxSkinHeaderControl::ChangeSkinData() {
     GetSkinData();
-    if (FIndex >= 0 && !Look.NinePart()) SetHeight(RectHeight(Look.SkinRect));
-    else if (FIndex < 0 && FDefaultHeight != 0) SetHeight(FDefaultHeight);
+    // Without a three-part record's height, and with DefaultHeight 0 (keep)
+    // without a record, the header has the height it was given, not one
+    // the skin before gave it.
+    const Integer h = FIndex >= 0 && !Look.NinePart() ? RectHeight(Look.SkinRect)
+                      : FIndex < 0 && FDefaultHeight != 0 ? FDefaultHeight
+                                                          : FAsked.Height(0, Height());
+    FAsked.BySkin(this, [&] { SetHeight(h); });
     Invalidate();
 }
 
 void TkxSkinHeaderControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    FAsked.Ask(this, AWidth, AHeight, FAnchorMove);
     GetSkinData();
     if (AHeight != Height()) {
         if (FIndex >= 0 && !Look.NinePart()) AHeight = RectHeight(Look.SkinRect);

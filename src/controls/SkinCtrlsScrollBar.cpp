@@ -61,6 +61,9 @@ bool IsArrow(Integer Index) { return Index == 1 || Index == 2; }
 
 TkxSkinScrollBar::TkxSkinScrollBar(TComponent* AOwner) : TkxSkinCustomControl(AOwner) {
     FSD.Name = "hscrollbar";
+    // The skin gives the bar its thickness; without one it has the
+    // thickness it was asked for, as a bar never skinned has.
+    FTakesAskedSize = true;
     FDefaultHeight = 19;
     SetBounds(Left(), Top(), 200, 19);
 }
@@ -141,13 +144,16 @@ void TkxSkinScrollBar::SetKind(TScrollBarKind Value) {
     const bool vertical = Value == sbVertical;
     // The default size is the bar's thickness, across it: a bar turned in
     // code would otherwise take its horizontal thickness as its length
-    // whenever it is left without a skin.
-    if (vertical) {
+    // whenever it is left without a skin. A thickness already across the
+    // new direction stays, as does whether the application gave it.
+    if (vertical && FDefaultWidth <= 0) {
         FDefaultWidth = FDefaultHeight;
         FDefaultHeight = 0;
-    } else {
+        FAsked.TurnDefaults(true);
+    } else if (!vertical && FDefaultHeight <= 0) {
         FDefaultHeight = FDefaultWidth;
         FDefaultWidth = 0;
+        FAsked.TurnDefaults(false);
     }
     if (!Designing()) return;
     SetSkinDataName(vertical ? "vscrollbar" : "hscrollbar");

@@ -63,6 +63,11 @@ void TkxSkinCustomTreeView::ChangeSkinData() {
         SetColor(FDefaultColor);
         Font()->Assign(FDefaultFont.get());
         FLineColor = clGray;
+        // The expand buttons go back to the built-in ones, as a tree never
+        // skinned draws them.
+        FButtonColor = clGray;
+        FExpandImage.reset();
+        FNoExpandImage.reset();
     } else if (auto* r = SkinRecordAs<TkxDataSkinTreeView>(FSD, FIndex)) {
         if (FUseSkinFont) SetRecordFont(Font(), *r);
         else Font()->Assign(FDefaultFont.get());

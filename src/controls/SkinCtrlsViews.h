@@ -126,6 +126,8 @@ private:
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;
     Integer FDefaultHeight = 0;
+    // The height asked, which a three-part record overrides while it lasts.
+    TkxAskedSize FAsked;
 };
 
 // ---------------------------------------------------------------------------

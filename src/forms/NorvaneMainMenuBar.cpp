@@ -749,6 +749,7 @@ void TkxSkinMainMenuBar::SetDefaultWidth(Integer Value) {
 
 void TkxSkinMainMenuBar::SetDefaultHeight(Integer Value) {
     FDefaultHeight = Value;
+    FAsked.GiveDefaultHeight(Value);
     if (FIndex == -1 && Value > 0) SetHeight(Value);
 }
 
@@ -800,12 +801,13 @@ void TkxSkinMainMenuBar::ChangeSkinData() {
     GetSkinData();
     FSkinSupport = SkinRecord<TkxDataSkinMainMenuBar>() != nullptr;
     CreateMenu();
-    if (FSkinSupport && FUseSkinSize) SetHeight(SkinRect.Height());
-    else if (FDefaultHeight > 0) SetHeight(FDefaultHeight);
+    const Integer h = FSkinSupport && FUseSkinSize ? SkinRect.Height() : FAsked.Height(FDefaultHeight, Height());
+    FAsked.BySkin(this, [&] { SetHeight(h); });
     Repaint();
 }
 
 void TkxSkinMainMenuBar::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    FAsked.Ask(this, AWidth, AHeight, FAnchorMove);
     GetSkinData();
     if (SkinRecord<TkxDataSkinMainMenuBar>() && FUseSkinSize) AHeight = SkinRect.Height();
     TkxSkinControl::SetBounds(ALeft, ATop, AWidth, AHeight);

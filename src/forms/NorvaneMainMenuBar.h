@@ -271,6 +271,9 @@ private:
     std::unique_ptr<TFont> FDefItemFont;
     Integer FDefaultWidth = 0;
     Integer FDefaultHeight = 22;
+    // The height asked, which the record's overrides while UseSkinSize has
+    // the bar take it.
+    TkxAskedSize FAsked;
     bool FPopupToUp = false;
     TkxNorvane* FNorvane = nullptr;
     TMainMenu* FMainMenu = nullptr;

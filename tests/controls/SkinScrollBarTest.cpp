@@ -1,5 +1,7 @@
 #include "RangeTestSupport.h"
 
+#include <functional>
+
 #include "platform/classes/Properties.h"
 #include "platform/classes/TextForm.h"
 
@@ -439,6 +441,23 @@ protected:
         Skin->CtrlList.push_back(std::move(r));
         return raw;
     }
+    // A vertical bar 10 x 30, its arrows in the fixed ends 10 long: the
+    // record holds the bar's width.
+    void AddVerticalBarRecord() {
+        if (Skin->FActivePictures.empty()) Skin->FActivePictures.push_back(CodedPicture(60, 30));
+        Skin->Empty = false;
+        auto r = std::make_unique<TkxDataSkinScrollBarControl>("vscrollbar");
+        r->PictureIndex = 0;
+        r->SkinRect = Rect(0, 0, 10, 30);
+        r->LTPoint = Point(0, 10);
+        r->LBPoint = Point(0, 20);
+        r->ClRect = Rect(0, 10, 10, 20);
+        r->TrackArea = Rect(0, 10, 10, 20);
+        r->DownButtonRect = Rect(0, 0, 10, 10);
+        r->UpButtonRect = Rect(0, 20, 10, 30);
+        r->ThumbRect = Rect(10, 0, 16, 8);
+        Skin->CtrlList.push_back(std::move(r));
+    }
 };
 
 TEST_F(SkinnedScrollBar, StretchesItsTrackAndMovesTheArrowOfTheFixedEnd) {
@@ -493,23 +512,7 @@ TEST_F(SkinnedScrollBar, BothSwitchesToTheCornerRecordAndBack) {
 // A bar turned vertical in code keeps its length when its skin goes and
 // comes back: without a skin it takes its default thickness across it.
 TEST_F(SkinnedScrollBar, AVerticalBarKeepsItsLengthAcrossSkinNoneSkin) {
-    // 10 x 30, its arrows in the fixed ends 10 long.
-    auto addRecord = [this] {
-        if (Skin->FActivePictures.empty()) Skin->FActivePictures.push_back(CodedPicture(60, 30));
-        Skin->Empty = false;
-        auto r = std::make_unique<TkxDataSkinScrollBarControl>("vscrollbar");
-        r->PictureIndex = 0;
-        r->SkinRect = Rect(0, 0, 10, 30);
-        r->LTPoint = Point(0, 10);
-        r->LBPoint = Point(0, 20);
-        r->ClRect = Rect(0, 10, 10, 20);
-        r->TrackArea = Rect(0, 10, 10, 20);
-        r->DownButtonRect = Rect(0, 0, 10, 10);
-        r->UpButtonRect = Rect(0, 20, 10, 30);
-        r->ThumbRect = Rect(10, 0, 16, 8);
-        Skin->CtrlList.push_back(std::move(r));
-    };
-    addRecord();
+    AddVerticalBarRecord();
     auto* b = NewBar(19, 150, true);
     EXPECT_EQ(b->DefaultWidth(), 19);
     EXPECT_EQ(b->DefaultHeight(), 0);
@@ -527,7 +530,7 @@ TEST_F(SkinnedScrollBar, AVerticalBarKeepsItsLengthAcrossSkinNoneSkin) {
     EXPECT_EQ(b->Width(), 19);
     EXPECT_EQ(b->Height(), 150);
 
-    addRecord();
+    AddVerticalBarRecord();
     b->ChangeSkinData();
     PumpUntilIdle();
     EXPECT_EQ(b->SkinIndex(), 0);
@@ -538,6 +541,97 @@ TEST_F(SkinnedScrollBar, AVerticalBarKeepsItsLengthAcrossSkinNoneSkin) {
     b->SetKind(sbHorizontal);
     EXPECT_EQ(b->DefaultWidth(), 0);
     EXPECT_EQ(b->DefaultHeight(), 19);
+}
+
+// A thickness given across the direction the bar is turned to stays where
+// it is: turned vertical after its default width was given, the bar keeps
+// that width without a skin.
+TEST_F(SkinnedScrollBar, ATurnedBarKeepsAThicknessGivenAcrossItsNewDirection) {
+    AddVerticalBarRecord();
+    auto* b = new TkxSkinScrollBar(Form);
+    b->SetDefaultHeight(0);
+    b->SetDefaultWidth(23);
+    b->SetKind(sbVertical);
+    EXPECT_EQ(b->DefaultWidth(), 23);
+    EXPECT_EQ(b->DefaultHeight(), 0);
+    b->SetSkinDataName("vscrollbar");
+    b->SetSkinData(Skin);
+    Place(b, 10, 10, 15, 150);
+    PumpUntilIdle();
+    ASSERT_EQ(b->Width(), 10);
+    Skin->ClearSkin();
+    b->ChangeSkinData();
+    EXPECT_EQ(b->Width(), 23);
+    EXPECT_EQ(b->Height(), 150);
+    // Turned back, the width given becomes the height asked without a skin.
+    b->SetKind(sbHorizontal);
+    EXPECT_EQ(b->DefaultWidth(), 0);
+    EXPECT_EQ(b->DefaultHeight(), 23);
+    b->ChangeSkinData();
+    EXPECT_EQ(b->Height(), 23);
+}
+
+// The record gives a vertical bar its width while it lasts; when the skin
+// goes, the bar has the width it was last asked for, as a bar never skinned
+// has: one asked before the skin came or while it held the bar's width,
+// the record's own width asked again, but not that width handed back by
+// the parent's alignment; a default width the application gave wins.
+TEST_F(SkinnedScrollBar, WithoutItsRecordABarHasTheWidthLastAskedFor) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TkxSkinScrollBar*)> WhileSkinned;
+        Integer Width;
+    } cases[] = {
+        {"asked before the skin", [](TkxSkinScrollBar*) {}, 15},
+        {"asked while skinned", [](TkxSkinScrollBar* b) { b->SetWidth(25); }, 25},
+        {"asked its width again while skinned", [](TkxSkinScrollBar* b) { b->SetWidth(15); }, 15},
+        {"asked the record's width", [](TkxSkinScrollBar* b) { b->SetWidth(10); }, 10},
+        {"given a default width while skinned", [](TkxSkinScrollBar* b) { b->SetDefaultWidth(30); }, 30},
+        {"asked, then given a default width", [](TkxSkinScrollBar* b) {
+             b->SetWidth(25);
+             b->SetDefaultWidth(30);
+         }, 30},
+        {"given a default width, then asked", [](TkxSkinScrollBar* b) {
+             b->SetDefaultWidth(30);
+             b->SetWidth(25);
+         }, 30},
+        {"given a default width, then 0 (keep)", [](TkxSkinScrollBar* b) {
+             b->SetWidth(25);
+             b->SetDefaultWidth(30);
+             b->SetDefaultWidth(0);
+         }, 25},
+        {"aligned right", [](TkxSkinScrollBar* b) {
+             b->SetAlign(alRight);
+             b->Parent()->Realign();
+         }, 15},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Skin->CtrlList.clear();
+        AddVerticalBarRecord();
+        auto* b = NewBar(15, 150, true);
+        b->SetSkinData(Skin);
+        PumpUntilIdle();
+        ASSERT_EQ(b->Width(), 10);
+        c.WhileSkinned(b);
+        PumpUntilIdle();
+        EXPECT_EQ(b->Width(), 10) << "the record holds the width";
+        const Integer height = b->Height();
+
+        Skin->ClearSkin();
+        b->ChangeSkinData();
+        PumpUntilIdle();
+        EXPECT_EQ(b->Width(), c.Width);
+        EXPECT_EQ(b->Height(), height);
+        // And so again after another round in the skin.
+        AddVerticalBarRecord();
+        b->ChangeSkinData();
+        EXPECT_EQ(b->Width(), 10);
+        Skin->ClearSkin();
+        b->ChangeSkinData();
+        EXPECT_EQ(b->Width(), c.Width);
+        delete b;
+    }
 }
 
 } // namespace

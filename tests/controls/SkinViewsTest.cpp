@@ -1,5 +1,7 @@
 #include "SkinTestSupport.h"
 
+#include <functional>
+
 #include "platform/rtl/Numbers.h"
 #include "controls/SkinCtrlsPanel.h"
 #include "controls/SkinCtrlsViews.h"
@@ -146,6 +148,54 @@ TEST_F(SkinViews, AThreePartHeaderRecordFixesTheHeight) {
     plain->SetParent(Form);
     plain->SetDefaultHeight(21);
     EXPECT_EQ(plain->Height(), 21);
+}
+
+// Without its record the header has the height it was last asked for, as
+// a header never skinned has, unless a default height says otherwise: not
+// the record's, whether the application asked while the record held the
+// height or the parent's alignment handed the record's height back.
+TEST_F(SkinViews, WithoutItsRecordTheHeaderHasTheHeightLastAskedFor) {
+    struct TCase {
+        const char* Name;
+        TAlign Align;
+        std::function<void(TkxSkinHeaderControl*)> WhileSkinned;
+        Integer Height;
+    } cases[] = {
+        {"asked before the skin", alNone, [](TkxSkinHeaderControl*) {}, 20},
+        {"aligned to the top", alTop, [](TkxSkinHeaderControl* h) { h->Parent()->Realign(); }, 20},
+        {"asked while skinned", alNone, [](TkxSkinHeaderControl* h) { h->SetHeight(30); }, 30},
+        {"aligned, asked while skinned", alTop, [](TkxSkinHeaderControl* h) { h->SetHeight(30); }, 30},
+        {"given a default height while skinned", alNone, [](TkxSkinHeaderControl* h) { h->SetDefaultHeight(24); },
+         24},
+    };
+    AddHeaderRecord("header", false);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SD->Empty = false;
+        auto* hc = new TkxSkinHeaderControl(Form);
+        hc->SetAlign(c.Align);
+        hc->SetParent(Form);
+        hc->SetBounds(20, 20, 300, 20);
+        hc->SetSkinData(SD);
+        PumpUntilIdle();
+        ASSERT_EQ(hc->Height(), 8);
+        c.WhileSkinned(hc);
+        PumpUntilIdle();
+        EXPECT_EQ(hc->Height(), 8) << "the record holds the height";
+        // The skin goes as a skin walk tells its controls.
+        SD->Empty = true;
+        hc->ChangeSkinData();
+        PumpUntilIdle();
+        EXPECT_EQ(hc->FIndex, -1);
+        EXPECT_EQ(hc->Height(), c.Height);
+        SD->Empty = false;
+        hc->ChangeSkinData();
+        EXPECT_EQ(hc->Height(), 8);
+        SD->Empty = true;
+        hc->ChangeSkinData();
+        EXPECT_EQ(hc->Height(), c.Height) << "after a second round";
+        delete hc;
+    }
 }
 
 TEST_F(SkinViews, SkinSectionClicksComeFromReleasesOverASectionOnly) {
@@ -298,6 +348,61 @@ TEST_F(SkinTree, SkinnedItemsDrawTheSelectionButtonsAndLines) {
     EXPECT_EQ(At(Tree, x2 - 1, cmid - 1), faded);
     // The vertical line down from the expanded node's button to its children.
     EXPECT_EQ(At(Tree, cx - 1, child.Top), line);
+}
+
+// A tree whose skin loses its record draws its buttons as a tree made in
+// that skin does, in the built-in grey without the old record's expand
+// pictures, and its rows no longer make room for them.
+TEST_F(SkinTree, WithoutItsRecordTheTreeDrawsTheBuiltInButtons) {
+    auto* tv = static_cast<TkxDataSkinTreeView*>(SD->CtrlList[0].get());
+    ASSERT_EQ(tv->IDName, "treeview");
+    tv->PictureIndex = 0;
+    tv->ExpandImageRect = Rect(0, 12, 15, 27);
+    tv->NoExpandImageRect = Rect(15, 12, 30, 27);
+    Make(3, 2, false);
+    Tree->SetDrawSkin(true);
+    Roots[0]->Expand(false);
+    PumpUntilIdle();
+    ASSERT_NE(Tree->FExpandImage, nullptr);
+    const TRect row0 = Roots[0]->DisplayRect(false);
+    const Integer x = Tree->Indent() / 2;
+    Integer mid = row0.Top + RectHeight(row0) / 2;
+    // The expand picture is 15 wide: half of it less 2, 5, like the built-in button's.
+    EXPECT_EQ(At(Tree, x - 8, mid - 8), Coded(0, 12)) << "the record's expand picture";
+
+    Tree->SetSkinDataName("absent");
+    Tree->ChangeSkinData();
+    PumpUntilIdle();
+    EXPECT_EQ(Tree->FExpandImage, nullptr);
+    EXPECT_EQ(Tree->FNoExpandImage, nullptr);
+    const TRect row = Roots[0]->DisplayRect(false);
+    mid = row.Top + RectHeight(row) / 2;
+    const uint32_t grey = Rgb(ColorToRGB(clGray));
+    EXPECT_EQ(At(Tree, x - 5, mid - 5), grey);
+    EXPECT_EQ(At(Tree, x + 4, mid + 4), grey);
+
+    // A tree made in the skin as it is now, beside it, shows the same.
+    TkxSkinTreeView* first = Tree;
+    Roots.clear();
+    Tree = new TkxSkinTreeView(Form);
+    Tree->SetParent(Form);
+    Tree->SetBounds(250, 20, 200, 160);
+    Tree->SetSkinDataName("absent");
+    for (Integer i = 0; i < 3; ++i) {
+        TTreeNode* r = Tree->Items()->Add(nullptr, "Node " + std::to_string(i));
+        for (Integer k = 0; k < 2; ++k) Tree->Items()->AddChild(r, "Child");
+        Roots.push_back(r);
+    }
+    Tree->SetSkinData(SD);
+    Tree->SetDrawSkin(true);
+    Roots[0]->Expand(false);
+    PumpUntilIdle();
+    const TSnapshot shot = SnapshotScreen();
+    const TPoint a = first->ClientToScreen(Point(0, 0)), b = Tree->ClientToScreen(Point(0, 0));
+    size_t differ = 0;
+    for (Integer py = 0; py < 160; ++py)
+        for (Integer px = 0; px < 200; ++px) differ += shot.Rgb(a.X + px, a.Y + py) != shot.Rgb(b.X + px, b.Y + py);
+    EXPECT_EQ(differ, 0u);
 }
 
 TEST_F(SkinTree, DrawSkinWithoutASkinLeavesThePlatformDrawing) {

@@ -2,16 +2,20 @@
 // none, through its form skinner's skin walk, is the control a form made
 // in the new skin would have: the same size and, pixel for pixel, the same
 // look. The control made afresh in the new skin never saw the old one, so
-// it is an independent account of what the switched one must show.
+// it is an independent account of what the switched one must show. Without
+// a skin both have the size the application asked for, whatever size the
+// skins gave the switched one on the way.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "DefaultSkinTestSupport.h"
+#include "boxcontrols/SkinBoxCtrlsList.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "controls/SkinCtrlsControlBar.h"
 #include "controls/SkinCtrlsViews.h"
 #include "forms/Norvane.h"
+#include "forms/NorvaneMainMenuBar.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/Menus.h"
 #include "platform/rtl/Streams.h"
@@ -50,12 +54,41 @@ void Apply(TkxSkinData* SD, TSkin S) {
 }
 
 // A control as an application makes it: its kind and record first, then
-// the skin data, then its bounds.
+// the skin data, then its bounds. Without a skin it has the size NoSkin,
+// the asked one unless the application asked another through a default
+// size.
 struct TControlCase {
     const char* Name;
     TRect Asked; // width and height only
     std::function<TControl*(TForm*, TWinControl*, TkxSkinData*)> Make;
+    TSize NoSkin{0, 0}; // {0, 0}: the asked size
+    // Made without a skin it shows the platform's font, switched to none
+    // its default font: only its size is compared there.
+    bool FontOfItsOwnWithoutSkin = false;
 };
+
+TkxSkinScrollBar* NewScrollBar(TForm* F, TkxSkinData* SD, bool Vertical) {
+    auto* bar = new TkxSkinScrollBar(F);
+    if (Vertical) {
+        bar->SetKind(sbVertical);
+        bar->SetSkinDataName("vscrollbar");
+    }
+    bar->SetRange(0, 100, 30, 20);
+    bar->SetSkinData(SD);
+    return bar;
+}
+
+TkxSkinHeaderControl* NewHeader(TForm* F, TkxSkinData* SD) {
+    auto* header = new TkxSkinHeaderControl(F);
+    header->SetAlign(alNone);
+    for (const char* t : {"Name", "Size", "Type"}) {
+        auto* s = header->Sections()->Add();
+        s->SetText(t);
+        s->SetWidth(60);
+    }
+    header->SetSkinData(SD);
+    return header;
+}
 
 TControl* Place(TControl* C, TWinControl* Parent, Integer X, Integer Y, const TRect& Asked) {
     C->SetParent(Parent);
@@ -106,12 +139,71 @@ const TControlCase kControls[] = {
          bar->SetSkinData(SD);
          return bar;
      }},
+    // The skins give the bars their own thickness across them.
+    {"horizontal scroll bar", Rect(0, 0, 150, 15),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* { return NewScrollBar(F, SD, false); }},
+    {"vertical scroll bar", Rect(0, 0, 15, 120),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* { return NewScrollBar(F, SD, true); }},
+    // The skins' header records are three-part: they give it their height.
+    {"header", Rect(0, 0, 200, 24), [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* { return NewHeader(F, SD); }},
+    {"header with a default height", Rect(0, 0, 200, 17),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* header = NewHeader(F, SD);
+         header->SetDefaultHeight(26);
+         return header;
+     },
+     {200, 26}},
+    {"main menu bar", Rect(0, 0, 200, 19),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* menu = new TMainMenu(F);
+         for (const char* top : {"&File", "&Edit", "&View"}) {
+             auto* t = new TMenuItem(menu);
+             t->SetCaption(top);
+             menu->Items()->Add(t);
+         }
+         auto* bar = new TkxSkinMainMenuBar(F);
+         bar->SetAlign(alNone);
+         bar->SetSkinData(SD);
+         bar->SetMainMenu(menu);
+         return bar;
+     }},
+    {"tree view", Rect(0, 0, 110, 124),
+     [](TForm* F, TWinControl* Parent, TkxSkinData* SD) -> TControl* {
+         auto* tree = new TkxSkinTreeView(F);
+         // The nodes need the window.
+         tree->SetParent(Parent);
+         for (const char* folder : {"Documents", "Pictures", "Music"}) {
+             TTreeNode* node = tree->Items()->Add(nullptr, folder);
+             for (const char* item : {"one", "two"}) tree->Items()->AddChild(node, item);
+         }
+         tree->Items()->GetFirstNode()->Expand(false);
+         tree->SetSkinData(SD);
+         tree->SetDrawSkin(true);
+         return tree;
+     },
+     {0, 0},
+     true},
+    // Its bar is its own, placed inside it.
+    {"list box with its bar", Rect(0, 0, 120, 80),
+     [](TForm* F, TWinControl* Parent, TkxSkinData* SD) -> TControl* {
+         auto* list = new TkxSkinListBox(F);
+         list->SetParent(Parent);
+         for (Integer i = 0; i < 20; ++i) list->Items()->Add("Item " + std::to_string(i + 1));
+         list->SetSkinData(SD);
+         return list;
+     }},
 };
 
-struct TSwitch {
-    TSkin From, To;
-};
-const TSwitch kSwitches[] = {{skLight, skNone}, {skLight, skDark}, {skDark, skLight}, {skDark, skNone}};
+// The skin the control is made in, then the skins it is switched to.
+const std::vector<TSkin> kSwitches[] = {{skLight, skNone},        {skLight, skDark}, {skDark, skLight},
+                                        {skDark, skNone},         {skNone, skLight, skNone},
+                                        {skLight, skNone, skDark}};
+
+std::string Steps(const std::vector<TSkin>& Skins) {
+    std::string s = SkinName(Skins[0]);
+    for (size_t i = 1; i < Skins.size(); ++i) s += std::string(" to ") + SkinName(Skins[i]);
+    return s;
+}
 
 class DefaultSkinReskin : public ApplicationFixture {
 protected:
@@ -156,18 +248,26 @@ protected:
 
 TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
     for (const TControlCase& c : kControls)
-        for (const TSwitch& s : kSwitches) {
-            SCOPED_TRACE(testing::Message() << c.Name << ", " << SkinName(s.From) << " to " << SkinName(s.To));
-            Open(s.From);
+        for (const std::vector<TSkin>& s : kSwitches) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", " << Steps(s));
+            Open(s[0]);
             TControl* switched = Place(c.Make(Form, Holder, SD), Holder, 10, 10, c.Asked);
             Settle();
-            Apply(SD, s.To);
-            Settle();
+            for (size_t i = 1; i < s.size(); ++i) {
+                Apply(SD, s[i]);
+                Settle();
+            }
             TControl* fresh = Place(c.Make(Form, Holder, SD), Holder, 220, 140, c.Asked);
             Settle();
             EXPECT_EQ(switched->Width(), fresh->Width());
             EXPECT_EQ(switched->Height(), fresh->Height());
-            if (switched->Width() == fresh->Width() && switched->Height() == fresh->Height()) {
+            if (s.back() == skNone) {
+                const TSize want = c.NoSkin.cx ? c.NoSkin : TSize{c.Asked.Width(), c.Asked.Height()};
+                EXPECT_EQ(switched->Width(), want.cx);
+                EXPECT_EQ(switched->Height(), want.cy);
+            }
+            if (switched->Width() == fresh->Width() && switched->Height() == fresh->Height() &&
+                !(s.back() == skNone && c.FontOfItsOwnWithoutSkin)) {
                 const TSnapshot shot = SnapshotScreen();
                 const auto a = PixelsOf(shot, switched), b = PixelsOf(shot, fresh);
                 size_t differ = 0;

@@ -139,13 +139,21 @@ TEST_F(DemoPagesBuilt, TheTabsAndCtrlTabReachAPageNotBuiltYetAsOneBuiltBefore) {
 
 // Every page first built after the skin switches looks, pixel for pixel, as
 // the same page built before them and switched with the rest, the rich
-// edit's background too. A switch to no skin is not in the table: the
-// controls made in a skin keep sizes of that skin when it goes (the menu
-// bars and previews, the header, the scroll bars), and the tree view's rows
-// and the buttons show otherwise than on a page made without a skin.
+// edit's background too, and so without a skin: the scroll bars made in a
+// skin (the office lists' own too) take back the thickness they were asked
+// for when it goes. Without a skin the pages where other controls still
+// show otherwise are left out: the buttons, edits, value edits, tool and
+// control bars and the extended controls keep heights of the skin, the
+// menu previews are placed by the skin's sizes when built, a list in
+// columns keeps the scroll position it had in the skin, and a tree view
+// made without a skin shows the platform's font where one switched to none
+// shows its default font.
 TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
     const std::vector<TGalleryPage> pages = GalleryPagesShown(GallerySections());
-    const std::vector<std::vector<TGallerySkin>> cases = {{gsDark}, {gsDark, gsLight}, {gsDark, gsLight, gsDark}};
+    const std::vector<std::vector<TGallerySkin>> cases = {{gsDark}, {gsDark, gsLight}, {gsDark, gsLight, gsDark},
+                                                          {gsNone}, {gsDark, gsNone},  {gsNone, gsLight}};
+    const std::vector<TGalleryPage> otherWithoutSkin = {gpButtons, gpViews,      gpBars,    gpMenus,
+                                                        gpEdits,   gpLists,      gpValueEdits, gpExtended};
     // Opened on the last page, so that every other one, the skin switch's
     // own too, is built after the switches.
     page_ = pages.back();
@@ -165,10 +173,18 @@ TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
             }
             Restart(form);
         }
+        size_t compared = 0;
         for (size_t i = 0; i < pages.size(); ++i) {
+            if (switches.back() == gsNone &&
+                std::find(otherWithoutSkin.begin(), otherWithoutSkin.end(), pages[i]) != otherWithoutSkin.end())
+                continue;
+            ++compared;
             ASSERT_EQ(shown[0][i].Pixels.size(), shown[1][i].Pixels.size());
             EXPECT_EQ(Differ(shown[0][i], shown[1][i]), 0u) << GalleryPageInfo(pages[i]).Name;
         }
+        for (TGalleryPage page : {gpRange, gpOffice})
+            EXPECT_NE(std::find(pages.begin(), pages.end(), page), pages.end()) << GalleryPageInfo(page).Name;
+        EXPECT_GT(compared, 0u);
     }
 }
 
