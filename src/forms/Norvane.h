@@ -977,7 +977,7 @@ private:
     void mdiScrollChange(bool Horizontal);
     void defaultFormSize();
     void setRegion(HRGN Rgn);
-    void repaintStretchedBackground();
+    void invalidateStretchedBackground();
     const TkxMaskRuns& maskRuns();
     void drawDueMaskStrips() const;
     bool windowSizeIsNotCached() const;
@@ -1075,6 +1075,8 @@ private:
     TkxMDIHostState FMDI;
     TkxFormMenus FMenus;
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
+    bool sizeStepRepaintsClient(Integer W, Integer H) const;
+    void wmWindowPosChangingAfter(TMessage& Message);
 
     bool FMenuButtonVisible = false;
     Integer FMenuButtonWidth = 50;

@@ -212,6 +212,7 @@ const TkxNorvane::TMessageRoute* TkxNorvane::routeOf(UINT Msg) {
         {WM_SETCURSOR, {&TkxNorvane::wmSetCursor, nullptr}},
         {WM_MOUSEACTIVATE, {&TkxNorvane::wmMouseActivate, nullptr}},
         {WM_GETMINMAXINFO, {&TkxNorvane::wmGetMinMaxInfo, nullptr}},
+        {WM_WINDOWPOSCHANGING, {nullptr, &TkxNorvane::wmWindowPosChangingAfter}},
         {WM_WINDOWPOSCHANGED, {&TkxNorvane::wmWindowPosChanged, nullptr}},
         {WM_DISPLAYCHANGE, {&TkxNorvane::wmDisplayChange, nullptr}},
         {WM_NCCALCSIZE, {&TkxNorvane::wmNCCalcSize, nullptr}},

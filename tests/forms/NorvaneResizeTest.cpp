@@ -3,7 +3,9 @@
 // places, and the window region is given again only when its shape changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "forms/NorvaneObjects.h"
 #include "graphics/KXUtilsPaint.h"
@@ -176,7 +178,7 @@ protected:
     }
     // The client pixels of R (client coordinates) outside Skip that are not
     // the stretch at the client's size; the first one is reported.
-    Integer NotTheStretch(const TRect& R, const char* What, const TRect& Skip = {}) {
+    Integer NotTheStretch(const TRect& R, const char* What, const std::vector<TRect>& Skip = {}) {
         // The source pixel under a destination pixel's centre, a centre on
         // a pixel edge taking the pixel before it.
         auto source = [](Integer D, Integer DLen, Integer SLen) {
@@ -189,7 +191,8 @@ protected:
         Integer wrong = 0;
         for (Integer y = R.Top; y < R.Bottom; ++y)
             for (Integer x = R.Left; x < R.Right; ++x) {
-                if (Skip.Contains(Point(x, y))) continue;
+                if (std::any_of(Skip.begin(), Skip.end(), [&](const TRect& k) { return k.Contains(Point(x, y)); }))
+                    continue;
                 const Integer sx = cl.Left + source(x, c.Width(), cl.Width());
                 const Integer sy = cl.Top + source(y, c.Height(), cl.Height());
                 const COLORREF want = ColorToRGB(picture->Canvas()->Pixels(sx, sy));
@@ -238,8 +241,65 @@ TEST_F(LiveResizeGradient, AStillControlsOldPlaceTakesTheNextStretch) {
         t.Change(Still);
         PumpUntilIdle();
         Step(223, 171);
-        EXPECT_EQ(NotTheStretch(old, t.Name, Still->Visible() ? Still->BoundsRect() : TRect{}), 0);
+        EXPECT_EQ(NotTheStretch(old, t.Name, {Still->Visible() ? Still->BoundsRect() : TRect{}}), 0);
     }
+}
+
+// Each step paints each pixel of the client's background once, whichever
+// way the form goes: the background paints the form is asked for on screen
+// are counted pixel by pixel, and the pixels after the step are the stretch
+// at the new size. The controls that kept their places are painted over by
+// none of them.
+TEST_F(LiveResizeGradient, EachStepPaintsEachBackgroundPixelOnce) {
+    const HWND h = F->WindowHandle();
+    std::vector<Byte> paints;
+    Integer width = 0;
+    TWndMethod skinned = F->WindowProc;
+    F->WindowProc = [&, skinned](TMessage& m) {
+        const auto dc = reinterpret_cast<HDC>(m.WParam);
+        if (m.Msg == WM_ERASEBKGND && WindowFromDC(dc) == h) {
+            RECT c{};
+            GetClientRect(h, &c);
+            for (Integer y = 0; y < c.Bottom; ++y)
+                for (Integer x = 0; x < c.Right; ++x)
+                    if (x < width && size_t(y) * size_t(width) + size_t(x) < paints.size() && PtVisible(dc, x, y))
+                        ++paints[size_t(y) * size_t(width) + size_t(x)];
+        }
+        skinned(m);
+    };
+    struct TCase {
+        const char* Name;
+        TPoint Size;
+    };
+    const TCase cases[] = {
+        {"grow", Point(214, 171)},        {"shrink", Point(205, 166)},
+        {"wider, lower", Point(219, 158)}, {"narrower, higher", Point(200, 168)},
+        {"wider only", Point(226, 168)},  {"lower only", Point(226, 175)},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        // The client's size after the step, from the frame's own geometry:
+        // the form's client keeps its place in the window.
+        const TRect before = ClientInWindow(F);
+        width = t.Size.X - (F->Width() - before.Width());
+        const Integer height = t.Size.Y - (F->Height() - before.Height());
+        paints.assign(size_t(width) * size_t(height), 0);
+        Step(t.Size.X, t.Size.Y);
+        ASSERT_EQ(ClientInWindow(F).Width(), width);
+        ASSERT_EQ(ClientInWindow(F).Height(), height);
+        const std::vector<TRect> kept = {Still->BoundsRect(), Windowed->BoundsRect()};
+        Integer wrong = 0;
+        for (Integer y = 0; y < height; ++y)
+            for (Integer x = 0; x < width; ++x) {
+                const bool under = std::any_of(kept.begin(), kept.end(), [&](const TRect& k) { return k.Contains(Point(x, y)); });
+                const Byte n = paints[size_t(y) * size_t(width) + size_t(x)];
+                if (n != (under ? 0 : 1) && wrong++ == 0)
+                    ADD_FAILURE() << "painted " << int(n) << " times at " << x << ", " << y;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(NotTheStretch(Rect(0, 0, width, height), "client", kept), 0);
+    }
+    F->WindowProc = skinned;
 }
 
 } // namespace
