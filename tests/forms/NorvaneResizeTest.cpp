@@ -273,8 +273,8 @@ TEST_F(LiveResizeGradient, EachStepPaintsEachBackgroundPixelOnce) {
     };
     const TCase cases[] = {
         {"grow", Point(214, 171)},        {"shrink", Point(205, 166)},
-        {"wider, lower", Point(219, 158)}, {"narrower, higher", Point(200, 168)},
-        {"wider only", Point(226, 168)},  {"lower only", Point(226, 175)},
+        {"wider, shorter", Point(219, 158)}, {"narrower, taller", Point(200, 168)},
+        {"wider only", Point(226, 168)},    {"taller only", Point(226, 175)},
     };
     for (const TCase& t : cases) {
         SCOPED_TRACE(t.Name);
