@@ -328,11 +328,13 @@ bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT fl
                     // window's own, and only what the client newly shows, as a strip
                     // on the right and one below, reaches them.
                     HRGN frame = CreateRectRgn(0, 0, newRect.Width(), newRect.Height());
-                    HRGN client = CreateRectRgn(newClient.Left, newClient.Top, newClient.Right, newClient.Bottom);
+                    HRGN client =
+                        CreateRectRgn(newClient.Left, newClient.Top, newClient.Right, newClient.Bottom);
                     CombineRgn(frame, frame, client, RGN_DIFF);
                     InvalidateImpl(w, frame, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN);
                     const Integer keptRight = newClient.Left + std::min(oldClient.Width(), newClient.Width());
-                    const Integer keptBottom = newClient.Top + std::min(oldClient.Height(), newClient.Height());
+                    const Integer keptBottom =
+                        newClient.Top + std::min(oldClient.Height(), newClient.Height());
                     if (keptRight < newClient.Right) {
                         SetRectRgn(client, keptRight, newClient.Top, newClient.Right, newClient.Bottom);
                         InvalidateImpl(w, client, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

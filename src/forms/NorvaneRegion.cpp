@@ -196,9 +196,9 @@ void TkxNorvane::CreateNewForm(bool Scaled) {
 // WM_SIZE repaint the whole stretched client: then what the new size exposes
 // is erased with that repaint, not before it and again in it.
 bool TkxNorvane::sizeStepRepaintsClient(Integer W, Integer H) const {
-    return !insideFrameLoop() && !FInResizeWork && !ComponentState().Contains(csDesigning) && FSkinSupport && FSD &&
-           !FSD->Empty && FSD->StretchEffect && FSupportNCArea && FSkinnableForm && W >= GetMinWidth() &&
-           H >= GetMinHeight();
+    return !insideFrameLoop() && !FInResizeWork && !ComponentState().Contains(csDesigning) && FSkinSupport &&
+           FSD && !FSD->Empty && FSD->StretchEffect && FSupportNCArea && FSkinnableForm &&
+           W >= GetMinWidth() && H >= GetMinHeight();
 }
 
 void TkxNorvane::wmWindowPosChangingAfter(TMessage& Message) {

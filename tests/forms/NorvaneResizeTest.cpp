@@ -191,7 +191,8 @@ protected:
         Integer wrong = 0;
         for (Integer y = R.Top; y < R.Bottom; ++y)
             for (Integer x = R.Left; x < R.Right; ++x) {
-                if (std::any_of(Skip.begin(), Skip.end(), [&](const TRect& k) { return k.Contains(Point(x, y)); }))
+                if (std::any_of(Skip.begin(), Skip.end(),
+                                [&](const TRect& k) { return k.Contains(Point(x, y)); }))
                     continue;
                 const Integer sx = cl.Left + source(x, c.Width(), cl.Width());
                 const Integer sy = cl.Top + source(y, c.Height(), cl.Height());
@@ -262,7 +263,8 @@ TEST_F(LiveResizeGradient, EachStepPaintsEachBackgroundPixelOnce) {
             GetClientRect(h, &c);
             for (Integer y = 0; y < c.Bottom; ++y)
                 for (Integer x = 0; x < c.Right; ++x)
-                    if (x < width && size_t(y) * size_t(width) + size_t(x) < paints.size() && PtVisible(dc, x, y))
+                    if (x < width && size_t(y) * size_t(width) + size_t(x) < paints.size() &&
+                        PtVisible(dc, x, y))
                         ++paints[size_t(y) * size_t(width) + size_t(x)];
         }
         skinned(m);
@@ -272,9 +274,9 @@ TEST_F(LiveResizeGradient, EachStepPaintsEachBackgroundPixelOnce) {
         TPoint Size;
     };
     const TCase cases[] = {
-        {"grow", Point(214, 171)},        {"shrink", Point(205, 166)},
+        {"grow", Point(214, 171)},           {"shrink", Point(205, 166)},
         {"wider, shorter", Point(219, 158)}, {"narrower, taller", Point(200, 168)},
-        {"wider only", Point(226, 168)},    {"taller only", Point(226, 175)},
+        {"wider only", Point(226, 168)},     {"taller only", Point(226, 175)},
     };
     for (const TCase& t : cases) {
         SCOPED_TRACE(t.Name);
@@ -291,7 +293,8 @@ TEST_F(LiveResizeGradient, EachStepPaintsEachBackgroundPixelOnce) {
         Integer wrong = 0;
         for (Integer y = 0; y < height; ++y)
             for (Integer x = 0; x < width; ++x) {
-                const bool under = std::any_of(kept.begin(), kept.end(), [&](const TRect& k) { return k.Contains(Point(x, y)); });
+                const bool under = std::any_of(kept.begin(), kept.end(),
+                                               [&](const TRect& k) { return k.Contains(Point(x, y)); });
                 const Byte n = paints[size_t(y) * size_t(width) + size_t(x)];
                 if (n != (under ? 0 : 1) && wrong++ == 0)
                     ADD_FAILURE() << "painted " << int(n) << " times at " << x << ", " << y;

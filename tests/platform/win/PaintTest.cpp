@@ -675,8 +675,8 @@ TEST_F(Paint, ASizeStepGivesUpTheFrameAndTheNewlyShownClient) {
     };
     for (const TCase& t : cases) {
         SCOPED_TRACE(t.Name);
-        HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_THICKFRAME, {0, 0, 100, 100}, nullptr, 0, "KxTest",
-                        quiet);
+        HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_THICKFRAME, {0, 0, 100, 100}, nullptr, 0,
+                        "KxTest", quiet);
         HWND kept = Make(WS_CHILD | WS_VISIBLE, {5, 5, 25, 25}, top);
         HWND revealed = Make(WS_CHILD | WS_VISIBLE, {98, 10, 118, 30}, top); // past the client until it grows
         PumpUntilIdle();
