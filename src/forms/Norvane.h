@@ -1077,6 +1077,11 @@ private:
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
     bool sizeStepRepaintsClient(Integer W, Integer H) const;
     void wmWindowPosChangingAfter(TMessage& Message);
+    void repaintStretchedBackground();
+    // A step of the system's size loop gives the new geometry at WM_SIZING,
+    // before the window has its size: the stretched client waits for the
+    // step's WM_SIZE.
+    bool FStretchDue = false;
 
     bool FMenuButtonVisible = false;
     Integer FMenuButtonWidth = 50;

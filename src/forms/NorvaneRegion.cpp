@@ -172,13 +172,16 @@ void TkxNorvane::CreateNewForm(bool Scaled) {
         if (Scaled) CalcAllRealObjectRect();
     }
     const bool stretched = FSupportNCArea && FSD->StretchEffect && FForm->HandleAllocated();
-    if (stretched) invalidateStretchedBackground();
+    // Stretched at the size the window does not have yet, the client would
+    // show the stretch of the size before once the window has it.
+    FStretchDue = stretched && insideFrameLoop() && windowSizeIsNotCached();
+    if (stretched && !FStretchDue) invalidateStretchedBackground();
     CreateNewRegion(Scaled);
     if (OnChangeClientRect) OnChangeClientRect(NewClRect());
     if (!FForm->HandleAllocated()) return;
     if (FSupportNCArea) {
         if (!FRgn && FSkinnableForm) SendMessage(FForm->WindowHandle(), WM_NCPAINT, 0, 0);
-        if (stretched) {
+        if (stretched && !FStretchDue) {
             UpdateWindow(FForm->WindowHandle());
             CheckControlsBackground();
         }
@@ -191,10 +194,19 @@ void TkxNorvane::CreateNewForm(bool Scaled) {
     }
 }
 
+// The stretched client a size loop's step left for the window's new size.
+void TkxNorvane::repaintStretchedBackground() {
+    FStretchDue = false;
+    if (!FForm->HandleAllocated() || !FSD || FSD->Empty || !FSD->StretchEffect) return;
+    invalidateStretchedBackground();
+    UpdateWindow(FForm->WindowHandle());
+    CheckControlsBackground();
+}
+
 // Whether a size step to W x H that the form's own code makes (not a step
-// of the system's size loop, which the skinner paints at WM_SIZING) has its
-// WM_SIZE repaint the whole stretched client: then what the new size exposes
-// is erased with that repaint, not before it and again in it.
+// of the system's size loop, whose own rule is FStretchDue) has its WM_SIZE
+// repaint the whole stretched client: then what the new size exposes is
+// erased with that repaint, not before it and again in it.
 bool TkxNorvane::sizeStepRepaintsClient(Integer W, Integer H) const {
     return !insideFrameLoop() && !FInResizeWork && !ComponentState().Contains(csDesigning) && FSkinSupport &&
            FSD && !FSD->Empty && FSD->StretchEffect && FSupportNCArea && FSkinnableForm &&
@@ -207,7 +219,9 @@ void TkxNorvane::wmWindowPosChangingAfter(TMessage& Message) {
     RECT now{};
     if (!GetWindowRect(FForm->WindowHandle(), &now)) return;
     if (p->cx == RectWidth(now) && p->cy == RectHeight(now)) return;
-    if (sizeStepRepaintsClient(p->cx, p->cy)) p->flags |= SWP_DEFERERASE;
+    const bool repaints = insideFrameLoop() ? FStretchDue && p->cx == FFormWidth && p->cy == FFormHeight
+                                            : sizeStepRepaintsClient(p->cx, p->cy);
+    if (repaints) p->flags |= SWP_DEFERERASE;
 }
 
 // ---------------------------------------------------------------------------

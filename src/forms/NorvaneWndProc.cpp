@@ -297,6 +297,7 @@ void TkxNorvane::wmDestroy(TMessage&, bool&) {
 
 void TkxNorvane::wmSize(TMessage& Message, bool& CallOld) {
     if (insideFrameLoop()) {
+        if (FStretchDue && !windowSizeIsNotCached()) repaintStretchedBackground();
         if (FSupportNCArea && !FLogoBitMap->Empty() && !isMDIForm()) FForm->Repaint();
     } else {
         sizeWork(Message);
@@ -556,6 +557,7 @@ void TkxNorvane::wmExitSizeMove(TMessage&, bool&) {
             FFormHeight = FForm->Height();
             CreateNewForm(true);
         }
+        if (FStretchDue) repaintStretchedBackground();
         MouseTimer->SetEnabled(false);
         ObjectHost.Reset();
         FSizeMove = FSizing = false;

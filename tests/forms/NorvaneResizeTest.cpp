@@ -9,6 +9,7 @@
 
 #include "forms/NorvaneObjects.h"
 #include "graphics/KXUtilsPaint.h"
+#include "platform/testing/Driver.h"
 #include "system/KXMessages.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
@@ -247,7 +248,8 @@ TEST_F(LiveResizeGradient, AStillControlsOldPlaceTakesTheNextStretch) {
 }
 
 // Each step paints each pixel of the client's background once, whichever
-// way the form goes: the background paints the form is asked for on screen
+// way the form goes and whether the form's code or the system's size loop
+// sizes it: the background paints the form is asked for on screen
 // are counted pixel by pixel, and the pixels after the step are the stretch
 // at the new size. The controls that kept their places are painted over by
 // none of them.
@@ -269,15 +271,30 @@ TEST_F(LiveResizeGradient, EachStepPaintsEachBackgroundPixelOnce) {
         }
         skinned(m);
     };
+    struct TRestore {
+        TForm* Form;
+        TWndMethod Proc;
+        ~TRestore() { Form->WindowProc = Proc; }
+    } restore{F, skinned};
+    // A step of the form's own, or one of the system's size loop, dragged
+    // from the frame's bottom right corner.
     struct TCase {
         const char* Name;
+        bool Dragged;
         TPoint Size;
     };
     const TCase cases[] = {
-        {"grow", Point(214, 171)},           {"shrink", Point(205, 166)},
-        {"wider, shorter", Point(219, 158)}, {"narrower, taller", Point(200, 168)},
-        {"wider only", Point(226, 168)},     {"taller only", Point(226, 175)},
+        {"grow", false, Point(214, 171)},
+        {"shrink", false, Point(205, 166)},
+        {"wider, shorter", false, Point(219, 158)},
+        {"narrower, taller", false, Point(200, 168)},
+        {"wider only", false, Point(226, 168)},
+        {"taller only", false, Point(226, 175)},
+        {"dragged larger", true, Point(233, 180)},
+        {"dragged smaller", true, Point(221, 172)},
+        {"dragged wider, shorter", true, Point(227, 165)},
     };
+    Small.SD->BorderW = 4; // a sizing band along the frame
     for (const TCase& t : cases) {
         SCOPED_TRACE(t.Name);
         // The client's size after the step, from the frame's own geometry:
@@ -286,7 +303,19 @@ TEST_F(LiveResizeGradient, EachStepPaintsEachBackgroundPixelOnce) {
         width = t.Size.X - (F->Width() - before.Width());
         const Integer height = t.Size.Y - (F->Height() - before.Height());
         paints.assign(size_t(width) * size_t(height), 0);
-        Step(t.Size.X, t.Size.Y);
+        if (t.Dragged) {
+            const TPoint corner = Point(F->Left() + F->Width() - 1, F->Top() + F->Height() - 1);
+            N->TestActive(-1, -1, false);
+            ASSERT_EQ(SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(WORD(corner.X), WORD(corner.Y))),
+                      LRESULT(HTBOTTOMRIGHT));
+            N->TestActive(-1, -1, false);
+            Drag(corner, Point(corner.X + t.Size.X - F->Width(), corner.Y + t.Size.Y - F->Height()), 1);
+            UpdateWindow(h);
+        } else {
+            Step(t.Size.X, t.Size.Y);
+        }
+        ASSERT_EQ(F->Width(), t.Size.X);
+        ASSERT_EQ(F->Height(), t.Size.Y);
         ASSERT_EQ(ClientInWindow(F).Width(), width);
         ASSERT_EQ(ClientInWindow(F).Height(), height);
         const std::vector<TRect> kept = {Still->BoundsRect(), Windowed->BoundsRect()};
@@ -302,7 +331,6 @@ TEST_F(LiveResizeGradient, EachStepPaintsEachBackgroundPixelOnce) {
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(NotTheStretch(Rect(0, 0, width, height), "client", kept), 0);
     }
-    F->WindowProc = skinned;
 }
 
 } // namespace
