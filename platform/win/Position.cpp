@@ -324,14 +324,27 @@ bool SetWindowPosImpl(TWnd* w, HWND after, int x, int y, int cx, int cy, UINT fl
                     InvalidateImpl(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
                 } else {
                     // The frame moves with the size; the client keeps what still fits.
-                    HRGN r = CreateRectRgn(0, 0, newRect.Width(), newRect.Height());
-                    HRGN keep = CreateRectRgn(newClient.Left, newClient.Top,
-                                              newClient.Left + std::min(oldClient.Width(), newClient.Width()),
-                                              newClient.Top + std::min(oldClient.Height(), newClient.Height()));
-                    CombineRgn(r, r, keep, RGN_DIFF);
-                    InvalidateImpl(w, r, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-                    DeleteObject(r);
-                    DeleteObject(keep);
+                    // Children show only inside the client: the frame's ring is the
+                    // window's own, and only what the client newly shows, as a strip
+                    // on the right and one below, reaches them.
+                    HRGN frame = CreateRectRgn(0, 0, newRect.Width(), newRect.Height());
+                    HRGN client =
+                        CreateRectRgn(newClient.Left, newClient.Top, newClient.Right, newClient.Bottom);
+                    CombineRgn(frame, frame, client, RGN_DIFF);
+                    InvalidateImpl(w, frame, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN);
+                    const Integer keptRight = newClient.Left + std::min(oldClient.Width(), newClient.Width());
+                    const Integer keptBottom =
+                        newClient.Top + std::min(oldClient.Height(), newClient.Height());
+                    if (keptRight < newClient.Right) {
+                        SetRectRgn(client, keptRight, newClient.Top, newClient.Right, newClient.Bottom);
+                        InvalidateImpl(w, client, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+                    }
+                    if (keptBottom < newClient.Bottom) {
+                        SetRectRgn(client, newClient.Left, keptBottom, keptRight, newClient.Bottom);
+                        InvalidateImpl(w, client, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+                    }
+                    DeleteObject(frame);
+                    DeleteObject(client);
                 }
                 if (oldVis && !(flags & SWP_NOMOVE) && !(flags & SWP_NOCOPYBITS))
                     CopyMovedBits(w, oldVis, newRect.TopLeft() - oldRect.TopLeft());

@@ -977,7 +977,7 @@ private:
     void mdiScrollChange(bool Horizontal);
     void defaultFormSize();
     void setRegion(HRGN Rgn);
-    void repaintStretchedBackground();
+    void invalidateStretchedBackground();
     const TkxMaskRuns& maskRuns();
     void drawDueMaskStrips() const;
     bool windowSizeIsNotCached() const;
@@ -1075,6 +1075,13 @@ private:
     TkxMDIHostState FMDI;
     TkxFormMenus FMenus;
     bool insideFrameLoop() const { return FSizeMove && FFullDrag; }
+    bool sizeStepRepaintsClient(Integer W, Integer H) const;
+    void wmWindowPosChangingAfter(TMessage& Message);
+    void repaintStretchedBackground();
+    // A step of the system's size loop gives the new geometry at WM_SIZING,
+    // before the window has its size: the stretched client waits for the
+    // step's WM_SIZE.
+    bool FStretchDue = false;
 
     bool FMenuButtonVisible = false;
     Integer FMenuButtonWidth = 50;

@@ -139,7 +139,7 @@ void TkxNorvane::CheckControlsBackground() {
 // kept its place it keeps its pixels (one that moved, sized or changed has
 // asked for its own repaint). Windowed children are clipped out anyway.
 // Their region is built again only when their rectangles change.
-void TkxNorvane::repaintStretchedBackground() {
+void TkxNorvane::invalidateStretchedBackground() {
     const HWND h = FForm->WindowHandle();
     std::vector<TRect>& covered = FStillRectsNow;
     covered.clear();
@@ -158,9 +158,12 @@ void TkxNorvane::repaintStretchedBackground() {
     if (FStillRgn) CombineRgn(rgn, rgn, FStillRgn.get(), RGN_DIFF);
     InvalidateRgn(h, rgn, !FForm->ControlStyle().Contains(csOpaque));
     DeleteObject(rgn);
-    UpdateWindow(h);
 }
 
+// The whole client is given up before the new region goes in: the region's
+// redraw then erases it together with the frame and what the new shape
+// shows, in one erase, instead of erasing what the shape shows now and the
+// whole client again after it.
 void TkxNorvane::CreateNewForm(bool Scaled) {
     if (ComponentState().Contains(csDesigning) || !FSD || FSD->Empty) return;
     defaultFormSize();
@@ -168,13 +171,18 @@ void TkxNorvane::CreateNewForm(bool Scaled) {
         CalcRects();
         if (Scaled) CalcAllRealObjectRect();
     }
+    const bool stretched = FSupportNCArea && FSD->StretchEffect && FForm->HandleAllocated();
+    // Stretched at the size the window does not have yet, the client would
+    // show the stretch of the size before once the window has it.
+    FStretchDue = stretched && insideFrameLoop() && windowSizeIsNotCached();
+    if (stretched && !FStretchDue) invalidateStretchedBackground();
     CreateNewRegion(Scaled);
     if (OnChangeClientRect) OnChangeClientRect(NewClRect());
     if (!FForm->HandleAllocated()) return;
     if (FSupportNCArea) {
         if (!FRgn && FSkinnableForm) SendMessage(FForm->WindowHandle(), WM_NCPAINT, 0, 0);
-        if (FSD->StretchEffect) {
-            repaintStretchedBackground();
+        if (stretched && !FStretchDue) {
+            UpdateWindow(FForm->WindowHandle());
             CheckControlsBackground();
         }
     } else {
@@ -184,6 +192,36 @@ void TkxNorvane::CreateNewForm(bool Scaled) {
                 a.Control->SetBoundsRect(CalcRealObjectRect2(a.AreaRect, a.UseAnchors, a.AnchorLeft, a.AnchorTop,
                                                              a.AnchorRight, a.AnchorBottom));
     }
+}
+
+// The stretched client a size loop's step left for the window's new size.
+void TkxNorvane::repaintStretchedBackground() {
+    FStretchDue = false;
+    if (!FForm->HandleAllocated() || !FSD || FSD->Empty || !FSD->StretchEffect) return;
+    invalidateStretchedBackground();
+    UpdateWindow(FForm->WindowHandle());
+    CheckControlsBackground();
+}
+
+// Whether a size step to W x H that the form's own code makes (not a step
+// of the system's size loop, whose own rule is FStretchDue) has its WM_SIZE
+// repaint the whole stretched client: then what the new size exposes is
+// erased with that repaint, not before it and again in it.
+bool TkxNorvane::sizeStepRepaintsClient(Integer W, Integer H) const {
+    return !insideFrameLoop() && !FInResizeWork && !ComponentState().Contains(csDesigning) && FSkinSupport &&
+           FSD && !FSD->Empty && FSD->StretchEffect && FSupportNCArea && FSkinnableForm &&
+           W >= GetMinWidth() && H >= GetMinHeight();
+}
+
+void TkxNorvane::wmWindowPosChangingAfter(TMessage& Message) {
+    auto* p = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+    if (!p || (p->flags & (SWP_NOSIZE | SWP_NOREDRAW)) || !FForm->HandleAllocated()) return;
+    RECT now{};
+    if (!GetWindowRect(FForm->WindowHandle(), &now)) return;
+    if (p->cx == RectWidth(now) && p->cy == RectHeight(now)) return;
+    const bool repaints = insideFrameLoop() ? FStretchDue && p->cx == FFormWidth && p->cy == FFormHeight
+                                            : sizeStepRepaintsClient(p->cx, p->cy);
+    if (repaints) p->flags |= SWP_DEFERERASE;
 }
 
 // ---------------------------------------------------------------------------

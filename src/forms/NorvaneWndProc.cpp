@@ -212,6 +212,7 @@ const TkxNorvane::TMessageRoute* TkxNorvane::routeOf(UINT Msg) {
         {WM_SETCURSOR, {&TkxNorvane::wmSetCursor, nullptr}},
         {WM_MOUSEACTIVATE, {&TkxNorvane::wmMouseActivate, nullptr}},
         {WM_GETMINMAXINFO, {&TkxNorvane::wmGetMinMaxInfo, nullptr}},
+        {WM_WINDOWPOSCHANGING, {nullptr, &TkxNorvane::wmWindowPosChangingAfter}},
         {WM_WINDOWPOSCHANGED, {&TkxNorvane::wmWindowPosChanged, nullptr}},
         {WM_DISPLAYCHANGE, {&TkxNorvane::wmDisplayChange, nullptr}},
         {WM_NCCALCSIZE, {&TkxNorvane::wmNCCalcSize, nullptr}},
@@ -296,6 +297,7 @@ void TkxNorvane::wmDestroy(TMessage&, bool&) {
 
 void TkxNorvane::wmSize(TMessage& Message, bool& CallOld) {
     if (insideFrameLoop()) {
+        if (FStretchDue && !windowSizeIsNotCached()) repaintStretchedBackground();
         if (FSupportNCArea && !FLogoBitMap->Empty() && !isMDIForm()) FForm->Repaint();
     } else {
         sizeWork(Message);
@@ -559,6 +561,7 @@ void TkxNorvane::wmExitSizeMove(TMessage&, bool&) {
             FFormHeight = FForm->Height();
             CreateNewForm(true);
         }
+        if (FStretchDue) repaintStretchedBackground();
         MouseTimer->SetEnabled(false);
         ObjectHost.Reset();
         FSizeMove = FSizing = false;

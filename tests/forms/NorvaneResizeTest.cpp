@@ -3,10 +3,13 @@
 // places, and the window region is given again only when its shape changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "forms/NorvaneObjects.h"
 #include "graphics/KXUtilsPaint.h"
+#include "platform/testing/Driver.h"
 #include "system/KXMessages.h"
 #include "tests/forms/NorvaneTestSupport.h"
 
@@ -176,7 +179,7 @@ protected:
     }
     // The client pixels of R (client coordinates) outside Skip that are not
     // the stretch at the client's size; the first one is reported.
-    Integer NotTheStretch(const TRect& R, const char* What, const TRect& Skip = {}) {
+    Integer NotTheStretch(const TRect& R, const char* What, const std::vector<TRect>& Skip = {}) {
         // The source pixel under a destination pixel's centre, a centre on
         // a pixel edge taking the pixel before it.
         auto source = [](Integer D, Integer DLen, Integer SLen) {
@@ -189,7 +192,9 @@ protected:
         Integer wrong = 0;
         for (Integer y = R.Top; y < R.Bottom; ++y)
             for (Integer x = R.Left; x < R.Right; ++x) {
-                if (Skip.Contains(Point(x, y))) continue;
+                if (std::any_of(Skip.begin(), Skip.end(),
+                                [&](const TRect& k) { return k.Contains(Point(x, y)); }))
+                    continue;
                 const Integer sx = cl.Left + source(x, c.Width(), cl.Width());
                 const Integer sy = cl.Top + source(y, c.Height(), cl.Height());
                 const COLORREF want = ColorToRGB(picture->Canvas()->Pixels(sx, sy));
@@ -238,7 +243,93 @@ TEST_F(LiveResizeGradient, AStillControlsOldPlaceTakesTheNextStretch) {
         t.Change(Still);
         PumpUntilIdle();
         Step(223, 171);
-        EXPECT_EQ(NotTheStretch(old, t.Name, Still->Visible() ? Still->BoundsRect() : TRect{}), 0);
+        EXPECT_EQ(NotTheStretch(old, t.Name, {Still->Visible() ? Still->BoundsRect() : TRect{}}), 0);
+    }
+}
+
+// Each step paints each pixel of the client's background once, whichever
+// way the form goes and whether the form's code or the system's size loop
+// sizes it: the background paints the form is asked for on screen
+// are counted pixel by pixel, and the pixels after the step are the stretch
+// at the new size. The controls that kept their places are painted over by
+// none of them.
+TEST_F(LiveResizeGradient, EachStepPaintsEachBackgroundPixelOnce) {
+    const HWND h = F->WindowHandle();
+    std::vector<Byte> paints;
+    Integer width = 0;
+    TWndMethod skinned = F->WindowProc;
+    F->WindowProc = [&, skinned](TMessage& m) {
+        const auto dc = reinterpret_cast<HDC>(m.WParam);
+        if (m.Msg == WM_ERASEBKGND && WindowFromDC(dc) == h) {
+            RECT c{};
+            GetClientRect(h, &c);
+            for (Integer y = 0; y < c.Bottom; ++y)
+                for (Integer x = 0; x < c.Right; ++x)
+                    if (x < width && size_t(y) * size_t(width) + size_t(x) < paints.size() &&
+                        PtVisible(dc, x, y))
+                        ++paints[size_t(y) * size_t(width) + size_t(x)];
+        }
+        skinned(m);
+    };
+    struct TRestore {
+        TForm* Form;
+        TWndMethod Proc;
+        ~TRestore() { Form->WindowProc = Proc; }
+    } restore{F, skinned};
+    // A step of the form's own, or one of the system's size loop, dragged
+    // from the frame's bottom right corner.
+    struct TCase {
+        const char* Name;
+        bool Dragged;
+        TPoint Size;
+    };
+    const TCase cases[] = {
+        {"grow", false, Point(214, 171)},
+        {"shrink", false, Point(205, 166)},
+        {"wider, shorter", false, Point(219, 158)},
+        {"narrower, taller", false, Point(200, 168)},
+        {"wider only", false, Point(226, 168)},
+        {"taller only", false, Point(226, 175)},
+        {"dragged larger", true, Point(233, 180)},
+        {"dragged smaller", true, Point(221, 172)},
+        {"dragged wider, shorter", true, Point(227, 165)},
+    };
+    Small.SD->BorderW = 4; // a sizing band along the frame
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        // The client's size after the step, from the frame's own geometry:
+        // the form's client keeps its place in the window.
+        const TRect before = ClientInWindow(F);
+        width = t.Size.X - (F->Width() - before.Width());
+        const Integer height = t.Size.Y - (F->Height() - before.Height());
+        paints.assign(size_t(width) * size_t(height), 0);
+        if (t.Dragged) {
+            const TPoint corner = Point(F->Left() + F->Width() - 1, F->Top() + F->Height() - 1);
+            N->TestActive(-1, -1, false);
+            ASSERT_EQ(SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(WORD(corner.X), WORD(corner.Y))),
+                      LRESULT(HTBOTTOMRIGHT));
+            N->TestActive(-1, -1, false);
+            Drag(corner, Point(corner.X + t.Size.X - F->Width(), corner.Y + t.Size.Y - F->Height()), 1);
+            UpdateWindow(h);
+        } else {
+            Step(t.Size.X, t.Size.Y);
+        }
+        ASSERT_EQ(F->Width(), t.Size.X);
+        ASSERT_EQ(F->Height(), t.Size.Y);
+        ASSERT_EQ(ClientInWindow(F).Width(), width);
+        ASSERT_EQ(ClientInWindow(F).Height(), height);
+        const std::vector<TRect> kept = {Still->BoundsRect(), Windowed->BoundsRect()};
+        Integer wrong = 0;
+        for (Integer y = 0; y < height; ++y)
+            for (Integer x = 0; x < width; ++x) {
+                const bool under = std::any_of(kept.begin(), kept.end(),
+                                               [&](const TRect& k) { return k.Contains(Point(x, y)); });
+                const Byte n = paints[size_t(y) * size_t(width) + size_t(x)];
+                if (n != (under ? 0 : 1) && wrong++ == 0)
+                    ADD_FAILURE() << "painted " << int(n) << " times at " << x << ", " << y;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(NotTheStretch(Rect(0, 0, width, height), "client", kept), 0);
     }
 }
 

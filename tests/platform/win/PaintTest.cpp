@@ -649,6 +649,65 @@ TEST_F(Paint, ResizingMessagesAndKeptPixels) {
     EXPECT_EQ(Pixel(h, 4 + 250, 23 + 5), Px(kRed));
 }
 
+// A size step gives up the frame and what the client newly shows, and of
+// the children only those that come to show there: one in the part that
+// still fits keeps its pixels. The exposed part is erased before the size
+// is told, or with the next paint when the caller defers the erase.
+TEST_F(Paint, ASizeStepGivesUpTheFrameAndTheNewlyShownClient) {
+    struct TCase {
+        const char* Name;
+        int W, H;
+        UINT Extra;
+        std::vector<TPoint> Given, Kept; // client coordinates after the step
+        bool RevealedChildGiven;
+    };
+    // The frame is 4 a side: a 100 x 100 window has a 92 x 92 client.
+    const TCase cases[] = {
+        {"grow", 140, 120, 0, {{120, 5}, {5, 100}, {120, 100}}, {{5, 5}, {91, 91}}, true},
+        {"grow, erase deferred", 140, 120, SWP_DEFERERASE, {{120, 5}, {5, 100}}, {{5, 5}, {91, 91}}, true},
+        {"narrower, taller", 90, 130, 0, {{5, 100}, {81, 121}}, {{5, 5}, {81, 91}}, false},
+        {"wider, shorter", 130, 90, 0, {{100, 5}, {121, 81}}, {{5, 5}, {91, 81}}, true},
+        {"shrink", 80, 70, 0, {}, {{5, 5}, {71, 61}}, false},
+    };
+    THandler quiet = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_ERASEBKGND) return 1;
+        return std::nullopt;
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_THICKFRAME, {0, 0, 100, 100}, nullptr, 0,
+                        "KxTest", quiet);
+        HWND kept = Make(WS_CHILD | WS_VISIBLE, {5, 5, 25, 25}, top);
+        HWND revealed = Make(WS_CHILD | WS_VISIBLE, {98, 10, 118, 30}, top); // past the client until it grows
+        PumpUntilIdle();
+        RECT c;
+        GetClientRect(top, &c);
+        ASSERT_EQ(TRect(c), TRect(0, 0, 92, 92));
+        Log.clear();
+        SetWindowPos(top, nullptr, 0, 0, t.W, t.H, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE | t.Extra);
+        const std::vector<UINT> order = Ids(top, {WM_ERASEBKGND, WM_WINDOWPOSCHANGED});
+        const bool grows = t.W > 100 || t.H > 100;
+        const bool erasedFirst = !order.empty() && order.front() == WM_ERASEBKGND;
+        size_t framePaints = Of(WM_NCPAINT, top).size();
+        EXPECT_EQ(erasedFirst, grows && !(t.Extra & SWP_DEFERERASE)) << Names(order);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(top, rgn, FALSE);
+        for (TPoint p : t.Given) EXPECT_TRUE(PtInRegion(rgn, p.X, p.Y)) << p.X << "," << p.Y;
+        for (TPoint p : t.Kept) EXPECT_FALSE(PtInRegion(rgn, p.X, p.Y)) << p.X << "," << p.Y;
+        DeleteObject(rgn);
+        RECT u;
+        EXPECT_FALSE(GetUpdateRect(kept, &u, FALSE));
+        EXPECT_EQ(GetUpdateRect(revealed, &u, FALSE) != FALSE, t.RevealedChildGiven);
+        Log.clear();
+        UpdateWindow(top);
+        EXPECT_EQ(Of(WM_ERASEBKGND, top).size(), (t.Extra & SWP_DEFERERASE) ? 1u : 0u);
+        framePaints += Of(WM_NCPAINT, top).size();
+        EXPECT_EQ(framePaints, 1u) << "the frame, painted once";
+        EXPECT_FALSE(GetUpdateRect(top, &u, FALSE));
+        DestroyWindow(top);
+    }
+}
+
 // A resize keeps the pixels that still fit; what comes newly inside is
 // black until painted, also where the window was wider or taller before,
 // whether the surface keeps its rows or is made again for a larger size.
