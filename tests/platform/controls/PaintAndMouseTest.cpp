@@ -389,6 +389,55 @@ TEST_F(PaintAndMouse, AWholeFormPaintShowsEveryControlsPictureInOrder) {
     }
 }
 
+// What a paint learns of its controls before the form's own paint runs no
+// longer holds when that paint moves them: a windowless control moved into
+// the painted area, or one uncovered by a windowed child moved away, is
+// still painted by the same paint.
+TEST_F(PaintAndMouse, ControlsMovedByTheFormsOwnPaintArePaintedWhereTheyNowAre) {
+    struct Case {
+        const char* Name;
+        bool MoveWindowed; // else the windowless one moves
+    };
+    const Case cases[] = {{"a windowless control moves into the area", false},
+                          {"a windowed child uncovers a windowless control", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm* form = NewForm({0, 0, 200, 100}, kWhite, false);
+        auto* moving = new TBlock(form, form, {45, 20, 75, 60}, kRed);
+        auto* covered = new TBlock(form, form, {90, 20, 110, 60}, kBlue);
+        auto* cover = new TPanelBox(form, form, {85, 10, 115, 70}, kGreen);
+        form->Show();
+        PumpUntilIdle();
+        bool armed = true;
+        form->OnPaint = [&](TObject*) {
+            form->Canvas()->Brush()->SetColor(kWhite);
+            form->Canvas()->FillRect(form->ClientRect());
+            if (!armed) return;
+            armed = false;
+            if (c.MoveWindowed) cover->SetBounds(150, 10, 30, 60);
+            else moving->SetBounds(5, 20, 30, 40);
+        };
+        // Two strips: the moving control lies between them, inside their
+        // box but outside the area, as the covered one lies under the child.
+        ValidateRect(form->Handle(), nullptr);
+        RECT left{0, 0, 40, 100}, right{80, 0, 120, 100};
+        InvalidateRect(form->Handle(), &left, TRUE);
+        InvalidateRect(form->Handle(), &right, TRUE);
+        UpdateWindow(form->Handle());
+        TSnapshot s = SnapshotScreen();
+        if (c.MoveWindowed) {
+            for (const TPoint p : {TPoint{90, 20}, TPoint{100, 40}, TPoint{109, 59}})
+                EXPECT_EQ(s.ColorAt(p.X, p.Y), static_cast<COLORREF>(kBlue)) << p.X << "," << p.Y;
+        } else {
+            for (const TPoint p : {TPoint{5, 20}, TPoint{20, 40}, TPoint{34, 59}})
+                EXPECT_EQ(s.ColorAt(p.X, p.Y), static_cast<COLORREF>(kRed)) << p.X << "," << p.Y;
+        }
+        EXPECT_EQ(s.ColorAt(2, 5), static_cast<COLORREF>(kWhite));
+        delete form;
+        PumpUntilIdle();
+    }
+}
+
 TEST_F(PaintAndMouse, PaintToDrawsTheControlTreeIntoAnotherDC) {
     TForm* form = NewForm({0, 0, 100, 80}, kWhite);
     new TBlock(form, form, {10, 10, 30, 30}, kRed);
