@@ -19,7 +19,12 @@ public:
     static constexpr size_t kMinControls = 32;
 
     // Any control moved, came, went or changed places in the list.
-    void Invalidate() { valid_ = false; }
+    void Invalidate() {
+        valid_ = false;
+        ++changes_;
+    }
+    // Counts the changes: equal counts, no control moved, came or went.
+    uint64_t Changes() const { return changes_; }
 
     // The positions in Controls, ascending, of every control whose bounds
     // meet Box, and perhaps of a few more near it; false when the list is
@@ -30,6 +35,7 @@ private:
     void build(const std::vector<TControl*>& Controls);
 
     bool valid_ = false;
+    uint64_t changes_ = 0;
     TRect area_;
     Integer columns_ = 0, rows_ = 0, cellWidth_ = 1, cellHeight_ = 1;
     // Each cell's controls: cellItems_[cellStart_[c] .. cellStart_[c + 1]).

@@ -736,6 +736,17 @@ protected:
     void SetClientSize(TSize Value) override;
     virtual void PaintWindow(HDC DC);
     void PaintHandler(TWMPaint& Message);
+    // Which of FControls meet a paint's clip, as far as known: 0 not tested,
+    // 1 they do, 2 they do not; kept from the cut to the controls' paint
+    // while no control moves, comes or goes and the windowed ones, which
+    // the clip leaves out, stay where they were.
+    struct TControlsShown {
+        uint64_t Changes = 0;
+        std::vector<Integer> Windowed;
+        std::vector<uint8_t> Meets;
+    };
+    std::vector<Integer> WindowedLayout() const;
+    void PaintControlsIn(HDC DC, TControl* First, TControlsShown* Shown);
     virtual void DoEnter();
     virtual void DoExit();
     virtual void KeyDown(Word& Key, TShiftState Shift);

@@ -903,13 +903,18 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
     if (!dc) return;
     if (FControls.empty()) {
         PaintWindow(dc);
+        PaintControls(dc, nullptr);
     } else {
         int saved = SaveDC(dc);
-        // Only the opaque controls inside the painted box are cut out: a
+        // Only the opaque controls that meet the clip are cut out: a
         // control's repaint paints its parent under it, and cutting out every
-        // control of a large form would make each such repaint cost them all.
+        // control of a large form would make each such repaint cost them all;
+        // a size step's area of strips and holes spans all of the client in
+        // its box and meets few of them. What the test finds is kept for the
+        // controls' own paint.
         RECT box;
         if (GetClipBox(dc, &box) == ERROR) box = {};
+        TControlsShown shown{FControlIndex.Changes(), WindowedLayout(), std::vector<uint8_t>(FControls.size(), 0)};
         std::vector<uint32_t> nearby;
         const bool indexed = FControlIndex.Query(FControls, box, nearby);
         const size_t count = indexed ? nearby.size() : FControls.size();
@@ -918,14 +923,20 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
             const size_t i = indexed ? nearby[k] : k;
             if (i >= FControls.size()) break;
             TControl* c = FControls[i];
-            if ((c->FVisible || (c->ComponentState().Contains(csDesigning) && !c->FControlStyle.Contains(csNoDesignVisible))) &&
-                c->FControlStyle.Contains(csOpaque) && !c->BoundsRect().Intersected(box).IsEmpty())
-                cut.push_back({c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight});
+            if (!(c->FVisible || (c->ComponentState().Contains(csDesigning) && !c->FControlStyle.Contains(csNoDesignVisible))))
+                continue;
+            const TRect b = c->BoundsRect();
+            if (b.Intersected(box).IsEmpty()) continue;
+            const bool meets = RectVisible(dc, &b) != FALSE;
+            shown.Meets[i] = meets ? 1 : 2;
+            if (meets && c->FControlStyle.Contains(csOpaque)) cut.push_back({c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight});
         }
         if (cut.empty() || ExcludeClipRects(dc, cut) != NULLREGION) PaintWindow(dc);
         RestoreDC(dc, saved);
+        // The windowed children moved, sized, came, went, showed or hid:
+        // the clip is another now.
+        PaintControlsIn(dc, nullptr, shown.Windowed == WindowedLayout() ? &shown : nullptr);
     }
-    PaintControls(dc, nullptr);
     if (!Message.DC()) EndPaint(FHandle, &ps);
 }
 
@@ -934,7 +945,16 @@ void TWinControl::PaintWindow(HDC DC) {
     DefaultHandler(m);
 }
 
-void TWinControl::PaintControls(HDC DC, TControl* First) {
+std::vector<Integer> TWinControl::WindowedLayout() const {
+    std::vector<Integer> layout;
+    layout.reserve(FWinControls.size() * 5);
+    for (const TWinControl* w : FWinControls) layout.insert(layout.end(), {w->FLeft, w->FTop, w->FWidth, w->FHeight, Integer(w->FVisible)});
+    return layout;
+}
+
+void TWinControl::PaintControls(HDC DC, TControl* First) { PaintControlsIn(DC, First, nullptr); }
+
+void TWinControl::PaintControlsIn(HDC DC, TControl* First, TControlsShown* Shown) {
     if (FControls.empty()) return;
     size_t from = 0;
     if (First) {
@@ -957,7 +977,11 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
         if (!(c->FVisible || (c->ComponentState().Contains(csDesigning) && !c->FControlStyle.Contains(csNoDesignVisible))))
             continue;
         TRect b = c->BoundsRect();
-        if (b.Intersected(box).IsEmpty() || !RectVisible(DC, &b)) continue;
+        if (b.Intersected(box).IsEmpty()) continue;
+        // A control's paint may move, add or take away controls: from then
+        // on each is tested again.
+        const uint8_t known = Shown && Shown->Changes == FControlIndex.Changes() && i < Shown->Meets.size() ? Shown->Meets[i] : 0;
+        if (known == 2 || (known == 0 && !RectVisible(DC, &b))) continue;
         if (FControlState.Contains(csPaintCopy)) c->FControlState.Include(csPaintCopy);
         int saved = SaveDC(DC);
         MoveWindowOrg(DC, c->FLeft, c->FTop);

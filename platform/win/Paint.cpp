@@ -175,7 +175,7 @@ bool AnyCuts(const TRange& windows, TWnd* stop, TPoint parentOrigin, const TRect
 // The visible area of VisibleRegion as one rectangle (empty when nothing
 // shows), when it is one: no window region on the way up and no window that
 // would be cut out overlapping it. False when a region is needed.
-bool VisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRect& out) {
+bool FindVisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRect& out) {
     out = {};
     if (!ReallyVisible(w)) return true;
     const TPoint off = OffsetInTopLevel(w);
@@ -199,6 +199,20 @@ bool VisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRe
     if (clipChildren && AnyCuts(w->Children(), nullptr, off + w->Client().TopLeft(), own)) return false;
     out = own;
     return true;
+}
+
+// FindVisibleRect's answer, kept with the window until the layout changes:
+// a whole-form paint takes two DCs for each of many windowed children, and
+// each would test every sibling above it again.
+bool VisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRect& out) {
+    TWnd::TVisibleRectKept& kept = w->VisibleRectCache[(window ? 1 : 0) | (clipChildren ? 2 : 0) | (clipSiblings ? 4 : 0)];
+    const uint64_t now = S().LayoutGeneration;
+    if (kept.Generation != now) {
+        kept.IsRect = FindVisibleRect(w, window, clipChildren, clipSiblings, kept.Rect);
+        kept.Generation = now;
+    }
+    out = kept.Rect;
+    return kept.IsRect;
 }
 
 // The DC's clip as one rectangle when the visible area and the extra region

@@ -105,6 +105,15 @@ struct TWnd {
     // generation it was made at.
     HRGN VisibleCache[8] = {};
     uint64_t VisibleCacheGeneration[8] = {};
+    // The same area as one rectangle, when it is one (see VisibleRect), and
+    // the layout generation it was found at: a window among many siblings
+    // would otherwise test all those above it for each DC it takes.
+    struct TVisibleRectKept {
+        uint64_t Generation = 0;
+        bool IsRect = false;
+        TRect Rect;
+    };
+    TVisibleRectKept VisibleRectCache[8] = {};
     // What the visible children take from the client area, client
     // coordinates, kept while none of them moves, sizes, shows or hides,
     // changes shape, comes or goes: a form that changes its own size or

@@ -208,6 +208,236 @@ TEST_F(PaintAndMouse, ManyWindowlessControlsRepaintExactlyAfterEveryChange) {
     check("one added on top");
 }
 
+// A windowed control that logs the paint messages it gets. Its erase paints
+// the top half of its client in its erase colour, or is refused (answers 0
+// and paints nothing); its paint fills the rest, or all of it after a
+// refused erase.
+class TErasingBox : public TCustomControl {
+public:
+    TErasingBox(TComponent* owner, TWinControl* parent, TRect bounds, TColor color, TColor erase, bool refuse,
+                TLog* log, const char* name)
+        : TCustomControl(owner), EraseColor(erase), Refuse(refuse), Log(log), Label(name) {
+        SetBoundsRect(bounds);
+        SetColor(color);
+        SetParent(parent);
+    }
+    TColor EraseColor;
+    bool Refuse;
+    TLog* Log;
+    std::string Label;
+
+    // Its own picture at a point of its client.
+    TColor Expected(Integer y) const { return !Refuse && y < Height() / 2 ? EraseColor : Color(); }
+
+protected:
+    void WndProc(TMessage& m) override {
+        const char* what = m.Msg == WM_ERASEBKGND ? "erase " : m.Msg == WM_PAINT ? "paint " : m.Msg == WM_NCPAINT ? "frame " : nullptr;
+        if (what) Log->push_back(what + Label);
+        if (m.Msg == WM_ERASEBKGND) {
+            if (!Refuse) {
+                HBRUSH b = CreateSolidBrush(ColorToRGB(EraseColor));
+                RECT top{0, 0, Width(), Height() / 2};
+                ::kx::FillRect(reinterpret_cast<HDC>(m.WParam), &top, b);
+                DeleteObject(b);
+            }
+            m.Result = Refuse ? 0 : 1;
+            return;
+        }
+        TCustomControl::WndProc(m);
+    }
+    void Paint() override {
+        Canvas()->Brush()->SetColor(Color());
+        Canvas()->FillRect(Refuse ? ClientRect() : TRect{0, Height() / 2, Width(), Height()});
+    }
+};
+
+// A whole-form paint, and a paint of part of it, of windowless controls that
+// overlap (opaque or not, one that paints nothing), windowed children whose
+// erase paints or is refused, hidden ones of each kind and controls partly
+// outside the painted part: every pixel is worked out from each control's
+// picture laid down back to front, and each window hears its frame, erase
+// and paint in that order, the form before its children, each once.
+TEST_F(PaintAndMouse, AWholeFormPaintShowsEveryControlsPictureInOrder) {
+    constexpr Integer kW = 220, kH = 160;
+    TLog log;
+    TForm* form = NewForm({0, 0, kW, kH}, kWhite, false);
+    TColor formPaint = kGreen;
+    form->OnPaint = [form, &formPaint](TObject*) {
+        form->Canvas()->Brush()->SetColor(formPaint);
+        form->Canvas()->FillRect(form->ClientRect());
+    };
+    const TWndMethod formProc = form->WindowProc;
+    form->WindowProc = [&log, formProc](TMessage& m) {
+        if (m.Msg == WM_ERASEBKGND) log.push_back("erase form");
+        if (m.Msg == WM_PAINT) log.push_back("paint form");
+        if (m.Msg == WM_NCPAINT) log.push_back("frame form");
+        formProc(m);
+    };
+    auto* under = new TBlock(form, form, {10, 10, 70, 60}, RGB(200, 0, 0));
+    auto* over = new TBlock(form, form, {40, 30, 100, 80}, RGB(0, 0, 200)); // over a corner of the first
+    over->SetControlStyle(over->ControlStyle() + csOpaque);
+    auto* hollow = new THollow(form, form, {60, 50, 130, 110});             // over the second, paints nothing
+    auto* atop = new TBlock(form, form, {120, 100, 150, 130}, RGB(0, 200, 200));
+    auto* hiddenBlock = new TBlock(form, form, {0, 0, 220, 160}, RGB(90, 90, 90));
+    hiddenBlock->SetVisible(false);
+    auto* erasing = new TErasingBox(form, form, {90, 20, 150, 60}, RGB(200, 200, 0), RGB(200, 0, 200), false, &log, "e");
+    auto* refusing = new TErasingBox(form, form, {20, 90, 80, 140}, RGB(0, 100, 0), RGB(0, 0, 0), true, &log, "r");
+    auto* hiddenBox = new TErasingBox(form, form, {0, 0, 220, 160}, RGB(50, 50, 50), RGB(60, 60, 60), false, &log, "h");
+    hiddenBox->SetVisible(false);
+    // A windowed child over the windowless ones, partly outside the form.
+    auto* edge = new TErasingBox(form, form, {180, 70, 260, 120}, RGB(100, 0, 100), RGB(0, 100, 100), false, &log, "x");
+    form->Show();
+    PumpUntilIdle();
+
+    // The expected picture, back to front: the form's erase, its paint
+    // around the opaque windowless controls, each windowless control, then
+    // the windowed ones.
+    auto picture = [&]() {
+        std::vector<COLORREF> want(size_t(kW) * kH, static_cast<COLORREF>(formPaint));
+        std::vector<bool> painted(want.size(), false);
+        for (Integer i = 0; i < form->ControlCount(); ++i) {
+            TControl* c = form->Controls(i);
+            if (!c->Visible()) continue;
+            const TRect r = c->BoundsRect().Intersected({0, 0, kW, kH});
+            auto* box = dynamic_cast<TErasingBox*>(c);
+            const bool isHollow = c == hollow;
+            for (Integer y = r.Top; y < r.Bottom; ++y)
+                for (Integer x = r.Left; x < r.Right; ++x) {
+                    const size_t at = size_t(y) * kW + x;
+                    if (box) want[at] = static_cast<COLORREF>(box->Expected(y - c->Top()));
+                    else if (!isHollow) want[at] = static_cast<COLORREF>(c->Color());
+                    else if (!painted[at]) want[at] = static_cast<COLORREF>(kWhite);
+                    if (!isHollow) painted[at] = true;
+                }
+        }
+        return want;
+    };
+    auto compare = [&](const std::vector<COLORREF>& want) {
+        TSnapshot s = SnapshotScreen();
+        int wrong = 0;
+        for (Integer y = 0; y < kH; ++y)
+            for (Integer x = 0; x < kW; ++x)
+                if (s.ColorAt(x, y) != want[size_t(y) * kW + x] && wrong++ < 3)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << s.ColorAt(x, y) << " not "
+                                  << want[size_t(y) * kW + x];
+        EXPECT_EQ(wrong, 0);
+    };
+    {
+        SCOPED_TRACE("shown");
+        compare(picture());
+    }
+
+    // Each window's messages of one paint, in the order they came.
+    auto of = [&log](const std::string& name) {
+        std::vector<std::string> r;
+        for (const std::string& l : log)
+            if (l.size() > name.size() && l.compare(l.size() - name.size(), name.size(), name) == 0 &&
+                l[l.size() - name.size() - 1] == ' ')
+                r.push_back(l.substr(0, l.size() - name.size() - 1));
+        return r;
+    };
+    auto at = [&log](const std::string& entry) {
+        return std::find(log.begin(), log.end(), entry) - log.begin();
+    };
+    {
+        SCOPED_TRACE("the whole form");
+        log.clear();
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        // The children have no frame: their parts of the area stop at their clients.
+        EXPECT_EQ(of("form"), (std::vector<std::string>{"frame", "erase", "paint"}));
+        for (const char* k : {"e", "r", "x"}) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(of(k), (std::vector<std::string>{"erase", "paint"}));
+            EXPECT_LT(at("paint form"), at(std::string("erase ") + k)) << "the parent is done first";
+        }
+        EXPECT_TRUE(of("h").empty()) << "a hidden window hears nothing";
+        compare(picture());
+    }
+
+    // A part across every kind of control, painted with new colours: inside
+    // it the new picture, outside it the old one.
+    const std::vector<COLORREF> before = picture();
+    formPaint = RGB(255, 128, 0);
+    under->SetColor(RGB(128, 0, 0));
+    over->SetColor(RGB(0, 0, 128));
+    atop->SetColor(RGB(0, 128, 128));
+    erasing->SetColor(RGB(128, 128, 0));
+    erasing->EraseColor = RGB(128, 0, 128);
+    refusing->SetColor(RGB(0, 60, 0));
+    edge->SetColor(RGB(60, 0, 60));
+    edge->EraseColor = RGB(0, 60, 60);
+    // The colour changes asked for repaints of their own: done with first.
+    ValidateRect(form->Handle(), nullptr);
+    for (TWinControl* w : std::vector<TWinControl*>{erasing, refusing, edge}) ValidateRect(w->Handle(), nullptr);
+    ASSERT_FALSE(GetUpdateRect(form->Handle(), nullptr, FALSE));
+    const TRect part{50, 30, 190, 100};
+    log.clear();
+    RedrawWindow(form->Handle(), &part, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::vector<COLORREF> want = picture();
+    for (Integer y = 0; y < kH; ++y)
+        for (Integer x = 0; x < kW; ++x)
+            if (!PtInRect(part, {x, y})) want[size_t(y) * kW + x] = before[size_t(y) * kW + x];
+    {
+        SCOPED_TRACE("a part");
+        compare(want);
+        const std::vector<std::string> inside{"erase", "paint"};
+        EXPECT_EQ(of("form"), inside);
+        EXPECT_EQ(of("e"), inside);
+        EXPECT_EQ(of("r"), inside);
+        EXPECT_EQ(of("x"), inside);
+        EXPECT_TRUE(of("h").empty());
+    }
+}
+
+// What a paint learns of its controls before the form's own paint runs no
+// longer holds when that paint moves them: a windowless control moved into
+// the painted area, or one uncovered by a windowed child moved away, is
+// still painted by the same paint.
+TEST_F(PaintAndMouse, ControlsMovedByTheFormsOwnPaintArePaintedWhereTheyNowAre) {
+    struct Case {
+        const char* Name;
+        bool MoveWindowed; // else the windowless one moves
+    };
+    const Case cases[] = {{"a windowless control moves into the area", false},
+                          {"a windowed child uncovers a windowless control", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm* form = NewForm({0, 0, 200, 100}, kWhite, false);
+        auto* moving = new TBlock(form, form, {45, 20, 75, 60}, kRed);
+        auto* covered = new TBlock(form, form, {90, 20, 110, 60}, kBlue);
+        auto* cover = new TPanelBox(form, form, {85, 10, 115, 70}, kGreen);
+        form->Show();
+        PumpUntilIdle();
+        bool armed = true;
+        form->OnPaint = [&](TObject*) {
+            form->Canvas()->Brush()->SetColor(kWhite);
+            form->Canvas()->FillRect(form->ClientRect());
+            if (!armed) return;
+            armed = false;
+            if (c.MoveWindowed) cover->SetBounds(150, 10, 30, 60);
+            else moving->SetBounds(5, 20, 30, 40);
+        };
+        // Two strips: the moving control lies between them, inside their
+        // box but outside the area, as the covered one lies under the child.
+        ValidateRect(form->Handle(), nullptr);
+        RECT left{0, 0, 40, 100}, right{80, 0, 120, 100};
+        InvalidateRect(form->Handle(), &left, TRUE);
+        InvalidateRect(form->Handle(), &right, TRUE);
+        UpdateWindow(form->Handle());
+        TSnapshot s = SnapshotScreen();
+        if (c.MoveWindowed) {
+            for (const TPoint p : {TPoint{90, 20}, TPoint{100, 40}, TPoint{109, 59}})
+                EXPECT_EQ(s.ColorAt(p.X, p.Y), static_cast<COLORREF>(kBlue)) << p.X << "," << p.Y;
+        } else {
+            for (const TPoint p : {TPoint{5, 20}, TPoint{20, 40}, TPoint{34, 59}})
+                EXPECT_EQ(s.ColorAt(p.X, p.Y), static_cast<COLORREF>(kRed)) << p.X << "," << p.Y;
+        }
+        EXPECT_EQ(s.ColorAt(2, 5), static_cast<COLORREF>(kWhite));
+        delete form;
+        PumpUntilIdle();
+    }
+}
+
 TEST_F(PaintAndMouse, PaintToDrawsTheControlTreeIntoAnotherDC) {
     TForm* form = NewForm({0, 0, 100, 80}, kWhite);
     new TBlock(form, form, {10, 10, 30, 30}, kRed);

@@ -1009,6 +1009,19 @@ TEST_F(VisibleArea, EveryChangeOfTheLayoutReachesTheNextDeviceContext) {
              t.M.Size = {150, 110};
          }},
         {"a child moves partly out of the client", &T::A, [&](T& t) { move(t.B, 100, 80); t.M.Find(t.B)->R = {100, 80, 140, 110}; }},
+        // The checked child had nothing cut from it before: its area was one
+        // rectangle, and after the change it is one no longer, or a smaller one.
+        {"a child is raised over the uncut front one", &T::A, [&](T& t) { order(t.B, HWND_TOP); }},
+        {"a child moves over an uncut one", &T::E, [&](T& t) { move(t.A, 70, 55); t.M.Find(t.A)->R = {70, 55, 100, 85}; }},
+        {"a hidden child is shown over an uncut one", &T::E, [&](T& t) {
+             order(t.D, t.A);
+             ShowWindow(t.D, SW_SHOWNA);
+             t.M.Find(t.D)->Shown = true;
+         }},
+        {"the parent shrinks across the uncut front one", &T::A, [&](T& t) {
+             SetWindowPos(t.P, nullptr, 0, 0, 30, 32, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             t.M.Size = {30, 32};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
