@@ -404,7 +404,7 @@ TEST_F(PaintAndMouse, ControlsMovedByTheFormsOwnPaintArePaintedWhereTheyNowAre) 
         SCOPED_TRACE(c.Name);
         TForm* form = NewForm({0, 0, 200, 100}, kWhite, false);
         auto* moving = new TBlock(form, form, {45, 20, 75, 60}, kRed);
-        auto* covered = new TBlock(form, form, {90, 20, 110, 60}, kBlue);
+        new TBlock(form, form, {90, 20, 110, 60}, kBlue); // under the windowed child
         auto* cover = new TPanelBox(form, form, {85, 10, 115, 70}, kGreen);
         form->Show();
         PumpUntilIdle();
