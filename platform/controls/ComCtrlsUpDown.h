@@ -121,6 +121,8 @@ protected:
     void CreateWnd() override;
     virtual bool CanChange();
     virtual bool DoCanChange(SmallInt NewVal, SmallInt Delta);
+    // The control's own click stays reachable beside the arrows' one.
+    using TWinControl::Click;
     virtual void Click(TUDBtnType Button);
     virtual void Changed();
     void CNNotify(TWMNotify& Message);

@@ -54,11 +54,11 @@ class TkxSkinCustomCheckComboBox : public TkxSkinCustomComboBox {
     void SetListBoxCaptionAlignment(TAlignment Value) { FListBox->SetAlignment(Value); }
     // Stored; the drop-down is always opaque and shown at once.
     bool AlphaBlend() const { return FAlphaBlend; }
-    void SetAlphaBlend(bool Value) { FAlphaBlend = Value; }
+    void SetAlphaBlend(bool Value) override { FAlphaBlend = Value; }
     bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
     void SetAlphaBlendAnimation(bool Value) { FAlphaBlendAnimation = Value; }
     Byte AlphaBlendValue() const { return FAlphaBlendValue; }
-    void SetAlphaBlendValue(Byte Value) { FAlphaBlendValue = Value; }
+    void SetAlphaBlendValue(Byte Value) override { FAlphaBlendValue = Value; }
 
 protected:
     void DrawItemIn(TCanvas* C, const TRect& TextRect, Integer W, Integer H) override;

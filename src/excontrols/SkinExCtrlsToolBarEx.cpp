@@ -182,11 +182,11 @@ TkxSkinToolBarEx::TkxSkinToolBarEx(TComponent* AOwner)
     SetSkinDataName("resizetoolpanel");
     ItemHost.ItemAt = [this](Integer I) { return FItems && I >= 0 && I < Count() ? Item(I) : nullptr; };
     ItemHost.HitTest = [this](const TPoint& P) { return ItemAtPos(P.X, P.Y); };
-    ItemHost.OnLeave = [this](TkxSkinToolBarExItem& It) {
+    ItemHost.OnLeave = [](TkxSkinToolBarExItem& It) {
         It.Active = false;
         return true;
     };
-    ItemHost.OnEnter = [this](TkxSkinToolBarExItem& It) {
+    ItemHost.OnEnter = [](TkxSkinToolBarExItem& It) {
         It.Active = true;
         return true;
     };
