@@ -104,6 +104,56 @@ const TControlCase kControls[] = {
          box->SetSkinData(SD);
          return box;
      }},
+    // Out of its flat mode the box takes its record's size rules.
+    {"check box out of flat mode", Rect(0, 0, 120, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* box = new TkxSkinCheckBox(F);
+         box->SetFlat(false);
+         box->SetCaption("Check");
+         box->SetSkinData(SD);
+         return box;
+     }},
+    {"radio button out of flat mode", Rect(0, 0, 120, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* box = new TkxSkinRadioButton(F);
+         box->SetFlat(false);
+         box->SetCaption("Radio");
+         box->SetSkinData(SD);
+         return box;
+     }},
+    // The skins' tool button records are three-part: they give the
+    // buttons on them their height.
+    {"speed button", Rect(0, 0, 80, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* b = new TkxSkinSpeedButton(F);
+         b->SetCaption("Speed");
+         b->SetSkinData(SD);
+         return b;
+     }},
+    {"push button on the tool button record", Rect(0, 0, 88, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* b = new TkxSkinButton(F);
+         b->SetSkinDataName("toolbutton");
+         b->SetCaption("Push");
+         b->SetSkinData(SD);
+         return b;
+     }},
+    {"menu button on the tool button record", Rect(0, 0, 96, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* b = new TkxSkinMenuButton(F);
+         b->SetSkinDataName("toolbutton");
+         b->SetCaption("Menu");
+         b->SetSkinData(SD);
+         return b;
+     }},
+    {"menu speed button on the big tool button record", Rect(0, 0, 90, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* b = new TkxSkinMenuSpeedButton(F);
+         b->SetSkinDataName("bigtoolbutton");
+         b->SetCaption("Menu");
+         b->SetSkinData(SD);
+         return b;
+     }},
     {"rich edit", Rect(0, 0, 150, 52),
      [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
          auto* rich = new TkxSkinRichEdit(F);
