@@ -561,17 +561,17 @@ void TkxSkinCustomControlCore<S>::ChangeSkinData() {
     GetSkinData();
     this->ApplySkinCursor();
     if (this->FIndex == -1 && FTakesAskedSize) {
-        const Integer w = FAsked.Width(FDefaultWidth, this->Width());
-        const Integer h = FAsked.Height(FDefaultHeight, this->Height());
+        const Integer w = FAsked.Width(std::nullopt, FDefaultWidth, this->Width());
+        const Integer h = FAsked.Height(std::nullopt, FDefaultHeight, this->Height());
         FAsked.BySkin(this, [&] { this->SetBounds(this->Left(), this->Top(), w, h); });
     } else if (this->FIndex == -1) {
         if (FDefaultWidth > 0) this->SetWidth(FDefaultWidth);
         if (FDefaultHeight > 0) this->SetHeight(FDefaultHeight);
     } else {
         // A side the record leaves free is the one asked, not one the skin
-        // before gave.
-        Integer w = FTakesAskedSize ? FAsked.Width(0, this->Width()) : this->Width();
-        Integer h = FTakesAskedSize ? FAsked.Height(0, this->Height()) : this->Height();
+        // before gave; the record's own sides come from CalcSize.
+        Integer w = FTakesAskedSize ? FAsked.Width(std::nullopt, 0, this->Width()) : this->Width();
+        Integer h = FTakesAskedSize ? FAsked.Height(std::nullopt, 0, this->Height()) : this->Height();
         CalcSize(w, h);
         if (w != this->Width() || h != this->Height()) {
             // SetBounds sets the region and repaints.

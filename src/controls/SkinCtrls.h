@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <typeinfo>
 
@@ -297,17 +298,26 @@ public:
         TScopeExit restore([&] { FBySkin = outer; });
         Resize();
     }
-    // A side without a skin: Default when the application gave it, else
-    // the one asked, else the one the control has. A built-in default (one
-    // the application did not give) gives way to the side asked.
-    Integer Width(Integer Default, Integer Current) const {
-        return FDefaultWidthGiven && Default > 0 ? Default : FWidth >= 0 ? FWidth : Current;
+    // The side a control takes: the one its record gives (Record, when it
+    // gives one), else Default when the application gave it, else the one
+    // asked, else the one the control has (Current). A built-in default
+    // (one the application did not give) gives way to the side asked; a
+    // Default of 0 or below is none.
+    Integer Width(std::optional<Integer> Record, Integer Default, Integer Current) const {
+        return Side(Record, FDefaultWidthGiven, Default, FWidth, Current);
     }
-    Integer Height(Integer Default, Integer Current) const {
-        return FDefaultHeightGiven && Default > 0 ? Default : FHeight >= 0 ? FHeight : Current;
+    Integer Height(std::optional<Integer> Record, Integer Default, Integer Current) const {
+        return Side(Record, FDefaultHeightGiven, Default, FHeight, Current);
     }
 
 private:
+    static Integer Side(std::optional<Integer> Record, bool DefaultGiven, Integer Default, Integer Asked,
+                        Integer Current) {
+        if (Record) return *Record;
+        if (DefaultGiven && Default > 0) return Default;
+        return Asked >= 0 ? Asked : Current;
+    }
+
     Integer FWidth = -1, FHeight = -1;
     bool FDefaultWidthGiven = false, FDefaultHeightGiven = false;
     bool FBySkin = false;

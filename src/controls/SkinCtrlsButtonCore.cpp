@@ -49,7 +49,11 @@ const TMessageMap& TkxSkinButtonCore<S>::ClassMessageMap() {
 }
 
 template <class S>
-TkxSkinButtonCore<S>::TkxSkinButtonCore(TComponent* AOwner) : S(AOwner), FGlyph(std::make_unique<TBitmap>()) {}
+TkxSkinButtonCore<S>::TkxSkinButtonCore(TComponent* AOwner) : S(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+    // A three-part record gives the button its height; without a skin it
+    // has the size it was asked for, as a button never skinned has.
+    this->FTakesAskedSize = true;
+}
 
 template <class S>
 TkxSkinButtonCore<S>::~TkxSkinButtonCore() {

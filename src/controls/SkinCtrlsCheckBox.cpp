@@ -69,6 +69,9 @@ KX_END_MESSAGE_MAP
 TkxSkinCheckRadioBox::TkxSkinCheckRadioBox(TComponent* AOwner) : TkxSkinCustomControl(AOwner) {
     // OnClick follows the state (SetChecked), not every release.
     SetControlStyle(ControlStyle() - csClickEvents);
+    // Out of its flat mode the record sizes the box; without a skin it has
+    // the size it was asked for, as a box never skinned has.
+    FTakesAskedSize = true;
     SetBounds(Left(), Top(), 150, 25);
     FSD.Name = "checkbox";
 }

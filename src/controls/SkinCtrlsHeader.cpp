@@ -57,6 +57,7 @@ void TkxSkinHeaderControl::SetDefaultFont(TFont* Value) {
 
 void TkxSkinHeaderControl::SetDefaultHeight(Integer Value) {
     FDefaultHeight = Value;
+    FAsked.GiveDefaultHeight(Value);
     if (FIndex < 0 && Value > 0) SetHeight(Value);
 }
 
@@ -67,14 +68,17 @@ void TkxSkinHeaderControl::GetSkinData() {
     if (!Look.Present) FIndex = -1;
 }
 
+// A three-part record's height, else the default height given without a
+// record, else the height asked: never one a skin before gave it.
+Integer TkxSkinHeaderControl::HeightTaken() const {
+    const bool threePart = FIndex >= 0 && !Look.NinePart();
+    return FAsked.Height(threePart ? std::optional<Integer>(RectHeight(Look.SkinRect)) : std::nullopt,
+                         FIndex < 0 ? FDefaultHeight : 0, Height());
+}
+
 void TkxSkinHeaderControl::ChangeSkinData() {
     GetSkinData();
-    // Without a three-part record's height, and with DefaultHeight 0 (keep)
-    // without a record, the header has the height it was given, not one
-    // the skin before gave it.
-    const Integer h = FIndex >= 0 && !Look.NinePart() ? RectHeight(Look.SkinRect)
-                      : FIndex < 0 && FDefaultHeight != 0 ? FDefaultHeight
-                                                          : FAsked.Height(0, Height());
+    const Integer h = HeightTaken();
     FAsked.BySkin(this, [&] { SetHeight(h); });
     Invalidate();
 }
@@ -82,10 +86,9 @@ void TkxSkinHeaderControl::ChangeSkinData() {
 void TkxSkinHeaderControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
     FAsked.Ask(this, AWidth, AHeight, FAnchorMove);
     GetSkinData();
-    if (AHeight != Height()) {
-        if (FIndex >= 0 && !Look.NinePart()) AHeight = RectHeight(Look.SkinRect);
-        else if (FIndex < 0 && FDefaultHeight != 0) AHeight = FDefaultHeight;
-    }
+    // A new height is the one asked unless the record or a default given
+    // holds it; the re-skin's own resizing hands the one it took.
+    if (AHeight != Height()) AHeight = HeightTaken();
     THeaderControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 

@@ -120,6 +120,7 @@ protected:
 private:
     // The section at display position Index.
     THeaderSection* SectionAt(Integer Index) const;
+    Integer HeightTaken() const;
     Integer FontHeightOf(TCanvas* C) const;
 
     TkxSkinDataLink FSD{this, "header"};

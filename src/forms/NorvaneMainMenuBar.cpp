@@ -801,7 +801,9 @@ void TkxSkinMainMenuBar::ChangeSkinData() {
     GetSkinData();
     FSkinSupport = SkinRecord<TkxDataSkinMainMenuBar>() != nullptr;
     CreateMenu();
-    const Integer h = FSkinSupport && FUseSkinSize ? SkinRect.Height() : FAsked.Height(FDefaultHeight, Height());
+    const Integer h =
+        FAsked.Height(FSkinSupport && FUseSkinSize ? std::optional<Integer>(SkinRect.Height()) : std::nullopt,
+                      FDefaultHeight, Height());
     FAsked.BySkin(this, [&] { SetHeight(h); });
     Repaint();
 }

@@ -167,6 +167,8 @@ TEST_F(SkinViews, WithoutItsRecordTheHeaderHasTheHeightLastAskedFor) {
         {"aligned, asked while skinned", alTop, [](TkxSkinHeaderControl* h) { h->SetHeight(30); }, 30},
         {"given a default height while skinned", alNone, [](TkxSkinHeaderControl* h) { h->SetDefaultHeight(24); },
          24},
+        // Below 0 is no height: the one asked holds.
+        {"given a default height below 0", alNone, [](TkxSkinHeaderControl* h) { h->SetDefaultHeight(-5); }, 20},
     };
     AddHeaderRecord("header", false);
     for (const TCase& c : cases) {

@@ -90,6 +90,26 @@ TkxSkinHeaderControl* NewHeader(TForm* F, TkxSkinData* SD) {
     return header;
 }
 
+// A check or radio box out of its flat mode.
+template <class TBox>
+TControl* NewBox(TForm* F, TkxSkinData* SD, const char* Caption) {
+    auto* box = new TBox(F);
+    box->SetFlat(false);
+    box->SetCaption(Caption);
+    box->SetSkinData(SD);
+    return box;
+}
+
+// A button of its own record, or of Record when one is named.
+template <class TButton>
+TControl* NewButton(TForm* F, TkxSkinData* SD, const char* Record) {
+    auto* b = new TButton(F);
+    if (Record) b->SetSkinDataName(Record);
+    b->SetCaption("Button");
+    b->SetSkinData(SD);
+    return b;
+}
+
 TControl* Place(TControl* C, TWinControl* Parent, Integer X, Integer Y, const TRect& Asked) {
     C->SetParent(Parent);
     C->SetBounds(X, Y, Asked.Width(), Asked.Height());
@@ -103,6 +123,25 @@ const TControlCase kControls[] = {
          box->SetCaption("Check");
          box->SetSkinData(SD);
          return box;
+     }},
+    // Out of its flat mode the box takes its record's size rules.
+    {"check box out of flat mode", Rect(0, 0, 120, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) { return NewBox<TkxSkinCheckBox>(F, SD, "Check"); }},
+    {"radio button out of flat mode", Rect(0, 0, 120, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) { return NewBox<TkxSkinRadioButton>(F, SD, "Radio"); }},
+    // The skins' tool button records are three-part: they give the
+    // buttons on them their height.
+    {"speed button", Rect(0, 0, 80, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) { return NewButton<TkxSkinSpeedButton>(F, SD, nullptr); }},
+    {"push button on the tool button record", Rect(0, 0, 88, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) { return NewButton<TkxSkinButton>(F, SD, "toolbutton"); }},
+    {"menu button on the tool button record", Rect(0, 0, 96, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) {
+         return NewButton<TkxSkinMenuButton>(F, SD, "toolbutton");
+     }},
+    {"menu speed button on the big tool button record", Rect(0, 0, 90, 30),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) {
+         return NewButton<TkxSkinMenuSpeedButton>(F, SD, "bigtoolbutton");
      }},
     {"rich edit", Rect(0, 0, 150, 52),
      [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {

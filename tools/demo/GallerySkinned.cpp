@@ -1,6 +1,5 @@
 #include "tools/demo/GallerySkinned.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "controls/SkinCtrls.h"
@@ -120,12 +119,16 @@ void BuildSkinSpeedButtons(TGalleryForm* form, TSectionPanel* panel) {
     static const TCase states[] = {{"SpeedNormal", "Normal"},     {"SpeedHot", "Hot"},  {"SpeedPressed", "Pressed"},
                                    {"SpeedDisabled", "Disabled"}, {"SpeedFlat", "Flat"}};
     TkxSkinSpeedButton* made[5] = {};
-    Integer x = c.Left, i = 0, row2 = c.Top;
+    Integer x = c.Left, i = 0;
+    constexpr Integer kRowHeight = 28;
     for (const TCase& k : states) {
-        made[i] = make(k.Name, k.Caption, Bounds(x, c.Top, 80, 28));
-        row2 = std::max(row2, made[i]->Top() + made[i]->Height() + 8);
+        made[i] = make(k.Name, k.Caption, Bounds(x, c.Top, 80, kRowHeight));
         x += made[i++]->Width() + kGap;
     }
+    // Below the height the row asked for, not the one a skin gave it: the
+    // page laid out in one skin and switched to another is the page laid
+    // out in that one.
+    const Integer row2 = c.Top + kRowHeight + kGap;
     TkxSkinSpeedButton *hot = made[1], *pressed = made[2];
     pressed->SetCheckedMode(true);
     pressed->SetDown(true);
