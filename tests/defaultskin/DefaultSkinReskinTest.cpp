@@ -62,9 +62,6 @@ struct TControlCase {
     TRect Asked; // width and height only
     std::function<TControl*(TForm*, TWinControl*, TkxSkinData*)> Make;
     TSize NoSkin{0, 0}; // {0, 0}: the asked size
-    // Made without a skin it shows the platform's font, switched to none
-    // its default font: only its size is compared there.
-    bool FontOfItsOwnWithoutSkin = false;
 };
 
 TkxSkinScrollBar* NewScrollBar(TForm* F, TkxSkinData* SD, bool Vertical) {
@@ -180,9 +177,7 @@ const TControlCase kControls[] = {
          tree->SetSkinData(SD);
          tree->SetDrawSkin(true);
          return tree;
-     },
-     {0, 0},
-     true},
+     }},
     // Its bar is its own, placed inside it.
     {"list box with its bar", Rect(0, 0, 120, 80),
      [](TForm* F, TWinControl* Parent, TkxSkinData* SD) -> TControl* {
@@ -266,8 +261,7 @@ TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
                 EXPECT_EQ(switched->Width(), want.cx);
                 EXPECT_EQ(switched->Height(), want.cy);
             }
-            if (switched->Width() == fresh->Width() && switched->Height() == fresh->Height() &&
-                !(s.back() == skNone && c.FontOfItsOwnWithoutSkin)) {
+            if (switched->Width() == fresh->Width() && switched->Height() == fresh->Height()) {
                 const TSnapshot shot = SnapshotScreen();
                 const auto a = PixelsOf(shot, switched), b = PixelsOf(shot, fresh);
                 size_t differ = 0;
