@@ -31,6 +31,7 @@ TkxSkinSpeedButton::TkxSkinSpeedButton(TComponent* AOwner) : TkxSkinButtonCore(A
     SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks});
     FSD.Name = "toolbutton";
     FImageIndex = 0;
+    FTakesAskedSize = true;
     SetBounds(Left(), Top(), 25, 25);
 }
 

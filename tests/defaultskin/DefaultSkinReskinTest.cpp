@@ -13,6 +13,7 @@
 #include "boxcontrols/SkinBoxCtrlsList.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "controls/SkinCtrlsControlBar.h"
+#include "controls/SkinCtrlsToolBar.h"
 #include "controls/SkinCtrlsViews.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
@@ -270,6 +271,47 @@ TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
             }
             Close();
         }
+}
+
+// A tool bar placed first and then skinned: its buttons take the skins'
+// taller tool-button height, centred by the bar; switched to none they are
+// the buttons a bar made without a skin holds, by size, place and pixels.
+TEST_F(DefaultSkinReskin, AToolBarsButtonsSwitchedToNoSkinAreTheButtonsMadeWithout) {
+    auto make = [this](Integer X, Integer Y) {
+        auto* bar = new TkxSkinToolBar(Form);
+        bar->SetParent(Holder);
+        bar->SetAlign(alNone);
+        bar->SetBounds(X, Y, 180, 30);
+        for (Integer i = 0; i < 3; ++i) {
+            auto* b = new TkxSkinSpeedButton(Form);
+            b->SetParent(bar);
+            b->SetBounds(4 + i * 50, 0, 48, 24);
+            b->SetCaption("Tool " + std::to_string(i + 1));
+        }
+        bar->SetSkinData(SD);
+        return bar;
+    };
+    for (TSkin from : {skLight, skDark}) {
+        SCOPED_TRACE(SkinName(from));
+        Open(from);
+        TkxSkinToolBar* switched = make(10, 10);
+        Settle();
+        ASSERT_EQ(switched->Controls(0)->Height(), 26) << "the skin's tool buttons are taller than asked";
+        Apply(SD, skNone);
+        Settle();
+        TkxSkinToolBar* fresh = make(220, 140);
+        Settle();
+        for (Integer i = 0; i < 3; ++i) {
+            EXPECT_EQ(switched->Controls(i)->BoundsRect(), fresh->Controls(i)->BoundsRect()) << "button " << i;
+            EXPECT_EQ(switched->Controls(i)->Height(), 24) << "button " << i;
+        }
+        const TSnapshot shot = SnapshotScreen();
+        const auto a = PixelsOf(shot, switched), b = PixelsOf(shot, fresh);
+        size_t differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+        EXPECT_EQ(differ, 0u);
+        Close();
+    }
 }
 
 } // namespace
