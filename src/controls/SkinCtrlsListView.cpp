@@ -38,9 +38,7 @@ KX_BEGIN_MESSAGE_MAP(TkxSkinCustomListView)
 KX_MESSAGE(CM_SEPAINT, CMSEPaint)
 KX_END_MESSAGE_MAP
 
-TkxSkinCustomListView::TkxSkinCustomListView(TComponent* AOwner) : TkxSkinViewCore(AOwner, "listview") {
-    Font()->Assign(FDefaultFont.get());
-}
+TkxSkinCustomListView::TkxSkinCustomListView(TComponent* AOwner) : TkxSkinViewCore(AOwner, "listview") {}
 
 TkxSkinCustomListView::~TkxSkinCustomListView() {
     UnhookHeader();

@@ -204,6 +204,9 @@ protected:
         : TPlatformView(AOwner), FSD(this, ASkinDataName), FDefaultFont(std::make_unique<TFont>()) {
         FDefaultFont->SetName("Tahoma");
         FDefaultFont->SetHeight(13);
+        // A view without a record shows its default font, whether it never
+        // had a skin or its skin went: the same view either way.
+        this->Font()->Assign(FDefaultFont.get());
     }
 
     TkxSkinDataLink FSD;

@@ -13,6 +13,7 @@
 #include "boxcontrols/SkinBoxCtrlsList.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "controls/SkinCtrlsControlBar.h"
+#include "controls/SkinCtrlsToolBar.h"
 #include "controls/SkinCtrlsViews.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
@@ -62,9 +63,6 @@ struct TControlCase {
     TRect Asked; // width and height only
     std::function<TControl*(TForm*, TWinControl*, TkxSkinData*)> Make;
     TSize NoSkin{0, 0}; // {0, 0}: the asked size
-    // Made without a skin it shows the platform's font, switched to none
-    // its default font: only its size is compared there.
-    bool FontOfItsOwnWithoutSkin = false;
 };
 
 TkxSkinScrollBar* NewScrollBar(TForm* F, TkxSkinData* SD, bool Vertical) {
@@ -219,9 +217,7 @@ const TControlCase kControls[] = {
          tree->SetSkinData(SD);
          tree->SetDrawSkin(true);
          return tree;
-     },
-     {0, 0},
-     true},
+     }},
     // Its bar is its own, placed inside it.
     {"list box with its bar", Rect(0, 0, 120, 80),
      [](TForm* F, TWinControl* Parent, TkxSkinData* SD) -> TControl* {
@@ -305,8 +301,7 @@ TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
                 EXPECT_EQ(switched->Width(), want.cx);
                 EXPECT_EQ(switched->Height(), want.cy);
             }
-            if (switched->Width() == fresh->Width() && switched->Height() == fresh->Height() &&
-                !(s.back() == skNone && c.FontOfItsOwnWithoutSkin)) {
+            if (switched->Width() == fresh->Width() && switched->Height() == fresh->Height()) {
                 const TSnapshot shot = SnapshotScreen();
                 const auto a = PixelsOf(shot, switched), b = PixelsOf(shot, fresh);
                 size_t differ = 0;
@@ -315,6 +310,47 @@ TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
             }
             Close();
         }
+}
+
+// A tool bar placed first and then skinned: its buttons take the skins'
+// taller tool-button height, centred by the bar; switched to none they are
+// the buttons a bar made without a skin holds, by size, place and pixels.
+TEST_F(DefaultSkinReskin, AToolBarsButtonsSwitchedToNoSkinAreTheButtonsMadeWithout) {
+    auto make = [this](Integer X, Integer Y) {
+        auto* bar = new TkxSkinToolBar(Form);
+        bar->SetParent(Holder);
+        bar->SetAlign(alNone);
+        bar->SetBounds(X, Y, 180, 30);
+        for (Integer i = 0; i < 3; ++i) {
+            auto* b = new TkxSkinSpeedButton(Form);
+            b->SetParent(bar);
+            b->SetBounds(4 + i * 50, 0, 48, 24);
+            b->SetCaption("Tool " + std::to_string(i + 1));
+        }
+        bar->SetSkinData(SD);
+        return bar;
+    };
+    for (TSkin from : {skLight, skDark}) {
+        SCOPED_TRACE(SkinName(from));
+        Open(from);
+        TkxSkinToolBar* switched = make(10, 10);
+        Settle();
+        ASSERT_EQ(switched->Controls(0)->Height(), 26) << "the skin's tool buttons are taller than asked";
+        Apply(SD, skNone);
+        Settle();
+        TkxSkinToolBar* fresh = make(220, 140);
+        Settle();
+        for (Integer i = 0; i < 3; ++i) {
+            EXPECT_EQ(switched->Controls(i)->BoundsRect(), fresh->Controls(i)->BoundsRect()) << "button " << i;
+            EXPECT_EQ(switched->Controls(i)->Height(), 24) << "button " << i;
+        }
+        const TSnapshot shot = SnapshotScreen();
+        const auto a = PixelsOf(shot, switched), b = PixelsOf(shot, fresh);
+        size_t differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+        EXPECT_EQ(differ, 0u);
+        Close();
+    }
 }
 
 } // namespace

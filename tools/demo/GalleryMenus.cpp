@@ -123,20 +123,13 @@ void TContextTarget::Paint() {
 }
 
 void BuildSkinMenus(TGalleryForm* Form, TSectionPanel* Panel) {
-    const TRect c = Panel->ContentRect();
     auto* skinned = new TPopupMenu(Form);
     fill(skinned, [](const String&) {});
     auto* preview = new TMenuPreview(Form, Panel, Form->Skin(), skinned->Items(), 2);
     preview->SetName("MenuPreviewSkinned");
-    preview->SetLeft(c.Left);
-    preview->SetTop(c.Top);
     auto* builtIn = new TMenuPreview(Form, Panel, nullptr, skinned->Items(), 2);
     builtIn->SetName("MenuPreviewBuiltIn");
-    builtIn->SetLeft(preview->Left() + preview->Width() + 12);
-    builtIn->SetTop(c.Top);
-
-    const Integer x = builtIn->Left() + builtIn->Width() + 12;
-    auto* target = new TContextTarget(Form, Panel, Rect(x, c.Top, c.Right, c.Top + 60));
+    auto* target = new TContextTarget(Form, Panel, TRect{});
     target->SetName("MenuContextTarget");
     target->SetPopupMenu(Form->PopupMenu());
 
@@ -145,8 +138,23 @@ void BuildSkinMenus(TGalleryForm* Form, TSectionPanel* Panel) {
     for (Integer i = 1; i <= 9; ++i) addItem(many, many->Items(), "Item " + IntToStr(i));
     auto* scrolling = new TMenuPreview(Form, Panel, Form->Skin(), many->Items(), 0, 5);
     scrolling->SetName("MenuPreviewScrolling");
-    scrolling->SetLeft(x);
-    scrolling->SetTop(target->Top() + target->Height() + 12);
+
+    // Side by side by the sizes the levels have: placed again when a skin
+    // switch gives the skinned levels other sizes, as a section built in
+    // the new skin places them.
+    auto place = [Panel, preview, builtIn, target, scrolling](TObject*) {
+        const TRect c = Panel->ContentRect();
+        preview->SetLeft(c.Left);
+        preview->SetTop(c.Top);
+        builtIn->SetLeft(preview->Left() + preview->Width() + 12);
+        builtIn->SetTop(c.Top);
+        const Integer x = builtIn->Left() + builtIn->Width() + 12;
+        target->SetBoundsRect(Rect(x, c.Top, c.Right, c.Top + 60));
+        scrolling->SetLeft(x);
+        scrolling->SetTop(target->Top() + target->Height() + 12);
+    };
+    place(nullptr);
+    preview->OnResize = place;
 }
 
 void BuildGalleryMenus(TGalleryForm* Form) {
