@@ -165,7 +165,7 @@ void TCustomControlBar::Layout(TControl* Priority) {
             const Integer left = std::max(b.X, x);
             x = left + b.W;
             TRect want{left + b.In.Left, top + b.In.Top, left + b.W - b.In.Right, top + b.In.Top + b.C->Height()};
-            if (want != b.C->BoundsRect()) b.C->SetBounds(want.Left, want.Top, want.Width(), want.Height());
+            if (want != b.C->BoundsRect()) LayOutControl(b.C, want.Left, want.Top, want.Width(), want.Height());
         }
         top += height;
     }

@@ -804,6 +804,10 @@ protected:
     void CMFocusChanged(TMessage& Message);
     void CMBiDiModeChanged(TMessage& Message);
     void CMParentCtl3DChanged(TMessage& Message);
+    // Moves a child as this control's own layout does (the alignment, a
+    // bar laying out its items): no request of the child's, so its anchors
+    // and the size it was asked for stay as they were.
+    void LayOutControl(TControl* AControl, Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
 
     HWND FHandle = nullptr;
     HWND FParentWindow = nullptr;

@@ -1525,6 +1525,11 @@ void TCustomControl::PaintWindow(HDC DC) {
     Paint();
 }
 
+void TWinControl::LayOutControl(TControl* AControl, Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    TScopedValue moving(AControl->FAnchorMove, true);
+    AControl->SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
 void TCustomControl::Paint() {
     if (OnPaint) OnPaint(this);
 }

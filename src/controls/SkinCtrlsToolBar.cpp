@@ -203,7 +203,7 @@ void TkxSkinToolBar::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Inte
     if (FAdjustControls)
         for (Integer i = 0; i < ControlCount(); ++i) {
             TControl* c = Controls(i);
-            c->SetBounds(c->Left(), c->Top(), c->Width(), c->Height());
+            LayOutControl(c, c->Left(), c->Top(), c->Width(), c->Height());
         }
     if (FCanScroll) {
         FHSizeOffset = (Width() > oldW && oldW != 0) ? Width() - oldW : 0;

@@ -312,45 +312,80 @@ TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
         }
 }
 
-// A tool bar placed first and then skinned: its buttons take the skins'
-// taller tool-button height, centred by the bar; switched to none they are
-// the buttons a bar made without a skin holds, by size, place and pixels.
+// A bar's skinned buttons take the skins' taller tool-button height;
+// switched to none they are the buttons a bar made without a skin holds, by
+// size, place and pixels. A bar that lays out its buttons again (the tool
+// bar on every resize, the control bar when it places its bands) moves them
+// at the skin's height: that is the bar's layout, not a size the buttons
+// were asked for.
 TEST_F(DefaultSkinReskin, AToolBarsButtonsSwitchedToNoSkinAreTheButtonsMadeWithout) {
-    auto make = [this](Integer X, Integer Y) {
-        auto* bar = new TkxSkinToolBar(Form);
-        bar->SetParent(Holder);
-        bar->SetAlign(alNone);
-        bar->SetBounds(X, Y, 180, 30);
+    auto addButtons = [this](TWinControl* Bar, bool Skinned) {
         for (Integer i = 0; i < 3; ++i) {
             auto* b = new TkxSkinSpeedButton(Form);
-            b->SetParent(bar);
+            if (Skinned) b->SetSkinData(SD);
+            b->SetParent(Bar);
             b->SetBounds(4 + i * 50, 0, 48, 24);
             b->SetCaption("Tool " + std::to_string(i + 1));
         }
-        bar->SetSkinData(SD);
-        return bar;
     };
-    for (TSkin from : {skLight, skDark}) {
-        SCOPED_TRACE(SkinName(from));
-        Open(from);
-        TkxSkinToolBar* switched = make(10, 10);
-        Settle();
-        ASSERT_EQ(switched->Controls(0)->Height(), 26) << "the skin's tool buttons are taller than asked";
-        Apply(SD, skNone);
-        Settle();
-        TkxSkinToolBar* fresh = make(220, 140);
-        Settle();
-        for (Integer i = 0; i < 3; ++i) {
-            EXPECT_EQ(switched->Controls(i)->BoundsRect(), fresh->Controls(i)->BoundsRect()) << "button " << i;
-            EXPECT_EQ(switched->Controls(i)->Height(), 24) << "button " << i;
+    const struct {
+        const char* Name;
+        std::function<TWinControl*(Integer, Integer)> Make;
+    } cases[] = {
+        {"tool bar placed, then skinned",
+         [&](Integer X, Integer Y) -> TWinControl* {
+             auto* bar = new TkxSkinToolBar(Form);
+             bar->SetParent(Holder);
+             bar->SetAlign(alNone);
+             bar->SetBounds(X, Y, 180, 30);
+             addButtons(bar, false);
+             bar->SetSkinData(SD);
+             return bar;
+         }},
+        {"tool bar skinned, then resized",
+         [&](Integer X, Integer Y) -> TWinControl* {
+             auto* bar = new TkxSkinToolBar(Form);
+             bar->SetParent(Holder);
+             bar->SetAlign(alNone);
+             bar->SetBounds(X, Y, 160, 30);
+             addButtons(bar, false);
+             bar->SetSkinData(SD);
+             bar->SetBounds(X, Y, 180, 30);
+             return bar;
+         }},
+        {"control bar skinned before its bands",
+         [&](Integer X, Integer Y) -> TWinControl* {
+             auto* bar = new TkxSkinControlBar(Form);
+             bar->SetParent(Holder);
+             bar->SetAlign(alNone);
+             bar->SetBounds(X, Y, 180, 40);
+             bar->SetSkinData(SD);
+             addButtons(bar, true);
+             return bar;
+         }},
+    };
+    for (const auto& c : cases)
+        for (TSkin from : {skLight, skDark}) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", " << SkinName(from));
+            Open(from);
+            TWinControl* switched = c.Make(10, 10);
+            Settle();
+            ASSERT_EQ(switched->Controls(0)->Height(), 26) << "the skin's tool buttons are taller than asked";
+            Apply(SD, skNone);
+            Settle();
+            TWinControl* fresh = c.Make(220, 140);
+            Settle();
+            for (Integer i = 0; i < 3; ++i) {
+                EXPECT_EQ(switched->Controls(i)->BoundsRect(), fresh->Controls(i)->BoundsRect()) << "button " << i;
+                EXPECT_EQ(switched->Controls(i)->Height(), 24) << "button " << i;
+            }
+            const TSnapshot shot = SnapshotScreen();
+            const auto a = PixelsOf(shot, switched), b = PixelsOf(shot, fresh);
+            size_t differ = 0;
+            for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+            EXPECT_EQ(differ, 0u);
+            Close();
         }
-        const TSnapshot shot = SnapshotScreen();
-        const auto a = PixelsOf(shot, switched), b = PixelsOf(shot, fresh);
-        size_t differ = 0;
-        for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
-        EXPECT_EQ(differ, 0u);
-        Close();
-    }
 }
 
 } // namespace
