@@ -172,5 +172,32 @@ TEST_F(ImageListLink, AnAutoSizedStatusPanelMakesRoomForTheImageOfItsList) {
     EXPECT_EQ(p->Width(), plain);
 }
 
+// The hot button label shows its active image: a new active index shows at
+// once, and one the list does not hold gives the plain image back.
+TEST_F(ImageListLink, AHotButtonLabelShowsANewActiveImageAtOnce) {
+    TCustomImageList list(8, 8);
+    list.Add(SolidPicture(8, 8, kRed).get(), nullptr);
+    list.Add(SolidPicture(8, 8, kGreen).get(), nullptr);
+    auto* l = new TkxSkinButtonLabel(Form);
+    l->SetCaption("");
+    Place(l, 10, 10, 40, 30);
+    l->SetImageList(&list);
+    l->SetImageIndex(0);
+    l->Perform(CM_MOUSEENTER, 0, 0);
+    PumpUntilIdle();
+    ASSERT_TRUE(l->MouseIn());
+    const struct {
+        Integer Active;
+        COLORREF Shown;
+    } steps[] = {{1, kGreen}, {2, kRed}, {1, kGreen}, {-1, kRed}};
+    for (const auto& k : steps) {
+        SCOPED_TRACE(k.Active);
+        l->SetActiveImageIndex(k.Active);
+        const TShown shown = Shown(l);
+        EXPECT_EQ(shown.Count(k.Shown), 64);
+        EXPECT_EQ(shown.P[size_t(11 * 40 + 16)], k.Shown);
+    }
+}
+
 } // namespace
 } // namespace kx::test
