@@ -445,14 +445,14 @@ void TkxSkinExPanel::DrawButton(TCanvas* C, Integer I) {
 }
 
 TSize TkxSkinExPanel::captionImageSize() const {
-    if (FGlyph->Empty() && FCaptionImage.HasImage())
+    if (FGlyph->Empty() && FCaptionImage.HasImage(FCaptionImageIndex))
         return {FCaptionImage.List()->Width(), FCaptionImage.List()->Height()};
     if (!FGlyph->Empty()) return {FGlyph->Width() / FNumGlyphs, FGlyph->Height()};
     return {0, 0};
 }
 
 void TkxSkinExPanel::drawCaptionImage(TCanvas* C, Integer X, Integer Y) {
-    if (FGlyph->Empty()) FCaptionImage.Draw(C, X, Y, Enabled());
+    if (FGlyph->Empty()) FCaptionImage.Draw(C, X, Y, FCaptionImageIndex, Enabled());
     else DrawGlyph(C, X, Y, FGlyph.get(), FNumGlyphs, !Enabled() && FNumGlyphs == 2 ? 2 : 1);
 }
 

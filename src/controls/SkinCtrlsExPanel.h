@@ -20,11 +20,11 @@ class TkxSkinExPanel : public TkxSkinCustomControl, public TkxExPanelLook {
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
     TCustomImageList* CaptionImageList() const { return FCaptionImage.List(); }
-    // A new list, every change of the list's images and the list's end
-    // repaint.
+    // A new list, a new index, every change of the list's images and the
+    // list's end repaint.
     void SetCaptionImageList(TCustomImageList* Value) { FCaptionImage.SetList(Value); }
-    Integer CaptionImageIndex() const { return FCaptionImage.Index(); }
-    void SetCaptionImageIndex(Integer Value) { FCaptionImage.SetIndex(Value); }
+    Integer CaptionImageIndex() const { return FCaptionImageIndex; }
+    void SetCaptionImageIndex(Integer Value) { FCaptionImage.SetIndex(FCaptionImageIndex, Value); }
     TBitmap* Glyph() const { return FGlyph.get(); }
     void SetGlyph(TBitmap* Value);
     TkxSkinPanelNumGlyphs NumGlyphs() const { return FNumGlyphs; }
@@ -99,7 +99,8 @@ private:
     void drawCaptionText(TCanvas* C, TRect T, bool Turned, Integer BottomMargin);
 
     bool FUseSkinSize = true;
-    skinctrls::TCaptionImageListLink FCaptionImage{this};
+    skinctrls::TImageListLink FCaptionImage{this};
+    Integer FCaptionImageIndex = -1;
     std::unique_ptr<TBitmap> FGlyph;
     TkxSkinPanelNumGlyphs FNumGlyphs = 1;
     Integer FSpacing = 2;

@@ -310,12 +310,6 @@ void TkxSkinButtonLabel::SetWebStyle(bool Value) {
     if (Designing()) SetCursor(Value ? crHandPoint : crDefault);
 }
 
-void TkxSkinButtonLabel::SetImageIndex(Integer Value) {
-    if (FImageIndex == Value) return;
-    FImageIndex = Value;
-    Repaint();
-}
-
 void TkxSkinButtonLabel::SetGlyph(TBitmap* Value) {
     FGlyph->Assign(Value);
     Repaint();
@@ -356,7 +350,7 @@ void TkxSkinButtonLabel::ChangeSkinData() {
 
 void TkxSkinButtonLabel::Notification(TComponent* AComponent, TOperation Operation) {
     TkxStdLabelSkin<TGraphicControl>::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImageList) FImageList = nullptr;
+    FImageList.Notification(AComponent, Operation);
 }
 
 void TkxSkinButtonLabel::CMMouseEnter(TMessage& Message) {
@@ -433,8 +427,9 @@ void TkxSkinButtonLabel::Paint() {
         else st -= fsUnderline;
         f->SetStyle(st);
     }
-    auto valid = [&](Integer i) { return FImageList && i >= 0 && i < FImageList->Count(); };
-    const Integer image = FMouseIn && valid(FActiveImageIndex) ? FActiveImageIndex : valid(FImageIndex) ? FImageIndex : -1;
+    const Integer image = FMouseIn && FImageList.HasImage(FActiveImageIndex) ? FActiveImageIndex
+                          : FImageList.HasImage(FImageIndex)                  ? FImageIndex
+                                                                              : -1;
     if (!Enabled()) f->SetColor(skinned ? skinctrls::SkinBtnShadow(FSD) : clGray);
     C->Brush()->SetStyle(bsClear);
     const TRect r = ClientRect();
@@ -448,10 +443,10 @@ void TkxSkinButtonLabel::Paint() {
             DrawGlyphAndText(C, r, FMargin, FSpacing, layout, Caption(), FGlyph.get(), FNumGlyphs, GlyphNum(), false,
                              false, 0);
     } else if (glowing) {
-        DrawImageAndTextGlow(C, r, FMargin, FSpacing, layout, Caption(), image, FImageList, false, Enabled(), false, 0,
+        DrawImageAndTextGlow(C, r, FMargin, FSpacing, layout, Caption(), image, FImageList.List(), false, Enabled(), false, 0,
                              glow, FGlowSize);
     } else {
-        DrawImageAndText(C, r, FMargin, FSpacing, layout, Caption(), image, FImageList, false, Enabled(), false, 0);
+        DrawImageAndText(C, r, FMargin, FSpacing, layout, Caption(), image, FImageList.List(), false, Enabled(), false, 0);
     }
     if (FDoubleBuffered) Canvas()->Draw(0, 0, &buffer);
 }
@@ -647,9 +642,8 @@ TkxSkinStatusPanel::TkxSkinStatusPanel(TComponent* AOwner)
     SetWidth(120);
 }
 
-void TkxSkinStatusPanel::SetImageIndex(Integer Value) {
-    if (FImageIndex == Value) return;
-    FImageIndex = Value;
+void TkxSkinStatusPanel::imageChanged() {
+    if (FAutoSizeX) AdjustBounds();
     Repaint();
 }
 
@@ -667,7 +661,7 @@ void TkxSkinStatusPanel::SetNumGlyphs(TkxStatusPanelNumGlyphs Value) {
 
 void TkxSkinStatusPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TkxSkinLabel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImageList) FImageList = nullptr;
+    FImageList.Notification(AComponent, Operation);
 }
 
 void TkxSkinStatusPanel::CMEnabledChanged(TMessage& Message) {
@@ -676,11 +670,11 @@ void TkxSkinStatusPanel::CMEnabledChanged(TMessage& Message) {
 }
 
 bool TkxSkinStatusPanel::ShowsImage() const {
-    return FGlyph->Empty() && FImageList && FImageIndex >= 0 && FImageIndex < FImageList->Count();
+    return FGlyph->Empty() && FImageList.HasImage(FImageIndex);
 }
 
 Integer TkxSkinStatusPanel::ImageRoom() const {
-    if (ShowsImage()) return FImageList->Width() + 3;
+    if (ShowsImage()) return FImageList.List()->Width() + 3;
     if (!FGlyph->Empty()) return FGlyph->Width() / FNumGlyphs + 3;
     return 0;
 }
@@ -699,9 +693,9 @@ void TkxSkinStatusPanel::DrawPanelImage(TCanvas* C, TRect& T, bool GlyphAtThree)
     // A disabled one-glyph strip shows its only glyph.
     const Integer glyph = !Enabled() && FNumGlyphs == 2 ? 2 : 1;
     if (ShowsImage()) {
-        const Integer ih = FImageList->Height();
-        FImageList->Draw(C, T.Left, T.Top + RectHeight(T) / 2 - ih / 2, FImageIndex, Enabled());
-        T.Left += FImageList->Width() + 2;
+        const Integer ih = FImageList.List()->Height();
+        FImageList.Draw(C, T.Left, T.Top + RectHeight(T) / 2 - ih / 2, FImageIndex, Enabled());
+        T.Left += FImageList.List()->Width() + 2;
     } else if (!FGlyph->Empty()) {
         const Integer gw = FGlyph->Width() / FNumGlyphs, gh = FGlyph->Height();
         if (GlyphAtThree) DrawGlyph(C, 3, Height() / 2 - gh / 2, FGlyph.get(), FNumGlyphs, glyph);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsImageListLink.h"
 #include "platform/rtl/StringList.h"
 #include "graphics/KXUtilsGlyphs.h"
 #include "platform/controls/StdCtrls.h"
@@ -158,12 +159,14 @@ class TkxSkinButtonLabel : public TkxStdLabelSkin<TGraphicControl> {
     void SetDoubleBuffered(bool Value);
     bool WebStyle() const { return FWebStyle; }
     void SetWebStyle(bool Value);
-    TCustomImageList* ImageList() const { return FImageList; }
-    void SetImageList(TCustomImageList* Value) { ReplaceLink(FImageList, Value); }
+    TCustomImageList* ImageList() const { return FImageList.List(); }
+    // A new list, a new index, every change of the list's images and the
+    // list's end repaint.
+    void SetImageList(TCustomImageList* Value) { FImageList.SetList(Value); }
     Integer ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(Integer Value);
+    void SetImageIndex(Integer Value) { FImageList.SetIndex(FImageIndex, Value); }
     Integer ActiveImageIndex() const { return FActiveImageIndex; }
-    void SetActiveImageIndex(Integer Value) { FActiveImageIndex = Value; }
+    void SetActiveImageIndex(Integer Value) { FImageList.SetIndex(FActiveImageIndex, Value); }
     TBitmap* Glyph() const { return FGlyph.get(); }
     void SetGlyph(TBitmap* Value);
     TkxNumGlyphs NumGlyphs() const { return FNumGlyphs; }
@@ -205,7 +208,7 @@ private:
     TkxNumGlyphs FNumGlyphs = 1;
     Integer FMargin = -1, FSpacing = 1;
     TkxButtonLayout FLayout = blGlyphLeft;
-    TCustomImageList* FImageList = nullptr;
+    skinctrls::TImageListLink FImageList{this};
     Integer FImageIndex = -1, FActiveImageIndex = -1;
 };
 
@@ -280,10 +283,12 @@ class TkxSkinStatusPanel : public TkxSkinLabel {
     KX_MESSAGE_MAP(TkxSkinStatusPanel, TkxSkinLabel)
 
     explicit TkxSkinStatusPanel(TComponent* AOwner);
-    TCustomImageList* ImageList() const { return FImageList; }
-    void SetImageList(TCustomImageList* Value) { ReplaceLink(FImageList, Value); }
+    TCustomImageList* ImageList() const { return FImageList.List(); }
+    // A new list, a new index, every change of the list's images and the
+    // list's end repaint, and size the panel again when AutoSize is on.
+    void SetImageList(TCustomImageList* Value) { FImageList.SetList(Value); }
     Integer ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(Integer Value);
+    void SetImageIndex(Integer Value) { FImageList.SetIndex(FImageIndex, Value); }
     TBitmap* Glyph() const { return FGlyph.get(); }
     void SetGlyph(TBitmap* Value);
     TkxStatusPanelNumGlyphs NumGlyphs() const { return FNumGlyphs; }
@@ -302,7 +307,9 @@ private:
     // Draws the image or glyph at the text rectangle's left, centred in it,
     // and moves that left past it by its width + 2.
     void DrawPanelImage(TCanvas* C, TRect& T, bool GlyphAtThree);
-    TCustomImageList* FImageList = nullptr;
+    // Repaints, after sizing the panel again when AutoSize is on.
+    void imageChanged();
+    skinctrls::TImageListLink FImageList{this, [this] { imageChanged(); }};
     Integer FImageIndex = -1;
     std::unique_ptr<TBitmap> FGlyph;
     TkxStatusPanelNumGlyphs FNumGlyphs = 1;

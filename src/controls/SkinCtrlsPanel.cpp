@@ -328,7 +328,7 @@ void TkxSkinPanel::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 }
 
 bool TkxSkinPanel::CaptionImageShown() const {
-    return FGlyph->Empty() && FCaptionImage.HasImage();
+    return FGlyph->Empty() && FCaptionImage.HasImage(FCaptionImageIndex);
 }
 
 Integer TkxSkinPanel::GlyphNumber() const { return !Enabled() && FNumGlyphs == 2 ? 2 : 1; }
@@ -516,7 +516,7 @@ void TkxSkinPanel::DrawSkinCaption(TBitmap* B) {
     }
     C->Brush()->SetStyle(bsClear);
     C->TextRect(R, tx, ty, text);
-    if (image) FCaptionImage.Draw(C, ix, iy, Enabled());
+    if (image) FCaptionImage.Draw(C, ix, iy, FCaptionImageIndex, Enabled());
     else if (glyph) DrawGlyph(C, ix, iy, FGlyph.get(), FNumGlyphs, GlyphNumber());
 }
 
@@ -559,7 +559,7 @@ void TkxSkinPanel::DrawTransparentCaptionFrame(TBitmap* B) {
     String t = text;
     DrawText(C->Handle(), t, -1, &calc, DT_CALCRECT | DT_SINGLELINE);
     const Integer W = RectWidth(calc);
-    if (image) FCaptionImage.Draw(C, ix, iy, Enabled());
+    if (image) FCaptionImage.Draw(C, ix, iy, FCaptionImageIndex, Enabled());
     else if (glyph) DrawGlyph(C, ix, iy, FGlyph.get(), FNumGlyphs, GlyphNumber());
     C->Pen()->SetColor(shadow);
     if (FRollUpMode) {
@@ -654,7 +654,7 @@ void TkxSkinPanel::CreateControlDefaultImage(TBitmap* B) {
     }
     C->Brush()->SetStyle(bsClear);
     C->TextRect(R, tx, ty, text);
-    if (image) FCaptionImage.Draw(C, ix, iy, Enabled());
+    if (image) FCaptionImage.Draw(C, ix, iy, FCaptionImageIndex, Enabled());
     else if (glyph) DrawGlyph(C, ix, iy, FGlyph.get(), FNumGlyphs, GlyphNumber());
     if (FRollUpMode) DrawArrowImage(C, Rect(R.Right, R.Top, R.Right + 10, R.Bottom), clBtnText, FRollUpState ? 4 : 3);
 }

@@ -3,7 +3,7 @@
 // panel, the group box and the status bar with its size grip.
 #pragma once
 
-#include "controls/SkinCtrlsCaptionImageLink.h"
+#include "controls/SkinCtrlsImageListLink.h"
 #include "controls/SkinCtrlsLabel.h"
 
 namespace kx {
@@ -26,11 +26,11 @@ class TkxSkinPanel : public TkxSkinCustomControl, public TkxPanelLook {
     bool TransparentMode() const { return FTransparentMode; }
     void SetTransparentMode(bool Value);
     TCustomImageList* CaptionImageList() const { return FCaptionImage.List(); }
-    // A new list, every change of the list's images and the list's end
-    // repaint.
+    // A new list, a new index, every change of the list's images and the
+    // list's end repaint.
     void SetCaptionImageList(TCustomImageList* Value) { FCaptionImage.SetList(Value); }
-    Integer CaptionImageIndex() const { return FCaptionImage.Index(); }
-    void SetCaptionImageIndex(Integer Value) { FCaptionImage.SetIndex(Value); }
+    Integer CaptionImageIndex() const { return FCaptionImageIndex; }
+    void SetCaptionImageIndex(Integer Value) { FCaptionImage.SetIndex(FCaptionImageIndex, Value); }
     Integer RealHeight() const { return FRealHeight; }
     void SetRealHeight(Integer Value) { FRealHeight = Value; }
     bool AutoEnabledControls() const { return FAutoEnabledControls; }
@@ -110,7 +110,8 @@ private:
     bool FRibbonStyle = false;
     TkxImagePosition FImagePosition = kxipDefault;
     bool FTransparentMode = false;
-    skinctrls::TCaptionImageListLink FCaptionImage{this};
+    skinctrls::TImageListLink FCaptionImage{this};
+    Integer FCaptionImageIndex = -1;
     Integer FRealHeight = -1;
     bool FAutoEnabledControls = true;
     bool FCheckedMode = false;

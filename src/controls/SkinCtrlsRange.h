@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/SkinCtrls.h"
+#include "controls/SkinCtrlsImageListLink.h"
 #include "platform/controls/Forms.h"
 
 namespace kx {
@@ -358,12 +359,15 @@ class TkxSkinCustomSlider : public TkxSkinControl, public TkxSliderLook {
     void SetImageVThumb(TBitmap* Value) { SetImage(siVThumb, Value); }
     TBitmap* ImageVRuler() const { return GetImage(siVRuler); }
     void SetImageVRuler(TBitmap* Value) { SetImage(siVRuler, Value); }
-    TCustomImageList* ThumbImageList() const { return FThumbImageList; }
-    void SetThumbImageList(TCustomImageList* Value);
+    TCustomImageList* ThumbImageList() const { return FThumbImageList.List(); }
+    // A new list, a new index, every change of the list's images and the
+    // list's end lay the slider out again (the list sizes the thumb) and
+    // repaint it.
+    void SetThumbImageList(TCustomImageList* Value) { FThumbImageList.SetList(Value); }
     Integer ThumbImageIndex() const { return FThumbImageIndex; }
-    void SetThumbImageIndex(Integer Value);
+    void SetThumbImageIndex(Integer Value) { FThumbImageList.SetIndex(FThumbImageIndex, Value); }
     Integer ThumbActiveImageIndex() const { return FThumbActiveImageIndex; }
-    void SetThumbActiveImageIndex(Integer Value);
+    void SetThumbActiveImageIndex(Integer Value) { FThumbImageList.SetIndex(FThumbActiveImageIndex, Value); }
     bool UseSkinThumb() const { return FUseSkinThumb; }
     void SetUseSkinThumb(bool Value);
     bool Transparent() const { return FTransparent; }
@@ -458,7 +462,10 @@ private:
     TkxSliderOptions FOptions{soShowFocus, soShowPoints, soSmooth};
     Integer FEdgeSize = 2;
     TkxNumThumbStates FNumThumbStates = 2;
-    TCustomImageList* FThumbImageList = nullptr;
+    skinctrls::TImageListLink FThumbImageList{this, [this] {
+        AdjustElements();
+        Repaint();
+    }};
     Integer FThumbImageIndex = 0, FThumbActiveImageIndex = 1;
     bool FUseSkinThumb = true, FTransparent = false, FReadOnly = false;
     bool FThumbDown = false, FSliding = false, FTracking = false, FTimerActive = false, FFocused = false;

@@ -176,21 +176,6 @@ void TkxSkinCustomSlider::SetReadOnly(bool Value) {
     FReadOnly = Value;
 }
 
-void TkxSkinCustomSlider::SetThumbImageList(TCustomImageList* Value) {
-    ReplaceLink(FThumbImageList, Value);
-    AdjustElements();
-}
-
-void TkxSkinCustomSlider::SetThumbImageIndex(Integer Value) {
-    FThumbImageIndex = Value;
-    Invalidate();
-}
-
-void TkxSkinCustomSlider::SetThumbActiveImageIndex(Integer Value) {
-    FThumbActiveImageIndex = Value;
-    Invalidate();
-}
-
 void TkxSkinCustomSlider::SetUseSkinThumb(bool Value) {
     FUseSkinThumb = Value;
     AdjustElements();
@@ -199,7 +184,7 @@ void TkxSkinCustomSlider::SetUseSkinThumb(bool Value) {
 void TkxSkinCustomSlider::Notification(TComponent* AComponent, TOperation Operation) {
     const bool linked = FSD.SkinData() != nullptr;
     TkxSkinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FThumbImageList) FThumbImageList = nullptr;
+    FThumbImageList.Notification(AComponent, Operation);
     // The ruler and thumb were built from the freed skin's picture.
     if (linked && !FSD.SkinData() && !ComponentState().Contains(csDestroying)) ChangeSkinData();
 }
@@ -258,7 +243,7 @@ TSize TkxSkinCustomSlider::ThumbSize() const {
         const TRect& r = Vert() ? VThumbRect : HThumbRect;
         return {RectWidth(r) / 2, RectHeight(r)};
     }
-    if (FThumbImageList) return {FThumbImageList->Width(), FThumbImageList->Height()};
+    if (TCustomImageList* list = FThumbImageList.List()) return {list->Width(), list->Height()};
     const TBitmap* p = FImages[Vert() ? siVThumb : siHThumb].get();
     return {p->Width() / std::max<Integer>(FNumThumbStates, 1), p->Height()};
 }
@@ -498,10 +483,9 @@ void TkxSkinCustomSlider::Paint() {
         thumb.Canvas()->CopyRect(Rect(0, 0, t.cx, t.cy), FSkinPicture->Canvas(), part);
         thumb.SetTransparent(true);
         target->Draw(FThumbRect.Left, FThumbRect.Top, &thumb);
-    } else if (FThumbImageList) {
-        const Integer index = second ? FThumbActiveImageIndex : FThumbImageIndex;
-        if (index >= 0 && index < FThumbImageList->Count())
-            FThumbImageList->Draw(target, FThumbRect.Left, FThumbRect.Top, index);
+    } else if (FThumbImageList.List()) {
+        FThumbImageList.Draw(target, FThumbRect.Left, FThumbRect.Top,
+                             second ? FThumbActiveImageIndex : FThumbImageIndex, true);
     } else if (t.cx > 0 && t.cy > 0) {
         TBitmap* p = FImages[Vert() ? siVThumb : siHThumb].get();
         TBitmap thumb;

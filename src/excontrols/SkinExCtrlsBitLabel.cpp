@@ -46,6 +46,7 @@ KX_END_MESSAGE_MAP
 
 TkxSkinBitLabel::TkxSkinBitLabel(TComponent* AOwner) : TkxSkinCustomControl(AOwner) {
     FSD.Name = "bitlabel";
+    FTakesAskedSize = true;
     SetBounds(Left(), Top(), 100, 20);
 }
 

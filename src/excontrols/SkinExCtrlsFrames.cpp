@@ -169,6 +169,7 @@ void TkxFrameSkinControl::SetDefaultFramesPlacement(TFramesPlacement Value) {
 }
 
 void TkxFrameSkinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    FAsked.Ask(this, AWidth, AHeight, FAnchorMove);
     GetSkinData();
     if (FIndex == -1) CalcDefaultFrameSize();
     const bool resized = AWidth != Width() || AHeight != Height();
@@ -195,6 +196,12 @@ void TkxFrameSkinControl::ChangeSkinData() {
     if (FIndex != -1 && FFrame > FramesCount) FFrame = FramesCount;
     if (FIndex == -1) CursorIndex = -1;
     ApplySkinCursor();
+    // Without a strip the control takes back the size it was asked for, as
+    // one never skinned has it, not the frame of the skin before.
+    if (FIndex == -1) {
+        const Integer w = FAsked.Width(std::nullopt, 0, Width()), h = FAsked.Height(std::nullopt, 0, Height());
+        if (w != Width() || h != Height()) FAsked.BySkin(this, [&] { SetBounds(Left(), Top(), w, h); });
+    }
     if (FIndex == -1 || !SizeToFrame()) {
         SetControlRegion();
         Repaint();

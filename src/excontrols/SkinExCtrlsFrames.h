@@ -81,6 +81,8 @@ protected:
     std::unique_ptr<TBitmap> FDefaultMask;
     Integer FDefaultFramesCount = 1;
     TFramesPlacement FDefaultFramesPlacement = fpHorizontal;
+    // The size asked of the control, apart from the frame a strip gives it.
+    TkxAskedSize FAsked;
 };
 
 class TkxSkinSwitch : public TkxFrameSkinControl {

@@ -154,5 +154,42 @@ TEST_F(SkinBitLabel, ReSkinnedItTakesTheOtherSkinsCells) {
     EXPECT_EQ(At(l, 0, 0), Rgb(clBtnFace));
 }
 
+// The skin gone, the label has the size it was asked for, as one never
+// skinned has it, whatever width the skin's cells gave it.
+TEST_F(SkinBitLabel, WithoutTheSkinItTakesBackTheSizeItWasAskedFor) {
+    const struct {
+        const char* Caption;
+        Integer FixLength;
+        bool AutoSize;
+        Integer Skinned;
+    } cases[] = {
+        {"12", 6, false, 3 + 48 + 3},      // six cells
+        {"12", 0, true, 3 + 16 + 3},       // narrower, to its two cells
+        {"12345678", 0, false, 3 + 64 + 3}, // wider, to its eight cells
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.Caption << " " << k.FixLength << " " << k.AutoSize);
+        auto* l = new TkxSkinBitLabel(Form);
+        l->SetCaption(k.Caption);
+        l->SetFixLength(k.FixLength);
+        l->SetAutoSizeX(k.AutoSize);
+        Place(l, 10, 10, 46, 20);
+        l->SetSkinData(Skin);
+        EXPECT_EQ(l->Width(), k.Skinned);
+        // What a form's skinner does for each of its controls on a skin change.
+        Skin->ClearSkin();
+        l->ChangeSkinData();
+        EXPECT_EQ(l->Width(), 46);
+        EXPECT_EQ(l->Height(), 20);
+        PumpUntilIdle();
+        EXPECT_EQ(At(l, 45, 19), Rgb(clBtnFace));
+        EXPECT_EQ(At(l, 46, 19), RGB(255, 255, 255));
+        delete l;
+        Skin->FActivePictures.push_back(CodedPicture(200, 80));
+        Skin->Empty = false;
+        Rec = AddBitLabel(Skin);
+    }
+}
+
 } // namespace
 } // namespace kx::test

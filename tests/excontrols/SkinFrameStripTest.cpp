@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "controls/RangeTestSupport.h"
 
 #include "excontrols/SkinExCtrls.h"
@@ -430,6 +432,71 @@ TEST_F(FrameStrip, TheMaskCutsTheWindowRegion) {
     PumpUntilIdle();
     EXPECT_EQ(At(g, 2, 2), RGB(255, 255, 255)); // the form shows through
     EXPECT_EQ(At(g, 10, 10), CodedPixel(40 + 10, 10));
+}
+
+// The skin gone, a strip control without a picture of its own has the size
+// it was last asked for, in the skin too, as one never skinned has it, and
+// a skin again sizes it to the frame: the plain framed box of that size.
+TEST_F(FrameStrip, WithoutTheSkinEachTakesBackTheSizeItWasAskedFor) {
+    struct TCase {
+        const char* Name;
+        std::function<void()> AddRecord;
+        std::function<TkxFrameSkinControl*()> Make;
+        TSize Frame;
+    } cases[] = {
+        {"switch", [&] { AddStrip<TkxDataSkinSwitchControl>(Skin, "switch", Rect(0, 0, 40, 20), 2); },
+         [&] { return NewStrip<TkxSkinSwitch>("switch"); }, {20, 20}},
+        {"animation", [&] { AddStrip<TkxDataSkinAnimateControl>(Skin, "animate", Rect(0, 20, 60, 40), 3); },
+         [&] { return NewStrip<TkxSkinAnimate>("animate"); }, {20, 20}},
+        {"gauge", [&] { AddStrip<TkxDataSkinFrameGauge>(Skin, "framegauge", Rect(0, 0, 40, 80), 2, fpVertical); },
+         [&] { return NewStrip<TkxSkinFrameGauge>("framegauge"); }, {40, 40}},
+        {"regulator",
+         [&] { AddStrip<TkxDataSkinFrameRegulator>(Skin, "frameregulator", Rect(0, 0, 150, 30), 5); },
+         [&] { return NewStrip<TkxSkinFrameRegulator>("frameregulator"); }, {30, 30}},
+    };
+    auto plainBox = [&](const char* Step, TControl* c, Integer w, Integer h) {
+        SCOPED_TRACE(Step);
+        ASSERT_EQ(c->Width(), w);
+        ASSERT_EQ(c->Height(), h);
+        PumpUntilIdle();
+        const TSnapshot s = SnapshotScreen();
+        for (Integer y = 0; y < h; ++y)
+            for (Integer x = 0; x < w; ++x) {
+                const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                ASSERT_EQ(s.ColorAt(kFormX + c->Left() + x, kFormY + c->Top() + y),
+                          Rgb(edge ? clBtnShadow : clBtnFace))
+                    << x << "," << y;
+            }
+    };
+    auto picture = [&] {
+        Skin->FActivePictures.push_back(CodedPicture(kPicW, kPicH));
+        Skin->Empty = false;
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        k.AddRecord();
+        TkxFrameSkinControl* c = k.Make();
+        EXPECT_EQ(c->Width(), k.Frame.cx);
+        EXPECT_EQ(c->Height(), k.Frame.cy);
+        // Asked in the skin: the frame still, but the size is kept.
+        c->SetBounds(10, 10, 70, 50);
+        EXPECT_EQ(c->Width(), k.Frame.cx);
+        // What a form's skinner does for each of its controls on a skin change.
+        Skin->ClearSkin();
+        c->ChangeSkinData();
+        plainBox("the skin cleared", c, 70, 50);
+        // A skin again, and none again: the skin's sizing asked nothing.
+        picture();
+        k.AddRecord();
+        c->ChangeSkinData();
+        EXPECT_EQ(c->Width(), k.Frame.cx);
+        EXPECT_EQ(c->Height(), k.Frame.cy);
+        c->SetSkinData(nullptr);
+        plainBox("the skin taken away", c, 70, 50);
+        delete c;
+        Skin->ClearSkin();
+        picture();
+    }
 }
 
 } // namespace

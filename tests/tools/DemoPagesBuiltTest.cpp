@@ -141,16 +141,16 @@ TEST_F(DemoPagesBuilt, TheTabsAndCtrlTabReachAPageNotBuiltYetAsOneBuiltBefore) {
 // the same page built before them and switched with the rest, the rich
 // edit's background too, and so without a skin: the scroll bars made in a
 // skin (the office lists' own too) take back the thickness they were asked
-// for when it goes, as do the buttons and boxes sized by their records.
-// Without a skin the pages where other controls still show otherwise are
-// left out: the edits, value edits and the extended controls keep heights
-// of the skin, and a list in columns keeps the scroll position it had in
-// the skin.
+// for when it goes, as do the buttons and boxes sized by their records,
+// the frame strips and the bit labels. Without a skin the pages where
+// other controls still show otherwise are left out: the edits and value
+// edits keep heights of the skin, and a list in columns keeps the scroll
+// position it had in the skin.
 TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
     const std::vector<TGalleryPage> pages = GalleryPagesShown(GallerySections());
     const std::vector<std::vector<TGallerySkin>> cases = {{gsDark}, {gsDark, gsLight}, {gsDark, gsLight, gsDark},
                                                           {gsNone}, {gsDark, gsNone},  {gsNone, gsLight}};
-    const std::vector<TGalleryPage> otherWithoutSkin = {gpEdits, gpLists, gpValueEdits, gpExtended};
+    const std::vector<TGalleryPage> otherWithoutSkin = {gpEdits, gpLists, gpValueEdits};
     // Opened on the last page, so that every other one, the skin switch's
     // own too, is built after the switches.
     page_ = pages.back();
