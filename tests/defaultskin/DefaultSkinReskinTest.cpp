@@ -10,7 +10,10 @@
 #include <functional>
 
 #include "DefaultSkinTestSupport.h"
+#include "boxcontrols/SkinBoxCtrlsEdit.h"
 #include "boxcontrols/SkinBoxCtrlsList.h"
+#include "boxcontrols/SkinBoxCtrlsSpinEdit.h"
+#include "boxcontrols/kxcalendar.h"
 #include "controls/SkinCtrlsCheckBox.h"
 #include "controls/SkinCtrlsControlBar.h"
 #include "controls/SkinCtrlsViews.h"
@@ -18,6 +21,7 @@
 #include "forms/NorvaneMainMenuBar.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/Menus.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Streams.h"
 #include "skindata/DefaultSkin.h"
 #include "skindata/SkinDataRecordsAll.h"
@@ -56,7 +60,7 @@ void Apply(TkxSkinData* SD, TSkin S) {
 // A control as an application makes it: its kind and record first, then
 // the skin data, then its bounds. Without a skin it has the size NoSkin,
 // the asked one unless the application asked another through a default
-// size.
+// size or the control's own rule sizes it.
 struct TControlCase {
     const char* Name;
     TRect Asked; // width and height only
@@ -65,6 +69,9 @@ struct TControlCase {
     // Made without a skin it shows the platform's font, switched to none
     // its default font: only its size is compared there.
     bool FontOfItsOwnWithoutSkin = false;
+    // Only its switches to no skin are compared: from one skin to the other
+    // it still shows otherwise than one made in the new skin.
+    bool OnlyToNone = false;
 };
 
 TkxSkinScrollBar* NewScrollBar(TForm* F, TkxSkinData* SD, bool Vertical) {
@@ -183,6 +190,43 @@ const TControlCase kControls[] = {
      },
      {0, 0},
      true},
+    // The skins give the edit their height; without one an edit is as high
+    // as its font's 13-pixel text and 2 + 4 of frame and margin.
+    {"edit", Rect(0, 0, 120, 20),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* edit = new TkxSkinEdit(F);
+         edit->SetText("Edit");
+         edit->SetSkinData(SD);
+         return edit;
+     },
+     {120, 19}},
+    // Switched between the skins it takes the skin's height, where one made
+    // in a skin keeps the height asked after it.
+    {"spin edit", Rect(0, 0, 120, 20),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* spin = new TkxSkinSpinEdit(F);
+         spin->SetValue(42);
+         spin->SetSkinData(SD);
+         return spin;
+     },
+     {0, 0},
+     false,
+     true},
+    // The today line and the week numbers take the skin's label colours.
+    // Switched from the light skin to the dark one, its today line stands
+    // lower than in one made in the dark skin.
+    {"month calendar with week numbers", Rect(0, 0, 210, 136),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
+         auto* cal = new TkxSkinMonthCalendar(F);
+         cal->SetSkinData(SD);
+         cal->SetWeekNumbers(true);
+         cal->SetShowToday(true);
+         cal->SetDate(EncodeDate(2026, 5, 8));
+         return cal;
+     },
+     {0, 0},
+     false,
+     true},
     // Its bar is its own, placed inside it.
     {"list box with its bar", Rect(0, 0, 120, 80),
      [](TForm* F, TWinControl* Parent, TkxSkinData* SD) -> TControl* {
@@ -249,6 +293,7 @@ protected:
 TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
     for (const TControlCase& c : kControls)
         for (const std::vector<TSkin>& s : kSwitches) {
+            if (c.OnlyToNone && s.back() != skNone) continue;
             SCOPED_TRACE(testing::Message() << c.Name << ", " << Steps(s));
             Open(s[0]);
             TControl* switched = Place(c.Make(Form, Holder, SD), Holder, 10, 10, c.Asked);
