@@ -236,6 +236,20 @@ const TControlCase kControls[] = {
          list->SetSkinData(SD);
          return list;
      }},
+    // Its rows per column follow the skin's item height: the chosen item
+    // stays where a list made with those rows shows it.
+    {"list box in columns with a chosen item", Rect(0, 0, 126, 62),
+     [](TForm* F, TWinControl* Parent, TkxSkinData* SD) -> TControl* {
+         auto* list = new TkxSkinListBox(F);
+         list->SetParent(Parent);
+         // At its size before the items, so that the choice scrolls it.
+         list->SetBounds(0, 0, 126, 62);
+         list->SetSkinData(SD);
+         for (Integer i = 0; i < 24; ++i) list->Items()->Add("Item " + std::to_string(i + 1));
+         list->SetItemIndex(5);
+         list->SetColumns(2);
+         return list;
+     }},
 };
 
 // The skin the control is made in, then the skins it is switched to.

@@ -142,18 +142,16 @@ TEST_F(DemoPagesBuilt, TheTabsAndCtrlTabReachAPageNotBuiltYetAsOneBuiltBefore) {
 // edit's background too, and so without a skin: the scroll bars made in a
 // skin (the office lists' own too) take back the thickness they were asked
 // for when it goes. Without a skin the pages where other controls still
-// show otherwise are left out: the buttons, edits, value edits, tool and
-// control bars and the extended controls keep heights of the skin, the
-// menu previews are placed by the skin's sizes when built, a list in
-// columns keeps the scroll position it had in the skin, and a tree view
-// made without a skin shows the platform's font where one switched to none
-// shows its default font.
+// show otherwise are left out: the buttons, tool and control bars and the
+// extended controls keep heights of the skin, the menu previews are placed
+// by the skin's sizes when built, and a tree view made without a skin
+// shows the platform's font where one switched to none shows its default
+// font.
 TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
     const std::vector<TGalleryPage> pages = GalleryPagesShown(GallerySections());
     const std::vector<std::vector<TGallerySkin>> cases = {{gsDark}, {gsDark, gsLight}, {gsDark, gsLight, gsDark},
                                                           {gsNone}, {gsDark, gsNone},  {gsNone, gsLight}};
-    const std::vector<TGalleryPage> otherWithoutSkin = {gpButtons, gpViews,      gpBars,    gpMenus,
-                                                        gpEdits,   gpLists,      gpValueEdits, gpExtended};
+    const std::vector<TGalleryPage> otherWithoutSkin = {gpButtons, gpViews, gpBars, gpMenus, gpExtended};
     // Opened on the last page, so that every other one, the skin switch's
     // own too, is built after the switches.
     page_ = pages.back();
