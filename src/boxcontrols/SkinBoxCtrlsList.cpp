@@ -729,6 +729,15 @@ void TkxSkinCustomListBox::CalcRects() {
     }
     ListBox->SetBounds(ListRect.Left, ListRect.Top, std::max(0, RectWidth(ListRect)),
                        std::max(0, RectHeight(ListRect)));
+    // In columns a new height moves every item to another column: the
+    // chosen one stays in view, wherever the list's layout came from.
+    if (columns) showChosenItem();
+}
+
+void TkxSkinCustomListBox::showChosenItem() {
+    const Integer chosen = ListBox->ItemIndex();
+    if (chosen < 0 || !ListBox->HandleAllocated()) return;
+    SendMessage(ListBox->Handle(), ListBox->MultiSelect() ? LB_SETCARETINDEX : LB_SETCURSEL, WPARAM(chosen), 0);
 }
 
 Integer TkxSkinCustomListBox::CalcHeight(Integer AItemsCount) {
@@ -901,7 +910,14 @@ void TkxSkinCustomListBox::SetColumns(Integer Value) {
     if (Value == Columns()) return;
     // The bar changes direction with the mode: it is built again.
     if (ScrollBar) HideScrollBar();
+    // The first item shown in one layout means another place in the other:
+    // the list shows its chosen item as one chosen in the new layout does,
+    // so that it looks the same whether the item or the columns came first.
+    // (A window made again for the new layout shows the chosen item from
+    // the top index the old one left.)
+    if (ListBox->ItemIndex() >= 0 && ListBox->HandleAllocated()) ListBox->SetTopIndex(0);
     ListBox->SetColumns(Value);
+    showChosenItem();
     UpDateScrollBar();
 }
 

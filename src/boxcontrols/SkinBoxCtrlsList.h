@@ -309,6 +309,9 @@ private:
     bool inCaptionButtons() const;
     // Skin names of a bar: the container's record gives them, none without.
     void skinBar(TkxSkinScrollBar* Bar, bool Horizontal);
+    // The inner list scrolled, as little as it takes, to show its chosen
+    // item, as choosing the item scrolls it.
+    void showChosenItem();
 };
 
 // The skinned list box as placed on a form.

@@ -248,6 +248,9 @@ void TkxSkinCustomEdit::ChangeSkinData() {
         Font()->SetColor(Focused() ? ActiveFontColor : FontColor);
     }
     ApplyCharSet(Font(), FSD, FDefaultFont.get());
+    // An unskinned edit's height follows its font, so the skin's height goes
+    // with the skin: SetBounds fits it as for an edit never skinned.
+    if (!Skinned()) SetBounds(Left(), Top(), Width(), Height());
     RecreateWnd();
     ApplyStateFontColor();
     if (!FUseSkinFont) AdjustEditHeight();

@@ -81,6 +81,9 @@ TkxSkinSpinEdit::TkxSkinSpinEdit(TComponent* AOwner) : TkxSkinCustomControl(AOwn
     StopCheck = true;
     SetText("0");
     StopCheck = false;
+    // Without a skin it has the size it was asked for, whatever height a
+    // skin gave it before.
+    FTakesAskedSize = true;
     SetBounds(Left(), Top(), 120, 20);
     SetSkinDataName("spinedit");
 }
@@ -323,7 +326,7 @@ void TkxSkinSpinEdit::ApplyEditLook() {
     ApplyCharSet(f, SkinData(), DefaultFont());
     FEdit->SetEditTransparent(Skinned());
     FEdit->SetColor(Skinned() ? FEdit->Color() : FDefaultColor);
-    if (Skinned() && FUseSkinSize) SetHeight(RectHeight(SkinRect));
+    if (Skinned() && FUseSkinSize) FAsked.BySkin(this, [&] { SetHeight(RectHeight(SkinRect)); });
     CalcRects();
     if (!Enabled()) SetEditFontColor(Skinned() ? DisabledFontColor : TColor(clGrayText));
     else if (!Skinned()) SetEditFontColor(DefaultFont()->Color());

@@ -240,6 +240,11 @@ void TkxSkinMonthCalendar::ChangeSkinData() {
                 CalFontColor = CalActiveFontColor = Font()->Color();
             }
         }
+    } else {
+        // The today line and the week numbers take these colours with or
+        // without a skin: the skin's go with it, back to a calendar's never
+        // skinned.
+        CalFontColor = CalActiveFontColor = kUnskinnedTextColor;
     }
     TkxSkinPanel::ChangeSkinData();
     ArangeControls();

@@ -86,7 +86,8 @@ class TkxSkinMonthCalendar : public TkxSkinPanel {
     Integer BottomOffset = 0;
     // 0 previous month, 1 next month, 2 previous year, 3 next year.
     TkxSkinSpeedButton* FBtns[4] = {};
-    TColor CalFontColor = 0, CalActiveFontColor = 0;
+    static constexpr TColor kUnskinnedTextColor = 0;
+    TColor CalFontColor = kUnskinnedTextColor, CalActiveFontColor = kUnskinnedTextColor;
 
     static constexpr Integer kFirstYear = 1761, kLastYear = 9999;
 

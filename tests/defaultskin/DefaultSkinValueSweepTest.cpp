@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "DefaultSkinTestSupport.h"
 #include "platform/rtl/SysUtils.h"
@@ -25,10 +24,17 @@ bool FitsAnInteger(const String& V) { return V == "2147483647" || V == "-2147483
 
 const char* const kFixed[] = {"FORMINFO", "POPUPWINDOW", "LAYERFRAME", "HINTWINDOW", "SKINCOLORS"};
 
-// Integers, and rectangles and points (digits joined by ",").
+// Integers, and rectangles and points (digits joined by ","): a run of
+// digits, the first with an optional "-", between the commas.
 bool IsNumeric(const String& V) {
-    static const std::regex number("-?[0-9]+(,[0-9]+)*");
-    return std::regex_match(V, number);
+    size_t i = !V.empty() && V[0] == '-' ? 1 : 0;
+    for (;;) {
+        const size_t start = i;
+        while (i < V.size() && V[i] >= '0' && V[i] <= '9') ++i;
+        if (i == start) return false;
+        if (i == V.size()) return true;
+        if (V[i++] != ',') return false;
+    }
 }
 
 // V in place of part Part of Value (the whole value for a plain integer).

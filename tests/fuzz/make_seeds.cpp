@@ -1,6 +1,11 @@
 // Writes the seed corpora of the fuzz targets with the library's own
-// writers: small valid files of each kind. Run once; its output is kept in
-// the repository under tests/fuzz/corpus/.
+// writers: small valid files of each kind. Its output is kept in the
+// repository under tests/fuzz/corpus/, and the test build checks that the two
+// agree (fuzz_seeds_current), so a change to a writer or to the default skins
+// is followed by a run of this program over the corpus.
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -182,6 +187,15 @@ int main(int argc, char** argv) {
     Put("fuzz_ini", "plain.ini", std::string("; comment\r\n[VERSION]\r\nversion=1\r\n[Section]\r\nKey = \"quoted\"\r\nnum=-12\r\nbool=1\r\n\r\n[other]\r\na=b=c\r\n"));
     Put("fuzz_ini", "utf16.ini", std::string("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0v\0", 18));
 
+    // The RTF reader's seeds are written by hand: the writer never gives the
+    // groups, destinations and escapes a reader has to get past.
+    Put("fuzz_rtf", "formats.rtf", std::string(R"rtf({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Tahoma;}{\f1\fmodern Courier New;}}{\colortbl;\red255\green0\blue0;\red0\green128\blue0;}
+\pard\qc\li300\ri150\fi-75 {\b bold}{\i italic}{\ul under}{\strike struck}\par
+\pard\qr\f1\fs30\cf2 mono\cf1 red\par
+\pard\ql escaped \\ \{ \} \'e9 \u8364? \uc2\u-3\'3f\'3f end})rtf"));
+    Put("fuzz_rtf", "nested.rtf", std::string(R"rtf({\rtf1 {{{{{{{{{{deep}}}}}}}}}}})rtf"));
+    Put("fuzz_rtf", "skipped.rtf", std::string(R"rtf({\rtf1{\*\generator x;}{\stylesheet{\s0 Normal;}}{\info{\title t}}\madeup5 text{\*\unknown{nested}}\tab tabbed\line next})rtf"));
+
     {
         test::RegisterTestClasses();
         test::TTestForm form;
@@ -238,8 +252,15 @@ int main(int argc, char** argv) {
         stored.DeCompressToStream(layout);
         Put("fuzz_skin_layout", "skin.layout", BytesOf(layout));
 
-        // The skin's folder as an archive.
+        // The skin's folder as an archive. The archive keeps each file's
+        // time as a local date, so both are given one fixed time in UTC: the
+        // seed comes out the same on every run and in every time zone.
         {
+            setenv("TZ", "UTC", 1);
+            tzset();
+            const auto fixed = std::chrono::file_clock::from_sys(
+                std::chrono::sys_seconds{std::chrono::sys_days{std::chrono::year{2020} / 1 / 1}});
+            for (const char* f : {"skin.ini", "pic.bmp"}) fs::last_write_time(dir / f, fixed);
             TStringList files;
             files.Add((dir / "skin.ini").string());
             files.Add((dir / "pic.bmp").string());

@@ -142,15 +142,11 @@ TEST_F(DemoPagesBuilt, TheTabsAndCtrlTabReachAPageNotBuiltYetAsOneBuiltBefore) {
 // edit's background too, and so without a skin: the scroll bars made in a
 // skin (the office lists' own too) take back the thickness they were asked
 // for when it goes, as do the buttons and boxes sized by their records,
-// the frame strips and the bit labels. Without a skin the pages where
-// other controls still show otherwise are left out: the edits and value
-// edits keep heights of the skin, and a list in columns keeps the scroll
-// position it had in the skin.
+// the frame strips, the bit labels and the edits.
 TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
     const std::vector<TGalleryPage> pages = GalleryPagesShown(GallerySections());
     const std::vector<std::vector<TGallerySkin>> cases = {{gsDark}, {gsDark, gsLight}, {gsDark, gsLight, gsDark},
                                                           {gsNone}, {gsDark, gsNone},  {gsNone, gsLight}};
-    const std::vector<TGalleryPage> otherWithoutSkin = {gpEdits, gpLists, gpValueEdits};
     // Opened on the last page, so that every other one, the skin switch's
     // own too, is built after the switches.
     page_ = pages.back();
@@ -170,18 +166,12 @@ TEST_F(DemoPagesBuilt, APageBuiltAfterASkinSwitchLooksAsOneBuiltBeforeIt) {
             }
             Restart(form);
         }
-        size_t compared = 0;
         for (size_t i = 0; i < pages.size(); ++i) {
-            if (switches.back() == gsNone &&
-                std::find(otherWithoutSkin.begin(), otherWithoutSkin.end(), pages[i]) != otherWithoutSkin.end())
-                continue;
-            ++compared;
             ASSERT_EQ(shown[0][i].Pixels.size(), shown[1][i].Pixels.size());
             EXPECT_EQ(Differ(shown[0][i], shown[1][i]), 0u) << GalleryPageInfo(pages[i]).Name;
         }
         for (TGalleryPage page : {gpRange, gpOffice})
             EXPECT_NE(std::find(pages.begin(), pages.end(), page), pages.end()) << GalleryPageInfo(page).Name;
-        EXPECT_GT(compared, 0u);
     }
 }
 
