@@ -126,6 +126,12 @@ struct TWnd {
     bool Visible() const { return (FStyle & WS_VISIBLE) != 0; }
     TWnd* TopLevel() { TWnd* w = this; while (w->IsChild()) w = w->FParent; return w; }
 
+    // The queue's paint round (see FindPaintWindow) this window last had
+    // WM_PAINT in, and whether all it still has to paint was invalidated
+    // while some window was painting: such a window waits for the next round.
+    uint64_t PaintRound = 0;
+    bool LateInvalid = false;
+
 private:
     void ChildChanged() { if (FParent) ++FParent->FChildrenGeneration; }
     uint64_t FChildrenGeneration = 1;
@@ -375,7 +381,17 @@ void SetDragOutline(const TRect& screenRect, const TRect& clip, Integer thicknes
 void InvalidateImpl(TWnd* w, HRGN rgn /* window coordinates, null = whole window */, UINT flags);
 void ValidateImpl(TWnd* w, HRGN rgn, UINT flags);
 void ProcessErase(TWnd* w, bool children);
+// The window WM_PAINT goes to next. A window that was invalidated again
+// while painting (by its own paint or another's) waits until the queue has
+// run dry once: a paint that always leaves more to paint cannot hold a pump.
 TWnd* FindPaintWindow(HWND filter);
+// The queue held nothing for an unfiltered look: the next paint round begins.
+void PaintRoundOver();
+// WM_PAINT sent to the window: a handler that calls no BeginPaint has its
+// update region taken as DefWindowProc's BeginPaint would take it, and what
+// is invalidated during the paint stays for the next one. fromQueue: the
+// queue's WM_PAINT (dispatched), which counts in the paint round.
+LRESULT SendPaint(HWND h, bool fromQueue);
 bool NeedsPaint(TWnd* w);
 void DropPaintState(TWnd* w);
 void ReleaseDCsOf(TWnd* w);
