@@ -1037,3 +1037,238 @@ TEST_F(VisibleArea, EveryChangeOfTheLayoutReachesTheNextDeviceContext) {
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// What a window's WM_PAINT handler does in the cases below.
+enum class TTakes { BeginPaint, DefaultHandling, Nothing };
+
+// Done by a window's paint, after its BeginPaint (or, taking nothing, before
+// it returns): invalidate a window (an empty rectangle: its whole client), or
+// move it.
+struct TDuringPaint {
+    int Target = 0;
+    TRect Rect;
+    bool Move = false;
+    bool EveryPaint = false;
+};
+
+struct TPaintingWindow {
+    int Parent;   // -1: the top-level window
+    TRect Rect;
+    DWORD Style;
+    COLORREF Colour;
+    TTakes Takes;
+    std::vector<TDuringPaint> During;
+};
+
+enum class TTrigger { UpdateWindow, RedrawAllNow, Pump };
+
+struct TPaintCase {
+    const char* Name;
+    std::vector<TPaintingWindow> Windows;
+    TTrigger Trigger;
+    std::vector<int> PaintsByTrigger;             // WM_PAINTs per window
+    std::vector<std::vector<TRect>> Left;         // each window's update region after it (client coordinates)
+    std::vector<int> PaintsByNextPump;
+    std::vector<std::tuple<int, int, COLORREF>> PixelsAfter; // surface pixels after the next pump, all else blue
+    bool StillInvalidAfter = false;               // the first window's update region after the next pump, again Left[0]
+};
+
+class PaintDuringPaint : public Paint {
+protected:
+    struct TScene {
+        std::vector<HWND> Hwnds;
+        std::vector<int> Paints;
+        bool Armed = false;
+    };
+
+    static THandler Handler(TScene* scene, const TPaintCase* c, int index) {
+        return [=](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m != WM_PAINT) return std::nullopt;
+            const TPaintingWindow& spec = c->Windows[static_cast<size_t>(index)];
+            const bool armed = scene->Armed;
+            const bool first = armed && scene->Paints[static_cast<size_t>(index)]++ == 0;
+            std::optional<LRESULT> answer = 0;
+            if (spec.Takes == TTakes::BeginPaint) {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(h, &ps);
+                RECT all{0, 0, 1000, 1000};
+                HBRUSH b = CreateSolidBrush(spec.Colour);
+                FillRect(dc, &all, b);
+                DeleteObject(b);
+                EndPaint(h, &ps);
+            } else if (spec.Takes == TTakes::DefaultHandling) {
+                answer = std::nullopt;
+            }
+            if (!armed) return answer;
+            for (const TDuringPaint& d : spec.During) {
+                if (!first && !d.EveryPaint) continue;
+                HWND target = scene->Hwnds[static_cast<size_t>(d.Target)];
+                if (d.Move) SetWindowPos(target, nullptr, d.Rect.Left, d.Rect.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                else InvalidateRect(target, d.Rect.IsEmpty() ? nullptr : &d.Rect, FALSE);
+            }
+            return answer;
+        };
+    }
+
+    static HRGN RegionOf(const std::vector<TRect>& rects) {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        for (const TRect& b : rects) {
+            HRGN one = CreateRectRgnIndirect(&b);
+            CombineRgn(r, r, one, RGN_OR);
+            DeleteObject(one);
+        }
+        return r;
+    }
+
+    static void ExpectUpdate(HWND h, const std::vector<TRect>& want, const String& what) {
+        HRGN got = CreateRectRgn(0, 0, 0, 0), expected = RegionOf(want);
+        GetUpdateRgn(h, got, FALSE);
+        RECT box;
+        EXPECT_TRUE(EqualRgn(got, expected) || (want.empty() && GetRgnBox(got, &box) == NULLREGION)) << what;
+        DeleteObject(got);
+        DeleteObject(expected);
+    }
+};
+
+TEST_F(PaintDuringPaint, WhatIsInvalidatedWhilePaintingIsPaintedByTheNextPaint) {
+    const TRect whole{0, 0, 100, 100};
+    const DWORD top = WS_POPUP | WS_VISIBLE, child = WS_CHILD | WS_VISIBLE;
+    const std::vector<TPaintingWindow> movesChild = {
+        {-1, whole, top | WS_CLIPCHILDREN, kRed, TTakes::BeginPaint, {{1, {50, 50, 50, 50}, true}}},
+        {0, {10, 10, 30, 30}, child, kGreen, TTakes::BeginPaint, {}}};
+    const std::vector<TPaintingWindow> invalidatesPart = {
+        {-1, whole, top, kRed, TTakes::BeginPaint, {{0, {60, 60, 80, 80}}}}};
+    const std::vector<TPaintingWindow> selfInvalidating = {
+        {-1, whole, top, kRed, TTakes::BeginPaint, {{0, {}, false, true}}}};
+    const std::vector<TPaintingWindow> selfInvalidatingTakingNothing = {
+        {-1, whole, top, kRed, TTakes::Nothing, {{0, {}, false, true}}}};
+    // Each child's paint invalidates a half of the parent, which clips no
+    // children: the part over each child is the child's, its own included.
+    // The first child also invalidates the second.
+    const COLORREF kMagenta = kBlue | kRed;
+    const std::vector<TPaintingWindow> childrenInvalidateEachOther = {
+        {-1, whole, top, kRed, TTakes::BeginPaint, {}},
+        {0, {10, 60, 40, 90}, child, kGreen, TTakes::BeginPaint, {{2, {}}, {0, {0, 50, 100, 100}}}},
+        {0, {50, 10, 80, 40}, child, kMagenta, TTakes::BeginPaint, {{0, {0, 0, 100, 50}}}}};
+    const std::vector<std::tuple<int, int, COLORREF>> strip = {
+        {10, 10, kRed}, {29, 29, kRed}, {30, 30, kBlue}, {5, 5, kBlue}, {55, 55, kBlue}};
+    const std::vector<std::tuple<int, int, COLORREF>> part = {
+        {60, 60, kRed}, {79, 79, kRed}, {80, 80, kBlue}, {59, 60, kBlue}, {0, 0, kBlue}};
+    const std::vector<std::tuple<int, int, COLORREF>> all = {{0, 0, kRed}, {99, 99, kRed}};
+    const std::vector<std::tuple<int, int, COLORREF>> children = {
+        {0, 0, kRed}, {99, 99, kRed}, {10, 60, kGreen}, {39, 89, kGreen}, {50, 10, kMagenta}, {79, 39, kMagenta},
+        {45, 20, kRed}};
+    const TPaintCase cases[] = {
+        {"a child moved by its parent's paint, painted at once", movesChild, TTrigger::UpdateWindow,
+         {1, 0}, {{{10, 10, 30, 30}}, {}}, {1, 0}, strip},
+        {"a child moved by its parent's paint, painted by the queue", movesChild, TTrigger::Pump,
+         {1, 0}, {{{10, 10, 30, 30}}, {}}, {1, 0}, strip},
+        {"a part invalidated after BeginPaint, painted at once", invalidatesPart, TTrigger::UpdateWindow,
+         {1}, {{{60, 60, 80, 80}}}, {1}, part},
+        {"a part invalidated after BeginPaint, painted by the queue", invalidatesPart, TTrigger::Pump,
+         {1}, {{{60, 60, 80, 80}}}, {1}, part},
+        {"the default handling validates", {{-1, whole, top, kRed, TTakes::DefaultHandling, {}}}, TTrigger::Pump,
+         {1}, {{}}, {0}, {{0, 0, kBlue}}},
+        {"a handler that takes nothing is not asked again", {{-1, whole, top, kRed, TTakes::Nothing, {}}},
+         TTrigger::UpdateWindow, {1}, {{}}, {0}, {{0, 0, kBlue}}},
+        {"a handler that takes nothing keeps what it invalidated",
+         {{-1, whole, top, kRed, TTakes::Nothing, {{0, {60, 60, 80, 80}}}}}, TTrigger::UpdateWindow,
+         {1}, {{{60, 60, 80, 80}}}, {1}, {{60, 60, kBlue}}},
+        {"a self-invalidating window, painted at once", selfInvalidating, TTrigger::UpdateWindow,
+         {1}, {{whole}}, {1}, all, true},
+        {"a self-invalidating window, painted by the queue", selfInvalidating, TTrigger::Pump,
+         {1}, {{whole}}, {1}, all, true},
+        {"a self-invalidating window that takes nothing", selfInvalidatingTakingNothing, TTrigger::Pump,
+         {1}, {{whole}}, {1}, {{0, 0, kBlue}}, true},
+        {"children that invalidate each other, painted at once", childrenInvalidateEachOther,
+         TTrigger::RedrawAllNow, {1, 1, 1}, {{whole}, {{0, 0, 30, 30}}, {{0, 0, 30, 30}}}, {1, 1, 1}, children},
+        {"children that invalidate each other, painted by the queue", childrenInvalidateEachOther,
+         TTrigger::Pump, {1, 1, 1}, {{whole}, {{0, 0, 30, 30}}, {{0, 0, 30, 30}}}, {1, 1, 1}, children},
+    };
+    for (const TPaintCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScene scene;
+        scene.Paints.assign(c.Windows.size(), 0);
+        for (size_t i = 0; i < c.Windows.size(); ++i) {
+            const TPaintingWindow& w = c.Windows[i];
+            HWND parent = w.Parent < 0 ? nullptr : scene.Hwnds[static_cast<size_t>(w.Parent)];
+            scene.Hwnds.push_back(Make(w.Style, w.Rect, parent, 0, "KxTest", Handler(&scene, &c, static_cast<int>(i))));
+        }
+        HWND h = scene.Hwnds[0];
+        PumpUntilIdle();
+        scene.Armed = true;
+        Log.clear();
+        switch (c.Trigger) {
+            case TTrigger::UpdateWindow:
+                InvalidateRect(h, nullptr, FALSE);
+                UpdateWindow(h);
+                break;
+            case TTrigger::RedrawAllNow:
+                RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                break;
+            case TTrigger::Pump:
+                if (c.Windows.size() > 2) RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+                else InvalidateRect(h, nullptr, FALSE);
+                PumpUntilIdle();
+                break;
+        }
+        for (size_t i = 0; i < c.Windows.size(); ++i) {
+            EXPECT_EQ(Of(WM_PAINT, scene.Hwnds[i]).size(), static_cast<size_t>(c.PaintsByTrigger[i])) << "window " << i;
+            ExpectUpdate(scene.Hwnds[i], c.Left[i], "left in window " + std::to_string(i));
+        }
+        // Blue everywhere, children too: what the next pump paints shows.
+        HDC dc = GetDCEx(h, nullptr, DCX_CACHE);
+        RECT box{0, 0, 100, 100};
+        HBRUSH b = CreateSolidBrush(kBlue);
+        FillRect(dc, &box, b);
+        DeleteObject(b);
+        ReleaseDC(h, dc);
+        Log.clear();
+        PumpUntilIdle();
+        for (size_t i = 0; i < c.Windows.size(); ++i)
+            EXPECT_EQ(Of(WM_PAINT, scene.Hwnds[i]).size(), static_cast<size_t>(c.PaintsByNextPump[i])) << "window " << i;
+        for (const auto& [x, y, colour] : c.PixelsAfter) EXPECT_EQ(Pixel(h, x, y), Px(colour)) << x << "," << y;
+        ExpectUpdate(h, c.StillInvalidAfter ? c.Left[0] : std::vector<TRect>{}, "left after the next pump");
+        DestroyWindow(h);
+    }
+}
+
+// A window that invalidates itself on every paint is painted again by the
+// message loop whenever the queue has run dry, never twice in one pump.
+TEST_F(PaintDuringPaint, ASelfInvalidatingWindowPaintsOncePerPumpAndAgainFromTheLoop) {
+    int paints = 0;
+    HWND h = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, nullptr, 0, "KxTest",
+                  [&](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                      if (m == WM_USER) {
+                          InvalidateRect(w, nullptr, FALSE);
+                          return 0;
+                      }
+                      if (m != WM_PAINT) return std::nullopt;
+                      PAINTSTRUCT ps;
+                      BeginPaint(w, &ps);
+                      EndPaint(w, &ps);
+                      InvalidateRect(w, nullptr, FALSE);
+                      if (++paints == 4) PostMessage(w, WM_USER, 0, 0);
+                      return 0;
+                  });
+    for (int round = 1; round <= 3; ++round) {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+        EXPECT_EQ(paints, round);
+    }
+    // Invalidated again by a message its paint posted, it is due in the same pump.
+    PumpUntilIdle();
+    EXPECT_EQ(paints, 5) << "the round's paint and the one for the posted message's invalidation";
+    // The loop that waits for a message gets the paint instead of waiting forever.
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+    EXPECT_EQ(m.hwnd, h);
+    DestroyWindow(h);
+}
+
+} // namespace
+} // namespace kx::test
