@@ -372,37 +372,58 @@ uint64_t& CurrentPaintRound() {
 
 bool HasPaintState(const TWnd* w) { return w->Update || w->InternalPaint; }
 
+void MarkPaintBelow(TWnd* w) {
+    for (TWnd* a = w; a && !a->PaintBelow; a = a->Parent()) a->PaintBelow = true;
+}
+
+// After a walk of w's children: w is clear when it and they are.
+void RecheckPaintBelow(TWnd* w) {
+    if (HasPaintState(w)) return;
+    for (const TWnd* c : w->Children())
+        if (c->PaintBelow) return;
+    w->PaintBelow = false;
+}
+
+// The children to walk, back to front, as handles: a paint may destroy any
+// of them. Those with nothing below them to paint are left out.
+std::vector<HWND> ChildrenToWalk(const TWnd* w) {
+    std::vector<HWND> kids;
+    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it)
+        if ((*it)->PaintBelow) kids.push_back((*it)->Handle);
+    return kids;
+}
+
 // Whether FindPaintWindow passes w over for this round.
 bool WaitsForNextRound(const TWnd* w) { return w->LateInvalid && w->PaintRound == CurrentPaintRound(); }
 
 void PaintNow(TWnd* w, UINT flags) {
+    if (!w->PaintBelow) return;
     HWND h = w->Handle;
     ProcessErase(w, false);
     if (!(w = W(h))) return;
     if (NeedsPaint(w)) SendPaint(h, false);
     if (!(w = W(h)) || !ChildrenAffected(w, flags)) return;
-    std::vector<HWND> kids;
-    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it) kids.push_back((*it)->Handle);
-    for (HWND k : kids)
+    for (HWND k : ChildrenToWalk(w))
         if (TWnd* c = W(k); c && ReallyVisible(c)) PaintNow(c, flags);
+    if ((w = W(h))) RecheckPaintBelow(w);
 }
 
 void EraseNow(TWnd* w, UINT flags) {
+    if (!w->PaintBelow) return;
     HWND h = w->Handle;
     ProcessErase(w, false);
     if (!(w = W(h)) || !ChildrenAffected(w, flags)) return;
-    std::vector<HWND> kids;
-    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it) kids.push_back((*it)->Handle);
-    for (HWND k : kids)
+    for (HWND k : ChildrenToWalk(w))
         if (TWnd* c = W(k); c && ReallyVisible(c)) EraseNow(c, flags);
 }
 
 TWnd* FindPaintIn(TWnd* w, HWND filter, bool inFilter) {
-    if (!w->Visible()) return nullptr;
+    if (!w->Visible() || !w->PaintBelow) return nullptr;
     bool match = inFilter || !filter || w->Handle == filter;
     if (match && NeedsPaint(w) && !WaitsForNextRound(w)) return w;
     for (TWnd* c : w->Children())
         if (TWnd* r = FindPaintIn(c, filter, match)) return r;
+    RecheckPaintBelow(w);
     return nullptr;
 }
 
@@ -683,6 +704,7 @@ void NoteInvalidation(TWnd* w, HRGN added, bool internal, bool hadPaintState) {
     }
     if (PaintsUnderWay().empty()) w->LateInvalid = false;
     else if (!hadPaintState) w->LateInvalid = true;
+    MarkPaintBelow(w);
 }
 
 } // namespace
@@ -779,6 +801,7 @@ void ValidateImpl(TWnd* w, HRGN rgn, UINT flags) {
 }
 
 void ProcessErase(TWnd* w, bool children) {
+    if (!w->PaintBelow) return;
     HWND h = w->Handle;
     if (ReallyVisible(w) && !w->UlwUsed) {
         if (w->FrameNeeded && w->Update) {
@@ -821,9 +844,7 @@ void ProcessErase(TWnd* w, bool children) {
         }
     }
     if (!children) return;
-    std::vector<HWND> kids;
-    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it) kids.push_back((*it)->Handle);
-    for (HWND k : kids)
+    for (HWND k : ChildrenToWalk(w))
         if (TWnd* c = W(k); c && ReallyVisible(c)) ProcessErase(c, true);
 }
 

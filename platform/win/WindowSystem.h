@@ -131,6 +131,12 @@ struct TWnd {
     // while some window was painting: such a window waits for the next round.
     uint64_t PaintRound = 0;
     bool LateInvalid = false;
+    // False only when neither this window nor any below it has anything to
+    // paint or erase: kept so by marking a window and those above it when it
+    // is invalidated or comes under a new parent, and cleared only when its
+    // children are found clear. A paint of a form of many controls then
+    // passes over all those with nothing to do without asking each.
+    bool PaintBelow = false;
 
 private:
     void ChildChanged() { if (FParent) ++FParent->FChildrenGeneration; }
@@ -277,6 +283,7 @@ inline void TWnd::SetParent(TWnd* parent) {
     if (parent == FParent) return;
     ChildChanged();
     FParent = parent;
+    for (TWnd* a = parent; PaintBelow && a && !a->PaintBelow; a = a->FParent) a->PaintBelow = true;
     LayoutChanged();
     ChildChanged();
 }

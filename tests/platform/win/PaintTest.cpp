@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 
 #include "tests/platform/win/TestWindow.h"
 
@@ -1268,6 +1270,60 @@ TEST_F(PaintDuringPaint, ASelfInvalidatingWindowPaintsOncePerPumpAndAgainFromThe
     EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
     EXPECT_EQ(m.hwnd, h);
     DestroyWindow(h);
+}
+
+
+// A paint passes over the windows with nothing to paint below them; whatever
+// way a window deep in the tree comes to need paint, the paint reaches it.
+TEST_F(Paint, APaintReachesEveryWindowThatNeedsItHoweverDeep) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND top, HWND child, HWND grand, HWND other)> change;
+        bool byUpdateWindow;
+        int paints; // of the grandchild
+    };
+    const Case cases[] = {
+        {"invalidated", [](HWND, HWND, HWND g, HWND) { InvalidateRect(g, nullptr, FALSE); }, true, 1},
+        {"invalidated, by the queue", [](HWND, HWND, HWND g, HWND) { InvalidateRect(g, nullptr, FALSE); }, false, 1},
+        {"an internal paint", [](HWND, HWND, HWND g, HWND) { RedrawWindow(g, nullptr, nullptr, RDW_INTERNALPAINT); },
+         true, 1},
+        {"invalidated, hidden through one paint and shown", [](HWND t, HWND, HWND g, HWND) {
+             InvalidateRect(g, nullptr, FALSE);
+             ShowWindow(g, SW_HIDE);
+             UpdateWindow(t);
+             ShowWindow(g, SW_SHOWNA);
+         }, true, 1},
+        {"invalidated under another window, then moved under this one", [](HWND, HWND c, HWND g, HWND o) {
+             SetParent(g, o);
+             PumpUntilIdle();
+             Log.clear();
+             InvalidateRect(g, nullptr, FALSE);
+             SetParent(g, c);
+         }, true, 1},
+        {"its parent validated, itself not", [](HWND, HWND c, HWND g, HWND) {
+             InvalidateRect(g, nullptr, FALSE);
+             InvalidateRect(c, nullptr, FALSE);
+             ValidateRect(c, nullptr);
+         }, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100}, nullptr, 0, "KxTest", Painter(kRed));
+        HWND child = Make(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, {10, 10, 60, 60}, top, 0, "KxTest", Painter(kGreen));
+        HWND grand = Make(WS_CHILD | WS_VISIBLE, {5, 5, 25, 25}, child, 0, "KxTest", Painter(kBlue));
+        HWND other = Make(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100}, nullptr, 0, "KxTest", Painter(kRed));
+        PumpUntilIdle();
+        UpdateWindow(top); // finds nothing to paint: the tree is marked clear
+        Log.clear();
+        c.change(top, child, grand, other);
+        if (c.byUpdateWindow) UpdateWindow(top);
+        else PumpUntilIdle();
+        EXPECT_EQ(Of(WM_PAINT, grand).size(), static_cast<size_t>(c.paints));
+        EXPECT_FALSE(GetUpdateRect(grand, nullptr, FALSE));
+        EXPECT_EQ(Pixel(top, 20, 20), Px(kBlue));
+        DestroyWindow(top);
+        DestroyWindow(other);
+    }
 }
 
 } // namespace
