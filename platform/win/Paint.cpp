@@ -393,8 +393,15 @@ std::vector<HWND> ChildrenToWalk(const TWnd* w) {
     return kids;
 }
 
+// The queue's WM_PAINTs a window has in one round before what its paints
+// leave to paint waits for the next: enough for a paint that moves a child
+// or invalidates a part of itself to see that part painted in the same pump.
+constexpr unsigned kPaintsPerRound = 2;
+
 // Whether FindPaintWindow passes w over for this round.
-bool WaitsForNextRound(const TWnd* w) { return w->LateInvalid && w->PaintRound == CurrentPaintRound(); }
+bool WaitsForNextRound(const TWnd* w) {
+    return w->LateInvalid && w->PaintRound == CurrentPaintRound() && w->PaintsInRound >= kPaintsPerRound;
+}
 
 void PaintNow(TWnd* w, UINT flags) {
     if (!w->PaintBelow) return;
@@ -635,7 +642,11 @@ void PaintRoundOver() {
 LRESULT SendPaint(HWND h, bool fromQueue) {
     TWnd* w = W(h);
     if (!w) return 0;
-    if (fromQueue) w->PaintRound = CurrentPaintRound();
+    if (fromQueue) {
+        if (w->PaintRound != CurrentPaintRound()) w->PaintsInRound = 0;
+        w->PaintRound = CurrentPaintRound();
+        ++w->PaintsInRound;
+    }
     PaintsUnderWay().push_back({h});
     // Taken off however the handler leaves; the entries of paints nested in
     // it are off already.
@@ -692,8 +703,8 @@ namespace {
 // What an invalidation tells the paint under way and the paint round: an
 // area invalidated while the window itself paints and before its BeginPaint
 // is kept by a handler that takes nothing, and a window that had nothing to
-// paint and is invalidated while some window paints waits for the next round
-// if it has painted in this one.
+// paint and is invalidated while some window paints has it from a paint (see
+// WaitsForNextRound).
 void NoteInvalidation(TWnd* w, HRGN added, bool internal, bool hadPaintState) {
     if (TPaintUnderWay* p = UnbegunPaint(w->Handle)) {
         if (internal) p->LateInternal = true;

@@ -127,9 +127,10 @@ struct TWnd {
     TWnd* TopLevel() { TWnd* w = this; while (w->IsChild()) w = w->FParent; return w; }
 
     // The queue's paint round (see FindPaintWindow) this window last had
-    // WM_PAINT in, and whether all it still has to paint was invalidated
-    // while some window was painting: such a window waits for the next round.
+    // WM_PAINT in, how many it had in it, and whether all it still has to
+    // paint was invalidated while some window was painting.
     uint64_t PaintRound = 0;
+    unsigned PaintsInRound = 0;
     bool LateInvalid = false;
     // False only when neither this window nor any below it has anything to
     // paint or erase: kept so by marking a window and those above it when it
@@ -388,8 +389,9 @@ void SetDragOutline(const TRect& screenRect, const TRect& clip, Integer thicknes
 void InvalidateImpl(TWnd* w, HRGN rgn /* window coordinates, null = whole window */, UINT flags);
 void ValidateImpl(TWnd* w, HRGN rgn, UINT flags);
 void ProcessErase(TWnd* w, bool children);
-// The window WM_PAINT goes to next. A window that was invalidated again
-// while painting (by its own paint or another's) waits until the queue has
+// The window WM_PAINT goes to next. A window invalidated again while
+// painting (by its own paint or another's) is painted again as on a real
+// desktop, but after a few paints in one round it waits until the queue has
 // run dry once: a paint that always leaves more to paint cannot hold a pump.
 TWnd* FindPaintWindow(HWND filter);
 // The queue held nothing for an unfiltered look: the next paint round begins.

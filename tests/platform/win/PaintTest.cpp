@@ -1060,12 +1060,14 @@ struct TPaintingWindow {
     int Parent;   // -1: the top-level window
     TRect Rect;
     DWORD Style;
-    COLORREF Colour;
+    COLORREF Colour; // of its first paint; later ones paint yellow
     TTakes Takes;
     std::vector<TDuringPaint> During;
 };
 
 enum class TTrigger { UpdateWindow, RedrawAllNow, Pump };
+
+using TPixels = std::vector<std::tuple<int, int, COLORREF>>;
 
 struct TPaintCase {
     const char* Name;
@@ -1073,10 +1075,13 @@ struct TPaintCase {
     TTrigger Trigger;
     std::vector<int> PaintsByTrigger;             // WM_PAINTs per window
     std::vector<std::vector<TRect>> Left;         // each window's update region after it (client coordinates)
+    TPixels PixelsAfterTrigger;                   // surface pixels; everything was blue before
     std::vector<int> PaintsByNextPump;
-    std::vector<std::tuple<int, int, COLORREF>> PixelsAfter; // surface pixels after the next pump, all else blue
+    TPixels PixelsAfterNextPump;
     bool StillInvalidAfter = false;               // the first window's update region after the next pump, again Left[0]
 };
+
+constexpr COLORREF kYellow = 0x00FFFF, kMagenta = 0xFF00FF;
 
 class PaintDuringPaint : public Paint {
 protected:
@@ -1097,7 +1102,7 @@ protected:
                 PAINTSTRUCT ps;
                 HDC dc = BeginPaint(h, &ps);
                 RECT all{0, 0, 1000, 1000};
-                HBRUSH b = CreateSolidBrush(spec.Colour);
+                HBRUSH b = CreateSolidBrush(first || !armed ? spec.Colour : kYellow);
                 FillRect(dc, &all, b);
                 DeleteObject(b);
                 EndPaint(h, &ps);
@@ -1133,62 +1138,78 @@ protected:
         DeleteObject(got);
         DeleteObject(expected);
     }
+
+    static void ExpectPixels(HWND h, const TPixels& want, const char* when) {
+        for (const auto& [x, y, colour] : want) EXPECT_EQ(Pixel(h, x, y), Px(colour)) << x << "," << y << " " << when;
+    }
 };
 
 TEST_F(PaintDuringPaint, WhatIsInvalidatedWhilePaintingIsPaintedByTheNextPaint) {
-    const TRect whole{0, 0, 100, 100};
+    const TRect whole{0, 0, 100, 100}, part{60, 60, 80, 80}, strip{10, 10, 30, 30};
     const DWORD top = WS_POPUP | WS_VISIBLE, child = WS_CHILD | WS_VISIBLE;
     const std::vector<TPaintingWindow> movesChild = {
         {-1, whole, top | WS_CLIPCHILDREN, kRed, TTakes::BeginPaint, {{1, {50, 50, 50, 50}, true}}},
-        {0, {10, 10, 30, 30}, child, kGreen, TTakes::BeginPaint, {}}};
-    const std::vector<TPaintingWindow> invalidatesPart = {
-        {-1, whole, top, kRed, TTakes::BeginPaint, {{0, {60, 60, 80, 80}}}}};
+        {0, strip, child, kGreen, TTakes::BeginPaint, {}}};
+    const std::vector<TPaintingWindow> invalidatesPart = {{-1, whole, top, kRed, TTakes::BeginPaint, {{0, part}}}};
+    const std::vector<TPaintingWindow> takesNothingInvalidatesPart = {
+        {-1, whole, top, kRed, TTakes::Nothing, {{0, part}}}};
     const std::vector<TPaintingWindow> selfInvalidating = {
         {-1, whole, top, kRed, TTakes::BeginPaint, {{0, {}, false, true}}}};
     const std::vector<TPaintingWindow> selfInvalidatingTakingNothing = {
         {-1, whole, top, kRed, TTakes::Nothing, {{0, {}, false, true}}}};
+    // On every paint, the parent invalidates its child and the child a
+    // corner of the parent.
+    const std::vector<TPaintingWindow> parentAndChildForever = {
+        {-1, whole, top | WS_CLIPCHILDREN, kRed, TTakes::BeginPaint, {{1, {}, false, true}}},
+        {0, strip, child, kGreen, TTakes::BeginPaint, {{0, {0, 0, 10, 10}, false, true}}}};
     // Each child's paint invalidates a half of the parent, which clips no
     // children: the part over each child is the child's, its own included.
     // The first child also invalidates the second.
-    const COLORREF kMagenta = kBlue | kRed;
     const std::vector<TPaintingWindow> childrenInvalidateEachOther = {
         {-1, whole, top, kRed, TTakes::BeginPaint, {}},
         {0, {10, 60, 40, 90}, child, kGreen, TTakes::BeginPaint, {{2, {}}, {0, {0, 50, 100, 100}}}},
         {0, {50, 10, 80, 40}, child, kMagenta, TTakes::BeginPaint, {{0, {0, 0, 100, 50}}}}};
-    const std::vector<std::tuple<int, int, COLORREF>> strip = {
-        {10, 10, kRed}, {29, 29, kRed}, {30, 30, kBlue}, {5, 5, kBlue}, {55, 55, kBlue}};
-    const std::vector<std::tuple<int, int, COLORREF>> part = {
-        {60, 60, kRed}, {79, 79, kRed}, {80, 80, kBlue}, {59, 60, kBlue}, {0, 0, kBlue}};
-    const std::vector<std::tuple<int, int, COLORREF>> all = {{0, 0, kRed}, {99, 99, kRed}};
-    const std::vector<std::tuple<int, int, COLORREF>> children = {
-        {0, 0, kRed}, {99, 99, kRed}, {10, 60, kGreen}, {39, 89, kGreen}, {50, 10, kMagenta}, {79, 39, kMagenta},
-        {45, 20, kRed}};
+    // The strip the child left shows its old pixels until the parent paints
+    // it; the child is not painted again: it keeps the blue it had.
+    const TPixels stripLeft = {{10, 10, kBlue}, {29, 29, kBlue}, {30, 30, kRed}, {5, 5, kRed}, {55, 55, kBlue}};
+    const TPixels stripPainted = {{10, 10, kYellow}, {29, 29, kYellow}, {30, 30, kRed}, {5, 5, kRed}, {55, 55, kBlue}};
+    const TPixels partPainted = {{60, 60, kYellow}, {79, 79, kYellow}, {80, 80, kRed}, {59, 60, kRed}, {0, 0, kRed}};
+    const TPixels blue = {{0, 0, kBlue}, {99, 99, kBlue}};
+    const TPixels red = {{0, 0, kRed}, {99, 99, kRed}};
+    const TPixels yellow = {{0, 0, kYellow}, {99, 99, kYellow}};
+    const TPixels children = {{0, 0, kRed},        {99, 99, kRed},       {10, 60, kGreen}, {39, 89, kGreen},
+                              {50, 10, kMagenta}, {79, 39, kMagenta}, {45, 20, kRed}};
+    const TPixels childrenAgain = {{0, 0, kYellow},  {99, 99, kYellow}, {10, 60, kYellow}, {39, 89, kYellow},
+                                   {50, 10, kYellow}, {79, 39, kYellow}, {45, 20, kYellow}};
     const TPaintCase cases[] = {
         {"a child moved by its parent's paint, painted at once", movesChild, TTrigger::UpdateWindow,
-         {1, 0}, {{{10, 10, 30, 30}}, {}}, {1, 0}, strip},
+         {1, 0}, {{strip}, {}}, stripLeft, {1, 0}, stripPainted},
         {"a child moved by its parent's paint, painted by the queue", movesChild, TTrigger::Pump,
-         {1, 0}, {{{10, 10, 30, 30}}, {}}, {1, 0}, strip},
+         {2, 0}, {{}, {}}, stripPainted, {0, 0}, stripPainted},
         {"a part invalidated after BeginPaint, painted at once", invalidatesPart, TTrigger::UpdateWindow,
-         {1}, {{{60, 60, 80, 80}}}, {1}, part},
+         {1}, {{part}}, red, {1}, partPainted},
         {"a part invalidated after BeginPaint, painted by the queue", invalidatesPart, TTrigger::Pump,
-         {1}, {{{60, 60, 80, 80}}}, {1}, part},
+         {2}, {{}}, partPainted, {0}, partPainted},
         {"the default handling validates", {{-1, whole, top, kRed, TTakes::DefaultHandling, {}}}, TTrigger::Pump,
-         {1}, {{}}, {0}, {{0, 0, kBlue}}},
+         {1}, {{}}, blue, {0}, blue},
         {"a handler that takes nothing is not asked again", {{-1, whole, top, kRed, TTakes::Nothing, {}}},
-         TTrigger::UpdateWindow, {1}, {{}}, {0}, {{0, 0, kBlue}}},
-        {"a handler that takes nothing keeps what it invalidated",
-         {{-1, whole, top, kRed, TTakes::Nothing, {{0, {60, 60, 80, 80}}}}}, TTrigger::UpdateWindow,
-         {1}, {{{60, 60, 80, 80}}}, {1}, {{60, 60, kBlue}}},
+         TTrigger::UpdateWindow, {1}, {{}}, blue, {0}, blue},
+        {"a handler that takes nothing keeps what it invalidated, at once", takesNothingInvalidatesPart,
+         TTrigger::UpdateWindow, {1}, {{part}}, blue, {1}, blue},
+        {"a handler that takes nothing keeps what it invalidated, by the queue", takesNothingInvalidatesPart,
+         TTrigger::Pump, {2}, {{}}, blue, {0}, blue},
         {"a self-invalidating window, painted at once", selfInvalidating, TTrigger::UpdateWindow,
-         {1}, {{whole}}, {1}, all, true},
+         {1}, {{whole}}, red, {2}, yellow, true},
         {"a self-invalidating window, painted by the queue", selfInvalidating, TTrigger::Pump,
-         {1}, {{whole}}, {1}, all, true},
+         {2}, {{whole}}, yellow, {2}, yellow, true},
         {"a self-invalidating window that takes nothing", selfInvalidatingTakingNothing, TTrigger::Pump,
-         {1}, {{whole}}, {1}, {{0, 0, kBlue}}, true},
+         {2}, {{whole}}, blue, {2}, blue, true},
+        {"a parent and child that invalidate each other on every paint", parentAndChildForever, TTrigger::Pump,
+         {2, 2}, {{{0, 0, 10, 10}}, {}}, {{0, 0, kYellow}, {9, 9, kYellow}, {10, 10, kYellow}, {29, 29, kYellow},
+         {30, 30, kRed}, {99, 99, kRed}}, {2, 2}, {{9, 9, kYellow}, {30, 30, kRed}}, true},
         {"children that invalidate each other, painted at once", childrenInvalidateEachOther,
-         TTrigger::RedrawAllNow, {1, 1, 1}, {{whole}, {{0, 0, 30, 30}}, {{0, 0, 30, 30}}}, {1, 1, 1}, children},
-        {"children that invalidate each other, painted by the queue", childrenInvalidateEachOther,
-         TTrigger::Pump, {1, 1, 1}, {{whole}, {{0, 0, 30, 30}}, {{0, 0, 30, 30}}}, {1, 1, 1}, children},
+         TTrigger::RedrawAllNow, {1, 1, 1}, {{whole}, {{0, 0, 30, 30}}, {{0, 0, 30, 30}}}, children, {1, 1, 1},
+         childrenAgain},
     };
     for (const TPaintCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -1201,6 +1222,13 @@ TEST_F(PaintDuringPaint, WhatIsInvalidatedWhilePaintingIsPaintedByTheNextPaint) 
         }
         HWND h = scene.Hwnds[0];
         PumpUntilIdle();
+        // Blue everywhere, children too: what the paints below paint shows.
+        HDC dc = GetDCEx(h, nullptr, DCX_CACHE);
+        RECT box{0, 0, 100, 100};
+        HBRUSH b = CreateSolidBrush(kBlue);
+        FillRect(dc, &box, b);
+        DeleteObject(b);
+        ReleaseDC(h, dc);
         scene.Armed = true;
         Log.clear();
         switch (c.Trigger) {
@@ -1212,8 +1240,7 @@ TEST_F(PaintDuringPaint, WhatIsInvalidatedWhilePaintingIsPaintedByTheNextPaint) 
                 RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
                 break;
             case TTrigger::Pump:
-                if (c.Windows.size() > 2) RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-                else InvalidateRect(h, nullptr, FALSE);
+                InvalidateRect(h, nullptr, FALSE);
                 PumpUntilIdle();
                 break;
         }
@@ -1221,26 +1248,21 @@ TEST_F(PaintDuringPaint, WhatIsInvalidatedWhilePaintingIsPaintedByTheNextPaint) 
             EXPECT_EQ(Of(WM_PAINT, scene.Hwnds[i]).size(), static_cast<size_t>(c.PaintsByTrigger[i])) << "window " << i;
             ExpectUpdate(scene.Hwnds[i], c.Left[i], "left in window " + std::to_string(i));
         }
-        // Blue everywhere, children too: what the next pump paints shows.
-        HDC dc = GetDCEx(h, nullptr, DCX_CACHE);
-        RECT box{0, 0, 100, 100};
-        HBRUSH b = CreateSolidBrush(kBlue);
-        FillRect(dc, &box, b);
-        DeleteObject(b);
-        ReleaseDC(h, dc);
+        ExpectPixels(h, c.PixelsAfterTrigger, "after the trigger");
         Log.clear();
         PumpUntilIdle();
         for (size_t i = 0; i < c.Windows.size(); ++i)
             EXPECT_EQ(Of(WM_PAINT, scene.Hwnds[i]).size(), static_cast<size_t>(c.PaintsByNextPump[i])) << "window " << i;
-        for (const auto& [x, y, colour] : c.PixelsAfter) EXPECT_EQ(Pixel(h, x, y), Px(colour)) << x << "," << y;
+        ExpectPixels(h, c.PixelsAfterNextPump, "after the next pump");
         ExpectUpdate(h, c.StillInvalidAfter ? c.Left[0] : std::vector<TRect>{}, "left after the next pump");
         DestroyWindow(h);
     }
 }
 
 // A window that invalidates itself on every paint is painted again by the
-// message loop whenever the queue has run dry, never twice in one pump.
-TEST_F(PaintDuringPaint, ASelfInvalidatingWindowPaintsOncePerPumpAndAgainFromTheLoop) {
+// pump, but only twice in one: then it waits for the queue to run dry, and
+// the message loop paints it again.
+TEST_F(PaintDuringPaint, ASelfInvalidatingWindowPaintsTwicePerPumpAndAgainFromTheLoop) {
     int paints = 0;
     HWND h = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, nullptr, 0, "KxTest",
                   [&](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -1253,17 +1275,18 @@ TEST_F(PaintDuringPaint, ASelfInvalidatingWindowPaintsOncePerPumpAndAgainFromThe
                       BeginPaint(w, &ps);
                       EndPaint(w, &ps);
                       InvalidateRect(w, nullptr, FALSE);
-                      if (++paints == 4) PostMessage(w, WM_USER, 0, 0);
+                      if (++paints == 8) PostMessage(w, WM_USER, 0, 0);
                       return 0;
                   });
     for (int round = 1; round <= 3; ++round) {
         MSG m;
         while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-        EXPECT_EQ(paints, round);
+        EXPECT_EQ(paints, 2 * round);
     }
-    // Invalidated again by a message its paint posted, it is due in the same pump.
+    // Invalidated by a message its paint posted, not by a paint, it is due
+    // in the same pump.
     PumpUntilIdle();
-    EXPECT_EQ(paints, 5) << "the round's paint and the one for the posted message's invalidation";
+    EXPECT_EQ(paints, 9) << "the round's two paints and one for the posted message's invalidation";
     // The loop that waits for a message gets the paint instead of waiting forever.
     MSG m;
     ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
