@@ -1094,23 +1094,23 @@ protected:
     static THandler Handler(TScene* scene, const TPaintCase* c, int index) {
         return [=](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
             if (m != WM_PAINT) return std::nullopt;
-            const TPaintingWindow& spec = c->Windows[static_cast<size_t>(index)];
+            const TPaintingWindow& self = c->Windows[static_cast<size_t>(index)];
             const bool armed = scene->Armed;
             const bool first = armed && scene->Paints[static_cast<size_t>(index)]++ == 0;
             std::optional<LRESULT> answer = 0;
-            if (spec.Takes == TTakes::BeginPaint) {
+            if (self.Takes == TTakes::BeginPaint) {
                 PAINTSTRUCT ps;
                 HDC dc = BeginPaint(h, &ps);
                 RECT all{0, 0, 1000, 1000};
-                HBRUSH b = CreateSolidBrush(first || !armed ? spec.Colour : kYellow);
+                HBRUSH b = CreateSolidBrush(first || !armed ? self.Colour : kYellow);
                 FillRect(dc, &all, b);
                 DeleteObject(b);
                 EndPaint(h, &ps);
-            } else if (spec.Takes == TTakes::DefaultHandling) {
+            } else if (self.Takes == TTakes::DefaultHandling) {
                 answer = std::nullopt;
             }
             if (!armed) return answer;
-            for (const TDuringPaint& d : spec.During) {
+            for (const TDuringPaint& d : self.During) {
                 if (!first && !d.EveryPaint) continue;
                 HWND target = scene->Hwnds[static_cast<size_t>(d.Target)];
                 if (d.Move) SetWindowPos(target, nullptr, d.Rect.Left, d.Rect.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
