@@ -121,6 +121,18 @@ void Resize(benchmark::State& state) {
     }
 }
 
+// What a form that has nothing to paint costs the checks that find so: an
+// UpdateWindow and a look at the queue, as at the end of each pump.
+void IdleUpdate(benchmark::State& state) {
+    TSkinnedForm f(Integer(state.range(0)));
+    const HWND h = f.Form->WindowHandle();
+    MSG msg;
+    for (auto _ : state) {
+        UpdateWindow(h);
+        benchmark::DoNotOptimize(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
 // The client background alone, stretched from the skin's 24-bit picture
 // into a bitmap of the client's size, beside a copy of that many pixels.
 void BackgroundBaseline(benchmark::State& state) {
@@ -160,6 +172,8 @@ const int kRegistered = [] {
     // step with 500 of them beside the same step with none.
     benchmark::RegisterBenchmark("FormResize500VsBare/Baseline_step_0_controls", Resize)->Arg(0)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("FormResize500VsBare/step_500_controls", Resize)->Arg(500)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FormIdleUpdate500VsBare/Baseline_0_controls", IdleUpdate)->Arg(0)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FormIdleUpdate500VsBare/500_controls", IdleUpdate)->Arg(500)->Unit(benchmark::kMicrosecond);
     for (int n : {0, 50, 500}) {
         benchmark::RegisterBenchmark(("FormPaint/whole_form_" + std::to_string(n) + "_controls").c_str(), Paint)
             ->Arg(n)

@@ -343,38 +343,94 @@ void UpdateFrameFlag(TWnd* w) {
     DeleteObject(client);
 }
 
+// The WM_PAINTs being handled, innermost last: whether the handler has
+// called BeginPaint yet, and what was invalidated before it did (window
+// coordinates), which is all that a handler taking nothing leaves to paint.
+struct TPaintUnderWay {
+    HWND Hwnd = nullptr;
+    bool Begun = false;
+    bool LateInternal = false;
+    HRGN Late = nullptr;
+};
+
+std::vector<TPaintUnderWay>& PaintsUnderWay() {
+    static std::vector<TPaintUnderWay> list;
+    return list;
+}
+
+TPaintUnderWay* UnbegunPaint(HWND h) {
+    auto& list = PaintsUnderWay();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->Hwnd == h) return it->Begun ? nullptr : &*it;
+    return nullptr;
+}
+
+uint64_t& CurrentPaintRound() {
+    static uint64_t round = 1;
+    return round;
+}
+
+bool HasPaintState(const TWnd* w) { return w->Update || w->InternalPaint; }
+
+void MarkPaintBelow(TWnd* w) {
+    for (TWnd* a = w; a && !a->PaintBelow; a = a->Parent()) a->PaintBelow = true;
+}
+
+// After a walk of w's children: w is clear when it and they are.
+void RecheckPaintBelow(TWnd* w) {
+    if (HasPaintState(w)) return;
+    for (const TWnd* c : w->Children())
+        if (c->PaintBelow) return;
+    w->PaintBelow = false;
+}
+
+// The children to walk, back to front, as handles: a paint may destroy any
+// of them. Those with nothing below them to paint are left out.
+std::vector<HWND> ChildrenToWalk(const TWnd* w) {
+    std::vector<HWND> kids;
+    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it)
+        if ((*it)->PaintBelow) kids.push_back((*it)->Handle);
+    return kids;
+}
+
+// The queue's WM_PAINTs a window has in one round before what its paints
+// leave to paint waits for the next: enough for a paint that moves a child
+// or invalidates a part of itself to see that part painted in the same pump.
+constexpr unsigned kPaintsPerRound = 2;
+
+// Whether FindPaintWindow passes w over for this round.
+bool WaitsForNextRound(const TWnd* w) {
+    return w->LateInvalid && w->PaintRound == CurrentPaintRound() && w->PaintsInRound >= kPaintsPerRound;
+}
+
 void PaintNow(TWnd* w, UINT flags) {
+    if (!w->PaintBelow) return;
     HWND h = w->Handle;
     ProcessErase(w, false);
     if (!(w = W(h))) return;
-    if (NeedsPaint(w)) {
-        SendMessage(h, WM_PAINT, 0, 0);
-        if (!(w = W(h))) return;
-        if (NeedsPaint(w)) ValidateImpl(w, nullptr, RDW_NOCHILDREN | RDW_FRAME | RDW_NOINTERNALPAINT);
-    }
+    if (NeedsPaint(w)) SendPaint(h, false);
     if (!(w = W(h)) || !ChildrenAffected(w, flags)) return;
-    std::vector<HWND> kids;
-    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it) kids.push_back((*it)->Handle);
-    for (HWND k : kids)
+    for (HWND k : ChildrenToWalk(w))
         if (TWnd* c = W(k); c && ReallyVisible(c)) PaintNow(c, flags);
+    if ((w = W(h))) RecheckPaintBelow(w);
 }
 
 void EraseNow(TWnd* w, UINT flags) {
+    if (!w->PaintBelow) return;
     HWND h = w->Handle;
     ProcessErase(w, false);
     if (!(w = W(h)) || !ChildrenAffected(w, flags)) return;
-    std::vector<HWND> kids;
-    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it) kids.push_back((*it)->Handle);
-    for (HWND k : kids)
+    for (HWND k : ChildrenToWalk(w))
         if (TWnd* c = W(k); c && ReallyVisible(c)) EraseNow(c, flags);
 }
 
 TWnd* FindPaintIn(TWnd* w, HWND filter, bool inFilter) {
-    if (!w->Visible()) return nullptr;
+    if (!w->Visible() || !w->PaintBelow) return nullptr;
     bool match = inFilter || !filter || w->Handle == filter;
-    if (match && NeedsPaint(w)) return w;
+    if (match && NeedsPaint(w) && !WaitsForNextRound(w)) return w;
     for (TWnd* c : w->Children())
         if (TWnd* r = FindPaintIn(c, filter, match)) return r;
+    RecheckPaintBelow(w);
     return nullptr;
 }
 
@@ -578,6 +634,63 @@ TWnd* FindPaintWindow(HWND filter) {
     return nullptr;
 }
 
+void PaintRoundOver() {
+    // A look from inside a paint handler is no idle queue.
+    if (PaintsUnderWay().empty()) ++CurrentPaintRound();
+}
+
+LRESULT SendPaint(HWND h, bool fromQueue) {
+    TWnd* w = W(h);
+    if (!w) return 0;
+    if (fromQueue) {
+        if (w->PaintRound != CurrentPaintRound()) w->PaintsInRound = 0;
+        w->PaintRound = CurrentPaintRound();
+        ++w->PaintsInRound;
+    }
+    PaintsUnderWay().push_back({h});
+    // Taken off however the handler leaves; the entries of paints nested in
+    // it are off already.
+    struct TUnderWay {
+        TPaintUnderWay Done;
+        bool Off = false;
+        void TakeOff() {
+            auto& list = PaintsUnderWay();
+            if (Off || list.empty()) return;
+            Off = true;
+            Done = list.back();
+            list.pop_back();
+        }
+        ~TUnderWay() {
+            TakeOff();
+            if (Done.Late) DeleteObject(Done.Late);
+        }
+    } underWay;
+    const LRESULT r = fromQueue ? Send(w, WM_PAINT, 0, 0) : SendMessage(h, WM_PAINT, 0, 0);
+    underWay.TakeOff();
+    if (!(w = W(h))) return r;
+    const TPaintUnderWay& done = underWay.Done;
+    if (!done.Begun) {
+        // Left as it was, the window would be asked again and again for what
+        // it will not paint; what came after the paint began is kept.
+        if (w->Update && done.Late) {
+            CombineRgn(w->Update, w->Update, done.Late, RGN_AND);
+            if (RgnEmpty(w->Update)) {
+                DeleteObject(w->Update);
+                w->Update = nullptr;
+            }
+        } else if (w->Update) {
+            DeleteObject(w->Update);
+            w->Update = nullptr;
+        }
+        if (!w->Update) w->EraseNeeded = w->EraseFailed = false;
+        UpdateFrameFlag(w);
+        w->InternalPaint = done.LateInternal;
+    }
+    // Whatever is left to paint came while the window was painting.
+    w->LateInvalid = HasPaintState(w);
+    return r;
+}
+
 void DropPaintState(TWnd* w) {
     if (w->Update) DeleteObject(w->Update);
     w->Update = nullptr;
@@ -585,9 +698,35 @@ void DropPaintState(TWnd* w) {
     for (TWnd* c : w->Children()) DropPaintState(c);
 }
 
+namespace {
+
+// What an invalidation tells the paint under way and the paint round: an
+// area invalidated while the window itself paints and before its BeginPaint
+// is kept by a handler that takes nothing, and a window that had nothing to
+// paint and is invalidated while some window paints has it from a paint (see
+// WaitsForNextRound).
+void NoteInvalidation(TWnd* w, HRGN added, bool internal, bool hadPaintState) {
+    if (TPaintUnderWay* p = UnbegunPaint(w->Handle)) {
+        if (internal) p->LateInternal = true;
+        if (added) {
+            if (!p->Late) p->Late = EmptyRgn();
+            CombineRgn(p->Late, p->Late, added, RGN_OR);
+        }
+    }
+    if (PaintsUnderWay().empty()) w->LateInvalid = false;
+    else if (!hadPaintState) w->LateInvalid = true;
+    MarkPaintBelow(w);
+}
+
+} // namespace
+
 void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
     if (!ReallyVisible(w)) return;
-    if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
+    const bool hadPaintState = HasPaintState(w);
+    if (flags & RDW_INTERNALPAINT) {
+        w->InternalPaint = true;
+        NoteInvalidation(w, nullptr, true, hadPaintState);
+    }
     // A given area that is one rectangle (as a child's part of its parent's
     // area mostly is) is cut to the window, and told from the client, with
     // rectangles instead of region operations.
@@ -616,6 +755,7 @@ void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
     }
     bool adopted = false;
     if (!RgnEmpty(r)) {
+        NoteInvalidation(w, r, false, hadPaintState);
         if (!rgn && (flags & RDW_FRAME)) w->FrameNeeded = true;
         if (w->Update) {
             CombineRgn(w->Update, w->Update, r, RGN_OR);
@@ -672,6 +812,7 @@ void ValidateImpl(TWnd* w, HRGN rgn, UINT flags) {
 }
 
 void ProcessErase(TWnd* w, bool children) {
+    if (!w->PaintBelow) return;
     HWND h = w->Handle;
     if (ReallyVisible(w) && !w->UlwUsed) {
         if (w->FrameNeeded && w->Update) {
@@ -714,9 +855,7 @@ void ProcessErase(TWnd* w, bool children) {
         }
     }
     if (!children) return;
-    std::vector<HWND> kids;
-    for (auto it = w->Children().rbegin(); it != w->Children().rend(); ++it) kids.push_back((*it)->Handle);
-    for (HWND k : kids)
+    for (HWND k : ChildrenToWalk(w))
         if (TWnd* c = W(k); c && ReallyVisible(c)) ProcessErase(c, true);
 }
 
@@ -739,6 +878,9 @@ void ResetPaint() {
         if (rec.Extra) DeleteObject(rec.Extra);
     }
     DCs().clear();
+    for (TPaintUnderWay& p : PaintsUnderWay())
+        if (p.Late) DeleteObject(p.Late);
+    PaintsUnderWay().clear();
     ContentDamage().clear();
     ScreenBuffer().reset();
 }
@@ -811,7 +953,11 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags) {
     HRGN r = ClientToWindowRgn(w, rect, rgn);
     if (flags & RDW_INVALIDATE) InvalidateImpl(w, r, flags);
     else if (flags & RDW_VALIDATE) ValidateImpl(w, r, flags);
-    else if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
+    else if (flags & RDW_INTERNALPAINT) {
+        const bool hadPaintState = HasPaintState(w);
+        w->InternalPaint = true;
+        NoteInvalidation(w, nullptr, true, hadPaintState);
+    }
     if (r) DeleteObject(r);
     if (flags & RDW_UPDATENOW) PaintNow(w, flags);
     else if (flags & RDW_ERASENOW) EraseNow(w, flags);
@@ -891,6 +1037,12 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
         if (!(w = W(hwnd))) return nullptr;
     }
     CaretPaintBegin(hwnd);
+    if (TPaintUnderWay* p = UnbegunPaint(hwnd)) {
+        // From here on what is invalidated is the next paint's.
+        p->Begun = true;
+        if (p->Late) DeleteObject(p->Late);
+        p->Late = nullptr;
+    }
     // The update region itself becomes the paint's clip: taken over, not copied.
     HRGN paint = w->Update ? w->Update : EmptyRgn();
     w->Update = nullptr;

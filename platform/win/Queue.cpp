@@ -146,6 +146,7 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
         s.Current = m;
         return true;
     }
+    if (MatchesRange(min, max, WM_PAINT)) PaintRoundOver();
     return false;
 }
 
@@ -165,6 +166,8 @@ bool NextDeliverableDue(HWND filter, UINT min, UINT max, uint64_t* due) {
 // Waits for something to arrive that the retrieval with this filter can
 // take. Returns false when nothing ever can.
 bool WaitForSomething(HWND filter, UINT min, UINT max) {
+    // A window that waited for the round that has just begun paints now.
+    if (MatchesRange(min, max, WM_PAINT) && FindPaintWindow(filter)) return true;
     uint64_t due = 0;
     uint64_t now = RawNow();
     if (C().Mode != cmReal) {
@@ -511,22 +514,8 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
     TWnd* w = W(msg->hwnd);
     if (!w) return 0;
-    LRESULT r = Send(w, msg->message, msg->wParam, msg->lParam);
-    if (msg->message == WM_PAINT) {
-        if (TWnd* p = W(msg->hwnd)) {
-            // A WM_PAINT handler that painted nothing would be asked again forever.
-            if (!p->InPaint && NeedsPaint(p)) {
-                p->InternalPaint = false;
-                ValidateImpl(p, nullptr, RDW_NOCHILDREN | RDW_NOFRAME);
-                if (p->Update) {
-                    DeleteObject(p->Update);
-                    p->Update = nullptr;
-                }
-                p->EraseNeeded = p->FrameNeeded = false;
-            }
-        }
-    }
-    return r;
+    if (msg->message == WM_PAINT) return SendPaint(msg->hwnd, true);
+    return Send(w, msg->message, msg->wParam, msg->lParam);
 }
 
 UINT RegisterWindowMessage(const char* name) {

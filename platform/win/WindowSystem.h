@@ -126,6 +126,19 @@ struct TWnd {
     bool Visible() const { return (FStyle & WS_VISIBLE) != 0; }
     TWnd* TopLevel() { TWnd* w = this; while (w->IsChild()) w = w->FParent; return w; }
 
+    // The queue's paint round (see FindPaintWindow) this window last had
+    // WM_PAINT in, how many it had in it, and whether all it still has to
+    // paint was invalidated while some window was painting.
+    uint64_t PaintRound = 0;
+    unsigned PaintsInRound = 0;
+    bool LateInvalid = false;
+    // False only when neither this window nor any below it has anything to
+    // paint or erase: kept so by marking a window and those above it when it
+    // is invalidated or comes under a new parent, and cleared only when its
+    // children are found clear. A paint of a form of many controls then
+    // passes over all those with nothing to do without asking each.
+    bool PaintBelow = false;
+
 private:
     void ChildChanged() { if (FParent) ++FParent->FChildrenGeneration; }
     uint64_t FChildrenGeneration = 1;
@@ -271,6 +284,7 @@ inline void TWnd::SetParent(TWnd* parent) {
     if (parent == FParent) return;
     ChildChanged();
     FParent = parent;
+    for (TWnd* a = parent; PaintBelow && a && !a->PaintBelow; a = a->FParent) a->PaintBelow = true;
     LayoutChanged();
     ChildChanged();
 }
@@ -375,7 +389,18 @@ void SetDragOutline(const TRect& screenRect, const TRect& clip, Integer thicknes
 void InvalidateImpl(TWnd* w, HRGN rgn /* window coordinates, null = whole window */, UINT flags);
 void ValidateImpl(TWnd* w, HRGN rgn, UINT flags);
 void ProcessErase(TWnd* w, bool children);
+// The window WM_PAINT goes to next. A window invalidated again while
+// painting (by its own paint or another's) is painted again as on a real
+// desktop, but after a few paints in one round it waits until the queue has
+// run dry once: a paint that always leaves more to paint cannot hold a pump.
 TWnd* FindPaintWindow(HWND filter);
+// The queue held nothing for an unfiltered look: the next paint round begins.
+void PaintRoundOver();
+// WM_PAINT sent to the window: a handler that calls no BeginPaint has its
+// update region taken as DefWindowProc's BeginPaint would take it, and what
+// is invalidated during the paint stays for the next one. fromQueue: the
+// queue's WM_PAINT (dispatched), which counts in the paint round.
+LRESULT SendPaint(HWND h, bool fromQueue);
 bool NeedsPaint(TWnd* w);
 void DropPaintState(TWnd* w);
 void ReleaseDCsOf(TWnd* w);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 
 #include "tests/platform/win/TestWindow.h"
 
@@ -1032,6 +1034,318 @@ TEST_F(VisibleArea, EveryChangeOfTheLayoutReachesTheNextDeviceContext) {
         CheckAll(c.Name, this->*c.Kid);
         DestroyWindow(P);
         DestroyWindow(Other);
+    }
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// What a window's WM_PAINT handler does in the cases below.
+enum class TTakes { BeginPaint, DefaultHandling, Nothing };
+
+// Done by a window's paint, after its BeginPaint (or, taking nothing, before
+// it returns): invalidate a window (an empty rectangle: its whole client), or
+// move it.
+struct TDuringPaint {
+    int Target = 0;
+    TRect Rect;
+    bool Move = false;
+    bool EveryPaint = false;
+};
+
+struct TPaintingWindow {
+    int Parent;   // -1: the top-level window
+    TRect Rect;
+    DWORD Style;
+    COLORREF Colour; // of its first paint; later ones paint yellow
+    TTakes Takes;
+    std::vector<TDuringPaint> During;
+};
+
+enum class TTrigger { UpdateWindow, RedrawAllNow, Pump };
+
+using TPixels = std::vector<std::tuple<int, int, COLORREF>>;
+
+struct TPaintCase {
+    const char* Name;
+    std::vector<TPaintingWindow> Windows;
+    TTrigger Trigger;
+    std::vector<int> PaintsByTrigger;             // WM_PAINTs per window
+    std::vector<std::vector<TRect>> Left;         // each window's update region after it (client coordinates)
+    TPixels PixelsAfterTrigger;                   // surface pixels; everything was blue before
+    std::vector<int> PaintsByNextPump;
+    TPixels PixelsAfterNextPump;
+    bool StillInvalidAfter = false;               // the first window's update region after the next pump, again Left[0]
+};
+
+constexpr COLORREF kYellow = 0x00FFFF, kMagenta = 0xFF00FF;
+
+class PaintDuringPaint : public Paint {
+protected:
+    struct TScene {
+        std::vector<HWND> Hwnds;
+        std::vector<int> Paints;
+        bool Armed = false;
+    };
+
+    static THandler Handler(TScene* scene, const TPaintCase* c, int index) {
+        return [=](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m != WM_PAINT) return std::nullopt;
+            const TPaintingWindow& self = c->Windows[static_cast<size_t>(index)];
+            const bool armed = scene->Armed;
+            const bool first = armed && scene->Paints[static_cast<size_t>(index)]++ == 0;
+            std::optional<LRESULT> answer = 0;
+            if (self.Takes == TTakes::BeginPaint) {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(h, &ps);
+                RECT all{0, 0, 1000, 1000};
+                HBRUSH b = CreateSolidBrush(first || !armed ? self.Colour : kYellow);
+                FillRect(dc, &all, b);
+                DeleteObject(b);
+                EndPaint(h, &ps);
+            } else if (self.Takes == TTakes::DefaultHandling) {
+                answer = std::nullopt;
+            }
+            if (!armed) return answer;
+            for (const TDuringPaint& d : self.During) {
+                if (!first && !d.EveryPaint) continue;
+                HWND target = scene->Hwnds[static_cast<size_t>(d.Target)];
+                if (d.Move) SetWindowPos(target, nullptr, d.Rect.Left, d.Rect.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                else InvalidateRect(target, d.Rect.IsEmpty() ? nullptr : &d.Rect, FALSE);
+            }
+            return answer;
+        };
+    }
+
+    static HRGN RegionOf(const std::vector<TRect>& rects) {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        for (const TRect& b : rects) {
+            HRGN one = CreateRectRgnIndirect(&b);
+            CombineRgn(r, r, one, RGN_OR);
+            DeleteObject(one);
+        }
+        return r;
+    }
+
+    static void ExpectUpdate(HWND h, const std::vector<TRect>& want, const String& what) {
+        HRGN got = CreateRectRgn(0, 0, 0, 0), expected = RegionOf(want);
+        GetUpdateRgn(h, got, FALSE);
+        RECT box;
+        EXPECT_TRUE(EqualRgn(got, expected) || (want.empty() && GetRgnBox(got, &box) == NULLREGION)) << what;
+        DeleteObject(got);
+        DeleteObject(expected);
+    }
+
+    static void ExpectPixels(HWND h, const TPixels& want, const char* when) {
+        for (const auto& [x, y, colour] : want) EXPECT_EQ(Pixel(h, x, y), Px(colour)) << x << "," << y << " " << when;
+    }
+};
+
+TEST_F(PaintDuringPaint, WhatIsInvalidatedWhilePaintingIsPaintedByTheNextPaint) {
+    const TRect whole{0, 0, 100, 100}, part{60, 60, 80, 80}, strip{10, 10, 30, 30};
+    const DWORD top = WS_POPUP | WS_VISIBLE, child = WS_CHILD | WS_VISIBLE;
+    const std::vector<TPaintingWindow> movesChild = {
+        {-1, whole, top | WS_CLIPCHILDREN, kRed, TTakes::BeginPaint, {{1, {50, 50, 50, 50}, true}}},
+        {0, strip, child, kGreen, TTakes::BeginPaint, {}}};
+    const std::vector<TPaintingWindow> invalidatesPart = {{-1, whole, top, kRed, TTakes::BeginPaint, {{0, part}}}};
+    const std::vector<TPaintingWindow> takesNothingInvalidatesPart = {
+        {-1, whole, top, kRed, TTakes::Nothing, {{0, part}}}};
+    const std::vector<TPaintingWindow> selfInvalidating = {
+        {-1, whole, top, kRed, TTakes::BeginPaint, {{0, {}, false, true}}}};
+    const std::vector<TPaintingWindow> selfInvalidatingTakingNothing = {
+        {-1, whole, top, kRed, TTakes::Nothing, {{0, {}, false, true}}}};
+    // On every paint, the parent invalidates its child and the child a
+    // corner of the parent.
+    const std::vector<TPaintingWindow> parentAndChildForever = {
+        {-1, whole, top | WS_CLIPCHILDREN, kRed, TTakes::BeginPaint, {{1, {}, false, true}}},
+        {0, strip, child, kGreen, TTakes::BeginPaint, {{0, {0, 0, 10, 10}, false, true}}}};
+    // Each child's paint invalidates a half of the parent, which clips no
+    // children: the part over each child is the child's, its own included.
+    // The first child also invalidates the second.
+    const std::vector<TPaintingWindow> childrenInvalidateEachOther = {
+        {-1, whole, top, kRed, TTakes::BeginPaint, {}},
+        {0, {10, 60, 40, 90}, child, kGreen, TTakes::BeginPaint, {{2, {}}, {0, {0, 50, 100, 100}}}},
+        {0, {50, 10, 80, 40}, child, kMagenta, TTakes::BeginPaint, {{0, {0, 0, 100, 50}}}}};
+    // The strip the child left shows its old pixels until the parent paints
+    // it; the child is not painted again: it keeps the blue it had.
+    const TPixels stripLeft = {{10, 10, kBlue}, {29, 29, kBlue}, {30, 30, kRed}, {5, 5, kRed}, {55, 55, kBlue}};
+    const TPixels stripPainted = {{10, 10, kYellow}, {29, 29, kYellow}, {30, 30, kRed}, {5, 5, kRed}, {55, 55, kBlue}};
+    const TPixels partPainted = {{60, 60, kYellow}, {79, 79, kYellow}, {80, 80, kRed}, {59, 60, kRed}, {0, 0, kRed}};
+    const TPixels blue = {{0, 0, kBlue}, {99, 99, kBlue}};
+    const TPixels red = {{0, 0, kRed}, {99, 99, kRed}};
+    const TPixels yellow = {{0, 0, kYellow}, {99, 99, kYellow}};
+    const TPixels children = {{0, 0, kRed},        {99, 99, kRed},       {10, 60, kGreen}, {39, 89, kGreen},
+                              {50, 10, kMagenta}, {79, 39, kMagenta}, {45, 20, kRed}};
+    const TPixels childrenAgain = {{0, 0, kYellow},  {99, 99, kYellow}, {10, 60, kYellow}, {39, 89, kYellow},
+                                   {50, 10, kYellow}, {79, 39, kYellow}, {45, 20, kYellow}};
+    const TPaintCase cases[] = {
+        {"a child moved by its parent's paint, painted at once", movesChild, TTrigger::UpdateWindow,
+         {1, 0}, {{strip}, {}}, stripLeft, {1, 0}, stripPainted},
+        {"a child moved by its parent's paint, painted by the queue", movesChild, TTrigger::Pump,
+         {2, 0}, {{}, {}}, stripPainted, {0, 0}, stripPainted},
+        {"a part invalidated after BeginPaint, painted at once", invalidatesPart, TTrigger::UpdateWindow,
+         {1}, {{part}}, red, {1}, partPainted},
+        {"a part invalidated after BeginPaint, painted by the queue", invalidatesPart, TTrigger::Pump,
+         {2}, {{}}, partPainted, {0}, partPainted},
+        {"the default handling validates", {{-1, whole, top, kRed, TTakes::DefaultHandling, {}}}, TTrigger::Pump,
+         {1}, {{}}, blue, {0}, blue},
+        {"a handler that takes nothing is not asked again", {{-1, whole, top, kRed, TTakes::Nothing, {}}},
+         TTrigger::UpdateWindow, {1}, {{}}, blue, {0}, blue},
+        {"a handler that takes nothing keeps what it invalidated, at once", takesNothingInvalidatesPart,
+         TTrigger::UpdateWindow, {1}, {{part}}, blue, {1}, blue},
+        {"a handler that takes nothing keeps what it invalidated, by the queue", takesNothingInvalidatesPart,
+         TTrigger::Pump, {2}, {{}}, blue, {0}, blue},
+        {"a self-invalidating window, painted at once", selfInvalidating, TTrigger::UpdateWindow,
+         {1}, {{whole}}, red, {2}, yellow, true},
+        {"a self-invalidating window, painted by the queue", selfInvalidating, TTrigger::Pump,
+         {2}, {{whole}}, yellow, {2}, yellow, true},
+        {"a self-invalidating window that takes nothing", selfInvalidatingTakingNothing, TTrigger::Pump,
+         {2}, {{whole}}, blue, {2}, blue, true},
+        {"a parent and child that invalidate each other on every paint", parentAndChildForever, TTrigger::Pump,
+         {2, 2}, {{{0, 0, 10, 10}}, {}}, {{0, 0, kYellow}, {9, 9, kYellow}, {10, 10, kYellow}, {29, 29, kYellow},
+         {30, 30, kRed}, {99, 99, kRed}}, {2, 2}, {{9, 9, kYellow}, {30, 30, kRed}}, true},
+        {"children that invalidate each other, painted at once", childrenInvalidateEachOther,
+         TTrigger::RedrawAllNow, {1, 1, 1}, {{whole}, {{0, 0, 30, 30}}, {{0, 0, 30, 30}}}, children, {1, 1, 1},
+         childrenAgain},
+    };
+    for (const TPaintCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScene scene;
+        scene.Paints.assign(c.Windows.size(), 0);
+        for (size_t i = 0; i < c.Windows.size(); ++i) {
+            const TPaintingWindow& w = c.Windows[i];
+            HWND parent = w.Parent < 0 ? nullptr : scene.Hwnds[static_cast<size_t>(w.Parent)];
+            scene.Hwnds.push_back(Make(w.Style, w.Rect, parent, 0, "KxTest", Handler(&scene, &c, static_cast<int>(i))));
+        }
+        HWND h = scene.Hwnds[0];
+        PumpUntilIdle();
+        // Blue everywhere, children too: what the paints below paint shows.
+        HDC dc = GetDCEx(h, nullptr, DCX_CACHE);
+        RECT box{0, 0, 100, 100};
+        HBRUSH b = CreateSolidBrush(kBlue);
+        FillRect(dc, &box, b);
+        DeleteObject(b);
+        ReleaseDC(h, dc);
+        scene.Armed = true;
+        Log.clear();
+        switch (c.Trigger) {
+            case TTrigger::UpdateWindow:
+                InvalidateRect(h, nullptr, FALSE);
+                UpdateWindow(h);
+                break;
+            case TTrigger::RedrawAllNow:
+                RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                break;
+            case TTrigger::Pump:
+                InvalidateRect(h, nullptr, FALSE);
+                PumpUntilIdle();
+                break;
+        }
+        for (size_t i = 0; i < c.Windows.size(); ++i) {
+            EXPECT_EQ(Of(WM_PAINT, scene.Hwnds[i]).size(), static_cast<size_t>(c.PaintsByTrigger[i])) << "window " << i;
+            ExpectUpdate(scene.Hwnds[i], c.Left[i], "left in window " + std::to_string(i));
+        }
+        ExpectPixels(h, c.PixelsAfterTrigger, "after the trigger");
+        Log.clear();
+        PumpUntilIdle();
+        for (size_t i = 0; i < c.Windows.size(); ++i)
+            EXPECT_EQ(Of(WM_PAINT, scene.Hwnds[i]).size(), static_cast<size_t>(c.PaintsByNextPump[i])) << "window " << i;
+        ExpectPixels(h, c.PixelsAfterNextPump, "after the next pump");
+        ExpectUpdate(h, c.StillInvalidAfter ? c.Left[0] : std::vector<TRect>{}, "left after the next pump");
+        DestroyWindow(h);
+    }
+}
+
+// A window that invalidates itself on every paint is painted again by the
+// pump, but only twice in one: then it waits for the queue to run dry, and
+// the message loop paints it again.
+TEST_F(PaintDuringPaint, ASelfInvalidatingWindowPaintsTwicePerPumpAndAgainFromTheLoop) {
+    int paints = 0;
+    HWND h = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, nullptr, 0, "KxTest",
+                  [&](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                      if (m == WM_USER) {
+                          InvalidateRect(w, nullptr, FALSE);
+                          return 0;
+                      }
+                      if (m != WM_PAINT) return std::nullopt;
+                      PAINTSTRUCT ps;
+                      BeginPaint(w, &ps);
+                      EndPaint(w, &ps);
+                      InvalidateRect(w, nullptr, FALSE);
+                      if (++paints == 8) PostMessage(w, WM_USER, 0, 0);
+                      return 0;
+                  });
+    for (int round = 1; round <= 3; ++round) {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+        EXPECT_EQ(paints, 2 * round);
+    }
+    // Invalidated by a message its paint posted, not by a paint, it is due
+    // in the same pump.
+    PumpUntilIdle();
+    EXPECT_EQ(paints, 9) << "the round's two paints and one for the posted message's invalidation";
+    // The loop that waits for a message gets the paint instead of waiting forever.
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+    EXPECT_EQ(m.hwnd, h);
+    DestroyWindow(h);
+}
+
+
+// A paint passes over the windows with nothing to paint below them; whatever
+// way a window deep in the tree comes to need paint, the paint reaches it.
+TEST_F(Paint, APaintReachesEveryWindowThatNeedsItHoweverDeep) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND top, HWND child, HWND grand, HWND other)> change;
+        bool byUpdateWindow;
+        int paints; // of the grandchild
+    };
+    const Case cases[] = {
+        {"invalidated", [](HWND, HWND, HWND g, HWND) { InvalidateRect(g, nullptr, FALSE); }, true, 1},
+        {"invalidated, by the queue", [](HWND, HWND, HWND g, HWND) { InvalidateRect(g, nullptr, FALSE); }, false, 1},
+        {"an internal paint", [](HWND, HWND, HWND g, HWND) { RedrawWindow(g, nullptr, nullptr, RDW_INTERNALPAINT); },
+         true, 1},
+        {"invalidated, hidden through one paint and shown", [](HWND t, HWND, HWND g, HWND) {
+             InvalidateRect(g, nullptr, FALSE);
+             ShowWindow(g, SW_HIDE);
+             UpdateWindow(t);
+             ShowWindow(g, SW_SHOWNA);
+         }, true, 1},
+        {"invalidated under another window, then moved under this one", [](HWND, HWND c, HWND g, HWND o) {
+             SetParent(g, o);
+             PumpUntilIdle();
+             Log.clear();
+             InvalidateRect(g, nullptr, FALSE);
+             SetParent(g, c);
+         }, true, 1},
+        {"its parent validated, itself not", [](HWND, HWND c, HWND g, HWND) {
+             InvalidateRect(g, nullptr, FALSE);
+             InvalidateRect(c, nullptr, FALSE);
+             ValidateRect(c, nullptr);
+         }, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100}, nullptr, 0, "KxTest", Painter(kRed));
+        HWND child = Make(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, {10, 10, 60, 60}, top, 0, "KxTest", Painter(kGreen));
+        HWND grand = Make(WS_CHILD | WS_VISIBLE, {5, 5, 25, 25}, child, 0, "KxTest", Painter(kBlue));
+        HWND other = Make(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100}, nullptr, 0, "KxTest", Painter(kRed));
+        PumpUntilIdle();
+        UpdateWindow(top); // finds nothing to paint: the tree is marked clear
+        Log.clear();
+        c.change(top, child, grand, other);
+        if (c.byUpdateWindow) UpdateWindow(top);
+        else PumpUntilIdle();
+        EXPECT_EQ(Of(WM_PAINT, grand).size(), static_cast<size_t>(c.paints));
+        EXPECT_FALSE(GetUpdateRect(grand, nullptr, FALSE));
+        EXPECT_EQ(Pixel(top, 20, 20), Px(kBlue));
+        DestroyWindow(top);
+        DestroyWindow(other);
     }
 }
 
