@@ -1263,7 +1263,24 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
         CombineRgn(frame, frame, client, RGN_DIFF);
         CombineRgn(dirty, dirty, frame, RGN_OR);
         if (ReallyVisible(w)) {
-            InvalidateImpl(w, dirty, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            // Children that keep inside the client are reached only by what
+            // changed inside it: the frame's ring spans them all and holds
+            // none of them, and a form of many children would have each one
+            // looked for in it on every size step.
+            const TRect in = w->Client();
+            const bool childrenInside =
+                std::all_of(w->Children().begin(), w->Children().end(), [&in](const TWnd* c) {
+                    const TRect at = c->Rect().Offset(in.Left, in.Top);
+                    return at.IsEmpty() ||
+                           (at.Left >= in.Left && at.Top >= in.Top && at.Right <= in.Right && at.Bottom <= in.Bottom);
+                });
+            if (childrenInside && !w->Children().empty()) {
+                InvalidateImpl(w, dirty, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN);
+                CombineRgn(dirty, dirty, client, RGN_AND);
+                if (!RgnEmpty(dirty)) InvalidateImpl(w, dirty, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            } else {
+                InvalidateImpl(w, dirty, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            }
             ProcessErase(w, true);
         }
         DeleteObject(client);

@@ -296,44 +296,55 @@ bool cutStrip(const TMaskStrip& Strip, const TkxMaskRuns& Runs, const TPoint& Or
         int Piece;
     };
     std::vector<TSpan> spans;
+    std::vector<Integer> cuts;
     // Where the rectangles of the last row that made any begin.
     size_t lastRow = first;
-    // The pieces over each row, in drawing order, listed once: a strip
-    // tiled one row at a time has a piece per row.
-    std::vector<size_t> rowStart(size_t(Strip.Height) + 1, 0);
-    for (const TPiece& p : pieces)
-        for (Integer y = p.D.Top; y < p.D.Bottom; ++y) ++rowStart[size_t(y) + 1];
-    for (size_t y = 0; y < size_t(Strip.Height); ++y) rowStart[y + 1] += rowStart[y];
-    std::vector<int> overRow(rowStart.back());
-    {
-        std::vector<size_t> next(rowStart.begin(), rowStart.end() - 1);
-        for (size_t i = 0; i < pieces.size(); ++i)
-            for (Integer y = pieces[i].D.Top; y < pieces[i].D.Bottom; ++y) overRow[next[size_t(y)]++] = int(i);
-    }
-    // The rows where a piece begins or ends: between two of them the pieces
-    // over each row are the same.
-    std::vector<Integer> edges;
-    edges.reserve(pieces.size() * 2);
-    for (const TPiece& p : pieces) {
-        edges.push_back(p.D.Top);
-        edges.push_back(p.D.Bottom);
-    }
-    std::sort(edges.begin(), edges.end());
+    // The pieces over the rows from y on, in drawing order, swept down the
+    // strip: a piece joins at its top and leaves at its bottom, so the list
+    // changes only there, and a strip tiled one row at a time keeps a piece
+    // or two in it.
+    std::vector<int> byTop(pieces.size()), byBottom(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) byTop[i] = byBottom[i] = int(i);
+    std::sort(byTop.begin(), byTop.end(), [&](int a, int b) { return pieces[size_t(a)].D.Top < pieces[size_t(b)].D.Top; });
+    std::sort(byBottom.begin(), byBottom.end(),
+              [&](int a, int b) { return pieces[size_t(a)].D.Bottom < pieces[size_t(b)].D.Bottom; });
+    size_t joined = 0, left = 0;
+    // The first row below y where a piece joins or leaves.
+    Integer change = 0;
     const bool repeats = Runs.SameRows.size() == size_t(Runs.Height);
     for (Integer y = 0, rows = 1; y < Strip.Height; y += rows) {
-        covering.assign(overRow.begin() + ptrdiff_t(rowStart[size_t(y)]),
-                        overRow.begin() + ptrdiff_t(rowStart[size_t(y) + 1]));
+        if (y >= change) {
+            for (; left < byBottom.size() && pieces[size_t(byBottom[left])].D.Bottom <= y; ++left)
+                if (auto at = std::lower_bound(covering.begin(), covering.end(), byBottom[left]);
+                    at != covering.end() && *at == byBottom[left])
+                    covering.erase(at);
+            for (; joined < byTop.size() && pieces[size_t(byTop[joined])].D.Top <= y; ++joined)
+                if (pieces[size_t(byTop[joined])].D.Bottom > y)
+                    covering.insert(std::lower_bound(covering.begin(), covering.end(), byTop[joined]), byTop[joined]);
+            change = Strip.Height;
+            if (joined < byTop.size()) change = std::min(change, pieces[size_t(byTop[joined])].D.Top);
+            if (left < byBottom.size()) change = std::min(change, pieces[size_t(byBottom[left])].D.Bottom);
+        }
         if (covering != previous) {
             std::fill(owner.begin(), owner.end(), -1);
             for (int i : covering)
                 std::fill(owner.begin() + pieces[size_t(i)].D.Left, owner.begin() + pieces[size_t(i)].D.Right, i);
+            // The owner changes only where a piece begins or ends: a band
+            // as wide as the form is read at those columns alone.
+            cuts.clear();
+            for (int i : covering) {
+                cuts.push_back(pieces[size_t(i)].D.Left);
+                cuts.push_back(pieces[size_t(i)].D.Right);
+            }
+            std::sort(cuts.begin(), cuts.end());
+            cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
             spans.clear();
-            for (Integer x = 0; x < Strip.Width;) {
+            for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+                const Integer x = cuts[k], e = cuts[k + 1];
                 const int o = owner[size_t(x)];
-                Integer e = x + 1;
-                while (e < Strip.Width && owner[size_t(e)] == o) ++e;
-                if (o >= 0) spans.push_back({x, e, o});
-                x = e;
+                if (o < 0) continue;
+                if (!spans.empty() && spans.back().To == x && spans.back().Piece == o) spans.back().To = e;
+                else spans.push_back({x, e, o});
             }
             previous = covering;
         }
@@ -371,7 +382,7 @@ bool cutStrip(const TMaskStrip& Strip, const TkxMaskRuns& Runs, const TPoint& Or
         // grow taller.
         rows = 1;
         if (!repeats || spans.empty()) continue;
-        rows = *std::upper_bound(edges.begin(), edges.end(), y) - y;
+        rows = change - y;
         for (const TSpan& s : spans)
             rows = std::min(rows, Runs.SameRows[size_t(y + pieces[size_t(s.Piece)].DY)]);
         for (size_t i = lastRow; i < Out.size(); ++i) Out[i].Bottom += rows - 1;

@@ -382,5 +382,87 @@ TEST(SkinRegion, RegionFromRunsIsTheDrawnStripsRegion) {
                 }
 }
 
+// A live resize's steps cut the region again from runs read once: growing,
+// shrinking, in one direction only and down to sizes where the corners
+// overlap or the sides vanish. Each region is the one of every pixel's
+// place in the nine-part layout, worked out here, where a piece drawn
+// later covers one drawn before it (the edge's tiles, then the left or top
+// fixed part, then the right or bottom one).
+TEST(SkinRegion, SizeStepsCutTheRegionOfTheNinePartLayout) {
+    const TkxNinePartGeometry p{{6, 5}, {13, 4}, {5, 10}, {14, 11}, {4, 3, 15, 12}};
+    const Integer Mw = 20, Mh = 16;
+    const std::function<bool(Integer, Integer)> shapes[] = {
+        cutCorners,
+        // Rows repeating in blocks of three, which the cut takes at once
+        // up to where a tile or a fixed part ends inside a block.
+        [](Integer x, Integer y) { return x != (y / 3) % 7 + 6 && x != (y / 3) % 4 && x != 16 + (y / 3) % 4; },
+    };
+    struct TSize2 {
+        Integer W, H;
+    };
+    const TSize2 steps[] = {{53, 41}, {57, 44}, {50, 41}, {60, 41}, {60, 48}, {21, 17}, {20, 16}, {13, 30},
+                            {12, 9},  {10, 8},  {8, 30},  {40, 7},  {8, 6},   {6, 5},   {3, 2},   {53, 41}};
+    // Where a column of a band of the new image reads the mask: the right
+    // fixed part from NewRight on, the left one before Left, the tiles
+    // between; -1 where nothing is drawn.
+    auto bandColumn = [](Integer x, Integer left, Integer right, Integer newRight) {
+        if (x >= newRight) return right + x - newRight;
+        if (x < left) return x;
+        return left + (x - left) % (right - left);
+    };
+    // Where row r of a side strip of hc rows reads the mask: the bottom
+    // fixed part, then the top one, then the tiles from the strip's top.
+    auto sideRow = [&](Integer r, Integer hc, Integer top, Integer bottom) {
+        const Integer below = p.ClRect.Bottom - bottom, above = top - p.ClRect.Top;
+        if (r >= hc - below) return bottom + r - (hc - below);
+        if (r < above) return p.ClRect.Top + r;
+        return top + r % (bottom - top);
+    };
+    for (const auto& shape : shapes) {
+        auto m = maskOf(Mw, Mh, shape);
+        const TkxMaskRuns runs = TkxMaskRuns::Of(m.get());
+        for (const TSize2& s : steps) {
+            const TkxNinePartGeometry n = p.Grown(s.W - Mw, s.H - Mh);
+            auto inside = [&](Integer x, Integer y) {
+                const TRect& c = n.ClRect;
+                if (x >= c.Left && x < c.Right && y >= c.Top && y < c.Bottom) return true;
+                if (x < 0) return false;
+                bool black = false;
+                const bool across = x < s.W;
+                if (across && y >= 0 && y < p.ClRect.Top)
+                    black |= shape(bandColumn(x, p.LTPoint.X, p.RTPoint.X, n.RTPoint.X), y);
+                if (across && y >= c.Bottom && y < c.Bottom + Mh - p.ClRect.Bottom)
+                    black |= shape(bandColumn(x, p.LBPoint.X, p.RBPoint.X, n.RBPoint.X), p.ClRect.Bottom + y - c.Bottom);
+                const Integer hc = c.Bottom - c.Top, r = y - c.Top;
+                if (r >= 0 && r < hc && x < p.ClRect.Left)
+                    black |= shape(x, sideRow(r, hc, p.LTPoint.Y, p.LBPoint.Y));
+                if (r >= 0 && r < hc && x >= c.Right && x < c.Right + Mw - p.ClRect.Right)
+                    black |= shape(p.ClRect.Right + x - c.Right, sideRow(r, hc, p.RTPoint.Y, p.RBPoint.Y));
+                return black;
+            };
+            // The pieces keep their places when the window is smaller than
+            // they are: the region may reach past it, which the window cuts.
+            std::vector<RECT> pixels;
+            for (Integer y = -Mh; y < s.H + Mh; ++y)
+                for (Integer x = -Mw; x < s.W + Mw; ++x)
+                    if (inside(x, y)) pixels.push_back({x, y, x + 1, y + 1});
+            HRGN want = CreateRectListRgn(pixels.data(), pixels.size());
+            HRGN got = CreateSkinMaskRegion(p, n, m.get(), runs, s.W);
+            ASSERT_NE(got, nullptr);
+            if (!EqualRgn(got, want)) {
+                std::string rows;
+                for (Integer y = -Mh; y < s.H + Mh; ++y) {
+                    for (Integer x = -Mw; x < s.W + Mw; ++x)
+                        rows += PtInRegion(got, x, y) ? (PtInRegion(want, x, y) ? '#' : '+') : (PtInRegion(want, x, y) ? '-' : '.');
+                    rows += '\n';
+                }
+                ADD_FAILURE() << s.W << "x" << s.H << " (+ cut but not wanted, - wanted but not cut):\n" << rows;
+            }
+            DeleteObject(want);
+            DeleteObject(got);
+        }
+    }
+}
+
 } // namespace
 } // namespace kx

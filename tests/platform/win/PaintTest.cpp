@@ -774,6 +774,69 @@ TEST_F(Paint, ANewWindowRegionRepaintsOnlyTheFrameAndWhatItReveals) {
     (void)outside;
 }
 
+// The children a new window region reaches, each where it is reached: one
+// under the hole the new shape fills, one reaching past the client into the
+// frame that is drawn again, and one neither touches, not at all. With every
+// child inside the client and with one reaching past it.
+TEST_F(Paint, ANewWindowRegionInvalidatesTheChildrenItReaches) {
+    struct TKid {
+        TRect At;       // the top-level's window coordinates
+        TRect Expected; // the child's coordinates; empty when it is not reached
+    };
+    struct Case {
+        const char* Name;
+        std::vector<TKid> Kids;
+    };
+    // The old shape has a hole at (40, 40) - (60, 60) that the new one fills.
+    const Case cases[] = {
+        {"all inside the client", {{{35, 35, 55, 55}, {5, 5, 20, 20}}, {{70, 70, 90, 90}, {}}, {{20, 20, 30, 30}, {}}}},
+        {"one past the client",
+         {{{35, 35, 55, 55}, {5, 5, 20, 20}}, {{70, 70, 90, 90}, {}}, {{-3, 20, 10, 30}, {0, 0, 3, 10}}}},
+        {"one under the hole only", {{{42, 42, 58, 58}, {0, 0, 16, 16}}}},
+    };
+    for (const Case& c : cases) {
+        HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_THICKFRAME, {0, 0, 100, 100});
+        POINT origin{0, 0};
+        ClientToScreen(top, &origin);
+        // The frame is thin enough for the cases: the hole and the children
+        // stated as inside lie in the client.
+        ASSERT_GE(origin.X, 3);
+        ASSERT_LE(origin.X, 10);
+        ASSERT_EQ(origin.X, origin.Y);
+        std::vector<HWND> kids;
+        for (const TKid& k : c.Kids) {
+            // A child past the client begins three pixels into the frame.
+            TRect at = k.At;
+            if (at.Left < 0) at.Left += origin.X;
+            kids.push_back(Make(WS_CHILD | WS_VISIBLE, at.Offset(-origin.X, -origin.Y), top));
+        }
+        HRGN holed = CreateRectRgn(0, 0, 100, 100), hole = CreateRectRgn(40, 40, 60, 60);
+        CombineRgn(holed, holed, hole, RGN_DIFF);
+        DeleteObject(hole);
+        SetWindowRgn(top, holed, FALSE);
+        PumpUntilIdle();
+        RedrawWindow(top, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN | RDW_NOFRAME | RDW_NOERASE);
+        SetWindowRgn(top, CreateRectRgn(0, 0, 100, 100), TRUE);
+        for (size_t i = 0; i < kids.size(); ++i) {
+            const TRect& want = c.Kids[i].Expected;
+            HRGN got = CreateRectRgn(0, 0, 0, 0);
+            const int kind = GetUpdateRgn(kids[i], got, FALSE);
+            if (want.IsEmpty()) {
+                EXPECT_EQ(kind, NULLREGION) << c.Name << ", child " << i;
+            } else {
+                HRGN expected = CreateRectRgn(want.Left, want.Top, want.Right, want.Bottom);
+                RECT box{};
+                GetRgnBox(got, &box);
+                EXPECT_TRUE(EqualRgn(got, expected)) << c.Name << ", child " << i << ": got box " << box.Left << ","
+                                                     << box.Top << " - " << box.Right << "," << box.Bottom;
+                DeleteObject(expected);
+            }
+            DeleteObject(got);
+        }
+        DestroyWindow(top);
+    }
+}
+
 // A parent with a frame, children that overlap, one shaped and one hidden:
 // each change of the layout, made after the parent's and a child's device
 // contexts were taken once (so that anything kept from then would show),
