@@ -385,31 +385,24 @@ TEST_F(DefaultSkinReskin, AToolBarsButtonsSwitchedToNoSkinAreTheButtonsMadeWitho
             b->SetCaption("Tool " + std::to_string(i + 1));
         }
     };
+    // Resized: skinned at another width first, so the bar lays its buttons
+    // out again at the skin's height.
+    auto toolBar = [&](Integer X, Integer Y, bool Resized) -> TWinControl* {
+        auto* bar = new TkxSkinToolBar(Form);
+        bar->SetParent(Holder);
+        bar->SetAlign(alNone);
+        bar->SetBounds(X, Y, Resized ? 160 : 180, 30);
+        addButtons(bar, false);
+        bar->SetSkinData(SD);
+        if (Resized) bar->SetBounds(X, Y, 180, 30);
+        return bar;
+    };
     const struct {
         const char* Name;
         std::function<TWinControl*(Integer, Integer)> Make;
     } cases[] = {
-        {"tool bar placed, then skinned",
-         [&](Integer X, Integer Y) -> TWinControl* {
-             auto* bar = new TkxSkinToolBar(Form);
-             bar->SetParent(Holder);
-             bar->SetAlign(alNone);
-             bar->SetBounds(X, Y, 180, 30);
-             addButtons(bar, false);
-             bar->SetSkinData(SD);
-             return bar;
-         }},
-        {"tool bar skinned, then resized",
-         [&](Integer X, Integer Y) -> TWinControl* {
-             auto* bar = new TkxSkinToolBar(Form);
-             bar->SetParent(Holder);
-             bar->SetAlign(alNone);
-             bar->SetBounds(X, Y, 160, 30);
-             addButtons(bar, false);
-             bar->SetSkinData(SD);
-             bar->SetBounds(X, Y, 180, 30);
-             return bar;
-         }},
+        {"tool bar placed, then skinned", [&](Integer X, Integer Y) { return toolBar(X, Y, false); }},
+        {"tool bar skinned, then resized", [&](Integer X, Integer Y) { return toolBar(X, Y, true); }},
         {"control bar skinned before its bands",
          [&](Integer X, Integer Y) -> TWinControl* {
              auto* bar = new TkxSkinControlBar(Form);

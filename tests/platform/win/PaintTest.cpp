@@ -13,6 +13,16 @@ namespace {
 constexpr uint32_t Px(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 
+HRGN RegionOf(const std::vector<TRect>& rects) {
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    for (const TRect& b : rects) {
+        HRGN one = CreateRectRgnIndirect(&b);
+        CombineRgn(r, r, one, RGN_OR);
+        DeleteObject(one);
+    }
+    return r;
+}
+
 class Paint : public TWinTest {
 protected:
     static uint32_t Pixel(HWND top, int x, int y) {
@@ -352,15 +362,6 @@ TEST_F(Paint, ChildrenGetTheirPartOfTheInvalidatedArea) {
             children.push_back({Make(WS_CHILD | (x == 2 && y == 1 ? 0 : WS_VISIBLE), r, parent), r});
         }
     PumpUntilIdle();
-    auto boxes = [](std::initializer_list<TRect> rects) {
-        HRGN r = CreateRectRgn(0, 0, 0, 0);
-        for (const TRect& b : rects) {
-            HRGN one = CreateRectRgnIndirect(&b);
-            CombineRgn(r, r, one, RGN_OR);
-            DeleteObject(one);
-        }
-        return r;
-    };
     // What a child should hold: the parent's area on it, in its own coordinates.
     auto partOf = [](HRGN area, const TRect& at) {
         HRGN r = CreateRectRgnIndirect(&at);
@@ -368,8 +369,8 @@ TEST_F(Paint, ChildrenGetTheirPartOfTheInvalidatedArea) {
         OffsetRgn(r, -at.Left, -at.Top);
         return r;
     };
-    HRGN shapes[] = {boxes({{30, 20, 71, 63}}), boxes({{0, 0, 40, 12}, {50, 40, 130, 77}})};
-    HRGN validated = boxes({{0, 30, 60, 55}});
+    HRGN shapes[] = {RegionOf({{30, 20, 71, 63}}), RegionOf({{0, 0, 40, 12}, {50, 40, 130, 77}})};
+    HRGN validated = RegionOf({{0, 30, 60, 55}});
     for (HRGN area : shapes) {
         RedrawWindow(parent, nullptr, area, RDW_INVALIDATE | RDW_ALLCHILDREN);
         HRGN left = CreateRectRgn(0, 0, 0, 0);
@@ -1181,16 +1182,6 @@ protected:
             }
             return answer;
         };
-    }
-
-    static HRGN RegionOf(const std::vector<TRect>& rects) {
-        HRGN r = CreateRectRgn(0, 0, 0, 0);
-        for (const TRect& b : rects) {
-            HRGN one = CreateRectRgnIndirect(&b);
-            CombineRgn(r, r, one, RGN_OR);
-            DeleteObject(one);
-        }
-        return r;
     }
 
     static void ExpectUpdate(HWND h, const std::vector<TRect>& want, const String& what) {
