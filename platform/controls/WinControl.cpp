@@ -799,21 +799,38 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             }
         }
     };
+    // A control the pass of its alignment places: the aligned ones, and
+    // those of none that some anchor other than the left and top moves.
+    auto placedBy = [&](TControl* c, TAlign align) {
+        return c->FAlign == align && visibleFor(c) && (align != alNone || c->FAnchors != TAnchors{akLeft, akTop});
+    };
     auto doAlign = [&](TAlign align) {
         std::vector<TControl*> list;
         if (AControl && AControl->FAlign == align && visibleFor(AControl)) list.push_back(AControl);
         for (Integer i = 0; i < ControlCount(); ++i) {
             TControl* c = Controls(i);
-            if (c == AControl) continue;
-            if (c->FAlign != align || !visibleFor(c)) continue;
-            if (align == alNone && c->FAnchors == TAnchors{akLeft, akTop}) continue;
+            if (c == AControl || !placedBy(c, align)) continue;
             size_t j = 0;
             while (j < list.size() && !InsertBefore(c, list[j], align)) ++j;
             list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
         }
         for (TControl* c : list) doPosition(c, align);
+        return !list.empty();
     };
-    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone}) doAlign(a);
+    // Most controls of a large form neither align nor move with an anchor:
+    // one walk finds the passes that place anything. While no control has
+    // been placed nothing has run that could change what a pass finds; once
+    // one has, its handlers may have, and each pass after it walks again.
+    unsigned placing = 0;
+    if (AControl && visibleFor(AControl)) placing |= 1u << AControl->FAlign;
+    auto note = [&](TControl* c) {
+        if (c != AControl && placedBy(c, c->FAlign)) placing |= 1u << c->FAlign;
+    };
+    for (TControl* c : FControls) note(c);
+    for (TControl* c : FWinControls) note(c);
+    bool placed = false;
+    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone})
+        if (placed || (placing & (1u << a))) placed = doAlign(a) || placed;
     if (Showing() && FAutoSize) AdjustSize();
 }
 
@@ -914,7 +931,7 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
         // controls' own paint.
         RECT box;
         if (GetClipBox(dc, &box) == ERROR) box = {};
-        TControlsShown shown{FControlIndex.Changes(), WindowedLayout(), std::vector<uint8_t>(FControls.size(), 0)};
+        TControlsShown shown{FControlIndex.Changes(), LayoutGeneration(), std::vector<uint8_t>(FControls.size(), 0)};
         std::vector<uint32_t> nearby;
         const bool indexed = FControlIndex.Query(FControls, box, nearby);
         const size_t count = indexed ? nearby.size() : FControls.size();
@@ -933,9 +950,9 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
         }
         if (cut.empty() || ExcludeClipRects(dc, cut) != NULLREGION) PaintWindow(dc);
         RestoreDC(dc, saved);
-        // The windowed children moved, sized, came, went, showed or hid:
-        // the clip is another now.
-        PaintControlsIn(dc, nullptr, shown.Windowed == WindowedLayout() ? &shown : nullptr);
+        // A windowed child moved, sized, came, went, showed or hid, or
+        // another window changed: the clip may be another now.
+        PaintControlsIn(dc, nullptr, shown.Layout == LayoutGeneration() ? &shown : nullptr);
     }
     if (!Message.DC()) EndPaint(FHandle, &ps);
 }
@@ -943,13 +960,6 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
 void TWinControl::PaintWindow(HDC DC) {
     TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(DC), 0, 0};
     DefaultHandler(m);
-}
-
-std::vector<Integer> TWinControl::WindowedLayout() const {
-    std::vector<Integer> layout;
-    layout.reserve(FWinControls.size() * 5);
-    for (const TWinControl* w : FWinControls) layout.insert(layout.end(), {w->FLeft, w->FTop, w->FWidth, w->FHeight, Integer(w->FVisible)});
-    return layout;
 }
 
 void TWinControl::PaintControls(HDC DC, TControl* First) { PaintControlsIn(DC, First, nullptr); }
