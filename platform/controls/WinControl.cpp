@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,9 +17,47 @@ namespace kx {
 namespace {
 TWinControl* gCreationControl = nullptr;
 
-std::unordered_map<HWND, TWinControl*>& Handles() {
-    static std::unordered_map<HWND, TWinControl*> map;
-    return map;
+// The control of each window handle. Every message sent to a control's
+// window looks its control up: a direct-mapped table of recent answers in
+// front of the map answers most of them without hashing; the map is what
+// holds, the table only copies of its entries.
+class THandleTable {
+public:
+    TWinControl* Find(HWND h) {
+        TSlot& slot = FRecent[SlotOf(h)];
+        if (slot.Handle == h && h) return slot.Control;
+        auto it = FAll.find(h);
+        if (it == FAll.end()) return nullptr;
+        slot = {h, it->second};
+        return it->second;
+    }
+    void Set(HWND h, TWinControl* c) {
+        FAll[h] = c;
+        FRecent[SlotOf(h)] = {h, c};
+    }
+    void Erase(HWND h) {
+        FAll.erase(h);
+        TSlot& slot = FRecent[SlotOf(h)];
+        if (slot.Handle == h) slot = {};
+    }
+
+private:
+    struct TSlot {
+        HWND Handle = nullptr;
+        TWinControl* Control = nullptr;
+    };
+    static constexpr size_t kSlots = 4096;
+    static size_t SlotOf(HWND h) {
+        const auto v = reinterpret_cast<uintptr_t>(h);
+        return (v ^ (v >> 12) ^ (v >> 24)) & (kSlots - 1);
+    }
+    std::unordered_map<HWND, TWinControl*> FAll;
+    std::array<TSlot, kSlots> FRecent{};
+};
+
+THandleTable& Handles() {
+    static THandleTable table;
+    return table;
 }
 
 void MoveWindowOrg(HDC dc, Integer dx, Integer dy) {
@@ -43,11 +82,7 @@ int ExcludeClipRects(HDC dc, std::vector<RECT>& rects) {
 }
 } // namespace
 
-TWinControl* FindControl(HWND Handle) {
-    auto& map = Handles();
-    auto it = map.find(Handle);
-    return it == map.end() ? nullptr : it->second;
-}
+TWinControl* FindControl(HWND Handle) { return Handles().Find(Handle); }
 
 LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TWinControl* control = FindControl(hwnd);
@@ -55,7 +90,7 @@ LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         control = gCreationControl;
         gCreationControl = nullptr;
         control->FHandle = hwnd;
-        Handles()[hwnd] = control;
+        Handles().Set(hwnd, control);
     }
     if (!control) return DefWindowProc(hwnd, msg, wParam, lParam);
     TMessage m{msg, wParam, lParam, 0};
@@ -68,7 +103,7 @@ LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCDESTROY) {
         // The control is still there: only its own destruction runs this.
         if (TWinControl* c = FindControl(hwnd)) {
-            Handles().erase(hwnd);
+            Handles().Erase(hwnd);
             if (c->FHandle == hwnd) {
                 c->FHandle = nullptr;
                 c->FShowing = false;
@@ -251,7 +286,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
                             Params.WindowClass.hInstance, Params.Param);
     if (h && !FHandle) {
         FHandle = h;
-        Handles()[h] = this;
+        Handles().Set(h, this);
     }
 }
 
@@ -278,7 +313,7 @@ void TWinControl::DestroyWindowHandle() {
     HWND h = FHandle;
     DestroyWindow(h);
     FControlState.Exclude(csDestroyingHandle);
-    Handles().erase(h);
+    Handles().Erase(h);
     FHandle = nullptr;
     FShowing = false;
 }
