@@ -291,6 +291,28 @@ public:
     TMessageMap(const TMessageMap* base, std::initializer_list<TEntry> entries) : FBase(base), FEntries(entries) {
         std::stable_sort(FEntries.begin(), FEntries.end(),
                          [](const TEntry& a, const TEntry& b) { return a.Msg < b.Msg; });
+        // Every message is looked up on its way to a control: the answers of
+        // the whole chain are merged into one table, each number's handler
+        // from the nearest class that has one, so that a look-up is one
+        // search instead of one for each class of a deep chain.
+        static const std::vector<TEntry> none;
+        const std::vector<TEntry>& above = FBase ? FBase->FNearest : none;
+        FNearest.reserve(FEntries.size() + above.size());
+        auto own = FEntries.cbegin();
+        const auto ownEnd = FEntries.cend();
+        auto up = above.cbegin();
+        while (own != ownEnd || up != above.cend()) {
+            if (up == above.cend() || (own != ownEnd && own->Msg < up->Msg)) {
+                if (own->Handler) FNearest.push_back(*own);
+                own = NextNumber(own, ownEnd);
+            } else if (own == ownEnd || up->Msg < own->Msg) {
+                FNearest.push_back(*up++);
+            } else {
+                FNearest.push_back(own->Handler ? *own : *up);
+                own = NextNumber(own, ownEnd);
+                ++up;
+            }
+        }
     }
     const TMessageMap* Base() const { return FBase; }
     // This class's own handler, or null.
@@ -301,14 +323,23 @@ public:
     }
     // The nearest handler from this class upwards, or null.
     TMessageThunk Find(UINT msg) const {
-        for (const TMessageMap* m = this; m; m = m->FBase)
-            if (TMessageThunk h = m->Own(msg)) return h;
-        return nullptr;
+        auto it = std::lower_bound(FNearest.begin(), FNearest.end(), msg,
+                                   [](const TEntry& e, UINT m) { return e.Msg < m; });
+        return it != FNearest.end() && it->Msg == msg ? it->Handler : nullptr;
     }
 
 private:
+    // Past the entries of the same number: the first of them is the one
+    // that counts.
+    static std::vector<TEntry>::const_iterator NextNumber(std::vector<TEntry>::const_iterator it,
+                                                          std::vector<TEntry>::const_iterator end) {
+        const UINT msg = it->Msg;
+        while (it != end && it->Msg == msg) ++it;
+        return it;
+    }
     const TMessageMap* FBase;
     std::vector<TEntry> FEntries;
+    std::vector<TEntry> FNearest; // sorted, one entry per number, no null handler
 };
 
 template <typename T>

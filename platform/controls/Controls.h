@@ -738,14 +738,17 @@ protected:
     void PaintHandler(TWMPaint& Message);
     // Which of FControls meet a paint's clip, as far as known: 0 not tested,
     // 1 they do, 2 they do not; kept from the cut to the controls' paint
-    // while no control moves, comes or goes and the windowed ones, which
-    // the clip leaves out, stay where they were.
+    // while no control moves, comes or goes and no window changes what of
+    // the window shows (the windowed children, which the clip leaves out,
+    // stay where they were).
     struct TControlsShown {
         uint64_t Changes = 0;
-        std::vector<Integer> Windowed;
+        uint64_t Layout = 0;
         std::vector<uint8_t> Meets;
     };
-    std::vector<Integer> WindowedLayout() const;
+    // Moves on with every change of the windows that may alter the clip of
+    // the window's device contexts; 0 without a window.
+    uint64_t LayoutGeneration() const { return WindowLayoutGeneration(FHandle); }
     void PaintControlsIn(HDC DC, TControl* First, TControlsShown* Shown);
     virtual void DoEnter();
     virtual void DoExit();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,9 +17,47 @@ namespace kx {
 namespace {
 TWinControl* gCreationControl = nullptr;
 
-std::unordered_map<HWND, TWinControl*>& Handles() {
-    static std::unordered_map<HWND, TWinControl*> map;
-    return map;
+// The control of each window handle. Every message sent to a control's
+// window looks its control up: a direct-mapped table of recent answers in
+// front of the map answers most of them without hashing; the map is what
+// holds, the table only copies of its entries.
+class THandleTable {
+public:
+    TWinControl* Find(HWND h) {
+        TSlot& slot = FRecent[SlotOf(h)];
+        if (slot.Handle == h && h) return slot.Control;
+        auto it = FAll.find(h);
+        if (it == FAll.end()) return nullptr;
+        slot = {h, it->second};
+        return it->second;
+    }
+    void Set(HWND h, TWinControl* c) {
+        FAll[h] = c;
+        FRecent[SlotOf(h)] = {h, c};
+    }
+    void Erase(HWND h) {
+        FAll.erase(h);
+        TSlot& slot = FRecent[SlotOf(h)];
+        if (slot.Handle == h) slot = {};
+    }
+
+private:
+    struct TSlot {
+        HWND Handle = nullptr;
+        TWinControl* Control = nullptr;
+    };
+    static constexpr size_t kSlots = 4096;
+    static size_t SlotOf(HWND h) {
+        const auto v = reinterpret_cast<uintptr_t>(h);
+        return (v ^ (v >> 12) ^ (v >> 24)) & (kSlots - 1);
+    }
+    std::unordered_map<HWND, TWinControl*> FAll;
+    std::array<TSlot, kSlots> FRecent{};
+};
+
+THandleTable& Handles() {
+    static THandleTable table;
+    return table;
 }
 
 void MoveWindowOrg(HDC dc, Integer dx, Integer dy) {
@@ -43,11 +82,7 @@ int ExcludeClipRects(HDC dc, std::vector<RECT>& rects) {
 }
 } // namespace
 
-TWinControl* FindControl(HWND Handle) {
-    auto& map = Handles();
-    auto it = map.find(Handle);
-    return it == map.end() ? nullptr : it->second;
-}
+TWinControl* FindControl(HWND Handle) { return Handles().Find(Handle); }
 
 LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TWinControl* control = FindControl(hwnd);
@@ -55,7 +90,7 @@ LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         control = gCreationControl;
         gCreationControl = nullptr;
         control->FHandle = hwnd;
-        Handles()[hwnd] = control;
+        Handles().Set(hwnd, control);
     }
     if (!control) return DefWindowProc(hwnd, msg, wParam, lParam);
     TMessage m{msg, wParam, lParam, 0};
@@ -68,7 +103,7 @@ LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCDESTROY) {
         // The control is still there: only its own destruction runs this.
         if (TWinControl* c = FindControl(hwnd)) {
-            Handles().erase(hwnd);
+            Handles().Erase(hwnd);
             if (c->FHandle == hwnd) {
                 c->FHandle = nullptr;
                 c->FShowing = false;
@@ -251,7 +286,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
                             Params.WindowClass.hInstance, Params.Param);
     if (h && !FHandle) {
         FHandle = h;
-        Handles()[h] = this;
+        Handles().Set(h, this);
     }
 }
 
@@ -278,7 +313,7 @@ void TWinControl::DestroyWindowHandle() {
     HWND h = FHandle;
     DestroyWindow(h);
     FControlState.Exclude(csDestroyingHandle);
-    Handles().erase(h);
+    Handles().Erase(h);
     FHandle = nullptr;
     FShowing = false;
 }
@@ -799,21 +834,38 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             }
         }
     };
+    // A control the pass of its alignment places: the aligned ones, and
+    // those of none that some anchor other than the left and top moves.
+    auto placedBy = [&](TControl* c, TAlign align) {
+        return c->FAlign == align && visibleFor(c) && (align != alNone || c->FAnchors != TAnchors{akLeft, akTop});
+    };
     auto doAlign = [&](TAlign align) {
         std::vector<TControl*> list;
         if (AControl && AControl->FAlign == align && visibleFor(AControl)) list.push_back(AControl);
         for (Integer i = 0; i < ControlCount(); ++i) {
             TControl* c = Controls(i);
-            if (c == AControl) continue;
-            if (c->FAlign != align || !visibleFor(c)) continue;
-            if (align == alNone && c->FAnchors == TAnchors{akLeft, akTop}) continue;
+            if (c == AControl || !placedBy(c, align)) continue;
             size_t j = 0;
             while (j < list.size() && !InsertBefore(c, list[j], align)) ++j;
             list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
         }
         for (TControl* c : list) doPosition(c, align);
+        return !list.empty();
     };
-    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone}) doAlign(a);
+    // Most controls of a large form neither align nor move with an anchor:
+    // one walk finds the passes that place anything. While no control has
+    // been placed nothing has run that could change what a pass finds; once
+    // one has, its handlers may have, and each pass after it walks again.
+    unsigned placing = 0;
+    if (AControl && visibleFor(AControl)) placing |= 1u << AControl->FAlign;
+    auto note = [&](TControl* c) {
+        if (c != AControl && placedBy(c, c->FAlign)) placing |= 1u << c->FAlign;
+    };
+    for (TControl* c : FControls) note(c);
+    for (TControl* c : FWinControls) note(c);
+    bool placed = false;
+    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone})
+        if (placed || (placing & (1u << a))) placed = doAlign(a) || placed;
     if (Showing() && FAutoSize) AdjustSize();
 }
 
@@ -914,7 +966,7 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
         // controls' own paint.
         RECT box;
         if (GetClipBox(dc, &box) == ERROR) box = {};
-        TControlsShown shown{FControlIndex.Changes(), WindowedLayout(), std::vector<uint8_t>(FControls.size(), 0)};
+        TControlsShown shown{FControlIndex.Changes(), LayoutGeneration(), std::vector<uint8_t>(FControls.size(), 0)};
         std::vector<uint32_t> nearby;
         const bool indexed = FControlIndex.Query(FControls, box, nearby);
         const size_t count = indexed ? nearby.size() : FControls.size();
@@ -933,9 +985,9 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
         }
         if (cut.empty() || ExcludeClipRects(dc, cut) != NULLREGION) PaintWindow(dc);
         RestoreDC(dc, saved);
-        // The windowed children moved, sized, came, went, showed or hid:
-        // the clip is another now.
-        PaintControlsIn(dc, nullptr, shown.Windowed == WindowedLayout() ? &shown : nullptr);
+        // A windowed child moved, sized, came, went, showed or hid, or
+        // another window changed: the clip may be another now.
+        PaintControlsIn(dc, nullptr, shown.Layout == LayoutGeneration() ? &shown : nullptr);
     }
     if (!Message.DC()) EndPaint(FHandle, &ps);
 }
@@ -943,13 +995,6 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
 void TWinControl::PaintWindow(HDC DC) {
     TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(DC), 0, 0};
     DefaultHandler(m);
-}
-
-std::vector<Integer> TWinControl::WindowedLayout() const {
-    std::vector<Integer> layout;
-    layout.reserve(FWinControls.size() * 5);
-    for (const TWinControl* w : FWinControls) layout.insert(layout.end(), {w->FLeft, w->FTop, w->FWidth, w->FHeight, Integer(w->FVisible)});
-    return layout;
 }
 
 void TWinControl::PaintControls(HDC DC, TControl* First) { PaintControlsIn(DC, First, nullptr); }

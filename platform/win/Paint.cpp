@@ -201,15 +201,28 @@ bool FindVisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings,
     return true;
 }
 
+// What is kept of a window's visible area for a DC of that kind, emptied
+// when the layout has changed since it was found.
+TWnd::TVisibleKept& KeptVisible(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
+    TWnd::TVisibleKept& kept = w->VisibleCache[(window ? 1 : 0) | (clipChildren ? 2 : 0) | (clipSiblings ? 4 : 0)];
+    const uint64_t now = S().LayoutGeneration;
+    if (kept.Generation != now) {
+        if (kept.Region) DeleteObject(kept.Region);
+        kept.Region = nullptr;
+        kept.RectFound = false;
+        kept.Generation = now;
+    }
+    return kept;
+}
+
 // FindVisibleRect's answer, kept with the window until the layout changes:
 // a whole-form paint takes two DCs for each of many windowed children, and
 // each would test every sibling above it again.
 bool VisibleRect(TWnd* w, bool window, bool clipChildren, bool clipSiblings, TRect& out) {
-    TWnd::TVisibleRectKept& kept = w->VisibleRectCache[(window ? 1 : 0) | (clipChildren ? 2 : 0) | (clipSiblings ? 4 : 0)];
-    const uint64_t now = S().LayoutGeneration;
-    if (kept.Generation != now) {
+    TWnd::TVisibleKept& kept = KeptVisible(w, window, clipChildren, clipSiblings);
+    if (!kept.RectFound) {
         kept.IsRect = FindVisibleRect(w, window, clipChildren, clipSiblings, kept.Rect);
-        kept.Generation = now;
+        kept.RectFound = true;
     }
     out = kept.Rect;
     return kept.IsRect;
@@ -596,14 +609,9 @@ HRGN MakeVisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSibling
 // contexts between two changes (its frame, its erase, its paint), and each
 // would otherwise cut every child out again. The region stays the window's.
 HRGN KeptVisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
-    const int kind = (window ? 1 : 0) | (clipChildren ? 2 : 0) | (clipSiblings ? 4 : 0);
-    const uint64_t now = S().LayoutGeneration;
-    HRGN& kept = w->VisibleCache[kind];
-    if (kept && w->VisibleCacheGeneration[kind] == now) return kept;
-    if (kept) DeleteObject(kept);
-    kept = MakeVisibleRegion(w, window, clipChildren, clipSiblings);
-    w->VisibleCacheGeneration[kind] = now;
-    return kept;
+    TWnd::TVisibleKept& kept = KeptVisible(w, window, clipChildren, clipSiblings);
+    if (!kept.Region) kept.Region = MakeVisibleRegion(w, window, clipChildren, clipSiblings);
+    return kept.Region;
 }
 
 } // namespace
@@ -615,9 +623,9 @@ HRGN VisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSiblings) {
 }
 
 void DropVisibleCache(TWnd* w) {
-    for (HRGN& kept : w->VisibleCache) {
-        if (kept) DeleteObject(kept);
-        kept = nullptr;
+    for (TWnd::TVisibleKept& kept : w->VisibleCache) {
+        if (kept.Region) DeleteObject(kept.Region);
+        kept = {};
     }
     if (w->ChildrenCut) DeleteObject(w->ChildrenCut);
     w->ChildrenCut = nullptr;

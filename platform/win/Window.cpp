@@ -597,6 +597,10 @@ BOOL DestroyWindow(HWND hwnd) {
 
 BOOL IsWindow(HWND hwnd) { return W(hwnd) != nullptr; }
 
+// One count for all windows: the visible areas kept for device contexts are
+// made again on the same count, so nothing a window's clip follows escapes it.
+uint64_t WindowLayoutGeneration(HWND hwnd) { return W(hwnd) ? S().LayoutGeneration : 0; }
+
 BOOL IsWindowVisible(HWND hwnd) {
     TWnd* w = W(hwnd);
     return w && ReallyVisible(w);

@@ -100,20 +100,20 @@ struct TWnd {
     // The children, for a change of their order or of who they are.
     std::vector<TWnd*>& EditChildren();
 
-    // The visible area last made for a device context of each kind (see
-    // VisibleRegion), top-level surface coordinates, and the layout
-    // generation it was made at.
-    HRGN VisibleCache[8] = {};
-    uint64_t VisibleCacheGeneration[8] = {};
-    // The same area as one rectangle, when it is one (see VisibleRect), and
-    // the layout generation it was found at: a window among many siblings
-    // would otherwise test all those above it for each DC it takes.
-    struct TVisibleRectKept {
+    // The visible area last found for a device context of each kind, and
+    // the layout generation it holds at: as one rectangle when it is one
+    // (see VisibleRect; a window among many siblings would otherwise test
+    // all those above it for each DC it takes) and as a region (see
+    // VisibleRegion), top-level surface coordinates, each made when first
+    // asked for at that generation.
+    struct TVisibleKept {
         uint64_t Generation = 0;
+        HRGN Region = nullptr;  // null: not made at this generation
+        bool RectFound = false; // Rect and IsRect hold
         bool IsRect = false;
         TRect Rect;
     };
-    TVisibleRectKept VisibleRectCache[8] = {};
+    TVisibleKept VisibleCache[8] = {};
     // What the visible children take from the client area, client
     // coordinates, kept while none of them moves, sizes, shows or hides,
     // changes shape, comes or goes: a form that changes its own size or

@@ -251,6 +251,12 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
                    UINT flags);
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
 BOOL LockWindowUpdate(HWND hwnd);
+// A count that moves on with every change that may alter what of a window
+// shows (a window's place, size, client area, style, shape, parent, order,
+// birth or death, a surface's size): a paint that reads it before and after
+// some work knows whether its device context's clip may be another now.
+// 0 for a stale handle.
+uint64_t WindowLayoutGeneration(HWND hwnd);
 
 // ---- window regions and layered windows ----
 int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw); // the region then belongs to the window

@@ -123,6 +123,107 @@ TEST_F(Layout, AnchorsOnParentResize) {
     }
 }
 
+// A resize of a form of many controls that keep their places: those aligned
+// or anchored to move still move, each as it would alone, and the others
+// stay, whether windowless or windowed, hidden or held by constraints.
+TEST_F(Layout, AResizePlacesTheMovingControlsAmongManyStillOnes) {
+    struct TMoving {
+        bool Windowed;
+        TAlign Align;
+        TAnchors Anchors; // for alNone
+        TRect Bounds;
+        TRect Expected;   // after the parent grows from 200 x 100 to 300 x 160
+        Integer MaxWidth = 0;
+        bool Hidden = false;
+        TRect Shown{};    // hidden ones: where showing them puts them
+    };
+    struct Case {
+        const char* Name;
+        std::vector<TMoving> Moving;
+    };
+    const TAnchors still{akLeft, akTop}, rightBottom{akRight, akBottom};
+    const Case cases[] = {
+        {"anchored right and bottom, windowless", {{false, alNone, rightBottom, {20, 10, 60, 30}, {120, 70, 160, 90}}}},
+        {"anchored right and bottom, windowed", {{true, alNone, rightBottom, {20, 10, 60, 30}, {120, 70, 160, 90}}}},
+        {"one aligned right", {{false, alRight, still, {5, 5, 35, 25}, {270, 0, 300, 160}}}},
+        {"one windowed aligned to the bottom", {{true, alBottom, still, {0, 0, 10, 20}, {0, 140, 300, 160}}}},
+        {"anchored to both sides, held by its largest width",
+         {{false, alNone, {akLeft, akTop, akRight}, {20, 10, 60, 30}, {20, 10, 120, 30}, 100}}},
+        {"a client held by its largest width", {{true, alClient, still, {0, 0, 10, 10}, {0, 0, 50, 160}, 50}}},
+        {"hidden, placed when shown",
+         {{false, alNone, {akRight, akTop}, {20, 10, 60, 30}, {20, 10, 60, 30}, 0, true, {120, 10, 160, 30}}}},
+        {"a hidden bar takes no space",
+         {{false, alTop, still, {0, 0, 10, 20}, {0, 0, 10, 20}, 0, true, {0, 0, 300, 20}},
+          {true, alClient, still, {0, 0, 10, 10}, {0, 0, 300, 160}}}},
+        {"aligned and anchored together",
+         {{false, alTop, still, {0, 0, 10, 20}, {0, 0, 300, 20}},
+          {true, alNone, {akRight, akTop}, {150, 30, 190, 50}, {250, 30, 290, 50}},
+          {false, alNone, {akLeft, akBottom}, {10, 60, 30, 90}, {10, 120, 30, 150}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm* form = NewForm({0, 0, 200, 100});
+        // Still ones before and after the moving ones, a few of them windowed
+        // and some with constraints that their size already meets.
+        std::vector<std::pair<TControl*, TRect>> stills;
+        auto addStill = [&](int i) {
+            const TRect b = Bounds((i % 10) * 20 + 1, (i / 10) * 12 + 35, 15, 10);
+            TControl* k = i % 7 == 3 ? static_cast<TControl*>(new TPanelBox(form, form, b, RGB(4, 5, 6)))
+                                     : new TBlock(form, form, b, RGB(4, 5, 6));
+            if (i % 5 == 1) k->Constraints()->SetMinWidth(10);
+            stills.push_back({k, b});
+        };
+        for (int i = 0; i < 20; ++i) addStill(i);
+        std::vector<TControl*> moving;
+        for (const TMoving& m : c.Moving) {
+            TControl* k = m.Windowed ? static_cast<TControl*>(new TPanelBox(form, form, m.Bounds, RGB(1, 2, 3)))
+                                     : new TBlock(form, form, m.Bounds, RGB(1, 2, 3));
+            k->Constraints()->SetMaxWidth(m.MaxWidth);
+            k->SetVisible(!m.Hidden);
+            k->SetAlign(m.Align);
+            if (m.Align == alNone) k->SetAnchors(m.Anchors);
+            moving.push_back(k);
+        }
+        for (int i = 20; i < 40; ++i) addStill(i);
+        form->SetBounds(0, 0, 300, 160);
+        PumpUntilIdle();
+        for (size_t i = 0; i < moving.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(moving[i]->BoundsRect(), c.Moving[i].Expected);
+        }
+        for (const auto& [k, b] : stills) EXPECT_EQ(k->BoundsRect(), b);
+        for (size_t i = 0; i < moving.size(); ++i) {
+            if (!c.Moving[i].Hidden) continue;
+            SCOPED_TRACE(i);
+            moving[i]->Show();
+            EXPECT_EQ(moving[i]->BoundsRect(), c.Moving[i].Shown);
+        }
+        for (const auto& [k, b] : stills) EXPECT_EQ(k->BoundsRect(), b);
+        delete form;
+    }
+}
+
+// A control placed by the alignment may change what a later pass of the
+// same alignment finds: its handler shows a hidden anchored control.
+TEST_F(Layout, AControlShownByAnAlignedOnesResizeIsPlacedByTheSameResize) {
+    TForm* form = NewForm({0, 0, 200, 100});
+    for (int i = 0; i < 30; ++i) new TBlock(form, form, Bounds(i * 6, 50, 5, 5), RGB(4, 5, 6));
+    auto* bar = new TPanelBox(form, form, {0, 0, 10, 20}, RGB(1, 2, 3));
+    bar->SetAlign(alTop);
+    auto* right = new TBlock(form, form, {150, 30, 190, 45}, RGB(1, 2, 3));
+    right->SetAnchors({akRight, akTop});
+    right->Hide();
+    bar->OnResize = [&](TObject*) {
+        if (bar->Width() == 300) right->Show();
+    };
+    form->SetBounds(0, 0, 300, 160);
+    PumpUntilIdle();
+    EXPECT_EQ(bar->BoundsRect(), TRect(0, 0, 300, 20));
+    EXPECT_TRUE(right->Visible());
+    EXPECT_EQ(right->BoundsRect(), TRect(250, 30, 290, 45));
+    delete form;
+}
+
 TEST_F(Layout, MakingTheWindowMovesNoAnchoredChild) {
     auto* form = new TForm(Application());
     form->SetBorderStyle(bsSingle);

@@ -41,6 +41,79 @@ TEST_F(Routing, RightClickPopsUpTheMenuOfTheControlUnderThePointer) {
     (void)plain;
 }
 
+// Each number reaches the handler of the nearest class that has one: a null
+// entry passes it on upwards, of two entries of one number in a class the
+// first counts, and what none handles finds nothing.
+namespace thunks {
+void A(TObject*, TMessage&) {}
+void B(TObject*, TMessage&) {}
+void C(TObject*, TMessage&) {}
+void D(TObject*, TMessage&) {}
+void E(TObject*, TMessage&) {}
+void F(TObject*, TMessage&) {}
+void G(TObject*, TMessage&) {}
+void H(TObject*, TMessage&) {}
+} // namespace thunks
+
+TEST_F(Routing, EachMessageFindsTheNearestClassesHandler) {
+    using namespace thunks;
+    const TMessageMap base(nullptr, {{9, C}, {1, A}, {5, B}});
+    const TMessageMap middle(&base, {{7, E}, {5, D}, {3, nullptr}, {7, F}});
+    const TMessageMap top(&middle, {{1, nullptr}, {9, G}, {2, H}});
+    struct Case {
+        UINT Msg;
+        TMessageThunk Top, Middle;
+    };
+    const Case cases[] = {{0, nullptr, nullptr}, {1, A, A},       {2, H, nullptr}, {3, nullptr, nullptr},
+                          {4, nullptr, nullptr}, {5, D, D},       {7, E, E},       {9, G, C},
+                          {10, nullptr, nullptr}, {0xFFFFFFFF, nullptr, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Msg);
+        EXPECT_EQ(top.Find(c.Msg), c.Top);
+        EXPECT_EQ(middle.Find(c.Msg), c.Middle);
+    }
+    // A class's own entries and its base stay as they were given.
+    EXPECT_EQ(top.Own(1), nullptr);
+    EXPECT_EQ(top.Own(5), nullptr);
+    EXPECT_EQ(middle.Own(7), E);
+    EXPECT_EQ(top.Base(), &middle);
+    EXPECT_EQ(base.Find(7), nullptr);
+}
+
+// Every windowed control is found by its handle, and a handle that is gone
+// finds none, also when its slot in the window table has been given again.
+TEST_F(Routing, EachWindowFindsItsControlAndAGoneOneNone) {
+    TForm* form = NewForm({0, 0, 400, 300});
+    std::vector<TPanelBox*> boxes;
+    std::vector<HWND> handles;
+    for (int i = 0; i < 300; ++i) {
+        boxes.push_back(new TPanelBox(form, form, Bounds(i % 20 * 20, i / 20 * 20, 18, 18), RGB(1, 2, 3)));
+        handles.push_back(boxes.back()->Handle());
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < boxes.size(); ++i) ASSERT_EQ(FindControl(handles[i]), boxes[i]) << i;
+    for (size_t i = 0; i < boxes.size(); i += 2) delete boxes[i];
+    std::vector<TPanelBox*> again;
+    for (int i = 0; i < 150; ++i) again.push_back(new TPanelBox(form, form, Bounds(i, 0, 5, 5), RGB(1, 2, 3)));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i % 2 == 0) {
+            EXPECT_EQ(FindControl(handles[i]), nullptr);
+            EXPECT_FALSE(IsWindow(handles[i]));
+        } else {
+            EXPECT_EQ(FindControl(handles[i]), boxes[i]);
+        }
+    }
+    for (TPanelBox* b : again) EXPECT_EQ(FindControl(b->Handle()), b);
+    // A window of the system's own has no control.
+    HWND plain = CreateWindowEx(0, "Static", "", WS_CHILD, 0, 0, 10, 10, form->Handle(), nullptr, nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(FindControl(plain), nullptr);
+    DestroyWindow(plain);
+    EXPECT_EQ(FindControl(nullptr), nullptr);
+    delete form;
+}
+
 // A control that plays the default button: it answers Enter from anywhere
 // on the form.
 class TDefaultBox : public TPanelBox {
