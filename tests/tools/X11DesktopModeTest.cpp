@@ -785,8 +785,7 @@ TEST_F(X11DesktopModeTest, TrayIconsDockIntoTheDesktopsTrayAndFallBackToTheStrip
         return shot.Width > 4 && shot.Rgb(shot.Width / 2, shot.Height / 2) == 0xFF0000u;
     }, 8000)) << "docked " << docked;
     // Its place on the screen is the icon's.
-    const TNotifyIcon placed = Desktop::NotifyIcons().front();
-    EXPECT_FALSE(placed.Rect.IsEmpty());
+    EXPECT_FALSE(Desktop::NotifyIcons().front().Rect.IsEmpty());
 
     // A click, a double click and a right click are the icon's callbacks,
     // with the cursor where the pointer is (a context menu goes there).
@@ -800,6 +799,9 @@ TEST_F(X11DesktopModeTest, TrayIconsDockIntoTheDesktopsTrayAndFallBackToTheStrip
     const std::vector<UINT> expected{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP};
     EXPECT_TRUE(Until([&] { return trayCallbacks.size() >= expected.size(); }));
     EXPECT_EQ(trayCallbacks, expected);
+    // The tray may still be laying its icons out after the dock, so the
+    // icon's place is read when the clicks have come.
+    const TNotifyIcon placed = Desktop::NotifyIcons().front();
     EXPECT_EQ(Desktop::CursorPos(), (TPoint{placed.Rect.Left + 3, placed.Rect.Top + 3}));
 
     // The tray stops: the strip shows the icon again.
