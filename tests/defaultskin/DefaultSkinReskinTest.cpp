@@ -18,6 +18,7 @@
 #include "controls/SkinCtrlsControlBar.h"
 #include "controls/SkinCtrlsToolBar.h"
 #include "controls/SkinCtrlsViews.h"
+#include "excontrols/SkinExCtrlsBitLabel.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "platform/controls/Controls.h"
@@ -70,6 +71,10 @@ struct TControlCase {
     // Only its switches to no skin are compared: from one skin to the other
     // it still shows otherwise than one made in the new skin.
     bool OnlyToNone = false;
+    // What the application does to it once it is placed: the switched
+    // control has it done in the skin it is made in, the fresh one is made
+    // with it.
+    std::function<void(TControl*)> Then{};
 };
 
 TkxSkinScrollBar* NewScrollBar(TForm* F, TkxSkinData* SD, bool Vertical) {
@@ -113,6 +118,14 @@ TControl* NewButton(TForm* F, TkxSkinData* SD, const char* Record) {
     b->SetCaption("Button");
     b->SetSkinData(SD);
     return b;
+}
+
+TControl* NewBitLabel(TForm* F, TkxSkinData* SD, bool AutoSize) {
+    auto* label = new TkxSkinBitLabel(F);
+    label->SetCaption("12:30");
+    label->SetAutoSizeX(AutoSize);
+    label->SetSkinData(SD);
+    return label;
 }
 
 TControl* Place(TControl* C, TWinControl* Parent, Integer X, Integer Y, const TRect& Asked) {
@@ -235,20 +248,16 @@ const TControlCase kControls[] = {
          return edit;
      },
      {120, 19}},
-    // Switched between the skins it takes the skin's height, where one made
-    // in a skin keeps the height asked after it.
+    // The skins give it their record's height, asked for or not: its frame,
+    // buttons and hot look are laid out on it.
     {"spin edit", Rect(0, 0, 120, 20),
      [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
          auto* spin = new TkxSkinSpinEdit(F);
          spin->SetValue(42);
          spin->SetSkinData(SD);
          return spin;
-     },
-     {0, 0},
-     true},
+     }},
     // The today line and the week numbers take the skin's label colours.
-    // Switched from the light skin to the dark one, its today line stands
-    // lower than in one made in the dark skin.
     {"month calendar with week numbers", Rect(0, 0, 210, 136),
      [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
          auto* cal = new TkxSkinMonthCalendar(F);
@@ -257,9 +266,25 @@ const TControlCase kControls[] = {
          cal->SetShowToday(true);
          cal->SetDate(EncodeDate(2026, 5, 8));
          return cal;
-     },
+     }},
+    // The skins size the bit label by their character cells, to its fixed
+    // length or to its caption: without a skin it has the width asked, not
+    // the one the cells gave it while it was skinned.
+    {"bit label given a fixed length", Rect(0, 0, 120, 24),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) { return NewBitLabel(F, SD, false); },
      {0, 0},
-     true},
+     false,
+     [](TControl* C) { static_cast<TkxSkinBitLabel*>(C)->SetFixLength(8); }},
+    {"bit label sized to its caption", Rect(0, 0, 120, 24),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) { return NewBitLabel(F, SD, false); },
+     {0, 0},
+     false,
+     [](TControl* C) { static_cast<TkxSkinBitLabel*>(C)->SetAutoSizeX(true); }},
+    {"bit label sized to its caption, the caption changed", Rect(0, 0, 120, 24),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) { return NewBitLabel(F, SD, true); },
+     {0, 0},
+     false,
+     [](TControl* C) { static_cast<TkxSkinBitLabel*>(C)->SetCaption("12:30:45"); }},
     // Its bar is its own, placed inside it.
     {"list box with its bar", Rect(0, 0, 120, 80),
      [](TForm* F, TWinControl* Parent, TkxSkinData* SD) -> TControl* {
@@ -345,11 +370,17 @@ TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
             Open(s[0]);
             TControl* switched = Place(c.Make(Form, Holder, SD), Holder, 10, 10, c.Asked);
             Settle();
+            if (c.Then) {
+                c.Then(switched);
+                Settle();
+            }
             for (size_t i = 1; i < s.size(); ++i) {
                 Apply(SD, s[i]);
                 Settle();
             }
-            TControl* fresh = Place(c.Make(Form, Holder, SD), Holder, 220, 140, c.Asked);
+            TControl* fresh = c.Make(Form, Holder, SD);
+            if (c.Then) c.Then(fresh);
+            Place(fresh, Holder, 220, 140, c.Asked);
             Settle();
             EXPECT_EQ(switched->Width(), fresh->Width());
             EXPECT_EQ(switched->Height(), fresh->Height());
