@@ -333,7 +333,9 @@ protected:
         SD = new TkxSkinData(Application());
         Apply(SD, S);
         Form = new TForm(Application());
-        Form->SetBounds(20, 20, 460, 330);
+        // Tall enough that the dark skin's thicker frame leaves all of the
+        // holder in the client.
+        Form->SetBounds(20, 20, 460, 360);
         auto* n = new TkxNorvane(Form);
         n->SetSkinData(SD);
         Holder = new THolder(Form);
@@ -348,6 +350,13 @@ protected:
         Form = nullptr;
         SD = nullptr;
         Settle();
+    }
+    // Whether all of C shows in the form's client: a part the form's frame
+    // covers would differ from the other control's for that alone.
+    bool Shown(TControl* C) const {
+        const TPoint f = Form->ClientToScreen(Point(0, 0)), o = C->ClientToScreen(Point(0, 0));
+        return o.X >= f.X && o.Y >= f.Y && o.X + C->Width() <= f.X + Form->ClientWidth() &&
+               o.Y + C->Height() <= f.Y + Form->ClientHeight();
     }
     // Pixels of C's rectangle on the screen, row by row.
     static std::vector<COLORREF> PixelsOf(const TSnapshot& S, TControl* C) {
@@ -384,6 +393,8 @@ TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
             Settle();
             EXPECT_EQ(switched->Width(), fresh->Width());
             EXPECT_EQ(switched->Height(), fresh->Height());
+            EXPECT_TRUE(Shown(switched));
+            EXPECT_TRUE(Shown(fresh));
             if (s.back() == skNone) {
                 const TSize want = c.NoSkin.cx ? c.NoSkin : TSize{c.Asked.Width(), c.Asked.Height()};
                 EXPECT_EQ(switched->Width(), want.cx);
@@ -460,6 +471,8 @@ TEST_F(DefaultSkinReskin, AToolBarsButtonsSwitchedToNoSkinAreTheButtonsMadeWitho
                 EXPECT_EQ(switched->Controls(i)->BoundsRect(), fresh->Controls(i)->BoundsRect()) << "button " << i;
                 EXPECT_EQ(switched->Controls(i)->Height(), 24) << "button " << i;
             }
+            EXPECT_TRUE(Shown(switched));
+            EXPECT_TRUE(Shown(fresh));
             const TSnapshot shot = SnapshotScreen();
             const auto a = PixelsOf(shot, switched), b = PixelsOf(shot, fresh);
             size_t differ = 0;
