@@ -352,6 +352,9 @@ void TkxSkinSpinEdit::AdjustEditHeight() {
 
 void TkxSkinSpinEdit::CalcSize(Integer& W, Integer& H) {
     if (FUseSkinSize) {
+        // The frame, the buttons and the hot look are laid out on the
+        // record's height, whatever height was asked.
+        if (Skinned()) H = RectHeight(SkinRect);
         TkxSkinCustomControl::CalcSize(W, H);
         return;
     }

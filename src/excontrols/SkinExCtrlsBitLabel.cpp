@@ -77,7 +77,7 @@ void TkxSkinBitLabel::SetFixLength(Integer Value) {
     if (Value <= 0) return;
     FAutoSize = false;
     GetSkinData();
-    if (FIndex != -1) SetWidth(FixedWidth());
+    if (FIndex != -1) FAsked.BySkin(this, [&] { SetWidth(FixedWidth()); });
 }
 
 void TkxSkinBitLabel::SetAutoSizeX(bool Value) {
@@ -91,7 +91,8 @@ void TkxSkinBitLabel::AdjustBounds() {
     GetSkinData();
     if (FIndex == -1) return;
     const Integer d = WidthOffset();
-    if (d != 0) SetWidth(Width() + d);
+    // The cells' width is the skin's, not one the application asked for.
+    if (d != 0) FAsked.BySkin(this, [&] { SetWidth(Width() + d); });
 }
 
 void TkxSkinBitLabel::CMTextChanged(TMessage& Message) {

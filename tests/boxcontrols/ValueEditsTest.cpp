@@ -888,6 +888,27 @@ TEST_F(TimeEdits, AnUpDownMadeBeforeTheWindowFitsTheClientPartOnceTheFrameIsTher
 
 class SpinEdits : public ValueEdits {
 protected:
+    // A "spinedit" record 24 x 20 on the coded picture: a frame, a hot frame
+    // and the two buttons stacked at the right.
+    static TkxSkinData* NewSpinSkin(TForm* Form) {
+        TkxSkinData* skin = NewSkin(Form);
+        auto r = std::make_unique<TkxDataSkinSpinEditControl>("spinedit");
+        r->PictureIndex = 0;
+        r->SkinRect = Rect(0, 0, 24, 20);
+        r->LTPoint = Point(4, 3);
+        r->RTPoint = Point(16, 3);
+        r->LBPoint = Point(4, 17);
+        r->RBPoint = Point(16, 17);
+        r->ClRect = Rect(3, 3, 15, 17);
+        r->ActiveSkinRect = Rect(4, 10, 28, 30);
+        r->UpButtonRect = Rect(17, 2, 23, 10);
+        r->DownButtonRect = Rect(17, 10, 23, 18);
+        r->ActiveUpButtonRect = Rect(0, 20, 6, 28);
+        r->DownUpButtonRect = Rect(6, 20, 12, 28);
+        r->ActiveDownButtonRect = Rect(12, 20, 18, 28);
+        skin->CtrlList.push_back(std::move(r));
+        return skin;
+    }
     TkxSkinSpinEdit* NewSpin() {
         auto* s = new TkxSkinSpinEdit(Form);
         Place(s, 10, 10, 120, 20);
@@ -1009,22 +1030,7 @@ TEST_F(SpinEdits, TheBuiltInLookFramesTheFieldAndLightsTheButtonUnderThePointer)
 }
 
 TEST_F(SpinEdits, TheSkinnedLookTakesTheHotFrameAndTheButtonsPicturesByState) {
-    TkxSkinData* skin = NewSkin(Form);
-    auto r = std::make_unique<TkxDataSkinSpinEditControl>("spinedit");
-    r->PictureIndex = 0;
-    r->SkinRect = Rect(0, 0, 24, 20);
-    r->LTPoint = Point(4, 3);
-    r->RTPoint = Point(16, 3);
-    r->LBPoint = Point(4, 17);
-    r->RBPoint = Point(16, 17);
-    r->ClRect = Rect(3, 3, 15, 17);
-    r->ActiveSkinRect = Rect(4, 10, 28, 30);
-    r->UpButtonRect = Rect(17, 2, 23, 10);
-    r->DownButtonRect = Rect(17, 10, 23, 18);
-    r->ActiveUpButtonRect = Rect(0, 20, 6, 28);
-    r->DownUpButtonRect = Rect(6, 20, 12, 28);
-    r->ActiveDownButtonRect = Rect(12, 20, 18, 28);
-    skin->CtrlList.push_back(std::move(r));
+    TkxSkinData* skin = NewSpinSkin(Form);
     auto* s = new TkxSkinSpinEdit(Form);
     Place(s, 10, 10, 24, 20);
     s->SetSkinData(skin);
@@ -1050,6 +1056,40 @@ TEST_F(SpinEdits, TheSkinnedLookTakesTheHotFrameAndTheButtonsPicturesByState) {
     Release();
     PumpUntilIdle();
     EXPECT_EQ(s->Value(), 1);
+}
+
+// With UseSkinSize the record's height is the spin edit's whenever it is
+// sized, before or after its skin came: the frame, the buttons and the hot
+// look are laid out on it. Without the skin it has the height asked.
+TEST_F(SpinEdits, TheRecordGivesItsHeightWithUseSkinSizeWhateverHeightWasAsked) {
+    const struct {
+        bool UseSkinSize;
+        bool SkinnedFirst;
+        Integer Skinned;
+    } cases[] = {{true, false, 20}, {true, true, 20}, {false, false, 31}, {false, true, 31}};
+    TkxSkinData* skin = NewSpinSkin(Form);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "UseSkinSize " << c.UseSkinSize << ", skinned first " << c.SkinnedFirst);
+        auto* s = new TkxSkinSpinEdit(Form);
+        s->SetUseSkinSize(c.UseSkinSize);
+        if (c.SkinnedFirst) s->SetSkinData(skin);
+        Place(s, 10, 40, 60, 31);
+        if (!c.SkinnedFirst) s->SetSkinData(skin);
+        PumpUntilIdle();
+        EXPECT_EQ(s->Width(), 60);
+        EXPECT_EQ(s->Height(), c.Skinned);
+        // The stacked buttons at the right end, as high as the record's with
+        // the record's height.
+        if (c.UseSkinSize) {
+            EXPECT_EQ(s->Buttons[0].R, Rect(17 + 36, 2, 23 + 36, 10));
+            EXPECT_EQ(s->Buttons[1].R, Rect(17 + 36, 10, 23 + 36, 18));
+        }
+        s->SetSkinData(nullptr);
+        PumpUntilIdle();
+        EXPECT_EQ(s->Width(), 60);
+        EXPECT_EQ(s->Height(), 31);
+        delete s;
+    }
 }
 
 TEST_F(SpinEdits, TheArrowKeysAndTheWheelOfTheInnerEditStep) {

@@ -18,6 +18,7 @@
 #include "controls/SkinCtrlsControlBar.h"
 #include "controls/SkinCtrlsToolBar.h"
 #include "controls/SkinCtrlsViews.h"
+#include "excontrols/SkinExCtrlsBitLabel.h"
 #include "forms/Norvane.h"
 #include "forms/NorvaneMainMenuBar.h"
 #include "platform/controls/Controls.h"
@@ -70,6 +71,10 @@ struct TControlCase {
     // Only its switches to no skin are compared: from one skin to the other
     // it still shows otherwise than one made in the new skin.
     bool OnlyToNone = false;
+    // What the application does to it once it is placed: the switched
+    // control has it done in the skin it is made in, the fresh one is made
+    // with it.
+    std::function<void(TControl*)> Then{};
 };
 
 TkxSkinScrollBar* NewScrollBar(TForm* F, TkxSkinData* SD, bool Vertical) {
@@ -113,6 +118,14 @@ TControl* NewButton(TForm* F, TkxSkinData* SD, const char* Record) {
     b->SetCaption("Button");
     b->SetSkinData(SD);
     return b;
+}
+
+TControl* NewBitLabel(TForm* F, TkxSkinData* SD, bool AutoSize) {
+    auto* label = new TkxSkinBitLabel(F);
+    label->SetCaption("12:30");
+    label->SetAutoSizeX(AutoSize);
+    label->SetSkinData(SD);
+    return label;
 }
 
 TControl* Place(TControl* C, TWinControl* Parent, Integer X, Integer Y, const TRect& Asked) {
@@ -235,20 +248,16 @@ const TControlCase kControls[] = {
          return edit;
      },
      {120, 19}},
-    // Switched between the skins it takes the skin's height, where one made
-    // in a skin keeps the height asked after it.
+    // The skins give it their record's height, asked for or not: its frame,
+    // buttons and hot look are laid out on it.
     {"spin edit", Rect(0, 0, 120, 20),
      [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
          auto* spin = new TkxSkinSpinEdit(F);
          spin->SetValue(42);
          spin->SetSkinData(SD);
          return spin;
-     },
-     {0, 0},
-     true},
+     }},
     // The today line and the week numbers take the skin's label colours.
-    // Switched from the light skin to the dark one, its today line stands
-    // lower than in one made in the dark skin.
     {"month calendar with week numbers", Rect(0, 0, 210, 136),
      [](TForm* F, TWinControl*, TkxSkinData* SD) -> TControl* {
          auto* cal = new TkxSkinMonthCalendar(F);
@@ -257,9 +266,25 @@ const TControlCase kControls[] = {
          cal->SetShowToday(true);
          cal->SetDate(EncodeDate(2026, 5, 8));
          return cal;
-     },
+     }},
+    // The skins size the bit label by their character cells, to its fixed
+    // length or to its caption: without a skin it has the width asked, not
+    // the one the cells gave it while it was skinned.
+    {"bit label given a fixed length", Rect(0, 0, 120, 24),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) { return NewBitLabel(F, SD, false); },
      {0, 0},
-     true},
+     false,
+     [](TControl* C) { static_cast<TkxSkinBitLabel*>(C)->SetFixLength(8); }},
+    {"bit label sized to its caption", Rect(0, 0, 120, 24),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) { return NewBitLabel(F, SD, false); },
+     {0, 0},
+     false,
+     [](TControl* C) { static_cast<TkxSkinBitLabel*>(C)->SetAutoSizeX(true); }},
+    {"bit label sized to its caption, the caption changed", Rect(0, 0, 120, 24),
+     [](TForm* F, TWinControl*, TkxSkinData* SD) { return NewBitLabel(F, SD, true); },
+     {0, 0},
+     false,
+     [](TControl* C) { static_cast<TkxSkinBitLabel*>(C)->SetCaption("12:30:45"); }},
     // Its bar is its own, placed inside it.
     {"list box with its bar", Rect(0, 0, 120, 80),
      [](TForm* F, TWinControl* Parent, TkxSkinData* SD) -> TControl* {
@@ -308,7 +333,9 @@ protected:
         SD = new TkxSkinData(Application());
         Apply(SD, S);
         Form = new TForm(Application());
-        Form->SetBounds(20, 20, 460, 330);
+        // Tall enough that the dark skin's thicker frame leaves all of the
+        // holder in the client.
+        Form->SetBounds(20, 20, 460, 360);
         auto* n = new TkxNorvane(Form);
         n->SetSkinData(SD);
         Holder = new THolder(Form);
@@ -323,6 +350,13 @@ protected:
         Form = nullptr;
         SD = nullptr;
         Settle();
+    }
+    // Whether all of C shows in the form's client: a part the form's frame
+    // covers would differ from the other control's for that alone.
+    bool Shown(TControl* C) const {
+        const TPoint f = Form->ClientToScreen(Point(0, 0)), o = C->ClientToScreen(Point(0, 0));
+        return o.X >= f.X && o.Y >= f.Y && o.X + C->Width() <= f.X + Form->ClientWidth() &&
+               o.Y + C->Height() <= f.Y + Form->ClientHeight();
     }
     // Pixels of C's rectangle on the screen, row by row.
     static std::vector<COLORREF> PixelsOf(const TSnapshot& S, TControl* C) {
@@ -345,14 +379,22 @@ TEST_F(DefaultSkinReskin, AControlSwitchedToASkinIsTheControlMadeInIt) {
             Open(s[0]);
             TControl* switched = Place(c.Make(Form, Holder, SD), Holder, 10, 10, c.Asked);
             Settle();
+            if (c.Then) {
+                c.Then(switched);
+                Settle();
+            }
             for (size_t i = 1; i < s.size(); ++i) {
                 Apply(SD, s[i]);
                 Settle();
             }
-            TControl* fresh = Place(c.Make(Form, Holder, SD), Holder, 220, 140, c.Asked);
+            TControl* fresh = c.Make(Form, Holder, SD);
+            if (c.Then) c.Then(fresh);
+            Place(fresh, Holder, 220, 140, c.Asked);
             Settle();
             EXPECT_EQ(switched->Width(), fresh->Width());
             EXPECT_EQ(switched->Height(), fresh->Height());
+            EXPECT_TRUE(Shown(switched));
+            EXPECT_TRUE(Shown(fresh));
             if (s.back() == skNone) {
                 const TSize want = c.NoSkin.cx ? c.NoSkin : TSize{c.Asked.Width(), c.Asked.Height()};
                 EXPECT_EQ(switched->Width(), want.cx);
@@ -429,6 +471,8 @@ TEST_F(DefaultSkinReskin, AToolBarsButtonsSwitchedToNoSkinAreTheButtonsMadeWitho
                 EXPECT_EQ(switched->Controls(i)->BoundsRect(), fresh->Controls(i)->BoundsRect()) << "button " << i;
                 EXPECT_EQ(switched->Controls(i)->Height(), 24) << "button " << i;
             }
+            EXPECT_TRUE(Shown(switched));
+            EXPECT_TRUE(Shown(fresh));
             const TSnapshot shot = SnapshotScreen();
             const auto a = PixelsOf(shot, switched), b = PixelsOf(shot, fresh);
             size_t differ = 0;
