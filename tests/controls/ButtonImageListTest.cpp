@@ -19,24 +19,29 @@ std::unique_ptr<TCustomImageList> List(Integer size, std::initializer_list<COLOR
     return l;
 }
 
-// A button with an empty caption and the spacing of 1, built-in look. The
-// content lies in the button's first ContentW columns (a menu speed button
-// keeps a 15-pixel drop-down strip to its right).
+// A button with an empty caption and the spacing of 1, in the built-in look
+// or skinned by the record of the fixture's skin. Content is where the
+// button lays its content out: a menu button keeps a 15-pixel drop-down
+// strip to its right; a skinned button's record keeps its borders (its
+// client part from 3, 2 and 4 pixels narrower, 3 lower than its 14 x 12).
 struct TSubject {
     const char* Name;
     std::function<TControl*(TComponent*)> Make;
-    Integer W, H, ContentW;
+    Integer W, H;
+    TRect Content;
     TkxButtonLayout Layout;
     Integer Margin;
+    bool Skinned;
 };
 
 // Where an image of Size x Size lies in the button, from the layout alone:
 // centred vertically; across, centred together with the spacing after it
 // (margin -1), or Margin from the content's right edge (glyph right).
 TPoint ImageAt(const TSubject& s, Integer Size) {
-    const Integer y = s.H / 2 - Size / 2;
-    if (s.Layout == blGlyphRight) return Point(s.ContentW - Size - s.Margin, y);
-    return Point(s.ContentW / 2 - (Size + 1) / 2, y);
+    const TRect& c = s.Content;
+    const Integer y = c.Top + RectHeight(c) / 2 - Size / 2;
+    if (s.Layout == blGlyphRight) return Point(c.Right - Size - s.Margin, y);
+    return Point(c.Left + RectWidth(c) / 2 - (Size + 1) / 2, y);
 }
 
 // Both buttons' setters through one door (the menu buttons are one of them).
@@ -59,18 +64,19 @@ TControl* Shaped(B* b, TkxButtonLayout layout, Integer margin) {
     return b;
 }
 
+TControl* PushButton(TComponent* o) {
+    auto* b = new TkxSkinButton(o);
+    b->SetCanFocused(false);
+    return b;
+}
+
 const TSubject kSubjects[] = {
-    {"push button",
-     [](TComponent* o) -> TControl* {
-         auto* b = new TkxSkinButton(o);
-         b->SetCanFocused(false);
-         return b;
-     },
-     40, 20, 40, blGlyphLeft, -1},
+    {"push button", PushButton, 40, 20, Rect(0, 0, 40, 20), blGlyphLeft, -1, false},
     {"speed button, glyph right",
-     [](TComponent* o) { return Shaped(new TkxSkinSpeedButton(o), blGlyphRight, 2); }, 40, 20, 40, blGlyphRight, 2},
-    {"menu speed button", [](TComponent* o) -> TControl* { return new TkxSkinMenuSpeedButton(o); }, 40, 20, 25,
-     blGlyphLeft, -1},
+     [](TComponent* o) { return Shaped(new TkxSkinSpeedButton(o), blGlyphRight, 2); }, 40, 20, Rect(0, 0, 40, 20),
+     blGlyphRight, 2, false},
+    {"menu speed button", [](TComponent* o) -> TControl* { return new TkxSkinMenuSpeedButton(o); }, 40, 20,
+     Rect(0, 0, 25, 20), blGlyphLeft, -1, false},
     {"menu button, track mode",
      [](TComponent* o) -> TControl* {
          auto* b = new TkxSkinMenuButton(o);
@@ -78,13 +84,42 @@ const TSubject kSubjects[] = {
          b->SetTrackButtonMode(true);
          return b;
      },
-     50, 24, 35, blGlyphLeft, -1},
+     50, 24, Rect(0, 0, 35, 24), blGlyphLeft, -1, false},
+    {"skinned push button", PushButton, 40, 20, Rect(3, 2, 36, 17), blGlyphLeft, -1, true},
+    {"skinned speed button, glyph right",
+     [](TComponent* o) { return Shaped(new TkxSkinSpeedButton(o), blGlyphRight, 2); }, 40, 20, Rect(3, 2, 36, 17),
+     blGlyphRight, 2, true},
 };
 
 class ButtonImageList : public ShownFixture {
 protected:
+    TkxSkinData* Skin = nullptr;
+
+    // The push and speed buttons' records: the nine-part look of the coded
+    // picture, hot and pressed beside it.
+    void SetUp() override {
+        ShownFixture::SetUp();
+        Skin = NewSkin(Form);
+        for (const char* name : {"button", "toolbutton"}) {
+            auto r = std::make_unique<TkxDataSkinButtonControl>(name);
+            r->PictureIndex = 0;
+            r->SkinRect = stage::kNine.SkinRect;
+            r->LTPoint = stage::kNine.LT;
+            r->RTPoint = stage::kNine.RT;
+            r->LBPoint = stage::kNine.LB;
+            r->RBPoint = stage::kNine.RB;
+            r->ClRect = stage::kNine.Cl;
+            r->ActiveSkinRect = Rect(2, 14, 16, 26);
+            r->DownSkinRect = Rect(16, 14, 30, 26);
+            Skin->CtrlList.push_back(std::move(r));
+        }
+    }
     TControl* Make(const TSubject& s, Integer y, TCustomImageList* list, Integer index) {
-        TControl* c = Place(s.Make(Form), 10, y, s.W, s.H);
+        TControl* c = s.Make(Form);
+        if (s.Skinned) With(c, [&](auto* b) { b->SetSkinData(Skin); });
+        Place(c, 10, y, s.W, s.H);
+        EXPECT_EQ(c->Width(), s.W);
+        EXPECT_EQ(c->Height(), s.H);
         SetList(c, list);
         SetIndex(c, index);
         PumpUntilIdle();
@@ -196,7 +231,7 @@ TEST_F(ButtonImageList, AnActionsImagesFreedBeforeTheButtonAreForgotten) {
         action->SetActionList(actions);
         action->OnExecute = [](TObject*) {};
         action->SetImageIndex(0);
-        TControl* c = Place(s.Make(Form), 10, 10, s.W, s.H);
+        TControl* c = Make(s, 10, nullptr, -1);
         c->SetAction(action);
         PumpUntilIdle();
         ExpectImage(Shown(c), ImageAt(s, 8), 8, kRed);
@@ -205,7 +240,7 @@ TEST_F(ButtonImageList, AnActionsImagesFreedBeforeTheButtonAreForgotten) {
         c->Repaint();
         PumpUntilIdle();
         const TShown after = Shown(c);
-        TControl* fresh = Place(s.Make(Form), 10, 100, s.W, s.H);
+        TControl* fresh = Make(s, 100, nullptr, -1);
         fresh->SetAction(action);
         PumpUntilIdle();
         const TShown expected = Shown(fresh);
