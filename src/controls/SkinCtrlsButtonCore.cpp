@@ -127,8 +127,8 @@ void TkxSkinButtonCore<S>::ActionChange(TObject* Sender, bool CheckDefaults) {
     TCustomActionList* list = action->ActionList();
     if (!list || !list->Images()) return;
     if (action->ImageIndex() >= 0 && action->ImageIndex() < list->Images()->Count()) {
-        // Linked as one set by hand is: the action list's images may go
-        // before the button does.
+        // The action list's images may go before the button does: they are
+        // linked as a list set by hand is.
         const bool sameList = FImageList.List() == list->Images();
         FImageIndex = action->ImageIndex();
         FImageList.SetList(list->Images());
