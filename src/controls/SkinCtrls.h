@@ -17,6 +17,8 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Scope.h"
+
+#include "controls/SkinCtrlsImageListLink.h"
 #include "graphics/KXUtilsImages.h"
 #include "graphics/KXUtilsPaint.h"
 #include "graphics/SkinMorph.h"
@@ -509,8 +511,8 @@ public:
     bool CheckedMode() const { return FCheckedMode; }
     // A two-state button: group -1 while on.
     void SetCheckedMode(bool Value);
-    TCustomImageList* ImageList() const { return FImageList; }
-    void SetImageList(TCustomImageList* Value);
+    TCustomImageList* ImageList() const { return FImageList.List(); }
+    void SetImageList(TCustomImageList* Value) { FImageList.SetList(Value); }
     Integer ImageIndex() const { return FImageIndex; }
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value) { FUseSkinSize = Value; }
@@ -705,7 +707,7 @@ protected:
     TkxNumGlyphs FNumGlyphs = 1;
     Integer FMargin = -1, FSpacing = 1;
     TkxButtonLayout FLayout = blGlyphLeft;
-    TCustomImageList* FImageList = nullptr;
+    skinctrls::TImageListLink FImageList{this};
     Integer FImageIndex = -1;
     TkxSkinImagesMenu* FSkinImagesMenu = nullptr;
     bool FUseImagesMenuImage = false, FUseImagesMenuCaption = false;

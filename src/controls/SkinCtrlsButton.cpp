@@ -58,11 +58,7 @@ void TkxSkinButton::SetTransparent(bool Value) {
     Repaint();
 }
 
-void TkxSkinButton::SetImageIndex(Integer Value) {
-    if (FImageIndex == Value) return;
-    FImageIndex = Value;
-    Repaint();
-}
+void TkxSkinButton::SetImageIndex(Integer Value) { FImageList.SetIndex(FImageIndex, Value); }
 
 void TkxSkinButton::SetCanFocused(bool Value) {
     FCanFocused = Value;

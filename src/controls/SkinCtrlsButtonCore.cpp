@@ -73,11 +73,6 @@ void TkxSkinButtonCore<S>::SetCheckedMode(bool Value) {
 }
 
 template <class S>
-void TkxSkinButtonCore<S>::SetImageList(TCustomImageList* Value) {
-    if (this->ReplaceLink(FImageList, Value)) this->Repaint();
-}
-
-template <class S>
 void TkxSkinButtonCore<S>::SetGlyph(TBitmap* Value) {
     if (Value) FGlyph->Assign(Value);
     else FGlyph->SetSize(0, 0);
@@ -120,9 +115,8 @@ void TkxSkinButtonCore<S>::SetSkinImagesMenu(TkxSkinImagesMenu* Value) {
 template <class S>
 void TkxSkinButtonCore<S>::Notification(TComponent* AComponent, TOperation Operation) {
     S::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == FSkinImagesMenu) FSkinImagesMenu = nullptr;
-    if (AComponent == FImageList) FImageList = nullptr;
+    FImageList.Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FSkinImagesMenu) FSkinImagesMenu = nullptr;
 }
 
 template <class S>
@@ -133,9 +127,12 @@ void TkxSkinButtonCore<S>::ActionChange(TObject* Sender, bool CheckDefaults) {
     TCustomActionList* list = action->ActionList();
     if (!list || !list->Images()) return;
     if (action->ImageIndex() >= 0 && action->ImageIndex() < list->Images()->Count()) {
-        FImageList = list->Images();
+        // The action list's images may go before the button does: they are
+        // linked as a list set by hand is.
+        const bool sameList = FImageList.List() == list->Images();
         FImageIndex = action->ImageIndex();
-        this->Repaint();
+        FImageList.SetList(list->Images());
+        if (sameList) this->Repaint();
     }
 }
 
@@ -587,9 +584,8 @@ void TkxSkinButtonCore<S>::DrawContent(TCanvas* C, const TRect& R, bool ADown, b
         const String shown = !CaptionShown() ? String() : FUseImagesMenuCaption ? item->Caption() : caption;
         image(shown, item->ImageIndex(), FSkinImagesMenu->Images());
     } else if (DrawBarImage(C, R, ADown, AMouseIn, caption)) {
-    } else if ((!GlyphHidesImageList() || FGlyph->Empty()) && FImageList && FImageIndex >= 0 &&
-               FImageIndex < FImageList->Count()) {
-        image(caption, FImageIndex, FImageList);
+    } else if ((!GlyphHidesImageList() || FGlyph->Empty()) && FImageList.HasImage(FImageIndex)) {
+        image(caption, FImageIndex, FImageList.List());
     } else if (Glow) {
         DrawGlyphAndTextGlow(C, R, FMargin, FSpacing, FLayout, caption, FGlyph.get(), FNumGlyphs,
                              GetGlyphNum(ADown, AMouseIn), false, FDrawColorMarker, FColorMarkerValue, Glow->Color,

@@ -38,9 +38,10 @@ TkxSkinSpeedButton::~TkxSkinSpeedButton() = default;
 
 // ---- properties ----
 
+// Without a list of its own or of a tool bar the index shows nothing yet.
 void TkxSkinSpeedButton::SetImageIndex(Integer Value) {
-    FImageIndex = Value;
-    if (FImageList || skinctrls::InToolBar(this)) Repaint();
+    if (ImageList() || skinctrls::InToolBar(this)) FImageList.SetIndex(FImageIndex, Value);
+    else FImageIndex = Value;
 }
 
 void TkxSkinSpeedButton::SetFlat(bool Value) {

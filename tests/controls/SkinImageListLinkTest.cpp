@@ -3,9 +3,8 @@
 // show at once, before any message is pumped, what a control made fresh
 // with that state shows.
 #include <functional>
-#include <vector>
 
-#include "RangeTestSupport.h"
+#include "ShownPixelsSupport.h"
 #include "controls/SkinCtrlsLabel.h"
 
 namespace kx::test {
@@ -14,36 +13,7 @@ namespace {
 constexpr COLORREF kRed = RGB(230, 0, 0), kGreen = RGB(0, 190, 0), kYellow = RGB(220, 200, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 210), kOrange = RGB(250, 130, 20);
 
-// What a control shows: its size and its pixels, row by row.
-struct TShown {
-    Integer W = 0, H = 0;
-    std::vector<COLORREF> P;
-    Integer Count(COLORREF c) const { return Integer(std::count(P.begin(), P.end(), c)); }
-};
-
-class ImageListLink : public RangeFixture {
-protected:
-    static TShown Shown(TControl* c) {
-        const TSnapshot s = SnapshotScreen();
-        TShown r{c->Width(), c->Height(), {}};
-        for (Integer y = 0; y < r.H; ++y)
-            for (Integer x = 0; x < r.W; ++x) r.P.push_back(s.ColorAt(kFormX + c->Left() + x, kFormY + c->Top() + y));
-        return r;
-    }
-    // The pixels in which two pictures differ, one message for the first.
-    static Integer Differences(const TShown& a, const TShown& b) {
-        if (a.W != b.W || a.H != b.H) {
-            ADD_FAILURE() << "sizes " << a.W << "x" << a.H << " and " << b.W << "x" << b.H;
-            return -1;
-        }
-        Integer n = 0;
-        for (size_t i = 0; i < a.P.size(); ++i)
-            if (a.P[i] != b.P[i] && n++ == 0)
-                ADD_FAILURE() << "first at " << Integer(i) % a.W << "," << Integer(i) / a.W << ": " << std::hex
-                              << a.P[i] << " against " << b.P[i];
-        return n;
-    }
-};
+class ImageListLink : public ShownFixture {};
 
 // One control that shows an image-list image, its size and where an 8 x 8
 // image of its list shows in it.
