@@ -157,9 +157,20 @@ TkxSkinStdLabel* TkxDialogRun::AddPrompt(TkxCustomPromptDialog* D, const String&
     return l;
 }
 
-bool TkxDialogRun::RunModal() { return FForm->ShowModal() == mrOk; }
+void KeepDialogClientSize(TForm* Form) {
+    TkxNorvane* skinner = GetNorvaneComponent(Form);
+    if (!skinner) return;
+    skinner->SetClientWidth(Form->ClientWidth());
+    skinner->SetClientHeight(Form->ClientHeight());
+}
+
+bool TkxDialogRun::RunModal() {
+    KeepDialogClientSize(FForm.get());
+    return FForm->ShowModal() == mrOk;
+}
 
 void TkxDialogRun::ShowModeless() {
+    KeepDialogClientSize(FForm.get());
     FForm->Show();
     FForm.release();
 }

@@ -199,6 +199,7 @@ bool TkxSkinFindDialog::Execute() {
     form->SetClientHeight(CloseButton->Top() + CloseButton->Height() + (replace ? 20 : 45));
     form->SetActiveControl(FEdit);
 
+    KeepDialogClientSize(form.get());
     form->Show();
     // From here the window frees itself when it closes.
     form.release();

@@ -316,6 +316,7 @@ bool TkxSkinFontDialog::Execute() {
     }
     form->SetActiveControl(names);
 
+    KeepDialogClientSize(form.get());
     if (form->ShowModal() != mrOk) return false;
     FFont->Assign(sample);
     forget.Dismiss();

@@ -239,6 +239,7 @@ int TkxSkinMessage::Execute(const TRequest& R) {
     auto keepAnswer = [&] {
         if (form->DisplayCheckBox) FShowAgainFlagValue = !form->DisplayCheckBox->Checked();
     };
+    KeepDialogClientSize(form.get());
     TModalResult result;
     try {
         result = form->ShowModal();

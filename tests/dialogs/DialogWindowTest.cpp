@@ -11,11 +11,14 @@
 #include "boxcontrols/kxColorCtrlsDialog.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/kxDialogs.h"
+#include "dialogs/kxDialogsFind.h"
 #include "dialogs/kxDialogsFont.h"
 #include "dialogs/kxDialogsProgress.h"
 #include "dialogs/kxDialogsText.h"
+#include "dialogs/kxDialogsSelect.h"
 #include "dialogs/kxMessages.h"
 #include "forms/Norvane.h"
+#include "forms/NorvaneTestSupport.h"
 
 namespace kx::test {
 namespace {
@@ -46,6 +49,15 @@ protected:
             (d->*Set)(Caption);
             if (More) More(d);
             d->Execute();
+        };
+    }
+    // A run of a dialog of class D with the frame skin given, through Call.
+    template <class D>
+    std::function<void(TkxSkinData*)> InFrameSkin(std::function<void(D*)> Call = [](D* d) { d->Execute(); }) {
+        return [this, Call](TkxSkinData* sd) {
+            D* d = Configure(new D(Main));
+            d->SetSkinData(sd);
+            Call(d);
         };
     }
     TkxSkinData* FrameSkin = nullptr;
@@ -127,6 +139,83 @@ TEST_F(DialogWindow, AMessagePlacedAtAPointStandsThere) {
     });
     m->MessageDlgPos("Text", mtWarning, {mbOK}, 0, 70, 45);
     EXPECT_TRUE(seen);
+}
+
+// A skin change while a dialog is open rebuilds its frame around the client
+// it was laid out in, so that nothing at its bottom is cut off: here the
+// small skin's frame (a caption 25 high, borders of 4) gives way to the
+// built-in frame.
+TEST_F(DialogWindow, ASkinChangeWhileADialogIsOpenKeepsItsClientSize) {
+    struct Case {
+        const char* Name;
+        std::function<void(TkxSkinData*)> Run;
+    };
+    const std::vector<Case> cases = {
+        {"input", InFrameSkin<TkxSkinInputDialog>([](TkxSkinInputDialog* d) {
+             String v = "x";
+             d->InputQuery("Ask", "Prompt", v);
+         })},
+        {"message", InFrameSkin<TkxSkinMessage>([](TkxSkinMessage* d) {
+             d->MessageDlg("Text", mtInformation, {mbOK, mbCancel}, 0);
+         })},
+        {"select", InFrameSkin<TkxSkinSelectValueDialog>([](TkxSkinSelectValueDialog* d) {
+             d->SelectValues()->Add("One");
+             Integer i = 0;
+             d->Execute("Pick", "Prompt", i);
+         })},
+        {"font", InFrameSkin<TkxSkinFontDialog>()},
+        {"colour", InFrameSkin<TkxSkinColorDialog>()},
+        {"text", InFrameSkin<TkxSkinTextDialog>()},
+        {"password", InFrameSkin<TkxSkinPasswordDialog>()},
+        {"confirm", InFrameSkin<TkxSkinConfirmDialog>()},
+        {"progress", InFrameSkin<TkxSkinProgressDialog>([](TkxSkinProgressDialog* d) {
+             d->SetProgressAnimation(false);
+             d->SetShowType(stModal);
+             d->Execute();
+         })},
+    };
+    // The window's client size and its controls inside it, before and after
+    // the small skin is cleared.
+    const auto reskin = [](TCustomForm* f, TkxSkinData* sd) {
+        const TPoint client(f->ClientWidth(), f->ClientHeight());
+        const TPoint outer(f->Width(), f->Height());
+        const auto inside = [f] {
+            for (Integer i = 0; i < f->ControlCount(); ++i) {
+                const TRect b = f->Controls(i)->BoundsRect();
+                EXPECT_TRUE(b.Left >= 0 && b.Top >= 0 && b.Right <= f->ClientWidth() && b.Bottom <= f->ClientHeight())
+                    << f->Controls(i)->Name() << " " << b.Left << "," << b.Top << "," << b.Right << "," << b.Bottom;
+            }
+        };
+        inside();
+        sd->ClearSkin();
+        PumpUntilIdle();
+        EXPECT_NE(Point(f->Width(), f->Height()), outer) << "the built-in frame has other sizes";
+        EXPECT_EQ(Point(f->ClientWidth(), f->ClientHeight()), client);
+        inside();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSmallSkin small;
+        bool seen = false;
+        WhenModal([&](TCustomForm* f) {
+            seen = true;
+            reskin(f, small.SD.get());
+            f->SetModalResult(mrCancel);
+        });
+        c.Run(small.SD.get());
+        EXPECT_TRUE(seen);
+        PumpUntilIdle();
+    }
+    // The find dialog's window stays open beside the application.
+    TSmallSkin small;
+    auto* find = Configure(new TkxSkinFindDialog(Main));
+    find->SetSkinData(small.SD.get());
+    ASSERT_TRUE(find->Execute());
+    PumpUntilIdle();
+    ASSERT_NE(find->Form(), nullptr);
+    reskin(find->Form(), small.SD.get());
+    find->CloseDialog();
+    PumpUntilIdle();
 }
 
 } // namespace
