@@ -116,7 +116,11 @@ template <class S>
 void TkxSkinButtonCore<S>::Notification(TComponent* AComponent, TOperation Operation) {
     S::Notification(AComponent, Operation);
     FImageList.Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSkinImagesMenu) FSkinImagesMenu = nullptr;
+    if (Operation != opRemove || !FSkinImagesMenu || AComponent != FSkinImagesMenu) return;
+    FSkinImagesMenu = nullptr;
+    // The button may show the menu's chosen item; a button being freed with
+    // its form has nothing left to show.
+    if (!this->ComponentState().Contains(csDestroying)) this->Repaint();
 }
 
 template <class S>

@@ -162,13 +162,19 @@ void TkxSkinToolBar::SetFlat(bool Value) {
     ForEachSpeedButton([&](TkxSkinSpeedButton* b) { b->SetFlat(Value); });
 }
 
-void TkxSkinToolBar::SetImages(TCustomImageList* Value) {
-    ReplaceLink(FImages, Value);
-    ForEachSpeedButton([](TkxSkinSpeedButton* b) { b->Repaint(); });
+// One free notice serves every link to a list: the link letting go of one
+// would drop it under another of the bar's links still holding that list.
+void TkxSkinToolBar::SetList(skinctrls::TImageListLink& Link, TCustomImageList* Value) {
+    TCustomImageList* old = Link.List();
+    Link.SetList(Value);
+    if (!old || old == Value) return;
+    if (old == Images() || old == HotImages() || old == DisabledImages() || old == CaptionImageList())
+        old->FreeNotification(this);
 }
 
-void TkxSkinToolBar::SetHotImages(TCustomImageList* Value) { ReplaceLink(FHotImages, Value); }
-void TkxSkinToolBar::SetDisabledImages(TCustomImageList* Value) { ReplaceLink(FDisabledImages, Value); }
+void TkxSkinToolBar::RepaintSpeedButtons() {
+    ForEachSpeedButton([](TkxSkinSpeedButton* b) { b->Repaint(); });
+}
 
 void TkxSkinToolBar::SetShowCaptions(bool Value) {
     if (FShowCaptions == Value) return;
@@ -180,10 +186,9 @@ void TkxSkinToolBar::SetShowCaptions(bool Value) {
 
 void TkxSkinToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TkxSkinPanel::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == FImages) SetImages(nullptr);
-    if (AComponent == FHotImages) SetHotImages(nullptr);
-    if (AComponent == FDisabledImages) SetDisabledImages(nullptr);
+    FImages.Notification(AComponent, Operation);
+    FHotImages.Notification(AComponent, Operation);
+    FDisabledImages.Notification(AComponent, Operation);
 }
 
 void TkxSkinToolBar::AdjustAllControls() {

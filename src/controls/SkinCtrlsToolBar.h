@@ -34,12 +34,12 @@ class TkxSkinToolBar : public TkxSkinPanel {
     void SetShowCaptions(bool Value);
     bool Flat() const { return FFlat; }
     void SetFlat(bool Value);
-    TCustomImageList* Images() const { return FImages; }
-    void SetImages(TCustomImageList* Value);
-    TCustomImageList* HotImages() const { return FHotImages; }
-    void SetHotImages(TCustomImageList* Value);
-    TCustomImageList* DisabledImages() const { return FDisabledImages; }
-    void SetDisabledImages(TCustomImageList* Value);
+    TCustomImageList* Images() const { return FImages.List(); }
+    void SetImages(TCustomImageList* Value) { SetList(FImages, Value); }
+    TCustomImageList* HotImages() const { return FHotImages.List(); }
+    void SetHotImages(TCustomImageList* Value) { SetList(FHotImages, Value); }
+    TCustomImageList* DisabledImages() const { return FDisabledImages.List(); }
+    void SetDisabledImages(TCustomImageList* Value) { SetList(FDisabledImages, Value); }
 
     Integer SMax() const { return FArrows.SMax; }
     Integer SPosition() const { return FArrows.SPosition; }
@@ -82,9 +82,11 @@ protected:
 
     bool FAdjustControls = true;
     bool FCanScroll = false;
-    TCustomImageList* FImages = nullptr;
-    TCustomImageList* FDisabledImages = nullptr;
-    TCustomImageList* FHotImages = nullptr;
+    // The speed buttons draw the bar's images: every change of a list shows
+    // in them, and a list freed is drawn no more.
+    skinctrls::TImageListLink FImages{this, [this] { RepaintSpeedButtons(); }};
+    skinctrls::TImageListLink FDisabledImages{this, [this] { RepaintSpeedButtons(); }};
+    skinctrls::TImageListLink FHotImages{this, [this] { RepaintSpeedButtons(); }};
     bool FFlat = false;
     bool FAutoShowHideCaptions = false;
     bool FShowCaptions = false;
@@ -94,6 +96,8 @@ protected:
 private:
     template <class F>
     void ForEachSpeedButton(F&& Do);
+    void RepaintSpeedButtons();
+    void SetList(skinctrls::TImageListLink& Link, TCustomImageList* Value);
 };
 
 // The record a speed button of the bar takes in the designer when the bar's

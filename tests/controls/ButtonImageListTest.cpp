@@ -1,10 +1,14 @@
 // The push and speed buttons follow their image list as the other controls
 // do: a change of its images, a new index, a new list and the list freed
 // each show at once, before any message is pumped, what a button made fresh
-// with that state shows; hot and pressed buttons too.
+// with that state shows; hot and pressed buttons too. So do the speed
+// buttons on a tool bar with the bar's three lists, and a button showing
+// the chosen item of an image-grid menu when the menu goes.
 #include <functional>
 
 #include "ShownPixelsSupport.h"
+#include "controls/SkinCtrlsToolBar.h"
+#include "menus/SkinMenus.h"
 #include "platform/controls/ActnList.h"
 
 namespace kx::test {
@@ -252,6 +256,203 @@ TEST_F(ButtonImageList, AnActionsImagesFreedBeforeTheButtonAreForgotten) {
         delete action;
         delete actions;
         PumpUntilIdle();
+    }
+}
+
+// A button showing the chosen item of its image-grid menu shows at once
+// that the menu went: what a button that never had one shows.
+TEST_F(ButtonImageList, AButtonForgetsAFreedImagesMenuAtOnce) {
+    auto images = List(8, {kRed, kGreen});
+    for (const TSubject& s : kSubjects) {
+        SCOPED_TRACE(s.Name);
+        auto* menu = new TkxSkinImagesMenu(Form);
+        for (Integer i = 0; i < 2; ++i) menu->ImagesItems()->Add()->SetImageIndex(i);
+        menu->SetImages(images.get());
+        menu->SetItemIndex(1);
+        TControl* c = Make(s, 10, nullptr, -1);
+        With(c, [&](auto* b) {
+            b->SetUseImagesMenuImage(true);
+            b->SetSkinImagesMenu(menu);
+        });
+        PumpUntilIdle();
+        ExpectImage(Shown(c), ImageAt(s, 8), 8, kGreen);
+        delete menu;
+        const TShown before = Shown(c);
+        PumpUntilIdle();
+        const TShown after = Shown(c);
+        With(c, [](auto* b) { EXPECT_EQ(b->SkinImagesMenu(), nullptr); });
+        TControl* fresh = Make(s, 100, nullptr, -1);
+        const TShown expected = Shown(fresh);
+        delete fresh;
+        EXPECT_EQ(before.Count(kGreen), 0);
+        EXPECT_EQ(Differences(before, expected), 0);
+        EXPECT_EQ(Differences(after, expected), 0);
+        delete c;
+        PumpUntilIdle();
+    }
+}
+
+// ---- speed buttons on a tool bar ----
+
+enum TBarState { bsNormal, bsHot, bsDisabled };
+enum TBarRole { brImages, brHot, brDisabled };
+
+// One of the bar's lists as the test knows it: the list, the size and the
+// colour of its image 0.
+struct TBarList {
+    std::unique_ptr<TCustomImageList> List;
+    Integer Size = 8;
+    COLORREF Color = 0;
+};
+
+class BarImageLists : public ButtonImageList {
+protected:
+    TBarList Lists[3];
+
+    TkxSkinToolBar* Bar(TControl* c) { return static_cast<TkxSkinToolBar*>(c->Parent()); }
+    static void SetRole(TkxSkinToolBar* bar, TBarRole r, TCustomImageList* l) {
+        if (r == brImages) bar->SetImages(l);
+        else if (r == brHot) bar->SetHotImages(l);
+        else bar->SetDisabledImages(l);
+    }
+    static TCustomImageList* Role(TkxSkinToolBar* bar, TBarRole r) {
+        return r == brImages ? bar->Images() : r == brHot ? bar->HotImages() : bar->DisabledImages();
+    }
+    static void Settle() {
+        PumpUntilIdle();
+        Advance(300);
+        PumpUntilIdle();
+    }
+    static void Over(TControl* c) {
+        const TPoint p = c->ClientToScreen(Point(2, 2));
+        Move(p.X, p.Y);
+    }
+    // A bar at y holding the lists as they are now, with the button of s
+    // at image 0 in state st.
+    TControl* MakeOnBar(const TSubject& s, Integer y, TBarState st) {
+        auto* bar = new TkxSkinToolBar(Form);
+        bar->SetParent(Form);
+        bar->SetBounds(0, y, 300, 30);
+        TControl* c = s.Make(Form);
+        if (s.Skinned) With(c, [&](auto* b) { b->SetSkinData(Skin); });
+        c->SetParent(bar);
+        c->SetBounds(10, 0, s.W, s.H);
+        SetIndex(c, 0);
+        for (TBarRole r : {brImages, brHot, brDisabled}) SetRole(bar, r, Lists[r].List.get());
+        if (st == bsDisabled) c->SetEnabled(false);
+        if (st == bsHot) Over(c);
+        Settle();
+        EXPECT_EQ(c->Width(), s.W);
+        EXPECT_EQ(c->Height(), s.H);
+        return c;
+    }
+    static void Free(TControl* c) {
+        TWinControl* bar = c->Parent();
+        delete c;
+        delete bar;
+        PumpUntilIdle();
+    }
+    // The list a button in state st draws from, by the bar's rule, and
+    // whether in its enabled look.
+    const TBarList* ShownList(TBarState st, bool& Enabled) const {
+        Enabled = true;
+        if (st == bsDisabled && Lists[brDisabled].List) return &Lists[brDisabled];
+        if (st == bsHot && Lists[brHot].List) return &Lists[brHot];
+        Enabled = st != bsDisabled;
+        return Lists[brImages].List ? &Lists[brImages] : nullptr;
+    }
+};
+
+TEST_F(BarImageLists, ASpeedButtonShowsEveryChangeOfTheBarsListsAtOnce) {
+    constexpr COLORREF kPurple = RGB(120, 0, 160), kTeal = RGB(0, 160, 160);
+    const char* const kStates[] = {"normal", "hot", "disabled"};
+    const char* const kRoles[] = {"Images", "HotImages", "DisabledImages"};
+    for (const TSubject& s : kSubjects) {
+        {
+            std::unique_ptr<TControl> probe(s.Make(nullptr));
+            if (!dynamic_cast<TkxSkinSpeedButton*>(probe.get())) continue;
+        }
+        for (TBarState st : {bsNormal, bsHot, bsDisabled}) {
+            for (TBarRole role : {brImages, brHot, brDisabled}) {
+                SCOPED_TRACE(std::string(s.Name) + ", " + kStates[st] + ", " + kRoles[role]);
+                Lists[brImages] = {List(8, {kRed}), 8, kRed};
+                Lists[brHot] = {List(8, {kBlue}), 8, kBlue};
+                Lists[brDisabled] = {List(8, {kYellow}), 8, kYellow};
+                TControl* c = MakeOnBar(s, 10, st);
+                TBarList& changed = Lists[role];
+                struct TStep {
+                    const char* Name;
+                    std::function<void()> Change;
+                } steps[] = {
+                    {"its image replaced",
+                     [&] {
+                         changed.List->Replace(0, SolidPicture(8, 8, kPurple).get(), nullptr);
+                         changed.Color = kPurple;
+                     }},
+                    // Larger, and so laid out anew.
+                    {"a new, larger list",
+                     [&] {
+                         auto l = List(12, {kTeal});
+                         SetRole(Bar(c), role, l.get());
+                         changed = {std::move(l), 12, kTeal};
+                     }},
+                    {"the list freed", [&] { changed = {}; }},
+                };
+                for (const TStep& k : steps) {
+                    SCOPED_TRACE(k.Name);
+                    k.Change();
+                    const TShown before = Shown(c);
+                    PumpUntilIdle();
+                    const TShown after = Shown(c);
+                    EXPECT_EQ(Role(Bar(c), role), changed.List.get());
+                    bool enabled = true;
+                    const TBarList* shown = ShownList(st, enabled);
+                    if (shown && enabled) ExpectImage(before, ImageAt(s, shown->Size), shown->Size, shown->Color);
+                    for (COLORREF other : {kRed, kBlue, kYellow, kPurple, kTeal}) {
+                        if (!shown || !enabled || other != shown->Color) {
+                            EXPECT_EQ(before.Count(other), 0) << other;
+                        }
+                    }
+                    TControl* fresh = MakeOnBar(s, 150, st);
+                    const TShown expected = Shown(fresh);
+                    Free(fresh);
+                    if (st == bsHot) {
+                        Over(c);
+                        Settle();
+                    }
+                    EXPECT_EQ(Differences(before, expected), 0);
+                    EXPECT_EQ(Differences(after, expected), 0);
+                }
+                Away();
+                Free(c);
+            }
+        }
+    }
+}
+
+// One list in two of the bar's roles, let go of in one: the other still
+// hears of its free, and the button paints without it.
+TEST_F(BarImageLists, AListKeptInAnotherRoleIsStillForgottenWhenFreed) {
+    const TSubject& s = kSubjects[1];
+    for (TBarRole kept : {brImages, brHot, brDisabled}) {
+        for (TBarRole dropped : {brImages, brHot, brDisabled}) {
+            if (kept == dropped) continue;
+            SCOPED_TRACE(std::to_string(kept) + " kept, " + std::to_string(dropped) + " dropped");
+            for (TBarList& l : Lists) l = {};
+            TControl* c = MakeOnBar(s, 10, kept == brDisabled ? bsDisabled : bsNormal);
+            auto list = List(8, {kRed});
+            SetRole(Bar(c), kept, list.get());
+            SetRole(Bar(c), dropped, list.get());
+            SetRole(Bar(c), dropped, nullptr);
+            PumpUntilIdle();
+            list.reset();
+            EXPECT_EQ(Role(Bar(c), kept), nullptr);
+            EXPECT_EQ(Role(Bar(c), dropped), nullptr);
+            c->Repaint();
+            PumpUntilIdle();
+            EXPECT_EQ(Shown(c).Count(kRed), 0);
+            Free(c);
+        }
     }
 }
 

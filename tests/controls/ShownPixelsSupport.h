@@ -20,9 +20,11 @@ class ShownFixture : public RangeFixture {
 protected:
     static TShown Shown(TControl* c) {
         const TSnapshot s = SnapshotScreen();
+        // The control may stand in another control in the form.
+        const TPoint o = c->ClientToScreen(Point(0, 0));
         TShown r{c->Width(), c->Height(), {}};
         for (Integer y = 0; y < r.H; ++y)
-            for (Integer x = 0; x < r.W; ++x) r.P.push_back(s.ColorAt(kFormX + c->Left() + x, kFormY + c->Top() + y));
+            for (Integer x = 0; x < r.W; ++x) r.P.push_back(s.ColorAt(o.X + x, o.Y + y));
         return r;
     }
     // The pixels in which two pictures differ, one message for the first.
