@@ -40,6 +40,8 @@ TApplication* Application() {
     return gApplication;
 }
 
+bool ApplicationMade() { return gApplication != nullptr; }
+
 TScreen* Screen() {
     if (!gScreen) gScreen = new TScreen(nullptr);
     return gScreen;

@@ -485,6 +485,8 @@ private:
 TApplication* Application();
 TScreen* Screen();
 void ResetApplication();
+// Whether the application object has been made, without making it.
+bool ApplicationMade();
 
 template <typename T>
 T* CreateForm(T*& Reference) {

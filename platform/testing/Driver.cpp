@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/controls/Forms.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/testing/MessageNames.h"
@@ -50,11 +51,11 @@ void PumpUntilIdle(int maxMessages) {
     for (int n = 0;; ++n) {
         UINT msg = 0;
         bool more;
-        if (Step()) {
+        if (Step() || ApplicationMade()) {
             // The class library's step does not say which message it took.
             MSG peek;
             if (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) msg = peek.message;
-            more = Step()();
+            more = Step() ? Step()() : Application()->PumpStep();
         } else {
             more = DefaultStep(&msg);
         }

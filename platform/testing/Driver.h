@@ -71,10 +71,12 @@ void Advance(uint32_t ms);
 void PumpUntilIdle(int maxMessages = 10000);
 
 // One step of the pump: takes one message and handles it, false when none
-// was waiting. The default is PeekMessage(PM_REMOVE) / TranslateMessage /
-// DispatchMessage, leaving WM_QUIT queued; the class library installs its
-// own (its message handling with hints, key preview and dialog keys) and
-// may put it back with an empty function.
+// was waiting. Once the program has its application object, the step is
+// the application's (`TApplication::PumpStep`: its message handling with
+// hints, key preview and dialog keys, and its idle work when the queue is
+// dry); before that it is PeekMessage(PM_REMOVE) / TranslateMessage /
+// DispatchMessage. Either leaves WM_QUIT queued. A step set here replaces
+// both until it is put back with an empty function.
 using TPumpStep = std::function<bool()>;
 void SetPumpStep(TPumpStep step);
 

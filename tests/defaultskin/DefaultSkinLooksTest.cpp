@@ -431,6 +431,39 @@ TEST_P(DefaultSkinLooks, ADisabledOfficeComboShowsItsItemInTheDisabledColourInEv
     }
 }
 
+// A combo box's chosen item stands on the field itself, focused or not, so
+// its text must read there in both: the field's text colour with the focus
+// rectangle, never the text colour of an accent the record has no picture
+// for.
+TEST_P(DefaultSkinLooks, AFocusedCombosTextReadsOnItsField) {
+    auto* r = Record<TkxDataSkinComboBox>("combobox");
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->SItemRect, TRect());
+    ASSERT_EQ(r->FocusItemRect, TRect());
+    auto* c = new TkxSkinComboBox(Form);
+    c->SetParent(Form);
+    c->SetBounds(kAt, kAt, 130, 22);
+    c->SetSkinData(SD);
+    c->Items()->Add("Quarterly figures");
+    c->SetItemIndex(0);
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        if (focused) c->SetFocus();
+        PumpUntilIdle();
+        ASSERT_EQ(c->Focused(), focused);
+        const COLORREF ink = ColorToRGB(focused ? r->FocusFontColor : r->FontColor);
+        // Inside the focus rectangle, whose ring is the item's outer pixels.
+        TRect inner = c->CBItem.R;
+        InflateRect(inner, -1, -1);
+        const TSnapshot shot = SnapshotScreen();
+        const COLORREF back = At(shot, inner.Left, inner.Top);
+        auto light = [](COLORREF C) { return (30 * GetRValue(C) + 59 * GetGValue(C) + 11 * GetBValue(C)) / 100; };
+        EXPECT_GE(std::abs(light(ink) - light(back)), 80) << "the text hardly stands out from the field";
+        EXPECT_GT(InkedIn(shot, inner, ink, back), 20);
+    }
+    delete c;
+}
+
 // The heading record of the menus and the item lists reads on its face.
 TEST_P(DefaultSkinLooks, TheMenuHeadersTextReadsOnItsFace) {
     auto* r = Record<TkxDataSkinLabelControl>("menuheader");

@@ -466,7 +466,11 @@ void addButtonFields(TSkinBuilder& B) {
     // of it, so that the fixed style centres its text where the edit style's
     // inner edit stands.
     c.ItemTextRect = Rect(0, 0, c.ClRect.Width(), c.ClRect.Height());
-    c.FocusFontColor = ToColor(TextOnAccent);
+    // The focused text stands on the field itself (the record has no item
+    // picture of its own): in the field's text colour, with the focus
+    // rectangle around it to tell the focus.
+    c.FocusFontColor = ToColor(Text);
+    c.ShowFocus = true;
     c.ListBoxName = "listbox";
 
     const TFieldButtons edit = paintButtonField(B, "buttonedit", btn, {mkDot});

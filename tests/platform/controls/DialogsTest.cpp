@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "platform/controls/Dialogs.h"
+#include "platform/controls/ExtCtrls.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/ScriptedDisplay.h"
 #include "platform/win/Desktop.h"
@@ -64,6 +65,27 @@ TEST_F(Dialogs, NestedModalLoopsEndByEscapeAndEnter) {
     outer->SetActiveControl(cancel);
     QueueKeys({VK_RETURN});
     EXPECT_EQ(outer->ShowModal(), mrCancel);
+}
+
+// A program driving its forms headless through the driver, with no pump
+// step of its own: the driver's pump is the application's, so the keys it
+// types while a dialog is up reach the dialog keys.
+TEST_F(Dialogs, TheDriversKeysReachTheDialogKeysWithoutAStepOfTheProgramsOwn) {
+    SetPumpStep(nullptr);
+    NewForm({0, 0, 300, 200});
+    for (auto [key, result] : {std::pair{UINT(VK_ESCAPE), mrCancel}, std::pair{UINT(VK_RETURN), mrOk}}) {
+        TForm* dlg = NewDialog("Driven");
+        // The keys come once the dialog's loop runs, as from a user.
+        TTimer timer(nullptr);
+        timer.SetInterval(50);
+        timer.OnTimer = [&, key = key](TObject*) {
+            timer.SetEnabled(false);
+            KeyDown(key);
+            KeyUp(key);
+        };
+        EXPECT_EQ(dlg->ShowModal(), result) << key;
+        delete dlg;
+    }
 }
 
 TEST_F(Dialogs, ModalFormCentresAndDisablesTheOthers) {
