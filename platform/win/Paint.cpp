@@ -852,7 +852,12 @@ void ProcessErase(TWnd* w, bool children) {
             SendMessage(h, WM_NCPAINT, reinterpret_cast<WPARAM>(screen), 0);
             DeleteObject(screen);
             if (!(w = W(h))) return;
-            if (RECT box{}; w->Update && !(GetRgnBox(w->Update, &box) == COMPLEXREGION && Holds(w->Client(), TRect(box)))) {
+            // What is left is the client's part; one already inside the
+            // client is kept as it stands.
+            RECT box{};
+            const bool inClient =
+                w->Update && GetRgnBox(w->Update, &box) == COMPLEXREGION && Holds(w->Client(), TRect(box));
+            if (w->Update && !inClient) {
                 IntersectClient(w->Update, w);
                 if (RgnEmpty(w->Update)) {
                     DeleteObject(w->Update);
@@ -979,8 +984,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags) {
     HRGN r = ClientToWindowRgn(w, rect, rgn);
     if (flags & RDW_INVALIDATE) {
         if (Invalidate(w, r, flags, true)) r = nullptr;
-    }
-    else if (flags & RDW_VALIDATE) ValidateImpl(w, r, flags);
+    } else if (flags & RDW_VALIDATE) ValidateImpl(w, r, flags);
     else if (flags & RDW_INTERNALPAINT) {
         const bool hadPaintState = HasPaintState(w);
         w->InternalPaint = true;
