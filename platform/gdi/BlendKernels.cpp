@@ -298,6 +298,8 @@ void GatherRow24Shuffle(uint32_t* dst, const uint8_t* src, const int* map, int c
                         int first);
 void CopyRow32Avx2(uint32_t* dst, const uint32_t* src, int count);
 void CopyRows32Avx2(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows);
+void CopySpansRows32Avx2(uint8_t* dst, ptrdiff_t dstPitch, const uint32_t* src, const TPixelSpan* spans, int nSpans,
+                         int rows);
 #endif
 
 const TKernels kScalar =
@@ -448,6 +450,20 @@ __attribute__((target("avx2"))) void CopyRows32Avx2(uint8_t* dst, ptrdiff_t dstP
         copyRow32Avx2(reinterpret_cast<uint32_t*>(dst), reinterpret_cast<const uint32_t*>(src), count);
     _mm256_zeroupper();
 }
+
+__attribute__((target("avx2"))) void CopySpansRows32Avx2(uint8_t* dst, ptrdiff_t dstPitch, const uint32_t* src,
+                                                         const TPixelSpan* spans, int nSpans, int rows) {
+    for (int j = 0; j < rows; ++j, dst += dstPitch) {
+        auto* row = reinterpret_cast<uint32_t*>(dst);
+        const uint32_t* from = src;
+        for (int k = 0; k < nSpans; ++k) {
+            const int n = spans[k].X1 - spans[k].X0;
+            copyRow32Avx2(row + spans[k].X0, from, n);
+            from += n;
+        }
+    }
+    _mm256_zeroupper();
+}
 #endif
 
 void ReadRow24Scalar(uint32_t* dst, const uint8_t* src, int count) {
@@ -573,6 +589,27 @@ void CopyRows32(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t 
     const auto copy = d.K->Copy32;
     for (int j = 0; j < rows; ++j, dst += dstPitch, src += srcPitch)
         copy(reinterpret_cast<uint32_t*>(dst), reinterpret_cast<const uint32_t*>(src), count);
+}
+
+void CopySpansRows32(uint8_t* dst, ptrdiff_t dstPitch, const uint32_t* src, const TPixelSpan* spans, int nSpans,
+                     int rows) {
+    const TDispatch& d = Dispatch();
+#if defined(KX_HAVE_AVX2)
+    if (d.Level == klAvx2) {
+        CopySpansRows32Avx2(dst, dstPitch, src, spans, nSpans, rows);
+        return;
+    }
+#endif
+    const auto copy = d.K->Copy32;
+    for (int j = 0; j < rows; ++j, dst += dstPitch) {
+        auto* row = reinterpret_cast<uint32_t*>(dst);
+        const uint32_t* from = src;
+        for (int k = 0; k < nSpans; ++k) {
+            const int n = spans[k].X1 - spans[k].X0;
+            copy(row + spans[k].X0, from, n);
+            from += n;
+        }
+    }
 }
 
 void GatherRow(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit) {

@@ -45,6 +45,17 @@ void CopyRow32(uint32_t* dst, const uint32_t* src, int count);
 // kernel chosen once. No row may overlap another.
 void CopyRows32(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int count, int rows);
 
+// Columns [X0, X1) of a row, in pixels.
+struct TPixelSpan {
+    int X0, X1;
+    bool operator==(const TPixelSpan&) const = default;
+};
+// The pieces of one packed row (src: the spans' pixels one after another)
+// put in their spans of each of rows rows, the pitch (in bytes) apart: one
+// call for all the spans of a band of a clip, row after row.
+void CopySpansRows32(uint8_t* dst, ptrdiff_t dstPitch, const uint32_t* src, const TPixelSpan* spans, int nSpans,
+                     int rows);
+
 // dst[i] = src[map[i]]: the columns of a nearest-pixel stretch. The map runs
 // one way (it rises or falls), and src[0 .. limit) may be read.
 void GatherRow(uint32_t* dst, const uint32_t* src, const int* map, int count, int limit);

@@ -366,11 +366,8 @@ void stretchBands32(const BlitDest& d, const Target& st, const Axis& ax, const A
     const Target& dt = d.T;
     const bool from24 = st.Bpp == 24;
     const ptrdiff_t pitch = dt.Pitch;
-    struct Span {
-        int X0, X1; // destination offsets
-        bool operator==(const Span&) const = default;
-    };
-    std::vector<Span> spans;
+    using Span = TPixelSpan; // destination offsets
+    std::vector<Span> spans, columns; // columns: the spans in target pixels
     // The columns of a band's boxes side by side: their source columns and
     // plan, kept for the bands after it of the same boxes across (the bands
     // of a grid of children take turns of a few kinds).
@@ -415,6 +412,8 @@ void stretchBands32(const BlitDest& d, const Target& st, const Axis& ax, const A
                 pack = &k;
             }
             if (packedRow.size() < size_t(covered)) packedRow.resize(size_t(covered));
+            columns.clear();
+            for (const Span& sp : spans) columns.push_back({d.Rect.Left + sp.X0, d.Rect.Left + sp.X1});
         }
         if (!gatherOnce && from24 && ax.Table && !planned) {
             int px1 = cb.Right - d.Rect.Left;
@@ -438,12 +437,7 @@ void stretchBands32(const BlitDest& d, const Target& st, const Axis& ax, const A
                 if (from24) GatherRow24(packedRow.data(), srow, pack->Map.data(), covered, pack->Plan);
                 else GatherRow(packedRow.data(), reinterpret_cast<const uint32_t*>(srow), pack->Map.data(), covered,
                                st.Width);
-                const auto* from = reinterpret_cast<const uint8_t*>(packedRow.data());
-                for (const Span& sp : spans) {
-                    const int n = sp.X1 - sp.X0;
-                    CopyRows32(drow + size_t(d.Rect.Left + sp.X0) * 4, pitch, from, 0, n, run);
-                    from += size_t(n) * 4;
-                }
+                CopySpansRows32(drow, pitch, packedRow.data(), columns.data(), int(columns.size()), run);
             } else {
                 for (const Span& sp : spans) {
                     const int n = sp.X1 - sp.X0;

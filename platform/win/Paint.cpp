@@ -8,6 +8,12 @@
 
 #include "platform/win/WindowSystem.h"
 
+namespace kx {
+namespace {
+HDC WindowDCWithClip(HWND hwnd, HRGN Clip, DWORD flags);
+} // namespace
+} // namespace kx
+
 namespace kx::win {
 
 namespace {
@@ -728,8 +734,19 @@ void NoteInvalidation(TWnd* w, HRGN added, bool internal, bool hadPaintState) {
 
 } // namespace
 
-void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
-    if (!ReallyVisible(w)) return;
+namespace {
+
+// Whether a holds all of b (b not empty).
+bool Holds(const TRect& a, const TRect& b) { return b.Intersected(a) == b; }
+
+// Invalidates rgn (window coordinates, null: the whole window or client).
+// A region that already lies inside what the flags keep is used as it
+// stands instead of a copy cut to the window and the client, and whether it
+// reaches past the client is read off its box (a region's box is tight).
+// With mayTake the region may become the update region; the answer says
+// whether it did, and then the caller no longer owns it.
+bool Invalidate(TWnd* w, HRGN rgn, UINT flags, bool mayTake) {
+    if (!ReallyVisible(w)) return false;
     const bool hadPaintState = HasPaintState(w);
     if (flags & RDW_INTERNALPAINT) {
         w->InternalPaint = true;
@@ -739,27 +756,31 @@ void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
     // area mostly is) is cut to the window, and told from the client, with
     // rectangles instead of region operations.
     RECT box{};
-    const bool asRect = rgn && GetRgnBox(rgn, &box) == SIMPLEREGION;
+    const int kind = rgn ? GetRgnBox(rgn, &box) : ERROR;
+    const bool asRect = kind == SIMPLEREGION;
+    const TRect whole{0, 0, w->Rect().Width(), w->Rect().Height()};
+    const TRect keep = (flags & RDW_FRAME) ? whole : whole.Intersected(w->Client());
     bool pastClient = false;
+    bool owned = true; // false: r is the caller's rgn
     HRGN r;
     if (asRect) {
-        TRect a = TRect(box).Intersected({0, 0, w->Rect().Width(), w->Rect().Height()});
-        if (!(flags & RDW_FRAME)) a = a.Intersected(w->Client());
-        pastClient = !a.IsEmpty() && a.Intersected(w->Client()) != a;
+        const TRect a = TRect(box).Intersected(keep);
+        pastClient = !a.IsEmpty() && !Holds(w->Client(), a);
         r = a.IsEmpty() ? EmptyRgn() : CreateRectRgn(a.Left, a.Top, a.Right, a.Bottom);
     } else if (!rgn) {
         r = (flags & RDW_FRAME) ? WholeWindowRgn(w) : ClientRgn(w);
+    } else if (kind == NULLREGION || (kind == COMPLEXREGION && Holds(keep, TRect(box)))) {
+        r = rgn;
+        owned = false;
+        pastClient = kind != NULLREGION && !Holds(w->Client(), TRect(box));
     } else {
         r = EmptyRgn();
         CombineRgn(r, rgn, nullptr, RGN_COPY);
-        HRGN whole = WholeWindowRgn(w);
-        CombineRgn(r, r, whole, RGN_AND);
-        DeleteObject(whole);
-        if (!(flags & RDW_FRAME)) {
-            HRGN client = ClientRgn(w);
-            CombineRgn(r, r, client, RGN_AND);
-            DeleteObject(client);
-        }
+        HRGN cut = CreateRectRgn(keep.Left, keep.Top, keep.Right, keep.Bottom);
+        CombineRgn(r, r, cut, RGN_AND);
+        DeleteObject(cut);
+        RECT in{};
+        pastClient = GetRgnBox(r, &in) != NULLREGION && !Holds(w->Client(), TRect(in));
     }
     bool adopted = false;
     if (!RgnEmpty(r)) {
@@ -767,35 +788,34 @@ void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) {
         if (!rgn && (flags & RDW_FRAME)) w->FrameNeeded = true;
         if (w->Update) {
             CombineRgn(w->Update, w->Update, r, RGN_OR);
-        } else {
+        } else if (owned || mayTake) {
             // Nothing pending: the invalidated area becomes the update region
             // as it is, instead of being or-ed into a new empty one.
             w->Update = r;
             adopted = true;
+        } else {
+            w->Update = EmptyRgn();
+            CombineRgn(w->Update, r, nullptr, RGN_COPY);
         }
         // Without a given region the area is the client or the whole window,
         // whose reach past the client the frame flag above already told.
-        if (asRect) {
-            if (pastClient) w->FrameNeeded = true;
-        } else if (rgn) {
-            HRGN client = ClientRgn(w);
-            HRGN outside = EmptyRgn();
-            CombineRgn(outside, r, client, RGN_DIFF);
-            if (!RgnEmpty(outside)) w->FrameNeeded = true;
-            DeleteObject(outside);
-            DeleteObject(client);
-        }
+        if (rgn && pastClient) w->FrameNeeded = true;
         if ((flags & RDW_ERASE) && !(flags & RDW_NOERASE)) w->EraseNeeded = true;
         if (ChildrenAffected(w, flags)) {
             ForChildrenIn(w, r, true, [flags](TWnd* c, HRGN part) {
-                InvalidateImpl(c, part, (flags | RDW_FRAME) & ~RDW_NOCHILDREN);
+                Invalidate(c, part, (flags | RDW_FRAME) & ~RDW_NOCHILDREN, false);
             });
         }
     }
     if (flags & RDW_NOERASE) w->EraseNeeded = false;
     if (flags & RDW_NOFRAME) w->FrameNeeded = false;
-    if (!adopted) DeleteObject(r);
+    if (!adopted && owned) DeleteObject(r);
+    return adopted && !owned;
 }
+
+} // namespace
+
+void InvalidateImpl(TWnd* w, HRGN rgn, UINT flags) { Invalidate(w, rgn, flags, false); }
 
 void ValidateImpl(TWnd* w, HRGN rgn, UINT flags) {
     if (flags & RDW_NOINTERNALPAINT) w->InternalPaint = false;
@@ -832,10 +852,13 @@ void ProcessErase(TWnd* w, bool children) {
             SendMessage(h, WM_NCPAINT, reinterpret_cast<WPARAM>(screen), 0);
             DeleteObject(screen);
             if (!(w = W(h))) return;
-            if (w->Update) {
-                HRGN client = ClientRgn(w);
-                CombineRgn(w->Update, w->Update, client, RGN_AND);
-                DeleteObject(client);
+            // What is left is the client's part; one already inside the
+            // client is kept as it stands.
+            RECT box{};
+            const bool inClient =
+                w->Update && GetRgnBox(w->Update, &box) == COMPLEXREGION && Holds(w->Client(), TRect(box));
+            if (w->Update && !inClient) {
+                IntersectClient(w->Update, w);
                 if (RgnEmpty(w->Update)) {
                     DeleteObject(w->Update);
                     w->Update = nullptr;
@@ -851,8 +874,8 @@ void ProcessErase(TWnd* w, bool children) {
             OffsetRgn(screen, o.X, o.Y);
             DWORD f = DCX_CACHE | DCX_INTERSECTRGN | ((w->Style() & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
                       ((w->Style() & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
-            HDC dc = GetDCEx(h, screen, f);
-            DeleteObject(screen);
+            // The DC takes the copy over as its clip.
+            HDC dc = WindowDCWithClip(h, screen, f);
             // The caret comes off before its pixels are painted over; the
             // paint that follows puts it back.
             CaretPaintBegin(h);
@@ -959,8 +982,9 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags) {
     if (!w) return FALSE;
     if (rgn && GetObjectType(rgn) != OBJ_REGION) return FALSE;
     HRGN r = ClientToWindowRgn(w, rect, rgn);
-    if (flags & RDW_INVALIDATE) InvalidateImpl(w, r, flags);
-    else if (flags & RDW_VALIDATE) ValidateImpl(w, r, flags);
+    if (flags & RDW_INVALIDATE) {
+        if (Invalidate(w, r, flags, true)) r = nullptr;
+    } else if (flags & RDW_VALIDATE) ValidateImpl(w, r, flags);
     else if (flags & RDW_INTERNALPAINT) {
         const bool hadPaintState = HasPaintState(w);
         w->InternalPaint = true;

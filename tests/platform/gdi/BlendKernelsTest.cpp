@@ -224,6 +224,48 @@ TEST(BlendKernels, RowBlocksCopyEachRowAndLeaveTheGapsBetweenThem) {
     });
 }
 
+// The pieces of one packed row put in their spans of several rows: spans
+// shorter and longer than the wide kernel's body, touching ones, ones at the
+// row's edges, and bottom-up rows; each pixel comes from its place in the
+// packed row and everything outside the spans keeps what it held.
+TEST(BlendKernels, PackedSpansLandInTheirColumnsOfEveryRow) {
+    ForEachLevel([&] {
+        std::mt19937 rng(33);
+        struct TCase {
+            std::vector<TPixelSpan> Spans;
+            int Rows, Stride; // stride in pixels; negative: bottom-up
+        } cases[] = {
+            {{{0, 1}}, 3, 10},                                  // one pixel at the row's start
+            {{{4, 38}, {64, 98}, {124, 158}}, 4, 160},          // the gaps of a row of children
+            {{{0, 7}, {7, 40}, {41, 42}, {45, 80}}, 2, 80},     // touching, one wide, up to the row's end
+            {{{3, 20}, {30, 31}, {33, 70}}, 5, -75},            // bottom-up rows
+            {{{2, 9}}, 0, 12},                                  // no rows
+            {{}, 2, 12},                                        // no spans
+        };
+        for (const TCase& c : cases) {
+            const int rows = std::max(c.Rows, 1);
+            const size_t stride = size_t(std::abs(c.Stride)), size = stride * size_t(rows) + 8;
+            int packed = 0;
+            for (const TPixelSpan& sp : c.Spans) packed += sp.X1 - sp.X0;
+            std::vector<uint32_t> src(size_t(packed) + 1), dst(size, 0xDEADBEEFu);
+            for (uint32_t& v : src) v = rng();
+            const size_t dst0 = c.Stride < 0 ? stride * size_t(rows - 1) + 3 : 3;
+            CopySpansRows32(reinterpret_cast<uint8_t*>(dst.data() + dst0), ptrdiff_t(c.Stride) * 4, src.data(),
+                            c.Spans.data(), int(c.Spans.size()), c.Rows);
+            std::vector<uint32_t> want(size, 0xDEADBEEFu);
+            for (int j = 0; j < c.Rows; ++j) {
+                int from = 0;
+                for (const TPixelSpan& sp : c.Spans)
+                    for (int x = sp.X0; x < sp.X1; ++x)
+                        want[size_t(ptrdiff_t(dst0) + ptrdiff_t(j) * c.Stride + x)] = src[size_t(from++)];
+            }
+            for (size_t i = 0; i < size; ++i)
+                ASSERT_EQ(dst[i], want[i]) << "pixel " << i << ", " << c.Spans.size() << " spans, " << c.Rows
+                                           << " rows, stride " << c.Stride;
+        }
+    });
+}
+
 // Stretched columns straight from 24-bit rows: the maps of stretches up and
 // down, mirrored or not, over a buffer that ends where the row ends, so a
 // load past it would show; every column against the three bytes it names.

@@ -375,6 +375,7 @@ TEST(Stretch, TwentyFourBitSourcesMatchAScalarNearestReference) {
         bool FlipX, FlipY;
         int Clip;
         int SX, SY, SW, SH;
+        int DX = 0; // the stretch's left edge in the bitmap
     } cases[] = {
         {13, 7, false, false, kNoClip, 0, 0, 13, 7},    // one to one
         {13, 7, false, false, kTwoHoles, 0, 0, 13, 7},  // one to one, clipped
@@ -390,6 +391,8 @@ TEST(Stretch, TwentyFourBitSourcesMatchAScalarNearestReference) {
         {83, 29, true, false, kGrid, 0, 0, 13, 7},
         {61, 33, false, false, kGrid, -3, -2, 16, 9},   // partly outside the source, through many holes
         {11, 37, false, false, kGrid, 0, 0, 13, 7},     // narrower and taller, through many holes
+        {90, 31, false, false, kGrid, 0, 0, 13, 7, -9}, // starting left of the bitmap, through many holes
+        {90, 31, true, false, kGrid, 0, 0, 13, 7, 7},   // mirrored, ending right of it
     };
     const gdi::TKernelLevel best = gdi::KernelLevel();
     for (gdi::TKernelLevel level : {gdi::klScalar, gdi::klSse2, gdi::klAvx2}) {
@@ -404,7 +407,7 @@ TEST(Stretch, TwentyFourBitSourcesMatchAScalarNearestReference) {
             Dib32 dst(c.W, c.H, fill);
             SetStretchBltMode(dst.Dc, COLORONCOLOR);
             for (const RECT& r : holes) ExcludeClipRect(dst.Dc, r.Left, r.Top, r.Right, r.Bottom);
-            int x = c.FlipX ? c.W : 0, w = c.FlipX ? -c.W : c.W;
+            int x = c.DX + (c.FlipX ? c.W : 0), w = c.FlipX ? -c.W : c.W;
             int y = c.FlipY ? c.H : 0, h = c.FlipY ? -c.H : c.H;
             ASSERT_TRUE(StretchBlt(dst.Dc, x, y, w, h, srcDc, c.SX, c.SY, c.SW, c.SH, SRCCOPY));
             for (int dy = 0; dy < c.H; ++dy)
@@ -412,9 +415,10 @@ TEST(Stretch, TwentyFourBitSourcesMatchAScalarNearestReference) {
                     const bool clipped = std::any_of(holes.begin(), holes.end(), [&](const RECT& r) {
                         return dx >= r.Left && dx < r.Right && dy >= r.Top && dy < r.Bottom;
                     });
-                    int jx = c.FlipX ? c.W - 1 - dx : dx, jy = c.FlipY ? c.H - 1 - dy : dy;
+                    const int at = dx - c.DX; // column within the stretch
+                    int jx = c.FlipX ? c.W - 1 - at : at, jy = c.FlipY ? c.H - 1 - dy : dy;
                     uint32_t want = sourcePixel(c.SX + nearest(jx, c.SW, c.W), c.SY + nearest(jy, c.SH, c.H));
-                    if (clipped || want == 0xFFFFFFFFu) want = fill;
+                    if (clipped || at < 0 || at >= c.W || want == 0xFFFFFFFFu) want = fill;
                     ASSERT_EQ(dst.At(dx, dy), want) << "level " << level << " case " << c.W << "x" << c.H << " at "
                                                     << dx << "," << dy;
                 }

@@ -399,6 +399,83 @@ TEST_F(Paint, ChildrenGetTheirPartOfTheInvalidatedArea) {
     DeleteObject(validated);
 }
 
+// A window's own update region after region invalidations: each given
+// region cut to the client (or, with RDW_FRAME, kept over the frame too),
+// the regions or-ed together, the frame painted exactly when a region with
+// RDW_FRAME reaches past the client, and the caller's regions left as given.
+TEST_F(Paint, InvalidatedRegionsMakeTheUpdateRegionExactly) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE | WS_BORDER, {0, 0, 130, 110});
+    PumpUntilIdle();
+    RECT c, w;
+    GetClientRect(h, &c);
+    GetWindowRect(h, &w);
+    const TRect client(c);
+    ASSERT_EQ(TRect(w).Width(), client.Width() + 2) << "a border of one pixel";
+    struct TStep {
+        std::vector<TRect> Rects; // client coordinates
+        UINT Flags;
+    };
+    const UINT inv = RDW_INVALIDATE | RDW_ERASE;
+    // A grid of boxes, as the gaps around a form's children make.
+    std::vector<TRect> grid;
+    for (int y = 2; y + 6 <= client.Bottom; y += 9)
+        for (int x = (y / 9) % 3; x + 4 <= client.Right; x += 7) grid.push_back({x, y, x + 4, y + 6});
+    // Onto the one-pixel border, and past the window too.
+    std::vector<TRect> gridPast = grid, gridOut = grid;
+    gridPast.push_back({-1, 40, 20, 44});
+    gridPast.push_back({client.Right - 3, 0, client.Right + 1, 3});
+    gridOut.push_back({-30, 40, 20, 44});
+    gridOut.push_back({client.Right - 3, -9, client.Right + 5, 3});
+    const struct {
+        const char* Name;
+        std::vector<TStep> Steps;
+    } cases[] = {
+        {"many boxes inside", {{grid, inv}}},
+        {"two regions inside", {{{{3, 3, 20, 9}, {40, 30, 60, 50}}, inv}, {{{10, 5, 50, 35}, {70, 2, 90, 4}}, inv}}},
+        {"many boxes, some past the client", {{gridPast, inv}}},
+        {"many boxes past the client, with the frame", {{gridPast, inv | RDW_FRAME}}},
+        {"many boxes past the window, with the frame", {{gridOut, inv | RDW_FRAME}}},
+        {"inside, with the frame", {{grid, inv | RDW_FRAME}}},
+        {"onto a pending region, past the client with the frame",
+         {{{{3, 3, 20, 9}, {40, 30, 60, 50}}, inv}, {gridPast, inv | RDW_FRAME}}},
+        {"empty", {{{}, inv}}},
+    };
+    for (const auto& k : cases) {
+        HRGN want = CreateRectRgn(0, 0, 0, 0);
+        bool framed = false;
+        std::vector<HRGN> given;
+        for (const TStep& st : k.Steps) {
+            const bool frame = (st.Flags & RDW_FRAME) != 0;
+            std::vector<TRect> kept;
+            for (const TRect& r : st.Rects) {
+                // The frame's part lies outside the client: the update
+                // region (client coordinates) holds only the client's part.
+                kept.push_back(r.Intersected(client));
+                if (frame && r.Intersected(client) != r) framed = true;
+            }
+            HRGN part = RegionOf(kept);
+            CombineRgn(want, want, part, RGN_OR);
+            DeleteObject(part);
+            given.push_back(RegionOf(st.Rects));
+            RedrawWindow(h, nullptr, given.back(), st.Flags);
+        }
+        HRGN got = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(h, got, FALSE);
+        EXPECT_TRUE(EqualRgn(got, want)) << k.Name;
+        for (size_t i = 0; i < given.size(); ++i) {
+            HRGN as = RegionOf(k.Steps[i].Rects);
+            EXPECT_TRUE(EqualRgn(given[i], as)) << k.Name << ": region " << i << " changed";
+            DeleteObject(as);
+            DeleteObject(given[i]);
+        }
+        Log.clear();
+        UpdateWindow(h);
+        EXPECT_EQ(Ids(h, {WM_NCPAINT}).size(), framed ? 1u : 0u) << k.Name;
+        DeleteObject(got);
+        DeleteObject(want);
+    }
+}
+
 TEST_F(Paint, RedrawWindowFlags) {
     HWND parent = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, {0, 0, 100, 100});
     HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, parent);
