@@ -56,6 +56,52 @@ pixman_region_overlap_t Region::Overlap(const TRect& rc) const {
     return covered && reached >= rc.Bottom ? PIXMAN_REGION_IN : PIXMAN_REGION_PART;
 }
 
+// A parent asks this of each of its many controls over a clip of many holes:
+// one by one, each would find the bands over it and each band's end among
+// all of the boxes again.
+void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
+    int n = 0;
+    const pixman_box32_t* b = Empty() ? nullptr : Boxes(n);
+    // Where each band begins, and one past the last box.
+    std::vector<int> bands;
+    for (int i = 0; i < n; ++i)
+        if (i == 0 || b[i].y1 != b[i - 1].y1) bands.push_back(i);
+    bands.push_back(n);
+    const size_t bandCount = bands.size() - 1;
+    for (size_t k = 0; k < Count; ++k) {
+        const TRect& rc = Rects[k];
+        Meets[k] = 0;
+        if (rc.IsEmpty() || bandCount == 0) continue;
+        size_t band = size_t(std::partition_point(bands.begin(), bands.end() - 1, [&](int first) {
+                                 return b[first].y2 <= rc.Top;
+                             }) -
+                             bands.begin());
+        for (; band < bandCount && b[bands[band]].y1 < rc.Bottom; ++band) {
+            const pixman_box32_t* first = b + bands[band];
+            const pixman_box32_t* last = b + bands[band + 1];
+            const pixman_box32_t* q =
+                std::partition_point(first, last, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
+            if (q != last && q->x1 < rc.Right) {
+                Meets[k] = 1;
+                break;
+            }
+        }
+    }
+}
+
+bool CombineRegions(Region& Out, const Region& A, const Region& B, int Mode) {
+    switch (Mode) {
+    case RGN_AND: return pixman_region32_intersect(Out.Raw(), A.Raw(), B.Raw());
+    case RGN_OR: return pixman_region32_union(Out.Raw(), A.Raw(), B.Raw());
+    case RGN_DIFF: return pixman_region32_subtract(Out.Raw(), A.Raw(), B.Raw());
+    case RGN_XOR:
+        Out = A;
+        Out.Xor(B);
+        return true;
+    default: return false;
+    }
+}
+
 Region Region::Within(const TRect& rc) const {
     if (rc.IsEmpty() || Empty()) return Region();
     if (Count() == 1) return Region(Bounds().Intersected(rc));
@@ -384,14 +430,10 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
     }
     RegionObj* b = Rgn(src2);
     if (!b) return ERROR;
-    Region r = a->Rgn;
-    switch (mode) {
-    case RGN_AND: r.Intersect(b->Rgn); break;
-    case RGN_OR: r.Union(b->Rgn); break;
-    case RGN_XOR: r.Xor(b->Rgn); break;
-    case RGN_DIFF: r.Subtract(b->Rgn); break;
-    default: return ERROR;
-    }
+    // Made into a region of its own, not into a copy of the first: a copy of
+    // a region of many holes only to be cut costs as much again.
+    Region r;
+    if (!CombineRegions(r, a->Rgn, b->Rgn, mode)) return ERROR;
     d->Rgn = std::move(r);
     return d->Rgn.Type();
 }

@@ -269,18 +269,23 @@ void ApplyDC(TDCRecord& rec) {
     } else {
         vis = KeptVisibleRegion(w, window, (rec.Flags & DCX_CLIPCHILDREN) != 0, (rec.Flags & DCX_CLIPSIBLINGS) != 0);
     }
-    HRGN clip = nullptr;
     if (rec.Extra && (rec.Flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
         // The extra region is the record's own copy: moved to the surface
-        // and back rather than copied on every refresh.
+        // and back rather than copied on every refresh. The combination is
+        // made in the DC, not in a region of its own copied there.
         OffsetRgn(rec.Extra, -top->Rect().Left, -top->Rect().Top);
-        clip = EmptyRgn();
-        CombineRgn(clip, vis, rec.Extra, (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
+        TRect box;
+        if (!SetDCSystemClipCombined(rec.Dc, vis, rec.Extra, (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF, &box)) {
+            // Nothing is drawn rather than through a clip left from before.
+            box = {};
+            SetDCSystemClipRect(rec.Dc, box);
+        }
+        rec.Box = box;
         OffsetRgn(rec.Extra, top->Rect().Left, top->Rect().Top);
+        return;
     }
-    SetDCSystemClip(rec.Dc, clip ? clip : vis);
-    rec.Box = RgnBounds(clip ? clip : vis);
-    if (clip) DeleteObject(clip);
+    SetDCSystemClip(rec.Dc, vis);
+    rec.Box = RgnBounds(vis);
 }
 
 HRGN WholeWindowRgn(TWnd* w) { return CreateRectRgn(0, 0, w->Rect().Width(), w->Rect().Height()); }
