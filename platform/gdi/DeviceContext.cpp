@@ -291,6 +291,7 @@ namespace {
 
 struct TKeptCombination {
     Region A, B, Result;
+    TPoint BOffset;
     int Mode = 0;
 };
 
@@ -301,7 +302,7 @@ TKeptCombination& keptCombination() {
 
 } // namespace
 
-BOOL SetDCSystemClipCombined(HDC dc, HRGN a, HRGN b, int mode, TRect* box) {
+BOOL SetDCSystemClipCombined(HDC dc, HRGN a, HRGN b, TPoint bOffset, int mode, TRect* box) {
     DcObj* d = Dc(dc);
     RegionObj* ra = Rgn(a);
     RegionObj* rb = Rgn(b);
@@ -309,12 +310,14 @@ BOOL SetDCSystemClipCombined(HDC dc, HRGN a, HRGN b, int mode, TRect* box) {
     // Equal operands make an equal result: the two compares cost a read of
     // each, the combination a walk and a region of its own.
     TKeptCombination& kept = keptCombination();
-    if (kept.Mode != mode || !kept.A.Equals(ra->Rgn) || !kept.B.Equals(rb->Rgn)) {
-        Region made;
+    if (kept.Mode != mode || kept.BOffset != bOffset || !kept.A.Equals(ra->Rgn) || !kept.B.Equals(rb->Rgn)) {
+        Region moved(rb->Rgn), made;
+        moved.Translate(bOffset.X, bOffset.Y);
         kept.Mode = 0;
-        if (!CombineRegions(made, ra->Rgn, rb->Rgn, mode)) return FALSE;
+        if (!CombineRegions(made, ra->Rgn, moved, mode)) return FALSE;
         kept.A = ra->Rgn;
         kept.B = rb->Rgn;
+        kept.BOffset = bOffset;
         kept.Result = std::move(made);
         kept.Mode = mode;
     }

@@ -430,6 +430,12 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
     }
     RegionObj* b = Rgn(src2);
     if (!b) return ERROR;
+    // A rectangle around the destination's own region leaves it as it is:
+    // a window's update region of many boxes is cut to its client so.
+    if (mode == RGN_AND && (d == a || d == b)) {
+        const Region& other = d == a ? b->Rgn : a->Rgn;
+        if (other.Count() == 1 && other.Bounds().Intersected(d->Rgn.Bounds()) == d->Rgn.Bounds()) return d->Rgn.Type();
+    }
     // Made into a region of its own, not into a copy of the first: a copy of
     // a region of many holes only to be cut costs as much again.
     Region r;

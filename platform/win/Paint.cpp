@@ -270,18 +270,17 @@ void ApplyDC(TDCRecord& rec) {
         vis = KeptVisibleRegion(w, window, (rec.Flags & DCX_CLIPCHILDREN) != 0, (rec.Flags & DCX_CLIPSIBLINGS) != 0);
     }
     if (rec.Extra && (rec.Flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
-        // The extra region is the record's own copy: moved to the surface
-        // and back rather than copied on every refresh. The combination is
-        // made in the DC, not in a region of its own copied there.
-        OffsetRgn(rec.Extra, -top->Rect().Left, -top->Rect().Top);
+        // The extra region (the record's own, in screen coordinates) is
+        // combined in the DC as if moved to the surface, not copied into a
+        // region of its own and that copied there.
         TRect box;
-        if (!SetDCSystemClipCombined(rec.Dc, vis, rec.Extra, (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF, &box)) {
+        if (!SetDCSystemClipCombined(rec.Dc, vis, rec.Extra, TPoint{-top->Rect().Left, -top->Rect().Top},
+                                     (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF, &box)) {
             // Nothing is drawn rather than through a clip left from before.
             box = {};
             SetDCSystemClipRect(rec.Dc, box);
         }
         rec.Box = box;
-        OffsetRgn(rec.Extra, top->Rect().Left, top->Rect().Top);
         return;
     }
     SetDCSystemClip(rec.Dc, vis);

@@ -285,10 +285,10 @@ TEST(DeviceContexts, ManyRectanglesAreVisibleWhereAPixelIs) {
     EXPECT_TRUE(RectsVisible(s.Dc, nullptr, 0, &one));
 }
 
-// A clip made in the DC from two regions is the clip of their combination
-// made apart, pixel for pixel, and follows either region when it changes
-// (its box alone, or its inside alone) and the mode, the same regions asked
-// again included.
+// A clip made in the DC from two regions, the second moved, is the clip of
+// their combination made apart, pixel for pixel, and follows either region
+// when it changes (its box alone, or its inside alone), the move and the
+// mode, the same regions asked again included; the second is left unmoved.
 TEST(DeviceContexts, ACombinedSystemClipFollowsBothRegions) {
     auto grid = [](int shift) {
         HRGN r = CreateRectRgn(0, 0, 20, 16);
@@ -309,18 +309,21 @@ TEST(DeviceContexts, ACombinedSystemClipFollowsBothRegions) {
     struct Step {
         HRGN A, B;
         int Mode;
-    } steps[] = {{visA, upPart, RGN_AND}, {visA, upPart, RGN_AND},  {visA, upOther, RGN_AND}, {visB, upOther, RGN_AND},
-                 {visB, upOther, RGN_DIFF}, {visB, upWhole, RGN_AND}, {visB, empty, RGN_AND},   {visB, empty, RGN_DIFF},
-                 {empty, upPart, RGN_AND},  {visA, upPart, RGN_AND}};
+        TPoint Offset;
+    } steps[] = {{visA, upPart, RGN_AND, {}},       {visA, upPart, RGN_AND, {}},        {visA, upPart, RGN_AND, {2, -1}},
+                 {visA, upPart, RGN_AND, {2, -1}},  {visA, upOther, RGN_AND, {2, -1}}, {visB, upOther, RGN_AND, {}},
+                 {visB, upOther, RGN_DIFF, {}},     {visB, upWhole, RGN_AND, {}},      {visB, empty, RGN_AND, {}},
+                 {visB, empty, RGN_DIFF, {}},       {empty, upPart, RGN_AND, {}},      {visA, upPart, RGN_AND, {}}};
     Surface s(20, 16, 20);
     for (size_t k = 0; k < std::size(steps); ++k) {
         const Step& st = steps[k];
         TRect box{-1, -1, -1, -1};
-        ASSERT_TRUE(SetDCSystemClipCombined(s.Dc, st.A, st.B, st.Mode, &box)) << k;
+        ASSERT_TRUE(SetDCSystemClipCombined(s.Dc, st.A, st.B, st.Offset, st.Mode, &box)) << k;
         TRect want{};
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 20; ++x) {
-                const bool inA = PtInRegion(st.A, x, y) != FALSE, inB = PtInRegion(st.B, x, y) != FALSE;
+                const bool inA = PtInRegion(st.A, x, y) != FALSE;
+                const bool inB = PtInRegion(st.B, x - st.Offset.X, y - st.Offset.Y) != FALSE;
                 const bool in = st.Mode == RGN_AND ? inA && inB : inA && !inB;
                 ASSERT_EQ(PtVisible(s.Dc, x, y) != FALSE, in) << "step " << k << " at " << x << "," << y;
                 if (in)
@@ -329,9 +332,12 @@ TEST(DeviceContexts, ACombinedSystemClipFollowsBothRegions) {
                                                   std::max(want.Bottom, y + 1)};
             }
         EXPECT_EQ(box, want) << "step " << k;
+        RECT b;
+        GetRgnBox(st.B, &b);
+        EXPECT_TRUE(st.B == empty || b.Left == 0 || b.Left == 3) << "step " << k << " moved the second region";
     }
-    EXPECT_FALSE(SetDCSystemClipCombined(s.Dc, visA, upPart, RGN_OR, nullptr));
-    EXPECT_FALSE(SetDCSystemClipCombined(s.Dc, visA, nullptr, RGN_AND, nullptr));
+    EXPECT_FALSE(SetDCSystemClipCombined(s.Dc, visA, upPart, {}, RGN_OR, nullptr));
+    EXPECT_FALSE(SetDCSystemClipCombined(s.Dc, visA, nullptr, {}, RGN_AND, nullptr));
     for (HRGN r : {visA, visB, upWhole, upPart, upOther, empty}) DeleteObject(r);
 }
 

@@ -255,6 +255,36 @@ TEST(Regions, RectanglesAgainstARegionOfManyHoles) {
     }
 }
 
+// Intersecting a region with a rectangle into either of the two: around it,
+// on its bounds, across it, off it, empty; pixel for pixel.
+TEST(Regions, IntersectionWithARectangleIntoEitherSource) {
+    auto holes = [] {
+        HRGN r = CreateRectRgn(2, 1, 20, 15);
+        for (int y = 2; y < 14; y += 4)
+            for (int x = 3 + y % 3; x < 19; x += 4) {
+                HRGN h = CreateRectRgn(x, y, x + 2, y + 2);
+                CombineRgn(r, r, h, RGN_DIFF);
+                DeleteObject(h);
+            }
+        return r;
+    };
+    const TRect rects[] = {{0, 0, 30, 30}, {2, 1, 20, 15}, {2, 1, 20, 14}, {5, 3, 12, 20}, {25, 0, 30, 5}, {0, 0, 0, 0}};
+    for (const TRect& rc : rects)
+        for (bool intoRegion : {true, false}) {
+            Rgn reference(holes()), region(holes()), rect(rc.Left, rc.Top, rc.Right, rc.Bottom);
+            HRGN dest = intoRegion ? region.H : rect.H;
+            if (intoRegion) CombineRgn(dest, region, rect, RGN_AND);
+            else CombineRgn(dest, rect, region, RGN_AND);
+            for (int y = -1; y < 32; ++y)
+                for (int x = -1; x < 32; ++x) {
+                    const bool in = PtInRegion(reference, x, y) && x >= rc.Left && x < rc.Right && y >= rc.Top && y < rc.Bottom;
+                    ASSERT_EQ(PtInRegion(dest, x, y) != FALSE, in) << rc.Left << "," << rc.Top << " - " << rc.Right << ","
+                                                                  << rc.Bottom << " into region " << intoRegion << " at "
+                                                                  << x << "," << y;
+                }
+        }
+}
+
 // Many rectangles at once against a region: each meets it exactly when one
 // of its pixels is inside, over regions of many holes per band, of bands
 // that begin and end between the rectangles' rows, of one box and of none;
