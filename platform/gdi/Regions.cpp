@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/gdi/BlitCore.h"
 #include "platform/gdi/GdiInternal.h"
@@ -58,7 +59,9 @@ pixman_region_overlap_t Region::Overlap(const TRect& rc) const {
 
 // A parent asks this of each of its many controls over a clip of many holes:
 // one by one, each would find the bands over it and each band's end among
-// all of the boxes again.
+// all of the boxes again. Controls mostly come row by row, left to right:
+// from one to the next the first band over it and the box in that band are
+// found by stepping on from the last ones, else by halving.
 void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
     int n = 0;
     const pixman_box32_t* b = Empty() ? nullptr : Boxes(n);
@@ -68,19 +71,36 @@ void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
         if (i == 0 || b[i].y1 != b[i - 1].y1) bands.push_back(i);
     bands.push_back(n);
     const size_t bandCount = bands.size() - 1;
+    size_t band = 0;                          // the first band not above the last rectangle
+    int lastTop = std::numeric_limits<int>::min(), lastLeft = 0;
+    const pixman_box32_t* lastBox = nullptr; // in band: the first box not left of the last rectangle
     for (size_t k = 0; k < Count; ++k) {
         const TRect& rc = Rects[k];
         Meets[k] = 0;
         if (rc.IsEmpty() || bandCount == 0) continue;
-        size_t band = size_t(std::partition_point(bands.begin(), bands.end() - 1, [&](int first) {
-                                 return b[first].y2 <= rc.Top;
-                             }) -
-                             bands.begin());
-        for (; band < bandCount && b[bands[band]].y1 < rc.Bottom; ++band) {
-            const pixman_box32_t* first = b + bands[band];
-            const pixman_box32_t* last = b + bands[band + 1];
-            const pixman_box32_t* q =
-                std::partition_point(first, last, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
+        const size_t was = band;
+        if (rc.Top >= lastTop) {
+            while (band < bandCount && b[bands[band]].y2 <= rc.Top) ++band;
+        } else {
+            band = size_t(std::partition_point(bands.begin(), bands.end() - 1, [&](int first) {
+                              return b[first].y2 <= rc.Top;
+                          }) -
+                          bands.begin());
+        }
+        if (band != was || rc.Left < lastLeft) lastBox = nullptr;
+        lastTop = rc.Top;
+        lastLeft = rc.Left;
+        for (size_t at = band; at < bandCount && b[bands[at]].y1 < rc.Bottom; ++at) {
+            const pixman_box32_t* first = b + bands[at];
+            const pixman_box32_t* last = b + bands[at + 1];
+            const pixman_box32_t* q;
+            if (at == band && lastBox) {
+                q = lastBox;
+                while (q != last && q->x2 <= rc.Left) ++q;
+            } else {
+                q = std::partition_point(first, last, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
+            }
+            if (at == band) lastBox = q;
             if (q != last && q->x1 < rc.Right) {
                 Meets[k] = 1;
                 break;

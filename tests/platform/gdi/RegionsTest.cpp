@@ -306,6 +306,8 @@ TEST(Regions, ManyRectanglesMeetARegionWhereAPixelIsInside) {
             for (const TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{0, 5}, TSize{2, 3}, TSize{6, 1}, TSize{13, 4}, TSize{60, 40}})
                 probes.push_back({l, t, l + size.cx, t + size.cy});
     probes.push_back({10, 10, 5, 20}); // right before left: no pixel
+    // The same rectangles again from the bottom up and from right to left.
+    probes.insert(probes.end(), probes.rbegin(), probes.rend());
     for (size_t k = 0; k < regions.size(); ++k) {
         std::vector<uint8_t> meets(probes.size(), 7);
         regions[k].MeetEach(probes.data(), probes.size(), meets.data());
