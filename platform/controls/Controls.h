@@ -644,7 +644,12 @@ class TWinControl : public TControl {
 
     Integer ControlCount() const { return static_cast<Integer>(FControls.size() + FWinControls.size()); }
     // Back to front: the windowless children, then the windowed ones.
-    TControl* Controls(Integer Index) const;
+    // A parent's walks of its many controls read the windowless ones
+    // without a call.
+    TControl* Controls(Integer Index) const {
+        if (Index >= 0 && static_cast<size_t>(Index) < FControls.size()) return FControls[static_cast<size_t>(Index)];
+        return WinControlAt(Index);
+    }
     Integer IndexOfControl(const TControl* Control) const;
     void InsertControl(TControl* AControl);
     void RemoveControl(TControl* AControl);
@@ -811,6 +816,9 @@ protected:
     // bar laying out its items): no request of the child's, so its anchors
     // and the size it was asked for stay as they were.
     void LayOutControl(TControl* AControl, Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+
+    // Controls(Index) past the windowless ones; raises out of the list.
+    TControl* WinControlAt(Integer Index) const;
 
     HWND FHandle = nullptr;
     HWND FParentWindow = nullptr;

@@ -501,11 +501,10 @@ void TWinControl::CMCursorChanged(TMessage&) {
 
 // ---- children ----
 
-TControl* TWinControl::Controls(Integer Index) const {
-    size_t n = FControls.size();
+TControl* TWinControl::WinControlAt(Integer Index) const {
+    const size_t n = FControls.size();
     if (Index < 0 || static_cast<size_t>(Index) >= n + FWinControls.size()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    size_t i = static_cast<size_t>(Index);
-    return i < n ? FControls[i] : FWinControls[i - n];
+    return FWinControls[static_cast<size_t>(Index) - n];
 }
 
 Integer TWinControl::IndexOfControl(const TControl* Control) const {
@@ -970,7 +969,10 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
         std::vector<uint32_t> nearby;
         const bool indexed = FControlIndex.Query(FControls, box, nearby);
         const size_t count = indexed ? nearby.size() : FControls.size();
-        std::vector<RECT> cut;
+        // The controls in the clip box are tested against the clip together:
+        // one by one, each would look for its bands among all of the clip's.
+        std::vector<uint32_t> tested;
+        std::vector<RECT> bounds;
         for (size_t k = 0; k < count; ++k) {
             const size_t i = indexed ? nearby[k] : k;
             if (i >= FControls.size()) break;
@@ -979,9 +981,17 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
                 continue;
             const TRect b = c->BoundsRect();
             if (b.Intersected(box).IsEmpty()) continue;
-            const bool meets = RectVisible(dc, &b) != FALSE;
-            shown.Meets[i] = meets ? 1 : 2;
-            if (meets && c->FControlStyle.Contains(csOpaque)) cut.push_back({c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight});
+            tested.push_back(uint32_t(i));
+            bounds.push_back(b);
+        }
+        std::vector<BYTE> meets(bounds.size());
+        RectsVisible(dc, bounds.data(), bounds.size(), meets.data());
+        std::vector<RECT> cut;
+        for (size_t k = 0; k < tested.size(); ++k) {
+            const size_t i = tested[k];
+            shown.Meets[i] = meets[k] ? 1 : 2;
+            TControl* c = FControls[i];
+            if (meets[k] && c->FControlStyle.Contains(csOpaque)) cut.push_back({c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight});
         }
         if (cut.empty() || ExcludeClipRects(dc, cut) != NULLREGION) PaintWindow(dc);
         RestoreDC(dc, saved);

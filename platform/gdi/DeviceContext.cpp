@@ -287,6 +287,46 @@ BOOL SetDCSystemClipRect(HDC dc, const TRect& deviceRect) {
     return TRUE;
 }
 
+namespace {
+
+struct TKeptCombination {
+    Region A, B, Result;
+    TPoint BOffset;
+    int Mode = 0;
+};
+
+TKeptCombination& keptCombination() {
+    static TKeptCombination kept;
+    return kept;
+}
+
+} // namespace
+
+BOOL SetDCSystemClipCombined(HDC dc, HRGN a, HRGN b, TPoint bOffset, int mode, TRect* box) {
+    DcObj* d = Dc(dc);
+    RegionObj* ra = Rgn(a);
+    RegionObj* rb = Rgn(b);
+    if (!d || !ra || !rb || (mode != RGN_AND && mode != RGN_DIFF)) return FALSE;
+    // Equal operands make an equal result: the two compares cost a read of
+    // each, the combination a walk and a region of its own.
+    TKeptCombination& kept = keptCombination();
+    if (kept.Mode != mode || kept.BOffset != bOffset || !kept.A.Equals(ra->Rgn) || !kept.B.Equals(rb->Rgn)) {
+        Region moved(rb->Rgn), made;
+        moved.Translate(bOffset.X, bOffset.Y);
+        kept.Mode = 0;
+        if (!CombineRegions(made, ra->Rgn, moved, mode)) return FALSE;
+        kept.A = ra->Rgn;
+        kept.B = rb->Rgn;
+        kept.BOffset = bOffset;
+        kept.Result = std::move(made);
+        kept.Mode = mode;
+    }
+    d->SysClip = kept.Result;
+    d->SysClipChanged();
+    if (box) *box = d->SysClip->Bounds();
+    return TRUE;
+}
+
 BOOL DeleteDC(HDC dc) {
     DcObj* d = Dc(dc);
     if (!d) return FALSE;
@@ -673,6 +713,39 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
     Region c = DeviceClip(d, t);
     c.Intersect(r);
     return !c.Empty();
+}
+
+BOOL RectsVisible(HDC dc, const RECT* rects, size_t count, BYTE* visible) {
+    if (!visible || (count && !rects)) return FALSE;
+    std::fill(visible, visible + count, BYTE(0));
+    DcObj* d = Dc(dc);
+    Target t;
+    if (!d || !TargetOf(d, t)) return FALSE;
+    const TPoint o = d->DeviceOrigin;
+    const bool clipMany = d->St.Clip && d->St.Clip->Count() > 1;
+    const bool sysMany = d->SysClip && d->SysClip->Count() > 1;
+    if (clipMany && sysMany) {
+        // Each is met only where both are: no one region to walk.
+        for (size_t i = 0; i < count; ++i) visible[i] = RectVisible(dc, &rects[i]) ? 1 : 0;
+        return TRUE;
+    }
+    // The parts of one box cut the rectangles; the one of many boxes, if
+    // any, is walked for all of them at once.
+    TRect limit = t.Bounds();
+    if (d->St.Clip && !clipMany) limit = limit.Intersected(d->St.Clip->Bounds().Offset(o.X, o.Y));
+    if (d->SysClip && !sysMany) limit = limit.Intersected(d->SysClip->Bounds());
+    const Region* many = clipMany ? &*d->St.Clip : sysMany ? &*d->SysClip : nullptr;
+    // The application's clip lies in the DC's own space.
+    const TPoint shift = clipMany ? TPoint{-o.X, -o.Y} : TPoint{0, 0};
+    std::vector<TRect> inMany(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TRect r = ToDevice(d, rects[i]).Intersected(limit);
+        if (r.IsEmpty()) continue;
+        if (!many) visible[i] = 1;
+        else inMany[i] = r.Offset(shift.X, shift.Y);
+    }
+    if (many) many->MeetEach(inMany.data(), count, visible);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

@@ -652,6 +652,10 @@ int GetClipBox(HDC dc, RECT* rect);
 int GetClipRgn(HDC dc, HRGN rgn); // 1 and a copy, 0 without a clip region, -1 on error
 BOOL PtVisible(HDC dc, int x, int y);
 BOOL RectVisible(HDC dc, const RECT* rect);
+// RectVisible of each of many rectangles in one pass over the clip, for a
+// parent that tests all of its controls: Visible[i] is 1 or 0. FALSE (and
+// all 0) for a DC that cannot be drawn on.
+BOOL RectsVisible(HDC dc, const RECT* rects, size_t count, BYTE* visible);
 
 COLORREF GetNearestColor(HDC dc, COLORREF color); // what the DC's pixels can hold
 COLORREF GetPixel(HDC dc, int x, int y);

@@ -85,6 +85,9 @@ public:
     // Whether a non-empty rectangle lies inside, outside or across the
     // region, read from the bands over it alone.
     pixman_region_overlap_t Overlap(const TRect& rc) const;
+    // Meets[i] = 1 when Rects[i] meets the region, else 0: the bands are
+    // found once for all of the rectangles.
+    void MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const;
     // Empty regions are equal whatever extents pixman left on them.
     bool Equals(const Region& o) const {
         const bool empty = !pixman_region32_not_empty(&r_), otherEmpty = !pixman_region32_not_empty(&o.r_);
@@ -100,6 +103,10 @@ public:
 private:
     pixman_region32_t r_;
 };
+
+// Out (a region of its own, not A or B) = A Mode B, Mode one of RGN_AND,
+// RGN_OR, RGN_XOR, RGN_DIFF; false for another mode or when pixman fails.
+bool CombineRegions(Region& Out, const Region& A, const Region& B, int Mode);
 
 // Horizontal runs (y, [x0, x1)) build a region row by row; consecutive equal
 // rows are merged into one band.

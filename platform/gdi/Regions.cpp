@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/gdi/BlitCore.h"
 #include "platform/gdi/GdiInternal.h"
@@ -54,6 +55,71 @@ pixman_region_overlap_t Region::Overlap(const TRect& rc) const {
     }
     if (!hit) return PIXMAN_REGION_OUT;
     return covered && reached >= rc.Bottom ? PIXMAN_REGION_IN : PIXMAN_REGION_PART;
+}
+
+// A parent asks this of each of its many controls over a clip of many holes:
+// one by one, each would find the bands over it and each band's end among
+// all of the boxes again. Controls mostly come row by row, left to right:
+// from one to the next the first band over it and the box in that band are
+// found by stepping on from the last ones, else by halving.
+void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
+    int n = 0;
+    const pixman_box32_t* b = Empty() ? nullptr : Boxes(n);
+    // Where each band begins, and one past the last box.
+    std::vector<int> bands;
+    for (int i = 0; i < n; ++i)
+        if (i == 0 || b[i].y1 != b[i - 1].y1) bands.push_back(i);
+    bands.push_back(n);
+    const size_t bandCount = bands.size() - 1;
+    size_t band = 0;                          // the first band not above the last rectangle
+    int lastTop = std::numeric_limits<int>::min(), lastLeft = 0;
+    const pixman_box32_t* lastBox = nullptr; // in band: the first box not left of the last rectangle
+    for (size_t k = 0; k < Count; ++k) {
+        const TRect& rc = Rects[k];
+        Meets[k] = 0;
+        if (rc.IsEmpty() || bandCount == 0) continue;
+        const size_t was = band;
+        if (rc.Top >= lastTop) {
+            while (band < bandCount && b[bands[band]].y2 <= rc.Top) ++band;
+        } else {
+            band = size_t(std::partition_point(bands.begin(), bands.end() - 1, [&](int first) {
+                              return b[first].y2 <= rc.Top;
+                          }) -
+                          bands.begin());
+        }
+        if (band != was || rc.Left < lastLeft) lastBox = nullptr;
+        lastTop = rc.Top;
+        lastLeft = rc.Left;
+        for (size_t at = band; at < bandCount && b[bands[at]].y1 < rc.Bottom; ++at) {
+            const pixman_box32_t* first = b + bands[at];
+            const pixman_box32_t* last = b + bands[at + 1];
+            const pixman_box32_t* q;
+            if (at == band && lastBox) {
+                q = lastBox;
+                while (q != last && q->x2 <= rc.Left) ++q;
+            } else {
+                q = std::partition_point(first, last, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
+            }
+            if (at == band) lastBox = q;
+            if (q != last && q->x1 < rc.Right) {
+                Meets[k] = 1;
+                break;
+            }
+        }
+    }
+}
+
+bool CombineRegions(Region& Out, const Region& A, const Region& B, int Mode) {
+    switch (Mode) {
+    case RGN_AND: return pixman_region32_intersect(Out.Raw(), A.Raw(), B.Raw());
+    case RGN_OR: return pixman_region32_union(Out.Raw(), A.Raw(), B.Raw());
+    case RGN_DIFF: return pixman_region32_subtract(Out.Raw(), A.Raw(), B.Raw());
+    case RGN_XOR:
+        Out = A;
+        Out.Xor(B);
+        return true;
+    default: return false;
+    }
 }
 
 Region Region::Within(const TRect& rc) const {
@@ -384,14 +450,16 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
     }
     RegionObj* b = Rgn(src2);
     if (!b) return ERROR;
-    Region r = a->Rgn;
-    switch (mode) {
-    case RGN_AND: r.Intersect(b->Rgn); break;
-    case RGN_OR: r.Union(b->Rgn); break;
-    case RGN_XOR: r.Xor(b->Rgn); break;
-    case RGN_DIFF: r.Subtract(b->Rgn); break;
-    default: return ERROR;
+    // A rectangle around the destination's own region leaves it as it is:
+    // a window's update region of many boxes is cut to its client so.
+    if (mode == RGN_AND && (d == a || d == b)) {
+        const Region& other = d == a ? b->Rgn : a->Rgn;
+        if (other.Count() == 1 && other.Bounds().Intersected(d->Rgn.Bounds()) == d->Rgn.Bounds()) return d->Rgn.Type();
     }
+    // Made into a region of its own, not into a copy of the first: a copy of
+    // a region of many holes only to be cut costs as much again.
+    Region r;
+    if (!CombineRegions(r, a->Rgn, b->Rgn, mode)) return ERROR;
     d->Rgn = std::move(r);
     return d->Rgn.Type();
 }

@@ -30,6 +30,12 @@ BOOL SetDCDeviceOrigin(HDC dc, TPoint origin);
 BOOL SetDCSystemClip(HDC dc, HRGN deviceRgn);
 // The same for a clip of one rectangle, taken without a region object.
 BOOL SetDCSystemClipRect(HDC dc, const TRect& deviceRect);
+// The same for A combined with B moved by BOffset (RGN_AND or RGN_DIFF),
+// made in the DC without a region object; B is left as it is. Box (if
+// given) gets the clip's box, empty when nothing shows. A window's DCs for
+// one update (its erase, its paint) ask the same combination one after the
+// other: the last one made is kept.
+BOOL SetDCSystemClipCombined(HDC dc, HRGN a, HRGN b, TPoint bOffset, int mode, TRect* box);
 
 // The screen size (HORZRES / VERTRES, and what CreateCompatibleBitmap of the
 // screen DC may be asked for). Default 1280 x 1024.

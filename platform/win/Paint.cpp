@@ -275,18 +275,22 @@ void ApplyDC(TDCRecord& rec) {
     } else {
         vis = KeptVisibleRegion(w, window, (rec.Flags & DCX_CLIPCHILDREN) != 0, (rec.Flags & DCX_CLIPSIBLINGS) != 0);
     }
-    HRGN clip = nullptr;
     if (rec.Extra && (rec.Flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
-        // The extra region is the record's own copy: moved to the surface
-        // and back rather than copied on every refresh.
-        OffsetRgn(rec.Extra, -top->Rect().Left, -top->Rect().Top);
-        clip = EmptyRgn();
-        CombineRgn(clip, vis, rec.Extra, (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
-        OffsetRgn(rec.Extra, top->Rect().Left, top->Rect().Top);
+        // The extra region (the record's own, in screen coordinates) is
+        // combined in the DC as if moved to the surface, not copied into a
+        // region of its own and that copied there.
+        TRect box;
+        if (!SetDCSystemClipCombined(rec.Dc, vis, rec.Extra, TPoint{-top->Rect().Left, -top->Rect().Top},
+                                     (rec.Flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF, &box)) {
+            // Nothing is drawn rather than through a clip left from before.
+            box = {};
+            SetDCSystemClipRect(rec.Dc, box);
+        }
+        rec.Box = box;
+        return;
     }
-    SetDCSystemClip(rec.Dc, clip ? clip : vis);
-    rec.Box = RgnBounds(clip ? clip : vis);
-    if (clip) DeleteObject(clip);
+    SetDCSystemClip(rec.Dc, vis);
+    rec.Box = RgnBounds(vis);
 }
 
 HRGN WholeWindowRgn(TWnd* w) { return CreateRectRgn(0, 0, w->Rect().Width(), w->Rect().Height()); }

@@ -208,6 +208,108 @@ TEST_F(PaintAndMouse, ManyWindowlessControlsRepaintExactlyAfterEveryChange) {
     check("one added on top");
 }
 
+// Windowless controls between windowed ones, repainted through a clip of
+// many holes (the windowed ones cut out of a repaint of several pieces):
+// each one the clip meets is painted and, when opaque, kept from the
+// parent's paint, whatever its place: touching a windowed one or a piece's
+// edge, under a windowed one, hidden, of no size, reaching out of the
+// client. The expected screen is worked out from the controls and pieces.
+TEST_F(PaintAndMouse, WindowlessControlsBetweenWindowedOnesRepaintThroughAClipOfHoles) {
+    constexpr Integer kW = 320, kH = 220;
+    TForm* form = NewForm({0, 0, kW, kH}, kWhite, false);
+    TColor paint = kGreen;
+    form->OnPaint = [form, &paint](TObject*) {
+        form->Canvas()->Brush()->SetColor(paint);
+        form->Canvas()->FillRect(form->ClientRect());
+    };
+    std::vector<TRect> windowed;
+    for (Integer i = 0; i < 80; ++i) {
+        const Integer x = (i % 10) * 32 + 2, y = (i / 10) * 27 + 3;
+        if ((i + i / 10) % 2) {
+            windowed.push_back({x, y, x + 24, y + 20});
+            new TPanelBox(form, form, windowed.back(), kBlue);
+        } else if (i % 9 == 4) {
+            new THollow(form, form, {x, y, x + 28, y + 20});
+        } else {
+            auto* b = new TBlock(form, form, {x, y, x + 26 + i % 3 * 3, y + 20 + i % 2 * 4},
+                                 RGB(i * 3, 250 - i * 3, 40 + i % 4 * 50));
+            if (i % 3 == 0) b->SetControlStyle(b->ControlStyle() + csOpaque);
+            if (i % 13 == 6) b->SetVisible(false);
+            if (i % 17 == 8) b->SetBounds(x, y, 0, 12);
+        }
+    }
+    // Touching a windowed one's right edge, under one, out past the client.
+    new TBlock(form, form, {windowed[0].Right, windowed[0].Top, windowed[0].Right + 6, windowed[0].Bottom}, kRed);
+    auto* under = new TBlock(form, form, {windowed[3].Left + 4, windowed[3].Top + 4, windowed[3].Right - 4, windowed[3].Bottom - 4}, kRed);
+    under->SetControlStyle(under->ControlStyle() + csOpaque);
+    new TBlock(form, form, {kW - 10, kH - 15, kW + 30, kH + 30}, RGB(90, 20, 200));
+    form->Show();
+    PumpUntilIdle();
+
+    auto expected = [&](TColor formPaint, const std::vector<TRect>& pieces, std::vector<COLORREF> before) {
+        for (Integer y = 0; y < kH; ++y)
+            for (Integer x = 0; x < kW; ++x) {
+                auto in = [x, y](const TRect& r) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; };
+                if (!pieces.empty() && std::none_of(pieces.begin(), pieces.end(), in)) continue;
+                COLORREF want = static_cast<COLORREF>(formPaint);
+                bool hollow = false, block = false;
+                for (Integer i = 0; i < form->ControlCount(); ++i) {
+                    TControl* c = form->Controls(i);
+                    if (!c->Visible() || !in(c->BoundsRect())) continue;
+                    if (dynamic_cast<TWinControl*>(c)) {
+                        want = static_cast<COLORREF>(c->Color());
+                        block = true;
+                        break; // windowed ones stand above every windowless one
+                    }
+                    if (dynamic_cast<THollow*>(c)) hollow = true;
+                    else {
+                        want = static_cast<COLORREF>(c->Color());
+                        block = true;
+                    }
+                }
+                if (hollow && !block) want = static_cast<COLORREF>(kWhite);
+                before[size_t(y) * kW + x] = want;
+            }
+        return before;
+    };
+    auto compare = [&](const std::vector<COLORREF>& want, const char* step) {
+        TSnapshot s = SnapshotScreen();
+        int wrong = 0;
+        for (Integer y = 0; y < kH; ++y)
+            for (Integer x = 0; x < kW; ++x)
+                if (s.ColorAt(x, y) != want[size_t(y) * kW + x] && wrong++ < 3)
+                    ADD_FAILURE() << step << " at " << x << "," << y << ": " << std::hex << s.ColorAt(x, y) << " not "
+                                  << want[size_t(y) * kW + x];
+        EXPECT_EQ(wrong, 0) << step;
+    };
+    std::vector<COLORREF> screen = expected(kGreen, {}, std::vector<COLORREF>(size_t(kW) * kH));
+    compare(screen, "shown");
+
+    // Pieces across rows of controls, one edge on a control's edge, one
+    // piece of a single row of pixels, one off the client.
+    const std::vector<std::vector<TRect>> repaints = {
+        {{0, 0, kW, kH}},
+        {{10, 5, 200, 60}, {150, 100, 300, 170}, {0, 200, kW, 201}},
+        {{windowed[0].Right, 0, windowed[0].Right + 3, kH}, {40, 30, 41, 200}, {300, 200, 400, 300}},
+        {{2, 3, 28, 23}},
+    };
+    for (size_t k = 0; k < repaints.size(); ++k) {
+        paint = k % 2 ? kRed : RGB(250, 200, 0);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        for (const TRect& r : repaints[k]) {
+            HRGN one = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+            CombineRgn(rgn, rgn, one, RGN_OR);
+            DeleteObject(one);
+        }
+        InvalidateRgn(form->Handle(), rgn, TRUE);
+        DeleteObject(rgn);
+        UpdateWindow(form->Handle());
+        std::vector<TRect> pieces = repaints[k];
+        screen = expected(paint, pieces, screen);
+        compare(screen, ("repaint " + std::to_string(k)).c_str());
+    }
+}
+
 // A windowed control that logs the paint messages it gets. Its erase paints
 // the top half of its client in its erase colour, or is refused (answers 0
 // and paints nothing); its paint fills the rest, or all of it after a

@@ -223,6 +223,124 @@ TEST(DeviceContexts, RectVisibleIsAnyPixelVisible) {
         }
 }
 
+// The rectangles tested together are visible exactly when one of their
+// pixels is, over every kind of application clip (none, empty, one box, many)
+// beside every kind of system clip, with a device origin and a window
+// origin; both clips of many boxes at once included.
+TEST(DeviceContexts, ManyRectanglesAreVisibleWhereAPixelIs) {
+    enum Kind { None, Empty, One, Many };
+    auto makeRgn = [](Kind k, int step) -> HRGN {
+        switch (k) {
+        case Empty: return CreateRectRgn(0, 0, 0, 0);
+        case One: return CreateRectRgn(3, 2, 19, 15);
+        case Many: {
+            HRGN r = CreateRectRgn(1, 1, 23, 19);
+            std::vector<RECT> holes;
+            for (int y = 1; y < 19; y += step)
+                for (int x = 1 + y % 3; x < 23; x += 4) holes.push_back({x, y, x + 2, y + 2});
+            HRGN cut = CreateRectListRgn(holes.data(), holes.size());
+            CombineRgn(r, r, cut, RGN_DIFF);
+            DeleteObject(cut);
+            return r;
+        }
+        default: return nullptr;
+        }
+    };
+    std::vector<RECT> probes;
+    for (int top = -3; top < 22; ++top)
+        for (int left = -4; left < 26; left += 2)
+            for (TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{0, 3}, TSize{2, 2}, TSize{5, 1}, TSize{30, 30}})
+                probes.push_back({left, top, left + size.cx, top + size.cy});
+    probes.push_back({9, 9, 4, 4}); // turned inside out: the same rectangle
+    for (Kind app : {None, Empty, One, Many})
+        for (Kind sys : {None, Empty, One, Many}) {
+            Surface s(24, 20, 24);
+            SetDCDeviceOrigin(s.Dc, {2, 1});
+            SetWindowOrgEx(s.Dc, 1, -1, nullptr);
+            if (HRGN r = makeRgn(sys, 3)) {
+                SetDCSystemClip(s.Dc, r);
+                DeleteObject(r);
+            }
+            if (HRGN r = makeRgn(app, 4)) {
+                SelectClipRgn(s.Dc, r);
+                DeleteObject(r);
+            }
+            std::vector<BYTE> got(probes.size(), 9);
+            ASSERT_TRUE(RectsVisible(s.Dc, probes.data(), probes.size(), got.data()));
+            for (size_t i = 0; i < probes.size(); ++i) {
+                const RECT& r = probes[i];
+                bool any = false;
+                for (int y = std::min(r.Top, r.Bottom); y < std::max(r.Top, r.Bottom) && !any; ++y)
+                    for (int x = std::min(r.Left, r.Right); x < std::max(r.Left, r.Right) && !any; ++x)
+                        any = PtVisible(s.Dc, x, y) == TRUE;
+                ASSERT_EQ(got[i], any ? 1 : 0) << "app " << app << " sys " << sys << " rect " << r.Left << ","
+                                               << r.Top << " - " << r.Right << "," << r.Bottom;
+            }
+        }
+    BYTE one = 5;
+    const RECT r{0, 0, 4, 4};
+    EXPECT_FALSE(RectsVisible(nullptr, &r, 1, &one));
+    EXPECT_EQ(one, 0);
+    Surface s(4, 4, 4);
+    EXPECT_TRUE(RectsVisible(s.Dc, nullptr, 0, &one));
+}
+
+// A clip made in the DC from two regions, the second moved, is the clip of
+// their combination made apart, pixel for pixel, and follows either region
+// when it changes (its box alone, or its inside alone), the move and the
+// mode, the same regions asked again included; the second is left unmoved.
+TEST(DeviceContexts, ACombinedSystemClipFollowsBothRegions) {
+    auto grid = [](int shift) {
+        HRGN r = CreateRectRgn(0, 0, 20, 16);
+        for (int y = 1; y < 16; y += 4)
+            for (int x = 1 + shift; x < 20; x += 5) {
+                HRGN h = CreateRectRgn(x, y, x + 2, y + 2);
+                CombineRgn(r, r, h, RGN_DIFF);
+                DeleteObject(h);
+            }
+        return r;
+    };
+    HRGN visA = grid(0), visB = grid(1);
+    HRGN upWhole = CreateRectRgn(0, 0, 20, 16), upPart = CreateRectRgn(3, 2, 15, 11), upOther = CreateRectRgn(3, 2, 15, 11);
+    HRGN notch = CreateRectRgn(6, 5, 9, 7);
+    CombineRgn(upOther, upOther, notch, RGN_DIFF); // same box as upPart, another inside
+    DeleteObject(notch);
+    HRGN empty = CreateRectRgn(0, 0, 0, 0);
+    struct Step {
+        HRGN A, B;
+        int Mode;
+        TPoint Offset;
+    } steps[] = {{visA, upPart, RGN_AND, {}},       {visA, upPart, RGN_AND, {}},        {visA, upPart, RGN_AND, {2, -1}},
+                 {visA, upPart, RGN_AND, {2, -1}},  {visA, upOther, RGN_AND, {2, -1}}, {visB, upOther, RGN_AND, {}},
+                 {visB, upOther, RGN_DIFF, {}},     {visB, upWhole, RGN_AND, {}},      {visB, empty, RGN_AND, {}},
+                 {visB, empty, RGN_DIFF, {}},       {empty, upPart, RGN_AND, {}},      {visA, upPart, RGN_AND, {}}};
+    Surface s(20, 16, 20);
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        const Step& st = steps[k];
+        TRect box{-1, -1, -1, -1};
+        ASSERT_TRUE(SetDCSystemClipCombined(s.Dc, st.A, st.B, st.Offset, st.Mode, &box)) << k;
+        TRect want{};
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool inA = PtInRegion(st.A, x, y) != FALSE;
+                const bool inB = PtInRegion(st.B, x - st.Offset.X, y - st.Offset.Y) != FALSE;
+                const bool in = st.Mode == RGN_AND ? inA && inB : inA && !inB;
+                ASSERT_EQ(PtVisible(s.Dc, x, y) != FALSE, in) << "step " << k << " at " << x << "," << y;
+                if (in)
+                    want = want.IsEmpty() ? TRect{x, y, x + 1, y + 1}
+                                          : TRect{std::min(want.Left, x), std::min(want.Top, y), std::max(want.Right, x + 1),
+                                                  std::max(want.Bottom, y + 1)};
+            }
+        EXPECT_EQ(box, want) << "step " << k;
+        RECT b;
+        GetRgnBox(st.B, &b);
+        EXPECT_TRUE(st.B == empty || b.Left == 0 || b.Left == 3) << "step " << k << " moved the second region";
+    }
+    EXPECT_FALSE(SetDCSystemClipCombined(s.Dc, visA, upPart, {}, RGN_OR, nullptr));
+    EXPECT_FALSE(SetDCSystemClipCombined(s.Dc, visA, nullptr, {}, RGN_AND, nullptr));
+    for (HRGN r : {visA, visB, upWhole, upPart, upOther, empty}) DeleteObject(r);
+}
+
 // Small drawings through a clip of many boxes, a grid of holes in the
 // application's clip (moved by the device origin) and another in the system
 // clip: text with an opaque cell, a fill, a copy, a stretch and a blend, each

@@ -53,6 +53,11 @@ TEST(Regions, CombineAgainstHandComputedBands) {
     // The destination may be one of the sources.
     EXPECT_EQ(CombineRgn(a, a, b, RGN_XOR), SIMPLEREGION);
     EXPECT_EQ(rects(a), (std::vector<TRect>{{0, 0, 8, 4}}));
+    for (auto& c : cases) {
+        Rgn first(0, 0, 4, 4), second(2, 2, 6, 6);
+        EXPECT_EQ(CombineRgn(second, first, second, c.Mode), c.Type) << "into the second source, " << c.Mode;
+        EXPECT_EQ(rects(second), c.Expected) << "into the second source, " << c.Mode;
+    }
 }
 
 TEST(Regions, RegionDataBytesAndRoundTrip) {
@@ -247,6 +252,73 @@ TEST(Regions, RectanglesAgainstARegionOfManyHoles) {
                     ASSERT_EQ(RegionCoversRect(r, &rc) != FALSE, all)
                         << "layout " << k << " at " << l << "," << t << " " << size.cx << "x" << size.cy;
                 }
+    }
+}
+
+// Intersecting a region with a rectangle into either of the two: around it,
+// on its bounds, across it, off it, empty; pixel for pixel.
+TEST(Regions, IntersectionWithARectangleIntoEitherSource) {
+    auto holes = [] {
+        HRGN r = CreateRectRgn(2, 1, 20, 15);
+        for (int y = 2; y < 14; y += 4)
+            for (int x = 3 + y % 3; x < 19; x += 4) {
+                HRGN h = CreateRectRgn(x, y, x + 2, y + 2);
+                CombineRgn(r, r, h, RGN_DIFF);
+                DeleteObject(h);
+            }
+        return r;
+    };
+    const TRect rects[] = {{0, 0, 30, 30}, {2, 1, 20, 15}, {2, 1, 20, 14}, {5, 3, 12, 20}, {25, 0, 30, 5}, {0, 0, 0, 0}};
+    for (const TRect& rc : rects)
+        for (bool intoRegion : {true, false}) {
+            Rgn reference(holes()), region(holes()), rect(rc.Left, rc.Top, rc.Right, rc.Bottom);
+            HRGN dest = intoRegion ? region.H : rect.H;
+            if (intoRegion) CombineRgn(dest, region, rect, RGN_AND);
+            else CombineRgn(dest, rect, region, RGN_AND);
+            for (int y = -1; y < 32; ++y)
+                for (int x = -1; x < 32; ++x) {
+                    const bool in = PtInRegion(reference, x, y) && x >= rc.Left && x < rc.Right && y >= rc.Top && y < rc.Bottom;
+                    ASSERT_EQ(PtInRegion(dest, x, y) != FALSE, in) << rc.Left << "," << rc.Top << " - " << rc.Right << ","
+                                                                  << rc.Bottom << " into region " << intoRegion << " at "
+                                                                  << x << "," << y;
+                }
+        }
+}
+
+// Many rectangles at once against a region: each meets it exactly when one
+// of its pixels is inside, over regions of many holes per band, of bands
+// that begin and end between the rectangles' rows, of one box and of none;
+// rectangles empty, turned inside out, across and on the bands' edges.
+TEST(Regions, ManyRectanglesMeetARegionWhereAPixelIsInside) {
+    using gdi::Region;
+    std::vector<Region> regions(5);
+    regions[0].Set({0, 0, 50, 36});
+    for (int y = 2; y + 3 <= 36; y += 5)
+        for (int x = 1 + (y / 5) % 3; x + 2 <= 50; x += 4) regions[0].Subtract(TRect{x, y, x + 2, y + 3});
+    for (int i = 0; i < 12; ++i) regions[1].Union(TRect{i * 4, i * 3, i * 4 + 5, i * 3 + 2});
+    regions[2].Set({4, 3, 20, 9});
+    regions[3].Set({0, 0, 48, 30});
+    for (int y = 0; y < 30; y += 2) regions[3].Subtract(TRect{(y * 7) % 40, y, (y * 7) % 40 + 6, y + 1});
+    // regions[4] stays empty.
+    std::vector<TRect> probes;
+    for (int t = -2; t < 38; ++t)
+        for (int l = -3; l < 52; l += 2)
+            for (const TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{0, 5}, TSize{2, 3}, TSize{6, 1}, TSize{13, 4}, TSize{60, 40}})
+                probes.push_back({l, t, l + size.cx, t + size.cy});
+    probes.push_back({10, 10, 5, 20}); // right before left: no pixel
+    // The same rectangles again from the bottom up and from right to left.
+    probes.insert(probes.end(), probes.rbegin(), probes.rend());
+    for (size_t k = 0; k < regions.size(); ++k) {
+        std::vector<uint8_t> meets(probes.size(), 7);
+        regions[k].MeetEach(probes.data(), probes.size(), meets.data());
+        for (size_t i = 0; i < probes.size(); ++i) {
+            const TRect& rc = probes[i];
+            bool any = false;
+            for (int y = rc.Top; y < rc.Bottom && !any; ++y)
+                for (int x = rc.Left; x < rc.Right && !any; ++x) any = regions[k].Contains(x, y);
+            ASSERT_EQ(meets[i], any ? 1 : 0) << "region " << k << " rect " << rc.Left << "," << rc.Top << " - "
+                                             << rc.Right << "," << rc.Bottom;
+        }
     }
 }
 
