@@ -92,6 +92,9 @@ public:
     virtual TComponent* GetParentComponent() const { return nullptr; }
     virtual void SetParentComponent(TComponent*) {}
     virtual void SetChildOrder(TComponent*, Integer) {}
+    // The form's idle update visits every component it owns: one linked to
+    // an action asks it to update its state (controls and menu items do).
+    virtual void UpdateLinkedAction() {}
     virtual void ReadState(TReader& Reader);
     virtual void WriteState(TWriter& Writer);
 

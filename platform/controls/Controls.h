@@ -403,6 +403,9 @@ public:
     virtual void Click();
     virtual void DblClick();
     virtual void InitiateAction();
+    void UpdateLinkedAction() override {
+        if (FActionLink) InitiateAction();
+    }
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
     void SetParentComponent(TComponent* Value) override;

@@ -971,15 +971,10 @@ void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 
 void TCustomForm::UpdateActions() {
     if (ComponentState().Contains(csDesigning)) return;
-    auto visit = [](TComponent* c) {
-        if (auto* control = dynamic_cast<TControl*>(c)) {
-            if (control->ActionLink()) control->InitiateAction();
-        } else if (auto* item = dynamic_cast<TMenuItem*>(c)) {
-            if (item->ActionLink()) item->InitiateAction();
-        }
-    };
-    visit(this);
-    for (Integer i = 0; i < ComponentCount(); ++i) visit(Components(i));
+    // One virtual call per component: a type test of each of a large form's
+    // components cost more than the rest of its idle update.
+    UpdateLinkedAction();
+    for (Integer i = 0; i < ComponentCount(); ++i) Components(i)->UpdateLinkedAction();
     for (TCustomActionList* list : FActionLists)
         for (Integer i = 0; i < list->ActionCount(); ++i) list->Actions(i)->Update();
 }

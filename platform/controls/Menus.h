@@ -126,6 +126,9 @@ public:
     virtual void Click();
     // Asks a linked action to update this item's state.
     virtual void InitiateAction();
+    void UpdateLinkedAction() override {
+        if (FActionLink) InitiateAction();
+    }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // Form files store sub-items as children of their item.
     bool HasParent() const override { return true; }

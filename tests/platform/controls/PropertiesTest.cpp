@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 
+#include "platform/controls/Menus.h"
 #include "platform/testing/MessageRecorder.h"
 
 namespace kx::test {
@@ -123,6 +124,32 @@ TEST_F(Properties, LinkedControlsFollowTheirAction) {
     EXPECT_TRUE(box->Enabled());
     delete action;
     EXPECT_EQ(box->Action(), nullptr);
+}
+
+// Idle time asks every action-linked component the form owns, a control
+// or a menu item, among others that have no action or are no control, and
+// the form itself.
+TEST_F(Properties, IdleTimeUpdatesTheFormsLinkedControlsAndMenuItems) {
+    TForm* form = NewForm({0, 0, 200, 200});
+    auto* action = new TAction(form);
+    action->OnExecute = [](TObject*) {};
+    bool enable = false;
+    action->OnUpdate = [&](TObject*) { action->SetEnabled(enable); };
+    new TActionBox(form, form, {60, 10, 90, 40}, RGB(2, 2, 2));
+    new TMenuItem(form);
+    auto* box = new TActionBox(form, form, {10, 10, 50, 50}, RGB(1, 1, 1));
+    box->SetAction(action);
+    auto* item = new TMenuItem(form);
+    item->SetAction(action);
+    form->SetAction(action);
+    for (bool e : {false, true, false}) {
+        enable = e;
+        PumpUntilIdle();
+        EXPECT_EQ(box->Enabled(), e);
+        EXPECT_EQ(item->Enabled(), e);
+        EXPECT_EQ(form->Enabled(), e);
+    }
+    delete action;
 }
 
 TEST_F(Properties, CanvasesDrawOutsidePaintingToo) {
