@@ -179,7 +179,7 @@ TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner), FConstraints(std::make_unique<TSizeConstraints>()), FMargins(std::make_unique<TMargins>()),
       FColor(clWindow),
       FFont(std::make_unique<TFont>()) {
-    WindowProc = [this](TMessage& m) { WndProc(m); };
+    WindowProc = TOwnWndProc{this};
     FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FFont->OnChange = [this](TObject* s) { FontChanged(s); };
     FConstraints->OnChange = [this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); };

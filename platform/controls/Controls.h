@@ -295,6 +295,16 @@ public:
     TWndMethod WindowProc;
     LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
     virtual void WndProc(TMessage& Message);
+    // What WindowProc holds until something replaces it: a message sender
+    // that finds it there knows nothing stands between it and WndProc.
+    struct TOwnWndProc {
+        TControl* Self;
+        void operator()(TMessage& Message) const { Self->WndProc(Message); }
+    };
+    bool WindowProcIsOwn() const {
+        const TOwnWndProc* own = WindowProc.target<TOwnWndProc>();
+        return own && own->Self == this;
+    }
     // Handler by number, else DefaultHandler.
     void Dispatch(TMessage& Message);
     virtual void DefaultHandler(TMessage& Message);
@@ -640,12 +650,20 @@ class TWinControl : public TControl {
     HWND Handle();
     HWND WindowHandle() const { return FHandle; }
     bool HandleAllocated() const { return FHandle != nullptr; }
+    // SendMessage to the window. While the window's procedure is the class
+    // library's and WindowProc is the control's own, the message goes
+    // straight to WndProc, without the look-ups of the window and of its
+    // control; a window subclassed or a WindowProc replaced takes the
+    // ordinary way.
+    LRESULT SendToWindow(UINT Msg, WPARAM WParam, LPARAM LParam);
     void HandleNeeded();
     void RecreateWnd();
     HWND ParentWindow() const { return FParentWindow; }
     void SetParentWindow(HWND Value);
 
     Integer ControlCount() const { return static_cast<Integer>(FControls.size() + FWinControls.size()); }
+    // Controls(0) up to this are the windowless ones, the rest windowed.
+    Integer WindowlessControlCount() const { return static_cast<Integer>(FControls.size()); }
     // Back to front: the windowless children, then the windowed ones.
     // A parent's walks of its many controls read the windowless ones
     // without a call.

@@ -80,6 +80,15 @@ int ExcludeClipRects(HDC dc, std::vector<RECT>& rects) {
     DeleteObject(cut);
     return kind;
 }
+// What a message to a control's window meets once the control is known.
+void deliver(TWinControl* control, TMessage& m) {
+    try {
+        if (control->WindowProc) control->WindowProc(m);
+        else control->WndProc(m);
+    } catch (...) {
+        Application()->HandleCurrentException(control);
+    }
+}
 } // namespace
 
 TWinControl* FindControl(HWND Handle) { return Handles().Find(Handle); }
@@ -94,12 +103,7 @@ LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (!control) return DefWindowProc(hwnd, msg, wParam, lParam);
     TMessage m{msg, wParam, lParam, 0};
-    try {
-        if (control->WindowProc) control->WindowProc(m);
-        else control->WndProc(m);
-    } catch (...) {
-        Application()->HandleCurrentException(control);
-    }
+    deliver(control, m);
     if (msg == WM_NCDESTROY) {
         // The control is still there: only its own destruction runs this.
         if (TWinControl* c = FindControl(hwnd)) {
@@ -110,6 +114,17 @@ LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
         }
     }
+    return m.Result;
+}
+
+// A window's last message also takes the control off the handle table
+// (ControlWndProc's part), so it goes the ordinary way.
+LRESULT TWinControl::SendToWindow(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (!FHandle || Msg == WM_NCDESTROY || !WindowProcIsOwn() ||
+        GetWindowLongPtr(FHandle, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&ControlWndProc))
+        return SendMessage(FHandle, Msg, WParam, LParam);
+    TMessage m{Msg, WParam, LParam, 0};
+    deliver(this, m);
     return m.Result;
 }
 

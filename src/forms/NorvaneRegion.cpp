@@ -111,27 +111,11 @@ void TkxNorvane::drawDueMaskStrips() const {
                    due.Width);
 }
 
-namespace {
-
-// A parent lists its windowless controls before its windowed ones: the
-// first windowed one's index, found with a cast per halving instead of one
-// per control.
-Integer firstWindowed(const TWinControl* Parent) {
-    Integer lo = 0, hi = Parent->ControlCount();
-    while (lo < hi) {
-        const Integer mid = lo + (hi - lo) / 2;
-        if (dynamic_cast<TWinControl*>(Parent->Controls(mid))) hi = mid;
-        else lo = mid + 1;
-    }
-    return lo;
-}
-
-} // namespace
-
 void TkxNorvane::CheckControlsBackground() {
-    for (Integer i = firstWindowed(FForm), n = FForm->ControlCount(); i < n; ++i)
+    // A handler may free controls: the count is read again each time.
+    for (Integer i = FForm->WindowlessControlCount(); i < FForm->ControlCount(); ++i)
         if (auto* w = static_cast<TWinControl*>(FForm->Controls(i)); w->HandleAllocated())
-            SendMessage(w->WindowHandle(), WM_CHECKPARENTBG, 0, 0);
+            w->SendToWindow(WM_CHECKPARENTBG, 0, 0);
 }
 
 // The stretched background changes everywhere with the size, but an opaque
@@ -143,7 +127,7 @@ void TkxNorvane::invalidateStretchedBackground() {
     const HWND h = FForm->WindowHandle();
     std::vector<TRect>& covered = FStillRectsNow;
     covered.clear();
-    for (Integer i = 0, n = firstWindowed(FForm); i < n; ++i) {
+    for (Integer i = 0, n = FForm->WindowlessControlCount(); i < n; ++i) {
         TControl* c = FForm->Controls(i);
         if (!c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
         covered.push_back(c->BoundsRect());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "forms/NorvaneObjects.h"
@@ -161,6 +162,79 @@ TEST_F(LiveResize, EachStepPaintsTheFrameOnceAtTheNewSize) {
         EXPECT_EQ(counter->PaintedAtWidth, std::vector<Integer>{size.X});
     }
     N->ObjectList.clear();
+}
+
+// A windowed child that notes each time it is told its parent's background
+// changed, then may act on it.
+class TListening : public TCustomControl {
+public:
+    TListening(TComponent* AOwner, std::vector<std::string>* Log, std::string Name)
+        : TCustomControl(AOwner), FLog(Log), FName(std::move(Name)) {}
+    std::function<void()> OnCheck;
+
+protected:
+    void Paint() override {}
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_CHECKPARENTBG) {
+            FLog->push_back(FName);
+            if (OnCheck) OnCheck();
+        }
+        TCustomControl::WndProc(Message);
+    }
+
+private:
+    std::vector<std::string>* FLog;
+    std::string FName;
+};
+
+// Each windowed child hears of the new background once a step, through
+// whatever stands in front of its WndProc: a subclass of its window, a
+// replaced WindowProc. One whose window a handler destroys, or that a
+// handler frees, during the sends hears nothing, and the sends go on past it.
+TEST_F(LiveResize, EachWindowedChildIsToldOfTheNewBackgroundThroughItsHooks) {
+    std::vector<std::string> log;
+    auto add = [&](const char* name) {
+        auto* c = new TListening(F, &log, name);
+        c->SetBounds(10, 40, 10, 10);
+        c->SetParent(F);
+        return c;
+    };
+    add("plain");
+    TListening* subclassed = add("subclassed");
+    TListening* hooked = add("hooked");
+    TListening* destroyer = add("destroyer");
+    TListening* unwindowed = add("unwindowed");
+    TListening* freed = add("freed");
+    add("last");
+    PumpUntilIdle();
+
+    TWindowSubclass link;
+    link.Install(subclassed->WindowHandle(), [&](TMessage& m) {
+        if (m.Msg == WM_CHECKPARENTBG) log.push_back("subclass");
+        link.CallPrevious(m);
+    });
+    TWindowProcHook hook;
+    hook.Install(hooked, [&](TMessage& m) {
+        if (m.Msg == WM_CHECKPARENTBG) log.push_back("hook");
+        hook.CallPrevious(m);
+    });
+    destroyer->OnCheck = [&] {
+        DestroyWindow(unwindowed->WindowHandle());
+        delete freed;
+        destroyer->OnCheck = nullptr;
+    };
+    log.clear();
+    Step(210, 170);
+    EXPECT_EQ(log, (std::vector<std::string>{"plain", "subclass", "subclassed", "hook", "hooked", "destroyer", "last"}));
+    EXPECT_FALSE(unwindowed->HandleAllocated());
+
+    // Taken out again, the subclass and the hook let the message by as before.
+    link.Remove();
+    hook.Remove();
+    log.clear();
+    unwindowed->SetParent(nullptr);
+    Step(220, 175);
+    EXPECT_EQ(log, (std::vector<std::string>{"plain", "subclassed", "hooked", "destroyer", "last"}));
 }
 
 // Each step stretches the client part of the picture over the client at

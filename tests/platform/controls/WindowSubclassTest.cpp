@@ -1,6 +1,8 @@
 // Chained subclassing of a window's procedure: links put in front of the
 // procedure in place and taken out in any order without cutting the chain.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "ControlsTestSupport.h"
 
@@ -132,6 +134,83 @@ TEST_F(WindowSubclass, ALinkRemovesItselfMidMessageAndOutlivesItsWindow) {
     TWindowSubclass stale;
     stale.Install(Wnd, [](TMessage&) {});
     EXPECT_FALSE(stale.Installed());
+}
+
+// A windowed control answering WM_USER with its own number.
+class TAnswering : public TWinControl {
+public:
+    TAnswering(TComponent* AOwner, TLog* Log, std::string Name, LRESULT Answer)
+        : TWinControl(AOwner), FLog(Log), FName(std::move(Name)), FAnswer(Answer) {}
+
+protected:
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg != WM_USER) return TWinControl::WndProc(Message);
+        FLog->push_back(FName);
+        Message.Result = FAnswer;
+    }
+
+private:
+    TLog* FLog;
+    std::string FName;
+    LRESULT FAnswer;
+};
+
+// A control's SendToWindow reaches and answers as SendMessage to its window
+// does, whatever stands in front of WndProc, and again once it is gone.
+TEST_F(WindowSubclass, SendToWindowGoesTheWaySendMessageGoes) {
+    TForm* form = NewForm(Rect(0, 0, 100, 100));
+    auto* c = new TAnswering(form, &Log, "own", 5);
+    auto* other = new TAnswering(form, &Log, "other", 9);
+    for (TWinControl* w : {static_cast<TWinControl*>(c), static_cast<TWinControl*>(other)}) {
+        w->SetBounds(0, 0, 10, 10);
+        w->SetParent(form);
+        w->HandleNeeded();
+    }
+    TWindowSubclass link;
+    TWindowProcHook hook;
+    const TWndMethod own = c->WindowProc;
+    struct TCase {
+        const char* What;
+        std::function<void()> Set;
+        TLog Want;
+    };
+    const TCase cases[] = {
+        {"nothing in front", [] {}, {"own", "5"}},
+        {"a subclass of the window",
+         [&] {
+             link.Install(c->WindowHandle(), [&](TMessage& m) {
+                 if (m.Msg == WM_USER) Log.push_back("subclass");
+                 link.CallPrevious(m);
+                 if (m.Msg == WM_USER) m.Result += 100;
+             });
+         },
+         {"subclass", "own", "105"}},
+        {"the subclass taken out", [&] { link.Remove(); }, {"own", "5"}},
+        {"a hooked WindowProc",
+         [&] {
+             hook.Install(c, [&](TMessage& m) {
+                 if (m.Msg == WM_USER) Log.push_back("hook");
+                 hook.CallPrevious(m);
+             });
+         },
+         {"hook", "own", "5"}},
+        {"the hook taken out", [&] { hook.Remove(); }, {"own", "5"}},
+        {"another control's WindowProc", [&] { c->WindowProc = other->WindowProc; }, {"other", "9"}},
+        {"its own again", [&] { c->WindowProc = own; }, {"own", "5"}},
+        {"its window destroyed", [&] { DestroyWindow(c->WindowHandle()); }, {"0"}},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.What);
+        k.Set();
+        const HWND h = c->WindowHandle();
+        // The handlers log as the message passes, the answer comes after.
+        Log.clear();
+        Log.push_back(std::to_string(SendMessage(h, WM_USER, 0, 0)));
+        EXPECT_EQ(Log, k.Want) << "SendMessage";
+        Log.clear();
+        Log.push_back(std::to_string(c->SendToWindow(WM_USER, 0, 0)));
+        EXPECT_EQ(Log, k.Want) << "SendToWindow";
+    }
 }
 
 } // namespace
