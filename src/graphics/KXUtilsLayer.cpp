@@ -48,12 +48,10 @@ void CreateAlphaLayered(TBitmap* AImage, TBitmap* AMask, Integer AlphaValue, TWi
                         Control);
 }
 
-TkxLayerManager::TkxLayerManager(TComponent* AOwner) : TComponent(AOwner) {
-    Timer = new TTimer(this);
-    Timer->SetEnabled(false);
-    Timer->SetInterval(25);
-    Timer->OnTimer = [this](TObject* Sender) { ExecTimer(Sender); };
-}
+// Every skinned button keeps a manager for its glow, and a timer is a hidden
+// window of its own: the timer comes with the first fade, so a form of many
+// buttons that never glow keeps no window per button.
+TkxLayerManager::TkxLayerManager(TComponent* AOwner) : TComponent(AOwner) {}
 
 TkxLayerManager::~TkxLayerManager() {
     delete Timer;
@@ -109,10 +107,18 @@ void TkxLayerManager::Update() {
 
 void TkxLayerManager::StartTimer() {
     BeginAlphaBlendValue = 0;
+    if (!Timer) {
+        Timer = new TTimer(this);
+        Timer->SetEnabled(false);
+        Timer->SetInterval(25);
+        Timer->OnTimer = [this](TObject* Sender) { ExecTimer(Sender); };
+    }
     Timer->SetEnabled(true);
 }
 
-void TkxLayerManager::StopTimer() { Timer->SetEnabled(false); }
+void TkxLayerManager::StopTimer() {
+    if (Timer) Timer->SetEnabled(false);
+}
 
 void TkxLayerManager::ExecTimer(TObject* Sender) {
     (void)Sender;

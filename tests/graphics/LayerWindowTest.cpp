@@ -54,6 +54,38 @@ protected:
     std::unique_ptr<TkxLayerManager> manager;
 };
 
+int topLevelCount() {
+    int n = 0;
+    EnumWindows([&](HWND) {
+        ++n;
+        return TRUE;
+    });
+    return n;
+}
+
+// A manager is kept by every skinned button; one that never fades must cost
+// no window of its own (a timer is a hidden window).
+TEST_F(LayerWindowTest, OnlyAFadeMakesTheTimersWindow) {
+    const int before = topLevelCount();
+    std::vector<std::unique_ptr<TkxLayerManager>> idle;
+    for (int i = 0; i < 5; ++i) idle.push_back(std::make_unique<TkxLayerManager>(nullptr));
+    EXPECT_EQ(topLevelCount(), before);
+    idle[0]->Hide();
+    idle[0]->Update();
+    idle[0]->StopTimer();
+    EXPECT_EQ(topLevelCount(), before);
+    EXPECT_EQ(idle[0]->Timer, nullptr);
+    // The fade brings the layer window and the timer's.
+    idle[1]->Show(10, 10, image.get(), mask.get(), 100);
+    EXPECT_EQ(topLevelCount(), before + 2);
+    ASSERT_NE(idle[1]->Timer, nullptr);
+    EXPECT_TRUE(idle[1]->Timer->Enabled());
+    idle[1]->Hide();
+    EXPECT_EQ(topLevelCount(), before + 1);
+    idle.clear();
+    EXPECT_EQ(topLevelCount(), before);
+}
+
 TEST_F(LayerWindowTest, FadeSequences) {
     struct Case { Integer target; std::vector<Integer> alphas; };
     const Case cases[] = {
