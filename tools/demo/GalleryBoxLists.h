@@ -1,6 +1,7 @@
 // The section of the skinned list and combo boxes: a list with a caption
 // and caption buttons, a multi-column list and a combo box of each style,
-// once in the gallery's skin and once in the built-in look.
+// once in the gallery's skin and once in the built-in look, and a focused
+// combo box in the skin.
 #pragma once
 
 #include "tools/demo/Gallery.h"
