@@ -18,12 +18,12 @@ namespace {
 
 class SkinnedForm : public SkinFixture {
 protected:
-    void Open(bool Dark) {
+    void Open(bool Dark, Integer W = 400, Integer H = 300) {
         SD = std::make_unique<TkxSkinData>(nullptr);
         if (Dark) LoadDarkSkin(SD.get());
         else LoadDefaultSkin(SD.get());
         F = new TForm(Application());
-        F->SetBounds(200, 200, 400, 300);
+        F->SetBounds(200, 200, W, H);
         F->HandleNeeded();
         N = new TkxNorvane(F);
         N->SetSkinData(SD.get());
@@ -182,6 +182,47 @@ TEST_F(SkinnedForm, TheDarkSwitchShowsItsOnImageOnTheFrame) {
                 PixelOf(pic, power->ActiveSkinRect.Left + x, power->ActiveSkinRect.Top + y))
                 ++wrong;
     EXPECT_EQ(wrong, 0);
+}
+
+// A form squeezed far below the dark frame's picture is held at the least
+// size its skin gives: the status strip's corner pieces side by side, its
+// objects inside the frame, its bottom-left corner the picture's own, cut
+// by the window's region where the mask cuts it.
+TEST_F(SkinnedForm, ATinyDarkFormKeepsItsBottomLeftCornerAndItsStatusStrip) {
+    Open(true, 60, 40);
+    TBitmap& pic = *SD->FPicture;
+    const Integer pw = pic.Width(), ph = pic.Height();
+    EXPECT_GE(F->Width(), SD->LBPoint.X + pw - SD->RBPoint.X);
+    EXPECT_LT(F->Width(), pw);
+    EXPECT_EQ(F->Height(), SD->FormMinHeight);
+    for (const auto& o : N->ObjectList) {
+        if (!o->Visible || o->ObjectRect.Top < N->NewClRect().Bottom) continue;
+        SCOPED_TRACE(o->IDName);
+        EXPECT_GE(o->ObjectRect.Left, SD->BorderW);
+        EXPECT_LE(o->ObjectRect.Right, F->Width() - SD->BorderW);
+    }
+    ASSERT_TRUE(N->GetFormActive());
+    const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(F->WindowHandle(), rgn), 0);
+    const Integer bh = ph - SD->LBPoint.Y, top = F->Height() - bh;
+    Integer wrong = 0, shown = 0;
+    for (Integer y = 0; y < bh; ++y)
+        for (Integer x = 0; x < SD->LBPoint.X; ++x) {
+            const bool inside = (PixelOf(*SD->FMask, x, SD->LBPoint.Y + y) & 0xFFFFFF) == 0;
+            if (bool(PtInRegion(rgn, x, top + y)) != inside) {
+                ADD_FAILURE() << "region at " << x << "," << top + y;
+                ++wrong;
+            } else if (inside) {
+                ++shown;
+                if (shot.ColorAt(x, top + y) != PixelOf(pic, x, SD->LBPoint.Y + y)) ++wrong;
+            }
+        }
+    DeleteObject(rgn);
+    EXPECT_EQ(wrong, 0);
+    // The mask cuts a rounded corner: some of the piece shows, not all of it.
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, SD->LBPoint.X * bh);
 }
 
 } // namespace
