@@ -5,6 +5,8 @@
 // objects that show them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/controls/Forms.h"
 #include "platform/testing/AppFixture.h"
 #include "forms/NorvaneFrameObjects.h"
@@ -223,6 +225,45 @@ TEST_F(SkinnedForm, ATinyDarkFormKeepsItsBottomLeftCornerAndItsStatusStrip) {
     // The mask cuts a rounded corner: some of the piece shows, not all of it.
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, SD->LBPoint.X * bh);
+}
+
+// Where the frame's mask cuts the form's corners, the glow under them shows.
+// It fades from the rounded outline as it does outside the form: nothing
+// under a cut corner is stronger than the glow right against the frame's
+// straight edges, nor missing.
+TEST(SkinGlow, UnderTheFormsCutCornersItIsNoStrongerThanAgainstTheStraightEdges) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        TkxSkinData sd(nullptr);
+        if (dark) LoadDarkSkin(&sd);
+        else LoadDefaultSkin(&sd);
+        const TkxDataSkinLayerFrame& lf = *sd.LayerFrame;
+        TBitmap& frameMask = *sd.FMask;
+        const Integer pw = frameMask.Width(), ph = frameMask.Height();
+        const TRect& form = lf.ClRect;
+        ASSERT_EQ(form.Width(), pw);
+        ASSERT_EQ(form.Height(), ph);
+        for (Integer index : {lf.MaskPictureIndex, lf.InActiveMaskPictureIndex}) {
+            TBitmap* glow = PictureAt(sd, index);
+            ASSERT_NE(glow, nullptr);
+            auto alpha = [&](Integer x, Integer y) { return Integer(GetRValue(PixelOf(*glow, x, y))); };
+            const Integer edge = std::min({alpha(form.Left + pw / 2, form.Top - 1),
+                                           alpha(form.Left - 1, form.Top + ph / 2),
+                                           alpha(form.Left + pw / 2, form.Bottom),
+                                           alpha(form.Right, form.Top + ph / 2)});
+            ASSERT_GT(edge, 0);
+            Integer cut = 0;
+            for (Integer y = 0; y < ph; ++y)
+                for (Integer x = 0; x < pw; ++x) {
+                    if ((PixelOf(frameMask, x, y) & 0xFFFFFF) == 0) continue;
+                    ++cut;
+                    const Integer a = alpha(form.Left + x, form.Top + y);
+                    EXPECT_LE(a, edge) << x << "," << y;
+                    EXPECT_GT(a, 0) << x << "," << y;
+                }
+            EXPECT_GT(cut, 0);
+        }
+    }
 }
 
 } // namespace
