@@ -2,7 +2,7 @@
 // row) and in the built-in look (bottom row), with an item chosen so that
 // the selected look shows; the caption buttons step the captioned list's
 // choice, the bars scroll the lists that overflow, the combo boxes drop
-// their lists down. Under the skinned combo boxes one holds the focus.
+// their lists down.
 #include "tools/demo/GalleryBoxLists.h"
 
 #include <string>
@@ -61,12 +61,6 @@ void Row(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const Stri
     tool->SetToolButtonStyle(true);
     tool->SetItemIndex(3);
     tool->SetEnabled(Skin != nullptr);
-    if (!Skin) return;
-    // The focus shows as the record draws it: there is one focus, so the
-    // built-in row goes without.
-    auto* focused = Combo(Form, Panel, Skin, Prefix + "FocusedCombo", x, Y + kH + 1);
-    focused->SetItemIndex(4);
-    Form->AddStage([focused] { focused->SetFocus(); });
 }
 
 } // namespace
@@ -74,7 +68,7 @@ void Row(TGalleryForm* Form, TSectionPanel* Panel, TkxSkinData* Skin, const Stri
 void BuildSkinLists(TGalleryForm* Form, TSectionPanel* Panel) {
     const TRect c = Panel->ContentRect();
     Row(Form, Panel, Form->Skin(), "Skin", c.Top);
-    Row(Form, Panel, nullptr, "BuiltIn", c.Top + kH + 1 + kComboH + kGap);
+    Row(Form, Panel, nullptr, "BuiltIn", c.Top + kH + kGap);
 }
 
 } // namespace kx::demo

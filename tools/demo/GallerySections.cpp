@@ -363,7 +363,7 @@ std::vector<TGallerySection> GallerySections() {
          BuildSkinTabsAndScrollBox, gpBars},
         {"Skinned edits and memos: in the skin (left) and built in (right)", {412, 172}, BuildBoxEdits, gpEdits},
         {"Skinned frameless memos: in the skin (left) and built in (right)", {412, 120}, BuildFramelessMemos, gpEdits},
-        {"Skinned lists and combos: skin above, built in below", {412, 193}, BuildSkinLists, gpLists},
+        {"Skinned lists and combos: skin above, built in below", {412, 172}, BuildSkinLists, gpLists},
         {"Skinned up-down pairs and month calendar: in the skin (left) and built in (right)", {660, 180},
          BuildUpDownAndCalendar, gpValueEdits},
         {"Colours", {560, 310}, BuildColours, gpColours},
