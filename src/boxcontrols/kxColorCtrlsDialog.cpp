@@ -3,7 +3,6 @@
 
 #include "controls/SkinCtrls.h"
 #include "controls/SkinCtrlsLabel.h"
-#include "forms/Norvane.h"
 #include "forms/NorvaneDialogForm.h"
 #include "platform/classes/Properties.h"
 #include "platform/rtl/Scope.h"
@@ -224,9 +223,8 @@ bool TkxSkinColorDialog::Execute() {
     TForm* f = DialogForm;
     // The window first, so that the client size is measured inside the
     // skin's frame and the fields report their changes from the start.
-    TkxNorvane* skinner = SetUpDialogWindow(f, {.Caption = FCaption,
-                                                 .Frame = {FSD, FCtrlFSD, FAlphaBlend, FAlphaBlendValue,
-                                                           FAlphaBlendAnimation}});
+    SetUpDialogWindow(f, {.Caption = FCaption,
+                          .Frame = {FSD, FCtrlFSD, FAlphaBlend, FAlphaBlendValue, FAlphaBlendAnimation}});
 
     BuildForm();
     PaletteColor = TPaletteColor{};
@@ -241,10 +239,7 @@ bool TkxSkinColorDialog::Execute() {
     GEdit->SetValue(g);
     BEdit->SetValue(b);
 
-    // A skin change while the dialog is open keeps the laid-out client, so
-    // that a frame of other sizes does not cut the buttons off.
-    skinner->SetClientWidth(f->ClientWidth());
-    skinner->SetClientHeight(f->ClientHeight());
+    KeepDialogClientSize(f);
     if (f->ShowModal() != mrOk) return false;
     FColor = ColorViewer->ColorValue();
     CustomColorValues = CustomColorGrid->CustomColorValues;

@@ -29,16 +29,39 @@ void MixWithParent(TControl* Control, TBitmap* B, Byte AlphaBlendValue, HDC DC) 
     own->Draw(DC, 0, 0);
 }
 
+namespace {
+// A button's hook in its image-grid menu's change event. Several buttons may
+// be given one menu, the last one taking the event: the Alive flag tells
+// whose hook it is.
+struct TImagesMenuHook {
+    std::shared_ptr<bool> Alive;
+    std::function<void()> Repaint;
+    void operator()(TObject*) const {
+        // A menu may outlive the button it last hooked.
+        if (*Alive) Repaint();
+    }
+};
+} // namespace
+
 void LinkImagesMenu(TComponent* Button, TkxSkinImagesMenu*& Field, TkxSkinImagesMenu* Value,
                     const std::shared_ptr<bool>& Alive, std::function<void()> Repaint) {
-    if (Field && Field != Value) Field->RemoveFreeNotification(Button);
+    if (Field && Field != Value) UnlinkImagesMenu(Button, Field, Alive);
     Field = Value;
     if (!Value) return;
     Value->FreeNotification(Button);
-    // The menu keeps this event after the button is gone.
-    Value->OnInternalChange = [alive = Alive, repaint = std::move(Repaint)](TObject*) {
-        if (*alive) repaint();
-    };
+    Value->OnInternalChange = TImagesMenuHook{Alive, std::move(Repaint)};
+}
+
+void UnlinkImagesMenu(TComponent* Button, TkxSkinImagesMenu*& Field, const std::shared_ptr<bool>& Alive) {
+    TkxSkinImagesMenu* menu = Field;
+    if (!menu) return;
+    Field = nullptr;
+    menu->RemoveFreeNotification(Button);
+    // A menu being freed may already have lost its event with the rest of
+    // its own part; one that lives on must not call into the button.
+    if (menu->ComponentState().Contains(csDestroying)) return;
+    const auto* hook = menu->OnInternalChange.target<TImagesMenuHook>();
+    if (hook && hook->Alive == Alive) menu->OnInternalChange = nullptr;
 }
 
 TkxImagesMenuItem* ShownMenuItem(const TkxSkinImagesMenu* Menu, bool UseImage) {

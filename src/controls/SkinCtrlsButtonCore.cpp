@@ -117,7 +117,9 @@ void TkxSkinButtonCore<S>::Notification(TComponent* AComponent, TOperation Opera
     S::Notification(AComponent, Operation);
     FImageList.Notification(AComponent, Operation);
     if (Operation != opRemove || !FSkinImagesMenu || AComponent != FSkinImagesMenu) return;
-    FSkinImagesMenu = nullptr;
+    // Sent for a menu freed and for one only taken out of its owner: either
+    // way the button is done with it.
+    skinctrls::UnlinkImagesMenu(this, FSkinImagesMenu, FAlive);
     // The button may show the menu's chosen item; a button being freed with
     // its form has nothing left to show.
     if (!this->ComponentState().Contains(csDestroying)) this->Repaint();

@@ -31,6 +31,9 @@ void MixWithParent(TControl* Control, TBitmap* B, Byte AlphaBlendValue, HDC DC);
 // moves to it, and its change event repaints the button while Alive holds.
 void LinkImagesMenu(TComponent* Button, TkxSkinImagesMenu*& Field, TkxSkinImagesMenu* Value,
                     const std::shared_ptr<bool>& Alive, std::function<void()> Repaint);
+// Forgets the button's image-grid menu in Field: free notification and the
+// change event the button set (Alive names it) let go of the menu.
+void UnlinkImagesMenu(TComponent* Button, TkxSkinImagesMenu*& Field, const std::shared_ptr<bool>& Alive);
 // The menu's chosen item when the button shows it (UseImage on), else nil.
 TkxImagesMenuItem* ShownMenuItem(const TkxSkinImagesMenu* Menu, bool UseImage);
 

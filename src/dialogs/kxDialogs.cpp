@@ -157,13 +157,6 @@ TkxSkinStdLabel* TkxDialogRun::AddPrompt(TkxCustomPromptDialog* D, const String&
     return l;
 }
 
-void KeepDialogClientSize(TForm* Form) {
-    TkxNorvane* skinner = GetNorvaneComponent(Form);
-    if (!skinner) return;
-    skinner->SetClientWidth(Form->ClientWidth());
-    skinner->SetClientHeight(Form->ClientHeight());
-}
-
 bool TkxDialogRun::RunModal() {
     KeepDialogClientSize(FForm.get());
     return FForm->ShowModal() == mrOk;

@@ -152,12 +152,6 @@ private:
     std::unique_ptr<TFont> FDefaultEditFont;
 };
 
-// Hands the dialog window's laid-out client size to its form skinner just
-// before it shows, so that a skin change while it is open rebuilds the frame
-// around the same client: kept outer bounds in a frame of other sizes would
-// cut off the buttons at its bottom.
-void KeepDialogClientSize(TForm* Form);
-
 // One run of a dialog: the plain form owned by the application with its
 // form skinner, named by the dialog's Form() while the run lasts and freed
 // however the run ends (an exception included, which passes on), unless the

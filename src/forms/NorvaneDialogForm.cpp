@@ -37,6 +37,13 @@ TkxNorvane* SetUpDialogWindow(TForm* Form, const TkxDialogWindow& Window) {
     return nrv;
 }
 
+void KeepDialogClientSize(TForm* Form) {
+    TkxNorvane* skinner = GetNorvaneComponent(Form);
+    if (!skinner) return;
+    skinner->SetClientWidth(Form->ClientWidth());
+    skinner->SetClientHeight(Form->ClientHeight());
+}
+
 String DialogText(const TkxSkinData* CtrlSkinData, const char* Key, const char* Default) {
     if (CtrlSkinData && CtrlSkinData->ResourceStrData())
         return CtrlSkinData->ResourceStrData()->GetResStr(Key);

@@ -44,6 +44,11 @@ struct TkxDialogWindow {
     bool Sizeable = false;
 };
 TkxNorvane* SetUpDialogWindow(TForm* Form, const TkxDialogWindow& Window);
+// Hands the dialog window's laid-out client size to its form skinner just
+// before it shows, so that a skin change while it is open rebuilds the frame
+// around the same client: kept outer bounds in a frame of other sizes would
+// cut off the buttons at its bottom.
+void KeepDialogClientSize(TForm* Form);
 
 // A dialog's text: the skin's resource string of Key (empty when the key is
 // missing there) when the controls' skin has resource strings, else the

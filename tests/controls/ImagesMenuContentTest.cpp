@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "SkinTestSupport.h"
+#include "controls/SkinCtrlsToolBar.h"
 #include "menus/SkinMenus.h"
 
 namespace kx::test {
@@ -324,6 +325,128 @@ TEST_F(ImagesMenuContent, AMenuOutlivingItsButtonRepaintsNothing) {
         TSnapshot s = SnapshotScreen();
         const TPoint at = GlyphLeftCentred(kSkinContent, kImgW, kImgH, 0);
         EXPECT_EQ(s.ColorAt(kFormX + kBtnX + 80 + at.X, kFormY + kBtnY + at.Y), ImagePixel(1, 0, 0));
+        delete a;
+        delete b;
+        PumpUntilIdle();
+    }
+}
+
+// Counts the paints that reach a control through its WindowProc.
+struct TPaintCounter {
+    TControl* Control;
+    TWndMethod Own;
+    int Paints = 0;
+    explicit TPaintCounter(TControl* c) : Control(c), Own(c->WindowProc) {
+        c->WindowProc = [this](TMessage& m) {
+            if (m.Msg == WM_PAINT) ++Paints;
+            Own(m);
+        };
+    }
+    ~TPaintCounter() { Control->WindowProc = Own; }
+};
+
+// The menu picks another item as a choice in its grid does: the change
+// event fires.
+void PickItem(TkxSkinImagesMenu* m, Integer Index) {
+    m->SetItemIndex(Index);
+    m->ProcessEvents(false);
+}
+
+// The buttons that show an image-grid menu's item, each as the user puts it.
+struct TMenuHolder {
+    const char* Name;
+    std::function<TControl*(TForm*)> Make;
+};
+const TMenuHolder kMenuHolders[] = {
+    {"push button", [](TForm* f) -> TControl* { return new TkxSkinButton(f); }},
+    {"speed button", [](TForm* f) -> TControl* { return new TkxSkinSpeedButton(f); }},
+    {"menu button", [](TForm* f) -> TControl* { return new TkxSkinMenuButton(f); }},
+    {"menu speed button", [](TForm* f) -> TControl* { return new TkxSkinMenuSpeedButton(f); }},
+    {"speed button on a tool bar",
+     [](TForm* f) -> TControl* {
+         auto* bar = new TkxSkinToolBar(f);
+         bar->SetBounds(0, 0, 200, 40);
+         bar->SetParent(f);
+         auto* b = new TkxSkinSpeedButton(f);
+         b->SetParent(bar);
+         return b;
+     }},
+};
+
+// A menu taken out of the form that owns it and its buttons lives on: the
+// buttons forget it as they do a freed one, and its changes no longer reach
+// them, neither while they live nor once they are freed.
+TEST_F(ImagesMenuContent, AMenuTakenOutOfItsOwnerNoLongerReachesItsButtons) {
+    enum TWay { kRemoved, kMovedToAnotherOwner, kFreed };
+    const std::pair<TWay, const char*> ways[] = {
+        {kRemoved, "removed from its owner"}, {kMovedToAnotherOwner, "moved to another owner"}, {kFreed, "freed"}};
+    for (const TMenuHolder& h : kMenuHolders) {
+        for (const auto& [way, wayName] : ways) {
+            SCOPED_TRACE(std::string(h.Name) + ", menu " + wayName);
+            auto* menu = new TkxSkinImagesMenu(Form);
+            for (Integer i = 0; i < 3; ++i) menu->ImagesItems()->Add()->SetImageIndex(i);
+            menu->SetImages(Images.get());
+            menu->SetItemIndex(0);
+            TControl* b = h.Make(Form);
+            if (b->Parent() == nullptr) b->SetParent(Form);
+            b->SetBounds(kBtnX, kBtnY, kBtnW, kBtnH);
+            SetMenuOf(b, menu);
+            if (auto* p = dynamic_cast<TkxSkinButton*>(b)) p->SetUseImagesMenuImage(true);
+            else static_cast<TkxSkinSpeedButton*>(b)->SetUseImagesMenuImage(true);
+            PumpUntilIdle();
+            auto counter = std::make_unique<TPaintCounter>(b);
+            PickItem(menu, 1);
+            PumpUntilIdle();
+            EXPECT_GT(counter->Paints, 0); // held, the button shows the change
+            std::unique_ptr<TComponent> elsewhere;
+            if (way == kRemoved) Form->RemoveComponent(menu);
+            if (way == kMovedToAnotherOwner) {
+                elsewhere = std::make_unique<TComponent>(nullptr);
+                elsewhere->InsertComponent(menu);
+            }
+            if (way == kFreed) delete menu;
+            EXPECT_EQ(MenuOf(b), nullptr);
+            PumpUntilIdle();
+            if (way != kFreed) {
+                EXPECT_FALSE(menu->OnInternalChange);
+                counter->Paints = 0;
+                PickItem(menu, 2);
+                PumpUntilIdle();
+                EXPECT_EQ(counter->Paints, 0);
+            }
+            counter.reset();
+            TControl* bar = b->Parent() != Form ? b->Parent() : nullptr;
+            delete b;
+            delete bar;
+            PumpUntilIdle();
+            if (way != kFreed) {
+                PickItem(menu, 0); // nothing of the freed button is touched
+                if (way == kRemoved) delete menu;
+            }
+        }
+    }
+}
+
+// Several buttons may be given one menu; the last one takes its change
+// event, and another letting go of the menu leaves that event alone.
+TEST_F(ImagesMenuContent, AButtonLettingGoOfASharedMenuLeavesTheOthersEvent) {
+    for (TKind kind : {kPush, kSpeed}) {
+        SCOPED_TRACE(kind == kPush ? "push" : "speed");
+        TControl* a = NewButton(kind, Skin, Menu);
+        TControl* b = NewButton(kind, Skin, nullptr);
+        b->SetLeft(kBtnX + 80);
+        SetMenuOf(b, Menu);
+        SetMenuOf(a, nullptr); // b took the event from a
+        ASSERT_TRUE(Menu->OnInternalChange);
+        PumpUntilIdle();
+        {
+            TPaintCounter counter(b);
+            PickItem(Menu, Menu->ItemIndex() == 1 ? 2 : 1);
+            PumpUntilIdle();
+            EXPECT_GT(counter.Paints, 0);
+        }
+        SetMenuOf(b, nullptr);
+        EXPECT_FALSE(Menu->OnInternalChange);
         delete a;
         delete b;
         PumpUntilIdle();

@@ -5,6 +5,8 @@
 // objects that show them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/controls/Forms.h"
 #include "platform/testing/AppFixture.h"
 #include "forms/NorvaneFrameObjects.h"
@@ -18,12 +20,12 @@ namespace {
 
 class SkinnedForm : public SkinFixture {
 protected:
-    void Open(bool Dark) {
+    void Open(bool Dark, Integer W = 400, Integer H = 300) {
         SD = std::make_unique<TkxSkinData>(nullptr);
         if (Dark) LoadDarkSkin(SD.get());
         else LoadDefaultSkin(SD.get());
         F = new TForm(Application());
-        F->SetBounds(200, 200, 400, 300);
+        F->SetBounds(200, 200, W, H);
         F->HandleNeeded();
         N = new TkxNorvane(F);
         N->SetSkinData(SD.get());
@@ -182,6 +184,86 @@ TEST_F(SkinnedForm, TheDarkSwitchShowsItsOnImageOnTheFrame) {
                 PixelOf(pic, power->ActiveSkinRect.Left + x, power->ActiveSkinRect.Top + y))
                 ++wrong;
     EXPECT_EQ(wrong, 0);
+}
+
+// A form squeezed far below the dark frame's picture is held at the least
+// size its skin gives: the status strip's corner pieces side by side, its
+// objects inside the frame, its bottom-left corner the picture's own, cut
+// by the window's region where the mask cuts it.
+TEST_F(SkinnedForm, ATinyDarkFormKeepsItsBottomLeftCornerAndItsStatusStrip) {
+    Open(true, 60, 40);
+    TBitmap& pic = *SD->FPicture;
+    const Integer pw = pic.Width(), ph = pic.Height();
+    EXPECT_GE(F->Width(), SD->LBPoint.X + pw - SD->RBPoint.X);
+    EXPECT_LT(F->Width(), pw);
+    EXPECT_EQ(F->Height(), SD->FormMinHeight);
+    for (const auto& o : N->ObjectList) {
+        if (!o->Visible || o->ObjectRect.Top < N->NewClRect().Bottom) continue;
+        SCOPED_TRACE(o->IDName);
+        EXPECT_GE(o->ObjectRect.Left, SD->BorderW);
+        EXPECT_LE(o->ObjectRect.Right, F->Width() - SD->BorderW);
+    }
+    ASSERT_TRUE(N->GetFormActive());
+    const TSnapshot shot = SnapshotWindow(F->WindowHandle());
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(F->WindowHandle(), rgn), 0);
+    const Integer bh = ph - SD->LBPoint.Y, top = F->Height() - bh;
+    Integer wrong = 0, shown = 0;
+    for (Integer y = 0; y < bh; ++y)
+        for (Integer x = 0; x < SD->LBPoint.X; ++x) {
+            const bool inside = (PixelOf(*SD->FMask, x, SD->LBPoint.Y + y) & 0xFFFFFF) == 0;
+            if (bool(PtInRegion(rgn, x, top + y)) != inside) {
+                ADD_FAILURE() << "region at " << x << "," << top + y;
+                ++wrong;
+            } else if (inside) {
+                ++shown;
+                if (shot.ColorAt(x, top + y) != PixelOf(pic, x, SD->LBPoint.Y + y)) ++wrong;
+            }
+        }
+    DeleteObject(rgn);
+    EXPECT_EQ(wrong, 0);
+    // The mask cuts a rounded corner: some of the piece shows, not all of it.
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, SD->LBPoint.X * bh);
+}
+
+// Where the frame's mask cuts the form's corners, the glow under them shows.
+// It fades from the rounded outline as it does outside the form: nothing
+// under a cut corner is stronger than the glow right against the frame's
+// straight edges, nor missing.
+TEST(SkinGlow, UnderTheFormsCutCornersItIsNoStrongerThanAgainstTheStraightEdges) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        TkxSkinData sd(nullptr);
+        if (dark) LoadDarkSkin(&sd);
+        else LoadDefaultSkin(&sd);
+        const TkxDataSkinLayerFrame& lf = *sd.LayerFrame;
+        TBitmap& frameMask = *sd.FMask;
+        const Integer pw = frameMask.Width(), ph = frameMask.Height();
+        const TRect& form = lf.ClRect;
+        ASSERT_EQ(form.Width(), pw);
+        ASSERT_EQ(form.Height(), ph);
+        for (Integer index : {lf.MaskPictureIndex, lf.InActiveMaskPictureIndex}) {
+            TBitmap* glow = PictureAt(sd, index);
+            ASSERT_NE(glow, nullptr);
+            auto alpha = [&](Integer x, Integer y) { return Integer(GetRValue(PixelOf(*glow, x, y))); };
+            const Integer edge = std::min({alpha(form.Left + pw / 2, form.Top - 1),
+                                           alpha(form.Left - 1, form.Top + ph / 2),
+                                           alpha(form.Left + pw / 2, form.Bottom),
+                                           alpha(form.Right, form.Top + ph / 2)});
+            ASSERT_GT(edge, 0);
+            Integer cut = 0;
+            for (Integer y = 0; y < ph; ++y)
+                for (Integer x = 0; x < pw; ++x) {
+                    if ((PixelOf(frameMask, x, y) & 0xFFFFFF) == 0) continue;
+                    ++cut;
+                    const Integer a = alpha(form.Left + x, form.Top + y);
+                    EXPECT_LE(a, edge) << x << "," << y;
+                    EXPECT_GT(a, 0) << x << "," << y;
+                }
+            EXPECT_GT(cut, 0);
+        }
+    }
 }
 
 } // namespace

@@ -337,7 +337,9 @@ protected:
     void SetUp() override {
         ApplicationFixture::SetUp();
         Form = new TForm(Application());
-        Form->SetBounds(kFormX, kFormY, 260, 200);
+        // Wide enough for either skin's least size: a skin that widens the
+        // form would leave it wider than its built-in look was taken at.
+        Form->SetBounds(kFormX, kFormY, 300, 200);
         // Unlike any face of the built-in looks, so that each shows.
         Form->SetColor(kFormColor);
         Form->Show();

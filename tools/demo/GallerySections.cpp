@@ -355,7 +355,7 @@ std::vector<TGallerySection> GallerySections() {
         {"Shapes", {250, 150}, BuildShapes, gpPlatform},
         {"Control, cool, buttons bars", {258, 322}, BuildSkinBars, gpBars},
         {"MDI window", {230, 80}, BuildMDISection, gpMenus},
-        {"A skinned form in its layered border", {290, 218}, BuildSkinnedFormSection, gpMenus},
+        {"A skinned form in its layered border", {330, 218}, BuildSkinnedFormSection, gpMenus},
         {"Skinned check boxes and groups", {412, 214}, BuildSkinChecks, gpPanels},
         {"Edits, lists and combos", {470, 200}, BuildEditsAndLists, gpPlatform},
         {"Tabs, pages, up-down, image and a dialog", {350, 200}, BuildTabsAndDialog, gpPlatform},

@@ -1,6 +1,8 @@
 // The form frame: main picture with its inactive twin and shaping mask, the
 // caption and its buttons, the layered glow around the form, and the pop-up
 // menu and hint windows.
+#include <algorithm>
+
 #include "tools/skingen/SkinBuilder.h"
 #include "tools/skingen/SkinPalette.h"
 
@@ -242,7 +244,10 @@ void addFormInfo(TSkinBuilder& B) {
     sd.MainMenuRect = Rect(110, 5, gShape.Width - buttonsW - 8, gShape.CaptionHeight - 5);
     sd.BorderW = gShape.Border;
     static_cast<TkxStretchRules&>(sd) = TkxStretchRules::Stretched();
-    sd.FormMinWidth = 160;
+    // Narrower, the bottom-right corner piece would run over the bottom-left
+    // one, and a status strip's objects, which follow the right edge, out of
+    // the frame at its left.
+    sd.FormMinWidth = std::max<Integer>(160, sd.LBPoint.X + gShape.Width - sd.RBPoint.X);
     // The skinner rolls a form up to its minimum height: the frame without
     // its client part, so that no slice of the client stays in sight.
     sd.FormMinHeight = gShape.CaptionHeight + gShape.Border + gShape.StatusHeight;

@@ -175,20 +175,22 @@ void DrawHaloMask(TkxBitmap& B, const TRect& Inner, Integer Radius, Integer Spre
     const TSize size{Inner.Width(), Inner.Height()};
     const double rad = Radius;
     const double l = Inner.Left + rad, t = Inner.Top + rad, r = Inner.Right - rad, b = Inner.Bottom - rad;
+    // The halo fades with the distance from the rounded outline, under the
+    // inner rectangle's cut corners as well as outside it.
+    auto fade = [&](Integer x, Integer y) {
+        const double px = x + 0.5, py = y + 0.5;
+        const double dx = px < l ? l - px : (px > r ? px - r : 0.0);
+        const double dy = py < t ? t - py : (py > b ? py - b : 0.0);
+        const double d = std::max(std::sqrt(dx * dx + dy * dy) - rad, 0.0);
+        return d < Spread ? (1.0 - d / Spread) * (1.0 - d / Spread) : 0.0;
+    };
     for (Integer y = 0; y < h; ++y) {
         TkxColor* row = B.GetScanLine(y);
         for (Integer x = 0; x < w; ++x) {
-            Integer a = 0;
-            if (x >= Inner.Left && x < Inner.Right && y >= Inner.Top && y < Inner.Bottom) {
-                a = Peak * (16 - RoundCoverage(x - Inner.Left, y - Inner.Top, size, Radius, 0)) / 16;
-            } else {
-                const double px = x + 0.5, py = y + 0.5;
-                const double dx = px < l ? l - px : (px > r ? px - r : 0.0);
-                const double dy = py < t ? t - py : (py > b ? py - b : 0.0);
-                const double d = std::max(std::sqrt(dx * dx + dy * dy) - rad, 0.0);
-                if (d < Spread)
-                    a = static_cast<Integer>(std::lround(Peak * (1.0 - d / Spread) * (1.0 - d / Spread)));
-            }
+            double share = 1.0;
+            if (x >= Inner.Left && x < Inner.Right && y >= Inner.Top && y < Inner.Bottom)
+                share = (16 - RoundCoverage(x - Inner.Left, y - Inner.Top, size, Radius, 0)) / 16.0;
+            const Integer a = share > 0 ? static_cast<Integer>(std::lround(Peak * share * fade(x, y))) : 0;
             const Byte g = static_cast<Byte>(std::clamp(a, 0, 255));
             row[x] = Rgb(g, g, g);
         }
