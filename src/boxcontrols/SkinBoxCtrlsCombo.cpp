@@ -1138,8 +1138,9 @@ void TkxSkinCustomComboBox::CreateControlSkinImage(TBitmap* B) {
             CreateStretchImage(B, Picture, active && !IsNull(ActiveSkinRect) ? ActiveSkinRect : SkinRect, cl, true);
         }
     } else if (active && !IsNull(ActiveSkinRect) && Picture) {
-        CreateHSkinImage(LTPt.X, RectWidth(ActiveSkinRect) - RTPt.X, B, Picture, ActiveSkinRect, Width(),
-                         RectHeight(ActiveSkinRect), StretchEffect);
+        // Built like the plain look, at the combo's own height: one at the
+        // record's height would lose its bottom border on a shorter combo.
+        CreateSkinControlImage(B, Picture, ActiveSkinRect);
     } else {
         TkxSkinCustomControl::CreateControlSkinImage(B);
     }

@@ -464,6 +464,37 @@ TEST_P(DefaultSkinLooks, AFocusedCombosTextReadsOnItsField) {
     delete c;
 }
 
+// The hot and focused look is laid out at the combo's own height like the
+// plain one: a combo shorter or taller than its record keeps its bottom
+// border whichever look it shows.
+TEST_P(DefaultSkinLooks, ACombosFocusedLookKeepsItsBorderAtAnyHeight) {
+    auto* r = Record<TkxDataSkinComboBox>("combobox");
+    ASSERT_NE(r, nullptr);
+    ASSERT_FALSE(IsRectEmpty(r->ActiveSkinRect));
+    TBitmap* p = PictureAt(*SD, r->PictureIndex);
+    ASSERT_NE(p, nullptr);
+    // A column of the stretched middle part, clear of the text and the button.
+    const Integer col = r->LTPoint.X + 2;
+    for (Integer h : {RectHeight(r->SkinRect) - 2, RectHeight(r->SkinRect), RectHeight(r->SkinRect) + 4}) {
+        auto* c = new TkxSkinComboBox(Form);
+        c->SetParent(Form);
+        c->SetBounds(kAt, kAt, 130, h);
+        c->SetSkinData(SD);
+        for (bool focused : {false, true}) {
+            SCOPED_TRACE(String(focused ? "focused, " : "not focused, ") + std::to_string(h) + " high");
+            if (focused) c->SetFocus();
+            PumpUntilIdle();
+            ASSERT_EQ(c->Focused(), focused);
+            ASSERT_EQ(c->Height(), h);
+            const TRect& from = focused ? r->ActiveSkinRect : r->SkinRect;
+            const TSnapshot shot = SnapshotScreen();
+            EXPECT_EQ(At(shot, col, h - 1), PixelOf(*p, from.Left + col, from.Bottom - 1)) << "bottom border";
+            EXPECT_EQ(At(shot, col, 0), PixelOf(*p, from.Left + col, from.Top)) << "top border";
+        }
+        delete c;
+    }
+}
+
 // The heading record of the menus and the item lists reads on its face.
 TEST_P(DefaultSkinLooks, TheMenuHeadersTextReadsOnItsFace) {
     auto* r = Record<TkxDataSkinLabelControl>("menuheader");
