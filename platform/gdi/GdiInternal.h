@@ -89,7 +89,11 @@ public:
     bool Equals(const Region& o) const {
         const bool empty = !pixman_region32_not_empty(&r_), otherEmpty = !pixman_region32_not_empty(&o.r_);
         if (empty || otherEmpty) return empty == otherEmpty;
-        return pixman_region32_equal(&r_, &o.r_);
+        // A region has one box list: equal lists, equal regions.
+        int n = 0, m = 0;
+        const pixman_box32_t* a = Boxes(n);
+        const pixman_box32_t* b = o.Boxes(m);
+        return n == m && std::memcmp(a, b, size_t(n) * sizeof *a) == 0;
     }
     // The part inside a rectangle, read from the bands over it alone: the
     // same region as a copy intersected with it, without the walk of every

@@ -133,6 +133,12 @@ public:
         return n_ + most <= cap_ || grow(std::max(cap_ * 2, n_ + most));
     }
     void Put(int x1, int x2) { boxes()[n_++] = {x1, y1_, x2, y2_}; }
+    // Where the band's next box goes, for a writer of its own; Wrote counts
+    // those it put.
+    pixman_box32_t* Cursor() { return boxes() + n_; }
+    void Wrote(long n) { n_ += n; }
+    int Top() const { return y1_; }
+    int Bottom() const { return y2_; }
     void End() {
         pixman_box32_t* b = boxes();
         const long count = n_ - band_;
@@ -216,9 +222,57 @@ void copyBand(BandWriter& w, const BandReader& a) {
     for (const pixman_box32_t* q = a.p; q != a.bandEnd; ++q) w.Put(q->x1 + a.dx, q->x2 + a.dx);
 }
 
+// A box list's first box at or after `from` ending right of x: a step at a
+// time near, halving beyond: a band of many boxes is met at its ends alone
+// by a frame's few.
+const pixman_box32_t* firstEndingRightOf(const pixman_box32_t* from, const pixman_box32_t* end, int x, int dx) {
+    constexpr ptrdiff_t kNear = 8;
+    if (end - from <= kNear || from[kNear].x2 + dx > x) {
+        while (from != end && from->x2 + dx <= x) ++from;
+        return from;
+    }
+    return std::partition_point(from + kNear, end, [&](const pixman_box32_t& q) { return q.x2 + dx <= x; });
+}
+
+// A band cut to one box's columns [l, r): the boxes between the first and
+// the last that meet it are kept whole.
+void cutBand(BandWriter& w, const BandReader& a, int l, int r) {
+    const pixman_box32_t* p = firstEndingRightOf(a.p, a.bandEnd, l, a.dx);
+    pixman_box32_t* out = w.Cursor();
+    long n = 0;
+    const int top = w.Top(), bottom = w.Bottom();
+    for (; p != a.bandEnd && p->x1 + a.dx < r; ++p)
+        out[n++] = {std::max(p->x1 + a.dx, l), top, std::min(p->x2 + a.dx, r), bottom};
+    w.Wrote(n);
+}
+
 void andBand(BandWriter& w, const BandReader& a, const BandReader& b) {
     const pixman_box32_t *p = a.p, *q = b.p;
+    if (b.Size() == 1) return cutBand(w, a, q->x1 + b.dx, q->x2 + b.dx);
+    if (a.Size() == 1) return cutBand(w, b, p->x1 + a.dx, p->x2 + a.dx);
+    if (a.Size() <= 4 * b.Size() + 8 && b.Size() <= 4 * a.Size() + 8) {
+        // Bands of like sizes are merged without a branch on the boxes'
+        // order, which no predictor guesses: each step writes a box and
+        // keeps it only when it is not empty (the band has room for it).
+        pixman_box32_t* out = w.Cursor();
+        long n = 0;
+        const int top = w.Top(), bottom = w.Bottom();
+        while (p != a.bandEnd && q != b.bandEnd) {
+            const int pr = p->x2 + a.dx, qr = q->x2 + b.dx;
+            const int l = std::max(p->x1 + a.dx, q->x1 + b.dx), r = std::min(pr, qr);
+            out[n] = {l, top, r, bottom};
+            n += l < r;
+            p += pr <= qr;
+            q += qr <= pr;
+        }
+        w.Wrote(n);
+        return;
+    }
     while (p != a.bandEnd && q != b.bandEnd) {
+        p = firstEndingRightOf(p, a.bandEnd, q->x1 + b.dx, a.dx);
+        if (p == a.bandEnd) break;
+        q = firstEndingRightOf(q, b.bandEnd, p->x1 + a.dx, b.dx);
+        if (q == b.bandEnd) break;
         const int pl = p->x1 + a.dx, pr = p->x2 + a.dx, ql = q->x1 + b.dx, qr = q->x2 + b.dx;
         const int l = std::max(pl, ql), r = std::min(pr, qr);
         if (l < r) w.Put(l, r);
@@ -254,6 +308,25 @@ void orBand(BandWriter& w, const BandReader& a, bool inA, const BandReader& b, b
 
 void diffBand(BandWriter& w, const BandReader& a, const BandReader& b) {
     const pixman_box32_t* q = b.p;
+    if (a.Size() == 1) {
+        // One box less many (a client less its children): the gaps between
+        // the boxes over it, each box's end to the next one's start.
+        const int l = a.p->x1 + a.dx, r = a.p->x2 + a.dx;
+        q = firstEndingRightOf(q, b.bandEnd, l, b.dx);
+        pixman_box32_t* out = w.Cursor();
+        long n = 0;
+        const int top = w.Top(), bottom = w.Bottom();
+        int x = l;
+        for (; q != b.bandEnd && q->x1 + b.dx < r; ++q) {
+            const int x1 = q->x1 + b.dx;
+            out[n] = {x, top, x1, bottom};
+            n += x < x1;
+            x = q->x2 + b.dx;
+        }
+        if (x < r) out[n++] = {x, top, r, bottom};
+        w.Wrote(n);
+        return;
+    }
     for (const pixman_box32_t* p = a.p; p != a.bandEnd; ++p) {
         const int l = p->x1 + a.dx, r = p->x2 + a.dx;
         while (q != b.bandEnd && q->x2 + b.dx <= l) ++q;
@@ -347,11 +420,22 @@ bool CombineRegions(Region& Out, const Region& A, const Region& B, int Mode, TPo
     const bool apart = na == 0 || nb == 0 || boxA.Intersected(boxB).IsEmpty();
     const bool aHoldsB = na == 1 && nb > 0 && boxB.Intersected(boxA) == boxB;
     const bool bHoldsA = nb == 1 && na > 0 && boxA.Intersected(boxB) == boxA;
+    // The bands of one outside the other's rows take no part in an
+    // intersection, nor those of B outside A's rows in a difference.
+    const auto rowsOf = [](const pixman_box32_t*& p, long& n, const TRect& rows, int dy) {
+        const pixman_box32_t* end = p + n;
+        p = std::partition_point(p, end, [&](const pixman_box32_t& x) { return x.y2 + dy <= rows.Top; });
+        end = std::partition_point(p, end, [&](const pixman_box32_t& x) { return x.y1 + dy < rows.Bottom; });
+        n = end - p;
+    };
+    long ka = na, kb = nb;
     switch (Mode) {
     case RGN_AND:
         if (apart) return none();
         if (bHoldsA) return copyA();
         if (aHoldsB) return copyB();
+        rowsOf(a, ka, boxB, 0);
+        rowsOf(b, kb, boxA, BOffset.Y);
         break;
     case RGN_OR:
         if (nb == 0 || aHoldsB) return copyA();
@@ -360,9 +444,10 @@ bool CombineRegions(Region& Out, const Region& A, const Region& B, int Mode, TPo
     default:
         if (apart) return copyA();
         if (bHoldsA) return none();
+        rowsOf(b, kb, boxA, BOffset.Y);
         break;
     }
-    return combineBoxes(Out, a, na, b, nb, Mode, BOffset.X, BOffset.Y);
+    return combineBoxes(Out, a, ka, b, kb, Mode, BOffset.X, BOffset.Y);
 }
 
 void Region::Translate(int dx, int dy) {
@@ -718,18 +803,24 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
         d->Rgn = a->Rgn;
         return d->Rgn.Type();
     }
+    return CombineRgnMoved(dest, src1, src2, TPoint{}, mode);
+}
+
+int CombineRgnMoved(HRGN dest, HRGN src1, HRGN src2, TPoint offset, int mode) {
+    RegionObj* d = Rgn(dest);
+    RegionObj* a = Rgn(src1);
     RegionObj* b = Rgn(src2);
-    if (!b) return ERROR;
+    if (!d || !a || !b || mode == RGN_COPY) return ERROR;
     // A rectangle around the destination's own region leaves it as it is:
     // a window's update region of many boxes is cut to its client so.
-    if (mode == RGN_AND && (d == a || d == b)) {
+    if (mode == RGN_AND && (d == a || d == b) && offset == TPoint{}) {
         const Region& other = d == a ? b->Rgn : a->Rgn;
         if (other.Count() == 1 && other.Bounds().Intersected(d->Rgn.Bounds()) == d->Rgn.Bounds()) return d->Rgn.Type();
     }
     // Made into a region of its own, not into a copy of the first: a copy of
     // a region of many holes only to be cut costs as much again.
     Region r;
-    if (!CombineRegions(r, a->Rgn, b->Rgn, mode)) return ERROR;
+    if (!CombineRegions(r, a->Rgn, b->Rgn, mode, offset)) return ERROR;
     d->Rgn = std::move(r);
     return d->Rgn.Type();
 }

@@ -367,7 +367,7 @@ namespace {
 // Shapes over about 48 x 36 pixels, made with pixman's own calls so that
 // what is checked does not come from the code under test.
 std::vector<gdi::Region> pixmanShapes() {
-    std::vector<gdi::Region> out(10);
+    std::vector<gdi::Region> out(11);
     auto add = [](gdi::Region& r, int l, int t, int rr, int b) {
         pixman_region32_union_rect(r.Raw(), r.Raw(), l, t, unsigned(rr - l), unsigned(b - t));
     };
@@ -421,6 +421,10 @@ std::vector<gdi::Region> pixmanShapes() {
     // The same as box 1 but made of bands that merge back into it.
     add(out[9], 6, 4, 30, 12);
     add(out[9], 6, 12, 30, 20);
+    // Bands of two dozen boxes, far more than the ring's two: those between
+    // its sides are passed over by halving.
+    for (int y = 0; y < 36; y += 3)
+        for (int x = (y / 3) % 2; x < 48; x += 2) add(out[10], x, y, x + 1, y + 2);
     return out;
 }
 
