@@ -61,8 +61,10 @@ pixman_region_overlap_t Region::Overlap(const TRect& rc) const {
 // A parent asks this of each of its many controls over a clip of many holes:
 // one by one, each would find the bands over it and each band's end among
 // all of the boxes again. Controls mostly come row by row, left to right:
-// from one to the next the first band over it and the box in that band are
-// found by stepping on from the last ones, else by halving.
+// from one to the next the first band over it is found by stepping on from
+// the last one, else by halving, and in each band the first box not left of
+// it by stepping on from where the last rectangle of the same row left that
+// band, else by halving.
 void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
     int n = 0;
     const pixman_box32_t* b = Empty() ? nullptr : Boxes(n);
@@ -72,14 +74,20 @@ void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
         if (i == 0 || b[i].y1 != b[i - 1].y1) bands.push_back(i);
     bands.push_back(n);
     const size_t bandCount = bands.size() - 1;
-    size_t band = 0;                          // the first band not above the last rectangle
-    int lastTop = std::numeric_limits<int>::min(), lastLeft = 0;
-    const pixman_box32_t* lastBox = nullptr; // in band: the first box not left of the last rectangle
+    // For each band, the row of rectangles that last read it and the first
+    // box not left of that row's last rectangle.
+    struct Cursor {
+        size_t Row = 0;
+        int Box = 0;
+    };
+    std::vector<Cursor> cursors(bandCount);
+    size_t row = 0;   // a new row whenever a rectangle starts left of or above the last
+    size_t band = 0;  // the first band not above the last rectangle
+    int lastTop = std::numeric_limits<int>::min(), lastLeft = std::numeric_limits<int>::min();
     for (size_t k = 0; k < Count; ++k) {
         const TRect& rc = Rects[k];
         Meets[k] = 0;
         if (rc.IsEmpty() || bandCount == 0) continue;
-        const size_t was = band;
         if (rc.Top >= lastTop) {
             while (band < bandCount && b[bands[band]].y2 <= rc.Top) ++band;
         } else {
@@ -88,20 +96,23 @@ void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
                           }) -
                           bands.begin());
         }
-        if (band != was || rc.Left < lastLeft) lastBox = nullptr;
+        if (rc.Left < lastLeft || rc.Top < lastTop) ++row;
         lastTop = rc.Top;
         lastLeft = rc.Left;
         for (size_t at = band; at < bandCount && b[bands[at]].y1 < rc.Bottom; ++at) {
             const pixman_box32_t* first = b + bands[at];
             const pixman_box32_t* last = b + bands[at + 1];
+            Cursor& c = cursors[at];
             const pixman_box32_t* q;
-            if (at == band && lastBox) {
-                q = lastBox;
+            if (c.Row == row + 1) {
+                q = b + c.Box;
                 while (q != last && q->x2 <= rc.Left) ++q;
             } else {
                 q = std::partition_point(first, last, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
             }
-            if (at == band) lastBox = q;
+            // Rows are counted from 1 here: a band no row has read holds 0.
+            c.Row = row + 1;
+            c.Box = int(q - b);
             if (q != last && q->x1 < rc.Right) {
                 Meets[k] = 1;
                 break;

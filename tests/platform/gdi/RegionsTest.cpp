@@ -307,6 +307,8 @@ TEST(Regions, ManyRectanglesMeetARegionWhereAPixelIsInside) {
             for (const TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{0, 5}, TSize{2, 3}, TSize{6, 1}, TSize{13, 4}, TSize{60, 40}})
                 probes.push_back({l, t, l + size.cx, t + size.cy});
     probes.push_back({10, 10, 5, 20}); // right before left: no pixel
+    // Down and to the right at once: one row of rectangles over many bands.
+    for (int i = -1; i < 26; ++i) probes.push_back({i * 2, i + (i % 3), i * 2 + 3, i + (i % 3) + 2});
     // The same rectangles again from the bottom up and from right to left.
     probes.insert(probes.end(), probes.rbegin(), probes.rend());
     for (size_t k = 0; k < regions.size(); ++k) {
