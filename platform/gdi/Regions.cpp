@@ -292,8 +292,36 @@ void andBand(BandWriter& w, const BandReader& a, const BandReader& b) {
     }
 }
 
+// A few boxes (a frame's sides) joined to a band of many: the many between
+// them are copied as they stand, one test each.
+void orFewIntoMany(BandWriter& w, const BandReader& few, const BandReader& many) {
+    pixman_box32_t* out = w.Cursor();
+    long n = 0;
+    const int top = w.Top(), bottom = w.Bottom(), dx = many.dx;
+    const pixman_box32_t* q = many.p;
+    for (const pixman_box32_t* p = few.p; p != few.bandEnd; ++p) {
+        int l = p->x1 + few.dx, r = p->x2 + few.dx;
+        for (; q != many.bandEnd && q->x2 + dx < l; ++q) out[n++] = {q->x1 + dx, top, q->x2 + dx, bottom};
+        // A box of the many may have joined the last one to this one.
+        if (n > 0 && out[n - 1].x2 >= l) {
+            --n;
+            l = out[n].x1;
+            r = std::max(r, out[n].x2);
+        }
+        for (; q != many.bandEnd && q->x1 + dx <= r; ++q) {
+            l = std::min(l, q->x1 + dx);
+            r = std::max(r, q->x2 + dx);
+        }
+        out[n++] = {l, top, r, bottom};
+    }
+    for (; q != many.bandEnd; ++q) out[n++] = {q->x1 + dx, top, q->x2 + dx, bottom};
+    w.Wrote(n);
+}
+
 // Either band may be left out (not over these rows).
 void orBand(BandWriter& w, const BandReader& a, bool inA, const BandReader& b, bool inB) {
+    if (inA && inB && a.Size() * 4 <= b.Size()) return orFewIntoMany(w, a, b);
+    if (inA && inB && b.Size() * 4 <= a.Size()) return orFewIntoMany(w, b, a);
     const pixman_box32_t *p = inA ? a.p : a.bandEnd, *q = inB ? b.p : b.bandEnd;
     bool open = false;
     int l = 0, r = 0;

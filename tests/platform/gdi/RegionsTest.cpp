@@ -369,7 +369,7 @@ namespace {
 // Shapes over about 48 x 36 pixels, made with pixman's own calls so that
 // what is checked does not come from the code under test.
 std::vector<gdi::Region> pixmanShapes() {
-    std::vector<gdi::Region> out(11);
+    std::vector<gdi::Region> out(12);
     auto add = [](gdi::Region& r, int l, int t, int rr, int b) {
         pixman_region32_union_rect(r.Raw(), r.Raw(), l, t, unsigned(rr - l), unsigned(b - t));
     };
@@ -427,6 +427,13 @@ std::vector<gdi::Region> pixmanShapes() {
     // its sides are passed over by halving.
     for (int y = 0; y < 36; y += 3)
         for (int x = (y / 3) % 2; x < 48; x += 2) add(out[10], x, y, x + 1, y + 2);
+    // Bands of many boxes, one of them long enough to join the ring's two
+    // sides into one box.
+    for (int y = 5; y < 31; y += 5) {
+        for (int x = 0; x < 6; x += 2) add(out[11], x, y, x + 1, y + 3);
+        add(out[11], 6 + y % 2, y, 41, y + 3);
+        for (int x = 42; x < 54; x += 2) add(out[11], x, y, x + 1, y + 3);
+    }
     return out;
 }
 
