@@ -439,6 +439,17 @@ bool CombineRegions(Region& Out, const Region& A, const Region& B, int Mode, TPo
         return CombineRegions(Out, a, b, RGN_OR);
     }
     if (Mode != RGN_AND && Mode != RGN_OR && Mode != RGN_DIFF) return false;
+    // B is read moved only while no coordinate can leave int's range; a
+    // move further is pixman's, which clips what leaves it.
+    constexpr int64_t kNear = int64_t(1) << 30;
+    const auto far = [&](int64_t v, int d) { return v + d <= -kNear || v + d >= kNear; };
+    const pixman_box32_t& e = B.Raw()->extents;
+    if (BOffset != TPoint{} && !B.Empty() &&
+        (far(e.x1, BOffset.X) || far(e.x2, BOffset.X) || far(e.y1, BOffset.Y) || far(e.y2, BOffset.Y))) {
+        Region moved(B);
+        moved.Translate(BOffset.X, BOffset.Y);
+        return CombineRegions(Out, A, moved, Mode);
+    }
     const pixman_box32_t *a, *b;
     const long na = boxCount(A, a), nb = boxCount(B, b);
     // Where one holds the other, or they stand apart, the answer is a copy.

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/Surface.h"
 
 namespace kx {
 namespace {
@@ -489,6 +490,30 @@ TEST(Regions, CombinationsAreThoseOfPixman) {
                                                                << " at " << x << "," << y;
                         }
                 }
+}
+
+// The handle call: the second source read moved may be the destination, and
+// a move past the coordinates' range is cut as a move of a copy would be.
+TEST(Regions, CombiningWithAMovedRegionIsCombiningWithAMovedCopy) {
+    const std::vector<gdi::Region> shapes = pixmanShapes();
+    for (const TPoint off : {TPoint{4, 3}, TPoint{-2, 0}, TPoint{1 << 30, 0}, TPoint{0, -(1 << 30) - 5}})
+        for (const int mode : {RGN_AND, RGN_OR, RGN_DIFF}) {
+            Rgn dest(0, 0, 0, 0), a(0, 0, 0, 0), b(0, 0, 0, 0);
+            gdi::Rgn(a)->Rgn = shapes[2];
+            gdi::Rgn(b)->Rgn = shapes[8];
+            gdi::Region moved(shapes[8]);
+            pixman_region32_translate(moved.Raw(), off.X, off.Y);
+            Rgn want(0, 0, 0, 0), movedH(0, 0, 0, 0);
+            gdi::Rgn(movedH)->Rgn = moved;
+            const int kind = CombineRgn(want, a, movedH, mode);
+            EXPECT_EQ(CombineRgnMoved(dest, a, b, off, mode), kind);
+            EXPECT_TRUE(EqualRgn(dest, want)) << "mode " << mode << " offset " << off.X << "," << off.Y;
+            EXPECT_EQ(CombineRgnMoved(b, a, b, off, mode), kind) << "into the moved source";
+            EXPECT_TRUE(EqualRgn(b, want)) << "into the moved source, mode " << mode;
+        }
+    Rgn a(0, 0, 4, 4), out(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgnMoved(out, a, a, TPoint{1, 1}, RGN_COPY), ERROR);
+    EXPECT_EQ(CombineRgnMoved(out, a, nullptr, TPoint{1, 1}, RGN_AND), ERROR);
 }
 
 // The members that change a region in place, and a move, against pixman's own.
