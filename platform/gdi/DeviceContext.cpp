@@ -311,10 +311,10 @@ BOOL SetDCSystemClipCombined(HDC dc, HRGN a, HRGN b, TPoint bOffset, int mode, T
     // each, the combination a walk and a region of its own.
     TKeptCombination& kept = keptCombination();
     if (kept.Mode != mode || kept.BOffset != bOffset || !kept.A.Equals(ra->Rgn) || !kept.B.Equals(rb->Rgn)) {
-        Region moved(rb->Rgn), made;
-        moved.Translate(bOffset.X, bOffset.Y);
+        // The second region is read where it would be moved to, not copied there.
+        Region made;
         kept.Mode = 0;
-        if (!CombineRegions(made, ra->Rgn, moved, mode)) return FALSE;
+        if (!CombineRegions(made, ra->Rgn, rb->Rgn, mode, bOffset)) return FALSE;
         kept.A = ra->Rgn;
         kept.B = rb->Rgn;
         kept.BOffset = bOffset;

@@ -61,18 +61,15 @@ public:
         else pixman_region32_init_rect(&r_, rc.Left, rc.Top, unsigned(rc.Width()), unsigned(rc.Height()));
     }
     void Clear() { pixman_region32_clear(&r_); }
-    void Translate(int dx, int dy) { pixman_region32_translate(&r_, dx, dy); }
-    void Intersect(const Region& o) { pixman_region32_intersect(&r_, &r_, &o.r_); }
-    void Intersect(const TRect& rc) {
-        if (rc.IsEmpty()) { Clear(); return; }
-        pixman_region32_intersect_rect(&r_, &r_, rc.Left, rc.Top, unsigned(rc.Width()), unsigned(rc.Height()));
-    }
-    void Union(const Region& o) { pixman_region32_union(&r_, &r_, &o.r_); }
+    void Translate(int dx, int dy);
+    void Intersect(const Region& o);
+    void Intersect(const TRect& rc);
+    void Union(const Region& o);
     void Union(const TRect& rc) {
         if (rc.IsEmpty()) return;
-        pixman_region32_union_rect(&r_, &r_, rc.Left, rc.Top, unsigned(rc.Width()), unsigned(rc.Height()));
+        Union(Region(rc));
     }
-    void Subtract(const Region& o) { pixman_region32_subtract(&r_, &r_, &o.r_); }
+    void Subtract(const Region& o);
     void Subtract(const TRect& rc) { Region t(rc); Subtract(t); }
     void Xor(const Region& o) {
         Region a(*this), b(o);
@@ -92,7 +89,11 @@ public:
     bool Equals(const Region& o) const {
         const bool empty = !pixman_region32_not_empty(&r_), otherEmpty = !pixman_region32_not_empty(&o.r_);
         if (empty || otherEmpty) return empty == otherEmpty;
-        return pixman_region32_equal(&r_, &o.r_);
+        // A region has one box list: equal lists, equal regions.
+        int n = 0, m = 0;
+        const pixman_box32_t* a = Boxes(n);
+        const pixman_box32_t* b = o.Boxes(m);
+        return n == m && std::memcmp(a, b, size_t(n) * sizeof *a) == 0;
     }
     // The part inside a rectangle, read from the bands over it alone: the
     // same region as a copy intersected with it, without the walk of every
@@ -105,8 +106,9 @@ private:
 };
 
 // Out (a region of its own, not A or B) = A Mode B, Mode one of RGN_AND,
-// RGN_OR, RGN_XOR, RGN_DIFF; false for another mode or when pixman fails.
-bool CombineRegions(Region& Out, const Region& A, const Region& B, int Mode);
+// RGN_OR, RGN_XOR, RGN_DIFF; false for another mode or when there is no
+// memory for the result. B is read as if moved by BOffset.
+bool CombineRegions(Region& Out, const Region& A, const Region& B, int Mode, TPoint BOffset = {});
 
 // Horizontal runs (y, [x0, x1)) build a region row by row; consecutive equal
 // rows are merged into one band.

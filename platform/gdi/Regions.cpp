@@ -3,6 +3,7 @@
 // region painting calls.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -60,8 +61,10 @@ pixman_region_overlap_t Region::Overlap(const TRect& rc) const {
 // A parent asks this of each of its many controls over a clip of many holes:
 // one by one, each would find the bands over it and each band's end among
 // all of the boxes again. Controls mostly come row by row, left to right:
-// from one to the next the first band over it and the box in that band are
-// found by stepping on from the last ones, else by halving.
+// from one to the next the first band over it is found by stepping on from
+// the last one, else by halving, and in each band the first box not left of
+// it by stepping on from where the last rectangle of the same row left that
+// band, else by halving.
 void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
     int n = 0;
     const pixman_box32_t* b = Empty() ? nullptr : Boxes(n);
@@ -71,14 +74,20 @@ void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
         if (i == 0 || b[i].y1 != b[i - 1].y1) bands.push_back(i);
     bands.push_back(n);
     const size_t bandCount = bands.size() - 1;
-    size_t band = 0;                          // the first band not above the last rectangle
-    int lastTop = std::numeric_limits<int>::min(), lastLeft = 0;
-    const pixman_box32_t* lastBox = nullptr; // in band: the first box not left of the last rectangle
+    // For each band, the row of rectangles that last read it and the first
+    // box not left of that row's last rectangle.
+    struct Cursor {
+        size_t Row = 0;
+        int Box = 0;
+    };
+    std::vector<Cursor> cursors(bandCount);
+    size_t row = 0;   // a new row whenever a rectangle starts left of or above the last
+    size_t band = 0;  // the first band not above the last rectangle
+    int lastTop = std::numeric_limits<int>::min(), lastLeft = std::numeric_limits<int>::min();
     for (size_t k = 0; k < Count; ++k) {
         const TRect& rc = Rects[k];
         Meets[k] = 0;
         if (rc.IsEmpty() || bandCount == 0) continue;
-        const size_t was = band;
         if (rc.Top >= lastTop) {
             while (band < bandCount && b[bands[band]].y2 <= rc.Top) ++band;
         } else {
@@ -87,20 +96,23 @@ void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
                           }) -
                           bands.begin());
         }
-        if (band != was || rc.Left < lastLeft) lastBox = nullptr;
+        if (rc.Left < lastLeft || rc.Top < lastTop) ++row;
         lastTop = rc.Top;
         lastLeft = rc.Left;
         for (size_t at = band; at < bandCount && b[bands[at]].y1 < rc.Bottom; ++at) {
             const pixman_box32_t* first = b + bands[at];
             const pixman_box32_t* last = b + bands[at + 1];
+            Cursor& c = cursors[at];
             const pixman_box32_t* q;
-            if (at == band && lastBox) {
-                q = lastBox;
+            if (c.Row == row + 1) {
+                q = b + c.Box;
                 while (q != last && q->x2 <= rc.Left) ++q;
             } else {
                 q = std::partition_point(first, last, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
             }
-            if (at == band) lastBox = q;
+            // Rows are counted from 1 here: a band no row has read holds 0.
+            c.Row = row + 1;
+            c.Box = int(q - b);
             if (q != last && q->x1 < rc.Right) {
                 Meets[k] = 1;
                 break;
@@ -109,53 +121,446 @@ void Region::MeetEach(const TRect* Rects, size_t Count, uint8_t* Meets) const {
     }
 }
 
-bool CombineRegions(Region& Out, const Region& A, const Region& B, int Mode) {
-    switch (Mode) {
-    case RGN_AND: return pixman_region32_intersect(Out.Raw(), A.Raw(), B.Raw());
-    case RGN_OR: return pixman_region32_union(Out.Raw(), A.Raw(), B.Raw());
-    case RGN_DIFF: return pixman_region32_subtract(Out.Raw(), A.Raw(), B.Raw());
-    case RGN_XOR:
-        Out = A;
-        Out.Xor(B);
-        return true;
-    default: return false;
+namespace {
+
+// A banded box list made band by band straight into the list pixman keeps
+// for a region (allocated as pixman allocates its own, and freed by pixman
+// with the region). A band that touches the one above it with the same
+// columns is merged into it, as pixman's own operations leave every region:
+// a region has one such list, so results compare equal however made.
+class BandWriter {
+public:
+    explicit BandWriter(long capacity) { grow(std::max(capacity, 8L)); }
+    ~BandWriter() { std::free(data_); }
+    BandWriter(const BandWriter&) = delete;
+    BandWriter& operator=(const BandWriter&) = delete;
+
+    bool Ok() const { return data_ != nullptr; }
+    // Room for `most` boxes in a band over rows [y1, y2).
+    bool Begin(int y1, int y2, long most) {
+        y1_ = y1;
+        y2_ = y2;
+        band_ = n_;
+        return n_ + most <= cap_ || grow(std::max(cap_ * 2, n_ + most));
     }
+    void Put(int x1, int x2) { boxes()[n_++] = {x1, y1_, x2, y2_}; }
+    // Where the band's next box goes, for a writer of its own; Wrote counts
+    // those it put.
+    pixman_box32_t* Cursor() { return boxes() + n_; }
+    void Wrote(long n) { n_ += n; }
+    int Top() const { return y1_; }
+    int Bottom() const { return y2_; }
+    void End() {
+        pixman_box32_t* b = boxes();
+        const long count = n_ - band_;
+        if (count == 0) return;
+        if (prev_ >= 0 && band_ - prev_ == count && b[prev_].y2 == y1_) {
+            bool same = true;
+            for (long i = 0; i < count && same; ++i)
+                same = b[prev_ + i].x1 == b[band_ + i].x1 && b[prev_ + i].x2 == b[band_ + i].x2;
+            if (same) {
+                for (long i = prev_; i < band_; ++i) b[i].y2 = y2_;
+                n_ = band_;
+                return;
+            }
+        }
+        prev_ = band_;
+        left_ = std::min(left_, b[band_].x1);
+        right_ = std::max(right_, b[n_ - 1].x2);
+    }
+    // Hands the list to out (a region of its own).
+    void Finish(Region& out) {
+        pixman_region32_t* r = out.Raw();
+        pixman_region32_fini(r);
+        if (n_ <= 1) {
+            if (n_ == 0) pixman_region32_init(r);
+            else {
+                const pixman_box32_t b = boxes()[0];
+                pixman_region32_init_rect(r, b.x1, b.y1, unsigned(b.x2 - b.x1), unsigned(b.y2 - b.y1));
+            }
+            return;
+        }
+        data_->size = cap_;
+        data_->numRects = n_;
+        r->data = data_;
+        r->extents = {left_, boxes()[0].y1, right_, boxes()[n_ - 1].y2};
+        data_ = nullptr;
+    }
+
+private:
+    pixman_box32_t* boxes() { return reinterpret_cast<pixman_box32_t*>(data_ + 1); }
+    bool grow(long capacity) {
+        if (capacity > (long(1) << 26)) return false;
+        void* p = std::realloc(data_, sizeof(pixman_region32_data_t) + size_t(capacity) * sizeof(pixman_box32_t));
+        if (!p) return false;
+        data_ = static_cast<pixman_region32_data_t*>(p);
+        cap_ = capacity;
+        return true;
+    }
+
+    pixman_region32_data_t* data_ = nullptr;
+    long cap_ = 0, n_ = 0, band_ = 0, prev_ = -1;
+    int y1_ = 0, y2_ = 0;
+    int left_ = std::numeric_limits<int>::max(), right_ = std::numeric_limits<int>::min();
+};
+
+// The bands of a box list one after another, read as if moved by (dx, dy).
+struct BandReader {
+    const pixman_box32_t *p, *end, *bandEnd;
+    int dx, dy;
+    BandReader(const pixman_box32_t* b, long n, int dx_, int dy_) : p(b), end(b + n), bandEnd(b), dx(dx_), dy(dy_) {
+        findEnd();
+    }
+    bool More() const { return p != end; }
+    int Top() const { return p->y1 + dy; }
+    int Bottom() const { return p->y2 + dy; }
+    long Size() const { return bandEnd - p; }
+    void Next() {
+        p = bandEnd;
+        findEnd();
+    }
+
+private:
+    void findEnd() {
+        bandEnd = p;
+        if (p == end) return;
+        const int top = p->y1;
+        while (bandEnd != end && bandEnd->y1 == top) ++bandEnd;
+    }
+};
+
+void copyBand(BandWriter& w, const BandReader& a) {
+    for (const pixman_box32_t* q = a.p; q != a.bandEnd; ++q) w.Put(q->x1 + a.dx, q->x2 + a.dx);
+}
+
+// A box list's first box at or after `from` ending right of x: a step at a
+// time near, halving beyond: a band of many boxes is met at its ends alone
+// by a frame's few.
+const pixman_box32_t* firstEndingRightOf(const pixman_box32_t* from, const pixman_box32_t* end, int x, int dx) {
+    constexpr ptrdiff_t kNear = 8;
+    if (end - from <= kNear || from[kNear].x2 + dx > x) {
+        while (from != end && from->x2 + dx <= x) ++from;
+        return from;
+    }
+    return std::partition_point(from + kNear, end, [&](const pixman_box32_t& q) { return q.x2 + dx <= x; });
+}
+
+// A band cut to one box's columns [l, r): the boxes between the first and
+// the last that meet it are kept whole.
+void cutBand(BandWriter& w, const BandReader& a, int l, int r) {
+    const pixman_box32_t* p = firstEndingRightOf(a.p, a.bandEnd, l, a.dx);
+    pixman_box32_t* out = w.Cursor();
+    long n = 0;
+    const int top = w.Top(), bottom = w.Bottom();
+    for (; p != a.bandEnd && p->x1 + a.dx < r; ++p)
+        out[n++] = {std::max(p->x1 + a.dx, l), top, std::min(p->x2 + a.dx, r), bottom};
+    w.Wrote(n);
+}
+
+void andBand(BandWriter& w, const BandReader& a, const BandReader& b) {
+    const pixman_box32_t *p = a.p, *q = b.p;
+    if (b.Size() == 1) return cutBand(w, a, q->x1 + b.dx, q->x2 + b.dx);
+    if (a.Size() == 1) return cutBand(w, b, p->x1 + a.dx, p->x2 + a.dx);
+    if (a.Size() <= 4 * b.Size() + 8 && b.Size() <= 4 * a.Size() + 8) {
+        // Bands of like sizes are merged without a branch on the boxes'
+        // order, which no predictor guesses: each step writes a box and
+        // keeps it only when it is not empty (the band has room for it).
+        pixman_box32_t* out = w.Cursor();
+        long n = 0;
+        const int top = w.Top(), bottom = w.Bottom();
+        while (p != a.bandEnd && q != b.bandEnd) {
+            const int pr = p->x2 + a.dx, qr = q->x2 + b.dx;
+            const int l = std::max(p->x1 + a.dx, q->x1 + b.dx), r = std::min(pr, qr);
+            out[n] = {l, top, r, bottom};
+            n += l < r;
+            p += pr <= qr;
+            q += qr <= pr;
+        }
+        w.Wrote(n);
+        return;
+    }
+    while (p != a.bandEnd && q != b.bandEnd) {
+        p = firstEndingRightOf(p, a.bandEnd, q->x1 + b.dx, a.dx);
+        if (p == a.bandEnd) break;
+        q = firstEndingRightOf(q, b.bandEnd, p->x1 + a.dx, b.dx);
+        if (q == b.bandEnd) break;
+        const int pl = p->x1 + a.dx, pr = p->x2 + a.dx, ql = q->x1 + b.dx, qr = q->x2 + b.dx;
+        const int l = std::max(pl, ql), r = std::min(pr, qr);
+        if (l < r) w.Put(l, r);
+        if (pr <= qr) ++p;
+        if (qr <= pr) ++q;
+    }
+}
+
+// A few boxes (a frame's sides) joined to a band of many: the many between
+// them are copied as they stand, one test each.
+void orFewIntoMany(BandWriter& w, const BandReader& few, const BandReader& many) {
+    pixman_box32_t* out = w.Cursor();
+    long n = 0;
+    const int top = w.Top(), bottom = w.Bottom(), dx = many.dx;
+    const pixman_box32_t* q = many.p;
+    for (const pixman_box32_t* p = few.p; p != few.bandEnd; ++p) {
+        int l = p->x1 + few.dx, r = p->x2 + few.dx;
+        for (; q != many.bandEnd && q->x2 + dx < l; ++q) out[n++] = {q->x1 + dx, top, q->x2 + dx, bottom};
+        // A box of the many may have joined the last one to this one.
+        if (n > 0 && out[n - 1].x2 >= l) {
+            --n;
+            l = out[n].x1;
+            r = std::max(r, out[n].x2);
+        }
+        for (; q != many.bandEnd && q->x1 + dx <= r; ++q) {
+            l = std::min(l, q->x1 + dx);
+            r = std::max(r, q->x2 + dx);
+        }
+        out[n++] = {l, top, r, bottom};
+    }
+    for (; q != many.bandEnd; ++q) out[n++] = {q->x1 + dx, top, q->x2 + dx, bottom};
+    w.Wrote(n);
+}
+
+// Either band may be left out (not over these rows).
+void orBand(BandWriter& w, const BandReader& a, bool inA, const BandReader& b, bool inB) {
+    if (inA && inB && a.Size() * 4 <= b.Size()) return orFewIntoMany(w, a, b);
+    if (inA && inB && b.Size() * 4 <= a.Size()) return orFewIntoMany(w, b, a);
+    const pixman_box32_t *p = inA ? a.p : a.bandEnd, *q = inB ? b.p : b.bandEnd;
+    bool open = false;
+    int l = 0, r = 0;
+    while (p != a.bandEnd || q != b.bandEnd) {
+        int x1, x2;
+        if (q == b.bandEnd || (p != a.bandEnd && p->x1 + a.dx <= q->x1 + b.dx)) {
+            x1 = p->x1 + a.dx, x2 = p->x2 + a.dx;
+            ++p;
+        } else {
+            x1 = q->x1 + b.dx, x2 = q->x2 + b.dx;
+            ++q;
+        }
+        // Touching boxes become one.
+        if (open && x1 <= r) {
+            r = std::max(r, x2);
+            continue;
+        }
+        if (open) w.Put(l, r);
+        l = x1, r = x2, open = true;
+    }
+    if (open) w.Put(l, r);
+}
+
+void diffBand(BandWriter& w, const BandReader& a, const BandReader& b) {
+    const pixman_box32_t* q = b.p;
+    if (a.Size() == 1) {
+        // One box less many (a client less its children): the gaps between
+        // the boxes over it, each box's end to the next one's start.
+        const int l = a.p->x1 + a.dx, r = a.p->x2 + a.dx;
+        q = firstEndingRightOf(q, b.bandEnd, l, b.dx);
+        pixman_box32_t* out = w.Cursor();
+        long n = 0;
+        const int top = w.Top(), bottom = w.Bottom();
+        int x = l;
+        for (; q != b.bandEnd && q->x1 + b.dx < r; ++q) {
+            const int x1 = q->x1 + b.dx;
+            out[n] = {x, top, x1, bottom};
+            n += x < x1;
+            x = q->x2 + b.dx;
+        }
+        if (x < r) out[n++] = {x, top, r, bottom};
+        w.Wrote(n);
+        return;
+    }
+    for (const pixman_box32_t* p = a.p; p != a.bandEnd; ++p) {
+        const int l = p->x1 + a.dx, r = p->x2 + a.dx;
+        while (q != b.bandEnd && q->x2 + b.dx <= l) ++q;
+        int x = l;
+        for (const pixman_box32_t* c = q; c != b.bandEnd && c->x1 + b.dx < r && x < r; ++c) {
+            if (c->x1 + b.dx > x) w.Put(x, c->x1 + b.dx);
+            x = std::max(x, c->x2 + b.dx);
+        }
+        if (x < r) w.Put(x, r);
+    }
+}
+
+// One walk down the bands of both lists (canonical, B read as if moved by
+// (dx, dy)): each run of rows where neither list changes its band makes one
+// band of the result.
+bool combineBoxes(Region& out, const pixman_box32_t* A, long na, const pixman_box32_t* B, long nb, int mode, int dx,
+                  int dy) {
+    BandWriter w(na + nb);
+    if (!w.Ok()) return false;
+    BandReader a(A, na, 0, 0), b(B, nb, dx, dy);
+    int y = std::numeric_limits<int>::min();
+    for (;;) {
+        const bool aHas = a.More(), bHas = b.More();
+        if (mode == RGN_OR ? !aHas && !bHas : !aHas || (mode == RGN_AND && !bHas)) break;
+        const bool inA = aHas && a.Top() <= y, inB = bHas && b.Top() <= y;
+        int next = std::numeric_limits<int>::max();
+        if (aHas) next = std::min(next, inA ? a.Bottom() : a.Top());
+        if (bHas) next = std::min(next, inB ? b.Bottom() : b.Top());
+        if (inA || inB) {
+            bool ok = true;
+            switch (mode) {
+            case RGN_AND:
+                if (inA && inB && (ok = w.Begin(y, next, a.Size() + b.Size()))) andBand(w, a, b);
+                break;
+            case RGN_OR:
+                if ((ok = w.Begin(y, next, (inA ? a.Size() : 0) + (inB ? b.Size() : 0)))) orBand(w, a, inA, b, inB);
+                break;
+            default:
+                if (!inA) break;
+                if (!(ok = w.Begin(y, next, a.Size() + (inB ? b.Size() : 0)))) break;
+                if (inB) diffBand(w, a, b);
+                else copyBand(w, a);
+                break;
+            }
+            if (!ok) return false;
+            w.End();
+        }
+        y = next;
+        if (aHas && a.Bottom() <= y) a.Next();
+        if (bHas && b.Bottom() <= y) b.Next();
+    }
+    w.Finish(out);
+    return true;
+}
+
+long boxCount(const Region& r, const pixman_box32_t*& b) {
+    int n = 0;
+    b = r.Boxes(n);
+    return r.Empty() ? 0 : n;
+}
+
+} // namespace
+
+bool CombineRegions(Region& Out, const Region& A, const Region& B, int Mode, TPoint BOffset) {
+    if (Mode == RGN_XOR) {
+        Region moved(B);
+        moved.Translate(BOffset.X, BOffset.Y);
+        Region a(A), b(moved);
+        a.Subtract(moved);
+        b.Subtract(A);
+        return CombineRegions(Out, a, b, RGN_OR);
+    }
+    if (Mode != RGN_AND && Mode != RGN_OR && Mode != RGN_DIFF) return false;
+    // B is read moved only while no coordinate can leave int's range; a
+    // move further is pixman's, which clips what leaves it.
+    constexpr int64_t kNear = int64_t(1) << 30;
+    const auto far = [&](int64_t v, int d) { return v + d <= -kNear || v + d >= kNear; };
+    const pixman_box32_t& e = B.Raw()->extents;
+    if (BOffset != TPoint{} && !B.Empty() &&
+        (far(e.x1, BOffset.X) || far(e.x2, BOffset.X) || far(e.y1, BOffset.Y) || far(e.y2, BOffset.Y))) {
+        Region moved(B);
+        moved.Translate(BOffset.X, BOffset.Y);
+        return CombineRegions(Out, A, moved, Mode);
+    }
+    const pixman_box32_t *a, *b;
+    const long na = boxCount(A, a), nb = boxCount(B, b);
+    // Where one holds the other, or they stand apart, the answer is a copy.
+    const TRect boxA = A.Bounds(), boxB = B.Bounds().Offset(BOffset.X, BOffset.Y);
+    const auto copyA = [&] {
+        Out = A;
+        return true;
+    };
+    const auto copyB = [&] {
+        Out = B;
+        Out.Translate(BOffset.X, BOffset.Y);
+        return true;
+    };
+    const auto none = [&] {
+        Out.Clear();
+        return true;
+    };
+    const bool apart = na == 0 || nb == 0 || boxA.Intersected(boxB).IsEmpty();
+    const bool aHoldsB = na == 1 && nb > 0 && boxB.Intersected(boxA) == boxB;
+    const bool bHoldsA = nb == 1 && na > 0 && boxA.Intersected(boxB) == boxA;
+    // The bands of one outside the other's rows take no part in an
+    // intersection, nor those of B outside A's rows in a difference.
+    const auto rowsOf = [](const pixman_box32_t*& p, long& n, const TRect& rows, int dy) {
+        const pixman_box32_t* end = p + n;
+        p = std::partition_point(p, end, [&](const pixman_box32_t& x) { return x.y2 + dy <= rows.Top; });
+        end = std::partition_point(p, end, [&](const pixman_box32_t& x) { return x.y1 + dy < rows.Bottom; });
+        n = end - p;
+    };
+    long ka = na, kb = nb;
+    switch (Mode) {
+    case RGN_AND:
+        if (apart) return none();
+        if (bHoldsA) return copyA();
+        if (aHoldsB) return copyB();
+        rowsOf(a, ka, boxB, 0);
+        rowsOf(b, kb, boxA, BOffset.Y);
+        break;
+    case RGN_OR:
+        if (nb == 0 || aHoldsB) return copyA();
+        if (na == 0 || bHoldsA) return copyB();
+        break;
+    default:
+        if (apart) return copyA();
+        if (bHoldsA) return none();
+        rowsOf(b, kb, boxA, BOffset.Y);
+        break;
+    }
+    return combineBoxes(Out, a, ka, b, kb, Mode, BOffset.X, BOffset.Y);
+}
+
+void Region::Translate(int dx, int dy) {
+    // Within these limits no coordinate can leave pixman's range, which
+    // pixman's own move checks box by box.
+    constexpr int64_t kSafe = int64_t(1) << 30;
+    const auto safe = [&](int64_t v, int d) { return v + d > -kSafe && v + d < kSafe; };
+    if (!safe(r_.extents.x1, dx) || !safe(r_.extents.x2, dx) || !safe(r_.extents.y1, dy) ||
+        !safe(r_.extents.y2, dy)) {
+        pixman_region32_translate(&r_, dx, dy);
+        return;
+    }
+    r_.extents.x1 += dx, r_.extents.x2 += dx, r_.extents.y1 += dy, r_.extents.y2 += dy;
+    if (!r_.data || r_.data->numRects == 0) return;
+    pixman_box32_t* b = reinterpret_cast<pixman_box32_t*>(r_.data + 1);
+    for (long i = 0, n = r_.data->numRects; i < n; ++i) b[i].x1 += dx, b[i].x2 += dx, b[i].y1 += dy, b[i].y2 += dy;
+}
+
+// Without room for a list of their own the members leave it to pixman,
+// which marks a region it has no room for as broken.
+void Region::Intersect(const Region& o) {
+    Region r;
+    if (CombineRegions(r, *this, o, RGN_AND)) *this = std::move(r);
+    else pixman_region32_intersect(&r_, &r_, &o.r_);
+}
+
+void Region::Intersect(const TRect& rc) {
+    if (rc.IsEmpty() || Empty()) {
+        Clear();
+        return;
+    }
+    const TRect b = Bounds();
+    if (rc.Intersected(b) == b) return;
+    *this = Within(rc);
+}
+
+void Region::Union(const Region& o) {
+    Region r;
+    if (CombineRegions(r, *this, o, RGN_OR)) *this = std::move(r);
+    else pixman_region32_union(&r_, &r_, &o.r_);
+}
+
+void Region::Subtract(const Region& o) {
+    Region r;
+    if (CombineRegions(r, *this, o, RGN_DIFF)) *this = std::move(r);
+    else pixman_region32_subtract(&r_, &r_, &o.r_);
 }
 
 Region Region::Within(const TRect& rc) const {
     if (rc.IsEmpty() || Empty()) return Region();
     if (Count() == 1) return Region(Bounds().Intersected(rc));
+    if (Bounds().Intersected(rc) == Bounds()) return *this;
     int n = 0;
     const pixman_box32_t* b = Boxes(n);
     const pixman_box32_t* end = b + n;
+    // Only the bands over the rectangle are read.
     const pixman_box32_t* p = std::partition_point(b, end, [&](const pixman_box32_t& x) { return x.y2 <= rc.Top; });
     const pixman_box32_t* last = std::partition_point(p, end, [&](const pixman_box32_t& x) { return x.y1 < rc.Bottom; });
-    // Over much of the region pixman's own pass, which needs no sorting of
-    // the boxes cut, is the quicker.
-    if ((last - p) * 4 > n) {
-        Region r(*this);
-        r.Intersect(rc);
-        return r;
-    }
-    // pixman's making of a region from boxes merges the bands that the cut
-    // leaves alike across.
-    std::vector<pixman_box32_t> out;
-    while (p != last) {
-        const int top = std::max(p->y1, rc.Top), bottom = std::min(p->y2, rc.Bottom);
-        const int bandTop = p->y1;
-        // A band of many boxes is read only across the rectangle's columns.
-        const pixman_box32_t* bandEnd =
-            std::partition_point(p, last, [&](const pixman_box32_t& x) { return x.y1 == bandTop; });
-        p = std::partition_point(p, bandEnd, [&](const pixman_box32_t& x) { return x.x2 <= rc.Left; });
-        for (; p != bandEnd && p->x1 < rc.Right; ++p)
-            out.push_back({std::max(p->x1, rc.Left), top, std::min(p->x2, rc.Right), bottom});
-        p = bandEnd;
-    }
+    const pixman_box32_t cut{rc.Left, rc.Top, rc.Right, rc.Bottom};
     Region r;
-    if (out.size() == 1) r.Set({out[0].x1, out[0].y1, out[0].x2, out[0].y2});
-    else if (!out.empty()) {
-        pixman_region32_fini(r.Raw());
-        pixman_region32_init_rects(r.Raw(), out.data(), int(out.size()));
+    if (!combineBoxes(r, p, last - p, &cut, 1, RGN_AND, 0, 0)) {
+        r = *this;
+        pixman_region32_intersect_rect(r.Raw(), r.Raw(), rc.Left, rc.Top, unsigned(rc.Width()), unsigned(rc.Height()));
     }
     return r;
 }
@@ -448,18 +853,24 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
         d->Rgn = a->Rgn;
         return d->Rgn.Type();
     }
+    return CombineRgnMoved(dest, src1, src2, TPoint{}, mode);
+}
+
+int CombineRgnMoved(HRGN dest, HRGN src1, HRGN src2, TPoint offset, int mode) {
+    RegionObj* d = Rgn(dest);
+    RegionObj* a = Rgn(src1);
     RegionObj* b = Rgn(src2);
-    if (!b) return ERROR;
+    if (!d || !a || !b || mode == RGN_COPY) return ERROR;
     // A rectangle around the destination's own region leaves it as it is:
     // a window's update region of many boxes is cut to its client so.
-    if (mode == RGN_AND && (d == a || d == b)) {
+    if (mode == RGN_AND && (d == a || d == b) && offset == TPoint{}) {
         const Region& other = d == a ? b->Rgn : a->Rgn;
         if (other.Count() == 1 && other.Bounds().Intersected(d->Rgn.Bounds()) == d->Rgn.Bounds()) return d->Rgn.Type();
     }
     // Made into a region of its own, not into a copy of the first: a copy of
     // a region of many holes only to be cut costs as much again.
     Region r;
-    if (!CombineRegions(r, a->Rgn, b->Rgn, mode)) return ERROR;
+    if (!CombineRegions(r, a->Rgn, b->Rgn, mode, offset)) return ERROR;
     d->Rgn = std::move(r);
     return d->Rgn.Type();
 }

@@ -36,6 +36,9 @@ BOOL SetDCSystemClipRect(HDC dc, const TRect& deviceRect);
 // one update (its erase, its paint) ask the same combination one after the
 // other: the last one made is kept.
 BOOL SetDCSystemClipCombined(HDC dc, HRGN a, HRGN b, TPoint bOffset, int mode, TRect* box);
+// CombineRgn with src2 read as if moved by offset; src2 is left as it is
+// (it may be dest). Not for RGN_COPY.
+int CombineRgnMoved(HRGN dest, HRGN src1, HRGN src2, TPoint offset, int mode);
 
 // The screen size (HORZRES / VERTRES, and what CreateCompatibleBitmap of the
 // screen DC may be asked for). Default 1280 x 1024.

@@ -82,25 +82,23 @@ bool RgnEmpty(HRGN r) {
     return kind == NULLREGION || kind == ERROR;
 }
 
-void Subtract(HRGN target, const TRect& r, HRGN shape, TPoint shapeOffset) {
-    HRGN cut = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
-    if (shape) {
-        HRGN s = EmptyRgn();
-        CombineRgn(s, shape, nullptr, RGN_COPY);
-        OffsetRgn(s, shapeOffset.X, shapeOffset.Y);
-        CombineRgn(cut, cut, s, RGN_AND);
-        DeleteObject(s);
+// Cuts target to a window region (shape) lying at offset. The shape is read
+// where it lies, not copied there; a rectangle it holds whole is left as it
+// is: a skinned form's shape holds its client area.
+void IntersectShape(HRGN target, HRGN shape, TPoint offset) {
+    RECT box;
+    if (GetRgnBox(target, &box) == SIMPLEREGION) {
+        const RECT local = TRect(box).Offset(-offset.X, -offset.Y);
+        if (RegionCoversRect(shape, &local)) return;
     }
-    CombineRgn(target, target, cut, RGN_DIFF);
-    DeleteObject(cut);
+    CombineRgnMoved(target, target, shape, offset, RGN_AND);
 }
 
-void IntersectShape(HRGN target, HRGN shape, TPoint offset) {
-    HRGN s = EmptyRgn();
-    CombineRgn(s, shape, nullptr, RGN_COPY);
-    OffsetRgn(s, offset.X, offset.Y);
-    CombineRgn(target, target, s, RGN_AND);
-    DeleteObject(s);
+void Subtract(HRGN target, const TRect& r, HRGN shape, TPoint shapeOffset) {
+    HRGN cut = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+    if (shape) IntersectShape(cut, shape, shapeOffset);
+    CombineRgn(target, target, cut, RGN_DIFF);
+    DeleteObject(cut);
 }
 
 // The box of a region in the top-level's coordinates; empty for an empty one.
@@ -592,20 +590,23 @@ HRGN MakeVisibleRegion(TWnd* w, bool window, bool clipChildren, bool clipSibling
         if (p->IsChild() && (p->Style() & WS_CLIPSIBLINGS)) ExcludeSiblingsAbove(rgn, p);
     }
     if (clipChildren) {
+        HRGN cut = KeptChildrenCut(w); // client coordinates
         // Children show only inside the client area: the frame under a child
-        // that reaches past the client stays the window's own to paint.
+        // that reaches past the client stays the window's own to paint. A cut
+        // inside the client takes nothing from the frame.
+        const TRect cutBox = RgnBounds(cut);
+        const bool cutInside = cutBox.IsEmpty() || (cutBox.Left >= 0 && cutBox.Top >= 0 &&
+                                                    cutBox.Right <= w->Client().Width() &&
+                                                    cutBox.Bottom <= w->Client().Height());
         HRGN frame = nullptr;
-        if (window) {
+        if (window && !cutInside) {
             const TRect client = w->Client().Offset(off.X, off.Y);
             HRGN inside = CreateRectRgn(client.Left, client.Top, client.Right, client.Bottom);
             frame = EmptyRgn();
             CombineRgn(frame, rgn, inside, RGN_DIFF);
             DeleteObject(inside);
         }
-        const TPoint client = off + w->Client().TopLeft();
-        OffsetRgn(rgn, -client.X, -client.Y);
-        CombineRgn(rgn, rgn, KeptChildrenCut(w), RGN_DIFF);
-        OffsetRgn(rgn, client.X, client.Y);
+        CombineRgnMoved(rgn, rgn, cut, off + w->Client().TopLeft(), RGN_DIFF);
         if (frame) {
             CombineRgn(rgn, rgn, frame, RGN_OR);
             DeleteObject(frame);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/Surface.h"
 
 namespace kx {
 namespace {
@@ -306,6 +308,8 @@ TEST(Regions, ManyRectanglesMeetARegionWhereAPixelIsInside) {
             for (const TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{0, 5}, TSize{2, 3}, TSize{6, 1}, TSize{13, 4}, TSize{60, 40}})
                 probes.push_back({l, t, l + size.cx, t + size.cy});
     probes.push_back({10, 10, 5, 20}); // right before left: no pixel
+    // Down and to the right at once: one row of rectangles over many bands.
+    for (int i = -1; i < 26; ++i) probes.push_back({i * 2, i + (i % 3), i * 2 + 3, i + (i % 3) + 2});
     // The same rectangles again from the bottom up and from right to left.
     probes.insert(probes.end(), probes.rbegin(), probes.rend());
     for (size_t k = 0; k < regions.size(); ++k) {
@@ -355,6 +359,212 @@ TEST(Regions, ThePartInsideARectangleIsTheIntersection) {
                                                   << "x" << size.cy << ": " << got.Count() << " boxes, not "
                                                   << want.Count();
                 }
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+// Shapes over about 48 x 36 pixels, made with pixman's own calls so that
+// what is checked does not come from the code under test.
+std::vector<gdi::Region> pixmanShapes() {
+    std::vector<gdi::Region> out(12);
+    auto add = [](gdi::Region& r, int l, int t, int rr, int b) {
+        pixman_region32_union_rect(r.Raw(), r.Raw(), l, t, unsigned(rr - l), unsigned(b - t));
+    };
+    auto cut = [](gdi::Region& r, int l, int t, int rr, int b) {
+        pixman_region32_t hole;
+        pixman_region32_init_rect(&hole, l, t, unsigned(rr - l), unsigned(b - t));
+        pixman_region32_subtract(r.Raw(), r.Raw(), &hole);
+        pixman_region32_fini(&hole);
+    };
+    // 0 stays empty; 1 is one box.
+    add(out[1], 6, 4, 30, 20);
+    // Many bands of holes.
+    add(out[2], 0, 0, 46, 34);
+    for (int y = 2; y + 3 <= 34; y += 5)
+        for (int x = 1 + (y / 5) % 3; x + 2 <= 46; x += 4) cut(out[2], x, y, x + 2, y + 3);
+    // Bands that touch one another with other columns: a staircase.
+    for (int i = 0; i < 10; ++i) add(out[3], i * 4, i * 3, i * 4 + 9, i * 3 + 3);
+    // Boxes whose edges lie on the edges of box 1 (6, 4, 30, 20) and just
+    // either side of them.
+    add(out[4], 0, 4, 6, 10);
+    add(out[4], 30, 4, 36, 10);
+    add(out[4], 6, 10, 30, 12);
+    add(out[4], 5, 14, 7, 20);
+    add(out[4], 29, 16, 31, 21);
+    add(out[4], 10, 0, 14, 4);
+    add(out[4], 10, 20, 14, 24);
+    // Reaching far outside the others.
+    add(out[5], -1000, -500, 2000, 12);
+    cut(out[5], 8, 3, 20, 9);
+    add(out[5], 3, 30, 900, 31);
+    // A ring: a frame around a hole.
+    add(out[6], 2, 2, 44, 32);
+    cut(out[6], 7, 6, 39, 27);
+    // A comb: many boxes in each band, bands one row high.
+    for (int y = 0; y < 36; ++y)
+        for (int x = (y % 3); x < 48; x += 3 + (y % 2)) add(out[7], x, y, x + 1 + (x + y) % 2, y + 1);
+    // Rectangles scattered by a fixed sequence.
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    for (int i = 0; i < 40; ++i) {
+        const int l = next(44), t = next(32);
+        add(out[8], l, t, l + 1 + next(12), t + 1 + next(8));
+    }
+    for (int i = 0; i < 25; ++i) {
+        const int l = next(44), t = next(32);
+        cut(out[8], l, t, l + 1 + next(6), t + 1 + next(5));
+    }
+    // The same as box 1 but made of bands that merge back into it.
+    add(out[9], 6, 4, 30, 12);
+    add(out[9], 6, 12, 30, 20);
+    // Bands of two dozen boxes, far more than the ring's two: those between
+    // its sides are passed over by halving.
+    for (int y = 0; y < 36; y += 3)
+        for (int x = (y / 3) % 2; x < 48; x += 2) add(out[10], x, y, x + 1, y + 2);
+    // Bands of many boxes, one of them long enough to join the ring's two
+    // sides into one box.
+    for (int y = 5; y < 31; y += 5) {
+        for (int x = 0; x < 6; x += 2) add(out[11], x, y, x + 1, y + 3);
+        add(out[11], 6 + y % 2, y, 41, y + 3);
+        for (int x = 42; x < 54; x += 2) add(out[11], x, y, x + 1, y + 3);
+    }
+    return out;
+}
+
+// The same boxes in the same order: pixman's one list for a region.
+bool sameBoxes(const gdi::Region& a, const gdi::Region& b) {
+    int na = 0, nb = 0;
+    const pixman_box32_t* pa = a.Boxes(na);
+    const pixman_box32_t* pb = b.Boxes(nb);
+    if (a.Empty() || b.Empty()) return a.Empty() == b.Empty();
+    if (na != nb || a.Bounds() != b.Bounds()) return false;
+    for (int i = 0; i < na; ++i)
+        if (pa[i].x1 != pb[i].x1 || pa[i].y1 != pb[i].y1 || pa[i].x2 != pb[i].x2 || pa[i].y2 != pb[i].y2) return false;
+    return true;
+}
+
+// Every pair of shapes, every mode and a few offsets of the second: the
+// result is pixman's own, box for box, and holds the pixels that the two
+// shapes' pixels say it should.
+TEST(Regions, CombinationsAreThoseOfPixman) {
+    const std::vector<gdi::Region> shapes = pixmanShapes();
+    for (size_t i = 0; i < shapes.size(); ++i)
+        for (size_t j = 0; j < shapes.size(); ++j)
+            for (const TPoint off : {TPoint{0, 0}, TPoint{3, -2}, TPoint{-7, 5}, TPoint{0, 1}})
+                for (const int mode : {RGN_AND, RGN_OR, RGN_DIFF, RGN_XOR}) {
+                    gdi::Region moved(shapes[j]);
+                    pixman_region32_translate(moved.Raw(), off.X, off.Y);
+                    gdi::Region want;
+                    switch (mode) {
+                    case RGN_AND: pixman_region32_intersect(want.Raw(), shapes[i].Raw(), moved.Raw()); break;
+                    case RGN_OR: pixman_region32_union(want.Raw(), shapes[i].Raw(), moved.Raw()); break;
+                    case RGN_DIFF: pixman_region32_subtract(want.Raw(), shapes[i].Raw(), moved.Raw()); break;
+                    default: {
+                        gdi::Region a, b;
+                        pixman_region32_subtract(a.Raw(), shapes[i].Raw(), moved.Raw());
+                        pixman_region32_subtract(b.Raw(), moved.Raw(), shapes[i].Raw());
+                        pixman_region32_union(want.Raw(), a.Raw(), b.Raw());
+                    }
+                    }
+                    gdi::Region got;
+                    ASSERT_TRUE(gdi::CombineRegions(got, shapes[i], shapes[j], mode, off));
+                    ASSERT_TRUE(sameBoxes(got, want)) << "shapes " << i << ", " << j << " mode " << mode << " offset "
+                                                      << off.X << "," << off.Y << ": " << got.Count() << " boxes, not "
+                                                      << want.Count();
+                    if (off.X != 3) continue;
+                    for (int y = -3; y < 40; ++y)
+                        for (int x = -3; x < 52; ++x) {
+                            const bool inA = shapes[i].Contains(x, y), inB = shapes[j].Contains(x - off.X, y - off.Y);
+                            const bool in = mode == RGN_AND ? inA && inB
+                                            : mode == RGN_OR ? inA || inB
+                                            : mode == RGN_DIFF ? inA && !inB
+                                                               : inA != inB;
+                            ASSERT_EQ(got.Contains(x, y), in) << "shapes " << i << ", " << j << " mode " << mode
+                                                               << " at " << x << "," << y;
+                        }
+                }
+}
+
+// The handle call: the second source read moved may be the destination, and
+// a move past the coordinates' range is cut as a move of a copy would be.
+TEST(Regions, CombiningWithAMovedRegionIsCombiningWithAMovedCopy) {
+    const std::vector<gdi::Region> shapes = pixmanShapes();
+    for (const TPoint off : {TPoint{4, 3}, TPoint{-2, 0}, TPoint{1 << 30, 0}, TPoint{0, -(1 << 30) - 5}})
+        for (const int mode : {RGN_AND, RGN_OR, RGN_DIFF}) {
+            Rgn dest(0, 0, 0, 0), a(0, 0, 0, 0), b(0, 0, 0, 0);
+            gdi::Rgn(a)->Rgn = shapes[2];
+            gdi::Rgn(b)->Rgn = shapes[8];
+            gdi::Region moved(shapes[8]);
+            pixman_region32_translate(moved.Raw(), off.X, off.Y);
+            Rgn want(0, 0, 0, 0), movedH(0, 0, 0, 0);
+            gdi::Rgn(movedH)->Rgn = moved;
+            const int kind = CombineRgn(want, a, movedH, mode);
+            EXPECT_EQ(CombineRgnMoved(dest, a, b, off, mode), kind);
+            EXPECT_TRUE(EqualRgn(dest, want)) << "mode " << mode << " offset " << off.X << "," << off.Y;
+            EXPECT_EQ(CombineRgnMoved(b, a, b, off, mode), kind) << "into the moved source";
+            EXPECT_TRUE(EqualRgn(b, want)) << "into the moved source, mode " << mode;
+        }
+    Rgn a(0, 0, 4, 4), out(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgnMoved(out, a, a, TPoint{1, 1}, RGN_COPY), ERROR);
+    EXPECT_EQ(CombineRgnMoved(out, a, nullptr, TPoint{1, 1}, RGN_AND), ERROR);
+}
+
+// The members that change a region in place, and a move, against pixman's own.
+TEST(Regions, InPlaceOperationsAndMovesAreThoseOfPixman) {
+    const std::vector<gdi::Region> shapes = pixmanShapes();
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        for (size_t j = 0; j < shapes.size(); ++j) {
+            gdi::Region a(shapes[i]), want;
+            a.Intersect(shapes[j]);
+            pixman_region32_intersect(want.Raw(), shapes[i].Raw(), shapes[j].Raw());
+            EXPECT_TRUE(sameBoxes(a, want)) << "intersect " << i << ", " << j;
+            a = shapes[i];
+            a.Union(shapes[j]);
+            pixman_region32_union(want.Raw(), shapes[i].Raw(), shapes[j].Raw());
+            EXPECT_TRUE(sameBoxes(a, want)) << "union " << i << ", " << j;
+            a = shapes[i];
+            a.Subtract(shapes[j]);
+            pixman_region32_subtract(want.Raw(), shapes[i].Raw(), shapes[j].Raw());
+            EXPECT_TRUE(sameBoxes(a, want)) << "subtract " << i << ", " << j;
+        }
+        for (const TRect rc : {TRect{6, 4, 30, 20}, TRect{5, 3, 31, 21}, TRect{7, 5, 29, 19}, TRect{-5, -5, 60, 60},
+                               TRect{10, 10, 11, 11}, TRect{40, 0, 48, 36}, TRect{0, 12, 48, 13}, TRect{3, 3, 3, 9}}) {
+            gdi::Region a(shapes[i]), want(shapes[i]);
+            a.Intersect(rc);
+            if (rc.IsEmpty()) pixman_region32_clear(want.Raw());
+            else pixman_region32_intersect_rect(want.Raw(), want.Raw(), rc.Left, rc.Top, unsigned(rc.Width()),
+                                                unsigned(rc.Height()));
+            EXPECT_TRUE(sameBoxes(a, want)) << "shape " << i << " within " << rc.Left << "," << rc.Top;
+            EXPECT_TRUE(sameBoxes(shapes[i].Within(rc), want)) << "shape " << i << " within " << rc.Left << "," << rc.Top;
+            a = shapes[i];
+            a.Union(rc);
+            want = shapes[i];
+            if (!rc.IsEmpty())
+                pixman_region32_union_rect(want.Raw(), want.Raw(), rc.Left, rc.Top, unsigned(rc.Width()),
+                                           unsigned(rc.Height()));
+            EXPECT_TRUE(sameBoxes(a, want)) << "shape " << i << " with " << rc.Left << "," << rc.Top;
+        }
+        for (const TPoint d : {TPoint{0, 0}, TPoint{5, -9}, TPoint{-(1 << 20), 1 << 20}}) {
+            gdi::Region a(shapes[i]), want(shapes[i]);
+            a.Translate(d.X, d.Y);
+            pixman_region32_translate(want.Raw(), d.X, d.Y);
+            EXPECT_TRUE(sameBoxes(a, want)) << "shape " << i << " moved by " << d.X << "," << d.Y;
+        }
+    }
+    // Moves that would leave pixman's range are clipped as pixman clips them.
+    gdi::Region far(TRect{0, 0, 10, 10}), want(TRect{0, 0, 10, 10});
+    far.Union(TRect{20, 20, 30, 30});
+    pixman_region32_union_rect(want.Raw(), want.Raw(), 20, 20, 10, 10);
+    far.Translate(std::numeric_limits<int>::max() - 25, 0);
+    pixman_region32_translate(want.Raw(), std::numeric_limits<int>::max() - 25, 0);
+    EXPECT_TRUE(sameBoxes(far, want));
 }
 
 } // namespace
