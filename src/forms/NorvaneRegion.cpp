@@ -111,12 +111,7 @@ void TkxNorvane::drawDueMaskStrips() const {
                    due.Width);
 }
 
-void TkxNorvane::CheckControlsBackground() {
-    // A handler may free controls: the count is read again each time.
-    for (Integer i = FForm->WindowlessControlCount(); i < FForm->ControlCount(); ++i)
-        if (auto* w = static_cast<TWinControl*>(FForm->Controls(i)); w->HandleAllocated())
-            w->SendToWindow(WM_CHECKPARENTBG, 0, 0);
-}
+void TkxNorvane::CheckControlsBackground() { FForm->SendToWindowedChildren(WM_CHECKPARENTBG, 0, 0); }
 
 // The stretched background changes everywhere with the size, but an opaque
 // windowless control covers its part of it and paints nothing of it: when it
