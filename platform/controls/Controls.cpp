@@ -546,8 +546,15 @@ void TControl::SetVisible(bool Value) {
     if (FVisible == Value) return;
     VisibleChanging();
     FVisible = Value;
+    if (FParent) ++FParent->FChildLooks;
     Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
     RequestAlign();
+}
+
+void TControl::SetControlStyle(TControlStyle Value) {
+    if (FControlStyle == Value) return;
+    FControlStyle = Value;
+    if (FParent) ++FParent->FChildLooks;
 }
 
 void TControl::Show() { SetVisible(true); }

@@ -389,7 +389,7 @@ public:
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
     TControlStyle ControlStyle() const { return FControlStyle; }
-    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+    void SetControlStyle(TControlStyle Value);
     TControlState ControlState() const { return FControlState; }
     void SetControlState(TControlState Value) { FControlState = Value; }
     bool MouseCapture() const;
@@ -670,6 +670,9 @@ class TWinControl : public TControl {
     HWND ParentWindow() const { return FParentWindow; }
     void SetParentWindow(HWND Value);
 
+    // Counts the changes of the windowless children: equal counts, none
+    // came, went, moved, sized, showed, hid or changed its style between.
+    uint64_t WindowlessControlChanges() const { return FControlIndex.Changes() + FChildLooks; }
     Integer ControlCount() const { return static_cast<Integer>(FControls.size() + FWinControls.size()); }
     // Controls(0) up to this are the windowless ones, the rest windowed.
     Integer WindowlessControlCount() const { return static_cast<Integer>(FControls.size()); }
@@ -858,6 +861,7 @@ protected:
     std::vector<TWinControl*> FWinControls;
     uint64_t FWinControlsLeft = 0; // how many have left FWinControls
     Integer FMayBeAligned = 0; // how many children MayBeAligned()
+    uint64_t FChildLooks = 0; // how often a child showed, hid or changed its style
     std::vector<TWinControl*> FTabList;
     std::unique_ptr<TBrush> FBrush;
     Integer FAlignLevel = 0;

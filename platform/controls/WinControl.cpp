@@ -1007,6 +1007,8 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
         // one by one, each would look for its bands among all of the clip's.
         std::vector<uint32_t> tested;
         std::vector<RECT> bounds;
+        tested.reserve(count);
+        bounds.reserve(count);
         for (size_t k = 0; k < count; ++k) {
             const size_t i = indexed ? nearby[k] : k;
             if (i >= FControls.size()) break;
