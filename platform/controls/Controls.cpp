@@ -464,14 +464,13 @@ TPoint TControl::ClientToParent(const TPoint& P, TWinControl* AParent) const {
 void TControl::SetAlign(TAlign Value) {
     if (FAlign == Value) return;
     TAlign old = FAlign;
-    FAlign = Value;
     switch (Value) {
-    case alTop: FAnchors = {akLeft, akTop, akRight}; break;
-    case alBottom: FAnchors = {akLeft, akRight, akBottom}; break;
-    case alLeft: FAnchors = {akLeft, akTop, akBottom}; break;
-    case alRight: FAnchors = {akRight, akTop, akBottom}; break;
-    case alClient: FAnchors = {akLeft, akTop, akRight, akBottom}; break;
-    default: FAnchors = {akLeft, akTop}; break;
+    case alTop: SetAlignAndAnchors(Value, {akLeft, akTop, akRight}); break;
+    case alBottom: SetAlignAndAnchors(Value, {akLeft, akRight, akBottom}); break;
+    case alLeft: SetAlignAndAnchors(Value, {akLeft, akTop, akBottom}); break;
+    case alRight: SetAlignAndAnchors(Value, {akRight, akTop, akBottom}); break;
+    case alClient: SetAlignAndAnchors(Value, {akLeft, akTop, akRight, akBottom}); break;
+    default: SetAlignAndAnchors(Value, {akLeft, akTop}); break;
     }
     if (!ComponentState().Contains(csLoading)) {
         // A bar turned from a horizontal edge to a vertical one keeps its
@@ -501,8 +500,17 @@ void TMargins::Assign(TPersistent* Source) {
 
 void TControl::SetAnchors(TAnchors Value) {
     if (FAnchors == Value) return;
-    FAnchors = Value;
+    SetAlignAndAnchors(FAlign, Value);
     UpdateAnchorRules();
+}
+
+// The parent counts the children its alignment may move, so that a size
+// step of a parent with none of them needs no look at its children.
+void TControl::SetAlignAndAnchors(TAlign Align, TAnchors Anchors) {
+    const bool before = MayBeAligned();
+    FAlign = Align;
+    FAnchors = Anchors;
+    if (FParent && before != MayBeAligned()) FParent->FMayBeAligned += before ? -1 : 1;
 }
 
 void TControl::UpdateAnchorRules() {
@@ -538,8 +546,15 @@ void TControl::SetVisible(bool Value) {
     if (FVisible == Value) return;
     VisibleChanging();
     FVisible = Value;
+    if (FParent) ++FParent->FChildLooks;
     Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
     RequestAlign();
+}
+
+void TControl::SetControlStyle(TControlStyle Value) {
+    if (FControlStyle == Value) return;
+    FControlStyle = Value;
+    if (FParent) ++FParent->FChildLooks;
 }
 
 void TControl::Show() { SetVisible(true); }

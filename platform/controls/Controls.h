@@ -389,7 +389,7 @@ public:
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
     TControlStyle ControlStyle() const { return FControlStyle; }
-    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+    void SetControlStyle(TControlStyle Value);
     TControlState ControlState() const { return FControlState; }
     void SetControlState(TControlState Value) { FControlState = Value; }
     bool MouseCapture() const;
@@ -571,6 +571,10 @@ protected:
     Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TAlign FAlign = alNone;
     TAnchors FAnchors{akLeft, akTop};
+    // Whether the parent's alignment may move this control: it aligns, or
+    // some anchor other than the left and top holds it.
+    bool MayBeAligned() const { return FAlign != alNone || FAnchors != TAnchors{akLeft, akTop}; }
+    void SetAlignAndAnchors(TAlign Align, TAnchors Anchors);
     // The bounds and the parent's client size when the anchors were last
     // taken: parent resizes move or stretch the control from these.
     TRect FAnchorBounds;
@@ -656,11 +660,19 @@ class TWinControl : public TControl {
     // control; a window subclassed or a WindowProc replaced takes the
     // ordinary way.
     LRESULT SendToWindow(UINT Msg, WPARAM WParam, LPARAM LParam);
+    // SendToWindow to each windowed child that has a window, back to front.
+    // The handlers may free, remove or add children: each child that was
+    // there when the walk began and still is gets the message once, none
+    // twice, none freed.
+    void SendToWindowedChildren(UINT Msg, WPARAM WParam, LPARAM LParam);
     void HandleNeeded();
     void RecreateWnd();
     HWND ParentWindow() const { return FParentWindow; }
     void SetParentWindow(HWND Value);
 
+    // Counts the changes of the windowless children: equal counts, none
+    // came, went, moved, sized, showed, hid or changed its style between.
+    uint64_t WindowlessControlChanges() const { return FControlIndex.Changes() + FChildLooks; }
     Integer ControlCount() const { return static_cast<Integer>(FControls.size() + FWinControls.size()); }
     // Controls(0) up to this are the windowless ones, the rest windowed.
     Integer WindowlessControlCount() const { return static_cast<Integer>(FControls.size()); }
@@ -847,6 +859,9 @@ protected:
     std::vector<TControl*> FControls;
     TControlIndex FControlIndex; // where in the client area FControls lie
     std::vector<TWinControl*> FWinControls;
+    uint64_t FWinControlsLeft = 0; // how many have left FWinControls
+    Integer FMayBeAligned = 0; // how many children MayBeAligned()
+    uint64_t FChildLooks = 0; // how often a child showed, hid or changed its style
     std::vector<TWinControl*> FTabList;
     std::unique_ptr<TBrush> FBrush;
     Integer FAlignLevel = 0;

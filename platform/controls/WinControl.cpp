@@ -128,6 +128,19 @@ LRESULT TWinControl::SendToWindow(UINT Msg, WPARAM WParam, LPARAM LParam) {
     return m.Result;
 }
 
+void TWinControl::SendToWindowedChildren(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    // The children as they were; while none has left since, every one of
+    // them is still a child (a new one is only added), and only after one
+    // has left is each looked for on the list before it is sent to.
+    const std::vector<TWinControl*> children(FWinControls);
+    const uint64_t left = FWinControlsLeft;
+    for (TWinControl* c : children) {
+        if (FWinControlsLeft != left && std::find(FWinControls.begin(), FWinControls.end(), c) == FWinControls.end())
+            continue;
+        if (c->FHandle) c->SendToWindow(Msg, WParam, LParam);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // TWinControl
 
@@ -537,6 +550,7 @@ void TWinControl::InsertControl(TControl* AControl) {
         FControlIndex.Invalidate();
     }
     AControl->FParent = this;
+    if (AControl->MayBeAligned()) ++FMayBeAligned;
     if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
         win->UpdateControlState();
     } else if (FHandle) {
@@ -557,6 +571,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
         win->RemoveFocus(true);
         win->DestroyHandle();
         FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), win), FWinControls.end());
+        ++FWinControlsLeft;
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), win), FTabList.end());
     } else {
         if (FHandle) AControl->InvalidateControl(AControl->FVisible, false);
@@ -564,6 +579,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
         FControlIndex.Invalidate();
     }
     if (GetCaptureControl() == AControl) SetCaptureControl(nullptr);
+    if (AControl->FParent == this && AControl->MayBeAligned()) --FMayBeAligned;
     AControl->FParent = nullptr;
     if (!ComponentState().Contains(csDestroying)) Realign();
 }
@@ -867,7 +883,8 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         return !list.empty();
     };
     // Most controls of a large form neither align nor move with an anchor:
-    // one walk finds the passes that place anything. While no control has
+    // one walk finds the passes that place anything, and none is needed
+    // while no child may be aligned. While no control has
     // been placed nothing has run that could change what a pass finds; once
     // one has, its handlers may have, and each pass after it walks again.
     unsigned placing = 0;
@@ -875,8 +892,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     auto note = [&](TControl* c) {
         if (c != AControl && placedBy(c, c->FAlign)) placing |= 1u << c->FAlign;
     };
-    for (TControl* c : FControls) note(c);
-    for (TControl* c : FWinControls) note(c);
+    if (FMayBeAligned > 0) {
+        for (TControl* c : FControls) note(c);
+        for (TControl* c : FWinControls) note(c);
+    }
     bool placed = false;
     for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone})
         if (placed || (placing & (1u << a))) placed = doAlign(a) || placed;
@@ -988,6 +1007,8 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
         // one by one, each would look for its bands among all of the clip's.
         std::vector<uint32_t> tested;
         std::vector<RECT> bounds;
+        tested.reserve(count);
+        bounds.reserve(count);
         for (size_t k = 0; k < count; ++k) {
             const size_t i = indexed ? nearby[k] : k;
             if (i >= FControls.size()) break;

@@ -556,17 +556,29 @@ __attribute__((target("avx2"))) void GatherRow24Shuffle(uint32_t* dst, const uin
 
 void PlanGather24(const int* map, int count, int limit, TGather24Plan& plan) {
     const int quads = count / 4;
-    plan.Offsets.assign(size_t(quads), -1);
-    plan.Controls.assign(size_t(quads) * 16, 0x80);
+    // Each four gets its offset, and its picks when it has one, so nothing
+    // of a plan made before is left to clear; the picks of a four that goes
+    // singly are never read.
+    plan.Offsets.resize(size_t(quads));
+    plan.Controls.resize(size_t(quads) * 16);
+    int32_t* offsets = plan.Offsets.data();
+    uint8_t* controls = plan.Controls.data();
     for (int q = 0; q < quads; ++q) {
         const int* m = map + q * 4;
         int lo = m[0], hi = m[0];
         for (int k = 1; k < 4; ++k) lo = std::min(lo, m[k]), hi = std::max(hi, m[k]);
         // Five pixels fill 15 of the 16 bytes; the load must not pass the row.
-        if (hi - lo > 4 || size_t(lo) * 3 + 16 > size_t(limit) * 3) continue;
-        plan.Offsets[size_t(q)] = lo * 3;
-        for (int k = 0; k < 4; ++k)
-            for (int c = 0; c < 3; ++c) plan.Controls[size_t(q) * 16 + size_t(k) * 4 + size_t(c)] = uint8_t((m[k] - lo) * 3 + c);
+        if (hi - lo > 4 || size_t(lo) * 3 + 16 > size_t(limit) * 3) {
+            offsets[q] = -1;
+            continue;
+        }
+        offsets[q] = lo * 3;
+        // A column's three bytes, then a pick of none for the alpha byte.
+        uint8_t* picks = controls + size_t(q) * 16;
+        for (int k = 0; k < 4; ++k, picks += 4) {
+            const uint8_t b = uint8_t((m[k] - lo) * 3);
+            picks[0] = b, picks[1] = uint8_t(b + 1), picks[2] = uint8_t(b + 2), picks[3] = 0x80;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // operation, any stretch) and fast paths for 32-bit copies, solid fills and
 // alpha blending; a fast path never changes a result.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/gdi/BlendKernels.h"
@@ -367,29 +368,44 @@ void stretchBands32(const BlitDest& d, const Target& st, const Axis& ax, const A
     const bool from24 = st.Bpp == 24;
     const ptrdiff_t pitch = dt.Pitch;
     using Span = TPixelSpan; // destination offsets
-    std::vector<Span> spans, columns; // columns: the spans in target pixels
     // The columns of a band's boxes side by side: their source columns and
     // plan, kept for the bands after it of the same boxes across (the bands
     // of a grid of children take turns of a few kinds).
     struct Packed {
-        std::vector<Span> Spans;
+        std::vector<Span> Spans, Columns; // columns: the spans in target pixels
         std::vector<int> Map;
         TGather24Plan Plan;
     };
-    std::vector<Packed> packs;
-    std::vector<uint32_t> packedRow;
-    // One plan for the columns of the clip's bounds serves every band of
-    // one box, each over other columns.
-    TGather24Plan plan24;
+    // Kept from one blit to the next with what they hold: a live resize
+    // blits the background every step, and each would otherwise allocate
+    // its lists again, band by band.
+    struct Scratch {
+        std::vector<Span> Spans;
+        std::array<Packed, 4> Packs;
+        std::vector<uint32_t> PackedRow;
+        // One plan for the columns of the clip's bounds serves every band
+        // of one box, each over other columns.
+        TGather24Plan Plan24;
+    };
+    thread_local Scratch scratch;
+    std::vector<Span>& spans = scratch.Spans;
+    std::array<Packed, 4>& packs = scratch.Packs;
+    std::vector<uint32_t>& packedRow = scratch.PackedRow;
+    TGather24Plan& plan24 = scratch.Plan24;
+    size_t packCount = 0;
     int plannedX0 = 0;
     bool planned = false;
+    // The source index of a nearest-pixel axis runs one way, so the columns
+    // that reach the source are one run: each box is cut to it.
+    int validX0 = cb.Left - d.Rect.Left, validX1 = cb.Right - d.Rect.Left;
+    validRange(ax, validX0, validX1);
     for (int bi = 0; bi < nBoxes;) {
         const int y1 = boxes[bi].y1, y2 = boxes[bi].y2;
         spans.clear();
         int covered = 0;
         for (; bi < nBoxes && boxes[bi].y1 == y1; ++bi) {
-            int bx0 = boxes[bi].x1 - d.Rect.Left, bx1 = boxes[bi].x2 - d.Rect.Left;
-            validRange(ax, bx0, bx1);
+            const int bx0 = std::max(boxes[bi].x1 - d.Rect.Left, validX0);
+            const int bx1 = std::min(boxes[bi].x2 - d.Rect.Left, validX1);
             if (bx0 >= bx1) continue;
             spans.push_back({bx0, bx1});
             covered += bx1 - bx0;
@@ -400,26 +416,25 @@ void stretchBands32(const BlitDest& d, const Target& st, const Axis& ax, const A
         const bool gatherOnce = spans.size() > 1 && (ax.Table || from24);
         const Packed* pack = nullptr;
         if (gatherOnce) {
-            for (const Packed& k : packs)
-                if (k.Spans == spans) pack = &k;
+            for (size_t i = 0; i < packCount; ++i)
+                if (packs[i].Spans == spans) pack = &packs[i];
             if (!pack) {
-                Packed& k = packs.size() < 4 ? packs.emplace_back() : packs[packs.size() - 1];
+                Packed& k = packs[std::min(packCount, packs.size() - 1)];
+                packCount = std::min(packCount + 1, packs.size());
                 k.Spans = spans;
                 k.Map.clear();
                 for (const Span& sp : spans)
                     for (int i = sp.X0; i < sp.X1; ++i) k.Map.push_back(ax.map(i));
                 if (from24) PlanGather24(k.Map.data(), covered, st.Width, k.Plan);
+                k.Columns.clear();
+                for (const Span& sp : spans) k.Columns.push_back({d.Rect.Left + sp.X0, d.Rect.Left + sp.X1});
                 pack = &k;
             }
             if (packedRow.size() < size_t(covered)) packedRow.resize(size_t(covered));
-            columns.clear();
-            for (const Span& sp : spans) columns.push_back({d.Rect.Left + sp.X0, d.Rect.Left + sp.X1});
         }
         if (!gatherOnce && from24 && ax.Table && !planned) {
-            int px1 = cb.Right - d.Rect.Left;
-            plannedX0 = cb.Left - d.Rect.Left;
-            validRange(ax, plannedX0, px1);
-            if (plannedX0 < px1) PlanGather24(ax.mapAt(plannedX0), px1 - plannedX0, st.Width, plan24);
+            plannedX0 = validX0;
+            if (validX0 < validX1) PlanGather24(ax.mapAt(validX0), validX1 - validX0, st.Width, plan24);
             planned = true;
         }
         for (int y = y1; y < y2;) {
@@ -437,7 +452,7 @@ void stretchBands32(const BlitDest& d, const Target& st, const Axis& ax, const A
                 if (from24) GatherRow24(packedRow.data(), srow, pack->Map.data(), covered, pack->Plan);
                 else GatherRow(packedRow.data(), reinterpret_cast<const uint32_t*>(srow), pack->Map.data(), covered,
                                st.Width);
-                CopySpansRows32(drow, pitch, packedRow.data(), columns.data(), int(columns.size()), run);
+                CopySpansRows32(drow, pitch, packedRow.data(), pack->Columns.data(), int(pack->Columns.size()), run);
             } else {
                 for (const Span& sp : spans) {
                     const int n = sp.X1 - sp.X0;

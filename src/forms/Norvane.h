@@ -661,6 +661,7 @@ private:
         void operator()(HRGN R) const { DeleteObject(R); }
     };
     std::vector<TRect> FStillRects, FStillRectsNow;
+    std::optional<uint64_t> FStillRectsChanges; // the form's windowless changes FStillRects are of
     std::unique_ptr<std::remove_pointer_t<HRGN>, TRgnRelease> FStillRgn;
 
     // Skin state.

@@ -111,12 +111,7 @@ void TkxNorvane::drawDueMaskStrips() const {
                    due.Width);
 }
 
-void TkxNorvane::CheckControlsBackground() {
-    // A handler may free controls: the count is read again each time.
-    for (Integer i = FForm->WindowlessControlCount(); i < FForm->ControlCount(); ++i)
-        if (auto* w = static_cast<TWinControl*>(FForm->Controls(i)); w->HandleAllocated())
-            w->SendToWindow(WM_CHECKPARENTBG, 0, 0);
-}
+void TkxNorvane::CheckControlsBackground() { FForm->SendToWindowedChildren(WM_CHECKPARENTBG, 0, 0); }
 
 // The stretched background changes everywhere with the size, but an opaque
 // windowless control covers its part of it and paints nothing of it: when it
@@ -125,16 +120,22 @@ void TkxNorvane::CheckControlsBackground() {
 // Their region is built again only when their rectangles change.
 void TkxNorvane::invalidateStretchedBackground() {
     const HWND h = FForm->WindowHandle();
-    std::vector<TRect>& covered = FStillRectsNow;
-    covered.clear();
-    for (Integer i = 0, n = FForm->WindowlessControlCount(); i < n; ++i) {
-        TControl* c = FForm->Controls(i);
-        if (!c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
-        covered.push_back(c->BoundsRect());
-    }
-    if (covered != FStillRects || (!FStillRgn && !covered.empty())) {
-        FStillRgn.reset(covered.empty() ? nullptr : CreateRectListRgn(covered.data(), covered.size()));
-        FStillRects.swap(covered);
+    // While none of them came, went, moved, sized, showed, hid or changed
+    // its style, the rectangles are those of the step before.
+    const uint64_t changes = FForm->WindowlessControlChanges();
+    if (!FStillRectsChanges || *FStillRectsChanges != changes) {
+        std::vector<TRect>& covered = FStillRectsNow;
+        covered.clear();
+        for (Integer i = 0, n = FForm->WindowlessControlCount(); i < n; ++i) {
+            TControl* c = FForm->Controls(i);
+            if (!c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
+            covered.push_back(c->BoundsRect());
+        }
+        if (covered != FStillRects || (!FStillRgn && !covered.empty())) {
+            FStillRgn.reset(covered.empty() ? nullptr : CreateRectListRgn(covered.data(), covered.size()));
+            FStillRects.swap(covered);
+        }
+        FStillRectsChanges = changes;
     }
     RECT client;
     GetClientRect(h, &client);

@@ -217,10 +217,7 @@ void TkxSkinFrame::ChangeSkinData() {
 }
 
 void TkxSkinFrame::CheckControlsBackground() {
-    if (!FFrame) return;
-    for (Integer i = 0; i < FFrame->ControlCount(); ++i)
-        if (auto* w = dynamic_cast<TWinControl*>(FFrame->Controls(i)); w && w->HandleAllocated())
-            SendMessage(w->Handle(), WM_CHECKPARENTBG, 0, 0);
+    if (FFrame) FFrame->SendToWindowedChildren(WM_CHECKPARENTBG, 0, 0);
 }
 
 } // namespace kx

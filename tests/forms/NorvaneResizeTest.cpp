@@ -321,6 +321,46 @@ TEST_F(LiveResizeGradient, AStillControlsOldPlaceTakesTheNextStretch) {
     }
 }
 
+// An opaque windowless control that goes between two steps, or stops being
+// opaque, leaves its place to the background of the next step; one that
+// comes is left alone by it.
+TEST_F(LiveResizeGradient, AStillControlThatGoesComesOrTurnsSeeThroughIsSeenByTheNextStep) {
+    auto* k = new TCountingGraphic(F);
+    k->SetControlStyle(k->ControlStyle() + csOpaque);
+    k->SetBounds(90, 40, 30, 20);
+    k->SetParent(F);
+    Step(204, 163);
+    Step(200, 160);
+    // Made see-through, its place is painted again: the background, then it.
+    k->SetControlStyle(k->ControlStyle() - csOpaque);
+    k->Paints = 0;
+    Step(210, 166);
+    EXPECT_GT(k->Paints, 0);
+    // Opaque again, the next steps leave it alone.
+    k->SetControlStyle(k->ControlStyle() + csOpaque);
+    Step(204, 163);
+    k->Paints = 0;
+    Step(200, 160);
+    EXPECT_EQ(k->Paints, 0);
+    // Freed, its place takes the next stretch.
+    const TRect old = k->BoundsRect();
+    delete k;
+    PumpUntilIdle();
+    Step(223, 171);
+    EXPECT_EQ(NotTheStretch(old, "freed"), 0);
+    // A new one is painted once, then left alone by the steps.
+    auto* n = new TCountingGraphic(F);
+    n->SetControlStyle(n->ControlStyle() + csOpaque);
+    n->SetBounds(90, 40, 30, 20);
+    n->SetParent(F);
+    PumpUntilIdle();
+    Step(204, 163);
+    n->Paints = 0;
+    Step(200, 160);
+    EXPECT_EQ(n->Paints, 0);
+    EXPECT_EQ(NotTheStretch(Rect(70, 35, 140, 65), "around it", {n->BoundsRect()}), 0);
+}
+
 // Each step paints each pixel of the client's background once, whichever
 // way the form goes and whether the form's code or the system's size loop
 // sizes it: the background paints the form is asked for on screen

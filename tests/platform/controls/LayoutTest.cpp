@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "ControlsTestSupport.h"
 
 namespace kx::test {
@@ -119,6 +121,101 @@ TEST_F(Layout, AnchorsOnParentResize) {
         // Back to the first size: back to the first place.
         form->SetBounds(0, 0, 200, 100);
         EXPECT_EQ(block->BoundsRect(), TRect(20, 10, 60, 30));
+        delete form;
+    }
+}
+
+// A parent knows which of its children its alignment may move, however they
+// came to be aligned or anchored, came, went or changed: after each way a
+// child still moves with the parent's size as its anchors say, and one made
+// still again stays.
+TEST_F(Layout, AnchoredChildrenMoveHoweverTheyCameToBeAnchored) {
+    struct Case {
+        const char* What;
+        // Given the form and a panel on it, makes the child to look at.
+        std::function<TControl*(TForm*, TPanelBox*)> Make;
+        TRect Expected; // after the form grows from 200 x 100 to 300 x 160
+    };
+    const TRect at{20, 10, 60, 30}, right{120, 10, 160, 30};
+    const Case cases[] = {
+        {"anchored before it had a parent",
+         [&](TForm* f, TPanelBox*) {
+             auto* b = new TBlock(f, nullptr, at, RGB(1, 2, 3));
+             b->SetAnchors({akRight, akTop});
+             b->SetParent(f);
+             return b;
+         },
+         right},
+        {"anchored on the parent",
+         [&](TForm* f, TPanelBox*) {
+             auto* b = new TBlock(f, f, at, RGB(1, 2, 3));
+             b->SetAnchors({akRight, akTop});
+             return b;
+         },
+         right},
+        {"anchored, then to the left and top again",
+         [&](TForm* f, TPanelBox*) {
+             auto* b = new TBlock(f, f, at, RGB(1, 2, 3));
+             b->SetAnchors({akRight, akTop});
+             b->SetAnchors({akLeft, akTop});
+             return b;
+         },
+         at},
+        {"aligned to the right, then to none",
+         [&](TForm* f, TPanelBox*) {
+             auto* b = new TBlock(f, f, at, RGB(1, 2, 3));
+             b->SetAlign(alRight);
+             b->SetAlign(alNone);
+             return b;
+         },
+         TRect(160, 0, 200, 100)},
+        {"aligned to the top, then anchored on both sides",
+         [&](TForm* f, TPanelBox*) {
+             auto* b = new TBlock(f, f, at, RGB(1, 2, 3));
+             b->SetAlign(alTop);
+             b->SetAlign(alNone);
+             b->SetAnchors({akLeft, akRight, akTop});
+             return b;
+         },
+         TRect(0, 0, 300, 20)},
+        {"one of two anchored ones freed",
+         [&](TForm* f, TPanelBox*) {
+             auto* other = new TBlock(f, f, at, RGB(1, 2, 3));
+             other->SetAnchors({akRight, akTop});
+             auto* b = new TPanelBox(f, f, at, RGB(1, 2, 3));
+             b->SetAnchors({akRight, akTop});
+             delete other;
+             return b;
+         },
+         right},
+        // (The panel has the form's client size: the anchors were taken
+        // on it.)
+        {"anchored on a panel, then moved onto the form",
+         [&](TForm* f, TPanelBox* p) {
+             auto* b = new TBlock(f, p, at, RGB(1, 2, 3));
+             b->SetAnchors({akRight, akTop});
+             b->SetParent(f);
+             return b;
+         },
+         right},
+        {"anchored while off the form, still again when put back",
+         [&](TForm* f, TPanelBox*) {
+             auto* b = new TPanelBox(f, f, at, RGB(1, 2, 3));
+             b->SetAnchors({akRight, akTop});
+             b->SetParent(nullptr);
+             b->SetAnchors({akLeft, akTop});
+             b->SetParent(f);
+             return b;
+         },
+         at},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TForm* form = NewForm({0, 0, 200, 100});
+        auto* panel = new TPanelBox(form, form, {0, 0, 200, 100}, RGB(4, 5, 6));
+        TControl* k = c.Make(form, panel);
+        form->SetBounds(0, 0, 300, 160);
+        EXPECT_EQ(k->BoundsRect(), c.Expected);
         delete form;
     }
 }

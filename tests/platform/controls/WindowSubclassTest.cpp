@@ -1,6 +1,7 @@
 // Chained subclassing of a window's procedure: links put in front of the
 // procedure in place and taken out in any order without cutting the chain.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -210,6 +211,96 @@ TEST_F(WindowSubclass, SendToWindowGoesTheWaySendMessageGoes) {
         Log.clear();
         Log.push_back(std::to_string(c->SendToWindow(WM_USER, 0, 0)));
         EXPECT_EQ(Log, k.Want) << "SendToWindow";
+    }
+}
+
+// A windowed control that counts WM_USER and then runs what the test gives
+// it, which may free it: it touches nothing of its own after that.
+class TCounting : public TWinControl {
+public:
+    TCounting(TComponent* AOwner, std::map<std::string, int>* Heard, std::string Name)
+        : TWinControl(AOwner), FHeard(Heard), FName(std::move(Name)) {}
+    std::function<void()> OnHeard;
+
+protected:
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg != WM_USER) return TWinControl::WndProc(Message);
+        ++(*FHeard)[FName];
+        if (auto then = std::move(OnHeard)) then();
+    }
+
+private:
+    std::map<std::string, int>* FHeard;
+    std::string FName;
+};
+
+// The handlers of a walk over the windowed children may free, remove or add
+// children, before, at or after the one being told: every child still there
+// hears once, whichever goes, and none that went or came in the walk.
+TEST_F(WindowSubclass, EachWindowedChildStillThereHearsOnceWhicheverAHandlerFrees) {
+    using THeard = std::map<std::string, int>;
+    THeard heard;
+    struct TCase {
+        const char* What;
+        // What c's handler does, given the children by name.
+        std::function<void(std::map<std::string, TCounting*>&, TForm*)> Act;
+        THeard Want;
+    };
+    auto gone = [](std::map<std::string, TCounting*>& k, const char* n) {
+        delete k[n];
+        k.erase(n);
+    };
+    const TCase cases[] = {
+        {"nothing", [](auto&, TForm*) {}, {{"a", 1}, {"c", 1}, {"d", 1}, {"e", 1}}},
+        {"the one before freed", [&](auto& k, TForm*) { gone(k, "b"); }, {{"a", 1}, {"c", 1}, {"d", 1}, {"e", 1}}},
+        {"the first freed", [&](auto& k, TForm*) { gone(k, "a"); }, {{"a", 1}, {"c", 1}, {"d", 1}, {"e", 1}}},
+        {"the current one freed", [&](auto& k, TForm*) { gone(k, "c"); }, {{"a", 1}, {"c", 1}, {"d", 1}, {"e", 1}}},
+        {"the next one freed", [&](auto& k, TForm*) { gone(k, "d"); }, {{"a", 1}, {"c", 1}, {"e", 1}}},
+        {"the last one freed", [&](auto& k, TForm*) { gone(k, "e"); }, {{"a", 1}, {"c", 1}, {"d", 1}}},
+        {"one before and one after freed",
+         [&](auto& k, TForm*) {
+             gone(k, "a");
+             gone(k, "e");
+         },
+         {{"a", 1}, {"c", 1}, {"d", 1}}},
+        {"a later one taken off the form", [](auto& k, TForm*) { k["d"]->SetParent(nullptr); },
+         {{"a", 1}, {"c", 1}, {"e", 1}}},
+        {"a later one's window destroyed", [](auto& k, TForm*) { DestroyWindow(k["d"]->WindowHandle()); },
+         {{"a", 1}, {"c", 1}, {"e", 1}}},
+        {"a child added", [&](auto& k, TForm* f) {
+             auto* n = new TCounting(f, &heard, "new");
+             n->SetBounds(0, 0, 5, 5);
+             n->SetParent(f);
+             n->HandleNeeded();
+             k["new"] = n;
+         },
+         {{"a", 1}, {"c", 1}, {"d", 1}, {"e", 1}}},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.What);
+        TForm* form = NewForm(Rect(0, 0, 100, 100));
+        heard.clear();
+        std::map<std::string, TCounting*> kids;
+        for (const char* n : {"a", "b", "c", "d", "e"}) {
+            auto* w = new TCounting(form, &heard, n);
+            w->SetBounds(0, 0, 10, 10);
+            w->SetParent(form);
+            w->HandleNeeded();
+            kids[n] = w;
+        }
+        // b has no window: it is passed over, and c hears next.
+        DestroyWindow(kids["b"]->WindowHandle());
+        kids["c"]->OnHeard = [&] { t.Act(kids, form); };
+        form->SendToWindowedChildren(WM_USER, 0, 0);
+        EXPECT_EQ(heard, t.Want);
+        // Afterwards the children left hear once each, the new one too.
+        heard.clear();
+        form->SendToWindowedChildren(WM_USER, 0, 0);
+        THeard again;
+        for (auto& [n, w] : kids)
+            if (w->HandleAllocated()) again[n] = 1;
+        EXPECT_EQ(heard, again);
+        delete form;
     }
 }
 

@@ -298,6 +298,41 @@ TEST(BlendKernels, TwentyFourBitColumnsGatherTheBytesTheirMapNames) {
     });
 }
 
+// One plan made again for the columns of another stretch, longer or shorter,
+// with fours that go singly where the one before had picks and the other
+// way round: it gathers as a plan made new would.
+TEST(BlendKernels, APlanMadeAgainGathersAsANewOne) {
+    ForEachLevel([&] {
+        std::mt19937 rng(8);
+        constexpr int kSourceW = 64;
+        std::vector<uint8_t> bytes(size_t(kSourceW) * 3);
+        for (uint8_t& b : bytes) b = uint8_t(rng());
+        // Up (every four within five pixels), down by far (none is), a row
+        // of both, then up again over fewer columns.
+        const std::vector<std::vector<int>> maps = [] {
+            std::vector<std::vector<int>> m(4);
+            for (int j = 0; j < 200; ++j) m[0].push_back(j * kSourceW / 200);
+            for (int j = 0; j < 40; ++j) m[1].push_back(j * 5 % kSourceW);
+            for (int j = 0; j < 120; ++j) m[2].push_back(j < 60 ? j / 4 : (j * 7) % kSourceW);
+            for (int j = 0; j < 30; ++j) m[3].push_back(kSourceW - 1 - j / 3);
+            return m;
+        }();
+        TGather24Plan plan;
+        for (const std::vector<int>& map : maps) {
+            const int count = int(map.size());
+            PlanGather24(map.data(), count, kSourceW, plan);
+            std::vector<uint32_t> out(size_t(count) + 1, 0xDEADBEEFu);
+            GatherRow24(out.data(), bytes.data(), map.data(), count, plan);
+            for (int j = 0; j < count; ++j) {
+                const uint8_t* p = bytes.data() + size_t(map[size_t(j)]) * 3;
+                ASSERT_EQ(out[size_t(j)], uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
+                    << j << " of " << count;
+            }
+            ASSERT_EQ(out[size_t(count)], 0xDEADBEEFu) << "written past " << count;
+        }
+    });
+}
+
 // The boxes of a clip with holes each take a run of the columns one plan
 // was made for: runs that start and end between the plan's fours, runs
 // shorter than four and runs to the last column.

@@ -602,6 +602,67 @@ TEST(Stretch, BandsOfOneAndManyBoxesMatchANearestReference) {
     DeleteObject(bmp24);
 }
 
+// Bands of more kinds of boxes across than a blit keeps the columns of, in
+// turns (a band of a kind seen before, after others have taken its place),
+// stretched from a 24-bit picture partly outside the source, at one width
+// and then at another onto the same pixels: each stretch must hold its own
+// nearest pixels, nothing of the one before.
+TEST(Stretch, ManyKindsOfBandsInTurnsAtTwoWidthsMatchANearestReference) {
+    const int sw = 11, sh = 6;
+    std::mt19937 rng(31);
+    std::vector<uint32_t> pixels(size_t(sw) * sh);
+    for (auto& v : pixels) v = rng() & 0x00FFFFFF;
+    void* raw24 = nullptr;
+    HBITMAP bmp24 = makeDib(24, sw, sh, {}, &raw24);
+    ASSERT_NE(bmp24, nullptr);
+    const size_t stride = (size_t(sw) * 3 + 3) & ~size_t(3);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            uint8_t* p = static_cast<uint8_t*>(raw24) + size_t(y) * stride + size_t(x) * 3;
+            const uint32_t v = pixels[size_t(y) * sw + x];
+            p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16);
+        }
+    HDC src = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldSrc = SelectObject(src, bmp24);
+    auto nearest = [](int j, int s, int d) {
+        int64_t num = (2 * int64_t(j) + 1) * s, den = 2 * int64_t(d);
+        return int((num + den - 1) / den) - 1;
+    };
+    const int W = 90, H = 48;
+    Dib32 out(W, H);
+    const uint32_t fill = 0xAB123456;
+    // Bands two rows high; the kind k (0 to 6) puts holes 2 + k apart, so
+    // that each kind gives its own boxes across; the kinds come round twice.
+    std::vector<RECT> holes;
+    for (int band = 0; band * 2 < H; ++band) {
+        const int k = band % 7;
+        for (int x = k; x + 1 < W; x += 2 + k) holes.push_back({x, band * 2, x + 1, band * 2 + 2});
+    }
+    for (int dw : {W, W - 7}) {
+        SCOPED_TRACE(dw);
+        std::fill(out.Bits, out.Bits + W * H, fill);
+        const int saved = SaveDC(out.Dc);
+        for (const RECT& r : holes) ExcludeClipRect(out.Dc, r.Left, r.Top, r.Right, r.Bottom);
+        SetStretchBltMode(out.Dc, COLORONCOLOR);
+        ASSERT_TRUE(StretchBlt(out.Dc, 0, 0, dw, H, src, -1, 0, sw + 1, sh, SRCCOPY));
+        RestoreDC(out.Dc, saved);
+        for (int dy = 0; dy < H; ++dy)
+            for (int dx = 0; dx < W; ++dx) {
+                const bool clipped = std::any_of(holes.begin(), holes.end(), [&](const RECT& r) {
+                    return dx >= r.Left && dx < r.Right && dy >= r.Top && dy < r.Bottom;
+                });
+                const int sx = -1 + nearest(dx, sw + 1, dw), sy = nearest(dy, sh, H);
+                uint32_t want = fill;
+                if (!clipped && dx < dw && sx >= 0) want = pixels[size_t(sy) * sw + sx];
+                ASSERT_EQ(out.Bits[size_t(dy) * W + dx] & 0x00FFFFFF, want & 0x00FFFFFF) << dx << "," << dy;
+                if (want == fill) ASSERT_EQ(out.Bits[size_t(dy) * W + dx], fill) << dx << "," << dy;
+            }
+    }
+    SelectObject(src, oldSrc);
+    DeleteDC(src);
+    DeleteObject(bmp24);
+}
+
 // Unscaled copies from 32-bit rows go row by row through the row kernel:
 // a bottom-up source (rows running up in memory), a clip of several boxes,
 // a source partly outside its bitmap and rows longer than one wide move, on
