@@ -655,7 +655,9 @@ TEST(Stretch, ManyKindsOfBandsInTurnsAtTwoWidthsMatchANearestReference) {
                 uint32_t want = fill;
                 if (!clipped && dx < dw && sx >= 0) want = pixels[size_t(sy) * sw + sx];
                 ASSERT_EQ(out.Bits[size_t(dy) * W + dx] & 0x00FFFFFF, want & 0x00FFFFFF) << dx << "," << dy;
-                if (want == fill) ASSERT_EQ(out.Bits[size_t(dy) * W + dx], fill) << dx << "," << dy;
+                if (want == fill) {
+                    ASSERT_EQ(out.Bits[size_t(dy) * W + dx], fill) << dx << "," << dy;
+                }
             }
     }
     SelectObject(src, oldSrc);
