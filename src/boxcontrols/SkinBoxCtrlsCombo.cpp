@@ -665,8 +665,9 @@ void TkxSkinCustomComboBox::MouseUp(TMouseButton Btn, TShiftState Shift, Integer
     if (FLBDown && WasInLB) {
         SetMouseCapture(false);
         FLBDown = false;
-        TPoint p;
-        GetCursorPos(&p);
+        // Where the button came up, not where the pointer is now: by the
+        // time the release is handled the pointer may have left the list.
+        const TPoint p = ClientToScreen(Point(X, Y));
         const bool overRows = WindowFromPoint(p) == FListBox->ListBox->Handle();
         if (TimerMode != 0) StopTimer();
         const std::shared_ptr<bool> alive = FAlive;

@@ -404,8 +404,9 @@ void TkxSkinCustomOfficeComboBox::MouseUp(TMouseButton Btn, TShiftState Shift, I
     if (FLBDown && WasInLB) {
         SetMouseCapture(false);
         FLBDown = false;
-        TPoint p;
-        GetCursorPos(&p);
+        // Where the button came up, not where the pointer is now: by the
+        // time the release is handled the pointer may have left the list.
+        const TPoint p = ClientToScreen(Point(X, Y));
         const bool overList = FListBox->HandleAllocated() && WindowFromPoint(p) == FListBox->Handle();
         const std::shared_ptr<bool> alive = FAlive;
         CloseUp(overList);

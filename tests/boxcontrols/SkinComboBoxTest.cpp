@@ -173,6 +173,27 @@ TEST_F(SkinComboBox, APressOnTheButtonOpensAndAReleaseOnARowTakesIt) {
     EXPECT_EQ(CloseUps, 1);
 }
 
+// A quick click on a row and a move away arrive together: the release is
+// judged where it happened, not where the pointer has gone since.
+TEST_F(SkinComboBox, AClickOnARowTakesItThoughThePointerLeavesBeforeTheReleaseIsHandled) {
+    PressButton();
+    Release();
+    PumpUntilIdle();
+    ASSERT_TRUE(C->IsPopupVisible());
+    const TPoint p = RowOnScreen(4);
+    Move(p.X, p.Y);
+    PumpUntilIdle();
+    // Queued as one burst, as a window system hands them over.
+    Desktop::InputMouseButton(ibLeft, true);
+    Desktop::InputMouseButton(ibLeft, false);
+    Desktop::InputMouseMove(kFormX + 390, kFormY + 290);
+    PumpUntilIdle();
+    EXPECT_FALSE(C->IsPopupVisible());
+    EXPECT_EQ(C->ItemIndex(), 4);
+    EXPECT_EQ(C->Text(), "item 4");
+    EXPECT_EQ(CloseUps, 1);
+}
+
 TEST_F(SkinComboBox, DraggingThroughTheRowsAndReleasingBelowRestoresTheChoice) {
     C->SetItemIndex(1);
     Clicks = 0;
